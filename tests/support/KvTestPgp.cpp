@@ -1,0 +1,3 @@
+#include <basekit.h>
+
+KV_DEFINE_PGP()
