@@ -12,3 +12,4 @@
 #include "basekit/tree/IDbEnumObj.h"
 #include "basekit/lists/ILList.h"
 #include "basekit/lists/CLList.h"
+#include "basekit/system/ISystem.h"
