@@ -13,3 +13,4 @@
 #include "basekit/lists/ILList.h"
 #include "basekit/lists/CLList.h"
 #include "basekit/system/ISystem.h"
+#include "basekit/services/Services.h"
