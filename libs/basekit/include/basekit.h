@@ -14,3 +14,4 @@
 #include "basekit/lists/CLList.h"
 #include "basekit/system/ISystem.h"
 #include "basekit/services/Services.h"
+#include "basekit/binread/IBDScan.h"
