@@ -15,3 +15,5 @@
 #include "basekit/system/ISystem.h"
 #include "basekit/services/Services.h"
 #include "basekit/binread/IBDScan.h"
+#include "basekit/arrays/IArray.h"
+#include "basekit/strings/IStr.h"
