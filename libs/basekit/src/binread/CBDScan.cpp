@@ -1,5 +1,7 @@
 #include "binread/CBDScan.h"
 
+#include "basekit/arrays/IArray.h"
+
 #include <bit>
 #include <cstring>
 #include <new>
@@ -118,4 +120,11 @@ IBDScan* MakeBDScan(const void* data, size_t length)
     if (!data)
         length = 0;
     return new (std::nothrow) CBDScan(static_cast<const uint8_t*>(data), length);
+}
+
+IBDScan* MakeBDScan(IArray* array)
+{
+    if (!array)
+        return nullptr;
+    return MakeBDScan(array->ArrayData(), array->ArrayByteSize());
 }

@@ -159,3 +159,35 @@ TEST(BitBucket, AnswersZeroToEveryMessage)
 }
 
 } // namespace
+
+namespace {
+
+// An array double that answers the two messages the reader asks.
+class ByteArrayDouble : public IArray {
+public:
+    void* Msg(uint32_t id, void*) override
+    {
+        switch (id) {
+        case MSG_ArrayData: return m_bytes;
+        case MSG_ArrayByteSize: return MsgParm(sizeof m_bytes);
+        }
+        return nullptr;
+    }
+    uint8_t m_bytes[3] = {0x12, 0x34, 0x56};
+};
+
+TEST(BDScan, ReadsAnArraysBytesUpToItsSize)
+{
+    ByteArrayDouble a;
+    IBDScan* s = MakeBDScan(&a);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->GetPos(), a.m_bytes);
+    EXPECT_EQ(s->GetUInt16BE(), 0x1234);
+    EXPECT_EQ(s->GetUInt16(), 0);
+    EXPECT_TRUE(s->Failed());
+    EXPECT_EQ(s->GetUInt8(), 0x56);
+    s->Release();
+    EXPECT_EQ(MakeBDScan(static_cast<IArray*>(nullptr)), nullptr);
+}
+
+} // namespace

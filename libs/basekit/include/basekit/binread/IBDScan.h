@@ -52,6 +52,10 @@ public:
 // A reader over length bytes at data; null when memory runs out. The reader
 // does not own the bytes, which must stay unchanged while it is used.
 BASEKIT_API IBDScan* MakeBDScan(const void* data, size_t length);
+// A reader over an array's bytes (element size × count, from MSG_ArrayData);
+// the array must stay alive and unchanged while the reader is used: no
+// reference is taken. Null for a null array.
+BASEKIT_API IBDScan* MakeBDScan(IArray* array);
 
 // An object that answers every message with 0, for places where an object is
 // required but nothing should happen. A new reference.
