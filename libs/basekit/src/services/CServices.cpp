@@ -1,0 +1,83 @@
+#include "services/CServices.h"
+
+#include <new>
+
+IMObject* MakeServices()
+{
+    return new (std::nothrow) CServices();
+}
+
+void* CServices::Msg(MSGDISPATCH)
+{
+    // Only the services' own ids are answered: no base class takes the rest,
+    // and ids of the range without an operation answer 0.
+    switch (MSGID) {
+    // Paths and path macros.
+    case MSG_SvcExpandPath: return OnExpandPath(MPPTR);
+    case MSG_SvcFileExt: return OnFileExt(MPPTR);
+    case MSG_SvcFileName: return OnFileName(MPPTR);
+    case MSG_SvcCutFileName: return OnCutFileName(MPPTR);
+    case MSG_SvcAppFilePath: return OnAppFilePath(MPPTR);
+    case MSG_SvcNormPath: return OnNormPath(MPPTR);
+    case MSG_SvcPgmFilePath: return OnPgmFilePath(MPPTR);
+    case MSG_SvcSetExt: return OnSetExt(MPPTR);
+    case MSG_SvcMatchList: return OnMatchList(MPPTR);
+    case MSG_SvcIsInFolder: return OnIsInFolder(MPPTR);
+    case MSG_SvcShortenPath: return OnShortenPath(MPPTR);
+    case MSG_SvcACopy2: return OnSetBaseFolderA(MPPTR);
+    case MSG_SvcWCopy2: return OnSetBaseFolderW(MPPTR);
+
+    // Files and folders.
+    case MSG_SvcReadFile: return OnReadFile(MPPTR);
+    case MSG_SvcWriteFile: return OnWriteFile(MPPTR);
+    case MSG_SvcCopyFile: return OnCopyFile(MPPTR);
+    case MSG_SvcBytesToStr: return OnBytesToStr(MPPTR);
+    case MSG_SvcReadText: return OnReadText(MPPTR);
+    case MSG_SvcWriteText: return OnWriteText(MPPTR);
+    case MSG_SvcFileKind: return OnFileKind(MPPTR);
+    case MSG_SvcDeleteTree: return OnDeleteTree(MPPTR);
+    case MSG_SvcDeleteTreeItem: return OnDeleteTreeItem(MPPTR);
+
+    // Strings and comparisons.
+    case MSG_SvcWLen: return OnWLen(MPPTR);
+    case MSG_SvcALen: return OnALen(MPPTR);
+    case MSG_SvcWCopy: return OnWCopy(MPPTR);
+    case MSG_SvcACopy: return OnACopy(MPPTR);
+    case MSG_SvcWCopyN: return OnWCopyN(MPPTR);
+    case MSG_SvcCopyUntil: return OnCopyUntil(MPPTR);
+    case MSG_SvcWCat: return OnWCat(MPPTR);
+    case MSG_SvcWildMatch: return OnWildMatch(MPPTR);
+    case MSG_SvcFindText: return OnFindText(MPPTR);
+    case MSG_SvcHasWild: return OnHasWild(MPPTR);
+    case MSG_SvcContains: return OnContains(MPPTR);
+    case MSG_SvcSubStr: return OnSubStr(MPPTR);
+    case MSG_SvcCountLines: return OnCountLines(MPPTR);
+    case MSG_SvcGetLine: return OnGetLine(MPPTR);
+    case MSG_SvcAToW: return OnAToW(MPPTR);
+    case MSG_SvcWToA: return OnWToA(MPPTR);
+    case MSG_SvcWCmpI: return OnWCmpI(MPPTR);
+    case MSG_SvcWCmp: return OnWCmp(MPPTR);
+    case MSG_SvcWCmpN: return OnWCmpN(MPPTR);
+    case MSG_SvcACmpI2:
+    case MSG_SvcACmpI: return OnACmpI(MPPTR);
+    case MSG_SvcACmp2:
+    case MSG_SvcACmp: return OnACmp(MPPTR);
+    case MSG_SvcACmpNI: return OnACmpNI(MPPTR);
+    case MSG_SvcWildMatchBytes: return OnWildMatchBytes(MPPTR);
+    case MSG_SvcReplace: return OnReplace(MPPTR);
+    case MSG_SvcAtLineStart: return OnAtLineStart(MPPTR);
+
+    // Word lists.
+    case MSG_SvcCopyList: return OnCopyList(MPPTR);
+    case MSG_SvcNthStr: return OnNthStr(MPPTR);
+    case MSG_SvcFindStr: return OnFindStr(MPPTR);
+    case MSG_SvcListAdd: return OnListAdd(MPPTR);
+    case MSG_SvcListAppendLast: return OnListAppendLast(MPPTR);
+    case MSG_SvcNextStr: return OnNextStr(MPPTR);
+    case MSG_SvcCountStr: return OnCountStr(MPPTR);
+    case MSG_SvcListFindText: return OnListFindText(MPPTR);
+    case MSG_SvcListSize: return OnListSize(MPPTR);
+    case MSG_SvcEnumText: return OnEnumText(MPPTR);
+    }
+    return IM_RTN_IGNORED;
+}
