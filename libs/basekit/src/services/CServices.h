@@ -44,7 +44,6 @@ private:
     void* OnACmp(MSGP);
     void* OnACmpNI(MSGP);
     void* OnWildMatchBytes(MSGP);
-    void* OnReplace(MSGP);
     void* OnAtLineStart(MSGP);
 
     // Word lists.
@@ -74,26 +73,10 @@ private:
     void* OnSetBaseFolderA(MSGP);
     void* OnSetBaseFolderW(MSGP);
 
-    // Files and folders.
-    void* OnReadFile(MSGP);
-    void* OnWriteFile(MSGP);
-    void* OnCopyFile(MSGP);
-    void* OnBytesToStr(MSGP);
-    void* OnReadText(MSGP);
-    void* OnWriteText(MSGP);
-    void* OnFileKind(MSGP);
-    void* OnDeleteTree(MSGP);
-    void* OnDeleteTreeItem(MSGP);
-
     std::u16string NamedPath(const char16_t* name);
     std::u16string DocFolder();
-    bool ReadWholeFile(const char16_t* path, void** data, uint32_t* size);
-    bool WriteWholeFile(const char16_t* path, const void* data, uint32_t size);
 
     // Replaces the "@" prefix of path specs; empty means the logical
     // program folder.
     std::u16string m_baseFolder;
-    // The folder MSG_SvcDeleteTree is emptying: entries the walk reports
-    // outside it (behind a symbolic link) are left alone.
-    std::u16string m_deleteRoot;
 };

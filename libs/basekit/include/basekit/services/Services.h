@@ -264,8 +264,8 @@ struct MSGS_SvcReplace {
     const char16_t* text;
     const char16_t* what;
     const char16_t* with;
-    int32_t start;
-    int32_t max;
+    uint32_t start;
+    uint32_t max;
 };
 
 struct MSGS_SvcAtLineStart {
