@@ -1,0 +1,47 @@
+#pragma once
+// The root of the object tree and keeper of undo. Undo keeps no log: every
+// node carries the operation at which it was made and the one at which it
+// was erased, and an Undoable node exists at operation o when
+// creation <= o < erase. Undo and redo move the current operation and bring
+// every Undoable node's Erased flag into line with it.
+
+#include "basekit/tree/CDbObject.h"
+#include "basekit/tree/IDbMasterList.h"
+
+// Redo top when there is nothing to redo.
+constexpr DbOp kDbOpNoRedo = 0xFFFFFFFFu;
+
+class KV_EXPORT CDbMasterList : public CDbObject {
+public:
+    CDbMasterList();    // stores itself in slot 70
+    ~CDbMasterList() override;
+
+    void* Msg(MSGDISPATCH) override;
+    void* OnMarkUndo();
+    void* OnUndo();
+    void* OnRollbackUndo();
+    void* OnRedo();
+    void* OnRedoAll();
+    void* OnFlip();
+    void* OnPurgeAll();
+    void* OnMarkLimit();
+    void* OnWalk();
+
+protected:
+    // Commits the present state and opens a new step; false when the counter
+    // is at its last number and the present step stays open.
+    bool CommitStep();
+    // One step on; the counter stops at kDbOpLast and never reaches the
+    // "not erased" value. False when it could not move.
+    bool Advance();
+    void Reevaluate();
+
+    DbOp m_limit = 0;
+    DbOp m_redoTop = kDbOpNoRedo;
+    DbOp m_opNow = 0;
+    uint8_t m_flipped = 0;
+};
+
+// Makes the master list and the eight root lists into slots 70 to 80, or
+// answers the master list when slot 70 is already set.
+BASEKIT_API IDbMasterList* DbInitMasterList();
