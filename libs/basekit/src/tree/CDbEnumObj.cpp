@@ -35,6 +35,7 @@ CDbEnumObj::~CDbEnumObj()
 
 void* CDbEnumObj::Msg(MSGDISPATCH)
 {
+    (void)MPPTR;   // no message of the enumerator takes a parameter
     switch (MSGID) {
     case MSG_DbEnumNext: return OnNext();
     case MSG_DbEnumNested: m_nested = 1; return IM_RTN_NOTHING;

@@ -3,6 +3,7 @@
 #include "basekit/core/GPTable.h"
 #include "basekit/tree/CDbEnumObj.h"
 #include "basekit/tree/CDbSLMarker.h"
+#include "basekit/strings/IStr.h"
 #include "basekit/tree/IDbMasterList.h"
 #include "tree/DbWalk.h"
 
@@ -650,4 +651,48 @@ void* CDbObject::OnDelAttribute(MSGP)
         c = next;
     }
     return IM_RTN_NOTHING;
+}
+
+// ---- record text ----
+
+uint32_t CDbObject::SizeText(IStr* text)
+{
+    return 2 * (text ? text->StrLength() : 0) + 2;
+}
+
+void CDbObject::SaveText(uint8_t** cursor, IStr* text)
+{
+    uint8_t* out = *cursor;
+    uint32_t n = text ? text->StrLength() : 0;
+    const char16_t* units = n ? text->StrText() : nullptr;
+    for (uint32_t i = 0; i <= n; ++i) {
+        char16_t u = i < n ? units[i] : 0;
+        *out++ = static_cast<uint8_t>(u & 0xFF);
+        *out++ = static_cast<uint8_t>(u >> 8);
+    }
+    *cursor = out;
+}
+
+bool CDbObject::LoadText(uint8_t** cursor, IStr* text, const uint8_t* end)
+{
+    auto unitAt = [](const uint8_t* p) { return static_cast<char16_t>(p[0] | (p[1] << 8)); };
+    const uint8_t* in = *cursor;
+    if (end) {
+        // Find the terminator within the data before anything changes.
+        const uint8_t* p = in;
+        while (end - p >= 2 && unitAt(p) != 0)
+            p += 2;
+        if (end - p < 2) {
+            if (text)
+                text->StrClear();
+            return false;
+        }
+    }
+    if (text)
+        text->StrClear();
+    for (char16_t u; (u = unitAt(in)) != 0; in += 2)
+        if (text)
+            text->StrAppendChar(u);
+    *cursor = const_cast<uint8_t*>(in) + 2;
+    return true;
 }
