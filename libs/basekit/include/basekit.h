@@ -29,3 +29,4 @@
 #include "basekit/geometry/GeomXform.h"
 #include "basekit/geometry/GeomArc.h"
 #include "basekit/geometry/GeomIntersect.h"
+#include "basekit/geometry/ITMStack.h"
