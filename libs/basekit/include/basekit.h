@@ -30,3 +30,4 @@
 #include "basekit/geometry/GeomArc.h"
 #include "basekit/geometry/GeomIntersect.h"
 #include "basekit/geometry/ITMStack.h"
+#include "basekit/queue/IMsgQueue.h"
