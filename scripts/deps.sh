@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang
   libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev libjpeg62-turbo-dev libpng-dev libtiff-dev libfreetype-dev
+  zlib1g-dev libjpeg62-turbo-dev libturbojpeg0-dev libpng-dev libtiff-dev libfreetype-dev
   libsdl2-dev libcups2-dev
   fonts-dejavu-core fonts-liberation2 hershey-fonts-data unicode-data
   xvfb xauth

@@ -31,3 +31,4 @@
 #include "basekit/geometry/GeomIntersect.h"
 #include "basekit/geometry/ITMStack.h"
 #include "basekit/queue/IMsgQueue.h"
+#include "basekit/palette/IPaletteMgr.h"
