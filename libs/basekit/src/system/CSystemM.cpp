@@ -99,6 +99,7 @@ void* CSystemM::Msg(MSGDISPATCH)
     case MSG_SysStartTimer: return OnStartTimer(MPPTR);
     case MSG_SysStopTimer: return OnStopTimer(MPPTR);
     case MSG_SysTimerRes: return MRTNVAL(m_timerRes);
+    case MSG_SysGetEnv: return OnGetEnv(MPPTR);
     case MSG_SysConPutChar: return OnConPutChar(MPPTR);
     case MSG_SysConGetChar: return OnConGetChar(MPPTR);
     case MSG_SysConPrint: return OnConPrint(MPPTR);
@@ -145,6 +146,8 @@ void* CSystemM::Msg(MSGDISPATCH)
     case MSG_SysArgv: return OnArgv(MPPTR);
     case MSG_SysAdapters: return OnAdapters(MPPTR);
     case MSG_SysNamedPath: return OnNamedPath(MPPTR);
+    case MSG_SysDumpInfo: return OnDumpInfo(MPPTR);
+    case MSG_SysCmdLineText: return OnCmdLineText();
     case MSG_SysRegKeyExists: return OnRegKeyExists(MPPTR);
     case MSG_SysRegRead: return OnRegRead(MPPTR);
     case MSG_SysRegWrite: return OnRegWrite(MPPTR);

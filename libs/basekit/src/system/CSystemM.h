@@ -88,7 +88,7 @@ private:
     void* OnInitPaths();
     void* OnNamedPath(MSGP);
     void* OnArgv(MSGP);
-    void* OnCmdLineText(MSGP);
+    void* OnCmdLineText();
     void* OnDumpInfo(MSGP);
     void* OnGetEnv(MSGP);
     void InitPaths();

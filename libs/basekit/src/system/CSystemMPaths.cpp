@@ -1,5 +1,6 @@
-// The system object's named paths and the command line.
+// The system object's named paths, the command line and the environment.
 
+#include "basekit/strings/IStr.h"
 #include "hostkit/Files.h"
 #include "hostkit/Folders.h"
 #include "hostkit/Processes.h"
@@ -161,4 +162,52 @@ void* CSystemM::OnArgv(MSGP)
     if (MPPTR)
         *static_cast<int*>(MPPTR) = static_cast<int>(m_args.size());
     return m_argv.data();
+}
+
+void* CSystemM::OnCmdLineText()
+{
+    LoadArguments();
+    IStr* text = MakeStr();
+    if (!text)
+        return IM_RTN_NULL;
+    for (const std::u16string& arg : m_args) {
+        text->StrAppend(arg.c_str());
+        text->StrAppend(u" ");
+    }
+    return text;
+}
+
+void* CSystemM::OnDumpInfo(MSGP)
+{
+    MPARMPTR(IStr*, out);
+    if (!out)
+        return IM_RTN_NOTHING;
+    static constexpr const char16_t* kDumped[] = {
+        u"%InstalledAt", u"%LogicalPgmPath", u"%AppPath", u"%BundleName", u"%InstallTo", u"%AppData",
+        u"%UserAppData", u"%Home", u"%Documents", u"%Desktop", u"%RscPath", u"%StartMenu", u"%Fonts",
+    };
+    out->StrAppend(u"\nCOMMAND LINE:\n");
+    if (IStr* line = static_cast<IStr*>(OnCmdLineText())) {
+        out->StrAppendStr(line);
+        line->Release();
+    }
+    out->StrAppend(u"\n\nNAMED PATHS:");
+    for (const char16_t* name : kDumped) {
+        const std::u16string* value = FindNamedPath(name);
+        out->StrAppend(u"\n");
+        out->StrAppend(name);
+        out->StrAppend(u" = ");
+        out->StrAppend(value ? value->c_str() : name);
+    }
+    out->StrAppend(u"\n\n");
+    return IM_RTN_NOTHING;
+}
+
+void* CSystemM::OnGetEnv(MSGP)
+{
+    MPARMPTR(const char16_t*, name);
+    std::string value;
+    if (name && *name)
+        hk::EnvironmentValue(hk::Utf16ToUtf8(name), &value);
+    return MakeStr(FromHost(value).c_str());
 }

@@ -146,3 +146,48 @@ TEST(SystemPathsChild, DISABLED_SeesItsProjectFolder)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SystemPaths, EnvironmentValuesAsNewStrings)
+{
+    setenv("KV_SYS_TEST", "gr\xc3\xbc\xc3\x9f", 1);
+    IStr* value = System()->SysGetEnv(u"KV_SYS_TEST");
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(std::u16string(value->StrText()), u"gr\u00fc\u00df");
+    value->Release();
+    for (const char16_t* name : {u"KV_SYS_UNSET", u""}) {
+        IStr* none = System()->SysGetEnv(name);
+        ASSERT_NE(none, nullptr);
+        EXPECT_EQ(std::u16string(none->StrText()), u"");
+        none->Release();
+    }
+}
+
+TEST_F(SystemPaths, CommandLineTextAndDump)
+{
+    int count = 0;
+    char16_t** argv = System()->SysArgv(&count);
+    std::u16string expected;
+    for (int i = 0; i < count; ++i)
+        expected += std::u16string(argv[i]) + u" ";
+    IStr* line = System()->SysCmdLineText();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(std::u16string(line->StrText()), expected);
+    line->Release();
+
+    IStr* dump = MakeStr(u"head");
+    Send(MSG_SysDumpInfo, dump);
+    const std::string text = U8(dump->StrText());
+    dump->Release();
+    const std::string user = Named(u"%UserAppData");
+    EXPECT_EQ(text.rfind("head\nCOMMAND LINE:\n", 0), 0u);
+    EXPECT_NE(text.find("\n\nNAMED PATHS:\n%InstalledAt = " + Named(u"%InstalledAt") + "\n"), std::string::npos);
+    EXPECT_NE(text.find("\n%BundleName = %BundleName\n"), std::string::npos);
+    EXPECT_NE(text.find("\n%Home = " + user + "\n"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - (std::string("\n%Fonts = ") + Named(u"%Fonts") + "\n\n").size()),
+              "\n%Fonts = " + Named(u"%Fonts") + "\n\n");
+    Send(MSG_SysDumpInfo, nullptr);
+}
+
+} // namespace

@@ -17,6 +17,9 @@ bool RunProgram(const std::string& path, const std::vector<std::string>& args, b
 // one argument and \" stands for a quote.
 std::vector<std::string> SplitArguments(std::string_view text);
 
+// The value of an environment variable; false when it is not set.
+bool EnvironmentValue(const std::string& name, std::string* value);
+
 // The arguments this process was started with, argv[0] first.
 std::vector<std::string> ProcessArguments();
 

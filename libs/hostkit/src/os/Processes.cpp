@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -78,6 +79,15 @@ std::vector<std::string> SplitArguments(std::string_view text)
         out.push_back(std::move(arg));
     }
     return out;
+}
+
+bool EnvironmentValue(const std::string& name, std::string* value)
+{
+    const char* v = ::getenv(name.c_str());
+    if (!v)
+        return false;
+    *value = v;
+    return true;
 }
 
 std::vector<std::string> ProcessArguments()
