@@ -37,7 +37,7 @@ void* CDbEnumObj::Msg(MSGDISPATCH)
 {
     (void)MPPTR;   // no message of the enumerator takes a parameter
     switch (MSGID) {
-    case MSG_DbEnumNext: return OnNext();
+    case MSG_DbEnumNext: return Step();
     case MSG_DbEnumNested: m_nested = 1; return IM_RTN_NOTHING;
     case MSG_DbEnumErasedOk: m_erasedOk = 1; return IM_RTN_NOTHING;
     case MSG_DbEnumSelected: m_selectedOnly = 1; return IM_RTN_NOTHING;
@@ -48,18 +48,33 @@ void* CDbEnumObj::Msg(MSGDISPATCH)
     return IM_RTN_IGNORED;
 }
 
-void CDbEnumObj::MoveCursorBehind(CDbObject* o)
+inline void CDbEnumObj::MoveCursorBehind(CDbObject* o)
 {
     // The move a scan marker makes on 268, without the creation stamp, which
     // means nothing for a cursor.
-    if (o == m_marker)
+    CDbObject* c = m_marker;
+    if (o == c)
         return;
-    m_marker->m_parent = o->m_parent;
-    m_marker->Unlink();
-    m_marker->PlaceBehind(o);
+    c->m_parent = o->m_parent;
+    if (c->m_next != o) {
+        c->Unlink();
+        c->PlaceBehind(o);
+        return;
+    }
+    // The usual step: the cursor trades places with the object behind it.
+    CDbObject* before = c->m_prior;
+    CDbObject* after = o->m_next;
+    if (before)
+        before->m_next = o;
+    o->m_prior = before;
+    o->m_next = c;
+    c->m_prior = o;
+    c->m_next = after;
+    if (after)
+        after->m_prior = c;
 }
 
-bool CDbEnumObj::Accept(CDbObject* o)
+inline bool CDbEnumObj::Accept(CDbObject* o, CDbObject** resume)
 {
     if (!(DbKindOf(o) & kStructureKinds))
         return false;
@@ -69,7 +84,7 @@ bool CDbEnumObj::Accept(CDbObject* o)
         return true;
     // An unselected group may still hold selected objects.
     if (o->m_slEnd) {
-        MoveCursorBehind(o);
+        *resume = o;
         if (o == m_last)
             m_done = 1;
     }
@@ -78,31 +93,47 @@ bool CDbEnumObj::Accept(CDbObject* o)
 
 void* CDbEnumObj::OnNext()
 {
+    return Step();
+}
+
+void* CDbEnumObj::Step()
+{
     if (m_done || !m_marker)
         return nullptr;
+    // The walk goes on behind `at`. Objects that are only looked at and
+    // stepped over are never handed to anyone, so the cursor itself moves
+    // once, when the caller gets control back.
+    CDbObject* at = m_marker;
     for (;;) {
-        CDbObject* o = m_marker->m_next;
-        if (!o)
+        CDbObject* o = at->m_next;
+        if (!o) {
+            MoveCursorBehind(at);
             return nullptr;
+        }
+        // Start fetching the next object while this one answers its messages.
+        __builtin_prefetch(o->m_next);
         if (o == m_last)
             m_done = 1;
+        CDbObject* found = nullptr;
         if (m_sheetsOnly) {
-            MoveCursorBehind(o->BlockEnd());
+            at = o->BlockEnd();
             if (DbAsk(o, MSG_DbAskIsSheet))
-                return o;
+                found = o;
         } else if (!m_nested && DbAsk(o, MSG_DbAskIsSheet)) {
             // A sheet is not handed out at this level: the contents of a
             // visible (and, when printing, printable) sheet are walked here.
             o->Msg(MSG_DbNeedSL, nullptr);
             bool skip = (m_printing && !DbAsk(o, MSG_DbAskSheetPrint)) || !DbAsk(o, MSG_DbAskSheetVis);
-            MoveCursorBehind(skip ? o->BlockEnd() : o);
+            at = skip ? o->BlockEnd() : o;
         } else {
-            MoveCursorBehind(m_nested ? o : o->BlockEnd());
-            if (Accept(o))
-                return o;
+            at = m_nested ? o : o->BlockEnd();
+            if (Accept(o, &at))
+                found = o;
         }
-        if (m_done)
-            return nullptr;
+        if (found || m_done) {
+            MoveCursorBehind(at);
+            return found;
+        }
     }
 }
 

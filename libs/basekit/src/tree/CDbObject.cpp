@@ -153,28 +153,6 @@ void* CDbObject::Msg(MSGDISPATCH)
 
 // ---- the flat list ----
 
-void CDbObject::Unlink()
-{
-    CDbObject* last = BlockEnd();
-    if (m_prior)
-        m_prior->m_next = last->m_next;
-    if (last->m_next)
-        last->m_next->m_prior = m_prior;
-    m_prior = nullptr;
-    last->m_next = nullptr;
-}
-
-void CDbObject::Link(CDbObject* prior, CDbObject* next)
-{
-    CDbObject* last = BlockEnd();
-    m_prior = prior;
-    last->m_next = next;
-    if (prior)
-        prior->m_next = this;
-    if (next)
-        next->m_prior = last;
-}
-
 bool CDbObject::BlockHolds(IMObject* o)
 {
     if (o == this)

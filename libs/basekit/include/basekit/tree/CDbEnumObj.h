@@ -19,8 +19,11 @@ public:
     bool HasCursor() const { return m_marker != nullptr; }
 
 private:
-    void MoveCursorBehind(CDbObject* o);
-    bool Accept(CDbObject* o);
+    // The steps of a walk stay inside the library: direct calls, inlined.
+    KV_HIDDEN void* Step();
+    KV_HIDDEN void MoveCursorBehind(CDbObject* o);
+    // Whether o is handed out; may move where the walk resumes.
+    KV_HIDDEN bool Accept(CDbObject* o, CDbObject** resume);
 
     CDbObject* m_first;
     CDbObject* m_last;

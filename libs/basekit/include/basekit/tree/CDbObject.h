@@ -106,9 +106,28 @@ public:
     static bool LoadText(uint8_t** cursor, IStr* text, const uint8_t* end = nullptr);
 
 protected:
-    // Splice this node's block in between prior and next, or out of the list.
-    void Link(CDbObject* prior, CDbObject* next);
-    void Unlink();
+    // Splice this node's block in between prior and next, or out of the
+    // list. Inline: every step of an enumeration moves its cursor with them.
+    void Link(CDbObject* prior, CDbObject* next)
+    {
+        CDbObject* last = BlockEnd();
+        m_prior = prior;
+        last->m_next = next;
+        if (prior)
+            prior->m_next = this;
+        if (next)
+            next->m_prior = last;
+    }
+    void Unlink()
+    {
+        CDbObject* last = BlockEnd();
+        if (m_prior)
+            m_prior->m_next = last->m_next;
+        if (last->m_next)
+            last->m_next->m_prior = m_prior;
+        m_prior = nullptr;
+        last->m_next = nullptr;
+    }
     // Releases every Undoable object after this one that is invisible at o.
     void PurgeAfter(DbOp o);
     // Lets go of an Undoable object that undo no longer keeps (Algorithms of
