@@ -130,7 +130,6 @@ TEST_F(SheetEnumeration, AtOneLevelTheContentsOfVisibleSheetsAreWalked)
 
 TEST_F(Enumeration, TheCallerMayRemoveOrDestroyWhatItWasGiven)
 {
-    int gone = 0;
     Node* p = MakeParent();
     Node* a = new Node(p, 1, kDrawingKind, &gone);
     new Node(a, 2, kDrawingKind, &gone);

@@ -56,6 +56,8 @@ TEST_F(Undo, TheMasterListAndItsRootLists)
     EXPECT_EQ(extra->DbParent(), ml);
     EXPECT_EQ(ml->DbLastMainSL(), extra);
     EXPECT_EQ(ml->Msg(0x7F01, nullptr), nullptr);
+    EXPECT_EQ(ml->Msg(MSG_DbMLWalk, nullptr), nullptr);   // a check only
+    EXPECT_EQ(ml->Msg(MSG_DbMLNotifyErased, nullptr), nullptr);
     ExpectConsistent();
 }
 
@@ -88,7 +90,6 @@ TEST_F(Undo, UndoAndRedoACreation)
 
 TEST_F(Undo, ANewStepAfterUndoDropsTheRedoHistory)
 {
-    int gone = 0;
     ml->DbMLMarkUndo();
     MakeUndoable(&gone);
     ml->DbMLUndo();
@@ -118,7 +119,6 @@ TEST_F(Undo, UndoneErasureIsRevivedForGoodByTheNextStep)
 
 TEST_F(Undo, RollbackDestroysTheStepForGood)
 {
-    int gone = 0;
     Node* kept = MakeUndoable(&gone);
     ml->DbMLMarkUndo();
     ml->DbMLMarkUndo();
@@ -177,7 +177,6 @@ TEST_F(Undo, TheLimitStopsUndo)
 
 TEST_F(Undo, PurgeDestroysWhatIsInvisible)
 {
-    int gone = 0;
     Node* erased = MakeUndoable(&gone);
     ml->DbMLMarkUndo();
     erased->DbErase(true);
@@ -239,7 +238,6 @@ TEST_F(Undo, AnObjectThatLeavesTheListWhenToldDoesNotStopTheWalk)
 
 TEST_F(Undo, AnObjectStillHeldElsewhereIsReleasedOnceAndStaysGone)
 {
-    int gone = 0;
     ml->DbMLMarkUndo();
     ml->DbMLMarkUndo();
     Node* held = MakeUndoable(&gone);

@@ -40,6 +40,8 @@ TEST_F(ObjectTree, ChildrenFollowTheirParentInFlatOrder)
     EXPECT_EQ(p->DbGetSLEnt(1), b);
     EXPECT_EQ(p->DbGetSLEnt(2), nullptr);
     EXPECT_EQ(b->DbGetSLEnt(0), nullptr);   // no sub-list
+    p->DbDebugScan();   // a check only: nothing moves
+    EXPECT_EQ(Flat(p, marker), (std::vector<IDbObject*>{a, b}));
 }
 
 TEST_F(ObjectTree, ABlockIsSteppedOverInOneMove)
@@ -145,7 +147,6 @@ TEST_F(ObjectTree, RemoveMoveAndTakeOverChildren)
 
 TEST_F(ObjectTree, DeletingASubListDestroysEveryChildWhateverItsCount)
 {
-    int gone = 0;
     Node* p = MakeParent();
     Node* a = new Node(p, 0, kDrawingKind, &gone);
     new Node(a, 0, kDrawingKind, &gone);
@@ -429,7 +430,6 @@ TEST_F(ObjectTree, ADropIsAppendedByAPlainNode)
 
 TEST_F(ObjectTree, PurgeAfterANodeReleasesWhatIsInvisibleAndMarksTheLimit)
 {
-    int gone = 0;
     Node* p = MakeParent();
     ml->DbMLMarkUndo();
     Node* kept = new Node(p, 0, kDrawingKind, &gone);
@@ -452,6 +452,25 @@ TEST_F(ObjectTree, PurgeAfterANodeReleasesWhatIsInvisibleAndMarksTheLimit)
     ml->DbMLUndo();
     EXPECT_EQ(ml->DbMLOpNow(), 3u);   // nothing below the limit
     EXPECT_FALSE(kept->DbIsErased());
+}
+
+TEST_F(ObjectTree, PurgeAfterANodeLeavesStructureAlone)
+{
+    // A plain node gets its sub-list marker in a step that is then undone:
+    // the marker is invisible by its numbers but is not the purge's to take.
+    Node* p = MakeParent();
+    p->DbSetUndoable(true);
+    Node* plain = new Node(pgp[hDocList]);
+    ml->DbMLMarkUndo();
+    Node* child = new Node(plain);
+    Node* made = new Node(pgp[hDocList], 0, kDrawingKind, &gone);
+    made->DbSetUndoable(true);
+    new Node(made, 0, kDrawingKind, &gone);
+    ml->DbMLUndo();
+    p->Msg(MSG_DbMLPurge, nullptr);
+    EXPECT_EQ(gone, 2);   // the Undoable object made in the undone step, with its child
+    EXPECT_EQ(plain->DbFirstSL(), child);
+    ExpectConsistent();
 }
 
 TEST_F(ObjectTree, RecordTextRoundTrip)

@@ -173,6 +173,9 @@ protected:
     }
 
     IDbMasterList* ml = nullptr;
+    // Destructions counted by the nodes that were given its address; it
+    // outlives the nodes that the master list takes down in TearDown.
+    int gone = 0;
 };
 
 // The attribute searches answer IAttribute*, a class of a later library.
