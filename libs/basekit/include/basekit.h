@@ -32,3 +32,4 @@
 #include "basekit/geometry/ITMStack.h"
 #include "basekit/queue/IMsgQueue.h"
 #include "basekit/palette/IPaletteMgr.h"
+#include "basekit/geometry/IGCurve.h"

@@ -8,6 +8,7 @@
 // circle or arc needs room for two points.
 
 #include "basekit/core/Export.h"
+#include "basekit/core/IMObject.h"
 #include "basekit/geometry/GeomTypes.h"
 
 // Lines and parameters.
@@ -40,6 +41,16 @@ BASEKIT_API int IntArc2Arc(const GARC2D* a, const GARC2D* b, GPOINT2D* out);
 BASEKIT_API int IntArc2Line(const GARC2D* arc, const GLINE2D* line, GPOINT2D* out);
 // The same count; *t gets the arc parameter of the first point.
 BASEKIT_API int IntArc2Line(const GARC2D* arc, const GLINE2D* line, double* t);
+
+// Point paths: an IArray of GPOINT2D; a path of fewer than two points, or an
+// array of other elements, meets nothing. The result is the number of path
+// segments that meet the other shape; for each of them out receives the
+// first point its test found, so out needs one point per segment.
+BASEKIT_API int IntPath2Line(IArray* path, const GLINE2D* line, GPOINT2D* out);
+// Per segment of a: the first point where it meets path b.
+BASEKIT_API int IntPath2Path(IArray* a, IArray* b, GPOINT2D* out);
+BASEKIT_API int IntPath2Cir(IArray* path, const GCIR2D* cir, GPOINT2D* out, bool segment);
+BASEKIT_API int IntPath2Arc(IArray* path, const GARC2D* arc, GPOINT2D* out);
 
 // Nearest points on polylines and in 3-D.
 // The nearest foot of p inside a segment of the polyline (the closing
