@@ -168,6 +168,17 @@ bool CArray::Reallocate(uint64_t capacity)
     return true;
 }
 
+bool CArray::TakeRoom(uint32_t count, uint32_t grow, uint32_t oldStride)
+{
+    if (count == 0) {
+        // No elements: the buffer stays, counted in the new stride, and the
+        // layout in the data asks for no memory at all.
+        m_cap = static_cast<uint32_t>(static_cast<uint64_t>(m_cap) * oldStride / m_stride);
+        return true;
+    }
+    return Reallocate(LoadCapacity(count, grow, m_stride));
+}
+
 bool CArray::Need(uint64_t n)
 {
     if (n <= m_cap)
@@ -301,7 +312,7 @@ void* CArray::OnDeserialize(MSGP)
         return IM_RTN_FALSE;
     uint32_t oldStride = m_stride;
     m_stride = stride;
-    if (!Reallocate(LoadCapacity(count, grow, stride))) {
+    if (!TakeRoom(count, grow, oldStride)) {
         m_stride = oldStride;
         return IM_RTN_FALSE;
     }
@@ -541,11 +552,11 @@ void* CArray::OnLoadFlat(MSGP)
     uint32_t stride = RoundUp(elemSize ? elemSize : 1, align ? align : 1);
     if (elemSize == 0 || static_cast<uint64_t>(count) * stride > kMaxBytes)
         return IM_RTN_FALSE;
-    uint32_t oldElem = m_elemSize, oldGrow = m_grow, oldAlign = m_align;
+    uint32_t oldElem = m_elemSize, oldGrow = m_grow, oldAlign = m_align, oldStride = m_stride;
     ReleaseOwned(0, m_count);
     m_count = 0;
     SetLayout(elemSize, grow, align);
-    if (!Reallocate(LoadCapacity(count, m_grow, m_stride))) {
+    if (!TakeRoom(count, m_grow, oldStride)) {
         SetLayout(oldElem, oldGrow, oldAlign);
         OnClear();
         return IM_RTN_FALSE;

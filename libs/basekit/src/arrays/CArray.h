@@ -84,6 +84,9 @@ private:
     void SetLayout(uint32_t elemSize, uint32_t grow, uint32_t align);
     uint8_t* Elem(uint32_t i) const { return m_buf + static_cast<uint64_t>(i) * m_stride; }
     uint64_t BytesInUse() const { return static_cast<uint64_t>(m_count) * m_stride; }
+    // Room for `count` elements laid out in a stride just read from data
+    // (the buffer was counted in oldStride).
+    bool TakeRoom(uint32_t count, uint32_t grow, uint32_t oldStride);
     // Replaces the buffer with one of `capacity` elements, zeroed.
     bool Reallocate(uint64_t capacity);
 
