@@ -3,24 +3,12 @@
 #include <climits>
 #include <cstdlib>
 
+#include "basekit/queue/IMsgQueue.h"
 #include "basekit/tree/IDbObject.h"
 #include "hostkit/Clock.h"
 #include "hostkit/Threads.h"
 
 namespace {
-
-// The main queue's messages the system object sends.
-constexpr uint32_t kMsgMQPost = 0xE01;
-constexpr uint32_t kMsgMQDispatch = 0xE04;
-constexpr uint32_t kMsgMQFreeRing = 0xE0B;
-constexpr uint32_t kMsgMQWait = 0xE10;
-
-struct MqPost {
-    IMObject* hObj;
-    uint32_t msg;
-    uint32_t size;
-    void* pData;
-};
 
 // The handle by which a thread names itself; the same constant in every
 // thread, unlike the main-thread handle, which other threads can use.
@@ -69,9 +57,13 @@ CSystemM::~CSystemM()
     // Timers still running lose their records with the thread that serves them.
     for (void* rec : m_timerThread.KillAll())
         std::free(rec);
-    if (IMObject* mq = pgp[hMsgQueue]) {
-        mq->Msg(kMsgMQFreeRing, nullptr);
+    // The main queue ends with the run: its ring is freed first, so that
+    // nothing waiting in it is delivered any more, then the queue itself goes
+    // (it would otherwise outlive everything that could release it).
+    if (auto* mq = GPObj<IMsgQueue>(hMsgQueue)) {
+        mq->MQFreeRing();
         pgp[hMsgQueue] = nullptr;
+        mq->Release();
     }
     if (m_instance)
         hk::PostQuit();
@@ -179,11 +171,10 @@ void* CSystemM::OnQuit()
         Release();
         return IM_RTN_NOTHING;
     }
-    if (IMObject* mq = pgp[hMsgQueue]) {
+    if (auto* mq = GPObj<IMsgQueue>(hMsgQueue)) {
         // The end runs later, when the queue is next delivered, so that the
         // sender's own message finishes first.
-        MqPost post{this, MSG_SysEndApp, 0, nullptr};
-        mq->Msg(kMsgMQPost, &post);
+        mq->MQPost(this, MSG_SysEndApp);
         return IM_RTN_NOTHING;
     }
     Shutdown();
@@ -208,7 +199,8 @@ void* CSystemM::OnEndLib()
 void CSystemM::Shutdown()
 {
     m_shuttingDown = 1;
-    SendIfSet(hMsgQueue, kMsgMQDispatch);
+    if (auto* mq = GPObj<IMsgQueue>(hMsgQueue))
+        mq->MQDispatch();
     ReleaseSlot(hCurTooltip);
 
     SendIfSet(hCmdMgr, MSG_SysShutdown);
@@ -241,14 +233,17 @@ void* CSystemM::OnStartupDone()
 
 void* CSystemM::OnRunQueue()
 {
-    IMObject* mq = pgp[hMsgQueue];
+    auto* mq = GPObj<IMsgQueue>(hMsgQueue);
     if (!mq)
         return IM_RTN_NOTHING;   // nothing would ever wake the loop
     m_queueStop = 0;
-    do {
-        mq->Msg(kMsgMQWait, nullptr);
-        mq->Msg(kMsgMQDispatch, nullptr);
-    } while (!m_queueStop);
+    for (;;) {
+        mq->MQWait();
+        // A delivery that ended the run has closed the queue and released
+        // this object with it: nothing of either may be touched after it.
+        if (mq->MQDispatch() || m_queueStop)
+            break;
+    }
     return IM_RTN_NOTHING;
 }
 

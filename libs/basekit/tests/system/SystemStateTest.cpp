@@ -39,41 +39,35 @@ private:
     std::string m_name;
 };
 
-// Stands in for the main queue: records posts and counts waits and deliveries.
-class Queue : public IMObject {
+// Stands in for the main queue where a test must see what is posted to it;
+// it notes into a log that outlives it, since the system object releases it.
+class QueueDouble : public IMObject {
 public:
+    explicit QueueDouble(std::vector<uint32_t>* posts) : m_posts(posts) {}
     void* Msg(uint32_t id, void* parm) override
     {
-        if (id == 0xE01) {
-            struct Post {
-                IMObject* hObj;
-                uint32_t msg;
-                uint32_t size;
-                void* pData;
-            };
-            auto* p = static_cast<Post*>(parm);
-            posts.push_back({p->hObj, p->msg});
-        } else if (id == 0xE04) {
-            ++dispatches;
-            // Deliver what was posted, as the real queue does.
-            auto pending = std::move(posts);
-            posts.clear();
-            for (auto& [obj, msg] : pending)
-                obj->Msg(msg, nullptr);
-            if (dispatches == stopAfter && pgp[hSystem])
-                pgp[hSystem]->Msg(MSG_SysStopQueue, nullptr);
-        } else if (id == 0xE10) {
-            ++waits;
-        } else if (id == 0xE0B) {
-            ringFreed = true;
-        }
+        if (id == MSG_MQPost)
+            m_posts->push_back(static_cast<MSGS_MQPost*>(parm)->msg);
         return nullptr;
     }
-    std::vector<std::pair<IMObject*, uint32_t>> posts;
-    int dispatches = 0;
-    int waits = 0;
-    int stopAfter = -1;
-    bool ringFreed = false;
+
+private:
+    std::vector<uint32_t>* m_posts;
+};
+
+// Posts itself again until it has run a number of times, then stops the loop.
+class Repeater : public IMObject {
+public:
+    void* Msg(uint32_t, void*) override
+    {
+        if (++runs < stopAfter)
+            GPObj<IMsgQueue>(hMsgQueue)->MQPost(this, 0x7777);
+        else
+            pgp[hSystem]->Msg(MSG_SysStopQueue, nullptr);
+        return nullptr;
+    }
+    int runs = 0;
+    int stopAfter = 3;
 };
 
 TEST_F(SystemState, FixedAnswers)
@@ -180,21 +174,20 @@ TEST_F(SystemState, StartupDoneTellsEveryControl)
 
 TEST_F(SystemState, QuitWithAQueueOnlyPosts)
 {
-    auto* queue = new Queue;
+    IMsgQueue* queue = MakeMsgQueue2(MQTYPE_OWNER);
+    ASSERT_NE(queue, nullptr);
     pgp[hMsgQueue] = queue;
     ISystem* sys = System();
     sys->Msg(MSG_SysQuit, nullptr);
-    ASSERT_EQ(queue->posts.size(), 1u);
-    EXPECT_EQ(queue->posts[0].first, sys);
-    EXPECT_EQ(queue->posts[0].second, MSG_SysEndApp);
     EXPECT_EQ(pgp[hSystem], sys);   // still there until the queue is delivered
     EXPECT_FALSE(sys->SysIsShuttingDown());
+    EXPECT_NE(pgp[hServices], nullptr);
 
-    queue->Msg(0xE04, nullptr);     // the shutdown runs now and releases the system
+    // The shutdown runs now; the end of the system object ends the queue too.
+    EXPECT_TRUE(queue->MQDispatch());
     EXPECT_EQ(pgp[hSystem], nullptr);
-    EXPECT_TRUE(queue->ringFreed);
+    EXPECT_EQ(pgp[hServices], nullptr);
     EXPECT_EQ(pgp[hMsgQueue], nullptr);
-    delete queue;
 }
 
 TEST_F(SystemState, ShutdownTellsAndReleasesInOrder)
@@ -249,25 +242,32 @@ TEST_F(SystemState, QuitWhileShuttingDownOnlyReleases)
     sys->Msg(MSG_SysEndLib, nullptr);    // runs the shutdown, drops one reference
     ASSERT_EQ(pgp[hSystem], sys);
     EXPECT_TRUE(sys->SysIsShuttingDown());
-    auto* queue = new Queue;
-    pgp[hMsgQueue] = queue;
+    std::vector<uint32_t> posts;
+    pgp[hMsgQueue] = new QueueDouble(&posts);
     sys->Msg(MSG_SysQuit, nullptr);      // no second shutdown, no post
-    EXPECT_TRUE(queue->posts.empty());
+    EXPECT_TRUE(posts.empty());
     EXPECT_EQ(pgp[hSystem], nullptr);
-    delete queue;
+    EXPECT_EQ(pgp[hMsgQueue], nullptr);  // released with the system object
 }
 
 TEST_F(SystemState, QueueLoopRunsUntilStopped)
 {
     Send(MSG_SysRunQueue, nullptr);      // no queue: returns at once
-    auto* queue = new Queue;
-    queue->stopAfter = 3;
-    pgp[hMsgQueue] = queue;
+    pgp[hMsgQueue] = MakeMsgQueue2(MQTYPE_OWNER);
+    Repeater r;
+    GPObj<IMsgQueue>(hMsgQueue)->MQPost(&r, 0x7777);
     Send(MSG_SysRunQueue, nullptr);
-    EXPECT_EQ(queue->waits, 3);
-    EXPECT_EQ(queue->dispatches, 3);
-    pgp[hMsgQueue] = nullptr;
-    delete queue;
+    EXPECT_EQ(r.runs, 3);
+}
+
+TEST_F(SystemState, QueueLoopEndsWithTheRun)
+{
+    pgp[hMsgQueue] = MakeMsgQueue2(MQTYPE_OWNER);
+    ISystem* sys = System();
+    sys->Msg(MSG_SysQuit, nullptr);      // posts the end
+    sys->Msg(MSG_SysRunQueue, nullptr);  // delivers it: the system object is gone
+    EXPECT_EQ(pgp[hSystem], nullptr);
+    EXPECT_EQ(pgp[hMsgQueue], nullptr);
 }
 
 TEST_F(SystemState, TimeAndCounters)
