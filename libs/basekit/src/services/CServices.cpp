@@ -27,6 +27,17 @@ void* CServices::Msg(MSGDISPATCH)
     case MSG_SvcACopy2: return OnSetBaseFolderA(MPPTR);
     case MSG_SvcWCopy2: return OnSetBaseFolderW(MPPTR);
 
+    // Files and folders.
+    case MSG_SvcReadFile: return OnReadFile(MPPTR);
+    case MSG_SvcWriteFile: return OnWriteFile(MPPTR);
+    case MSG_SvcCopyFile: return OnCopyFile(MPPTR);
+    case MSG_SvcBytesToStr: return OnBytesToStr(MPPTR);
+    case MSG_SvcReadText: return OnReadText(MPPTR);
+    case MSG_SvcWriteText: return OnWriteText(MPPTR);
+    case MSG_SvcFileKind: return OnFileKind(MPPTR);
+    case MSG_SvcDeleteTree: return OnDeleteTree(MPPTR);
+    case MSG_SvcDeleteTreeItem: return OnDeleteTreeItem(MPPTR);
+
     // Strings and comparisons.
     case MSG_SvcWLen: return OnWLen(MPPTR);
     case MSG_SvcALen: return OnALen(MPPTR);
@@ -53,6 +64,7 @@ void* CServices::Msg(MSGDISPATCH)
     case MSG_SvcACmp: return OnACmp(MPPTR);
     case MSG_SvcACmpNI: return OnACmpNI(MPPTR);
     case MSG_SvcWildMatchBytes: return OnWildMatchBytes(MPPTR);
+    case MSG_SvcReplace: return OnReplace(MPPTR);
     case MSG_SvcAtLineStart: return OnAtLineStart(MPPTR);
 
     // Word lists.

@@ -44,6 +44,7 @@ private:
     void* OnACmp(MSGP);
     void* OnACmpNI(MSGP);
     void* OnWildMatchBytes(MSGP);
+    void* OnReplace(MSGP);
     void* OnAtLineStart(MSGP);
 
     // Word lists.
@@ -73,10 +74,26 @@ private:
     void* OnSetBaseFolderA(MSGP);
     void* OnSetBaseFolderW(MSGP);
 
+    // Files and folders.
+    void* OnReadFile(MSGP);
+    void* OnWriteFile(MSGP);
+    void* OnCopyFile(MSGP);
+    void* OnBytesToStr(MSGP);
+    void* OnReadText(MSGP);
+    void* OnWriteText(MSGP);
+    void* OnFileKind(MSGP);
+    void* OnDeleteTree(MSGP);
+    void* OnDeleteTreeItem(MSGP);
+
     std::u16string NamedPath(const char16_t* name);
     std::u16string DocFolder();
+    bool ReadWholeFile(const char16_t* path, void** data, uint32_t* size);
+    bool WriteWholeFile(const char16_t* path, const void* data, uint32_t size);
+    bool InDeleteRoot(const std::string& path);
 
     // Replaces the "@" prefix of path specs; empty means the logical
     // program folder.
     std::u16string m_baseFolder;
+    // The resolved folder MSG_SvcDeleteTree is emptying, while it walks.
+    std::string m_deleteRoot;
 };

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "basekit/strings/IStr.h"
 #include "services/CServices.h"
 #include "services/SvcText.h"
 
@@ -235,8 +236,7 @@ void* CServices::OnWToA(MSGP)
 {
     MPARMPTR(MSGS_SvcWToA*, m);
     size_t n = m->n ? m->n : WLen(m->in);
-    for (size_t i = 0; i < n; ++i)
-        m->out[i] = m->in[i] > 255 ? '_' : static_cast<char>(m->in[i]);
+    Narrow(m->in, n, m->out);
     m->out[n] = 0;
     return RtnSize(n);
 }
@@ -285,6 +285,18 @@ void* CServices::OnWildMatchBytes(MSGP)
     ByteSearch search(m->text, m->textLength, m->pattern, m->patternLength);
     intptr_t end = search.Find();
     return end < 0 ? IM_RTN_NULL : const_cast<char*>(m->text + end);
+}
+
+void* CServices::OnReplace(MSGP)
+{
+    MPARMPTR(MSGS_SvcReplace*, m);
+    IStr* text = MakeStr(m->text);
+    if (!text)
+        return IM_RTN_NOTHING;
+    text->StrReplace(m->what, m->with, m->start, m->max);
+    text->StrCopyTo(m->out);
+    text->Release();
+    return IM_RTN_NOTHING;
 }
 
 void* CServices::OnAtLineStart(MSGP)

@@ -200,4 +200,10 @@ std::u16string Widen(const char* bytes)
     return out;
 }
 
+void Narrow(const char16_t* in, size_t n, char* out)
+{
+    for (size_t i = 0; i < n; ++i)
+        out[i] = in[i] > 255 ? '_' : static_cast<char>(in[i]);
+}
+
 } // namespace svctext

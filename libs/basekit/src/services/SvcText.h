@@ -41,5 +41,7 @@ const char16_t* FileName(const char16_t* path);
 const char16_t* FileExt(const char16_t* path);
 
 std::u16string Widen(const char* bytes);
+// n units to n bytes; a unit above 255 becomes "_". out is not terminated.
+void Narrow(const char16_t* in, size_t n, char* out);
 
 } // namespace svctext

@@ -350,3 +350,11 @@ TEST_F(SvcTest, AnswersOnlyItsOwnOperations)
     for (uint32_t id : ids)
         EXPECT_EQ(Send(id, list.c_str()), nullptr) << std::hex << id;
 }
+
+TEST_F(SvcTest, ReplaceThroughAString)
+{
+    char16_t out[64];
+    MSGS_SvcReplace m{out, u"a-b-c-d", u"-", u"+", 0, 2};
+    Send(MSG_SvcReplace, &m);
+    EXPECT_EQ(std::u16string(out), u"a+b+c-d");
+}

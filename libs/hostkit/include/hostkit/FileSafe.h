@@ -1,0 +1,26 @@
+#pragma once
+// Saving and deleting without harm to what is already there: a file is
+// replaced whole or not at all, and a walk that deletes can tell a symbolic
+// link from what it points to. Paths are UTF-8.
+
+#include <cstdint>
+#include <string>
+
+namespace hk {
+
+// Writes size bytes as the file's whole content. The bytes go to a new file
+// made exclusively beside it, which is flushed and then renamed over the old
+// one, so a failure at any step leaves the old file as it was and answers
+// false. An existing file keeps its permission bits; a file that did not
+// exist is made with the usual bits less the umask. A path that is a
+// symbolic link has the file it points to replaced.
+bool ReplaceFileContents(const std::string& path, const void* data, uint64_t size);
+
+// The path with every link and "." or ".." resolved; "" when it does not exist.
+std::string ResolvedPath(const std::string& path);
+// True when the path itself is a symbolic link (the link is not followed).
+bool IsSymbolicLink(const std::string& path);
+// Removes a symbolic link itself; false when the path is no link.
+bool RemoveSymbolicLink(const std::string& path);
+
+} // namespace hk
