@@ -34,13 +34,15 @@ uint32_t UnitCount(const uint8_t* bytes, uint32_t maxUnits)
     return n;
 }
 
-// Decodes file bytes: UTF-16 after a byte order mark of either order (the
-// mark is dropped), else one character per byte up to the first zero byte.
+// Decodes file bytes, which are followed by zero bytes: UTF-16 after a byte
+// order mark of either order (the mark is dropped), else one character per
+// byte up to the first zero byte.
 IStr* DecodeText(const uint8_t* bytes, uint32_t size)
 {
     if (size >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
         bool swapped = bytes[0] == 0xFE;
-        uint32_t n = UnitCount(bytes + 2, (size - 2) / 2);
+        // A last half unit is read with the zero byte after the data.
+        uint32_t n = UnitCount(bytes + 2, (size - 1) / 2);
         std::u16string units(n, u'\0');
         std::memcpy(units.data(), bytes + 2, n * sizeof(char16_t));
         IStr* text = MakeStr(units.c_str(), n);

@@ -96,6 +96,9 @@ TEST_F(SvcPathTest, ExpansionOfMacrosAndPrefixes)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Expand(c.spec), c.out);
+    // The macros name real folders of the user.
+    EXPECT_EQ(Expand(u"!x.ini").substr(0, 1), u"/");
+    EXPECT_EQ(Expand(u"%UserAppData/x.ini"), Expand(u"%USERAPPDATA/x.ini"));
 }
 
 TEST_F(SvcPathTest, BaseFolderReplacesAtPrefix)
@@ -223,4 +226,44 @@ TEST_F(SvcPathTest, ProgramFilePaths)
     MSGS_SvcPgmFilePath pgm{out, u".ini"};
     EXPECT_EQ(Send(MSG_SvcPgmFilePath, &pgm), out);
     EXPECT_EQ(std::u16string(out), Named(u"%LogicalPgmPath") + u"/" + name + u".ini");
+}
+
+namespace {
+
+// Stands in for the document manager: answers the current document's folder.
+class FakeDocMgr : public IMObject {
+public:
+    explicit FakeDocMgr(const char16_t* folder) : m_folder(folder) {}
+    void* Msg(uint32_t id, void*) override
+    {
+        if (id != MSG_StrGetDocFolder || !m_folder)
+            return nullptr;
+        return MakeStr(m_folder);
+    }
+
+private:
+    const char16_t* m_folder;
+};
+
+} // namespace
+
+TEST_F(SvcPathTest, DollarIsTheCurrentDocumentsFolder)
+{
+    struct Case {
+        const char16_t* folder;   // null: no current document
+        const char16_t* spec;
+        const char16_t* out;
+    };
+    const Case cases[] = {
+        {u"/docs/plans", u"$a.kvd", u"/docs/plans/a.kvd"},
+        {u"/docs/plans/", u"$sub/../a.kvd", u"/docs/plans/a.kvd"},
+        {u"", u"$a.kvd", u"$a.kvd"},
+        {nullptr, u"$a.kvd", u"$a.kvd"},
+    };
+    for (const Case& c : cases) {
+        FakeDocMgr docMgr(c.folder);
+        pgp[hDocMgr] = &docMgr;
+        EXPECT_EQ(Expand(c.spec), c.out);
+        pgp[hDocMgr] = nullptr;
+    }
 }
