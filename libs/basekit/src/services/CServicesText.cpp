@@ -101,14 +101,16 @@ void* CServices::OnALen(MSGP)
 void* CServices::OnWCopy(MSGP)
 {
     MPARMPTR(MSGS_SvcWCopy*, m);
-    std::memcpy(m->dst, m->src, (WLen(m->src) + 1) * sizeof(char16_t));
+    size_t n = WLen(m->src);
+    std::memcpy(m->dst, m->src ? m->src : u"", (n + 1) * sizeof(char16_t));
     return IM_RTN_NOTHING;
 }
 
 void* CServices::OnACopy(MSGP)
 {
     MPARMPTR(MSGS_SvcACopy*, m);
-    std::memcpy(m->dst, m->src, ALen(m->src) + 1);
+    size_t n = ALen(m->src);
+    std::memcpy(m->dst, m->src ? m->src : "", n + 1);
     return IM_RTN_NOTHING;
 }
 
@@ -137,7 +139,8 @@ void* CServices::OnCopyUntil(MSGP)
 void* CServices::OnWCat(MSGP)
 {
     MPARMPTR(MSGS_SvcWCat*, m);
-    std::memcpy(m->dst + WLen(m->dst), m->src, (WLen(m->src) + 1) * sizeof(char16_t));
+    size_t n = WLen(m->src);
+    std::memcpy(m->dst + WLen(m->dst), m->src ? m->src : u"", (n + 1) * sizeof(char16_t));
     return IM_RTN_NOTHING;
 }
 
@@ -150,6 +153,8 @@ void* CServices::OnWildMatch(MSGP)
 void* CServices::OnFindText(MSGP)
 {
     MPARMPTR(MSGS_SvcFindText*, m);
+    if (!m->text || !m->needle)
+        return IM_RTN_NULL;
     size_t len = WLen(m->text);
     size_t need = WLen(m->needle);
     if (m->start > len || need > len - m->start)
@@ -225,7 +230,7 @@ void* CServices::OnGetLine(MSGP)
 void* CServices::OnAToW(MSGP)
 {
     MPARMPTR(MSGS_SvcAToW*, m);
-    size_t n = m->n ? m->n : ALen(m->in);
+    size_t n = !m->in ? 0 : m->n ? m->n : ALen(m->in);
     for (size_t i = 0; i < n; ++i)
         m->out[i] = static_cast<unsigned char>(m->in[i]);
     m->out[n] = 0;
@@ -235,7 +240,7 @@ void* CServices::OnAToW(MSGP)
 void* CServices::OnWToA(MSGP)
 {
     MPARMPTR(MSGS_SvcWToA*, m);
-    size_t n = m->n ? m->n : WLen(m->in);
+    size_t n = !m->in ? 0 : m->n ? m->n : WLen(m->in);
     Narrow(m->in, n, m->out);
     m->out[n] = 0;
     return RtnSize(n);
@@ -334,9 +339,12 @@ void* CServices::OnFindStr(MSGP)
 void* CServices::OnListAdd(MSGP)
 {
     MPARMPTR(MSGS_SvcListAdd*, m);
+    if (!m->list)
+        return IM_RTN_NULL;
     char16_t* end = m->list + ListSize(m->list) - 1;
     size_t n = WLen(m->string);
-    std::memcpy(end, m->string, n * sizeof(char16_t));
+    if (n)
+        std::memcpy(end, m->string, n * sizeof(char16_t));
     end[n] = 0;
     end[n + 1] = 0;
     return RtnSize(CountStr(m->list));
@@ -345,13 +353,16 @@ void* CServices::OnListAdd(MSGP)
 void* CServices::OnListAppendLast(MSGP)
 {
     MPARMPTR(MSGS_SvcListAppendLast*, m);
+    if (!m->list)
+        return IM_RTN_NULL;
     // The final empty word's place; the last word's terminator sits just
     // before it, and the text goes there.
     char16_t* at = m->list + ListSize(m->list) - 1;
     if (at != m->list)
         --at;
     size_t n = WLen(m->text);
-    std::memcpy(at, m->text, n * sizeof(char16_t));
+    if (n)
+        std::memcpy(at, m->text, n * sizeof(char16_t));
     at[n] = 0;
     at[n + 1] = 0;
     return RtnSize(CountStr(m->list) + 1);
