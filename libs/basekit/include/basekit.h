@@ -33,3 +33,4 @@
 #include "basekit/queue/IMsgQueue.h"
 #include "basekit/palette/IPaletteMgr.h"
 #include "basekit/geometry/IGCurve.h"
+#include "basekit/keywords/IFastKeyword.h"
