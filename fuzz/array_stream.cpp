@@ -23,12 +23,14 @@ void Array(const uint8_t* data, uint32_t size, uint32_t elemSize)
     if (!stream || !a)
         std::abort();
     if (a->Deserialize(stream)) {
-        // Accepted data writes back exactly as it was read.
+        // Accepted data writes back its count and elements as they were read
+        // (an empty array keeps its own layout, a huge grow step is cut).
         uint32_t used = stream->ArrayGetPos();
-        Check(used <= size);
+        Check(used >= 16 && used <= size);
         IArray* again = MakeArray(0u);
         a->Serialize(again);
-        Check(again->ArrayCount() == used && std::memcmp(again->ArrayData(), data, used) == 0);
+        Check(again->ArrayCount() == used);
+        Check(std::memcmp(static_cast<uint8_t*>(again->ArrayData()) + 12, data + 12, used - 12) == 0);
         again->Release();
     } else {
         Check(a->ArrayCount() == 0);

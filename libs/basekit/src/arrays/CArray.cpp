@@ -49,6 +49,12 @@ uint64_t StepCapacity(uint64_t n, uint64_t grow)
     return grow * ((n + grow) / grow);
 }
 
+// A grow step read from data: one step never asks for more than the slack.
+uint32_t LoadGrow(uint32_t grow, uint32_t stride)
+{
+    return static_cast<uint32_t>(std::min<uint64_t>(grow, std::max<uint64_t>(1, kMaxLoadSlackBytes / stride)));
+}
+
 // The capacity for loading `count` elements with a grow step read from data.
 uint64_t LoadCapacity(uint64_t count, uint64_t grow, uint64_t stride)
 {
@@ -310,6 +316,12 @@ void* CArray::OnDeserialize(MSGP)
     uint64_t left = in->BytesInUse() > in->m_pos ? in->BytesInUse() - in->m_pos : 0;
     if (stride < m_elemSize || grow == 0 || align == 0 || bytes > left)
         return IM_RTN_FALSE;
+    if (count == 0) {
+        // Nothing to lay out: the array keeps its own stride.
+        stride = m_stride;
+        align = m_align;
+    }
+    grow = LoadGrow(grow, stride);
     uint32_t oldStride = m_stride;
     m_stride = stride;
     if (!TakeRoom(count, grow, oldStride)) {
@@ -556,6 +568,7 @@ void* CArray::OnLoadFlat(MSGP)
     ReleaseOwned(0, m_count);
     m_count = 0;
     SetLayout(elemSize, grow, align);
+    m_grow = LoadGrow(m_grow, m_stride);
     if (!TakeRoom(count, m_grow, oldStride)) {
         SetLayout(oldElem, oldGrow, oldAlign);
         OnClear();

@@ -354,11 +354,20 @@ TEST_F(ArrayTest, DamagedSerialisedFormFailsCleanly)
         EXPECT_EQ(a->ArrayCount(), 0u);
     }
 
-    // A huge grow step in the data does not become a huge allocation.
+    // A huge grow step or stride in the data does not become a huge allocation.
     ArrRef stream(Bytes(words(2, 0xFFFFFFF0u, 2, 1) + "ab"));
     ArrRef a(MakeArray(2, 0, 2));
     EXPECT_TRUE(a->Deserialize(stream.get()));
     EXPECT_LE(static_cast<uint64_t>(a->ArrayCapacity()) * 2, 2u << 20);
+    ArrRef empty(Bytes(words(0x78000000u, 0x7FFFFFFF, 1, 0)));
+    EXPECT_TRUE(a->Deserialize(empty.get()));
+    EXPECT_EQ(a->ArrayCount(), 0u);
+    uint32_t cap = a->ArrayCapacity();
+    for (uint32_t i = 0; i <= cap; ++i)
+        a->ArrayAppend(u"x", 1);   // the next step stays modest too
+    EXPECT_EQ(a->ArrayCount(), cap + 1);
+    EXPECT_LE(static_cast<uint64_t>(a->ArrayCapacity()) * 2, 4u << 20);
+    EXPECT_EQ(static_cast<uint8_t*>(a->ArrayAt(1)) - static_cast<uint8_t*>(a->ArrayAt(0)), 2);
 }
 
 TEST_F(ArrayTest, FlatImageRoundTrips)
