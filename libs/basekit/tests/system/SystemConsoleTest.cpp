@@ -93,20 +93,19 @@ TEST_F(SystemConsole, GetLineFillsTheBufferUpToItsSize)
     StdRedirect in(STDIN_FILENO);
     in.Feed("first line\r\n\xc3\xa9t\xc3\xa9\nlonger than the buffer\nlast");
     in.EndInput();
-    char16_t buf[8];
-    MSGS_SysConGetLine m{buf, 32};
+    ISystem* sys = System();
     char16_t big[32];
-    m.buffer = big;
-    EXPECT_EQ(Send(MSG_SysConGetLine, &m), big);
+    EXPECT_EQ(sys->SysConGetLine(big, 32), big);
     EXPECT_EQ(U8(big), "first line");
-    EXPECT_EQ(Send(MSG_SysConGetLine, &m), big);
+    EXPECT_EQ(sys->SysConGetLine(big, 32), big);
     EXPECT_EQ(std::u16string(big), u"\u00e9t\u00e9");
-    m = MSGS_SysConGetLine{buf, 8};
-    EXPECT_EQ(Send(MSG_SysConGetLine, &m), buf);
+    char16_t buf[8];
+    EXPECT_EQ(sys->SysConGetLine(buf, 8), buf);
     EXPECT_EQ(U8(buf), "longer ");                              // 7 units and the 0
-    EXPECT_EQ(Send(MSG_SysConGetLine, &m), buf);
+    EXPECT_EQ(sys->SysConGetLine(buf, 8), buf);
     EXPECT_EQ(U8(buf), "last");
-    EXPECT_EQ(Send(MSG_SysConGetLine, &m), nullptr);          // the end of input
+    EXPECT_EQ(sys->SysConGetLine(buf, 8), nullptr);            // the end of input
+    EXPECT_EQ(sys->SysConGetLine(nullptr, 8), nullptr);
     EXPECT_EQ(buf[0], 0);
 }
 

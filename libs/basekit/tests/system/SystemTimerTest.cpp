@@ -61,11 +61,8 @@ protected:
 TEST_F(SystemTimer, OneShotDeliversExactlyOnce)
 {
     Ticker t;
-    SysTimerRec* rec = Start(&t, 0.002, false);
-    ASSERT_NE(rec, nullptr);
-    EXPECT_EQ(rec->target, &t);
-    EXPECT_EQ(rec->msg, 0x1234u);
-    EXPECT_NE(rec->timerId, 0u);
+    // The record may be gone as soon as the timer has fired: not read here.
+    ASSERT_NE(Start(&t, 0.002, false), nullptr);
     ASSERT_TRUE(t.WaitFor(1));
     std::this_thread::sleep_for(50ms);   // time for a wrong second delivery
     EXPECT_EQ(t.Count(), 1);
@@ -73,6 +70,20 @@ TEST_F(SystemTimer, OneShotDeliversExactlyOnce)
     EXPECT_EQ(t.lastParm, &m_parm);
     EXPECT_NE(t.thread, hk::CurrentThreadId());   // on the timer thread
     // The record was freed by the timer itself; the sanitizer build checks it.
+}
+
+TEST_F(SystemTimer, TheRecordHoldsTheRequest)
+{
+    Ticker t;
+    SysTimerRec* rec = Start(&t, 100.0, true);
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(rec->target, &t);
+    EXPECT_EQ(rec->msg, 0x1234u);
+    EXPECT_EQ(rec->parm, &m_parm);
+    EXPECT_EQ(rec->periodic, 1);
+    EXPECT_NE(rec->timerId, 0u);
+    System()->SysStopTimer(rec);
+    EXPECT_EQ(t.Count(), 0);
 }
 
 TEST_F(SystemTimer, PeriodicRunsUntilTheTargetAnswersZero)

@@ -299,6 +299,9 @@ public:
     void SysPerfFreq(int64_t* out) { Msg(MSG_SysPerfFreq, out); }
     void SysTimerMark() { Msg(MSG_SysTimerMark, nullptr); }
     int32_t SysTimerElapsed() { return MsgI32(Msg(MSG_SysTimerElapsed, nullptr)); }
+    // A one-shot timer frees its record after its delivery, a periodic one
+    // after the target's first answer 0: the record must not be stopped
+    // after that.
     SysTimerRec* SysStartTimer(MSGS_SysStartTimer* m) { return static_cast<SysTimerRec*>(Msg(MSG_SysStartTimer, m)); }
     void SysStopTimer(SysTimerRec* timer) { Msg(MSG_SysStopTimer, timer); }
     uint32_t SysTimerRes() { return MsgU32(Msg(MSG_SysTimerRes, nullptr)); }
@@ -312,6 +315,21 @@ public:
     void SysSetRunState(uint32_t v) { Msg(MSG_SysSetRunState, MsgParm(v)); }
     uint32_t SysGetRunState() { return MsgU32(Msg(MSG_SysGetRunState, nullptr)); }
     bool SysTestAppFlags(uint32_t mask) { return MsgBool(Msg(MSG_SysTestAppFlags, MsgParm(mask))); }
+    void* SysMainThread() { return Msg(MSG_SysMainThread, nullptr); }
+    void* SysThreadPseudoHandle() { return Msg(MSG_SysThreadPseudoHandle, nullptr); }
+    void SysSetInputLang(int32_t v) { Msg(MSG_SysSetInputLang, MsgResult(v)); }
+    bool SysAnswerOne() { return MsgBool(Msg(MSG_SysAnswerOne, nullptr)); }
+    void SysStartupDone() { Msg(MSG_SysStartupDone, nullptr); }
+    void SysDumpInfo(IStr* out) { Msg(MSG_SysDumpInfo, out); }
+    // The queue loop of programs without a window manager: delivers the main
+    // queue until SysStopQueue.
+    void SysRunQueue() { Msg(MSG_SysRunQueue, nullptr); }
+    void SysStopQueue() { Msg(MSG_SysStopQueue, nullptr); }
+    // The end of the run. Each may release the system object: the caller
+    // must not use it afterwards.
+    void SysQuit() { Msg(MSG_SysQuit, nullptr); }
+    void SysEndApp() { Msg(MSG_SysEndApp, nullptr); }
+    void SysEndLib() { Msg(MSG_SysEndLib, nullptr); }
 
     // Files and folders.
     bool SysFileExists(const char16_t* path) { return MsgBool(Msg(MSG_SysFileExists, const_cast<char16_t*>(path))); }
@@ -374,7 +392,7 @@ public:
     }
     void SysInitPaths() { Msg(MSG_SysInitPaths, nullptr); }
 
-    // The key store.
+    // The key store. Text values (kinds 1 and 2) are UTF-16 with their 0.
     bool SysRegKeyExists(uintptr_t root, const char16_t* subKey)
     {
         MSGS_SysRegKey m{root, subKey};
@@ -386,6 +404,11 @@ public:
     {
         MSGS_SysRegDelete m{root, subKey, valueName};
         return MsgBool(Msg(MSG_SysRegDelete, &m));
+    }
+    void SysDefUserInfo(char16_t* name, char16_t* company)
+    {
+        MSGS_SysDefUserInfo m{name, company};
+        Msg(MSG_SysDefUserInfo, &m);
     }
 
     // Modules and programs.
@@ -413,6 +436,12 @@ public:
     void SysConPutChar(char16_t c) { Msg(MSG_SysConPutChar, MsgParm(c)); }
     int32_t SysConGetChar(bool echo) { return MsgI32(Msg(MSG_SysConGetChar, MsgParmBool(echo))); }
     void SysConPrint(const char16_t* text) { Msg(MSG_SysConPrint, const_cast<char16_t*>(text)); }
+    // One line into the buffer; the buffer, or null at the end of input.
+    char16_t* SysConGetLine(char16_t* buffer, uint32_t size)
+    {
+        MSGS_SysConGetLine m{buffer, size};
+        return static_cast<char16_t*>(Msg(MSG_SysConGetLine, &m));
+    }
     bool SysShiftDown() { return MsgBool(Msg(MSG_SysShiftDown, nullptr)); }
     bool SysCtrlDown() { return MsgBool(Msg(MSG_SysCtrlDown, nullptr)); }
     bool SysAltDown() { return MsgBool(Msg(MSG_SysAltDown, nullptr)); }
