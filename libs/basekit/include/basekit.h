@@ -34,3 +34,4 @@
 #include "basekit/palette/IPaletteMgr.h"
 #include "basekit/geometry/IGCurve.h"
 #include "basekit/keywords/IFastKeyword.h"
+#include "basekit/geometry/IGNurb.h"
