@@ -66,6 +66,9 @@ void* CServices::Msg(MSGDISPATCH)
     case MSG_SvcWildMatchBytes: return OnWildMatchBytes(MPPTR);
     case MSG_SvcReplace: return OnReplace(MPPTR);
     case MSG_SvcAtLineStart: return OnAtLineStart(MPPTR);
+    case MSG_SvcPtInRect: return OnPtInRect(MPPTR);
+    case MSG_SvcRectInRect: return OnRectInRect(MPPTR);
+    case MSG_SvcRectsOverlap: return OnRectsOverlap(MPPTR);
 
     // Word lists.
     case MSG_SvcCopyList: return OnCopyList(MPPTR);

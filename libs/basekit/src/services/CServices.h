@@ -46,6 +46,9 @@ private:
     void* OnWildMatchBytes(MSGP);
     void* OnReplace(MSGP);
     void* OnAtLineStart(MSGP);
+    void* OnPtInRect(MSGP);
+    void* OnRectInRect(MSGP);
+    void* OnRectsOverlap(MSGP);
 
     // Word lists.
     void* OnCopyList(MSGP);

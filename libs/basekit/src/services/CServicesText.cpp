@@ -3,6 +3,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "basekit/geometry/GeomTypes.h"
 #include "basekit/strings/IStr.h"
 #include "services/CServices.h"
 #include "services/SvcText.h"
@@ -309,6 +310,29 @@ void* CServices::OnAtLineStart(MSGP)
     MPARMPTR(MSGS_SvcAtLineStart*, m);
     bool atStart = m->position == m->textStart || IsLineEnd(m->position[-1]);
     return MsgParmBool(atStart);
+}
+
+void* CServices::OnPtInRect(MSGP)
+{
+    MPARMPTR(MSGS_SvcPtInRect*, m);
+    const RECT& r = *m->rect;
+    return MsgParmBool(m->x >= r.left && m->x <= r.right && m->y >= r.top && m->y <= r.bottom);
+}
+
+void* CServices::OnRectInRect(MSGP)
+{
+    MPARMPTR(MSGS_SvcRectInRect*, m);
+    const RECT& o = *m->outer;
+    const RECT& i = *m->inner;
+    return MsgParmBool(i.left >= o.left && i.right <= o.right && i.top >= o.top && i.bottom <= o.bottom);
+}
+
+void* CServices::OnRectsOverlap(MSGP)
+{
+    MPARMPTR(MSGS_SvcRectsOverlap*, m);
+    const RECT& a = *m->r1;
+    const RECT& b = *m->r2;
+    return MsgParmBool(a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom);
 }
 
 // ---- Word lists -----------------------------------------------------------

@@ -358,3 +358,37 @@ TEST_F(SvcTest, ReplaceThroughAString)
     Send(MSG_SvcReplace, &m);
     EXPECT_EQ(std::u16string(out), u"a+b+c-d");
 }
+
+TEST_F(SvcTest, RectanglesIncludeTheirEdges)
+{
+    const RECT box{10, 20, 30, 40};
+    struct PtCase {
+        int32_t x, y;
+        bool in;
+    };
+    const PtCase points[] = {{10, 20, true}, {30, 40, true}, {20, 30, true}, {9, 30, false}, {20, 41, false}};
+    for (const PtCase& c : points) {
+        MSGS_SvcPtInRect m{c.x, c.y, &box};
+        EXPECT_EQ(MsgBool(Send(MSG_SvcPtInRect, &m)), c.in) << c.x << "," << c.y;
+    }
+
+    struct RectCase {
+        RECT other;
+        bool inside;
+        bool overlaps;
+    };
+    const RectCase rects[] = {
+        {{10, 20, 30, 40}, true, true},
+        {{15, 25, 20, 30}, true, true},
+        {{5, 25, 20, 30}, false, true},
+        {{30, 40, 50, 60}, false, true},   // one shared corner
+        {{31, 20, 50, 40}, false, false},
+        {{10, 41, 30, 50}, false, false},
+    };
+    for (const RectCase& c : rects) {
+        MSGS_SvcRectInRect in{&box, &c.other};
+        EXPECT_EQ(MsgBool(Send(MSG_SvcRectInRect, &in)), c.inside);
+        MSGS_SvcRectsOverlap ov{&box, &c.other};
+        EXPECT_EQ(MsgBool(Send(MSG_SvcRectsOverlap, &ov)), c.overlaps);
+    }
+}

@@ -19,6 +19,7 @@
 #include "basekit/core/IMObject.h"
 
 class IStr;
+struct RECT;
 
 constexpr uint32_t MSGC_SERVICES = 0x600;
 constexpr uint32_t kSvcFirstMsg = 0x601;
@@ -154,6 +155,9 @@ enum : uint32_t {
     MSG_SvcWildMatchA = 0x622,    // MSGS_SvcWildMatchA*: 1 or 0
     MSG_SvcWildMatchBytes = 0x62A,// MSGS_SvcWildMatchBytes*: end or 0
     MSG_SvcReplace = 0x62B,       // MSGS_SvcReplace*: 0
+    MSG_SvcPtInRect = 0x62E,      // MSGS_SvcPtInRect*: 1 or 0
+    MSG_SvcRectInRect = 0x62F,    // MSGS_SvcRectInRect*: 1 or 0
+    MSG_SvcRectsOverlap = 0x630,  // MSGS_SvcRectsOverlap*: 1 or 0
     MSG_SvcAtLineStart = 0x655,   // MSGS_SvcAtLineStart*: 1 or 0
     MSG_SvcACmpI = 0x678,         // MSGS_SvcACmp*
     MSG_SvcACmp = 0x679,          // MSGS_SvcACmp*
@@ -266,6 +270,23 @@ struct MSGS_SvcReplace {
     const char16_t* with;
     uint32_t start;
     uint32_t max;
+};
+
+// Integer rectangles {left, top, right, bottom}, edges included.
+struct MSGS_SvcPtInRect {
+    int32_t x;
+    int32_t y;
+    const RECT* rect;
+};
+
+struct MSGS_SvcRectInRect {
+    const RECT* outer;
+    const RECT* inner;
+};
+
+struct MSGS_SvcRectsOverlap {
+    const RECT* r1;
+    const RECT* r2;
 };
 
 struct MSGS_SvcAtLineStart {
