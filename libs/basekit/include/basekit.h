@@ -35,3 +35,7 @@
 #include "basekit/geometry/IGCurve.h"
 #include "basekit/keywords/IFastKeyword.h"
 #include "basekit/geometry/IGNurb.h"
+#include "basekit/nametree/TextEncoding.h"
+#include "basekit/nametree/INameTree.h"
+#include "basekit/strlist/IStrList.h"
+#include "basekit/index/IIndex.h"

@@ -1,0 +1,43 @@
+#pragma once
+// The name list: names and values in insertion order, for list controls
+// whose rows carry values. The names live in a string list (after one empty
+// string put there when the list is made) and the values in a slot index:
+// entry e has the visible string e and the slot e + 1.
+
+#include <cstdint>
+
+#include "basekit/core/MsgVocab.h"
+#include "basekit/index/IIndex.h"
+#include "basekit/nametree/INameTree.h"
+#include "basekit/strlist/IStrList.h"
+
+class CNameList : public INameTree {
+public:
+    CNameList();
+    CNameList(IStrList* names, IIndex* values, uint32_t count);   // takes both
+    ~CNameList() override;
+
+    bool IsUsable() const { return m_names && m_values; }
+    void* Msg(MSGDISPATCH) override;
+
+private:
+    void* OnCopy();
+    void* OnClear();
+    void* OnRemove(MSGP);
+    void* OnRemoveAt(MSGP);
+    void* OnSet(MSGP);
+    void* OnGet(MSGP);
+    void* OnOfValue(MSGP);
+    void* OnValueAt(MSGP);
+    void* OnIndexOf(MSGP);
+    void* OnIndexOfValue(MSGP);
+    void* OnSetValueAt(MSGP);
+    void* OnMove(MSGP);
+
+    int32_t EntryOfValue(void* value);
+    void* RemoveAt(uint32_t entry);
+
+    IStrList* m_names;
+    IIndex* m_values;
+    uint32_t m_count = 0;
+};

@@ -1,0 +1,58 @@
+#pragma once
+// The sorted name tree: every name in one pool of UTF-16 units, and one
+// array of fixed entries {value, offset of the name} in name order, so that
+// an insertion moves only small records and a lookup is a binary search.
+
+#include <cstdint>
+
+#include "basekit/core/MsgVocab.h"
+#include "basekit/nametree/INameTree.h"
+
+class CNameTree : public INameTree {
+public:
+    explicit CNameTree(bool ownsValues);
+    ~CNameTree() override;
+
+    bool IsUsable() const { return m_pool && m_entries; }
+    void* Msg(MSGDISPATCH) override;
+
+private:
+    struct Entry {
+        void* value;
+        uint32_t offset;   // of the name in the pool, in units
+    };
+
+    // The answer of Search: an index, or an index flagged with where a new
+    // name would go.
+    static constexpr uint32_t kInsertBefore = 0x20000000;
+    static constexpr uint32_t kInsertAfter = 0x40000000;
+    static constexpr uint32_t kIndexMask = 0x1FFFFFFF;
+
+    void* OnCopy();
+    void* OnClear();
+    void* OnRemove(MSGP);
+    void* OnRemoveAt(MSGP);
+    void* OnSet(MSGP);
+    void* OnGet(MSGP);
+    void* OnOfValue(MSGP);
+    void* OnValueAt(MSGP);
+    void* OnAt(MSGP);
+    void* OnIndexOf(MSGP);
+    void* OnIndexOfValue(MSGP);
+    void* OnSetValueAt(MSGP);
+
+    uint32_t Search(const char16_t* name) const;
+    bool Found(uint32_t where) const { return (where & (kInsertBefore | kInsertAfter)) == 0; }
+    Entry* EntryAt(uint32_t index) const;
+    const char16_t* NameOf(const Entry* e) const;
+    int32_t FirstIndexOfValue(void* value) const;
+    bool Insert(uint32_t where, const char16_t* name, void* value);
+    void* Replace(Entry* e, void* value);
+    void* RemoveAt(uint32_t index);
+    void ReleaseValue(void* value);
+
+    IArray* m_pool;      // 2-byte units: every name and its terminator
+    IArray* m_entries;   // Entry records in name order
+    uint32_t m_count = 0;
+    uint8_t m_ownsValues;
+};

@@ -1,0 +1,250 @@
+// The sorted name tree and the name list in insertion order.
+#include <KvCoreFixture.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A value object that counts how many of its kind are alive and copies
+// itself with message 0.
+class Counted : public IMObject {
+public:
+    explicit Counted(int* alive, int tag = 0) : m_alive(alive), tag(tag) { ++*m_alive; }
+    ~Counted() override { --*m_alive; }
+    void* Msg(uint32_t id, void*) override
+    {
+        return id == MSG_ObjCopy ? static_cast<IMObject*>(new Counted(m_alive, tag + 100)) : nullptr;
+    }
+
+private:
+    int* m_alive;
+
+public:
+    int tag;
+};
+
+void* V(uintptr_t v)
+{
+    return reinterpret_cast<void*>(v);
+}
+
+std::vector<std::u16string> Names(INameTree* t)
+{
+    std::vector<std::u16string> names;
+    for (uint32_t i = 0; i < t->NameCount(); ++i)
+        names.emplace_back(t->NameAt(i));
+    return names;
+}
+
+using NameTree = KvCoreFixture;
+
+TEST_F(NameTree, KeepsNamesSortedWithoutRegardToCase)
+{
+    INameTree* t = MakeNameTree();
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->NameIsNameTree());
+    EXPECT_EQ(t->NameSet(u"b", V(2)), nullptr);
+    EXPECT_EQ(t->NameSet(u"A", V(1)), nullptr);
+    EXPECT_EQ(t->NameSet(u"c", V(3)), nullptr);
+    EXPECT_EQ(t->NameSet(u"_x", V(4)), nullptr);   // "_" sorts before letters
+    EXPECT_EQ(Names(t), (std::vector<std::u16string>{u"_x", u"A", u"b", u"c"}));
+    EXPECT_EQ(t->NameGet(u"B"), V(2));
+    EXPECT_EQ(t->NameIndexOf(u"C"), 3);
+    EXPECT_EQ(t->NameIndexOf(u"d"), -1);
+    EXPECT_EQ(t->NameIndexOf(u"a0"), -1);
+    EXPECT_EQ(t->NameGet(u"zz"), nullptr);
+    EXPECT_EQ(t->NameValueAt(1), V(1));
+    EXPECT_EQ(t->NameValueAt(4), nullptr);
+    EXPECT_EQ(t->NameAt(4), nullptr);
+    EXPECT_EQ(std::u16string(t->NameOfValue(V(3))), u"c");
+    EXPECT_EQ(t->NameOfValue(V(9)), nullptr);
+    EXPECT_EQ(t->NameIndexOfValue(V(2)), 2);
+    EXPECT_EQ(t->NameIndexOfValue(V(9)), -1);
+    EXPECT_EQ(t->NameSet(nullptr, V(1)), IM_RTN_INVALID);
+    EXPECT_EQ(t->Msg(0x2410, nullptr), nullptr);
+    t->Release();
+}
+
+TEST_F(NameTree, SettingAnExistingNameAnswersTheOldValue)
+{
+    INameTree* t = MakeNameTree();
+    t->NameSet(u"Key", V(1));
+    EXPECT_EQ(t->NameSet(u"KEY", V(2)), V(1));
+    EXPECT_EQ(t->NameCount(), 1u);
+    EXPECT_EQ(std::u16string(t->NameAt(0)), u"Key");
+    EXPECT_EQ(t->NameGet(u"key"), V(2));
+    EXPECT_EQ(t->NameSetValueAt(0, V(3)), V(2));
+    EXPECT_EQ(t->NameSetValueAt(1, V(4)), IM_RTN_INVALID);
+    EXPECT_EQ(t->NameGet(u"key"), V(3));
+    t->Release();
+}
+
+TEST_F(NameTree, RemovingKeepsTheOtherNamesReachable)
+{
+    INameTree* t = MakeNameTree();
+    for (auto [name, v] : {std::pair{u"b", 2}, {u"A", 1}, {u"c", 3}, {u"beta", 4}})
+        t->NameSet(name, V(v));
+    EXPECT_EQ(t->NameRemoveAt(0), V(1));   // "A", stored second in the pool
+    EXPECT_EQ(Names(t), (std::vector<std::u16string>{u"b", u"beta", u"c"}));
+    EXPECT_EQ(t->NameGet(u"c"), V(3));
+    EXPECT_EQ(t->NameGet(u"BETA"), V(4));
+    EXPECT_EQ(t->NameRemove(u"B"), V(2));
+    EXPECT_EQ(t->NameRemove(u"absent"), nullptr);
+    EXPECT_EQ(t->NameRemoveAt(7), nullptr);
+    EXPECT_EQ(Names(t), (std::vector<std::u16string>{u"beta", u"c"}));
+    t->NameSet(u"a", V(5));
+    EXPECT_EQ(Names(t), (std::vector<std::u16string>{u"a", u"beta", u"c"}));
+    t->NameClear();
+    EXPECT_EQ(t->NameCount(), 0u);
+    EXPECT_EQ(t->NameGet(u"c"), nullptr);
+    t->Release();
+}
+
+TEST_F(NameTree, ManyNamesInAnyOrderAreAllFound)
+{
+    INameTree* t = MakeNameTree();
+    constexpr uint32_t kNames = 2000;
+    for (uint32_t i = 0; i < kNames; ++i) {
+        uint32_t k = (i * 7919u) % kNames;   // a scrambled order
+        std::u16string name = u"N" + std::u16string(1, u'a' + k % 26) + std::u16string(1, u'0' + k / 26 % 10) +
+                              std::u16string(1, u'0' + k / 260);
+        ASSERT_EQ(t->NameSet(name.c_str(), V(k + 1)), nullptr) << i;
+    }
+    ASSERT_EQ(t->NameCount(), kNames);
+    for (uint32_t i = 1; i < kNames; ++i) {
+        std::u16string prev = t->NameAt(i - 1), cur = t->NameAt(i);
+        EXPECT_LT(prev, cur) << i;   // all one case: plain order is the same
+        EXPECT_EQ(t->NameIndexOf(cur.c_str()), static_cast<int32_t>(i));
+    }
+    // Take out every other one; the rest stay where a search finds them.
+    for (uint32_t i = kNames / 2; i-- > 0;)
+        t->NameRemoveAt(i * 2);
+    ASSERT_EQ(t->NameCount(), kNames / 2);
+    for (uint32_t i = 0; i < t->NameCount(); ++i)
+        EXPECT_EQ(t->NameIndexOf(t->NameAt(i)), static_cast<int32_t>(i));
+    t->Release();
+}
+
+TEST_F(NameTree, AnOwningTreeReleasesAndCopiesItsValues)
+{
+    int alive = 0;
+    INameTree* t = MakeObjNameTree();
+    t->NameSet(u"one", new Counted(&alive, 1));
+    t->NameSet(u"two", new Counted(&alive, 2));
+    EXPECT_EQ(t->NameSet(u"ONE", new Counted(&alive, 3)), nullptr);   // the old one released
+    EXPECT_EQ(alive, 2);
+
+    INameTree* copy = t->NameCopy();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(alive, 4);
+    EXPECT_EQ(static_cast<Counted*>(copy->NameGet(u"one"))->tag, 103);
+    EXPECT_NE(copy->NameGet(u"two"), t->NameGet(u"two"));
+    EXPECT_EQ(Names(copy), Names(t));
+
+    EXPECT_EQ(t->NameRemove(u"two"), nullptr);   // released
+    EXPECT_EQ(alive, 3);
+    EXPECT_EQ(t->NameSetValueAt(0, new Counted(&alive, 4)), nullptr);
+    EXPECT_EQ(alive, 3);
+    t->NameClear();
+    EXPECT_EQ(alive, 2);
+    t->NameSet(u"x", new Counted(&alive));
+    t->Release();
+    EXPECT_EQ(alive, 2);
+    copy->Release();
+    EXPECT_EQ(alive, 0);
+}
+
+TEST_F(NameTree, ACopyOfAPlainTreeSharesTheValues)
+{
+    INameTree* t = MakeNameTree();
+    t->NameSet(u"b", V(2));
+    t->NameSet(u"a", V(1));
+    auto* copy = static_cast<INameTree*>(t->ObjCopy());
+    ASSERT_NE(copy, nullptr);
+    t->NameSet(u"c", V(3));
+    EXPECT_EQ(Names(copy), (std::vector<std::u16string>{u"a", u"b"}));
+    EXPECT_EQ(copy->NameGet(u"B"), V(2));
+    copy->Release();
+    t->Release();
+}
+
+using NameList = KvCoreFixture;
+
+TEST_F(NameList, KeepsInsertionOrderAndMovesEntriesWithTheirValues)
+{
+    INameTree* l = MakeNameList();
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->NameSet(u"z", V(26)), nullptr);
+    EXPECT_EQ(l->NameSet(u"a", V(1)), nullptr);
+    EXPECT_EQ(l->NameSet(u"m", V(13)), nullptr);
+    EXPECT_EQ(Names(l), (std::vector<std::u16string>{u"z", u"a", u"m"}));
+    EXPECT_EQ(l->NameIndexOf(u"A"), 1);
+    EXPECT_EQ(l->NameIndexOf(u"q"), -1);
+    EXPECT_EQ(l->NameSet(u"Z", V(27)), V(26));
+    EXPECT_EQ(l->NameCount(), 3u);
+
+    EXPECT_TRUE(l->NameMove(0, 1));
+    EXPECT_EQ(Names(l), (std::vector<std::u16string>{u"a", u"z", u"m"}));
+    EXPECT_EQ(l->NameValueAt(0), V(1));
+    EXPECT_EQ(l->NameValueAt(1), V(27));
+    EXPECT_TRUE(l->NameMove(0, 9));   // beyond the end: to the last place
+    EXPECT_EQ(Names(l), (std::vector<std::u16string>{u"z", u"m", u"a"}));
+    EXPECT_EQ(l->NameGet(u"a"), V(1));
+    EXPECT_EQ(l->NameGet(u"m"), V(13));
+    EXPECT_FALSE(l->NameMove(3, 0));
+
+    EXPECT_EQ(std::u16string(l->NameOfValue(V(13))), u"m");
+    EXPECT_EQ(l->NameIndexOfValue(V(1)), 2);
+    EXPECT_EQ(l->NameIndexOfValue(V(99)), -1);
+    EXPECT_EQ(l->NameOfValue(V(99)), nullptr);
+    EXPECT_EQ(l->NameValueIndex()->IndexGet(1), V(27));
+    l->Release();
+}
+
+TEST_F(NameList, RemovesCopiesAndClears)
+{
+    INameTree* l = MakeNameList();
+    for (auto [name, v] : {std::pair{u"one", 1}, {u"two", 2}, {u"three", 3}})
+        l->NameSet(name, V(v));
+    EXPECT_EQ(l->NameRemoveAt(0), V(1));
+    EXPECT_EQ(Names(l), (std::vector<std::u16string>{u"two", u"three"}));
+    EXPECT_EQ(l->NameGet(u"three"), V(3));
+    EXPECT_EQ(l->NameRemove(u"TWO"), V(2));
+    EXPECT_EQ(l->NameRemoveAt(5), nullptr);
+    EXPECT_EQ(l->NameIndexOfValue(V(3)), 0);
+    EXPECT_EQ(l->NameIndexOfValue(V(2)), -1);   // a shifted-down leftover is not an entry
+
+    INameTree* copy = l->NameCopy();
+    ASSERT_NE(copy, nullptr);
+    l->NameSetValueAt(0, V(4));
+    EXPECT_EQ(copy->NameGet(u"three"), V(3));
+    EXPECT_EQ(copy->NameCount(), 1u);
+    EXPECT_EQ(l->NameSetValueAt(1, V(5)), IM_RTN_INVALID);
+
+    l->NameClear();
+    EXPECT_EQ(l->NameCount(), 0u);
+    EXPECT_EQ(l->NameGet(u"three"), nullptr);
+    EXPECT_EQ(l->NameSet(u"again", V(6)), nullptr);
+    EXPECT_EQ(l->NameIndexOf(u"again"), 0);
+    EXPECT_EQ(l->NameSet(u"", V(7)), IM_RTN_INVALID);
+    EXPECT_EQ(l->NameSet(nullptr, V(7)), IM_RTN_INVALID);
+    EXPECT_EQ(l->NameCount(), 1u);
+    copy->Release();
+    l->Release();
+}
+
+TEST_F(NameList, GrowsPastItsFirstValueSlots)
+{
+    INameTree* l = MakeNameList();
+    for (uintptr_t i = 0; i < 600; ++i) {
+        std::u16string name = u"n" + std::u16string(1, u'A' + i % 26) + std::u16string(1, u'A' + i / 26);
+        ASSERT_EQ(l->NameSet(name.c_str(), V(i + 1)), nullptr);
+    }
+    EXPECT_EQ(l->NameCount(), 600u);
+    EXPECT_EQ(l->NameValueAt(599), V(600));
+    EXPECT_EQ(l->NameGet(u"nBX"), V(1 + 1 + 23 * 26));
+    l->Release();
+}
+
+} // namespace
