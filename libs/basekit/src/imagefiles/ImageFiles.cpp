@@ -1,0 +1,117 @@
+// Choosing the image format by the file's extension.
+
+#include "basekit/imagefiles/ImageFiles.h"
+
+#include "basekit/services/Services.h"
+#include "basekit/system/ISystem.h"
+#include "imagefiles/ImgFileIO.h"
+
+namespace {
+
+// In the order they are compared.
+struct ExtType {
+    const char16_t* ext;
+    IMGFILETYPE type;
+};
+constexpr ExtType kExtTypes[] = {
+    {u".png", IMGFT_PNG},  {u".pfimg", IMGFT_PFIMG}, {u".ico", IMGFT_ICO},   {u".bmp", IMGFT_BMP},
+    {u".jpg", IMGFT_JPG},  {u".jpeg", IMGFT_JPG},    {u".tiff", IMGFT_TIFF}, {u".tif", IMGFT_TIFF},
+};
+
+// Pixels of alpha 0 become 0 entirely, so that nothing of their colour
+// shows when they are blended or scaled.
+IImage* ClearTransparent(IImage* image)
+{
+    if (IMGBITS* bits = image ? image->ImgGetBits() : nullptr) {
+        for (uint32_t* p = bits->pixels; p != bits->end; ++p) {
+            if ((*p >> 24) == 0)
+                *p = 0;
+        }
+    }
+    return image;
+}
+
+} // namespace
+
+IMGFILETYPE GetImageFileType(const char16_t* path)
+{
+    IMObject* svc = pgp[hServices];
+    if (!path || !svc)
+        return IMGFT_NONE;
+    auto* ext = static_cast<const char16_t*>(svc->Msg(MSG_SvcFileExt, const_cast<char16_t*>(path)));
+    if (!ext || !*ext)
+        return IMGFT_NONE;
+    for (const ExtType& et : kExtTypes) {
+        MSGS_SvcWCmpI m{ext, et.ext};
+        if (MsgI32(svc->Msg(MSG_SvcWCmpI, &m)) == 0)
+            return et.type;
+    }
+    return IMGFT_NONE;
+}
+
+IImage* LoadImgFile(const char16_t* path)
+{
+    IMObject* svc = pgp[hServices];
+    ISystem* sys = KvSystem();
+    if (!path || !svc || !sys)
+        return nullptr;
+    char16_t expanded[kSvcMaxPath] = {};
+    MSGS_SvcExpandPath m{expanded, path};
+    svc->Msg(MSG_SvcExpandPath, &m);
+    if (!expanded[0] || !sys->SysFileExists(expanded))
+        return nullptr;
+    switch (GetImageFileType(path)) {
+    case IMGFT_BMP: return LoadBmpFile(path);
+    case IMGFT_PNG: return LoadPngFile(path);
+    case IMGFT_ICO: return LoadIcoFile(path, 32, 256);
+    case IMGFT_PFIMG: return LoadPFImgFile(path);
+    case IMGFT_JPG: return LoadJpgFile(path);
+    case IMGFT_TIFF: return LoadTiffFile(path);
+    case IMGFT_NONE: break;
+    }
+    return nullptr;
+}
+
+IImage* LoadImgFromMem(const char16_t* name, const void* data, uint32_t size)
+{
+    switch (GetImageFileType(name)) {
+    case IMGFT_BMP: return ClearTransparent(LoadBmpMem(data, size));
+    case IMGFT_PNG: return ClearTransparent(LoadPngMem(data, size));
+    case IMGFT_JPG: return ClearTransparent(LoadJpgMem(data, size));
+    case IMGFT_TIFF: return ClearTransparent(LoadTiffMem(data, size));
+    // The icon reader does not use its size arguments, so asking again with
+    // other sizes could not give another answer.
+    case IMGFT_ICO: return LoadIcoMem(data, size, 32, 256);
+    case IMGFT_PFIMG: return LoadPFImgMem(data, size);
+    case IMGFT_NONE: break;
+    }
+    return nullptr;
+}
+
+bool SaveImgFile(const char16_t* path, IImage* image)
+{
+    switch (GetImageFileType(path)) {
+    case IMGFT_BMP: return SaveBmpFile(image, path);
+    case IMGFT_PNG: return SavePngFile(image, path);
+    case IMGFT_ICO: return SaveIcoFile(image, path);
+    case IMGFT_PFIMG: return SavePFImgFile(image, path);
+    case IMGFT_JPG: return SaveJpgFile(image, path);
+    case IMGFT_TIFF: return SaveTiffFile(image, path);
+    case IMGFT_NONE: break;
+    }
+    return false;
+}
+
+uint32_t SaveImgToMem(IImage* image, IMGFILETYPE type, void** out)
+{
+    switch (type) {
+    case IMGFT_BMP: return SaveBmpMem(image, out, false);
+    case IMGFT_PNG: return SavePngMem(image, out);
+    case IMGFT_ICO: return SaveIcoMem(image, out);
+    case IMGFT_PFIMG: return SavePFImgMem(image, out);
+    case IMGFT_JPG: return SaveJpgMem(image, out);
+    case IMGFT_TIFF: return SaveTiffMem(image, out);
+    case IMGFT_NONE: break;
+    }
+    return 0;
+}

@@ -1,0 +1,281 @@
+#include "ImgTestSupport.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// A hand-made PNG: IHDR, one IDAT from our own compressor, IEND.
+class PngBuilder {
+public:
+    static std::vector<uint8_t> Make(uint32_t w, uint32_t h, uint8_t depth, uint8_t type,
+                                     const std::vector<uint8_t>& filteredRows)
+    {
+        std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+        Bytes ihdr;
+        ihdr.u32(Be(w)).u32(Be(h)).u8(depth).u8(type).u8(0).u8(0).u8(0);
+        Chunk(&out, "IHDR", ihdr.v);
+        std::vector<uint8_t> z(filteredRows.size() + 1024);
+        z.resize(CompressZLib(filteredRows.data(), uint32_t(filteredRows.size()), z.data(), uint32_t(z.size())));
+        Chunk(&out, "IDAT", z);
+        Chunk(&out, "IEND", {});
+        return out;
+    }
+
+private:
+    static uint32_t Be(uint32_t v) { return __builtin_bswap32(v); }
+    static uint32_t Crc(const uint8_t* p, size_t n, uint32_t c = 0xFFFFFFFF)
+    {
+        for (size_t i = 0; i < n; ++i) {
+            c ^= p[i];
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xEDB88320 ^ (c >> 1) : c >> 1;
+        }
+        return c;
+    }
+    static void Chunk(std::vector<uint8_t>* out, const char* type, const std::vector<uint8_t>& data)
+    {
+        Bytes b;
+        b.u32(Be(uint32_t(data.size())));
+        b.v.insert(b.v.end(), type, type + 4);
+        b.v.insert(b.v.end(), data.begin(), data.end());
+        uint32_t crc = Crc(b.v.data() + 4, b.v.size() - 4) ^ 0xFFFFFFFF;
+        b.u32(Be(crc));
+        out->insert(out->end(), b.v.begin(), b.v.end());
+    }
+};
+
+class CodecTest : public KvCoreFixture {};
+
+using SaveFn = uint32_t (*)(IImage*, void**);
+using LoadFn = IImage* (*)(const void*, uint32_t);
+
+struct Lossless {
+    const char* name;
+    SaveFn save;
+    LoadFn load;
+};
+const Lossless kLossless[] = {
+    {"png", SavePngMem, LoadPngMem},
+    {"tiff", SaveTiffMem, LoadTiffMem},
+    {"pfimg", SavePFImgMem, LoadPFImgMem},
+    {"bmp", [](IImage* i, void** o) { return SaveBmpMem(i, o, false); }, LoadBmpMem},
+};
+
+TEST_F(CodecTest, LosslessRoundTrips)
+{
+    for (const Lossless& f : kLossless) {
+        for (auto size : {std::pair<uint32_t, uint32_t>{1, 1}, {37, 23}, {300, 2}}) {
+            Ref<IImage> img(NoiseImage(size.first, size.second, -1, size.first));
+            std::vector<uint32_t> before = PixelsOf(img.p);
+            Block blk;
+            blk.n = f.save(img.p, &blk.p);
+            ASSERT_GT(blk.n, 0u) << f.name;
+            EXPECT_EQ(PixelsOf(img.p), before) << f.name << ": saving changed the image";
+            Ref<IImage> back(f.load(blk.p, blk.n));
+            ASSERT_TRUE(back) << f.name << " " << size.first << "x" << size.second;
+            EXPECT_EQ(PixelsOf(back.p), before) << f.name << " " << size.first << "x" << size.second;
+        }
+    }
+}
+
+TEST_F(CodecTest, TruncatedAndDamagedDataFails)
+{
+    for (const Lossless& f : kLossless) {
+        Ref<IImage> img(NoiseImage(40, 30, -1, 5));
+        Block blk;
+        blk.n = f.save(img.p, &blk.p);
+        std::vector<uint8_t> good = blk.vec();
+        for (size_t keep : {size_t(0), size_t(4), good.size() / 3, good.size() - 1}) {
+            std::vector<uint8_t> cut(good.begin(), good.begin() + keep);
+            EXPECT_EQ(f.load(cut.data(), uint32_t(cut.size())), nullptr) << f.name << " cut to " << keep;
+        }
+        std::vector<uint8_t> garbage(500, 0x5A);
+        EXPECT_EQ(f.load(garbage.data(), uint32_t(garbage.size())), nullptr) << f.name;
+    }
+    std::vector<uint8_t> junk(2000, 0xA5);
+    junk[0] = 0xFF;
+    junk[1] = 0xD8;
+    EXPECT_EQ(LoadJpgMem(junk.data(), uint32_t(junk.size())), nullptr);
+}
+
+TEST_F(CodecTest, PngOrientationAndGrey)
+{
+    // Grey 8-bit, 2 x 2: PNG's first row is the top of the picture.
+    std::vector<uint8_t> rows = {0, 10, 20, 0, 200, 250};
+    std::vector<uint8_t> file = PngBuilder::Make(2, 2, 8, 0, rows);
+    Ref<IImage> img(LoadPngMem(file.data(), uint32_t(file.size())));
+    ASSERT_TRUE(img);
+    EXPECT_EQ(PixelAt(img.p, 0, 0), 0xFF0A0A0Au);
+    EXPECT_EQ(PixelAt(img.p, 1, 0), 0xFF141414u);
+    EXPECT_EQ(PixelAt(img.p, 0, 1), 0xFFC8C8C8u);
+    EXPECT_EQ(img->ImgGetBits()->pixels[0], 0xFFC8C8C8u);
+    // 1-bit grey is expanded: 1 becomes 255.
+    std::vector<uint8_t> bits = {0, 0xA0};
+    std::vector<uint8_t> file1 = PngBuilder::Make(3, 1, 1, 0, bits);
+    Ref<IImage> one(LoadPngMem(file1.data(), uint32_t(file1.size())));
+    ASSERT_TRUE(one);
+    EXPECT_EQ(PixelsOf(one.p), (std::vector<uint32_t>{0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF}));
+    // RGB without alpha gets alpha 255; bytes R, G, B become B, G, R.
+    std::vector<uint8_t> rgb = {0, 0x11, 0x22, 0x33};
+    std::vector<uint8_t> file3 = PngBuilder::Make(1, 1, 8, 2, rgb);
+    Ref<IImage> c(LoadPngMem(file3.data(), uint32_t(file3.size())));
+    ASSERT_TRUE(c);
+    EXPECT_EQ(PixelsOf(c.p)[0], 0xFF112233u);
+    // A size beyond the limits is refused before any pixels are taken.
+    std::vector<uint8_t> huge = PngBuilder::Make(60000, 60000, 8, 0, {0, 0});
+    EXPECT_EQ(LoadPngMem(huge.data(), uint32_t(huge.size())), nullptr);
+}
+
+TEST_F(CodecTest, JpegHasNoAlphaAndKeepsItsRows)
+{
+    // Top half red, bottom half blue, half transparent.
+    Ref<IImage> img(MakeImage(32, 32));
+    IMGBITS* b = img->ImgGetBits();
+    for (uint32_t y = 0; y < 32; ++y)
+        for (uint32_t x = 0; x < 32; ++x)
+            b->pixels[(31 - y) * 32 + x] = y < 16 ? 0x80FF0000 : 0x800000FF;
+    Block blk;
+    blk.n = SaveJpgMem(img.p, &blk.p);
+    ASSERT_GT(blk.n, 0u);
+    EXPECT_EQ(blk.bytes()[0], 0xFF);
+    EXPECT_EQ(blk.bytes()[1], 0xD8);
+    Ref<IImage> back(LoadJpgMem(blk.p, blk.n));
+    ASSERT_TRUE(back);
+    for (uint32_t px : PixelsOf(back.p))
+        EXPECT_EQ(px >> 24, 0xFFu);
+    auto near = [](uint32_t got, uint32_t want) {
+        for (int s = 0; s < 24; s += 8) {
+            int d = int((got >> s) & 0xFF) - int((want >> s) & 0xFF);
+            if (d < -12 || d > 12)
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(near(PixelAt(back.p, 5, 3), 0xFF0000)) << std::hex << PixelAt(back.p, 5, 3);
+    EXPECT_TRUE(near(PixelAt(back.p, 5, 28), 0x0000FF)) << std::hex << PixelAt(back.p, 5, 28);
+
+    // Every cut of the file fails cleanly or decodes; none reads past the end.
+    std::vector<uint8_t> good = blk.vec();
+    for (size_t keep = 0; keep < good.size(); keep += 37) {
+        std::vector<uint8_t> cut(good.begin(), good.begin() + keep);
+        Ref<IImage> r(LoadJpgMem(cut.data(), uint32_t(cut.size())));
+        EXPECT_FALSE(r) << "cut to " << keep;
+    }
+}
+
+TEST_F(CodecTest, OwnFormatLayout)
+{
+    Ref<IImage> img(MakeImage(64, 64));
+    IMGBITS* b = img->ImgGetBits();
+    for (uint32_t* p = b->pixels; p != b->end; ++p)
+        *p = 0x7F336699;
+    b->extra1 = -5;
+    b->extra2 = 12;
+    Block blk;
+    blk.n = SavePFImgMem(img.p, &blk.p);
+    ASSERT_GT(blk.n, 64u);
+    EXPECT_LT(blk.n, 64u + 1000u);
+    const uint8_t* f = blk.bytes();
+    auto u32 = [f](size_t at) { return uint32_t(f[at]) | f[at + 1] << 8 | f[at + 2] << 16 | uint32_t(f[at + 3]) << 24; };
+    EXPECT_EQ(std::memcmp(f, "pcfi", 4), 0);
+    EXPECT_EQ(f[4] | f[5] << 8, 0x0100);
+    EXPECT_EQ(f[6] | f[7] << 8, 1);
+    EXPECT_EQ(u32(24), 64u);
+    EXPECT_EQ(u32(28), 64u);
+    EXPECT_EQ(int32_t(u32(32)), -5);
+    EXPECT_EQ(u32(36), 12u);
+    EXPECT_EQ(u32(40), blk.n - 64);
+    for (size_t i : {8, 20, 44, 60})
+        EXPECT_EQ(u32(i), 0u);
+
+    // Version words are not tested; the origin comes back.
+    std::vector<uint8_t> other = blk.vec();
+    other[4] = 0x77;
+    other[7] = 0x99;
+    Ref<IImage> back(LoadPFImgMem(other.data(), uint32_t(other.size())));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->ImgGetBits()->extra1, -5);
+    EXPECT_EQ(back->ImgGetBits()->extra2, 12);
+    EXPECT_EQ(PixelsOf(back.p), PixelsOf(img.p));
+}
+
+TEST_F(CodecTest, OwnFormatRefusesWhatDoesNotFit)
+{
+    Ref<IImage> img(MakeImage(8, 8));
+    Block blk;
+    blk.n = SavePFImgMem(img.p, &blk.p);
+    std::vector<uint8_t> good = blk.vec();
+    auto put32 = [](std::vector<uint8_t>& v, size_t at, uint32_t x) {
+        for (int i = 0; i < 4; ++i)
+            v[at + i] = uint8_t(x >> (8 * i));
+    };
+    struct Case {
+        const char* what;
+        size_t at;
+        uint32_t value;
+    };
+    const Case cases[] = {
+        {"wrong magic", 0, 0x69666371},
+        {"body longer than the data", 40, 100000},
+        {"more pixels than the body can hold", 24, 4000},   // 4000 x 8 from a tiny body
+        {"body holds fewer pixels", 28, 9},
+        {"body holds more pixels", 28, 7},
+        {"zero width", 24, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> d = good;
+        put32(d, c.at, c.value);
+        EXPECT_EQ(LoadPFImgMem(d.data(), uint32_t(d.size())), nullptr) << c.what;
+    }
+}
+
+TEST_F(CodecTest, TiffWritesUnassociatedAlpha)
+{
+    Ref<IImage> img(MakeImage(2, 1));
+    img->ImgGetBits()->pixels[0] = 0x40FF8000;
+    img->ImgGetBits()->pixels[1] = 0x00123456;
+    Block blk;
+    blk.n = SaveTiffMem(img.p, &blk.p);
+    ASSERT_GT(blk.n, 0u);
+    // Tag 338 (extra samples) with the value 2 (unassociated alpha).
+    std::vector<uint8_t> f = blk.vec();
+    bool found = false;
+    for (size_t i = 0; i + 12 <= f.size(); i += 2) {
+        if (f[i] == 0x52 && f[i + 1] == 0x01 && f[i + 2] == 3 && f[i + 8] == 2)
+            found = true;
+    }
+    EXPECT_TRUE(found);
+    Ref<IImage> back(LoadTiffMem(blk.p, blk.n));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(PixelsOf(back.p), PixelsOf(img.p));
+}
+
+TEST_F(CodecTest, Dispatch)
+{
+    struct Case {
+        const char16_t* path;
+        IMGFILETYPE type;
+    };
+    const Case cases[] = {
+        {u"a.png", IMGFT_PNG},     {u"a.PNG", IMGFT_PNG},   {u"dir.x/a.Bmp", IMGFT_BMP}, {u"a.ico", IMGFT_ICO},
+        {u"a.pfimg", IMGFT_PFIMG}, {u"a.jpg", IMGFT_JPG},   {u"a.jpeg", IMGFT_JPG},      {u"a.tif", IMGFT_TIFF},
+        {u"a.TIFF", IMGFT_TIFF},   {u"a.gif", IMGFT_NONE},  {u"png", IMGFT_NONE},        {u"a.png.txt", IMGFT_NONE},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetImageFileType(c.path), c.type);
+    EXPECT_EQ(GetImageFileType(nullptr), IMGFT_NONE);
+
+    Ref<IImage> img(NoiseImage(9, 4, 255));
+    for (IMGFILETYPE t : {IMGFT_BMP, IMGFT_PNG, IMGFT_ICO, IMGFT_PFIMG, IMGFT_JPG, IMGFT_TIFF}) {
+        Block blk;
+        blk.n = SaveImgToMem(img.p, t, &blk.p);
+        EXPECT_GT(blk.n, 0u) << t;
+    }
+    Block none;
+    EXPECT_EQ(SaveImgToMem(img.p, IMGFT_NONE, &none.p), 0u);
+    EXPECT_EQ(LoadImgFromMem(u"a.gif", img->ImgGetBits()->pixels, 16), nullptr);
+}
+
+} // namespace
