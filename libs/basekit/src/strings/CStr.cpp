@@ -134,6 +134,80 @@ void* CStr::Msg(MSGDISPATCH)
     case MSG_StrTrimRight: return OnTrimRight();
     case MSG_StrTrim: OnTrimRight(); return OnTrimLeft();
     case MSG_StrAppendLF: AppendChar(u'\n'); return IM_RTN_NOTHING;
+
+    // the scan cursor and reading
+    case MSG_StrRewind: m_pos = 0; return IM_RTN_NOTHING;
+    case MSG_StrPosPtr: return OnPosPtr();
+    case MSG_StrGetPos: return MRTNVAL(m_pos);
+    case MSG_StrSetPos: return OnSetPos(MPPTR);
+    case MSG_StrScanChar: return OnScanChar(MPPTR);
+    case MSG_StrScanMatchNoCase: return OnScanMatchNoCase(MPPTR);
+    case MSG_StrSkipBlanks: SkipBlanks(); return IM_RTN_NOTHING;
+    case MSG_StrNextLine: return OnNextLine();
+    case MSG_StrSkipTo: return OnSkipTo(MPPTR);
+    case MSG_StrScanUpTo: return OnScanUpTo(MPPTR);
+    case MSG_StrGetChar: return OnGetChar();
+    case MSG_StrPeekChar: return MRTNVAL(At(m_pos));
+    case MSG_StrScanTyped: return OnScanTyped(MPPTR);
+    case MSG_StrAtEnd: return OnAtEnd(MPPTR);
+    case MSG_StrSetLineMode: m_lineMode = MsgBool(MPPTR) ? 1 : 0; return IM_RTN_NOTHING;
+    case MSG_StrScanInt: return OnScanInt(MPPTR);
+    case MSG_StrScanInt64: return OnScanInt64(MPPTR);
+    case MSG_StrScanUInt: return OnScanUInt(MPPTR);
+    case MSG_StrScanUInt64: return OnScanUInt64(MPPTR);
+    case MSG_StrScanIPv4: return OnScanIPv4(MPPTR);
+    case MSG_StrScanDouble:
+    case MSG_StrScanDouble2: return OnScanDouble(MPPTR);
+    case MSG_StrScanAngle:
+    case MSG_StrScanAngle2: return OnScanAngle(MPPTR);
+    case MSG_StrScanPt2: return OnScanPt2(MPPTR);
+    case MSG_StrScanPt3: return OnScanPt3(MPPTR);
+    case MSG_StrScanIdent: return OnScanIdent(MPPTR);
+    case MSG_StrScanPath: return OnScanPath(MPPTR);
+    case MSG_StrScanQuoted: return OnScanQuoted(MPPTR);
+    case MSG_StrScanKeyword: return OnScanKeyword(MPPTR);
+    case MSG_StrScanBool: return OnScanBool(MPPTR);
+    case MSG_StrScanService: return OnScanService(MPPTR);
+    case MSG_StrScanField: return OnScanField(MPPTR);
+    case MSG_StrScanLine: return OnScanLine(MPPTR);
+    case MSG_StrFindValue: return OnFindValue(MPPTR);
+    case MSG_StrAppendKeyLine: return OnAppendKeyLine(MPPTR);
+    case MSG_StrGetSection: return OnGetSection(MPPTR);
+    case MSG_StrScanKeyEq: return OnScanKeyEq(MPPTR);
+    case MSG_StrScanCodeLine: return OnScanCodeLine(MPPTR);
+    case MSG_StrExpandVars: return OnExpandVars(MPPTR);
+    case MSG_StrUnescape: return OnUnescape();
+    case MSG_StrIniGet: return OnIniGet(MPPTR);
+    case MSG_StrScanToken: return OnScanToken(MPPTR);
+
+    // appending formatted values
+    case MSG_StrAppendInt: return OnAppendInt(MPPTR);
+    case MSG_StrAppendInt64: return OnAppendInt64(MPPTR);
+    case MSG_StrAppendUInt: return OnAppendUInt(MPPTR);
+    case MSG_StrAppendUInt64: return OnAppendUInt64(MPPTR);
+    case MSG_StrAppendHexByte: return OnAppendHexByte(MPPTR);
+    case MSG_StrAppendHex: return OnAppendHex(MPPTR);
+    case MSG_StrAppendHex64: return OnAppendHex64(MPPTR);
+    case MSG_StrAppendDouble:
+    case MSG_StrAppendDouble2: return OnAppendDouble(MPPTR);
+    case MSG_StrAppendFixed: return OnAppendFixed(MPPTR);
+    case MSG_StrAppendPt2: return OnAppendPt2(MPPTR);
+    case MSG_StrAppendPt3: return OnAppendPt3(MPPTR);
+    case MSG_StrAppendIPv4: return OnAppendIPv4(MPPTR);
+    case MSG_StrAppendAngle:
+    case MSG_StrAppendAngle2: return OnAppendAngle(MPPTR);
+    case MSG_StrAppendTime:
+    case MSG_StrAppendDate:
+    case MSG_StrAppendDateTime: return OnAppendTimeText(MSGID, MPPTR);
+    case MSG_StrAppendTyped: return OnAppendTyped(MPPTR);
+    case MSG_StrAppendQuoted: return OnAppendQuoted(MPPTR);
+    case MSG_StrAppend2Digits: return OnAppend2Digits(MPPTR);
+    case MSG_StrAppendFloat:
+    case MSG_StrAppendFloat2: return OnAppendFloat(MPPTR);
+    case MSG_StrAppendPt2F: return OnAppendPt2F(MPPTR);
+    case MSG_StrAppendPt3F: return OnAppendPt3F(MPPTR);
+    case MSG_StrAppendAngleF:
+    case MSG_StrAppendAngleF2: return OnAppendAngleF(MPPTR);
     }
     return IM_RTN_IGNORED;
 }
@@ -275,6 +349,12 @@ int32_t CStr::FindText(const char16_t* what, uint32_t start)
             return static_cast<int32_t>(i);
     }
     return -1;
+}
+
+int32_t CStr::FindExact(const char16_t* what)
+{
+    size_t at = what ? std::u16string_view(m_buf, m_len).find(what) : std::u16string_view::npos;
+    return at == std::u16string_view::npos ? -1 : static_cast<int32_t>(at);
 }
 
 // ---- Generic messages --------------------------------------------------------

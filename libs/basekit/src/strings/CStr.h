@@ -35,7 +35,8 @@ public:
     void InsertN(const char16_t* src, int32_t pos, uint32_t n);
     uint32_t DeleteN(uint32_t pos, uint32_t n);
     void TruncateTo(uint32_t n);                     // n <= length
-    int32_t FindText(const char16_t* what, uint32_t start);
+    int32_t FindText(const char16_t* what, uint32_t start);   // ASCII case folded
+    int32_t FindExact(const char16_t* what);                   // from the start, exact
 
     // Reading at the cursor (the line-mode flag decides whether CR and LF
     // count as blanks).
@@ -161,7 +162,7 @@ private:
     void* OnAppendPt3(MSGP);
     void* OnAppendIPv4(MSGP);
     void* OnAppendAngle(MSGP);
-    void* OnAppendTimeText(uint32_t svcMsg, MSGP);
+    void* OnAppendTimeText(uint32_t strMsg, MSGP);
     void* OnAppendTyped(MSGP);
     void* OnAppendQuoted(MSGP);
     void* OnAppend2Digits(MSGP);
