@@ -284,16 +284,15 @@ void NPOnL3(const GLINE3D* line, const GPOINT3D* p, GPOINT3D* out)
 {
     // The projection of p onto the line's direction: the true foot of the
     // perpendicular for every direction, inclined lines included.
-    GPOINT3D v;
-    GPOINT3D w;
-    PtSub(&line->p2, &line->p1, &v);
-    PtSub(p, &line->p1, &w);
-    double vv = DotP3(&v, &v);
+    const GPOINT3D& a = line->p1;
+    double vx = line->p2.x - a.x, vy = line->p2.y - a.y, vz = line->p2.z - a.z;
+    double vv = vx * vx + vy * vy + vz * vz;
     if (vv == 0.0) {
-        *out = line->p1;
+        *out = a;
         return;
     }
-    T2PL3(line, DotP3(&w, &v) / vv, out);
+    double t = ((p->x - a.x) * vx + (p->y - a.y) * vy + (p->z - a.z) * vz) / vv;
+    *out = GPOINT3D{a.x + t * vx, a.y + t * vy, a.z + t * vz};
 }
 
 double NearP2L3(const GLINE3D* a, const GLINE3D* b)
