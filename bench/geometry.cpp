@@ -151,13 +151,18 @@ void BM_RefCirCir(benchmark::State& s)
 {
     RunPairs(s, [](const Data& d, size_t i) { GPOINT2D o[2]; return RefCirCir(d.c1[i], d.c2[i], o); });
 }
+// Counts the feet on the positive x side, so that none is optimised away.
+template <class Line, class Pt>
+int FootSide(void (*foot)(const Line*, const Pt*, Pt*), const Line& l, const Pt& p)
+{
+    Pt f;
+    foot(&l, &p, &f);
+    return f.x > 0 ? 1 : 0;
+}
+
 void BM_LibNearest2(benchmark::State& s)
 {
-    RunPairs(s, [](const Data& d, size_t i) {
-        GPOINT2D f;
-        NPOnL2(&d.a[i], &d.p[i], &f);
-        return f.x > 0 ? 1 : 0;
-    });
+    RunPairs(s, [](const Data& d, size_t i) { return FootSide(NPOnL2, d.a[i], d.p[i]); });
 }
 void BM_RefNearest2(benchmark::State& s)
 {
@@ -165,11 +170,7 @@ void BM_RefNearest2(benchmark::State& s)
 }
 void BM_LibNearest3(benchmark::State& s)
 {
-    RunPairs(s, [](const Data& d, size_t i) {
-        GPOINT3D f;
-        NPOnL3(&d.l3[i], &d.p3[i], &f);
-        return f.x > 0 ? 1 : 0;
-    });
+    RunPairs(s, [](const Data& d, size_t i) { return FootSide(NPOnL3, d.l3[i], d.p3[i]); });
 }
 void BM_RefNearest3(benchmark::State& s)
 {
