@@ -30,6 +30,28 @@ const SineTable& IntSineTable()
     return table;
 }
 
+using RoundFn = double (*)(double);
+
+// Rounds the size of v to a multiple of the step's size (towards zero with
+// floor, away from it with ceil); the sign is kept.
+double RoundMagnitude(double v, double step, RoundFn fn)
+{
+    if (step == 0.0)
+        return v;
+    double s = std::fabs(step);
+    if (v > 0.0)
+        return s * fn(v / s);
+    return -(fn(-v / s) * s);
+}
+
+// Rounds v to a multiple of the step, downwards with floor, upwards with ceil.
+double RoundSigned(double v, double step, RoundFn fn)
+{
+    if (step == 0.0)
+        return v;
+    return step * fn(v / step);
+}
+
 } // namespace
 
 void IntSinCos(int32_t angle, int32_t* sinOut, int32_t* cosOut)
@@ -201,34 +223,20 @@ int32_t Truncate(double v)
 
 double RoundDown(double v, double step)
 {
-    if (step == 0.0)
-        return v;
-    double s = std::fabs(step);
-    if (v > 0.0)
-        return s * std::floor(v / s);
-    return -(std::floor(-v / s) * s);
+    return RoundMagnitude(v, step, std::floor);
 }
 
 double RoundUp(double v, double step)
 {
-    if (step == 0.0)
-        return v;
-    double s = std::fabs(step);
-    if (v > 0.0)
-        return s * std::ceil(v / s);
-    return -(std::ceil(-v / s) * s);
+    return RoundMagnitude(v, step, std::ceil);
 }
 
 double RoundLow(double v, double step)
 {
-    if (step == 0.0)
-        return v;
-    return step * std::floor(v / step);
+    return RoundSigned(v, step, std::floor);
 }
 
 double RoundHigh(double v, double step)
 {
-    if (step == 0.0)
-        return v;
-    return step * std::ceil(v / step);
+    return RoundSigned(v, step, std::ceil);
 }
