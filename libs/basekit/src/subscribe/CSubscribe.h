@@ -1,0 +1,35 @@
+#pragma once
+// The subscription object behind ISubscribe: pairs {message id, subscriber}
+// in an array, delivered in entry order.
+
+#include <cstdint>
+
+#include "basekit/core/MsgVocab.h"
+#include "basekit/subscribe/ISubscribe.h"
+
+class IArray;
+
+class CSubscribe : public ISubscribe {
+public:
+    CSubscribe(IMObject* source, IArray* entries) : m_source(source), m_entries(entries) {}
+    ~CSubscribe() override;
+
+    void* Msg(MSGDISPATCH) override;
+
+    // One entry; msgId 0 marks it free.
+    struct Entry {
+        uint32_t msgId;
+        IMObject* subscriber;
+    };
+
+private:
+    void* OnPublish(MSGP);
+    void* OnAdd(MSGP);
+    void* OnRemove(MSGP);
+    void* OnNotice(uint32_t id, MSGP);
+    // Sends msg with parm to every subscriber of `heard` or of MSG_SubAll.
+    void Deliver(uint32_t heard, uint32_t msg, void* parm);
+
+    IMObject* m_source;   // not counted
+    IArray* m_entries;
+};

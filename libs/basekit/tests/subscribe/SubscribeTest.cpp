@@ -1,0 +1,169 @@
+#include <KvCoreFixture.h>
+#include <basekit/core/ObjRef.h>
+#include <basekit/subscribe/ISubscribe.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// What one subscriber heard: the id it was sent and, for a publication, the
+// record's fields.
+struct Heard {
+    uint32_t id;
+    IMObject* source;
+    uint32_t msgId;
+    void* parm;
+    bool operator==(const Heard&) const = default;
+};
+
+class Listener : public IMObject {
+public:
+    void* Msg(uint32_t id, void* parm) override
+    {
+        if (id == MSG_SubNotify) {
+            auto* n = static_cast<MSGS_SubNotify*>(parm);
+            heard.push_back({id, n->hSource, n->msgId, n->parm});
+        } else {
+            heard.push_back({id, nullptr, 0, parm});
+        }
+        if (onHeard)
+            onHeard();
+        return MsgParm(1);
+    }
+    std::vector<Heard> heard;
+    std::function<void()> onHeard;
+};
+
+class SubscribeTest : public KvCoreFixture {
+protected:
+    void SetUp() override
+    {
+        KvCoreFixture::SetUp();
+        m_sub.Reset(MakeSubscribe(&m_source));
+        ASSERT_TRUE(m_sub);
+    }
+    void TearDown() override
+    {
+        m_sub.Reset();
+        KvCoreFixture::TearDown();
+    }
+
+    Listener m_source;   // only named, never called
+    ObjRef<ISubscribe> m_sub;
+};
+
+TEST_F(SubscribeTest, PublicationsReachSubscribersOfTheirIdAsNotify)
+{
+    Listener a, all;
+    m_sub->SubAdd(0x201, &a);
+    m_sub->SubAdd(MSG_SubAll, &all);
+    int parm = 0;
+    m_sub->SubPublish(0x201, &parm);
+    m_sub->SubPublish(0x202, nullptr);
+
+    EXPECT_EQ(a.heard, (std::vector<Heard>{{MSG_SubNotify, &m_source, 0x201, &parm}}));
+    EXPECT_EQ(all.heard, (std::vector<Heard>{{MSG_SubNotify, &m_source, 0x201, &parm},
+                                             {MSG_SubNotify, &m_source, 0x202, nullptr}}));
+    EXPECT_TRUE(m_source.heard.empty());
+}
+
+TEST_F(SubscribeTest, NoticesReachSubscribersUnderTheirOwnId)
+{
+    Listener closed, all;
+    ObjRef<ISubscribe> global(MakeSubscribe(nullptr));
+    global->SubAdd(MSG_NtfDocClosed, &closed);
+    global->SubAdd(MSG_SubAll, &all);
+    int doc = 0;
+    MSGS_NtfEntReplaced replaced{nullptr, 42};
+    global->SubNotice(MSG_NtfDocClosed, &doc);
+    global->SubNotice(MSG_NtfEntReplaced, &replaced);
+    global->SubNotice(MSG_NtfCmdEnded, nullptr);
+    global->SubPublish(0x300, nullptr);
+
+    EXPECT_EQ(closed.heard, (std::vector<Heard>{{MSG_NtfDocClosed, nullptr, 0, &doc}}));
+    EXPECT_EQ(all.heard, (std::vector<Heard>{{MSG_NtfDocClosed, nullptr, 0, &doc},
+                                             {MSG_NtfEntReplaced, nullptr, 0, &replaced},
+                                             {MSG_NtfCmdEnded, nullptr, 0, nullptr},
+                                             {MSG_SubNotify, nullptr, 0x300, nullptr}}));
+}
+
+TEST_F(SubscribeTest, TwoMatchingEntriesDeliverTwiceInEntryOrder)
+{
+    std::vector<int> order;
+    Listener a, b;
+    a.onHeard = [&] { order.push_back(1); };
+    b.onHeard = [&] { order.push_back(2); };
+    m_sub->SubAdd(MSG_NtfCmdEnded, &b);
+    m_sub->SubAdd(MSG_NtfCmdEnded, &a);
+    m_sub->SubAdd(MSG_SubAll, &b);
+    m_sub->SubNotice(MSG_NtfCmdEnded, nullptr);
+    EXPECT_EQ(order, (std::vector<int>{2, 1, 2}));
+}
+
+TEST_F(SubscribeTest, RemovedSubscriberHearsNothingAndItsEntryIsReused)
+{
+    Listener a, b, c;
+    m_sub->SubAdd(MSG_NtfTCmdEnded, &a);
+    m_sub->SubAdd(MSG_NtfTCmdEnded, &b);
+    m_sub->SubAdd(MSG_SubAll, &a);
+    m_sub->SubRemove(&a);
+    m_sub->SubNotice(MSG_NtfTCmdEnded, nullptr);
+    EXPECT_TRUE(a.heard.empty());
+    EXPECT_EQ(b.heard.size(), 1u);
+
+    // c takes a's first entry, so it is told before b.
+    std::vector<char> order;
+    b.onHeard = [&] { order.push_back('b'); };
+    c.onHeard = [&] { order.push_back('c'); };
+    m_sub->SubAdd(MSG_NtfTCmdEnded, &c);
+    m_sub->SubNotice(MSG_NtfTCmdEnded, nullptr);
+    EXPECT_EQ(order, (std::vector<char>{'c', 'b'}));
+}
+
+TEST_F(SubscribeTest, SubscribingAndUnsubscribingThroughAPublication)
+{
+    Listener a;
+    MSGS_SubAdd add{0x210, &a};
+    m_sub->SubPublish(MSG_SubAdd, &add);
+    EXPECT_TRUE(a.heard.empty());
+    m_sub->SubPublish(0x210, nullptr);
+    EXPECT_EQ(a.heard.size(), 1u);
+    m_sub->SubPublish(MSG_SubRemove, &a);
+    m_sub->SubPublish(0x210, nullptr);
+    EXPECT_EQ(a.heard.size(), 1u);
+}
+
+TEST_F(SubscribeTest, ChangesDuringADeliveryAreSeenInTheSamePass)
+{
+    Listener late, leaver, remover;
+    // The first subscriber adds many more (moving the array as it grows)
+    // and takes the leaver off before it is reached.
+    remover.onHeard = [&] {
+        if (remover.heard.size() > 1)
+            return;
+        m_sub->SubRemove(&leaver);
+        for (int i = 0; i < 100; ++i)
+            m_sub->SubAdd(MSG_NtfEntErased, &late);
+    };
+    m_sub->SubAdd(MSG_NtfEntErased, &remover);
+    m_sub->SubAdd(MSG_NtfEntErased, &leaver);
+    m_sub->SubNotice(MSG_NtfEntErased, nullptr);
+    EXPECT_TRUE(leaver.heard.empty());
+    EXPECT_EQ(late.heard.size(), 100u);
+}
+
+TEST_F(SubscribeTest, FreeEntriesAreNeverToldAndAnswersAreZero)
+{
+    Listener a;
+    m_sub->SubAdd(0, &a);   // an entry that counts as free
+    EXPECT_EQ(m_sub->Msg(0, nullptr), nullptr);
+    m_sub->SubPublish(0, nullptr);
+    m_sub->SubNotice(0x555, nullptr);
+    EXPECT_TRUE(a.heard.empty());
+    m_sub->SubAdd(0x555, &a);
+    EXPECT_EQ(m_sub->Msg(0x555, nullptr), nullptr);   // the subscriber's 1 is dropped
+    EXPECT_EQ(a.heard.size(), 1u);
+}
+
+} // namespace
