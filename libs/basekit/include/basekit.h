@@ -25,6 +25,8 @@
 #include "basekit/arrays/IArray.h"
 #include "basekit/strings/IStr.h"
 #include "basekit/data/IData.h"
+#include "basekit/subscribe/ISubscribe.h"
+#include "basekit/timers/ITimeMgr.h"
 #include "basekit/geometry/GeomTypes.h"
 #include "basekit/geometry/GeomBasic.h"
 #include "basekit/geometry/GeomInt.h"

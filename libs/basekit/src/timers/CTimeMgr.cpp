@@ -1,0 +1,244 @@
+#include "timers/CTimeMgr.h"
+
+#include <new>
+
+#include "basekit/arrays/IArray.h"
+#include "basekit/core/GPTable.h"
+#include "basekit/queue/IMsgQueue.h"
+#include "basekit/system/ISystem.h"
+#include "hostkit/PendingInput.h"
+
+namespace {
+
+constexpr uint32_t kEntryGrow = 64;
+constexpr uint32_t kEntryRoom = 64;
+// A timer with this id never fires while a left-button release waits to be
+// handled, so that it cannot fall between a press and its release.
+constexpr uint32_t kButtonSafeTimerId = 1;
+constexpr double kMsPerSecond = 1000.0;
+
+int32_t WrapAdd(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+} // namespace
+
+ITimeMgr* MakeTimeMgr()
+{
+    IArray* entries = MakeArray(sizeof(CTimeMgr::Entry), kEntryGrow, alignof(CTimeMgr::Entry));
+    if (!entries)
+        return nullptr;
+    entries->ArrayReserve(kEntryRoom);
+    auto* mgr = new (std::nothrow) CTimeMgr(entries);
+    if (!mgr) {
+        entries->Release();
+        return nullptr;
+    }
+    mgr->StartClock();
+    return mgr;
+}
+
+CTimeMgr::CTimeMgr(IArray* entries) : m_entries(entries)
+{
+    pgp[hTimeMgr] = this;
+}
+
+bool CTimeMgr::StartClock()
+{
+    auto* system = GPObj<ISystem>(hSystem);
+    if (!system)
+        return false;
+    MSGS_SysStartTimer m{this, MSG_TimePostClock, m_step / kMsPerSecond, 1, nullptr};
+    m_clockTimer = system->SysStartTimer(&m);
+    return m_clockTimer != nullptr;
+}
+
+// The clock timer goes first, so that no new tick is posted; then the ticks
+// still waiting are cancelled, which also gives their places in the queue's
+// tick count back.
+CTimeMgr::~CTimeMgr()
+{
+    if (m_clockTimer) {
+        if (auto* system = GPObj<ISystem>(hSystem))
+            system->SysStopTimer(m_clockTimer);
+    }
+    if (auto* queue = GPObj<IMsgQueue>(hMsgQueue))
+        queue->MQCancel(this, 0);
+    if (pgp[hTimeMgr] == this)
+        pgp[hTimeMgr] = nullptr;
+    m_entries->Release();
+}
+
+void* CTimeMgr::Msg(MSGDISPATCH)
+{
+    switch (MSGID) {
+    case MSG_TimeClock: return OnClock();
+    case MSG_TimeAdd: return OnAdd(MPPTR);
+    case MSG_TimeRemove: return OnRemove(MPPTR);
+    case MSG_TimeList: return OnList(MPPTR);
+    case MSG_TimeRestart: return OnRestart(MPPTR);
+    case MSG_TimePause: return OnPause(MPPTR);
+    case MSG_TimeResume: return OnResume(MPPTR);
+    case MSG_TimePostClock: return OnPostClock();
+    }
+    return IM_RTN_IGNORED;
+}
+
+int32_t CTimeMgr::After(int32_t ms) const
+{
+    return WrapAdd(m_clock, ms);
+}
+
+bool CTimeMgr::IsLater(int32_t due) const
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(due) - static_cast<uint32_t>(m_clock)) > 0;
+}
+
+CTimeMgr::Entry* CTimeMgr::Find(uint32_t id, uint32_t* index)
+{
+    for (uint32_t i = 0;; ++i) {
+        auto* e = static_cast<Entry*>(m_entries->ArrayAt(i));
+        if (!e)
+            return nullptr;
+        if (e->id == id) {
+            if (index)
+                *index = i;
+            return e;
+        }
+    }
+}
+
+bool CTimeMgr::Relocate(const Entry& was, uint32_t* index)
+{
+    for (uint32_t i = 0;; ++i) {
+        auto* e = static_cast<Entry*>(m_entries->ArrayAt(i));
+        if (!e)
+            return false;
+        if (e->id == was.id && e->target == was.target && e->msg == was.msg && e->due == was.due) {
+            *index = i;
+            return true;
+        }
+    }
+}
+
+// One tick: the entries are visited by index as many times as there were
+// entries when the tick began. A removed entry moves the later ones forward,
+// so the visit stays at the same index. The entry array is read again after
+// every owner has run, since the owner may have changed the timers.
+void* CTimeMgr::OnClock()
+{
+    m_clock = WrapAdd(m_clock, m_step);
+    const uint32_t visits = m_entries->ArrayCount();
+    uint32_t i = 0;
+    for (uint32_t v = 0; v < visits; ++v) {
+        auto* e = static_cast<Entry*>(m_entries->ArrayAt(i));
+        if (!e)
+            break;
+        if (IsLater(e->due) || e->paused || (e->id == kButtonSafeTimerId && hk::LeftButtonUpWaiting())) {
+            ++i;
+            continue;
+        }
+        if (!e->target) {
+            m_entries->ArrayDelete(1, i);
+            continue;
+        }
+        const Entry was = *e;
+        const bool keep = MsgBool(was.target->Msg(was.msg, MsgParm(was.id)));
+        uint32_t at = i;
+        if (!Relocate(was, &at))
+            continue;   // removed or restarted by its owner: what follows moved up
+        if (keep) {
+            // The interval goes on the due time, not on the clock: a timer that
+            // fell behind fires on the following ticks until it has caught up.
+            auto* kept = static_cast<Entry*>(m_entries->ArrayAt(at));
+            kept->due = WrapAdd(kept->due, kept->interval);
+            i = at + 1;
+        } else {
+            m_entries->ArrayDelete(1, at);
+            i = at;
+        }
+    }
+    return IM_RTN_NOTHING;
+}
+
+void* CTimeMgr::OnAdd(MSGP)
+{
+    MPARMPTR(MSGS_TimeAdd*, m);
+    if (!m)
+        return IM_RTN_NULL;
+    uint32_t id = m->id;
+    if (id == 0)
+        id = m_nextId++;
+    else
+        OnRemove(MsgParm(id));
+    const auto interval = static_cast<int32_t>(m->interval);
+    Entry add{m->hObj, m->msg, id, interval, After(interval), 0};
+    if (!m_entries->ArrayAppend(&add, 1))
+        return IM_RTN_NULL;
+    return MsgParm(id);
+}
+
+void* CTimeMgr::OnRemove(MSGP)
+{
+    uint32_t index;
+    if (Find(MsgU32(MPPTR), &index))
+        m_entries->ArrayDelete(1, index);
+    return IM_RTN_NOTHING;
+}
+
+// The receiver may change the timers while it is told; the array is asked
+// for each index in turn and the entry read before the call.
+void* CTimeMgr::OnList(MSGP)
+{
+    MPARMPTR(IMObject*, receiver);
+    if (!receiver)
+        return IM_RTN_NOTHING;
+    for (uint32_t i = 0;; ++i) {
+        auto* e = static_cast<Entry*>(m_entries->ArrayAt(i));
+        if (!e)
+            break;
+        MSGS_TimeListItem item{e->id, e->target, e->msg, e->interval, e->paused};
+        receiver->Msg(MSG_TimeListItem, &item);
+    }
+    return IM_RTN_NOTHING;
+}
+
+void* CTimeMgr::OnRestart(MSGP)
+{
+    MPARMPTR(MSGS_TimeRestart*, m);
+    Entry* e = m ? Find(m->id) : nullptr;
+    if (!e)
+        return IM_RTN_NOTHING;
+    if (m->interval != 0)
+        e->interval = m->interval;
+    e->due = After(e->interval);
+    e->paused = 0;
+    return IM_RTN_NOTHING;
+}
+
+void* CTimeMgr::OnPause(MSGP)
+{
+    if (Entry* e = Find(MsgU32(MPPTR)))
+        e->paused = 1;
+    return IM_RTN_NOTHING;
+}
+
+void* CTimeMgr::OnResume(MSGP)
+{
+    if (Entry* e = Find(MsgU32(MPPTR))) {
+        e->due = After(e->interval);
+        e->paused = 0;
+    }
+    return IM_RTN_NOTHING;
+}
+
+// On the system's timer thread: touches nothing but the main queue, whose
+// post is locked. The queue drops the tick when ten already wait. The answer
+// 1 keeps the multimedia timer running.
+void* CTimeMgr::OnPostClock()
+{
+    if (auto* queue = GPObj<IMsgQueue>(hMsgQueue))
+        queue->MQPost(this, MSG_TimeClock);
+    return IM_RTN_TRUE;
+}

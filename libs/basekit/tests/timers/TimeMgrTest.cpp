@@ -1,0 +1,343 @@
+#include <KvCoreFixture.h>
+#include <basekit/core/ObjRef.h>
+#include <basekit/timers/ITimeMgr.h>
+#include <hostkit/PendingInput.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t MSG_TestFire = 0x7E10;
+
+// The system object with its multimedia timers taken over: the clock timer's
+// start and stop are recorded, everything else goes to the real object.
+class TimerSystem : public IMObject {
+public:
+    explicit TimerSystem(IMObject* real) : m_real(real) {}
+    void* Msg(uint32_t id, void* parm) override
+    {
+        if (id == MSG_SysStartTimer) {
+            started = *static_cast<MSGS_SysStartTimer*>(parm);
+            ++starts;
+            return &record;
+        }
+        if (id == MSG_SysStopTimer) {
+            stopped = static_cast<SysTimerRec*>(parm);
+            return nullptr;
+        }
+        return m_real->Msg(id, parm);
+    }
+    MSGS_SysStartTimer started{};
+    int starts = 0;
+    SysTimerRec record{};
+    SysTimerRec* stopped = nullptr;
+
+private:
+    IMObject* m_real;
+};
+
+// A timer owner: records the clock tick of every firing and answers keep.
+class Owner : public IMObject {
+public:
+    void* Msg(uint32_t id, void* parm) override
+    {
+        fired.push_back({id, MsgU32(parm), *tick});
+        if (onFire)
+            onFire(MsgU32(parm));
+        return MsgParmBool(keep);
+    }
+    struct Fire {
+        uint32_t msg;
+        uint32_t timerId;
+        int tick;
+        bool operator==(const Fire&) const = default;
+    };
+    std::vector<Fire> fired;
+    std::function<void(uint32_t)> onFire;
+    bool keep = true;
+    int* tick = nullptr;
+};
+
+class Lister : public IMObject {
+public:
+    void* Msg(uint32_t id, void* parm) override
+    {
+        if (id == MSG_TimeListItem)
+            items.push_back(*static_cast<MSGS_TimeListItem*>(parm));
+        return nullptr;
+    }
+    std::vector<MSGS_TimeListItem> items;
+};
+
+class TimeMgrTest : public KvCoreFixture {
+protected:
+    void SetUp() override
+    {
+        KvCoreFixture::SetUp();
+        m_realSystem = pgp[hSystem];
+        m_system = new TimerSystem(m_realSystem);
+        pgp[hSystem] = m_system;
+        m_mgr.Reset(MakeTimeMgr());
+        ASSERT_TRUE(m_mgr);
+        m_owner.tick = &m_tick;
+        m_other.tick = &m_tick;
+    }
+    void TearDown() override
+    {
+        m_mgr.Reset();
+        if (pgp[hMsgQueue])
+            pgp[hMsgQueue]->Release();
+        pgp[hSystem] = m_realSystem;
+        delete m_system;
+        KvCoreFixture::TearDown();
+    }
+
+    void Tick(int n = 1)
+    {
+        for (int i = 0; i < n; ++i) {
+            ++m_tick;
+            m_mgr->Msg(MSG_TimeClock, nullptr);
+        }
+    }
+    std::vector<int> FireTicks(const Owner& o)
+    {
+        std::vector<int> ticks;
+        for (const auto& f : o.fired)
+            ticks.push_back(f.tick);
+        return ticks;
+    }
+    std::vector<MSGS_TimeListItem> List()
+    {
+        Lister l;
+        m_mgr->TimeList(&l);
+        return l.items;
+    }
+    IMsgQueue* MainQueue()
+    {
+        if (!pgp[hMsgQueue])
+            pgp[hMsgQueue] = MakeMsgQueue2(MQTYPE_OWNER);
+        return GPObj<IMsgQueue>(hMsgQueue);
+    }
+
+    IMObject* m_realSystem = nullptr;
+    TimerSystem* m_system = nullptr;
+    ObjRef<ITimeMgr> m_mgr;
+    int m_tick = 0;
+    Owner m_owner, m_other;
+};
+
+TEST_F(TimeMgrTest, LivesInItsSlotAndRunsItsClockTimer)
+{
+    EXPECT_EQ(pgp[hTimeMgr], m_mgr.Get());
+    EXPECT_EQ(m_system->starts, 1);
+    EXPECT_EQ(m_system->started.target, m_mgr.Get());
+    EXPECT_EQ(m_system->started.msg, MSG_TimePostClock);
+    EXPECT_DOUBLE_EQ(m_system->started.seconds, 0.01);
+    EXPECT_EQ(m_system->started.periodic, 1);
+    EXPECT_EQ(m_system->started.parm, nullptr);
+    m_mgr.Reset();
+    EXPECT_EQ(m_system->stopped, &m_system->record);
+    EXPECT_EQ(pgp[hTimeMgr], nullptr);
+}
+
+TEST_F(TimeMgrTest, TimerFiresEveryIntervalWhileItsOwnerKeepsIt)
+{
+    uint32_t id = m_mgr->TimeAdd(&m_owner, MSG_TestFire, 200);
+    Tick(60);
+    EXPECT_EQ(FireTicks(m_owner), (std::vector<int>{20, 40, 60}));
+    EXPECT_EQ(m_owner.fired[0], (Owner::Fire{MSG_TestFire, id, 20}));
+
+    // An answer 0 ends the timer for good.
+    m_owner.keep = false;
+    Tick(20);
+    Tick(60);
+    EXPECT_EQ(FireTicks(m_owner), (std::vector<int>{20, 40, 60, 80}));
+    EXPECT_TRUE(List().empty());
+}
+
+TEST_F(TimeMgrTest, IdsAreGivenInTurnAndAGivenIdReplacesItsTimer)
+{
+    EXPECT_EQ(m_mgr->TimeAdd(&m_owner, MSG_TestFire, 50), 0xF000u);
+    EXPECT_EQ(m_mgr->TimeAdd(&m_owner, MSG_TestFire, 50), 0xF001u);
+    EXPECT_EQ(m_mgr->TimeAdd(&m_owner, MSG_TestFire, 30, 5), 5u);
+    EXPECT_EQ(m_mgr->TimeAdd(&m_other, MSG_TestFire + 1, 70, 5), 5u);
+    auto items = List();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[2].id, 5u);
+    EXPECT_EQ(items[2].target, &m_other);
+    EXPECT_EQ(items[2].msg, MSG_TestFire + 1);
+    EXPECT_EQ(items[2].interval, 70);
+    EXPECT_EQ(items[2].paused, 0u);
+
+    m_mgr->TimeRemove(0xF000);
+    m_mgr->TimeRemove(0x1234);   // not there: nothing happens
+    items = List();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].id, 0xF001u);
+}
+
+TEST_F(TimeMgrTest, PauseResumeAndRestartCountFromTheCurrentClock)
+{
+    uint32_t id = m_mgr->TimeAdd(&m_owner, MSG_TestFire, 100);
+    Tick(5);
+    m_mgr->TimePause(id);
+    EXPECT_EQ(List()[0].paused, 1u);
+    Tick(10);
+    EXPECT_TRUE(m_owner.fired.empty());
+    m_mgr->TimeResume(id);   // due at tick 25
+    Tick(10);
+    EXPECT_EQ(FireTicks(m_owner), (std::vector<int>{25}));
+
+    m_mgr->TimeRestart(id, 0);   // keeps 100: due at tick 35
+    EXPECT_EQ(List()[0].interval, 100);
+    Tick(10);
+    m_mgr->TimeRestart(id, 30);   // due at tick 38
+    EXPECT_EQ(List()[0].interval, 30);
+    Tick(3);
+    EXPECT_EQ(FireTicks(m_owner), (std::vector<int>{25, 35, 38}));
+
+    // Unknown ids are ignored.
+    m_mgr->TimePause(77);
+    m_mgr->TimeResume(77);
+    m_mgr->TimeRestart(77, 10);
+    EXPECT_EQ(List().size(), 1u);
+}
+
+TEST_F(TimeMgrTest, TimerWithoutTargetIsDroppedWhenDue)
+{
+    m_mgr->TimeAdd(nullptr, MSG_TestFire, 20);
+    m_mgr->TimeAdd(&m_owner, MSG_TestFire, 20);
+    Tick(1);
+    EXPECT_EQ(List().size(), 2u);
+    Tick(1);
+    auto items = List();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].target, &m_owner);
+    EXPECT_EQ(FireTicks(m_owner), (std::vector<int>{2}));
+}
+
+TEST_F(TimeMgrTest, TimerOneWaitsWhileAButtonReleaseIsPending)
+{
+    bool pending = true;
+    hk::SetButtonUpProbe([](void* c) { return *static_cast<bool*>(c); }, &pending);
+    m_mgr->TimeAdd(&m_owner, MSG_TestFire, 10, 1);
+    m_mgr->TimeAdd(&m_other, MSG_TestFire, 10, 2);
+    Tick(3);
+    EXPECT_TRUE(m_owner.fired.empty());
+    EXPECT_EQ(m_other.fired.size(), 3u);
+    pending = false;
+    Tick(1);
+    // Behind by three intervals, it catches up on the next ticks.
+    EXPECT_EQ(FireTicks(m_owner), (std::vector<int>{4}));
+    Tick(3);
+    EXPECT_EQ(FireTicks(m_owner), (std::vector<int>{4, 5, 6, 7}));
+    hk::SetButtonUpProbe(nullptr, nullptr);
+}
+
+TEST_F(TimeMgrTest, OwnersMayChangeTheTimersWhileATickRuns)
+{
+    Owner third;
+    third.tick = &m_tick;
+    uint32_t a = m_mgr->TimeAdd(&m_owner, MSG_TestFire, 10);
+    uint32_t b = m_mgr->TimeAdd(&m_other, MSG_TestFire, 10);
+    m_mgr->TimeAdd(&third, MSG_TestFire, 10);
+    // The first owner removes its own timer and the second one's, and adds
+    // enough timers to move the entry array.
+    m_owner.onFire = [&](uint32_t) {
+        m_mgr->TimeRemove(a);
+        m_mgr->TimeRemove(b);
+        for (int i = 0; i < 100; ++i)
+            m_mgr->TimeAdd(nullptr, MSG_TestFire, 1000);
+    };
+    Tick(1);
+    EXPECT_EQ(m_owner.fired.size(), 1u);
+    EXPECT_TRUE(m_other.fired.empty());
+    EXPECT_EQ(third.fired.size(), 1u);
+    EXPECT_EQ(List().size(), 101u);
+
+    // A timer restarted by its own owner keeps the owner's new due time.
+    m_owner.onFire = nullptr;
+    uint32_t c = m_mgr->TimeAdd(&m_other, MSG_TestFire, 10);
+    m_other.onFire = [&](uint32_t id) { m_mgr->TimeRestart(id, 50); };
+    Tick(1);
+    m_other.onFire = nullptr;
+    Tick(4);
+    EXPECT_EQ(FireTicks(m_other), (std::vector<int>{2}));
+    Tick(1);
+    EXPECT_EQ(FireTicks(m_other), (std::vector<int>{2, 7}));
+    m_mgr->TimeRemove(c);
+}
+
+TEST_F(TimeMgrTest, TicksComeThroughTheQueueAndNeverMoreThanTenWait)
+{
+    IMsgQueue* queue = MainQueue();
+    m_mgr->TimeAdd(&m_owner, MSG_TestFire, 10);
+    for (int i = 0; i < 15; ++i)
+        EXPECT_EQ(m_mgr->Msg(MSG_TimePostClock, nullptr), MsgParm(1));
+    queue->MQDispatch();
+    EXPECT_EQ(m_owner.fired.size(), 10u);
+
+    // Delivered ticks make room again.
+    m_mgr->Msg(MSG_TimePostClock, nullptr);
+    queue->MQDispatch();
+    EXPECT_EQ(m_owner.fired.size(), 11u);
+}
+
+TEST_F(TimeMgrTest, CancelledTicksDoNotStopLaterTimers)
+{
+    IMsgQueue* queue = MainQueue();
+    for (int i = 0; i < 10; ++i)
+        m_mgr->Msg(MSG_TimePostClock, nullptr);
+    queue->MQCancel(m_mgr.Get(), MSG_TimeClock);
+
+    // The manager goes away with ten more ticks waiting; its successor's
+    // ticks still come through.
+    for (int i = 0; i < 10; ++i)
+        m_mgr->Msg(MSG_TimePostClock, nullptr);
+    m_mgr.Reset();
+    queue->MQDispatch();
+    m_mgr.Reset(MakeTimeMgr());
+    m_mgr->TimeAdd(&m_owner, MSG_TestFire, 10);
+    for (int i = 0; i < 3; ++i)
+        m_mgr->Msg(MSG_TimePostClock, nullptr);
+    queue->MQDispatch();
+    EXPECT_EQ(m_owner.fired.size(), 3u);
+}
+
+TEST_F(TimeMgrTest, PostClockWithoutAQueueDoesNothing)
+{
+    m_mgr->TimeAdd(&m_owner, MSG_TestFire, 10);
+    EXPECT_EQ(m_mgr->Msg(MSG_TimePostClock, nullptr), MsgParm(1));
+    EXPECT_TRUE(m_owner.fired.empty());
+    EXPECT_EQ(m_mgr->Msg(MSG_TimeTick, nullptr), nullptr);
+}
+
+// The whole chain with the system's real multimedia timer: its thread posts
+// the ticks, the test drains the queue as the user-interface thread would.
+TEST(TimeMgrChain, RealClockTimerDrivesTimersOnTheDrainingThread)
+{
+    GetGPAdr();
+    InitGPPtrs();
+    ISystem* system = MakeSystemObject(0);
+    ASSERT_NE(system, nullptr);
+    pgp[hMsgQueue] = MakeMsgQueue2(MQTYPE_OWNER);
+    auto* queue = GPObj<IMsgQueue>(hMsgQueue);
+    ITimeMgr* mgr = MakeTimeMgr();
+    ASSERT_NE(mgr, nullptr);
+    int tick = 0;
+    Owner owner;
+    owner.tick = &tick;
+    mgr->TimeAdd(&owner, MSG_TestFire, 30);
+    for (int i = 0; i < 100000 && owner.fired.size() < 3; ++i) {
+        queue->MQWait();
+        queue->MQDispatch();
+    }
+    EXPECT_GE(owner.fired.size(), 3u);
+    mgr->Release();
+    queue->Release();
+    system->Release();
+    InitGPPtrs();
+}
+
+} // namespace
