@@ -33,3 +33,18 @@ function(kv_add_tests prefix testsdir)
       PROPERTIES ENVIRONMENT "KV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   endforeach()
 endfunction()
+
+# kv_add_pack(<target> <name> <folder>): every file below <folder> becomes one
+# pack named <name>, compiled into <target>, which registers it as a linked-in
+# pack while it is loaded (kvpack in tools/ writes the source).
+function(kv_add_pack target name folder)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${folder}/*)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_pack_${name}.cpp)
+  add_custom_command(OUTPUT ${out}
+    COMMAND kvpack ${folder} ${out} ${name}
+    DEPENDS kvpack ${files}
+    COMMENT "Packing ${folder} into ${name}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${out})
+  target_link_libraries(${target} PRIVATE basekit)
+endfunction()

@@ -46,3 +46,4 @@
 #include "basekit/nametree/INameTree.h"
 #include "basekit/strlist/IStrList.h"
 #include "basekit/index/IIndex.h"
+#include "basekit/packs/IPackMgr.h"

@@ -14,3 +14,11 @@ void FreeModule(void* module);               // null is ignored
 std::string TrustedModulePath(const std::string& path);
 
 } // namespace hk
+
+namespace hk {
+
+// The handle of the loaded module that holds the address (its load base),
+// or null when no module holds it.
+void* ModuleOfAddress(const void* address);
+
+} // namespace hk

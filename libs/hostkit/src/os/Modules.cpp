@@ -41,3 +41,15 @@ void FreeModule(void* module)
 }
 
 } // namespace hk
+
+namespace hk {
+
+void* ModuleOfAddress(const void* address)
+{
+    Dl_info info;
+    if (!address || ::dladdr(address, &info) == 0)
+        return nullptr;
+    return info.dli_fbase;
+}
+
+} // namespace hk

@@ -1,0 +1,3 @@
+XPID 0
+*1,linked
+END
