@@ -47,3 +47,5 @@
 #include "basekit/strlist/IStrList.h"
 #include "basekit/index/IIndex.h"
 #include "basekit/packs/IPackMgr.h"
+#include "basekit/log/ILogMgr.h"
+#include "basekit/plugins/IXPMgr.h"
