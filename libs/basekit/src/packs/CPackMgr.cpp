@@ -4,6 +4,8 @@
 #include <string>
 
 #include "basekit/arrays/IArray.h"
+#include "basekit/imagefiles/ImageFiles.h"
+#include "basekit/images/IImage.h"
 #include "basekit/services/Services.h"
 #include "basekit/system/ISystem.h"
 #include "hostkit/Modules.h"
@@ -255,6 +257,5 @@ void* CPackMgr::OnLoadImage(MSGP)
     const void* data = OnFindAll(&find);
     if (!data)
         return IM_RTN_NULL;
-    (void)size;
-    return IM_RTN_NULL;
+    return LoadImgFromMem(m->name, data, size);
 }

@@ -211,3 +211,23 @@ TEST_F(PackMgrTest, PacksLinkedInByTheBuildAreThereFromTheStart)
     EXPECT_NE(rec->owner, kPackOwnerFile);
     EXPECT_NE(rec->owner, kPackOwnerMemory);
 }
+
+TEST_F(PackMgrTest, ImagesLoadStraightFromAPack)
+{
+    IImage* src = MakeImage(3, 2);
+    void* bytes = nullptr;
+    const uint32_t size = src->ImgSaveMem(u"icon.bmp", &bytes);
+    src->Release();
+    ASSERT_GT(size, 0u);
+    PackFile f{"icon.bmp", std::vector<uint8_t>(static_cast<uint8_t*>(bytes), static_cast<uint8_t*>(bytes) + size), 0};
+    SysFree(bytes);
+    AddPack(kvpack::BuildPack({f}));
+
+    IImage* img = m_mgr->PackLoadImage(u"packrsc", u"ICON.BMP");
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(img->ImgGetBits()->width, 3u);
+    EXPECT_EQ(img->ImgGetBits()->height, 2u);
+    img->Release();
+    EXPECT_EQ(m_mgr->PackLoadImage(u"packrsc", u"none.bmp"), nullptr);
+    EXPECT_EQ(m_mgr->PackLoadImage(u"other", u"icon.bmp"), nullptr);
+}
