@@ -142,15 +142,12 @@ void* CServices::OnReadText(MSGP)
     return text;
 }
 
-void* CServices::OnWriteText(MSGP)
+std::string svctext::EncodeText(IStr* text)
 {
-    MPARMPTR(MSGS_SvcWriteText*, m);
-    if (!m->text)
-        return IM_RTN_FALSE;
-    uint32_t length = m->text->StrLength();
-    const char16_t* units = m->text->StrText();
+    const uint32_t length = text->StrLength();
+    const char16_t* units = text->StrText();
     std::string bytes;
-    if (m->text->StrIsWide()) {
+    if (text->StrIsWide()) {
         // UTF-16 little-endian behind its mark.
         bytes.reserve(2 * (static_cast<size_t>(length) + 1));
         auto put = [&bytes](char16_t u) {
@@ -164,6 +161,15 @@ void* CServices::OnWriteText(MSGP)
         bytes.resize(length);
         Narrow(units, length, bytes.data());
     }
+    return bytes;
+}
+
+void* CServices::OnWriteText(MSGP)
+{
+    MPARMPTR(MSGS_SvcWriteText*, m);
+    if (!m->text)
+        return IM_RTN_FALSE;
+    const std::string bytes = EncodeText(m->text);
     return MsgParmBool(WriteWholeFile(m->path, bytes.data(), static_cast<uint32_t>(bytes.size())));
 }
 

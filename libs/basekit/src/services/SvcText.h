@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+class IStr;
+
 namespace svctext {
 
 // Letters a to z only, as the system's comparisons "without case" fold.
@@ -43,5 +45,9 @@ const char16_t* FileExt(const char16_t* path);
 std::u16string Widen(const char* bytes);
 // n units to n bytes; a unit above 255 becomes "_". out is not terminated.
 void Narrow(const char16_t* in, size_t n, char* out);
+
+// The bytes of a text file holding the text: one byte per character, or
+// UTF-16 little-endian behind the mark 0xFEFF when any character is above 255.
+std::string EncodeText(IStr* text);
 
 } // namespace svctext

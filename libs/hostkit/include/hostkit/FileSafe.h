@@ -24,3 +24,15 @@ bool IsSymbolicLink(const std::string& path);
 bool RemoveSymbolicLink(const std::string& path);
 
 } // namespace hk
+
+namespace hk {
+
+// True when the path itself (a link is not followed) is a regular file of
+// the user's own.
+bool IsOwnPlainFile(const std::string& path);
+// Writes size bytes as the file's whole content into a file only the user
+// may read or write: made with mode 0600 when new, never through a symbolic
+// link at the path. False on any failure.
+bool WritePrivateFile(const std::string& path, const void* data, uint64_t size);
+
+} // namespace hk

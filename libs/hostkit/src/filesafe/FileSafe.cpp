@@ -116,3 +116,22 @@ bool RemoveSymbolicLink(const std::string& path)
 }
 
 } // namespace hk
+
+namespace hk {
+
+bool IsOwnPlainFile(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid();
+}
+
+bool WritePrivateFile(const std::string& path, const void* data, uint64_t size)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool ok = WriteAll(fd, data, size);
+    return ::close(fd) == 0 && ok;
+}
+
+} // namespace hk

@@ -69,6 +69,9 @@ enum : uint32_t {
     MSG_SysStartupDone = 0x546,
     MSG_AppStartupDone = 0x547,       // sent to every control after the start
     MSG_SysSetInputLang = 0x548,
+    MSG_AppGetVersion = 0x55A,        // answered by the application: wide version text
+    MSG_AppGetBuildDate = 0x55B,      // answered by the application: 8-bit build date
+    MSG_AppGetName = 0x55E,           // answered by the application: wide short name or null
     MSG_SysComputerName = 0x549,
     MSG_SysRunQueue = 0x54A,
     MSG_SysStopQueue = 0x54B,

@@ -1,0 +1,176 @@
+#include "log/CLogMgr.h"
+
+#include <cstdio>
+#include <string>
+
+#include "basekit/services/Services.h"
+#include "basekit/strings/IStr.h"
+#include "basekit/system/ISystem.h"
+#include "core/NumberText.h"
+#include "hostkit/FileSafe.h"
+#include "services/SvcText.h"
+#include "strings/SvcCall.h"
+#include "system/SysText.h"
+
+namespace {
+
+constexpr char16_t kLogIni[] = u"%Desktop/log.ini";
+constexpr uint32_t kHexWidth = 8;
+
+std::u16string Hex(uint32_t v)
+{
+    static constexpr char16_t kDigits[] = u"0123456789abcdef";
+    std::u16string out = u"0x";
+    for (int shift = 4 * (kHexWidth - 1); shift >= 0; shift -= 4)
+        out += kDigits[(v >> shift) & 0xF];
+    return out;
+}
+
+std::u16string Expanded(const char16_t* spec)
+{
+    char16_t out[kSvcMaxPath] = {};
+    MSGS_SvcExpandPath m{out, spec};
+    SvcCall(MSG_SvcExpandPath, &m);
+    return out;
+}
+
+} // namespace
+
+IMObject* MakeLogMgr()
+{
+    return new CLogMgr();
+}
+
+CLogMgr::CLogMgr() : m_log(MakeStr()), m_line(MakeStr())
+{
+    if (ISystem* sys = KvSystem(); sys && m_log)
+        sys->SysDumpInfo(m_log);
+    ReadTarget();
+}
+
+CLogMgr::~CLogMgr()
+{
+    if (m_log)
+        m_log->Release();
+    if (m_line)
+        m_line->Release();
+    if (pgp[hLogMgr] == this)
+        pgp[hLogMgr] = nullptr;
+}
+
+void* CLogMgr::Msg(MSGDISPATCH)
+{
+    switch (MSGID) {
+    case MSG_LogText: return OnText(MPPTR);
+    case MSG_LogInt: return OnInt(MPPTR);
+    case MSG_LogDbl: return OnDbl(MPPTR);
+    case MSG_LogLine: return OnLine(MPPTR);
+    case MSG_LogStr: return OnStr(MPPTR);
+    case MSG_LogToObj: return OnToObj(MPPTR);
+    case MSG_LogOn: m_on = true; return IM_RTN_NOTHING;
+    case MSG_LogOff: m_on = false; return IM_RTN_NOTHING;
+    }
+    return IM_RTN_IGNORED;
+}
+
+void CLogMgr::ReadTarget()
+{
+    // The desktop is the user's; a log.ini that somebody else put there (or
+    // a link to another file) must not choose where the log goes.
+    const std::u16string ini = Expanded(kLogIni);
+    if (!hk::IsOwnPlainFile(sys::HostPath(ini.c_str())))
+        return;
+    auto* text = static_cast<IStr*>(SvcCall(MSG_SvcReadText, const_cast<char16_t*>(ini.c_str())));
+    if (!text)
+        return;
+    // One path spec; a line end an editor added after it is not part of it.
+    std::u16string spec(text->StrText(), text->StrLength());
+    text->Release();
+    const size_t end = spec.find_last_not_of(u" \t\r\n");
+    spec.erase(end == std::u16string::npos ? 0 : end + 1);
+    if (!spec.empty())
+        m_target = Expanded(spec.c_str());
+}
+
+void CLogMgr::Emit(bool lineEnd)
+{
+    if (lineEnd)
+        m_line->StrAppendCRLF();
+    if (!m_on)
+        return;
+    m_log->StrAppendStr(m_line);
+    // The debugger output of this platform: standard error.
+    const std::string line = sys::HostPath(m_line->StrText());
+    std::fputs(line.c_str(), stderr);
+    if (m_target.empty())
+        return;
+    // The whole log again, into a file only the user can read; a link at the
+    // target is not followed. A failed write is not reported: the next line
+    // writes everything again.
+    const std::string bytes = svctext::EncodeText(m_log);
+    hk::WritePrivateFile(sys::HostPath(m_target.c_str()), bytes.data(), bytes.size());
+}
+
+void* CLogMgr::OnText(MSGP)
+{
+    MPARMPTR(const MSGS_LogText*, m);
+    if (!m)
+        return IM_RTN_NOTHING;
+    m_line->StrSet(m->text ? m->text : u"");
+    Emit(false);
+    return IM_RTN_NOTHING;
+}
+
+void* CLogMgr::OnInt(MSGP)
+{
+    MPARMPTR(const MSGS_LogInt*, m);
+    if (!m)
+        return IM_RTN_NOTHING;
+    m_line->StrSet(m->label ? m->label : u"");
+    const std::string digits = std::to_string(m->value);
+    m_line->StrAppendA(digits.c_str());
+    Emit(true);
+    return IM_RTN_NOTHING;
+}
+
+void* CLogMgr::OnDbl(MSGP)
+{
+    MPARMPTR(const MSGS_LogDbl*, m);
+    if (!m)
+        return IM_RTN_NOTHING;
+    m_line->StrSet(m->label ? m->label : u"");
+    m_line->StrAppend(KvFormatG(m->value).c_str());
+    Emit(true);
+    return IM_RTN_NOTHING;
+}
+
+void* CLogMgr::OnLine(MSGP)
+{
+    MPARMPTR(const MSGS_LogLine*, m);
+    if (!m)
+        return IM_RTN_NOTHING;
+    m_line->StrSet(m->label ? m->label : u"");
+    m_line->StrAppend(Hex(m->value).c_str());
+    Emit(true);
+    return IM_RTN_NOTHING;
+}
+
+void* CLogMgr::OnStr(MSGP)
+{
+    MPARMPTR(const MSGS_LogStr*, m);
+    if (!m)
+        return IM_RTN_NOTHING;
+    m_line->StrSet(m->label ? m->label : u"");
+    if (m->text)
+        m_line->StrAppend(m->text);
+    Emit(true);
+    return IM_RTN_NOTHING;
+}
+
+void* CLogMgr::OnToObj(MSGP)
+{
+    MPARMPTR(MSGS_LogToObj*, m);
+    if (m && m->receiver)
+        m->receiver->Msg(MSG_LogToObj, m);
+    return IM_RTN_NOTHING;
+}
