@@ -49,3 +49,7 @@
 #include "basekit/packs/IPackMgr.h"
 #include "basekit/log/ILogMgr.h"
 #include "basekit/plugins/IXPMgr.h"
+#include "basekit/settings/ISettingsMgr.h"
+#include "basekit/attributes/IAtrMgr.h"
+#include "basekit/attributes/IRefList.h"
+#include "basekit/attributes/ISelSet.h"
