@@ -53,3 +53,4 @@
 #include "basekit/attributes/IAtrMgr.h"
 #include "basekit/attributes/IRefList.h"
 #include "basekit/attributes/ISelSet.h"
+#include "basekit/rsc/IRscMgr.h"
