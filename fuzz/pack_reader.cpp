@@ -15,7 +15,7 @@ public:
             auto* e = static_cast<MSGS_PackOnEntry*>(parm);
             const auto* p = static_cast<const volatile uint8_t*>(e->data);
             for (uint32_t i = 0; i < e->storedSize; ++i)
-                sum += p[i];
+                sum = sum + p[i];
         }
         return nullptr;
     }
