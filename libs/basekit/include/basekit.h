@@ -54,3 +54,4 @@
 #include "basekit/attributes/IRefList.h"
 #include "basekit/attributes/ISelSet.h"
 #include "basekit/rsc/IRscMgr.h"
+#include "basekit/scripts/IScriptMgr.h"
