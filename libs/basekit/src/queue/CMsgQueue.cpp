@@ -51,6 +51,9 @@ CMsgQueue::CMsgQueue(MQTYPE type) : m_type(type)
 
 CMsgQueue::~CMsgQueue()
 {
+    // A post that let go of the lock may still be waking a thread.
+    while (m_wakesInFlight.load(std::memory_order_acquire) != 0)
+        std::this_thread::yield();
     EndWorker(true);
     if (pgp && pgp[hMsgQueue] == this)
         pgp[hMsgQueue] = nullptr;
@@ -195,6 +198,8 @@ void* CMsgQueue::OnPost(MSGP)
         return MQPOST_REFUSED;
 
     MQTYPE type;
+    bool notifyOwner = false;
+    bool kickWorker = false;
     {
         std::lock_guard<std::mutex> lk(m_lock);
         if (m_closed || m_closing)
@@ -225,15 +230,10 @@ void* CMsgQueue::OnPost(MSGP)
                 ++m_ticks;
             CheckGuard();
         }
-        // Wake whoever drains the queue while still holding the lock: once
-        // it is let go, a worker may run a delivery that closes the queue
-        // and destroys it before this thread touches it again.
         type = m_type;
         if (m_type == MQTYPE_OWNER) {
-            if (m_waiting) {
-                m_waiting = 0;
-                m_ownerWake.notify_all();
-            }
+            notifyOwner = m_waiting != 0;
+            m_waiting = 0;
         } else if (m_type == MQTYPE_THREAD) {
             m_kicked = 1;
             if (!m_worker.joinable()) {
@@ -241,9 +241,21 @@ void* CMsgQueue::OnPost(MSGP)
                 m_worker = std::thread(&CMsgQueue::RunWorker, this, m_workerGen);
             } else if (m_workerIdle) {
                 m_workerIdle = 0;
-                m_workerWake.notify_one();
+                kickWorker = true;
             }
         }
+        // Waking outside the lock spares the woken thread a wait for it; until
+        // the wake is done the queue must not be destroyed, which a delivery
+        // on the woken thread may do at once.
+        if (notifyOwner || kickWorker)
+            m_wakesInFlight.fetch_add(1, std::memory_order_relaxed);
+    }
+    if (notifyOwner || kickWorker) {
+        if (notifyOwner)
+            m_ownerWake.notify_all();
+        else
+            m_workerWake.notify_one();
+        m_wakesInFlight.fetch_sub(1, std::memory_order_release);
     }
     if (type == MQTYPE_OWNER)
         WakeOwner();
@@ -360,7 +372,8 @@ void* CMsgQueue::OnCancel(MSGP)
 
 // --- owner wake-up ------------------------------------------------------------
 
-// Touches no member: a post calls it after letting go of the lock.
+// Touches no member: a post calls it after letting go of the lock, when the
+// queue may already be gone.
 void CMsgQueue::WakeOwner()
 {
     if (IMObject* winMgr = pgp[hWinMgr]) {

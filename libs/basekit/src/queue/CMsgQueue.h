@@ -2,6 +2,7 @@
 // The message queue behind IMsgQueue: a ring of entries guarded by one lock,
 // drained by its owner or by a worker thread of its own.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -85,5 +86,6 @@ private:
     uint8_t m_waiting = 0;         // the owner sleeps in MSG_MQWait
     uint8_t m_kicked = 0;          // a post since the worker last looked
     uint8_t m_workerIdle = 0;      // the worker sleeps until kicked
-    uint8_t m_closing = 0;         // MSG_MQClose has begun: posts are refused
+    uint8_t m_closing = 0;
+    std::atomic<int32_t> m_wakesInFlight{0};   // posts between their lock and their wake-up         // MSG_MQClose has begun: posts are refused
 };
