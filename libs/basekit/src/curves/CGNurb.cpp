@@ -1,7 +1,5 @@
 #include "curves/CGNurb.h"
 
-#include <charconv>
-#include <string>
 #include <type_traits>
 
 #include "basekit/geometry/GeomBasic.h"
@@ -50,36 +48,22 @@ void DivideBy(GPOINT3D* p, double d)
     p->z /= d;
 }
 
-// Text in the C locale: integers in decimal, doubles as "%g" writes them.
-void AppendNum(std::u16string* s, int64_t v)
+// One point of the dump; the non-rational space form has always been
+// written with a period before z.
+void FormatPoint(IStr* line, int32_t i, const GPOINT2D& p, bool rational, double w)
 {
-    char buf[24];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    s->append(buf, r.ptr);
+    if (rational)
+        StrFormat(line, u"iddd", u"point %1: x=%2, y=%3, w=%4", i, p.x, p.y, w);
+    else
+        StrFormat(line, u"idd", u"point %1: x=%2, y=%3", i, p.x, p.y);
 }
 
-void AppendNum(std::u16string* s, double v)
+void FormatPoint(IStr* line, int32_t i, const GPOINT3D& p, bool rational, double w)
 {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
-    s->append(buf, r.ptr);
-}
-
-// "x=…, y=…" (and ", z=…" in space; the non-rational space form has always
-// been written with a period before z).
-void AppendCoords(std::u16string* s, const GPOINT2D& p, bool)
-{
-    *s += u"x=";
-    AppendNum(s, p.x);
-    *s += u", y=";
-    AppendNum(s, p.y);
-}
-
-void AppendCoords(std::u16string* s, const GPOINT3D& p, bool rational)
-{
-    AppendCoords(s, GPOINT2D{p.x, p.y}, rational);
-    *s += rational ? u", z=" : u". z=";
-    AppendNum(s, p.z);
+    if (rational)
+        StrFormat(line, u"idddd", u"point %1: x=%2, y=%3, z=%4, w=%5", i, p.x, p.y, p.z, w);
+    else
+        StrFormat(line, u"iddd", u"point %1: x=%2, y=%3. z=%4", i, p.x, p.y, p.z);
 }
 
 // A new counted array of n elements of the given size.
@@ -311,53 +295,34 @@ template <class Pt>
 void* CGNurb<Pt>::OnDump(MSGP)
 {
     MPARMPTR(IStr*, out);
-    if (!out)
+    IStr* line = out ? MakeStr() : nullptr;
+    if (!line)
         return IM_RTN_NOTHING;
-    std::u16string line = u"\nCGNurb2 object: Rational = ";
-    AppendNum(&line, int64_t{m_rational});
-    line += u"\n";
-    out->StrAppend(line.c_str());
-    line = u" degree: ";
-    AppendNum(&line, int64_t{m_degree});
-    line += u"\n closed: ";
-    AppendNum(&line, int64_t{m_closed});
-    line += u"\n nPts: ";
-    AppendNum(&line, int64_t{m_nPts});
-    line += u"\n nKnots: ";
-    AppendNum(&line, int64_t{m_nKnots});
-    line += u"\n";
-    out->StrAppend(line.c_str());
-
+    // Each line is formatted on its own and appended.
+    auto append = [out, line] { out->StrAppend(line->StrText()); };
+    StrFormat(line, u"i", u"\nCGNurb2 object: Rational = %1\n", int32_t{m_rational});
+    append();
+    StrFormat(line, u"iiii", u" degree: %1\n closed: %2\n nPts: %3\n nKnots: %4\n", m_degree, int32_t{m_closed},
+              m_nPts, m_nKnots);
+    append();
+    uint32_t nPtsArr = m_ptsArr->ArrayCount();
     uint32_t nWeights = m_weightsArr ? m_weightsArr->ArrayCount() : 0;
-    if (m_rational && nWeights != m_ptsArr->ArrayCount()) {
-        line = u"  ** # ctrlpts (";
-        AppendNum(&line, int64_t{m_ptsArr->ArrayCount()});
-        line += u") != # weights (";
-        AppendNum(&line, int64_t{nWeights});
-        line += u")";
-        out->StrAppend(line.c_str());
+    if (m_rational && nWeights != nPtsArr) {
+        StrFormat(line, u"nn", u"  ** # ctrlpts (%1) != # weights (%2)", nPtsArr, nWeights);
+        append();
     }
     // The points follow one another on one line, the knots on the next.
     for (int32_t i = 0; i < m_nPts; ++i) {
-        line = u"point ";
-        AppendNum(&line, int64_t{i});
-        line += u": ";
-        AppendCoords(&line, m_pts[i], m_rational != 0);
-        if (m_rational) {
-            line += u", w=";
-            AppendNum(&line, m_weights[i]);
-        }
-        out->StrAppend(line.c_str());
+        FormatPoint(line, i, m_pts[i], m_rational != 0, m_rational ? m_weights[i] : 0.0);
+        append();
     }
     out->StrAppend(u"\r\n");
     for (int32_t i = 0; i < m_nKnots; ++i) {
-        line = u"  knot ";
-        AppendNum(&line, int64_t{i});
-        line += u": ";
-        AppendNum(&line, m_knots[i]);
-        out->StrAppend(line.c_str());
+        StrFormat(line, u"id", u"  knot %1: %2", i, m_knots[i]);
+        append();
     }
     out->StrAppend(u"\r\n");
+    line->Release();
     return IM_RTN_NOTHING;
 }
 
