@@ -55,3 +55,4 @@
 #include "basekit/attributes/ISelSet.h"
 #include "basekit/rsc/IRscMgr.h"
 #include "basekit/scripts/IScriptMgr.h"
+#include "basekit/startup/CoreStartup.h"

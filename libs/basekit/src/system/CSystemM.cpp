@@ -167,23 +167,22 @@ void* CSystemM::OnVersionText()
 
 void* CSystemM::OnQuit()
 {
-    if (m_shuttingDown) {
-        Release();
-        return IM_RTN_NOTHING;
-    }
-    if (auto* mq = GPObj<IMsgQueue>(hMsgQueue)) {
-        // The end runs later, when the queue is next delivered, so that the
-        // sender's own message finishes first.
-        mq->MQPost(this, MSG_SysEndApp);
-        return IM_RTN_NOTHING;
-    }
-    Shutdown();
-    Release();
+    auto* mq = GPObj<IMsgQueue>(hMsgQueue);
+    if (m_shuttingDown || !mq)
+        return OnEndApp();
+    // The end runs later, when the queue is next delivered, so that the
+    // sender's own message finishes first.
+    mq->MQPost(this, MSG_SysEndApp);
     return IM_RTN_NOTHING;
 }
 
 void* CSystemM::OnEndApp()
 {
+    // An end sent from inside the shutdown (a manager told of it ending the
+    // run once more) changes nothing: the message that runs the shutdown
+    // releases this object when it is over.
+    if (m_inShutdown)
+        return IM_RTN_NOTHING;
     if (!m_shuttingDown)
         Shutdown();
     Release();
@@ -199,6 +198,7 @@ void* CSystemM::OnEndLib()
 void CSystemM::Shutdown()
 {
     m_shuttingDown = 1;
+    m_inShutdown = true;
     if (auto* mq = GPObj<IMsgQueue>(hMsgQueue))
         mq->MQDispatch();
     ReleaseSlot(hCurTooltip);
@@ -222,6 +222,7 @@ void CSystemM::Shutdown()
     for (size_t slot : {hTimeMgr, hScriptMgr, hPackMgr, hRscMgr, hRefList, hMetadata, hCodeTools, hAtrMgr,
                         hLogMgr, hGCurve, hEnumMgr, hPaletteMgr, hXPMgr, hServices, hDbMasterList})
         ReleaseSlot(slot);
+    m_inShutdown = false;
 }
 
 void* CSystemM::OnStartupDone()

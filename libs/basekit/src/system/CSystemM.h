@@ -18,6 +18,9 @@ public:
 
     void* Msg(uint32_t id, void* parm) override;
 
+    // Makes the core services in their fixed order (CSystemMStartup.cpp).
+    void StartCore();
+
     // The named paths in the order they are kept.
     enum PathSlot : uint32_t {
         kAppPath,
@@ -133,6 +136,7 @@ private:
 
     // Run state.
     uint8_t m_shuttingDown = 0;
+    bool m_inShutdown = false;       // while Shutdown runs
     uint32_t m_runState = 0;
     int64_t m_perfMark = 0;
     std::u16string m_curDir;

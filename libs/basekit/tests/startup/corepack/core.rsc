@@ -1,0 +1,3 @@
+XPID 0
+*2,linked at start
+END
