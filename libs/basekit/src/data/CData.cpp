@@ -4,6 +4,7 @@
 
 #include "basekit/arrays/IArray.h"
 #include "basekit/core/ObjRef.h"
+#include "basekit/images/IImage.h"
 #include "basekit/strings/IStr.h"
 
 namespace {
@@ -231,7 +232,7 @@ IData* MakeAryData(const uint8_t* bytes, uint32_t length)
 
 IData* MakeImgData(IImage* image)
 {
-    return MakeWithPayload(MSG_DataSetImage, reinterpret_cast<IMObject*>(image));
+    return MakeWithPayload(MSG_DataSetImage, image);
 }
 
 IData* MakeErrData(const char16_t* error, const char16_t* detail, int32_t code)

@@ -1,5 +1,7 @@
 #include "timers/CTimeMgr.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <new>
 
 #include "basekit/arrays/IArray.h"
@@ -172,7 +174,9 @@ void* CTimeMgr::OnAdd(MSGP)
         id = m_nextId++;
     else
         OnRemove(MsgParm(id));
-    const auto interval = static_cast<int32_t>(m->interval);
+    // Due times are compared by their distance from the clock, which holds
+    // for intervals up to the largest signed 32-bit value.
+    const auto interval = static_cast<int32_t>(std::min<uint32_t>(m->interval, INT32_MAX));
     Entry add{m->hObj, m->msg, id, interval, After(interval), 0};
     if (!m_entries->ArrayAppend(&add, 1))
         return IM_RTN_NULL;

@@ -1,6 +1,7 @@
 #include <KvCoreFixture.h>
 #include <basekit/core/ObjRef.h>
 #include <basekit/data/IData.h>
+#include <basekit/images/IImage.h>
 
 #include <string>
 
@@ -60,12 +61,12 @@ TEST_F(DataTest, FactoriesSetKindAndPayload)
     ASSERT_EQ(a->ArrayCount(), 5u);
     EXPECT_EQ(static_cast<uint8_t*>(a->ArrayData())[4], 5);
 
-    int gone = 0;
-    ObjRef<IData> img(MakeImgData(reinterpret_cast<IImage*>(new Tracked(&gone))));
+    IImage* image = MakeImage(4, 3);
+    ASSERT_NE(image, nullptr);
+    ObjRef<IData> img(MakeImgData(image));
     EXPECT_EQ(img->DataGetKind(), DT_IMAGE);
-    EXPECT_NE(img->DataGetImage(), nullptr);
-    img.Reset();
-    EXPECT_EQ(gone, 1);
+    EXPECT_EQ(img->DataGetImage(), image);
+    EXPECT_EQ(img->DataGetArray(), nullptr);
 }
 
 TEST_F(DataTest, ErrorDataWithAndWithoutDetail)

@@ -269,6 +269,14 @@ TEST_F(TimeMgrTest, OwnersMayChangeTheTimersWhileATickRuns)
     m_mgr->TimeRemove(c);
 }
 
+TEST_F(TimeMgrTest, HugeIntervalsWaitInsteadOfFiringAtOnce)
+{
+    m_mgr->TimeAdd(&m_owner, MSG_TestFire, 0xFFFFFFFFu);
+    EXPECT_EQ(List()[0].interval, INT32_MAX);
+    Tick(100);
+    EXPECT_TRUE(m_owner.fired.empty());
+}
+
 TEST_F(TimeMgrTest, TicksComeThroughTheQueueAndNeverMoreThanTenWait)
 {
     IMsgQueue* queue = MainQueue();
