@@ -126,10 +126,18 @@ void* CDStreamSink::OnEnd()
     return IM_RTN_NOTHING;
 }
 
-// Blocks are bytes and may start at an odd address; the units reach the
+// A 0 unit ends the text: the terminator that a text-file source delivers
+// must not become a character of the string (and of the file written from
+// it). Blocks are bytes and may start at an odd address; the units reach the
 // string through an aligned copy then.
 void CDStreamSink::AppendUnits(const uint8_t* data, uint32_t units)
 {
+    for (uint32_t i = 0; i < units; ++i) {
+        if (data[2 * i] == 0 && data[2 * i + 1] == 0) {
+            units = i;
+            break;
+        }
+    }
     if (!units)
         return;
     if ((reinterpret_cast<uintptr_t>(data) & (alignof(char16_t) - 1)) == 0) {

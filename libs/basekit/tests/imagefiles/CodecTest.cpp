@@ -278,4 +278,40 @@ TEST_F(CodecTest, Dispatch)
     EXPECT_EQ(LoadImgFromMem(u"a.gif", img->ImgGetBits()->pixels, 16), nullptr);
 }
 
+TEST_F(CodecTest, Files)
+{
+    Ref<IImage> img(NoiseImage(12, 7, -1, 3));
+    std::filesystem::create_directories(std::string(getenv("HOME")) + "/pics");
+    for (const char* name : {"pics/a.png", "pics/a.tif", "pics/a.pfimg", "pics/a.bmp", "pics/a.ico"}) {
+        std::u16string path = HomePath(name);
+        ASSERT_TRUE(SaveImgFile(path.c_str(), img.p)) << name;
+        Ref<IImage> back(LoadImgFile(path.c_str()));
+        ASSERT_TRUE(back) << name;
+        EXPECT_EQ(PixelsOf(back.p), PixelsOf(img.p)) << name;
+        Ref<IImage> made(MakeImage(path.c_str()));
+        EXPECT_TRUE(made) << name;
+    }
+    // Path macros are expanded to find the file.
+    std::filesystem::create_directories(std::string(getenv("XDG_DATA_HOME")) + "/korvane");
+    ASSERT_TRUE(img->ImgSaveFile(u"%AppData/m.png"));
+    EXPECT_TRUE(Ref<IImage>(LoadImgFile(u"%AppData/m.png")));
+    EXPECT_TRUE(img->ImgSaveFileA((std::string(getenv("HOME")) + "/pics/b.jpg").c_str()));
+    EXPECT_TRUE(Ref<IImage>(LoadJpgFile(HomePath("pics/b.jpg").c_str())));
+
+    EXPECT_EQ(LoadImgFile(HomePath("pics/missing.png").c_str()), nullptr);
+    EXPECT_EQ(LoadImgFile(HomePath("pics/a.gif").c_str()), nullptr);
+    EXPECT_FALSE(SaveImgFile(HomePath("pics/a.gif").c_str(), img.p));
+    EXPECT_FALSE(img->ImgSaveFile(HomePath("no-folder/a.png").c_str()));
+
+    // A save that fails leaves the old file as it was.
+    std::u16string keep = HomePath("pics/keep.png");
+    ASSERT_TRUE(SavePngFile(img.p, keep.c_str()));
+    std::string keepA = std::string(getenv("HOME")) + "/pics/keep.png";
+    auto size = std::filesystem::file_size(keepA);
+    Ref<IImage> huge(MakeImage(257, 2));
+    EXPECT_FALSE(SaveIcoFile(huge.p, keep.c_str()));
+    EXPECT_EQ(std::filesystem::file_size(keepA), size);
+    EXPECT_TRUE(Ref<IImage>(LoadPngFile(keep.c_str())));
+}
+
 } // namespace

@@ -193,6 +193,10 @@ TEST_F(StreamTest, Sinks)
     EXPECT_EQ(strSink->DSResultSize(), 2u);
     strSink->DSBegin();
     EXPECT_EQ(str->StrLength(), 0u);
+    // A 0 unit ends the text: a terminator never becomes a character.
+    const char16_t withEnd[] = u"XY";
+    EXPECT_EQ(strSink->DSWrite(withEnd, sizeof withEnd), sizeof withEnd);
+    EXPECT_EQ(strSink->DSResultSize(), 2u);
 
     // An array sink grows by each block; a new run starts empty.
     Ref<IArray> arr(MakeArray(0u));
@@ -245,6 +249,79 @@ TEST_F(StreamTest, OwnedSourceData)
     }
     ASSERT_EQ(arr->ArrayCount(), 5u);
     EXPECT_EQ(std::memcmp(arr->ArrayData(), "hello", 5), 0);
+}
+
+TEST_F(StreamTest, FileSinksAndSources)
+{
+    std::u16string bin = TempPath("stream.bin");
+    std::vector<uint8_t> in = Sample(300000, 11);
+    {
+        Ref<IDStream> src(MakeDSMemSource(in.data(), uint32_t(in.size()), false));
+        Ref<IDStream> c(MakeCompressZLib());
+        Ref<IDStream> sink(MakeDSFileSink(bin.c_str(), false));
+        c->DSConnect(src.p);
+        sink->DSConnect(c.p);
+        src->DSBegin();
+        EXPECT_GT(sink->DSResultSize(), 0u);
+    }
+    {
+        Ref<IDStream> src(MakeDSFileSource(bin.c_str(), false));
+        EXPECT_EQ(src->DSStatus(), DSSTATUS_OK);
+        Ref<IDStream> u(MakeUncompressZLib());
+        Ref<IArray> arr(MakeArray(0u));
+        Ref<IDStream> sink(MakeDSArySink(arr.p));
+        u->DSConnect(src.p);
+        sink->DSConnect(u.p);
+        src->DSBegin();
+        ASSERT_EQ(sink->DSResultSize(), in.size());
+        EXPECT_EQ(std::memcmp(arr->ArrayData(), in.data(), in.size()), 0);
+    }
+
+    // Text: the source delivers the units with their terminator, and a text
+    // file sink writes them back.
+    std::u16string txt = TempPath("stream.txt");
+    std::u16string copy = TempPath("copy.txt");
+    const char16_t text[] = u"line one\nline two \u0152\n";
+    {
+        Ref<IStr> s(MakeStr(text));
+        MSGS_SvcWriteText w{txt.c_str(), s.p};
+        ASSERT_TRUE(MsgBool(Services()->Msg(MSG_SvcWriteText, &w)));
+    }
+    {
+        Ref<IDStream> src(MakeDSFileSource(txt.c_str(), true));
+        Ref<IDStream> sink(MakeDSFileSink(copy.c_str(), true));
+        sink->DSConnect(src.p);
+        src->DSBegin();
+        EXPECT_EQ(sink->DSResultSize(), std::char_traits<char16_t>::length(text));
+    }
+    Ref<IStr> back(static_cast<IStr*>(Services()->Msg(MSG_SvcReadText, const_cast<char16_t*>(copy.c_str()))));
+    ASSERT_NE(back.p, nullptr);
+    EXPECT_EQ(std::u16string(back->StrText()), std::u16string(text));
+}
+
+TEST_F(StreamTest, UnreadableSourceWritesNoFile)
+{
+    std::u16string missing = TempPath("no-such-file.bin");
+    std::u16string target = TempPath("target.bin");
+    Ref<IDStream> src(MakeDSFileSource(missing.c_str(), false));
+    ASSERT_NE(src.p, nullptr);
+    EXPECT_EQ(src->DSStatus(), DSSTATUS_FILE);
+    Ref<IDStream> sink(MakeDSFileSink(target.c_str(), false));
+    sink->DSConnect(src.p);
+    src->DSBegin();
+    EXPECT_EQ(src->DSStatus(), DSSTATUS_FILE);
+    EXPECT_EQ(sink->DSResultSize(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(std::string(getenv("HOME")) + "/target.bin"));
+
+    // A file that cannot be written is a failed run.
+    uint8_t b[3] = {1, 2, 3};
+    std::u16string bad = TempPath("no-such-folder/x.bin");
+    Ref<IDStream> src2(MakeDSMemSource(b, 3, false));
+    Ref<IDStream> sink2(MakeDSFileSink(bad.c_str(), false));
+    sink2->DSConnect(src2.p);
+    src2->DSBegin();
+    EXPECT_EQ(sink2->DSResultSize(), 0u);
+    EXPECT_NE(sink2->DSStatus(), DSSTATUS_OK);
 }
 
 } // namespace
