@@ -70,6 +70,68 @@ void* CServices::Msg(MSGDISPATCH)
     case MSG_SvcRectInRect: return OnRectInRect(MPPTR);
     case MSG_SvcRectsOverlap: return OnRectsOverlap(MPPTR);
 
+    // Parsers.
+    case MSG_SvcParseInt: return OnParseInt(MPPTR);
+    case MSG_SvcParseInt64: return OnParseInt64(MPPTR);
+    case MSG_SvcParseDbl: return OnParseDbl(MPPTR);
+    case MSG_SvcParseAngle2:
+    case MSG_SvcParseAngle: return OnParseAngle(MPPTR);
+    case MSG_SvcParsePt2: return OnParsePt2(MPPTR);
+    case MSG_SvcParsePt3: return OnParsePt3(MPPTR);
+    case MSG_SvcParseDotted: return OnParseDotted(MPPTR);
+    case MSG_SvcParseWord: return OnParseWord(MPPTR);
+    case MSG_SvcParseStr: return OnParseStr(MPPTR);
+    case MSG_SvcParseQuoted: return OnParseQuoted(MPPTR);
+    case MSG_SvcNextWord: return OnNextWord(MPPTR);
+    case MSG_SvcWordIs: return OnWordIs(MPPTR);
+    case MSG_SvcParseKeyword: return OnParseKeyword(MPPTR);
+    case MSG_SvcParseBool: return OnParseBool(MPPTR);
+    case MSG_SvcParseSide: return OnParseSide(MPPTR);
+    case MSG_SvcParseCtlLoc: return OnParseCtlLoc(MPPTR);
+    case MSG_SvcSkipSpace: return OnSkipSpace(MPPTR);
+
+    // Numbers to text.
+    case MSG_SvcIntToW: return OnIntToW(MPPTR);
+    case MSG_SvcInt64ToW: return OnInt64ToW(MPPTR);
+    case MSG_SvcUIntToW: return OnUIntToW(MPPTR);
+    case MSG_SvcUInt64ToW: return OnUInt64ToW(MPPTR);
+    case MSG_SvcHexDigits: return OnHexDigits(MPPTR);
+    case MSG_SvcHexToW: return OnHexToW(MPPTR);
+    case MSG_SvcHex64ToW: return OnHex64ToW(MPPTR);
+    case MSG_SvcDblToW: return OnDblToW(MPPTR);
+    case MSG_SvcDblToWP: return OnDblToWP(MPPTR);
+    case MSG_SvcPt2ToW: return OnPt2ToW(MPPTR);
+    case MSG_SvcPt3ToW: return OnPt3ToW(MPPTR);
+    case MSG_SvcDottedToW: return OnDottedToW(MPPTR);
+    case MSG_SvcAngleToW2:
+    case MSG_SvcAngleToW: return OnAngleToW(MPPTR);
+    case MSG_SvcPutDate: return OnPutDate(MPPTR);
+    case MSG_SvcPutTime: return OnPutTime(MPPTR);
+    case MSG_SvcPutDateTime: return OnPutDateTime(MPPTR);
+    case MSG_SvcPut2Digits: return OnPut2Digits(MPPTR);
+    case MSG_SvcDigitsCode: return OnDigitsCode(MPPTR);
+    case MSG_SvcPutDigitsRev: return OnPutDigitsRev(MPPTR);
+
+    // Dates and times.
+    case MSG_SvcDateText: return OnDateText(MPPTR);
+    case MSG_SvcTimeText: return OnTimeText(MPPTR);
+    case MSG_SvcDateTimeText: return OnDateTimeText(MPPTR);
+    case MSG_SvcTimeSplit: return OnTimeSplit(MPPTR);
+    case MSG_SvcTimeJoin: return OnTimeJoin(MPPTR);
+    case MSG_SvcTimeUnit: return OnTimeUnit(MPPTR);
+    case MSG_SvcMonthName: return OnMonthName(MPPTR);
+    case MSG_SvcDayName: return OnDayName(MPPTR);
+    case MSG_SvcYearText: return OnYearText(MPPTR);
+    case MSG_SvcAddYears: return OnAddYears(MPPTR);
+    case MSG_SvcAddMonths: return OnAddMonths(MPPTR);
+    case MSG_SvcAddDaysN: return AddTicks(MPPTR, kSvcTicksPerDay);
+    case MSG_SvcAddHours: return AddTicks(MPPTR, 3600 * kSvcTicksPerSecond);
+    case MSG_SvcAddMinutes: return AddTicks(MPPTR, 60 * kSvcTicksPerSecond);
+    case MSG_SvcAddSeconds: return AddTicks(MPPTR, kSvcTicksPerSecond);
+    case MSG_SvcTruncDay: return OnTruncDay(MPPTR);
+    case MSG_SvcAddTzBias: return OnAddTzBias(MPPTR);
+    case MSG_SvcSubTzBias: return OnSubTzBias(MPPTR);
+
     // Word lists.
     case MSG_SvcCopyList: return OnCopyList(MPPTR);
     case MSG_SvcNthStr: return OnNthStr(MPPTR);

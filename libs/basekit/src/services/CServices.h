@@ -1,8 +1,10 @@
 #pragma once
 // The services object: every operation is a message of class 0x600. The
-// handlers live in three files by theme: CServicesText.cpp (strings and word
-// lists), CServicesPaths.cpp (paths and path macros) and CServicesFiles.cpp
-// (whole files, text files, deleting a tree).
+// handlers live in files by theme: CServicesText.cpp (strings and word
+// lists), CServicesPaths.cpp (paths and path macros), CServicesFiles.cpp
+// (whole files, text files, deleting a tree), CServicesParse.cpp (cursor
+// parsers), CServicesNumbers.cpp (numbers to text), CServicesDates.cpp
+// (calendar and time texts) and CServicesUtf8.cpp (UTF-8 and dumps).
 
 #include <string>
 
@@ -62,6 +64,63 @@ private:
     void* OnListSize(MSGP);
     void* OnEnumText(MSGP);
 
+    // Parsers.
+    void* OnParseInt(MSGP);
+    void* OnParseInt64(MSGP);
+    void* OnParseDbl(MSGP);
+    void* OnParseAngle(MSGP);
+    void* OnParsePt2(MSGP);
+    void* OnParsePt3(MSGP);
+    void* OnParseDotted(MSGP);
+    void* OnParseWord(MSGP);
+    void* OnParseStr(MSGP);
+    void* OnParseQuoted(MSGP);
+    void* OnNextWord(MSGP);
+    void* OnWordIs(MSGP);
+    void* OnParseKeyword(MSGP);
+    void* OnParseBool(MSGP);
+    void* OnParseSide(MSGP);
+    void* OnParseCtlLoc(MSGP);
+    void* OnSkipSpace(MSGP);
+
+    // Numbers to text.
+    void* OnIntToW(MSGP);
+    void* OnInt64ToW(MSGP);
+    void* OnUIntToW(MSGP);
+    void* OnUInt64ToW(MSGP);
+    void* OnHexDigits(MSGP);
+    void* OnHexToW(MSGP);
+    void* OnHex64ToW(MSGP);
+    void* OnDblToW(MSGP);
+    void* OnDblToWP(MSGP);
+    void* OnPt2ToW(MSGP);
+    void* OnPt3ToW(MSGP);
+    void* OnDottedToW(MSGP);
+    void* OnAngleToW(MSGP);
+    void* OnPut2Digits(MSGP);
+    void* OnDigitsCode(MSGP);
+    void* OnPutDigitsRev(MSGP);
+    void* OnPutDate(MSGP);
+    void* OnPutTime(MSGP);
+    void* OnPutDateTime(MSGP);
+
+    // Dates and times.
+    void* OnDateText(MSGP);
+    void* OnTimeText(MSGP);
+    void* OnDateTimeText(MSGP);
+    void* OnTimeSplit(MSGP);
+    void* OnTimeJoin(MSGP);
+    void* OnTimeUnit(MSGP);
+    void* OnMonthName(MSGP);
+    void* OnDayName(MSGP);
+    void* OnYearText(MSGP);
+    void* OnAddYears(MSGP);
+    void* OnAddMonths(MSGP);
+    void* AddTicks(MSGP, int64_t unit);
+    void* OnTruncDay(MSGP);
+    void* OnAddTzBias(MSGP);
+    void* OnSubTzBias(MSGP);
+
     // Paths and path macros.
     void* OnExpandPath(MSGP);
     void* OnFileExt(MSGP);
@@ -88,12 +147,23 @@ private:
     void* OnDeleteTree(MSGP);
     void* OnDeleteTreeItem(MSGP);
 
+    // Up to max values, each further one after a ","; answers how many.
+    uint32_t ParseCoords(const char16_t** cursor, double* v, uint32_t max, char16_t* end);
+    // The next word into the last-word buffer; the parse cursor follows.
+    bool ReadWord(const char16_t** cursor, char16_t* end);
+    // The next word looked up in a word list: its position from 1, or 0
+    // with the cursor left where it was.
+    uint32_t ReadKeyword(const char16_t** cursor, const char16_t* list, char16_t* end);
+
     std::u16string NamedPath(const char16_t* name);
     std::u16string DocFolder();
     bool ReadWholeFile(const char16_t* path, void** data, uint32_t* size);
     bool WriteWholeFile(const char16_t* path, const void* data, uint32_t size);
     bool InDeleteRoot(const std::string& path);
 
+    // Where the word parsers stopped, and the last word they read.
+    const char16_t* m_parseCursor = nullptr;
+    char16_t m_lastWord[kSvcMaxWord] = {};
     // Replaces the "@" prefix of path specs; empty means the logical
     // program folder.
     std::u16string m_baseFolder;

@@ -20,6 +20,7 @@ public:
     // Direct access for the factories and for strings reading one another.
     const char16_t* Text() const { return m_buf; }
     uint32_t Length() const { return m_len; }
+    uint32_t Capacity() const { return m_cap; }
     bool Valid() const { return m_buf != nullptr; }
 
     // Capacity for n units and the terminator; false when memory ran out

@@ -18,13 +18,22 @@
 #include "basekit/core/GPTable.h"
 #include "basekit/core/IMObject.h"
 
+class IArray;
 class IStr;
+struct GPOINT2D;
+struct GPOINT3D;
 struct RECT;
 
 constexpr uint32_t MSGC_SERVICES = 0x600;
 constexpr uint32_t kSvcFirstMsg = 0x601;
 constexpr uint32_t kSvcLastMsg = 0x6A4;
 constexpr uint32_t kSvcMaxPath = 260;
+// A word, a quoted string or the last word read holds at most this many
+// units, terminator included; a caller's word buffer has this size.
+constexpr uint32_t kSvcMaxWord = 520;
+// The most units one number-to-text message writes at its cursor, terminator
+// included (a "%*.*g" with a wide field is cut there).
+constexpr uint32_t kSvcMaxNumText = 256;
 
 // Makes the services object; the system object stores it in slot 2.
 BASEKIT_API IMObject* MakeServices();
@@ -344,3 +353,313 @@ struct MSGS_SvcEnumText {
     const int32_t* table;   // or null; ends at its first negative entry
     const char16_t* list;
 };
+
+// ---- Parsers --------------------------------------------------------------
+// Each takes a cursor first (the address of a text pointer) and, on
+// success, moves it past what it consumed; on failure the cursor stays.
+// "end" receives the character that stopped the item (0 at the terminator).
+enum : uint32_t {
+    MSG_SvcParseInt = 0x646,      // MSGS_SvcParseInt*: 1 or 0
+    MSG_SvcParseInt64 = 0x647,    // MSGS_SvcParseInt64*: 1 or 0
+    MSG_SvcParseDbl = 0x648,      // MSGS_SvcParseDbl*: 1 or 0
+    MSG_SvcParseWord = 0x649,     // MSGS_SvcParseText*: 1 or 0
+    MSG_SvcParseStr = 0x64A,      // MSGS_SvcParseText*: 1 or 0
+    MSG_SvcParseKeyword = 0x64B,  // MSGS_SvcParseKeyword*: 1 or 0
+    MSG_SvcParseBool = 0x64C,     // MSGS_SvcParseInt*: 1 or 0
+    MSG_SvcNextWord = 0x64D,      // MSGS_SvcNextWord*: 1 or 0
+    MSG_SvcWordIs = 0x64E,        // wide text: 1 when the last word contains it
+    MSG_SvcParseCtlLoc = 0x64F,   // MSGS_SvcParseCtlLoc*: 1 or 0
+    MSG_SvcParseSide = 0x650,     // MSGS_SvcParseInt*: 1 or 0
+    MSG_SvcParseQuoted = 0x651,   // MSGS_SvcParseText*: 1 or 0 (out: kSvcMaxPath)
+    MSG_SvcParsePt2 = 0x652,      // MSGS_SvcParsePt2*: values read
+    MSG_SvcParsePt3 = 0x653,      // MSGS_SvcParsePt3*: values read
+    MSG_SvcSkipSpace = 0x654,     // const char16_t** cursor: 1 at the end of the text
+    MSG_SvcParseDotted = 0x656,   // MSGS_SvcParseDotted*: 1 or 0
+    MSG_SvcParseAngle2 = 0x657,   // MSGS_SvcParseDbl*: 1 or 0
+    MSG_SvcParseAngle = 0x658,    // MSGS_SvcParseDbl*: 1 or 0
+};
+
+struct MSGS_SvcParseInt {
+    const char16_t** cursor;
+    int32_t* out;
+    char16_t* end;
+};
+
+struct MSGS_SvcParseInt64 {
+    const char16_t** cursor;
+    int64_t* out;
+    char16_t* end;
+};
+
+struct MSGS_SvcParseDbl {
+    const char16_t** cursor;
+    double* out;
+    char16_t* end;
+};
+
+struct MSGS_SvcParsePt2 {
+    const char16_t** cursor;
+    GPOINT2D* out;
+    char16_t* end;
+};
+
+struct MSGS_SvcParsePt3 {
+    const char16_t** cursor;
+    GPOINT3D* out;
+    char16_t* end;
+};
+
+// Words and quoted strings: out holds kSvcMaxWord units; path tokens
+// (MSG_SvcParseQuoted) kSvcMaxPath. An item too long for it fails.
+struct MSGS_SvcParseText {
+    const char16_t** cursor;
+    char16_t* out;
+    char16_t* end;
+};
+
+struct MSGS_SvcParseKeyword {
+    const char16_t** cursor;
+    int32_t* index;         // from 1
+    char16_t* end;
+    const char16_t* list;   // word list
+};
+
+struct MSGS_SvcNextWord {
+    const char16_t** cursor;
+    char16_t* end;
+};
+
+struct MSGS_SvcParseDotted {
+    const char16_t** cursor;
+    uint32_t* out;
+    char16_t* end;
+};
+
+// Where a control sits in its parent; the controls give the kinds their
+// meaning.
+struct CTRLLOC {
+    int32_t type;
+    float x1, y1, x2, y2;
+    int32_t size;
+};
+
+struct MSGS_SvcParseCtlLoc {
+    const char16_t** cursor;
+    CTRLLOC* loc;
+    char16_t* end;
+};
+
+// ---- Numbers to text ------------------------------------------------------
+// Each writes a zero-terminated text at the cursor (a char16_t** with room
+// for kSvcMaxNumText units) and leaves the cursor on that terminator.
+enum : uint32_t {
+    MSG_SvcIntToW = 0x632,        // MSGS_SvcIntToW*
+    MSG_SvcInt64ToW = 0x633,      // MSGS_SvcInt64ToW*
+    MSG_SvcUIntToW = 0x634,       // MSGS_SvcUIntToW*
+    MSG_SvcUInt64ToW = 0x635,     // MSGS_SvcUInt64ToW*
+    MSG_SvcHexDigits = 0x636,     // MSGS_SvcUIntToW*
+    MSG_SvcHexToW = 0x637,        // MSGS_SvcHexToW*
+    MSG_SvcHex64ToW = 0x638,      // MSGS_SvcHex64ToW*
+    MSG_SvcDblToW = 0x639,        // MSGS_SvcDblToW*
+    MSG_SvcDblToWP = 0x63A,       // MSGS_SvcDblToWP*
+    MSG_SvcPt2ToW = 0x63B,        // MSGS_SvcPt2ToW*
+    MSG_SvcPt3ToW = 0x63C,        // MSGS_SvcPt3ToW*
+    MSG_SvcDottedToW = 0x63D,     // MSGS_SvcUIntToW*
+    MSG_SvcAngleToW2 = 0x63F,     // MSGS_SvcDblToW* (radians)
+    MSG_SvcPutDate = 0x640,       // MSGS_SvcPutTime*
+    MSG_SvcPutTime = 0x641,       // MSGS_SvcPutTime*
+    MSG_SvcPutDateTime = 0x642,   // MSGS_SvcPutTime*
+    MSG_SvcAngleToW = 0x643,      // MSGS_SvcDblToW* (radians)
+    MSG_SvcPut2Digits = 0x644,    // MSGS_SvcUIntToW*
+    MSG_SvcDigitsCode = 0x6A3,    // MSGS_SvcDigitsCode*: the code word
+    MSG_SvcPutDigitsRev = 0x6A4,  // MSGS_SvcPutDigitsRev*: 0
+};
+
+struct MSGS_SvcIntToW {
+    char16_t** cursor;
+    int32_t value;
+};
+
+struct MSGS_SvcInt64ToW {
+    char16_t** cursor;
+    int64_t value;
+};
+
+struct MSGS_SvcUIntToW {
+    char16_t** cursor;
+    uint32_t value;
+};
+
+struct MSGS_SvcUInt64ToW {
+    char16_t** cursor;
+    uint64_t value;
+};
+
+struct MSGS_SvcHexToW {
+    char16_t** cursor;
+    uint32_t value;
+    uint32_t width;
+};
+
+struct MSGS_SvcHex64ToW {
+    char16_t** cursor;
+    uint64_t value;
+    uint32_t width;
+};
+
+struct MSGS_SvcDblToW {
+    char16_t** cursor;
+    double value;
+};
+
+struct MSGS_SvcDblToWP {
+    char16_t** cursor;
+    double value;
+    int32_t width;
+    int32_t precision;
+};
+
+struct MSGS_SvcPt2ToW {
+    char16_t** cursor;
+    const GPOINT2D* point;
+};
+
+struct MSGS_SvcPt3ToW {
+    char16_t** cursor;
+    const GPOINT3D* point;
+};
+
+struct MSGS_SvcPutTime {
+    char16_t** cursor;
+    int64_t time;
+};
+
+struct MSGS_SvcDigitsCode {
+    char c;
+    uint32_t value;
+};
+
+struct MSGS_SvcPutDigitsRev {
+    char16_t* out;            // room for the prefix, count digits and a terminator
+    const char16_t* prefix;
+    uint32_t value;
+    uint32_t count;
+};
+
+// ---- Dates and times ------------------------------------------------------
+// A time is a signed count of 100-ns steps since 1 January 1601 00:00 UTC.
+enum : uint32_t {
+    MSG_SvcDateText = 0x664,      // MSGS_SvcTimeText*: text of out
+    MSG_SvcTimeText = 0x665,      // MSGS_SvcTimeText*: text of out
+    MSG_SvcDateTimeText = 0x666,  // MSGS_SvcTimeText*: text of out
+    MSG_SvcTimeSplit = 0x667,     // MSGS_SvcTimeSplit*: 0
+    MSG_SvcTimeJoin = 0x668,      // MSGS_SvcTimeJoin*: 0
+    MSG_SvcTimeUnit = 0x669,      // MSGS_SvcTimeUnit*: 0
+    MSG_SvcMonthName = 0x66A,     // MSGS_SvcNameText*: text of out
+    MSG_SvcDayName = 0x66B,       // MSGS_SvcNameText*: text of out
+    MSG_SvcYearText = 0x66C,      // MSGS_SvcNameText*: text of out
+    MSG_SvcAddYears = 0x66D,      // MSGS_SvcAddTime*: 0
+    MSG_SvcAddMonths = 0x66E,     // MSGS_SvcAddTime*: 0
+    MSG_SvcAddDaysN = 0x66F,      // MSGS_SvcAddTime*: 0
+    MSG_SvcAddHours = 0x670,      // MSGS_SvcAddTime*: 0
+    MSG_SvcAddMinutes = 0x671,    // MSGS_SvcAddTime*: 0
+    MSG_SvcAddSeconds = 0x672,    // MSGS_SvcAddTime*: 0
+    MSG_SvcTruncDay = 0x673,      // int64_t* time: 0
+    MSG_SvcAddTzBias = 0x675,     // int64_t* time (local to UTC): 0
+    MSG_SvcSubTzBias = 0x676,     // int64_t* time (UTC to local): 0
+};
+
+constexpr int64_t kSvcTicksPerSecond = 10000000;
+constexpr int64_t kSvcTicksPerDay = 86400 * kSvcTicksPerSecond;
+
+// The calendar fields of a time.
+struct TIMEFIELDS {
+    uint16_t year;
+    uint8_t month;          // 1-12
+    uint8_t day;            // 1-31
+    uint8_t weekday;        // 0-6, 0 = Sunday
+    uint8_t firstWeekday;   // weekday of the first day of the month
+    uint8_t daysInMonth;
+    uint8_t today;          // day of the month of the current date when it lies in this month, else 0
+    uint8_t hour;
+    uint8_t minute;
+    uint8_t second;
+    uint8_t leap;
+    uint16_t millisecond;
+    uint16_t dayOfYear;     // 1-366
+    uint32_t dayNumber;     // days since 1 January 1601
+};
+
+struct MSGS_SvcTimeText {
+    IStr* out;              // overwritten
+    const int64_t* time;
+};
+
+struct MSGS_SvcTimeSplit {
+    const int64_t* time;
+    TIMEFIELDS* out;
+    uint8_t local;          // apply the zone offset first
+};
+
+struct MSGS_SvcTimeJoin {
+    const TIMEFIELDS* in;
+    int64_t* out;
+};
+
+struct MSGS_SvcTimeUnit {
+    int64_t* out;
+    uint32_t unit;          // 0 second, 1 minute, 2 hour, 3 day, 4 week, 5 the 1970 mark
+};
+
+// Month 1-12, weekday 0-6 or year; form 0 short, 1 abbreviated, 2 full.
+struct MSGS_SvcNameText {
+    IStr* out;
+    int32_t value;
+    uint32_t form;
+};
+
+struct MSGS_SvcAddTime {
+    int64_t* time;
+    int32_t n;
+};
+
+// ---- UTF-8 and dumps ------------------------------------------------------
+enum : uint32_t {
+    MSG_SvcStrToUtf8 = 0x696,       // IStr*: new IArray of bytes ended by a zero byte
+    MSG_SvcUtf8ArrayToStr = 0x697,  // IArray*: new IStr
+    MSG_SvcUtf8ToStr = 0x698,       // MSGS_SvcUtf8ToStr*: new IStr
+    MSG_SvcWToUtf8 = 0x699,         // MSGS_SvcWToUtf8*: bytes written
+    MSG_SvcUtf8ToW = 0x69A,         // MSGS_SvcUtf8ToW*: units written
+    MSG_SvcHexDump = 0x6A0,         // MSGS_SvcHexDump*: 0
+};
+
+struct MSGS_SvcUtf8ToStr {
+    const char* bytes;
+    uint32_t length;
+};
+
+struct MSGS_SvcWToUtf8 {
+    const char16_t* in;
+    char* out;
+    uint32_t size;          // bytes of out, terminator included
+};
+
+struct MSGS_SvcUtf8ToW {
+    const char* in;
+    char16_t* out;
+    uint32_t size;          // units of out
+};
+
+struct MSGS_SvcHexDump {
+    IStr* out;              // appended to
+    const void* data;
+    uint32_t count;
+    int64_t offset;         // negative: show the data's address
+    int32_t group;          // negative: no records; 0: the first length from the data
+};
+
+// ---- The positional formatter ---------------------------------------------
+// One type letter per argument (with an optional width and precision), and
+// "%N" in the format places argument N; each argument is read as its real
+// type. out must be large enough for the text and its terminator.
+BASEKIT_API void SvcStFormat(char16_t* out, const char16_t* types, const char16_t* format, ...);
