@@ -132,6 +132,9 @@ void* CServices::Msg(MSGDISPATCH)
     case MSG_SvcAddTzBias: return OnAddTzBias(MPPTR);
     case MSG_SvcSubTzBias: return OnSubTzBias(MPPTR);
 
+    // UTF-8 and dumps.
+    case MSG_SvcHexDump: return OnHexDump(MPPTR);
+
     // Word lists.
     case MSG_SvcCopyList: return OnCopyList(MPPTR);
     case MSG_SvcNthStr: return OnNthStr(MPPTR);

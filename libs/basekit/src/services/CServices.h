@@ -10,6 +10,18 @@
 
 #include "basekit/core/MsgVocab.h"
 #include "basekit/services/Services.h"
+#include "strings/CStr.h"
+
+// A string the services filled is shrunk when it keeps more than this many
+// spare units.
+constexpr uint32_t kSvcMaxSlack = 256;
+
+inline void CompactResult(IStr* s)
+{
+    CStr* str = AsCStr(s);
+    if (str->Capacity() > str->Length() + 1 + kSvcMaxSlack)
+        s->StrCompact();
+}
 
 class CServices : public IMObject {
 public:
@@ -120,6 +132,9 @@ private:
     void* OnTruncDay(MSGP);
     void* OnAddTzBias(MSGP);
     void* OnSubTzBias(MSGP);
+
+    // UTF-8 and dumps.
+    void* OnHexDump(MSGP);
 
     // Paths and path macros.
     void* OnExpandPath(MSGP);

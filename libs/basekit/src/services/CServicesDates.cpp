@@ -9,7 +9,6 @@
 #include "basekit/system/ISystem.h"
 #include "services/CServices.h"
 #include "services/SvcNumText.h"
-#include "strings/CStr.h"
 
 using namespace svcnum;
 
@@ -21,8 +20,6 @@ constexpr int64_t kTicksPerHour = 60 * kTicksPerMinute;
 constexpr int64_t kTicksPerWeek = 7 * kSvcTicksPerDay;
 // 1 January 1970 07:00 on this scale.
 constexpr int64_t kMark1970 = 116444988000000000;
-// A string left with more spare room than this after a text is shrunk.
-constexpr uint32_t kMaxSlack = 256;
 
 constexpr uint16_t kDaysBefore[13] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
 
@@ -169,9 +166,7 @@ std::u16string DateTimeText(int64_t utc) { return DateText(utc) + u"  " + TimeTe
 void* SetText(IStr* out, const std::u16string& text)
 {
     out->StrSet(text.c_str());
-    CStr* s = AsCStr(out);
-    if (s->Capacity() > s->Length() + 1 + kMaxSlack)
-        out->StrCompact();
+    CompactResult(out);
     return const_cast<char16_t*>(out->StrText());
 }
 
