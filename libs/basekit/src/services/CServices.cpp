@@ -133,6 +133,12 @@ void* CServices::Msg(MSGDISPATCH)
     case MSG_SvcSubTzBias: return OnSubTzBias(MPPTR);
 
     // UTF-8 and dumps.
+    case MSG_SvcStrToUtf8: return OnStrToUtf8(MPPTR);
+    case MSG_SvcUtf8ArrayToStr: return OnUtf8ArrayToStr(MPPTR);
+    case MSG_SvcUtf8ToStr: return OnUtf8ToStr(MPPTR);
+    case MSG_SvcWToUtf8: return OnWToUtf8(MPPTR);
+    case MSG_SvcUtf8ToW: return OnUtf8ToW(MPPTR);
+    case MSG_SvcWildMatchA: return OnWildMatchA(MPPTR);
     case MSG_SvcHexDump: return OnHexDump(MPPTR);
 
     // Word lists.

@@ -134,6 +134,12 @@ private:
     void* OnSubTzBias(MSGP);
 
     // UTF-8 and dumps.
+    void* OnStrToUtf8(MSGP);
+    void* OnUtf8ArrayToStr(MSGP);
+    void* OnUtf8ToStr(MSGP);
+    void* OnWToUtf8(MSGP);
+    void* OnUtf8ToW(MSGP);
+    void* OnWildMatchA(MSGP);
     void* OnHexDump(MSGP);
 
     // Paths and path macros.

@@ -3,10 +3,15 @@
 #include <cstring>
 #include <string>
 
+#include "basekit/arrays/IArray.h"
+#include "basekit/nametree/TextEncoding.h"
+#include "basekit/strings/IStr.h"
 #include "services/CServices.h"
 #include "services/SvcNumText.h"
+#include "services/SvcText.h"
 
 using namespace svcnum;
+using namespace svctext;
 
 namespace {
 
@@ -48,6 +53,8 @@ void DumpLine(std::u16string& text, uint64_t offset, const uint8_t* bytes, size_
 
 } // namespace
 
+// ---- Hex dump -------------------------------------------------------------
+
 void* CServices::OnHexDump(MSGP)
 {
     MPARMPTR(MSGS_SvcHexDump*, m);
@@ -75,4 +82,125 @@ void* CServices::OnHexDump(MSGP)
     m->out->StrAppendN(text.c_str(), static_cast<uint32_t>(text.size()));
     CompactResult(m->out);
     return IM_RTN_NOTHING;
+}
+
+// ---- UTF-8 ----------------------------------------------------------------
+
+namespace {
+
+// Bytes a UTF-16 unit may need at most: three, or four for a pair of two.
+constexpr size_t kMaxUtf8PerUnit = 3;
+constexpr char16_t kReplacement = 0xFFFD;
+constexpr uint32_t kUtf8ArrayGrow = 1024;
+
+// UTF-8 to UTF-16; a sequence that is ill-formed or cut short at the end
+// becomes U+FFFD for its first byte and decoding goes on after it.
+std::u16string DecodeUtf8(const char* bytes, size_t n)
+{
+    std::u16string out(n, u'\0');   // never more units than bytes
+    const char* s = bytes;
+    const char* end = bytes + n;
+    char16_t* d = out.data();
+    while (s < end) {
+        UTFRESULT r = Utf8ToUtf16(&s, end, &d, out.data() + out.size());
+        if (r == UTF_DONE)
+            break;
+        *d++ = kReplacement;
+        ++s;
+    }
+    out.resize(static_cast<size_t>(d - out.data()));
+    return out;
+}
+
+// UTF-16 to UTF-8 into at most room bytes; a surrogate left alone at the end
+// becomes U+FFFD. Answers the bytes written.
+size_t EncodeUtf8(const char16_t* text, size_t n, char* out, size_t room)
+{
+    const char16_t* s = text;
+    const char16_t* end = text + n;
+    char* d = out;
+    while (s < end) {
+        UTFRESULT r = Utf16ToUtf8(&s, end, &d, out + room);
+        if (r != UTF_PARTIAL)
+            break;
+        const char16_t lone = kReplacement;
+        const char16_t* l = &lone;
+        if (Utf16ToUtf8(&l, l + 1, &d, out + room) != UTF_DONE)
+            break;
+        ++s;
+    }
+    return static_cast<size_t>(d - out);
+}
+
+IStr* MakeStrFrom(const std::u16string& text)
+{
+    return MakeStr(text.c_str(), static_cast<uint32_t>(text.size()));
+}
+
+} // namespace
+
+void* CServices::OnStrToUtf8(MSGP)
+{
+    MPARMPTR(IStr*, text);
+    IArray* bytes = MakeArray(1u, kUtf8ArrayGrow, 0u);
+    if (!bytes)
+        return IM_RTN_NULL;
+    size_t n = text ? text->StrLength() : 0;
+    std::string utf8(n * kMaxUtf8PerUnit + 1, '\0');
+    size_t used = n ? EncodeUtf8(text->StrText(), n, utf8.data(), utf8.size() - 1) : 0;
+    bytes->ArrayAppend(utf8.data(), static_cast<uint32_t>(used + 1));
+    return bytes;
+}
+
+void* CServices::OnUtf8ArrayToStr(MSGP)
+{
+    MPARMPTR(IArray*, bytes);
+    if (!bytes)
+        return MakeStr();
+    const char* data = static_cast<const char*>(bytes->ArrayData());
+    size_t n = data ? bytes->ArrayByteSize() : 0;
+    // A zero byte, as the encoder puts at the end, ends the text.
+    if (const void* zero = n ? std::memchr(data, 0, n) : nullptr)
+        n = static_cast<size_t>(static_cast<const char*>(zero) - data);
+    return MakeStrFrom(DecodeUtf8(data, n));
+}
+
+void* CServices::OnUtf8ToStr(MSGP)
+{
+    MPARMPTR(MSGS_SvcUtf8ToStr*, m);
+    if (!m || !m->bytes)
+        return MakeStr();
+    return MakeStrFrom(DecodeUtf8(m->bytes, m->length));
+}
+
+void* CServices::OnWToUtf8(MSGP)
+{
+    MPARMPTR(MSGS_SvcWToUtf8*, m);
+    if (!m->out || m->size == 0)
+        return IM_RTN_NULL;
+    size_t used = EncodeUtf8(m->in ? m->in : u"", WLen(m->in), m->out, m->size - 1);
+    m->out[used] = 0;
+    return MsgParm(used);
+}
+
+void* CServices::OnUtf8ToW(MSGP)
+{
+    MPARMPTR(MSGS_SvcUtf8ToW*, m);
+    if (!m->out || m->size == 0)
+        return IM_RTN_NULL;
+    std::u16string text = DecodeUtf8(m->in ? m->in : "", ALen(m->in));
+    size_t n = std::min<size_t>(text.size(), m->size - 1);
+    // A pair is not split at the end of the room.
+    if (n && n < text.size() && text[n - 1] >= 0xD800 && text[n - 1] <= 0xDBFF)
+        --n;
+    std::copy_n(text.data(), n, m->out);
+    m->out[n] = 0;
+    return MsgParm(n);
+}
+
+void* CServices::OnWildMatchA(MSGP)
+{
+    MPARMPTR(MSGS_SvcWildMatchA*, m);
+    std::u16string name = DecodeUtf8(m->name ? m->name : "", ALen(m->name));
+    return MsgParmBool(WildMatch(m->pattern, name.c_str()));
 }

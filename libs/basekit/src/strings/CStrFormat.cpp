@@ -14,15 +14,6 @@ namespace {
 constexpr double kPi = 3.141592654;
 // One "%g" or "%*.*f" conversion gives at most this many units.
 constexpr size_t kMaxConversion = 255;
-// The services messages that write a time as text into a string.
-constexpr uint32_t kSvcDateText = 0x664;
-constexpr uint32_t kSvcTimeText = 0x665;
-constexpr uint32_t kSvcDateTimeText = 0x666;
-
-struct SvcTimeText {
-    IStr* out;
-    const int64_t* time;
-};
 
 const char kHexLower[] = "0123456789abcdef";
 
@@ -260,7 +251,7 @@ void* CStr::OnAppendAngle(MSGP)
 
 void* CStr::OnAppendTimeText(uint32_t strMsg, MSGP)
 {
-    uint32_t svcMsg = strMsg == MSG_StrAppendTime ? kSvcTimeText : strMsg == MSG_StrAppendDate ? kSvcDateText : kSvcDateTimeText;
+    uint32_t svcMsg = strMsg == MSG_StrAppendTime ? MSG_SvcTimeText : strMsg == MSG_StrAppendDate ? MSG_SvcDateText : MSG_SvcDateTimeText;
     // The services object writes the time over the whole of a string: it
     // gets a string of its own, and the text is appended, so that what this
     // string held before stays.
@@ -269,7 +260,7 @@ void* CStr::OnAppendTimeText(uint32_t strMsg, MSGP)
     IStr* text = MakeStr();
     if (!text)
         return IM_RTN_NOTHING;
-    SvcTimeText m{text, static_cast<const int64_t*>(MPPTR)};
+    MSGS_SvcTimeText m{text, static_cast<const int64_t*>(MPPTR)};
     SvcCall(svcMsg, &m);
     AppendN(AsCStr(text)->m_buf, AsCStr(text)->m_len);
     text->Release();

@@ -1,13 +1,13 @@
 // StrFormat: the positional formatter. A type string gives one letter per
 // argument (with an optional width and precision), and "%N" in the format
 // text places argument N.
-#include <cstdarg>
-#include <cstring>
+#include "strings/StrFormat.h"
 
-#include "strings/CStr.h"
+#include <cstring>
 
 namespace {
 
+// No rules read more arguments than StrFormat does.
 constexpr uint32_t kMaxArgs = 64;
 
 struct FormatArg {
@@ -109,19 +109,17 @@ void PutArg(CStr* out, const FormatArg& a)
 
 } // namespace
 
-void StrFormat(IStr* outStr, const char16_t* types, const char16_t* format, ...)
+void FormatArgs(CStr* out, const char16_t* types, const char16_t* format, va_list argList, const FormatRules& rules)
 {
-    if (!outStr)
-        return;
-    CStr* out = AsCStr(outStr);
     FormatArg args[kMaxArgs];
+    uint32_t maxArgs = rules.maxArgs < kMaxArgs ? rules.maxArgs : kMaxArgs;
     uint32_t count = 0;
     bool append = false;
 
     va_list list;
-    va_start(list, format);
-    for (const char16_t* t = types ? types : u""; *t && count < kMaxArgs;) {
-        if (*t == u'+') {
+    va_copy(list, argList);
+    for (const char16_t* t = types ? types : u""; *t && count < maxArgs;) {
+        if (*t == u'+' && rules.plusAppends) {
             append = true;
             ++t;
             continue;
@@ -167,4 +165,14 @@ void StrFormat(IStr* outStr, const char16_t* types, const char16_t* format, ...)
             out->AppendChar(c);
         }
     }
+}
+
+void StrFormat(IStr* outStr, const char16_t* types, const char16_t* format, ...)
+{
+    if (!outStr)
+        return;
+    va_list list;
+    va_start(list, format);
+    FormatArgs(AsCStr(outStr), types, format, list, FormatRules{kMaxArgs, true});
+    va_end(list);
 }

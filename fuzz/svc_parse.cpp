@@ -1,0 +1,115 @@
+// The services object's cursor parsers over arbitrary text: every parser
+// stays inside the text and its output buffers, a failed parse leaves the
+// cursor where it was, and a successful one moves it forward within the text.
+//
+// Input: one byte choosing the parser, then the text as UTF-16LE units.
+#include <basekit.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+void Check(bool ok)
+{
+    if (!ok)
+        std::abort();
+}
+
+void CoreObjects()
+{
+    if (pgp && pgp[hServices])
+        return;
+    GetGPAdr();
+    InitGPPtrs();
+    MakeSystemObject(0);
+    pgp[hServices] = MakeServices();
+}
+
+// Sends one parser and checks where it left the cursor.
+void Parse(IMObject* svc, uint8_t which, const char16_t* text, size_t len)
+{
+    const char16_t* at = text;
+    char16_t end = 0;
+    std::vector<char16_t> word(kSvcMaxWord);
+    bool ok = false;
+    switch (which % 10) {
+    case 0: {
+        int32_t v;
+        MSGS_SvcParseInt m{&at, &v, &end};
+        ok = svc->Msg(MSG_SvcParseInt, &m);
+        break;
+    }
+    case 1: {
+        int64_t v;
+        MSGS_SvcParseInt64 m{&at, &v, &end};
+        ok = svc->Msg(MSG_SvcParseInt64, &m);
+        break;
+    }
+    case 2: {
+        double v;
+        MSGS_SvcParseDbl m{&at, &v, &end};
+        ok = svc->Msg(MSG_SvcParseDbl, &m);
+        break;
+    }
+    case 3: {
+        GPOINT3D p;
+        MSGS_SvcParsePt3 m{&at, &p, &end};
+        ok = svc->Msg(MSG_SvcParsePt3, &m);
+        break;
+    }
+    case 4: {
+        MSGS_SvcParseText m{&at, word.data(), &end};
+        ok = svc->Msg(MSG_SvcParseWord, &m);
+        break;
+    }
+    case 5: {
+        MSGS_SvcParseText m{&at, word.data(), &end};
+        ok = svc->Msg(MSG_SvcParseStr, &m);
+        break;
+    }
+    case 6: {
+        std::vector<char16_t> path(kSvcMaxPath);
+        MSGS_SvcParseText m{&at, path.data(), &end};
+        ok = svc->Msg(MSG_SvcParseQuoted, &m);
+        break;
+    }
+    case 7: {
+        CTRLLOC loc;
+        MSGS_SvcParseCtlLoc m{&at, &loc, &end};
+        ok = svc->Msg(MSG_SvcParseCtlLoc, &m);
+        break;
+    }
+    case 8: {
+        uint32_t v;
+        MSGS_SvcParseDotted m{&at, &v, &end};
+        ok = svc->Msg(MSG_SvcParseDotted, &m);
+        break;
+    }
+    default:
+        svc->Msg(MSG_SvcSkipSpace, &at);
+        ok = true;
+        break;
+    }
+    Check(at >= text && at <= text + len);
+    Check(ok || at == text);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    CoreObjects();
+    size_t len = (size - 1) / 2;
+    std::vector<char16_t> text(len + 1, 0);
+    std::memcpy(text.data(), data + 1, len * 2);
+    // The text ends at its first zero unit, as every parser reads it.
+    size_t n = 0;
+    while (n < len && text[n])
+        ++n;
+    Parse(pgp[hServices], data[0], text.data(), n);
+    return 0;
+}
