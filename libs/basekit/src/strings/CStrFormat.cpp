@@ -6,6 +6,7 @@
 #include <string>
 
 #include "basekit/services/Services.h"
+#include "services/SvcNumText.h"
 #include "strings/CStr.h"
 #include "strings/SvcCall.h"
 
@@ -76,18 +77,8 @@ void CStr::AppendInt64(int64_t v)
 
 void CStr::AppendHex(uint64_t v, uint32_t width)
 {
-    char digits[16];
-    int n = 0;
-    do {
-        digits[n++] = kHexLower[v & 0xF];
-        v >>= 4;
-    } while (v);
-    int pad = std::min<int>(static_cast<int>(std::min<uint32_t>(width, 64)) - 2, 8);
-    AppendAscii("0x");
-    for (int i = n; i < pad; ++i)
-        AppendChar(u'0');
-    while (n)
-        AppendChar(static_cast<char16_t>(digits[--n]));
+    char16_t text[kSvcMaxNumText];
+    AppendN(text, static_cast<uint32_t>(svcnum::PutHex(text, v, width) - text));
 }
 
 void CStr::AppendG(double v)
