@@ -4,6 +4,8 @@
 #include <basekit.h>
 #include <benchmark/benchmark.h>
 
+#include "BenchCore.h"
+
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -58,26 +60,9 @@ const char16_t* const kKeywords[] = {
     u"@finally", u"nil", u"self", u"super", u"id", u"boolean_t", u"BOOL", u"YES", u"NO", u"SEL",
 };
 
-class Core {
-public:
-    Core()
-    {
-        GetGPAdr();
-        InitGPPtrs();
-        MakeSystemObject(0);
-        pgp[hServices] = MakeServices();
-    }
-    ~Core()
-    {
-        pgp[hServices]->Release();
-        pgp[hServices] = nullptr;
-        pgp[hSystem]->Release();
-    }
-};
-
 void BM_RecogniserPerCharacter(benchmark::State& state)
 {
-    Core core;
+    BenchCore core;
     const std::u16string text = SourceText();
     IFastKeyword* kw = MakeFastKeyword(0);
     kw->FKwAddCpp();

@@ -5,6 +5,8 @@
 #include <basekit.h>
 #include <benchmark/benchmark.h>
 
+#include "BenchCore.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -33,7 +35,10 @@ public:
     void* Msg(uint32_t, void* parm) override
     {
         m_sum += static_cast<const Record*>(parm)->seq;
-        if (m_count.fetch_add(1, std::memory_order_release) + 1 == m_wanted.load(std::memory_order_acquire)) {
+        // One thread delivers: a plain store counts without a locked instruction.
+        uint64_t count = m_count.load(std::memory_order_relaxed) + 1;
+        m_count.store(count, std::memory_order_release);
+        if (count == m_wanted.load(std::memory_order_acquire)) {
             std::lock_guard<std::mutex> lk(m_lock);
             m_cv.notify_all();
         }
@@ -129,40 +134,56 @@ private:
     bool m_stop = false;
 };
 
+// The framework's queue with the baseline's two operations.
+class FrameworkQueue {
+public:
+    explicit FrameworkQueue(MQTYPE type) : m_q(MakeMsgQueue2(type)) {}
+    ~FrameworkQueue() { m_q->Release(); }
+    void Post(IMObject* target, uint32_t msg, const Record& r) { m_q->MQPost(target, msg, sizeof r, &r); }
+    void Dispatch() { m_q->MQDispatch(); }
+
+private:
+    IMsgQueue* m_q;
+};
+
+// Batches of posts, each batch delivered before the next: by one dispatch on
+// the posting thread, or by the worker while the posting thread waits.
+template <class Queue>
+void PostBatches(benchmark::State& state, Queue& q, Sink& sink, bool worker)
+{
+    Record r{1.0, nullptr, 0};
+    uint64_t total = 0;
+    for (auto _ : state) {
+        total += kBatch;
+        sink.Expect(total);
+        for (int i = 0; i < kBatch; ++i) {
+            r.seq = i;
+            q.Post(&sink, MSG_BenchWork, r);
+        }
+        if (worker)
+            sink.WaitFor(total);
+        else
+            q.Dispatch();
+    }
+    benchmark::DoNotOptimize(sink.Sum());
+    state.SetItemsProcessed(state.iterations() * kBatch);
+}
+
 // --- owner queues: posts then one dispatch, on one thread -------------------------
 
 void BM_OwnerQueue(benchmark::State& state)
 {
-    IMsgQueue* q = MakeMsgQueue2(MQTYPE_OWNER);
     Sink sink;
-    Record r{1.0, nullptr, 0};
-    for (auto _ : state) {
-        for (int i = 0; i < kBatch; ++i) {
-            r.seq = i;
-            q->MQPost(&sink, MSG_BenchWork, sizeof r, &r);
-        }
-        q->MQDispatch();
-    }
-    benchmark::DoNotOptimize(sink.Sum());
-    state.SetItemsProcessed(state.iterations() * kBatch);
-    q->Release();
+    FrameworkQueue q(MQTYPE_OWNER);
+    PostBatches(state, q, sink, false);
 }
 BENCHMARK(BM_OwnerQueue);
 
 void BM_OwnerBaseline(benchmark::State& state)
 {
-    BaselineQueue q(false);
     Sink sink;
-    Record r{1.0, nullptr, 0};
-    for (auto _ : state) {
-        for (int i = 0; i < kBatch; ++i) {
-            r.seq = i;
-            q.Post(&sink, MSG_BenchWork, r);
-        }
-        q.Dispatch();
-    }
-    benchmark::DoNotOptimize(sink.Sum());
-    state.SetItemsProcessed(state.iterations() * kBatch);
+    BaselineQueue q(false);
+    PostBatches(state, q, sink, false);
 }
 BENCHMARK(BM_OwnerBaseline);
 
@@ -170,21 +191,9 @@ BENCHMARK(BM_OwnerBaseline);
 
 void BM_WorkerQueue(benchmark::State& state)
 {
-    IMsgQueue* q = MakeMsgQueue2(MQTYPE_THREAD);
     Sink sink;
-    Record r{1.0, nullptr, 0};
-    uint64_t total = 0;
-    for (auto _ : state) {
-        total += kBatch;
-        sink.Expect(total);
-        for (int i = 0; i < kBatch; ++i) {
-            r.seq = i;
-            q->MQPost(&sink, MSG_BenchWork, sizeof r, &r);
-        }
-        sink.WaitFor(total);
-    }
-    state.SetItemsProcessed(state.iterations() * kBatch);
-    q->Release();
+    FrameworkQueue q(MQTYPE_THREAD);
+    PostBatches(state, q, sink, true);
 }
 BENCHMARK(BM_WorkerQueue)->UseRealTime();
 
@@ -192,18 +201,7 @@ void BM_WorkerBaseline(benchmark::State& state)
 {
     Sink sink;
     BaselineQueue q(true);
-    Record r{1.0, nullptr, 0};
-    uint64_t total = 0;
-    for (auto _ : state) {
-        total += kBatch;
-        sink.Expect(total);
-        for (int i = 0; i < kBatch; ++i) {
-            r.seq = i;
-            q.Post(&sink, MSG_BenchWork, r);
-        }
-        sink.WaitFor(total);
-    }
-    state.SetItemsProcessed(state.iterations() * kBatch);
+    PostBatches(state, q, sink, true);
 }
 BENCHMARK(BM_WorkerBaseline)->UseRealTime();
 
@@ -285,24 +283,6 @@ BENCHMARK(BM_WakeLatencyBaseline)->UseRealTime();
 
 // --- name tree against std::map ------------------------------------------------------
 
-// The system object and the services object the name tree compares through.
-class Core {
-public:
-    Core()
-    {
-        GetGPAdr();
-        InitGPPtrs();
-        MakeSystemObject(0);
-        pgp[hServices] = MakeServices();
-    }
-    ~Core()
-    {
-        pgp[hServices]->Release();
-        pgp[hServices] = nullptr;
-        pgp[hSystem]->Release();
-    }
-};
-
 // The comparison the name tree uses: the services object's, without case.
 struct ServicesLess {
     bool operator()(const std::u16string& a, const std::u16string& b) const
@@ -331,7 +311,7 @@ std::vector<std::u16string> MakeNames(size_t n)
 
 void BM_NameTreeInsert(benchmark::State& state)
 {
-    Core core;
+    BenchCore core;
     auto names = MakeNames(static_cast<size_t>(state.range(0)));
     for (auto _ : state) {
         INameTree* t = MakeNameTree();
@@ -346,7 +326,7 @@ BENCHMARK(BM_NameTreeInsert)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisec
 
 void BM_MapInsert(benchmark::State& state)
 {
-    Core core;
+    BenchCore core;
     auto names = MakeNames(static_cast<size_t>(state.range(0)));
     for (auto _ : state) {
         std::map<std::u16string, void*, ServicesLess> m;
@@ -360,7 +340,7 @@ BENCHMARK(BM_MapInsert)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_NameTreeFind(benchmark::State& state)
 {
-    Core core;
+    BenchCore core;
     auto names = MakeNames(static_cast<size_t>(state.range(0)));
     INameTree* t = MakeNameTree();
     for (size_t i = 0; i < names.size(); ++i)
@@ -377,7 +357,7 @@ BENCHMARK(BM_NameTreeFind)->Arg(10000)->Arg(100000);
 
 void BM_MapFind(benchmark::State& state)
 {
-    Core core;
+    BenchCore core;
     auto names = MakeNames(static_cast<size_t>(state.range(0)));
     std::map<std::u16string, void*, ServicesLess> m;
     for (size_t i = 0; i < names.size(); ++i)

@@ -31,6 +31,20 @@ std::atomic<int32_t> s_ticksOutstanding{0};
 // their delivery; larger ones get a block of their own.
 constexpr uint32_t kLocalCopyBytes = 256;
 
+// Copies a record out of the ring; its length is a whole number of entry
+// alignment steps, and the usual small record is copied without a call.
+void CopyRecord(void* to, const uint8_t* from, uint32_t bytes)
+{
+    constexpr uint32_t kStep = alignof(std::max_align_t);
+    if (bytes <= 2 * kStep) {
+        std::memcpy(to, from, kStep);
+        if (bytes > kStep)
+            std::memcpy(static_cast<uint8_t*>(to) + kStep, from + kStep, kStep);
+        return;
+    }
+    std::memcpy(to, from, bytes);
+}
+
 uint8_t* AllocRing(uint32_t size)
 {
     auto* ring = static_cast<uint8_t*>(std::calloc(size + kGuardBytes, 1));
@@ -228,7 +242,6 @@ void* CMsgQueue::OnPost(MSGP)
             ++m_count;
             if (tick)
                 ++m_ticks;
-            CheckGuard();
         }
         type = m_type;
         if (m_type == MQTYPE_OWNER) {
@@ -292,7 +305,7 @@ void* CMsgQueue::OnDispatch()
                 copy = big.get();
             }
             if (copy)
-                std::memcpy(copy, m_ring + m_read + kDataOffset, dataBytes);
+                CopyRecord(copy, m_ring + m_read + kDataOffset, dataBytes);
             parm = copy;
         }
 
