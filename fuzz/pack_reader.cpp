@@ -1,6 +1,6 @@
 // The pack manager over arbitrary bytes handed over as a pack: every walk
 // and look-up must stay inside the block, whatever its entries claim.
-#include <basekit.h>
+#include "FuzzCore.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -22,21 +22,11 @@ public:
     volatile uint32_t sum = 0;
 };
 
-struct Core {
-    Core()
-    {
-        GetGPAdr();
-        InitGPPtrs();
-        MakeSystemObject(0);
-        pgp[hServices] = MakeServices();
-    }
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Core core;
+    static FuzzCore core;
     // An exactly sized copy, so that any read past the end hits the sanitizer.
     auto* bytes = static_cast<uint8_t*>(std::malloc(size ? size : 1));
     if (!bytes)

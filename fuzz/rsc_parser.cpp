@@ -1,29 +1,12 @@
 // The resource-script parser over arbitrary text: whatever a script says,
 // the parse ends with an answer, inside its limits, and nothing leaks.
-#include <basekit.h>
+#include "FuzzCore.h"
 
 #include <string>
 
-namespace {
-
-struct Core {
-    Core()
-    {
-        GetGPAdr();
-        InitGPPtrs();
-        MakeSystemObject(0);
-        pgp[hServices] = MakeServices();
-        DbInitMasterList();
-        pgp[hXPMgr] = MakeXPMgr();
-        pgp[hPackMgr] = MakePackMgr();
-    }
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Core core;
+    static FuzzCore core;
     const std::string text(reinterpret_cast<const char*>(data), size);
     IRscMgr* rsc = MakeRscMgr();
     rsc->RscLoadMem(text.c_str());

@@ -121,49 +121,44 @@ void* CLogMgr::OnText(MSGP)
     return IM_RTN_NOTHING;
 }
 
+void CLogMgr::Line(const char16_t* label, const std::u16string& value)
+{
+    m_line->StrSet(label ? label : u"");
+    m_line->StrAppend(value.c_str());
+    Emit(true);
+}
+
 void* CLogMgr::OnInt(MSGP)
 {
     MPARMPTR(const MSGS_LogInt*, m);
-    if (!m)
-        return IM_RTN_NOTHING;
-    m_line->StrSet(m->label ? m->label : u"");
-    const std::string digits = std::to_string(m->value);
-    m_line->StrAppendA(digits.c_str());
-    Emit(true);
+    if (m) {
+        const std::string digits = std::to_string(m->value);
+        Line(m->label, std::u16string(digits.begin(), digits.end()));
+    }
     return IM_RTN_NOTHING;
 }
 
 void* CLogMgr::OnDbl(MSGP)
 {
     MPARMPTR(const MSGS_LogDbl*, m);
-    if (!m)
-        return IM_RTN_NOTHING;
-    m_line->StrSet(m->label ? m->label : u"");
-    m_line->StrAppend(KvFormatG(m->value).c_str());
-    Emit(true);
+    if (m)
+        Line(m->label, KvFormatG(m->value));
     return IM_RTN_NOTHING;
 }
 
 void* CLogMgr::OnLine(MSGP)
 {
     MPARMPTR(const MSGS_LogLine*, m);
-    if (!m)
-        return IM_RTN_NOTHING;
-    m_line->StrSet(m->label ? m->label : u"");
-    m_line->StrAppend(Hex(m->value).c_str());
-    Emit(true);
+    if (m)
+        Line(m->label, Hex(m->value));
     return IM_RTN_NOTHING;
 }
 
 void* CLogMgr::OnStr(MSGP)
 {
     MPARMPTR(const MSGS_LogStr*, m);
-    if (!m)
-        return IM_RTN_NOTHING;
-    m_line->StrSet(m->label ? m->label : u"");
-    if (m->text)
-        m_line->StrAppend(m->text);
-    Emit(true);
+    if (m)
+        Line(m->label, m->text ? m->text : u"");
     return IM_RTN_NOTHING;
 }
 

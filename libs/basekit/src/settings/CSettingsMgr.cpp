@@ -211,25 +211,19 @@ void* CSettingsMgr::OnGetText(MSGP)
 void* CSettingsMgr::OnGetInt(MSGP)
 {
     MPARMPTR(const MSGS_StgGetInt*, m);
-    if (!m)
-        return IM_RTN_FALSE;
-    return MRTNVAL(KvParseInt32(Lookup(m->section, m->key, m->dflt), m->out));
+    return m ? MRTNVAL(KvParseInt32(Lookup(m->section, m->key, m->dflt), m->out)) : IM_RTN_FALSE;
 }
 
 void* CSettingsMgr::OnGetInt64(MSGP)
 {
     MPARMPTR(const MSGS_StgGetInt64*, m);
-    if (!m)
-        return IM_RTN_FALSE;
-    return MRTNVAL(KvParseInt64(Lookup(m->section, m->key, m->dflt), m->out));
+    return m ? MRTNVAL(KvParseInt64(Lookup(m->section, m->key, m->dflt), m->out)) : IM_RTN_FALSE;
 }
 
 void* CSettingsMgr::OnGetDbl(MSGP)
 {
     MPARMPTR(const MSGS_StgGetDbl*, m);
-    if (!m)
-        return IM_RTN_FALSE;
-    return MRTNVAL(KvParseDouble(Lookup(m->section, m->key, m->dflt), m->out));
+    return m ? MRTNVAL(KvParseDouble(Lookup(m->section, m->key, m->dflt), m->out)) : IM_RTN_FALSE;
 }
 
 void* CSettingsMgr::OnSetText(MSGP)
