@@ -17,6 +17,7 @@
 #include "basekit/services/Services.h"
 #include "basekit/settings/ISettingsMgr.h"
 #include "basekit/startup/CoreStartup.h"
+#include "basekit/timers/ITimeMgr.h"
 #include "basekit/tree/CDbMasterList.h"
 
 ISystem* MakeCSystemM(int instance)
@@ -50,4 +51,7 @@ void CSystemM::StartCore()
     MakeRscMgr();        // stores itself in slot 5; walks the packs made so far
     pgp[hScriptMgr] = MakeScriptMgr();
     pgp[hRefList] = MakeRefList(kRefListSlots);
+    // The timer resolution was set with the system's own state; the timer
+    // manager comes last and starts its clock at once.
+    MakeTimeMgr();       // stores itself in slot 30
 }
