@@ -21,7 +21,10 @@ bool RscLines::Next(std::u16string_view* line)
     if (end == std::u16string_view::npos)
         end = m_text.size();
     *line = m_text.substr(m_pos, end - m_pos);
-    if (end < m_text.size() && m_text[end] == u'\r' && end + 1 < m_text.size() && m_text[end + 1] == u'\n')
+    // The next line starts behind the line end; the last line may have none.
+    if (end == m_text.size())
+        m_pos = end;
+    else if (m_text[end] == u'\r' && end + 1 < m_text.size() && m_text[end + 1] == u'\n')
         m_pos = end + 2;
     else
         m_pos = end + 1;

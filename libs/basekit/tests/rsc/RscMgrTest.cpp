@@ -100,6 +100,9 @@ TEST_F(RscTest, MultiLineTextsRunToTheNextStarLine)
     // A body that the text ends inside keeps what came before.
     EXPECT_FALSE(Rsc()->RscParse(u"XPID 0\n*6 kept\nMLTEXT 7\nopen"));
     EXPECT_EQ(Text(6), "kept");
+    EXPECT_EQ(Text(7), "open");
+    EXPECT_FALSE(Rsc()->RscParse(u"XPID 0\nMLTEXT 8"));   // the text ends on the statement
+    EXPECT_EQ(Text(8), "");
 }
 
 TEST_F(RscTest, PluginTextsAreNumberedFromTheirSlot)
