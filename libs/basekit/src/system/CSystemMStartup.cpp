@@ -6,8 +6,10 @@
 
 #include "basekit/attributes/IAtrMgr.h"
 #include "basekit/attributes/IRefList.h"
+#include "basekit/dictionary/IEnumMgr.h"
 #include "basekit/geometry/IGCurve.h"
 #include "basekit/log/ILogMgr.h"
+#include "basekit/metadata/IMetadata.h"
 #include "basekit/packs/IPackMgr.h"
 #include "basekit/palette/IPaletteMgr.h"
 #include "basekit/plugins/IXPMgr.h"
@@ -45,10 +47,12 @@ void CSystemM::StartCore()
     pgp[hMsgQueue] = MakeMsgQueue2(MQTYPE_OWNER);
     pgp[hXPMgr] = MakeXPMgr();
     pgp[hPaletteMgr] = MakePaletteMgr();
+    MakeEnumMgr();       // stores itself in slot 48
     MakeGCurve();        // stores itself in slot 12
     MakeAtrMgr();        // stores itself in slot 34
     pgp[hPackMgr] = MakePackMgr();
     MakeRscMgr();        // stores itself in slot 5; walks the packs made so far
+    MakeMetadata();      // stores itself in slot 32
     pgp[hScriptMgr] = MakeScriptMgr();
     pgp[hRefList] = MakeRefList(kRefListSlots);
     // The timer resolution was set with the system's own state; the timer

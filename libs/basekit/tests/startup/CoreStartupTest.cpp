@@ -78,8 +78,6 @@ struct LaterService {
     const char* what;
 };
 constexpr LaterService kLater[] = {
-    {hMetadata, "metadata manager"},
-    {hEnumMgr, "enumeration registry"},
     {hCodeTools, "code tools"},
 };
 
@@ -102,7 +100,8 @@ TEST_F(CoreRun, StartUpFillsTheCoreSlots)
     EXPECT_EQ(sys->SysInstance(), 0);
     const size_t filled[] = {hSystem, hServices, hPaletteMgr, hRscMgr, hScriptMgr, hXPMgr, hMsgQueue, hGCurve,
                              hPackMgr, hLogMgr, hAtrMgr, hSettingsMgr, hDbMasterList, hCtlList, hXPList, hCmdList,
-                             hDocList, hImageList, hIntFontList, hIntFaceList, hUIStyleList, hRefList, hTimeMgr};
+                             hDocList, hImageList, hIntFontList, hIntFaceList, hUIStyleList, hRefList, hTimeMgr,
+                             hEnumMgr, hMetadata};
     for (size_t slot : filled)
         EXPECT_NE(pgp[slot], nullptr) << "slot " << slot;
     EXPECT_EQ(pgp[hWinMgr], nullptr);
