@@ -1,0 +1,45 @@
+#pragma once
+// The renderer's clip region: entry 0 is the whole image, later entries
+// include or exclude a rectangle or a stencil at a nesting level.
+
+#include <cstdint>
+#include <vector>
+
+#include <basekit.h>
+
+#include "panekit/render/IClipRgn.h"
+#include "panekit/render/IStencil.h"
+
+class CClipRgn : public IMObject {
+public:
+    CClipRgn();
+    ~CClipRgn() override;
+
+    void* Msg(uint32_t id, void* parm) override;
+
+    // The pixel writer asks this for every pixel.
+    bool TestPoint(int32_t x, int32_t y) const;
+    void Reset(int32_t w, int32_t h);
+
+private:
+    struct Entry {
+        IStencil* stencil;   // owned, or null
+        RECT rect;
+        int32_t level;
+        uint8_t exclude;
+    };
+
+    void* OnReset(void* parm);
+    void* OnTestPoint(void* parm);
+    void* OnPop();
+    void* OnRect(void* parm, bool exclude);
+    void* OnPolygon(void* parm, bool exclude);
+    void* OnPolyPolygon(void* parm, bool exclude);
+
+    // Adds an entry, taking over the stencil's reference; an entry beyond
+    // the table's limit is refused and its stencil given back.
+    void Add(IStencil* stencil, const RECT& rect, bool exclude);
+
+    std::vector<Entry> m_entries;
+    int32_t m_level = 0;
+};
