@@ -1,0 +1,12 @@
+#pragma once
+// panekit: the window system, the software renderer and the resources.
+
+#include <basekit.h>
+
+#include "panekit/core/Export.h"
+#include "panekit/render/Device.h"
+#include "panekit/render/IStencil.h"
+#include "panekit/render/IClipRgn.h"
+#include "panekit/render/IPenAA.h"
+#include "panekit/render/IABfr.h"
+#include "panekit/render/IDraw.h"

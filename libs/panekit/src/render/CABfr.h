@@ -1,0 +1,41 @@
+#pragma once
+// The renderer's coverage buffer: segments are stamped with a round pen,
+// coverage accumulating up to 255, and the buffer is blended into the target
+// as a mask in the target's line colour.
+
+#include <cstdint>
+
+#include <basekit.h>
+
+#include "panekit/render/IABfr.h"
+#include "panekit/render/IPenAA.h"
+
+class CABfr : public IMObject {
+public:
+    CABfr() = default;
+    ~CABfr() override;
+
+    void* Msg(uint32_t id, void* parm) override;
+
+private:
+    void* OnSetRect(void* parm);
+    void* OnSetPen(void* parm);
+    void* OnStroke(void* parm);
+    void* OnOutput(void* parm);
+
+    bool SetRect(int32_t x, int32_t y, int64_t w, int64_t h);
+    void SetPen(int32_t radius);
+    void Stamp(int32_t px, int32_t py, uint32_t a);
+    void StampSegment(tagPOINT from, tagPOINT to);
+
+    IPenAA* m_pen = nullptr;
+    int32_t m_penSize = 0;
+    int32_t m_penOffset = 0;
+    const uint8_t* m_penBits = nullptr;
+    int32_t m_x = 0;
+    int32_t m_y = 0;
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    uint8_t* m_buffer = nullptr;
+    size_t m_capacity = 0;
+};

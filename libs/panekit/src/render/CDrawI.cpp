@@ -1,0 +1,348 @@
+#include "render/CDrawI.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "render/CABfr.h"
+#include "render/CClipRgn.h"
+
+namespace {
+
+constexpr uint32_t kDashPeriod = 5;
+constexpr int32_t kLineHeightWithoutFont = 16;
+constexpr uint32_t kEraseColor = 0xFFFFFFFF;
+
+ISystem* System() { return GPObj<ISystem>(hSystem); }
+
+// A palette answer (0xAABBGGRR) in pixel form (0xAARRGGBB).
+uint32_t SwapRedBlue(uint32_t c)
+{
+    return (c & 0xFF00FF00u) | ((c & 0xFFu) << 16) | ((c >> 16) & 0xFFu);
+}
+
+}  // namespace
+
+CDrawI::CDrawI(IImage* image) : m_image(image)
+{
+    m_clip = new CClipRgn();
+    Msg(MSG_ImgResize, nullptr);
+    m_cover = new CABfr();
+}
+
+CDrawI::~CDrawI()
+{
+    if (m_cover)
+        m_cover->Release();
+    FreeSaved();
+    if (m_font)
+        m_font->Release();
+    if (m_clip)
+        m_clip->Release();
+}
+
+void* CDrawI::Msg(uint32_t id, void* parm)
+{
+    switch (id) {
+    // Image ids answered here.
+    case MSG_ImgGetBits: return m_image->Msg(MSG_ImgGetBits, nullptr);
+    case MSG_ImgResize: return OnRebind();
+    case MSG_ImgReleasing: return IM_RTN_NOTHING;
+    case MSG_ImgPresent: return OnSwapSaved();
+    case MSG_ImgGetDevice: return &m_device;
+    case MSG_ImgSetLayered: return OnSetLayered(parm);
+    // Colours and state.
+    case MSG_DrawSetLineColor: return OnSetColor(MsgU32(parm), m_lineColor, m_linePixel);
+    case MSG_DrawSetFillColor: return OnSetColor(MsgU32(parm), m_fillColor, m_fillPixel);
+    case MSG_DrawSetTextColor: return OnSetColor(MsgU32(parm), m_textColor, m_textPixel);
+    case MSG_DrawGetLineColor: return MsgParm(m_lineColor);
+    case MSG_DrawGetFillColor: return MsgParm(m_fillColor);
+    case MSG_DrawGetTextColor: return MsgParm(m_textColor);
+    case MSG_DrawSetLineWidth: m_lineWidth = MsgI32(parm); return MRTNVAL(m_lineWidth);
+    case MSG_DrawGetLineWidth: return MRTNVAL(m_lineWidth);
+    case MSG_DrawPixel: return OnPixel(parm);
+    case MSG_DrawFillRect: return OnFillRect(parm);
+    case MSG_DrawGetLineHeight: return m_font ? IM_RTN_NOTHING : MRTNVAL(kLineHeightWithoutFont);
+    case MSG_DrawGetPixel: return OnGetPixel(parm);
+    case MSG_DrawRectOutside: return OnRectOutside(parm);
+    case MSG_DrawErase: return OnErase();
+    case MSG_DrawSetRevealSaved: return OnSetRevealSaved(parm);
+    case MSG_DrawGetFont: return m_font;
+    case MSG_DrawNoAntiAlias: m_antiAlias = 0; return IM_RTN_NOTHING;
+    case MSG_DrawAllowAntiAlias: m_antiAlias = 1; return IM_RTN_NOTHING;
+    case MSG_DrawNoOp: return IM_RTN_NOTHING;
+    case MSG_DrawMask: return OnMask(parm);
+    case MSG_DrawPolylineAA: return OnPolylineAA(parm);
+    case MSG_DrawSetBlendMode:
+    case MSG_DrawGetBlendMode:
+    case MSG_DrawQueryBlendMode: return OnBlendMode(id, parm);
+    case MSG_DrawSetRecolor: m_recolor = parm ? 1 : 0; return IM_RTN_NOTHING;
+    case MSG_DrawSetDashed: return OnSetDashed(parm);
+    case MSG_DrawIsDashed: return MRTNVAL(m_dashPeriod != 0 ? 1 : 0);
+    case MSG_DrawSetLayered: OnSetLayered(parm); return IM_RTN_NOTHING;
+    case MSG_DrawIsLayered: return MRTNVAL(m_layered);
+    case MSG_DrawGetDevice: return &m_device;
+    case MSG_DrawSwapSaved: return OnSwapSaved();
+    case MSG_DrawPixelAddr: return OnPixelAddr(parm);
+    case MSG_DrawSetImageColors: return OnSetImageColors(parm);
+    case MSG_DrawPresent: m_image->Msg(MSG_ImgUpdate, parm); return IM_RTN_NOTHING;
+    case MSG_DrawLockUpdate: m_image->Msg(MSG_ImgLockUpdate, nullptr); return IM_RTN_NOTHING;
+    case MSG_DrawUnlockUpdate: m_image->Msg(MSG_ImgUnlockUpdate, nullptr); return IM_RTN_NOTHING;
+    case MSG_DrawGetImage: return m_image;
+    case MSG_DrawGetBits: return &m_bits;
+    case MSG_DrawSaveBits: return OnSaveBits();
+    case MSG_DrawRestoreBits: return OnRestoreBits();
+    case MSG_DrawSetBlending: m_copyMode = parm ? 0 : 1; return IM_RTN_NOTHING;
+    }
+    if (id >= MSG_DrawClipReset && id <= MSG_DrawClipGetBounds)
+        return m_clip->Msg(id, parm);
+    // Everything else belongs to the image; the renderer answers 0 whatever
+    // the image answered.
+    m_image->Msg(id, parm);
+    return IM_RTN_NOTHING;
+}
+
+void CDrawI::FreeSaved()
+{
+    if (m_saved && System())
+        System()->SysFree(m_saved);
+    m_saved = nullptr;
+}
+
+void* CDrawI::OnRebind()
+{
+    FreeSaved();
+    auto* bits = static_cast<IMGBITS*>(m_image->Msg(MSG_ImgGetBits, nullptr));
+    m_bits = bits ? *bits : IMGBITS{};
+    auto* device = static_cast<DEVICE*>(m_image->Msg(MSG_ImgGetDevice, nullptr));
+    if (device) {
+        m_device = *device;
+    } else {
+        // A plain memory image has no device record: describe its extent.
+        const RECT extent{0, 0, int32_t(m_bits.width) - 1, int32_t(m_bits.height) - 1};
+        m_device = DEVICE{m_image, nullptr, nullptr, extent, extent, 0, kDeviceDefaultDpi, kDeviceDefaultDpi,
+                          kDeviceKindImage};
+    }
+    m_stride = int32_t(m_bits.rowBytes / 4);
+    m_curPixel = nullptr;
+    m_clip->Reset(int32_t(m_bits.width), int32_t(m_bits.height));
+    return IM_RTN_NOTHING;
+}
+
+uint32_t CDrawI::ResolvePixel(uint32_t value) const
+{
+    auto* pal = GPObj<IPaletteMgr>(hPaletteMgr);
+    return SwapRedBlue(pal ? pal->PalResolve(value) : value);
+}
+
+void* CDrawI::OnSetColor(uint32_t value, uint32_t& color, uint32_t& pixel)
+{
+    const uint32_t previous = std::exchange(color, value);
+    pixel = ResolvePixel(value);
+    return MsgParm(previous);
+}
+
+void* CDrawI::OnSetImageColors(void* parm)
+{
+    MPARMPTRV(const MSGS_DrawSetImageColors*, m, parm);
+    if (m) {
+        m_imageColor1 = ResolvePixel(m->color1);
+        m_imageColor2 = ResolvePixel(m->color2);
+    }
+    return IM_RTN_NOTHING;
+}
+
+bool CDrawI::MoveTo(int32_t x, int32_t y)
+{
+    m_curX = x;
+    m_curY = y;
+    if (x < 0 || y < 0 || uint32_t(x) >= m_bits.width || uint32_t(y) >= m_bits.height || !m_bits.pixels) {
+        m_curPixel = nullptr;
+        return false;
+    }
+    m_curPixel = m_bits.pixels + (size_t(m_bits.height - 1 - uint32_t(y)) * size_t(m_stride) + size_t(x));
+    return true;
+}
+
+void* CDrawI::OnPixel(void* parm)
+{
+    MPARMPTRV(const tagPOINT*, p, parm);
+    if (!p)
+        return IM_RTN_NOTHING;
+    MoveTo(p->x, p->y);
+    m_source = &m_linePixel;
+    WritePixel();
+    return IM_RTN_NOTHING;
+}
+
+void* CDrawI::OnFillRect(void* parm)
+{
+    MPARMPTRV(const RECT*, r, parm);
+    if (!r)
+        return IM_RTN_NOTHING;
+    // Points outside the image never pass the clip, so only the part of the
+    // rectangle inside the image is walked.
+    const int32_t left = std::max(r->left, 0);
+    const int32_t top = std::max(r->top, 0);
+    const int32_t right = std::min<int64_t>(r->right, int64_t(m_bits.width) - 1);
+    const int32_t bottom = std::min<int64_t>(r->bottom, int64_t(m_bits.height) - 1);
+    m_source = &m_fillPixel;
+    for (int32_t y = top; y <= bottom; ++y) {
+        MoveTo(left, y);
+        for (int32_t x = left; x <= right; ++x) {
+            m_curX = x;
+            WritePixel();
+            ++m_curPixel;
+        }
+    }
+    return IM_RTN_NOTHING;
+}
+
+void* CDrawI::OnGetPixel(void* parm)
+{
+    MPARMPTRV(const tagPOINT*, p, parm);
+    if (!p || !MoveTo(p->x, p->y))
+        return IM_RTN_NOTHING;
+    return MsgParm(*m_curPixel);
+}
+
+void* CDrawI::OnPixelAddr(void* parm)
+{
+    MPARMPTRV(const tagPOINT*, p, parm);
+    if (!p || !MoveTo(p->x, p->y))
+        return IM_RTN_NULL;
+    return m_curPixel;
+}
+
+void* CDrawI::OnRectOutside(void* parm)
+{
+    MPARMPTRV(const RECT*, r, parm);
+    IMObject* svc = pgp[hServices];
+    if (!r || !svc)
+        return IM_RTN_FALSE;
+    MSGS_SvcRectsOverlap m{r, &m_device.rect};
+    return MRTNVAL(MsgBool(svc->Msg(MSG_SvcRectsOverlap, &m)) ? 0 : 1);
+}
+
+void* CDrawI::OnErase()
+{
+    if (m_layered) {
+        m_image->Msg(MSG_ImgClear, nullptr);
+    } else {
+        m_fillColor = kEraseColor;
+        m_fillPixel = kEraseColor;
+        OnFillRect(&m_device.rect);
+    }
+    m_blendMode = 1;
+    return IM_RTN_NOTHING;
+}
+
+void CDrawI::SwapWithSaved()
+{
+    const size_t words = m_bits.bytesPerPixel ? m_bits.byteSize / m_bits.bytesPerPixel : 0;
+    std::swap_ranges(m_bits.pixels, m_bits.pixels + words, m_saved);
+}
+
+void* CDrawI::OnSetRevealSaved(void* parm)
+{
+    m_revealSaved = parm ? 1 : 0;
+    if (m_saved && parm)
+        SwapWithSaved();
+    return MRTNVAL(m_saved ? 1 : 0);
+}
+
+void* CDrawI::OnMask(void* parm)
+{
+    MPARMPTRV(const MSGS_DrawMask*, m, parm);
+    const uint32_t previousMode = std::exchange(m_blendMode, 1u);
+    const bool nothing = !m || !m->coverage || m->rows <= 0 || m->columns <= 0 ||
+                         int64_t(m->x) > int64_t(m_bits.width) || int64_t(m->y) > int64_t(m_bits.height) ||
+                         int64_t(m->x) + m->columns < 0 || int64_t(m->y) + m->rows < 0;
+    if (!nothing) {
+        uint32_t source = 0;
+        m_source = &source;
+        for (int32_t r = 0; r < m->rows; ++r) {
+            const uint8_t* row = m->coverage + int64_t(r) * m->pitch;
+            const int64_t y = int64_t(m->y) + r;
+            for (int32_t c = 0; c < m->columns; ++c) {
+                const int64_t x = int64_t(m->x) + c;
+                if (x > INT32_MAX || y > INT32_MAX)
+                    break;
+                source = (uint32_t(row[c]) << 24) | (m_textPixel & 0xFFFFFFu);
+                MoveTo(int32_t(x), int32_t(y));
+                WritePixel();
+            }
+        }
+        m_source = &m_linePixel;
+    }
+    m_blendMode = previousMode;
+    return IM_RTN_NOTHING;
+}
+
+void* CDrawI::OnPolylineAA(void* parm)
+{
+    MPARMPTRV(const MSGS_DrawPolylineAA*, m, parm);
+    if (!m || !m->pts || m->n < 2)
+        return IM_RTN_NOTHING;
+    MSGS_ABfrStroke s{this, m->pts, m->n, m->radius};
+    m_cover->Msg(MSG_ABfrStroke, &s);
+    return IM_RTN_NOTHING;
+}
+
+void* CDrawI::OnSetDashed(void* parm)
+{
+    m_dashPeriod = parm ? kDashPeriod : 0;
+    m_dashCount = m_dashPeriod;
+    return IM_RTN_NOTHING;
+}
+
+void* CDrawI::OnSetLayered(void* parm)
+{
+    m_layered = parm ? 1 : 0;
+    return m_image->Msg(MSG_ImgSetLayered, MsgParmBool(m_layered));
+}
+
+void* CDrawI::OnSwapSaved()
+{
+    if (m_saved) {
+        SwapWithSaved();
+        m_image->Msg(MSG_ImgPresent, nullptr);
+        SwapWithSaved();
+    }
+    m_image->Msg(MSG_ImgPresent, nullptr);
+    return IM_RTN_NOTHING;
+}
+
+void* CDrawI::OnSaveBits()
+{
+    if (!m_bits.pixels || !System())
+        return IM_RTN_NOTHING;
+    if (!m_saved)
+        m_saved = static_cast<uint32_t*>(System()->SysAlloc(m_bits.byteSize));
+    if (m_saved)
+        std::memcpy(m_saved, m_bits.pixels, m_bits.byteSize);
+    return IM_RTN_NOTHING;
+}
+
+void* CDrawI::OnRestoreBits()
+{
+    if (m_saved)
+        std::memcpy(m_bits.pixels, m_saved, m_bits.byteSize);
+    return IM_RTN_NOTHING;
+}
+
+void* CDrawI::OnBlendMode(uint32_t id, void* parm)
+{
+    if (id == MSG_DrawSetBlendMode) {
+        m_blendMode = MsgU32(parm);
+        return IM_RTN_NOTHING;
+    }
+    return MsgParm(m_blendMode);
+}
+
+IDraw* MakeDraw(IImage* image)
+{
+    if (!image)
+        return nullptr;
+    return new CDrawI(image);
+}
