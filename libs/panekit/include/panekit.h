@@ -10,3 +10,5 @@
 #include "panekit/render/IPenAA.h"
 #include "panekit/render/IABfr.h"
 #include "panekit/render/IDraw.h"
+#include "panekit/images/IBkImage.h"
+#include "panekit/images/IImageMgr.h"
