@@ -5,6 +5,7 @@
 #include <new>
 
 #include "basekit/arrays/IArray.h"
+#include "basekit/core/ObjRef.h"
 #include "basekit/imagefiles/ImageFiles.h"
 #include "basekit/strings/IStr.h"
 #include "basekit/system/ISystem.h"
@@ -18,22 +19,11 @@ inline uint32_t FlattenChannel(uint32_t a, uint32_t p, uint32_t c)
     return (d + (d >> 8)) >> 8;
 }
 
-// Holds a new string made from an 8-bit name for the length of a call.
-class WidePath {
-public:
-    explicit WidePath(const char* s) : m_str(s ? MakeStr(s) : nullptr) {}
-    ~WidePath()
-    {
-        if (m_str)
-            m_str->Release();
-    }
-    WidePath(const WidePath&) = delete;
-    WidePath& operator=(const WidePath&) = delete;
-    const char16_t* Text() { return m_str ? m_str->StrText() : nullptr; }
-
-private:
-    IStr* m_str;
-};
+// A new string made from an 8-bit name, held for the length of a call.
+ObjRef<IStr> Widen(const char* s)
+{
+    return ObjRef<IStr>(s ? MakeStr(s) : nullptr);
+}
 
 } // namespace
 
@@ -185,8 +175,8 @@ void* CImage::OnSaveFile(MSGP)
 
 void* CImage::OnSaveFileA(MSGP)
 {
-    WidePath path(static_cast<const char*>(MPPTR));
-    return MsgParmBool(path.Text() && SaveImgFile(path.Text(), this));
+    ObjRef<IStr> path = Widen(static_cast<const char*>(MPPTR));
+    return MsgParmBool(path && SaveImgFile(path->StrText(), this));
 }
 
 void* CImage::OnSaveMem(MSGP)
@@ -202,8 +192,8 @@ void* CImage::OnSaveMemA(MSGP)
     MPARMPTR(MSGS_ImgSaveMemA*, pmsg);
     if (!pmsg || !pmsg->out)
         return IM_RTN_NULL;
-    WidePath name(pmsg->name);
-    if (!name.Text())
+    ObjRef<IStr> name = Widen(pmsg->name);
+    if (!name)
         return IM_RTN_NULL;
-    return MsgParm(SaveImgToMem(this, GetImageFileType(name.Text()), pmsg->out));
+    return MsgParm(SaveImgToMem(this, GetImageFileType(name->StrText()), pmsg->out));
 }

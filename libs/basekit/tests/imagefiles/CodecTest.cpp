@@ -67,15 +67,15 @@ TEST_F(CodecTest, LosslessRoundTrips)
 {
     for (const Lossless& f : kLossless) {
         for (auto size : {std::pair<uint32_t, uint32_t>{1, 1}, {37, 23}, {300, 2}}) {
-            Ref<IImage> img(NoiseImage(size.first, size.second, -1, size.first));
-            std::vector<uint32_t> before = PixelsOf(img.p);
+            ObjRef<IImage> img(NoiseImage(size.first, size.second, -1, size.first));
+            std::vector<uint32_t> before = PixelsOf(img.Get());
             Block blk;
-            blk.n = f.save(img.p, &blk.p);
+            blk.n = f.save(img.Get(), &blk.p);
             ASSERT_GT(blk.n, 0u) << f.name;
-            EXPECT_EQ(PixelsOf(img.p), before) << f.name << ": saving changed the image";
-            Ref<IImage> back(f.load(blk.p, blk.n));
+            EXPECT_EQ(PixelsOf(img.Get()), before) << f.name << ": saving changed the image";
+            ObjRef<IImage> back(f.load(blk.p, blk.n));
             ASSERT_TRUE(back) << f.name << " " << size.first << "x" << size.second;
-            EXPECT_EQ(PixelsOf(back.p), before) << f.name << " " << size.first << "x" << size.second;
+            EXPECT_EQ(PixelsOf(back.Get()), before) << f.name << " " << size.first << "x" << size.second;
         }
     }
 }
@@ -83,9 +83,9 @@ TEST_F(CodecTest, LosslessRoundTrips)
 TEST_F(CodecTest, TruncatedAndDamagedDataFails)
 {
     for (const Lossless& f : kLossless) {
-        Ref<IImage> img(NoiseImage(40, 30, -1, 5));
+        ObjRef<IImage> img(NoiseImage(40, 30, -1, 5));
         Block blk;
-        blk.n = f.save(img.p, &blk.p);
+        blk.n = f.save(img.Get(), &blk.p);
         std::vector<uint8_t> good = blk.vec();
         for (size_t keep : {size_t(0), size_t(4), good.size() / 3, good.size() - 1}) {
             std::vector<uint8_t> cut(good.begin(), good.begin() + keep);
@@ -105,24 +105,24 @@ TEST_F(CodecTest, PngOrientationAndGrey)
     // Grey 8-bit, 2 x 2: PNG's first row is the top of the picture.
     std::vector<uint8_t> rows = {0, 10, 20, 0, 200, 250};
     std::vector<uint8_t> file = PngBuilder::Make(2, 2, 8, 0, rows);
-    Ref<IImage> img(LoadPngMem(file.data(), uint32_t(file.size())));
+    ObjRef<IImage> img(LoadPngMem(file.data(), uint32_t(file.size())));
     ASSERT_TRUE(img);
-    EXPECT_EQ(PixelAt(img.p, 0, 0), 0xFF0A0A0Au);
-    EXPECT_EQ(PixelAt(img.p, 1, 0), 0xFF141414u);
-    EXPECT_EQ(PixelAt(img.p, 0, 1), 0xFFC8C8C8u);
+    EXPECT_EQ(PixelAt(img.Get(), 0, 0), 0xFF0A0A0Au);
+    EXPECT_EQ(PixelAt(img.Get(), 1, 0), 0xFF141414u);
+    EXPECT_EQ(PixelAt(img.Get(), 0, 1), 0xFFC8C8C8u);
     EXPECT_EQ(img->ImgGetBits()->pixels[0], 0xFFC8C8C8u);
     // 1-bit grey is expanded: 1 becomes 255.
     std::vector<uint8_t> bits = {0, 0xA0};
     std::vector<uint8_t> file1 = PngBuilder::Make(3, 1, 1, 0, bits);
-    Ref<IImage> one(LoadPngMem(file1.data(), uint32_t(file1.size())));
+    ObjRef<IImage> one(LoadPngMem(file1.data(), uint32_t(file1.size())));
     ASSERT_TRUE(one);
-    EXPECT_EQ(PixelsOf(one.p), (std::vector<uint32_t>{0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF}));
+    EXPECT_EQ(PixelsOf(one.Get()), (std::vector<uint32_t>{0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF}));
     // RGB without alpha gets alpha 255; bytes R, G, B become B, G, R.
     std::vector<uint8_t> rgb = {0, 0x11, 0x22, 0x33};
     std::vector<uint8_t> file3 = PngBuilder::Make(1, 1, 8, 2, rgb);
-    Ref<IImage> c(LoadPngMem(file3.data(), uint32_t(file3.size())));
+    ObjRef<IImage> c(LoadPngMem(file3.data(), uint32_t(file3.size())));
     ASSERT_TRUE(c);
-    EXPECT_EQ(PixelsOf(c.p)[0], 0xFF112233u);
+    EXPECT_EQ(PixelsOf(c.Get())[0], 0xFF112233u);
     // A size beyond the limits is refused before any pixels are taken.
     std::vector<uint8_t> huge = PngBuilder::Make(60000, 60000, 8, 0, {0, 0});
     EXPECT_EQ(LoadPngMem(huge.data(), uint32_t(huge.size())), nullptr);
@@ -131,19 +131,19 @@ TEST_F(CodecTest, PngOrientationAndGrey)
 TEST_F(CodecTest, JpegHasNoAlphaAndKeepsItsRows)
 {
     // Top half red, bottom half blue, half transparent.
-    Ref<IImage> img(MakeImage(32, 32));
+    ObjRef<IImage> img(MakeImage(32, 32));
     IMGBITS* b = img->ImgGetBits();
     for (uint32_t y = 0; y < 32; ++y)
         for (uint32_t x = 0; x < 32; ++x)
             b->pixels[(31 - y) * 32 + x] = y < 16 ? 0x80FF0000 : 0x800000FF;
     Block blk;
-    blk.n = SaveJpgMem(img.p, &blk.p);
+    blk.n = SaveJpgMem(img.Get(), &blk.p);
     ASSERT_GT(blk.n, 0u);
     EXPECT_EQ(blk.bytes()[0], 0xFF);
     EXPECT_EQ(blk.bytes()[1], 0xD8);
-    Ref<IImage> back(LoadJpgMem(blk.p, blk.n));
+    ObjRef<IImage> back(LoadJpgMem(blk.p, blk.n));
     ASSERT_TRUE(back);
-    for (uint32_t px : PixelsOf(back.p))
+    for (uint32_t px : PixelsOf(back.Get()))
         EXPECT_EQ(px >> 24, 0xFFu);
     auto near = [](uint32_t got, uint32_t want) {
         for (int s = 0; s < 24; s += 8) {
@@ -153,28 +153,28 @@ TEST_F(CodecTest, JpegHasNoAlphaAndKeepsItsRows)
         }
         return true;
     };
-    EXPECT_TRUE(near(PixelAt(back.p, 5, 3), 0xFF0000)) << std::hex << PixelAt(back.p, 5, 3);
-    EXPECT_TRUE(near(PixelAt(back.p, 5, 28), 0x0000FF)) << std::hex << PixelAt(back.p, 5, 28);
+    EXPECT_TRUE(near(PixelAt(back.Get(), 5, 3), 0xFF0000)) << std::hex << PixelAt(back.Get(), 5, 3);
+    EXPECT_TRUE(near(PixelAt(back.Get(), 5, 28), 0x0000FF)) << std::hex << PixelAt(back.Get(), 5, 28);
 
     // Every cut of the file fails cleanly or decodes; none reads past the end.
     std::vector<uint8_t> good = blk.vec();
     for (size_t keep = 0; keep < good.size(); keep += 37) {
         std::vector<uint8_t> cut(good.begin(), good.begin() + keep);
-        Ref<IImage> r(LoadJpgMem(cut.data(), uint32_t(cut.size())));
+        ObjRef<IImage> r(LoadJpgMem(cut.data(), uint32_t(cut.size())));
         EXPECT_FALSE(r) << "cut to " << keep;
     }
 }
 
 TEST_F(CodecTest, OwnFormatLayout)
 {
-    Ref<IImage> img(MakeImage(64, 64));
+    ObjRef<IImage> img(MakeImage(64, 64));
     IMGBITS* b = img->ImgGetBits();
     for (uint32_t* p = b->pixels; p != b->end; ++p)
         *p = 0x7F336699;
     b->extra1 = -5;
     b->extra2 = 12;
     Block blk;
-    blk.n = SavePFImgMem(img.p, &blk.p);
+    blk.n = SavePFImgMem(img.Get(), &blk.p);
     ASSERT_GT(blk.n, 64u);
     EXPECT_LT(blk.n, 64u + 1000u);
     const uint8_t* f = blk.bytes();
@@ -194,18 +194,18 @@ TEST_F(CodecTest, OwnFormatLayout)
     std::vector<uint8_t> other = blk.vec();
     other[4] = 0x77;
     other[7] = 0x99;
-    Ref<IImage> back(LoadPFImgMem(other.data(), uint32_t(other.size())));
+    ObjRef<IImage> back(LoadPFImgMem(other.data(), uint32_t(other.size())));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->ImgGetBits()->extra1, -5);
     EXPECT_EQ(back->ImgGetBits()->extra2, 12);
-    EXPECT_EQ(PixelsOf(back.p), PixelsOf(img.p));
+    EXPECT_EQ(PixelsOf(back.Get()), PixelsOf(img.Get()));
 }
 
 TEST_F(CodecTest, OwnFormatRefusesWhatDoesNotFit)
 {
-    Ref<IImage> img(MakeImage(8, 8));
+    ObjRef<IImage> img(MakeImage(8, 8));
     Block blk;
-    blk.n = SavePFImgMem(img.p, &blk.p);
+    blk.n = SavePFImgMem(img.Get(), &blk.p);
     std::vector<uint8_t> good = blk.vec();
     auto put32 = [](std::vector<uint8_t>& v, size_t at, uint32_t x) {
         for (int i = 0; i < 4; ++i)
@@ -233,11 +233,11 @@ TEST_F(CodecTest, OwnFormatRefusesWhatDoesNotFit)
 
 TEST_F(CodecTest, TiffWritesUnassociatedAlpha)
 {
-    Ref<IImage> img(MakeImage(2, 1));
+    ObjRef<IImage> img(MakeImage(2, 1));
     img->ImgGetBits()->pixels[0] = 0x40FF8000;
     img->ImgGetBits()->pixels[1] = 0x00123456;
     Block blk;
-    blk.n = SaveTiffMem(img.p, &blk.p);
+    blk.n = SaveTiffMem(img.Get(), &blk.p);
     ASSERT_GT(blk.n, 0u);
     // Tag 338 (extra samples) with the value 2 (unassociated alpha).
     std::vector<uint8_t> f = blk.vec();
@@ -247,9 +247,9 @@ TEST_F(CodecTest, TiffWritesUnassociatedAlpha)
             found = true;
     }
     EXPECT_TRUE(found);
-    Ref<IImage> back(LoadTiffMem(blk.p, blk.n));
+    ObjRef<IImage> back(LoadTiffMem(blk.p, blk.n));
     ASSERT_TRUE(back);
-    EXPECT_EQ(PixelsOf(back.p), PixelsOf(img.p));
+    EXPECT_EQ(PixelsOf(back.Get()), PixelsOf(img.Get()));
 }
 
 TEST_F(CodecTest, Dispatch)
@@ -267,51 +267,51 @@ TEST_F(CodecTest, Dispatch)
         EXPECT_EQ(GetImageFileType(c.path), c.type);
     EXPECT_EQ(GetImageFileType(nullptr), IMGFT_NONE);
 
-    Ref<IImage> img(NoiseImage(9, 4, 255));
+    ObjRef<IImage> img(NoiseImage(9, 4, 255));
     for (IMGFILETYPE t : {IMGFT_BMP, IMGFT_PNG, IMGFT_ICO, IMGFT_PFIMG, IMGFT_JPG, IMGFT_TIFF}) {
         Block blk;
-        blk.n = SaveImgToMem(img.p, t, &blk.p);
+        blk.n = SaveImgToMem(img.Get(), t, &blk.p);
         EXPECT_GT(blk.n, 0u) << t;
     }
     Block none;
-    EXPECT_EQ(SaveImgToMem(img.p, IMGFT_NONE, &none.p), 0u);
+    EXPECT_EQ(SaveImgToMem(img.Get(), IMGFT_NONE, &none.p), 0u);
     EXPECT_EQ(LoadImgFromMem(u"a.gif", img->ImgGetBits()->pixels, 16), nullptr);
 }
 
 TEST_F(CodecTest, Files)
 {
-    Ref<IImage> img(NoiseImage(12, 7, -1, 3));
+    ObjRef<IImage> img(NoiseImage(12, 7, -1, 3));
     std::filesystem::create_directories(std::string(getenv("HOME")) + "/pics");
     for (const char* name : {"pics/a.png", "pics/a.tif", "pics/a.pfimg", "pics/a.bmp", "pics/a.ico"}) {
         std::u16string path = HomePath(name);
-        ASSERT_TRUE(SaveImgFile(path.c_str(), img.p)) << name;
-        Ref<IImage> back(LoadImgFile(path.c_str()));
+        ASSERT_TRUE(SaveImgFile(path.c_str(), img.Get())) << name;
+        ObjRef<IImage> back(LoadImgFile(path.c_str()));
         ASSERT_TRUE(back) << name;
-        EXPECT_EQ(PixelsOf(back.p), PixelsOf(img.p)) << name;
-        Ref<IImage> made(MakeImage(path.c_str()));
+        EXPECT_EQ(PixelsOf(back.Get()), PixelsOf(img.Get())) << name;
+        ObjRef<IImage> made(MakeImage(path.c_str()));
         EXPECT_TRUE(made) << name;
     }
     // Path macros are expanded to find the file.
     std::filesystem::create_directories(std::string(getenv("XDG_DATA_HOME")) + "/korvane");
     ASSERT_TRUE(img->ImgSaveFile(u"%AppData/m.png"));
-    EXPECT_TRUE(Ref<IImage>(LoadImgFile(u"%AppData/m.png")));
+    EXPECT_TRUE(ObjRef<IImage>(LoadImgFile(u"%AppData/m.png")));
     EXPECT_TRUE(img->ImgSaveFileA((std::string(getenv("HOME")) + "/pics/b.jpg").c_str()));
-    EXPECT_TRUE(Ref<IImage>(LoadJpgFile(HomePath("pics/b.jpg").c_str())));
+    EXPECT_TRUE(ObjRef<IImage>(LoadJpgFile(HomePath("pics/b.jpg").c_str())));
 
     EXPECT_EQ(LoadImgFile(HomePath("pics/missing.png").c_str()), nullptr);
     EXPECT_EQ(LoadImgFile(HomePath("pics/a.gif").c_str()), nullptr);
-    EXPECT_FALSE(SaveImgFile(HomePath("pics/a.gif").c_str(), img.p));
+    EXPECT_FALSE(SaveImgFile(HomePath("pics/a.gif").c_str(), img.Get()));
     EXPECT_FALSE(img->ImgSaveFile(HomePath("no-folder/a.png").c_str()));
 
     // A save that fails leaves the old file as it was.
     std::u16string keep = HomePath("pics/keep.png");
-    ASSERT_TRUE(SavePngFile(img.p, keep.c_str()));
+    ASSERT_TRUE(SavePngFile(img.Get(), keep.c_str()));
     std::string keepA = std::string(getenv("HOME")) + "/pics/keep.png";
     auto size = std::filesystem::file_size(keepA);
-    Ref<IImage> huge(MakeImage(257, 2));
-    EXPECT_FALSE(SaveIcoFile(huge.p, keep.c_str()));
+    ObjRef<IImage> huge(MakeImage(257, 2));
+    EXPECT_FALSE(SaveIcoFile(huge.Get(), keep.c_str()));
     EXPECT_EQ(std::filesystem::file_size(keepA), size);
-    EXPECT_TRUE(Ref<IImage>(LoadPngFile(keep.c_str())));
+    EXPECT_TRUE(ObjRef<IImage>(LoadPngFile(keep.c_str())));
 }
 
 } // namespace

@@ -50,7 +50,7 @@ TEST_F(CorpusReplay, ImageLoaders)
         int seen = 0;
         for (const auto& entry : fs::directory_iterator(dir)) {
             std::vector<uint8_t> bytes = Read(entry.path());
-            Ref<IImage> img(t.load(bytes.data(), uint32_t(bytes.size())));
+            ObjRef<IImage> img(t.load(bytes.data(), uint32_t(bytes.size())));
             EXPECT_EQ(bool(img), Valid(entry.path())) << entry.path();
             ++seen;
         }

@@ -9,20 +9,6 @@
 #include <string>
 #include <vector>
 
-template <class T>
-struct Ref {
-    T* p;
-    explicit Ref(T* o = nullptr) : p(o) {}
-    ~Ref()
-    {
-        if (p)
-            p->Release();
-    }
-    Ref(const Ref&) = delete;
-    Ref& operator=(const Ref&) = delete;
-    T* operator->() const { return p; }
-    explicit operator bool() const { return p != nullptr; }
-};
 
 // Little-endian bytes of a hand-made file.
 struct Bytes {

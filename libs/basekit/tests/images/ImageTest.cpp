@@ -7,18 +7,6 @@ namespace {
 
 class ImageTest : public KvCoreFixture {
 protected:
-    // Holds a reference for the length of a test.
-    template <class T>
-    struct Ref {
-        T* p;
-        explicit Ref(T* o) : p(o) {}
-        ~Ref()
-        {
-            if (p)
-                p->Release();
-        }
-        T* operator->() const { return p; }
-    };
 
     static std::vector<uint32_t> Pixels(IImage* img)
     {
@@ -29,8 +17,8 @@ protected:
 
 TEST_F(ImageTest, NewImageIsOpaqueBlack)
 {
-    Ref<IImage> img(MakeImage(3, 2));
-    ASSERT_NE(img.p, nullptr);
+    ObjRef<IImage> img(MakeImage(3, 2));
+    ASSERT_NE(img.Get(), nullptr);
     IMGBITS* b = img->ImgGetBits();
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->end - b->pixels, 6);
@@ -42,7 +30,7 @@ TEST_F(ImageTest, NewImageIsOpaqueBlack)
     EXPECT_EQ(b->extra1, 0);
     EXPECT_EQ(b->extra2, 0);
     EXPECT_EQ(b->alpha, 1);
-    EXPECT_EQ(Pixels(img.p), std::vector<uint32_t>(6, 0xFF000000u));
+    EXPECT_EQ(Pixels(img.Get()), std::vector<uint32_t>(6, 0xFF000000u));
     EXPECT_EQ(img->ImgGetBits(), b);   // the same record for the image's life
 }
 
@@ -57,7 +45,7 @@ TEST_F(ImageTest, RefusedSizes)
 
 TEST_F(ImageTest, Messages)
 {
-    Ref<IImage> img(MakeImage(2, 2));
+    ObjRef<IImage> img(MakeImage(2, 2));
     EXPECT_EQ(img->ObjDType(), DT_IMAGE);
     EXPECT_EQ(img->Msg(MSG_ObjDeserialize, nullptr), nullptr);
     EXPECT_TRUE(img->ImgIsImage());
@@ -68,31 +56,31 @@ TEST_F(ImageTest, Messages)
 
 TEST_F(ImageTest, CopyAndClear)
 {
-    Ref<IImage> img(MakeImage(2, 3));
+    ObjRef<IImage> img(MakeImage(2, 3));
     IMGBITS* b = img->ImgGetBits();
     for (uint32_t i = 0; i < 6; ++i)
         b->pixels[i] = 0x01020304u * (i + 1);
     for (uint32_t id : std::initializer_list<uint32_t>{MSG_ObjCopy, MSG_ImgCopy}) {
-        Ref<IImage> copy(static_cast<IImage*>(img->Msg(id, nullptr)));
-        ASSERT_NE(copy.p, nullptr);
-        EXPECT_EQ(Pixels(copy.p), Pixels(img.p));
+        ObjRef<IImage> copy(static_cast<IImage*>(img->Msg(id, nullptr)));
+        ASSERT_NE(copy.Get(), nullptr);
+        EXPECT_EQ(Pixels(copy.Get()), Pixels(img.Get()));
         EXPECT_NE(copy->ImgGetBits()->pixels, b->pixels);
         EXPECT_EQ(copy->ImgGetBits()->width, 2u);
     }
-    Ref<IImage> copy(MakeImage(img.p));
+    ObjRef<IImage> copy(MakeImage(img.Get()));
     img->ImgClear();
-    EXPECT_EQ(Pixels(img.p), std::vector<uint32_t>(6, 0u));
+    EXPECT_EQ(Pixels(img.Get()), std::vector<uint32_t>(6, 0u));
     EXPECT_EQ(copy->ImgGetBits()->pixels[5], 0x01020304u * 6);
 }
 
 TEST_F(ImageTest, SerialisedForm)
 {
-    Ref<IImage> img(MakeImage(2, 1));
+    ObjRef<IImage> img(MakeImage(2, 1));
     img->ImgGetBits()->pixels[0] = 0x11223344;
     img->ImgGetBits()->pixels[1] = 0x80FF0000;
-    Ref<IArray> stream(MakeArray(0u));
-    ASSERT_NE(stream.p, nullptr);
-    EXPECT_EQ(img->Msg(MSG_ObjSerialize, stream.p), MsgParm(1));
+    ObjRef<IArray> stream(MakeArray(0u));
+    ASSERT_NE(stream.Get(), nullptr);
+    EXPECT_EQ(img->Msg(MSG_ObjSerialize, stream.Get()), MsgParm(1));
     ASSERT_EQ(stream->ArrayByteSize(), 16u);
     uint32_t words[4];
     std::memcpy(words, stream->ArrayData(), 16);
@@ -102,31 +90,31 @@ TEST_F(ImageTest, SerialisedForm)
     EXPECT_EQ(words[3], 0x80FF0000u);
 
     stream->ArraySetPos(0);
-    Ref<IImage> back(MakeImage(stream.p));
-    ASSERT_NE(back.p, nullptr);
-    EXPECT_EQ(Pixels(back.p), Pixels(img.p));
+    ObjRef<IImage> back(MakeImage(stream.Get()));
+    ASSERT_NE(back.Get(), nullptr);
+    EXPECT_EQ(Pixels(back.Get()), Pixels(img.Get()));
 
     // A stream that ends early, or names a size it cannot hold, gives nothing.
     stream->ArraySetCount(12);
     stream->ArraySetPos(0);
-    EXPECT_EQ(MakeImage(stream.p), nullptr);
-    Ref<IArray> huge(MakeArray(0u));
+    EXPECT_EQ(MakeImage(stream.Get()), nullptr);
+    ObjRef<IArray> huge(MakeArray(0u));
     huge->ArrayWrite32(30000);
     huge->ArrayWrite32(30000);
     huge->ArrayWrite32(0);
     huge->ArraySetPos(0);
-    EXPECT_EQ(MakeImage(huge.p), nullptr);
+    EXPECT_EQ(MakeImage(huge.Get()), nullptr);
 }
 
 TEST_F(ImageTest, Flatten)
 {
-    Ref<IImage> img(MakeImage(3, 1));
+    ObjRef<IImage> img(MakeImage(3, 1));
     uint32_t* px = img->ImgGetBits()->pixels;
     px[0] = 0x00123456;   // transparent: the colour alone
     px[1] = 0xFF123456;   // opaque: its own colour
     px[2] = 0x80000000;   // half over white
-    Ref<IImage> flat(img->ImgFlatten(0x80FFFFFF));
-    ASSERT_NE(flat.p, nullptr);
+    ObjRef<IImage> flat(img->ImgFlatten(0x80FFFFFF));
+    ASSERT_NE(flat.Get(), nullptr);
     uint32_t* out = flat->ImgGetBits()->pixels;
     EXPECT_EQ(out[0], 0x80FFFFFFu);
     EXPECT_EQ(out[1], 0x80123456u);
@@ -137,21 +125,21 @@ TEST_F(ImageTest, Flatten)
 
 TEST_F(ImageTest, SaveMessages)
 {
-    Ref<IImage> img(MakeImage(4, 3));
+    ObjRef<IImage> img(MakeImage(4, 3));
     img->ImgGetBits()->pixels[7] = 0x80402010;
     void* block = nullptr;
     uint32_t n = img->ImgSaveMem(u"picture.BMP", &block);
     ASSERT_EQ(n, 54u + 48u);
-    Ref<IImage> back(MakeImage(u"x.bmp", block, n));
-    ASSERT_NE(back.p, nullptr);
-    EXPECT_EQ(Pixels(back.p), Pixels(img.p));
+    ObjRef<IImage> back(MakeImage(u"x.bmp", block, n));
+    ASSERT_NE(back.Get(), nullptr);
+    EXPECT_EQ(Pixels(back.Get()), Pixels(img.Get()));
     SysFree(block);
 
     n = img->ImgSaveMemA("picture.pfimg", &block);
     ASSERT_GT(n, 64u);
-    Ref<IImage> back2(MakeImage(u"x.pfimg", block, n));
-    ASSERT_NE(back2.p, nullptr);
-    EXPECT_EQ(Pixels(back2.p), Pixels(img.p));
+    ObjRef<IImage> back2(MakeImage(u"x.pfimg", block, n));
+    ASSERT_NE(back2.Get(), nullptr);
+    EXPECT_EQ(Pixels(back2.Get()), Pixels(img.Get()));
     SysFree(block);
 
     block = nullptr;
