@@ -7,6 +7,7 @@
 #include <charconv>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -49,9 +50,12 @@ void Texts(const std::vector<T>& values, std::string& narrow, std::u16string& wi
 {
     for (T v : values) {
         char buf[64];
-        auto r = std::is_floating_point_v<T> ? std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6)
-                                             : std::to_chars(buf, buf + sizeof buf, v);
-        narrow.append(buf, r.ptr);
+        char* end;
+        if constexpr (std::is_floating_point_v<T>)
+            end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6).ptr;
+        else
+            end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+        narrow.append(buf, end);
         narrow += ' ';
     }
     wide.assign(narrow.begin(), narrow.end());

@@ -92,6 +92,13 @@ bool ParseInteger(const char16_t** cursor, T* out, char16_t* end)
 
 bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
+// Digits, signs, points, exponents and the letters of "inf" and "nan(...)".
+bool IsNumberChar(char16_t c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'+' || c == u'-' ||
+           c == u'.' || c == u'_' || c == u'(' || c == u')';
+}
+
 // A decimal floating-point number in the C locale after any white space,
 // read from the 8-bit form of the text; hexadecimal forms are not numbers
 // here, and a value beyond the range of a double is refused.
@@ -100,10 +107,14 @@ bool ParseDouble(const char16_t** cursor, double* out, char16_t* end)
     if (!Readable(cursor))
         return false;
     const char16_t* text = *cursor;
+    // Only white space and what a number can be made of are narrowed: any
+    // other character ends the number anyway.
     char buf[kNumberWindow + 1];
     size_t n = 0;
-    for (; n < kNumberWindow && text[n]; ++n)
-        buf[n] = text[n] > 255 ? '_' : static_cast<char>(text[n]);
+    for (; n < kNumberWindow && text[n] < 128 && IsCSpace(static_cast<char>(text[n])); ++n)
+        buf[n] = static_cast<char>(text[n]);
+    for (; n < kNumberWindow && IsNumberChar(text[n]); ++n)
+        buf[n] = static_cast<char>(text[n]);
     size_t i = 0;
     while (i < n && IsCSpace(buf[i]))
         ++i;
