@@ -60,3 +60,5 @@
 #include "basekit/rsc/IRscMgr.h"
 #include "basekit/scripts/IScriptMgr.h"
 #include "basekit/startup/CoreStartup.h"
+#include "basekit/filegroups/IFileGroup.h"
+#include "basekit/filegroups/IProject.h"

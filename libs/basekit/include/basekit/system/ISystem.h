@@ -66,6 +66,7 @@ enum : uint32_t {
     MSG_SysIsFolder = 0x537,
     MSG_SysEnumDrives = 0x538,
     MSG_SysDriveFound = 0x539,        // sent to the target of 0x538
+    MSG_SysFileFound = 0x53A,         // what file-group builds and font searches ask 0x536 to send
     MSG_SysStartupDone = 0x546,
     MSG_AppStartupDone = 0x547,       // sent to every control after the start
     MSG_SysSetInputLang = 0x548,

@@ -1,0 +1,110 @@
+#include "filegroups/CProject.h"
+
+#include <initializer_list>
+#include <new>
+
+#include "basekit/core/GPTable.h"
+
+namespace {
+
+// Only files that carry the maker's name belong to the framework's sources.
+constexpr const char16_t* kMakerText = u"Brightmoor Labs";
+
+// Where the framework's sources are kept is the developer's setting, read
+// from the settings manager in slot 59 (its text lookup, which adds a missing
+// key with the default given).
+constexpr uint32_t kStgGetText = 0x5701;
+struct StgGetText {
+    const char16_t* section;
+    const char16_t* key;
+    const char16_t* dflt;
+};
+constexpr const char16_t* kSourceSection = u"Source";
+constexpr const char16_t* kSourceKey = u"Folder";
+
+const char16_t* SourceFolderSetting()
+{
+    IMObject* settings = pgp[hSettingsMgr];
+    if (!settings)
+        return nullptr;
+    StgGetText m{kSourceSection, kSourceKey, u""};
+    return static_cast<const char16_t*>(settings->Msg(kStgGetText, &m));
+}
+
+} // namespace
+
+CProject* CProject::Make(const char16_t* path)
+{
+    IStr* p = MakeStr(path);
+    IFileGroup* headers = MakeFileGroup();
+    IFileGroup* sources = MakeFileGroup();
+    CProject* proj = (p && headers && sources) ? new (std::nothrow) CProject(p, headers, sources) : nullptr;
+    if (!proj) {
+        for (IMObject* o : {static_cast<IMObject*>(p), static_cast<IMObject*>(headers), static_cast<IMObject*>(sources)}) {
+            if (o)
+                o->Release();
+        }
+    }
+    return proj;
+}
+
+CProject::CProject(IStr* path, IFileGroup* headers, IFileGroup* sources)
+    : m_path(path), m_headers(headers), m_sources(sources)
+{
+}
+
+CProject::~CProject()
+{
+    m_sources->Release();
+    m_headers->Release();
+    m_path->Release();
+}
+
+void* CProject::Msg(MSGDISPATCH)
+{
+    switch (MSGID) {
+    case MSG_ProjIs: return IM_RTN_TRUE;
+    case MSG_ProjHeaders: return OnGroup(m_headers, &m_headersBuilt, u"/*.h", MPPTR);
+    case MSG_ProjSources: return OnGroup(m_sources, &m_sourcesBuilt, u"/*.cpp", MPPTR);
+    case MSG_ProjSave: return OnSave(MPPTR);
+    }
+    return IM_RTN_IGNORED;
+}
+
+void* CProject::OnGroup(IFileGroup* group, bool* built, const char16_t* pattern, MSGP)
+{
+    if (*built)
+        return group;
+    // Without the folder switch, or without a source folder set, the group
+    // gets no spec: a bare pattern would walk the whole file system.
+    const char16_t* folder = MPPTR ? SourceFolderSetting() : nullptr;
+    if (folder && *folder) {
+        if (IStr* spec = MakeStr(folder)) {
+            spec->StrAppend(pattern);
+            group->FGrpAddSpec(spec->StrText());
+            spec->Release();
+        }
+    }
+    group->FGrpAddText(kMakerText);
+    group->FGrpBuild();
+    *built = true;
+    return group;
+}
+
+void* CProject::OnSave(MSGP)
+{
+    MPARMPTR(MSGS_ProjSave*, pmsg);
+    if (!pmsg || !pmsg->path || !pmsg->text)
+        return IM_RTN_FALSE;
+    FGRPENTRY* entry = m_headers->FGrpFind(pmsg->path);
+    if (!entry)
+        entry = m_sources->FGrpFind(pmsg->path);
+    if (entry)
+        entry->text->StrSetStr(pmsg->text);
+    return pmsg->text->StrAppendToFile(pmsg->path->StrText()) ? IM_RTN_TRUE : IM_RTN_FALSE;
+}
+
+IProject* MakeProject(const char16_t* path)
+{
+    return CProject::Make(path);
+}

@@ -1,0 +1,143 @@
+#include <basekit.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "KvCoreFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Stands in for the settings manager: answers the text lookup (0x5701) of
+// the section "Source", key "Folder" with the folder it was given.
+class SettingsDouble : public IMObject {
+public:
+    explicit SettingsDouble(std::u16string folder) : m_folder(std::move(folder)) {}
+    void* Msg(uint32_t id, void* parm) override
+    {
+        if (id != 0x5701)
+            return nullptr;
+        struct Lookup {
+            const char16_t* section;
+            const char16_t* key;
+            const char16_t* dflt;
+        };
+        auto* m = static_cast<Lookup*>(parm);
+        ++asked;
+        if (std::u16string(m->section) == u"Source" && std::u16string(m->key) == u"Folder")
+            return const_cast<char16_t*>(m_folder.c_str());
+        return const_cast<char16_t*>(m->dflt);
+    }
+    int asked = 0;
+
+private:
+    std::u16string m_folder;
+};
+
+std::u16string Wide(const std::string& s)
+{
+    return std::u16string(s.begin(), s.end());
+}
+
+std::string ReadBytes(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path& p, const std::string& bytes)
+{
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+class Project : public KvCoreFixture {
+protected:
+    void SetUp() override
+    {
+        KvCoreFixture::SetUp();
+        m_root = fs::path(std::getenv("HOME")) / "kvsrc";
+        fs::remove_all(m_root);
+        WriteBytes(m_root / "a.h", "// Brightmoor Labs\nclass A;\n");
+        WriteBytes(m_root / "lib/b.h", "// Brightmoor Labs\nclass B;\n");
+        WriteBytes(m_root / "other.h", "// someone else\n");
+        WriteBytes(m_root / "a.cpp", "// Brightmoor Labs\nint a;\n");
+        m_settings = new SettingsDouble(Wide(m_root.string()));
+        pgp[hSettingsMgr] = m_settings;
+        m_proj = MakeProject(u"/projects/korvane");
+        ASSERT_NE(m_proj, nullptr);
+    }
+    void TearDown() override
+    {
+        if (m_proj)
+            m_proj->Release();
+        pgp[hSettingsMgr] = nullptr;
+        m_settings->Release();
+        fs::remove_all(m_root);
+        KvCoreFixture::TearDown();
+    }
+
+    fs::path m_root;
+    SettingsDouble* m_settings = nullptr;
+    IProject* m_proj = nullptr;
+};
+
+TEST_F(Project, GroupsComeFromTheSourceFolderSettingOnFirstUse)
+{
+    EXPECT_TRUE(m_proj->ProjIs());
+    IFileGroup* headers = m_proj->ProjHeaders(true);
+    ASSERT_NE(headers, nullptr);
+    EXPECT_EQ(headers->FGrpCount(), 2u);   // other.h lacks the maker's name
+    IFileGroup* sources = m_proj->ProjSources(true);
+    ASSERT_NE(sources, nullptr);
+    EXPECT_NE(sources, headers);
+    EXPECT_EQ(sources->FGrpCount(), 1u);
+    EXPECT_EQ(m_settings->asked, 2);
+
+    // Later calls answer the same groups without building them again.
+    WriteBytes(m_root / "c.h", "// Brightmoor Labs\n");
+    EXPECT_EQ(m_proj->ProjHeaders(true), headers);
+    EXPECT_EQ(headers->FGrpCount(), 2u);
+    EXPECT_EQ(m_settings->asked, 2);
+}
+
+TEST_F(Project, WithoutAFolderTheGroupsStayEmpty)
+{
+    // No folder switch: nothing is searched.
+    EXPECT_EQ(m_proj->ProjHeaders(false)->FGrpCount(), 0u);
+    EXPECT_EQ(m_settings->asked, 0);
+    // No settings manager: no folder either.
+    pgp[hSettingsMgr] = nullptr;
+    EXPECT_EQ(m_proj->ProjSources(true)->FGrpCount(), 0u);
+}
+
+TEST_F(Project, SaveWritesTheFileAndUpdatesTheEntry)
+{
+    IFileGroup* headers = m_proj->ProjHeaders(true);
+    IStr* path = MakeStr(Wide((m_root / "lib/b.h").string()).c_str());
+    IStr* text = MakeStr(u"// Brightmoor Labs\nclass B2;\n");
+    EXPECT_TRUE(m_proj->ProjSave(path, text));
+    EXPECT_EQ(ReadBytes(m_root / "lib/b.h"), "// Brightmoor Labs\nclass B2;\n");
+    FGRPENTRY* e = headers->FGrpFind(path);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->text->StrCompare(text->StrText()), 0);
+    EXPECT_EQ(e->changed, 0);
+
+    // A path of neither group is written too.
+    path->StrSet(Wide((m_root / "new.txt").string()).c_str());
+    EXPECT_TRUE(m_proj->ProjSave(path, text));
+    EXPECT_EQ(ReadBytes(m_root / "new.txt"), "// Brightmoor Labs\nclass B2;\n");
+
+    // A write that cannot happen answers 0.
+    path->StrSet(Wide((m_root / "missing/folder/x.h").string()).c_str());
+    EXPECT_FALSE(m_proj->ProjSave(path, text));
+    EXPECT_FALSE(m_proj->ProjSave(nullptr, text));
+    path->Release();
+    text->Release();
+}
+
+} // namespace
