@@ -62,3 +62,4 @@
 #include "basekit/startup/CoreStartup.h"
 #include "basekit/filegroups/IFileGroup.h"
 #include "basekit/filegroups/IProject.h"
+#include "basekit/codetools/ICodeTools.h"
