@@ -73,6 +73,18 @@ size_t Length(const char16_t* s)
     return std::char_traits<char16_t>::length(s);
 }
 
+// The three matching messages begin alike: the caller's cursor moves past
+// blanks and stays there unless a match moves it further. Null for a record
+// that cannot be used.
+const char16_t* MatchStart(MSGS_CodeMatch* m)
+{
+    if (!m || !m->cursor || !*m->cursor)
+        return nullptr;
+    const char16_t* p = SkipBlanks(*m->cursor);
+    *m->cursor = p;
+    return m->text ? p : nullptr;
+}
+
 bool AppendObject(IArray* array, IStr* s)
 {
     return array->ArrayAppend(&s, 1) != nullptr;
@@ -436,11 +448,8 @@ void* CCodeTools::OnReadLine(MSGP)
 void* CCodeTools::OnMatchAt(MSGP)
 {
     MPARMPTR(MSGS_CodeMatch*, m);
-    if (!m || !m->cursor || !*m->cursor)
-        return IM_RTN_FALSE;
-    const char16_t* p = SkipBlanks(*m->cursor);
-    *m->cursor = p;
-    if (!m->text || !*m->text)
+    const char16_t* p = MatchStart(m);
+    if (!p || !*m->text)
         return IM_RTN_FALSE;
     const ptrdiff_t n = MatchFolded(p, m->text);
     if (n < 0)
@@ -452,11 +461,8 @@ void* CCodeTools::OnMatchAt(MSGP)
 void* CCodeTools::OnMatchWord(MSGP)
 {
     MPARMPTR(MSGS_CodeMatch*, m);
-    if (!m || !m->cursor || !*m->cursor)
-        return IM_RTN_FALSE;
-    const char16_t* p = SkipBlanks(*m->cursor);
-    *m->cursor = p;
-    if (!m->text)
+    const char16_t* p = MatchStart(m);
+    if (!p)
         return IM_RTN_FALSE;
     for (size_t i = 0;; ++i) {
         const bool tokenEnds = IsDelimiter(p[i]);
@@ -473,11 +479,8 @@ void* CCodeTools::OnMatchWord(MSGP)
 void* CCodeTools::OnFindOnLine(MSGP)
 {
     MPARMPTR(MSGS_CodeMatch*, m);
-    if (!m || !m->cursor || !*m->cursor)
-        return IM_RTN_FALSE;
-    const char16_t* p = SkipBlanks(*m->cursor);
-    *m->cursor = p;
-    if (!m->text)
+    const char16_t* p = MatchStart(m);
+    if (!p)
         return IM_RTN_FALSE;
     for (const char16_t* q = p;; ++q) {
         const ptrdiff_t n = MatchFolded(q, m->text);

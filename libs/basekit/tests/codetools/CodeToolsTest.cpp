@@ -3,11 +3,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "KvCoreFixture.h"
+#include "KvTestText.h"
 
 namespace fs = std::filesystem;
 
@@ -15,20 +15,12 @@ namespace {
 
 std::string Narrow(const char16_t* s)
 {
-    std::string out;
-    for (; s && *s; ++s)
-        out += static_cast<char>(*s);
-    return out;
+    return KvNarrow(s);
 }
 
 std::string Narrow(IStr* s)
 {
-    return Narrow(s->StrText());
-}
-
-std::u16string Wide(const std::string& s)
-{
-    return std::u16string(s.begin(), s.end());
+    return KvNarrow(s->StrText());
 }
 
 class CodeTools : public KvCoreFixture {
@@ -425,13 +417,11 @@ protected:
     {
         CodeTools::SetUp();
         m_root = fs::path(std::getenv("HOME")) / "hdr";
-        fs::create_directories(m_root);
-        auto write = [&](const char* name, const char* text) { std::ofstream(m_root / name, std::ios::binary) << text; };
-        write("one.h", "// one\nclass Foo: public Bar {\n};\n");
-        write("two.h", "// two\n\nclass Baz : public Bar {\n};\n");
-        write("three.h", "class DLLEXPORT Qux\n{\n};\n");
+        KvWriteBytes(m_root / "one.h", "// one\nclass Foo: public Bar {\n};\n");
+        KvWriteBytes(m_root / "two.h", "// two\n\nclass Baz : public Bar {\n};\n");
+        KvWriteBytes(m_root / "three.h", "class DLLEXPORT Qux\n{\n};\n");
         m_group = MakeFileGroup();
-        m_group->FGrpAddSpec(Wide(m_root.string() + "/*.h").c_str());
+        m_group->FGrpAddSpec(KvWide(m_root.string() + "/*.h").c_str());
         ASSERT_EQ(m_group->FGrpBuild(), 3u);
     }
     void TearDown() override

@@ -3,40 +3,15 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 
 #include "KvCoreFixture.h"
+#include "KvTestText.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::u16string Wide(const std::string& s)
-{
-    return std::u16string(s.begin(), s.end());   // test paths and texts are ASCII
-}
-
-std::string Narrow(const char16_t* s)
-{
-    std::string out;
-    for (; s && *s; ++s)
-        out += static_cast<char>(*s);
-    return out;
-}
-
-std::string ReadBytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const fs::path& p, const std::string& bytes)
-{
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
-}
 
 class FileGroup : public KvCoreFixture {
 protected:
@@ -58,14 +33,14 @@ protected:
 
     void AddSpec(const fs::path& folder, const char* pattern)
     {
-        m_group->FGrpAddSpec(Wide(folder.string() + "/" + pattern).c_str());
+        m_group->FGrpAddSpec(KvWide(folder.string() + "/" + pattern).c_str());
     }
 
     std::set<std::string> EntryPaths()
     {
         std::set<std::string> paths;
         for (uint32_t i = 0; i < m_group->FGrpCount(); ++i)
-            paths.insert(Narrow(m_group->FGrpEntry(i)->path->StrText()));
+            paths.insert(KvNarrow(m_group->FGrpEntry(i)->path->StrText()));
         return paths;
     }
 
@@ -73,7 +48,7 @@ protected:
     void BuildNumbered(int n)
     {
         for (int i = 0; i < n; ++i)
-            WriteBytes(m_root / ("f" + std::to_string(i) + ".h"), "file " + std::to_string(i) + "\n");
+            KvWriteBytes(m_root / ("f" + std::to_string(i) + ".h"), "file " + std::to_string(i) + "\n");
         AddSpec(m_root, "*.h");
         ASSERT_EQ(m_group->FGrpBuild(), static_cast<uint32_t>(n));
     }
@@ -84,12 +59,12 @@ protected:
 
 TEST_F(FileGroup, BuildKeepsWritableFilesWithEveryRequiredText)
 {
-    WriteBytes(m_root / "a.h", "// Maker Co\r\nclass A;\r\n");
-    WriteBytes(m_root / "b.h", "// Maker Co\nclass B;\n");
-    WriteBytes(m_root / "c.h", "class C;\n");                 // lacks the required text
-    WriteBytes(m_root / "sub/d.h", "// maker co and more\n");  // found recursively, case folded
-    WriteBytes(m_root / "e.cpp", "// Maker Co\n");             // does not match the pattern
-    WriteBytes(m_root / ".hidden.h", "// Maker Co\n");
+    KvWriteBytes(m_root / "a.h", "// Maker Co\r\nclass A;\r\n");
+    KvWriteBytes(m_root / "b.h", "// Maker Co\nclass B;\n");
+    KvWriteBytes(m_root / "c.h", "class C;\n");                 // lacks the required text
+    KvWriteBytes(m_root / "sub/d.h", "// maker co and more\n");  // found recursively, case folded
+    KvWriteBytes(m_root / "e.cpp", "// Maker Co\n");             // does not match the pattern
+    KvWriteBytes(m_root / ".hidden.h", "// Maker Co\n");
     fs::permissions(m_root / "b.h", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     AddSpec(m_root, "*.h");
     m_group->FGrpAddText(u"Maker Co");
@@ -103,13 +78,13 @@ TEST_F(FileGroup, BuildKeepsWritableFilesWithEveryRequiredText)
         EXPECT_EQ(e->markA, 1);
         EXPECT_EQ(e->markB, 1);
         EXPECT_EQ(e->changed, 0);
-        EXPECT_EQ(Narrow(e->text->StrText()).find('\r'), std::string::npos);   // line ends made LF
+        EXPECT_EQ(KvNarrow(e->text->StrText()).find('\r'), std::string::npos);   // line ends made LF
     }
     EXPECT_EQ(m_group->FGrpEntry(2), nullptr);
     EXPECT_EQ(m_group->FGrpTotalLen(), std::string("// Maker Co\nclass A;\n// maker co and more\n").size());
 
     // A second build reads nothing again.
-    WriteBytes(m_root / "f.h", "// Maker Co\n");
+    KvWriteBytes(m_root / "f.h", "// Maker Co\n");
     EXPECT_EQ(m_group->FGrpBuild(), 2u);
     EXPECT_EQ(m_group->FGrpCount(), 2u);
 }
@@ -117,7 +92,7 @@ TEST_F(FileGroup, BuildKeepsWritableFilesWithEveryRequiredText)
 TEST_F(FileGroup, SpecsExpandPathMacros)
 {
     fs::path conf = fs::path(std::getenv("XDG_CONFIG_HOME")) / "korvane" / "code";
-    WriteBytes(conf / "x.h", "x\n");
+    KvWriteBytes(conf / "x.h", "x\n");
     m_group->FGrpAddSpec(u"%UserAppData/code/*.h");
     EXPECT_EQ(m_group->FGrpBuild(), 1u);
     EXPECT_EQ(EntryPaths(), std::set<std::string>{(conf / "x.h").string()});
@@ -126,9 +101,9 @@ TEST_F(FileGroup, SpecsExpandPathMacros)
 
 TEST_F(FileGroup, UnbuiltGroupAnswersNothing)
 {
-    WriteBytes(m_root / "a.h", "text\n");
+    KvWriteBytes(m_root / "a.h", "text\n");
     AddSpec(m_root, "*.h");
-    IStr* path = MakeStr(Wide((m_root / "a.h").string()).c_str());
+    IStr* path = MakeStr(KvWide((m_root / "a.h").string()).c_str());
     int32_t cursor = 0;
     EXPECT_EQ(m_group->FGrpCount(), 0u);
     EXPECT_EQ(m_group->FGrpEntry(0), nullptr);
@@ -181,10 +156,10 @@ TEST_F(FileGroup, FindIgnoresLetterCaseOfThePath)
 {
     BuildNumbered(3);
     std::string upper = (m_root / "F1.H").string();
-    IStr* path = MakeStr(Wide(upper).c_str());
+    IStr* path = MakeStr(KvWide(upper).c_str());
     FGRPENTRY* e = m_group->FGrpFind(path);
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(Narrow(e->path->StrText()), (m_root / "f1.h").string());
+    EXPECT_EQ(KvNarrow(e->path->StrText()), (m_root / "f1.h").string());
     path->StrSet(u"/nowhere/f1.h");
     EXPECT_EQ(m_group->FGrpFind(path), nullptr);
     EXPECT_EQ(m_group->FGrpFind(nullptr), nullptr);
@@ -193,11 +168,11 @@ TEST_F(FileGroup, FindIgnoresLetterCaseOfThePath)
 
 TEST_F(FileGroup, SaveChangedWritesCrLfAndKeepsLfInMemory)
 {
-    WriteBytes(m_root / "a.h", "one\ntwo\n");
-    WriteBytes(m_root / "b.h", "three\n");
+    KvWriteBytes(m_root / "a.h", "one\ntwo\n");
+    KvWriteBytes(m_root / "b.h", "three\n");
     AddSpec(m_root, "*.h");
     ASSERT_EQ(m_group->FGrpBuild(), 2u);
-    IStr* path = MakeStr(Wide((m_root / "a.h").string()).c_str());
+    IStr* path = MakeStr(KvWide((m_root / "a.h").string()).c_str());
     FGRPENTRY* a = m_group->FGrpFind(path);
     path->Release();
     ASSERT_NE(a, nullptr);
@@ -209,9 +184,9 @@ TEST_F(FileGroup, SaveChangedWritesCrLfAndKeepsLfInMemory)
 
     EXPECT_EQ(m_group->FGrpSaveChanged(), 0u);
     EXPECT_EQ(a->changed, 0);
-    EXPECT_EQ(ReadBytes(m_root / "a.h"), "one\r\ntwo\r\nfour\r\n");
-    EXPECT_EQ(Narrow(a->text->StrText()), "one\ntwo\nfour\n");
-    EXPECT_EQ(ReadBytes(m_root / "b.h"), "three\n");   // unchanged entries are not written
+    EXPECT_EQ(KvReadBytes(m_root / "a.h"), "one\r\ntwo\r\nfour\r\n");
+    EXPECT_EQ(KvNarrow(a->text->StrText()), "one\ntwo\nfour\n");
+    EXPECT_EQ(KvReadBytes(m_root / "b.h"), "three\n");   // unchanged entries are not written
 
     // An entry index outside the group is ignored.
     copy.index = 9;
@@ -224,7 +199,7 @@ TEST_F(FileGroup, SaveChangedWritesCrLfAndKeepsLfInMemory)
 
 TEST_F(FileGroup, FailedSaveKeepsTheChangedFlagAndReportsIt)
 {
-    WriteBytes(m_root / "sub/a.h", "one\n");
+    KvWriteBytes(m_root / "sub/a.h", "one\n");
     AddSpec(m_root, "*.h");
     ASSERT_EQ(m_group->FGrpBuild(), 1u);
     FGRPENTRY* a = m_group->FGrpEntry(0);
@@ -233,12 +208,12 @@ TEST_F(FileGroup, FailedSaveKeepsTheChangedFlagAndReportsIt)
 
     EXPECT_EQ(m_group->FGrpSaveChanged(), 1u);
     EXPECT_EQ(a->changed, 1);
-    EXPECT_EQ(Narrow(a->text->StrText()), "one\n");
+    EXPECT_EQ(KvNarrow(a->text->StrText()), "one\n");
 
     fs::create_directories(m_root / "sub");   // once it can be written, it is
     EXPECT_EQ(m_group->FGrpSaveChanged(), 0u);
     EXPECT_EQ(a->changed, 0);
-    EXPECT_EQ(ReadBytes(m_root / "sub/a.h"), "one\r\n");
+    EXPECT_EQ(KvReadBytes(m_root / "sub/a.h"), "one\r\n");
 }
 
 } // namespace

@@ -3,10 +3,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "KvCoreFixture.h"
+#include "KvTestText.h"
 
 namespace fs = std::filesystem;
 
@@ -38,23 +38,6 @@ private:
     std::u16string m_folder;
 };
 
-std::u16string Wide(const std::string& s)
-{
-    return std::u16string(s.begin(), s.end());
-}
-
-std::string ReadBytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const fs::path& p, const std::string& bytes)
-{
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
-}
-
 class Project : public KvCoreFixture {
 protected:
     void SetUp() override
@@ -62,11 +45,11 @@ protected:
         KvCoreFixture::SetUp();
         m_root = fs::path(std::getenv("HOME")) / "kvsrc";
         fs::remove_all(m_root);
-        WriteBytes(m_root / "a.h", "// Brightmoor Labs\nclass A;\n");
-        WriteBytes(m_root / "lib/b.h", "// Brightmoor Labs\nclass B;\n");
-        WriteBytes(m_root / "other.h", "// someone else\n");
-        WriteBytes(m_root / "a.cpp", "// Brightmoor Labs\nint a;\n");
-        m_settings = new SettingsDouble(Wide(m_root.string()));
+        KvWriteBytes(m_root / "a.h", "// Brightmoor Labs\nclass A;\n");
+        KvWriteBytes(m_root / "lib/b.h", "// Brightmoor Labs\nclass B;\n");
+        KvWriteBytes(m_root / "other.h", "// someone else\n");
+        KvWriteBytes(m_root / "a.cpp", "// Brightmoor Labs\nint a;\n");
+        m_settings = new SettingsDouble(KvWide(m_root.string()));
         pgp[hSettingsMgr] = m_settings;
         m_proj = MakeProject(u"/projects/korvane");
         ASSERT_NE(m_proj, nullptr);
@@ -99,7 +82,7 @@ TEST_F(Project, GroupsComeFromTheSourceFolderSettingOnFirstUse)
     EXPECT_EQ(m_settings->asked, 2);
 
     // Later calls answer the same groups without building them again.
-    WriteBytes(m_root / "c.h", "// Brightmoor Labs\n");
+    KvWriteBytes(m_root / "c.h", "// Brightmoor Labs\n");
     EXPECT_EQ(m_proj->ProjHeaders(true), headers);
     EXPECT_EQ(headers->FGrpCount(), 2u);
     EXPECT_EQ(m_settings->asked, 2);
@@ -118,22 +101,22 @@ TEST_F(Project, WithoutAFolderTheGroupsStayEmpty)
 TEST_F(Project, SaveWritesTheFileAndUpdatesTheEntry)
 {
     IFileGroup* headers = m_proj->ProjHeaders(true);
-    IStr* path = MakeStr(Wide((m_root / "lib/b.h").string()).c_str());
+    IStr* path = MakeStr(KvWide((m_root / "lib/b.h").string()).c_str());
     IStr* text = MakeStr(u"// Brightmoor Labs\nclass B2;\n");
     EXPECT_TRUE(m_proj->ProjSave(path, text));
-    EXPECT_EQ(ReadBytes(m_root / "lib/b.h"), "// Brightmoor Labs\nclass B2;\n");
+    EXPECT_EQ(KvReadBytes(m_root / "lib/b.h"), "// Brightmoor Labs\nclass B2;\n");
     FGRPENTRY* e = headers->FGrpFind(path);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->text->StrCompare(text->StrText()), 0);
     EXPECT_EQ(e->changed, 0);
 
     // A path of neither group is written too.
-    path->StrSet(Wide((m_root / "new.txt").string()).c_str());
+    path->StrSet(KvWide((m_root / "new.txt").string()).c_str());
     EXPECT_TRUE(m_proj->ProjSave(path, text));
-    EXPECT_EQ(ReadBytes(m_root / "new.txt"), "// Brightmoor Labs\nclass B2;\n");
+    EXPECT_EQ(KvReadBytes(m_root / "new.txt"), "// Brightmoor Labs\nclass B2;\n");
 
     // A write that cannot happen answers 0.
-    path->StrSet(Wide((m_root / "missing/folder/x.h").string()).c_str());
+    path->StrSet(KvWide((m_root / "missing/folder/x.h").string()).c_str());
     EXPECT_FALSE(m_proj->ProjSave(path, text));
     EXPECT_FALSE(m_proj->ProjSave(nullptr, text));
     path->Release();
