@@ -91,7 +91,11 @@ TEST_F(FileGroup, BuildKeepsWritableFilesWithEveryRequiredText)
 
 TEST_F(FileGroup, SpecsExpandPathMacros)
 {
-    fs::path conf = fs::path(std::getenv("XDG_CONFIG_HOME")) / "korvane" / "code";
+    char16_t userData[kSvcMaxPath] = {};
+    MSGS_SvcExpandPath expand{userData, u"%UserAppData"};
+    Services()->Msg(MSG_SvcExpandPath, &expand);
+    ASSERT_EQ(KvNarrow(userData).rfind(std::getenv("HOME"), 0), 0u);
+    fs::path conf = fs::path(KvNarrow(userData)) / "code";
     KvWriteBytes(conf / "x.h", "x\n");
     m_group->FGrpAddSpec(u"%UserAppData/code/*.h");
     EXPECT_EQ(m_group->FGrpBuild(), 1u);
