@@ -211,12 +211,11 @@ void* CCodeTools::OnFindClass(MSGP)
 
 namespace {
 
-// Reads the lines of a class body one by one, numbering them as it goes. The
-// text's own scan cursor follows (line mode off, set past each line read), so
-// that the caller finds it where the walk stopped.
+// Reads the lines of a class body one by one through the text's own scan
+// cursor (line mode off), numbering them as it goes.
 class BodyReader {
 public:
-    BodyReader(IStr* text, IStr* line, uint32_t start) : m_text(text), m_line(line), m_pos(start)
+    BodyReader(IStr* text, IStr* line, uint32_t start) : m_text(text), m_line(line)
     {
         m_next = text->StrLineOf(start);
         text->StrSetLineMode(false);
@@ -226,26 +225,19 @@ public:
     // The next line into the line string; false at the end of the text.
     bool Next()
     {
-        const char16_t* all = m_text->StrText();
-        const uint32_t length = m_text->StrLength();
-        if (m_pos >= length)
+        if (m_text->StrGetPos() >= m_text->StrLength())
             return false;
-        const char16_t* from = all + m_pos;
-        const uint32_t n = static_cast<uint32_t>(LineEnd(from) - from);
-        m_line->StrSetN(from, n);
-        m_pos += n + (m_pos + n < length ? 1 : 0);
-        m_text->StrSetPos(m_pos);
+        m_text->StrScanLine(m_line);
         m_number = m_next++;
         return true;
     }
 
     uint32_t Number() const { return m_number; }
-    uint32_t Pos() const { return m_pos; }
+    uint32_t Pos() const { return m_text->StrGetPos(); }
 
 private:
     IStr* m_text;
     IStr* m_line;
-    uint32_t m_pos;
     uint32_t m_next;
     uint32_t m_number = 0;
 };
