@@ -4,6 +4,7 @@
 #include <new>
 
 #include "basekit/core/GPTable.h"
+#include "basekit/settings/ISettingsMgr.h"
 
 namespace {
 
@@ -11,24 +12,14 @@ namespace {
 constexpr const char16_t* kMakerText = u"Brightmoor Labs";
 
 // Where the framework's sources are kept is the developer's setting, read
-// from the settings manager in slot 59 (its text lookup, which adds a missing
-// key with the default given).
-constexpr uint32_t kStgGetText = 0x5701;
-struct StgGetText {
-    const char16_t* section;
-    const char16_t* key;
-    const char16_t* dflt;
-};
+// from the settings manager in slot 59 (a missing key is added, empty).
 constexpr const char16_t* kSourceSection = u"Source";
 constexpr const char16_t* kSourceKey = u"Folder";
 
 const char16_t* SourceFolderSetting()
 {
-    IMObject* settings = pgp[hSettingsMgr];
-    if (!settings)
-        return nullptr;
-    StgGetText m{kSourceSection, kSourceKey, u""};
-    return static_cast<const char16_t*>(settings->Msg(kStgGetText, &m));
+    ISettingsMgr* settings = GPObj<ISettingsMgr>(hSettingsMgr);
+    return settings ? settings->StgGetText(kSourceSection, kSourceKey, u"") : nullptr;
 }
 
 } // namespace

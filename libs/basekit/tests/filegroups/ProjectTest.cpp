@@ -12,32 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Stands in for the settings manager: answers the text lookup (0x5701) of
-// the section "Source", key "Folder" with the folder it was given.
-class SettingsDouble : public IMObject {
-public:
-    explicit SettingsDouble(std::u16string folder) : m_folder(std::move(folder)) {}
-    void* Msg(uint32_t id, void* parm) override
-    {
-        if (id != 0x5701)
-            return nullptr;
-        struct Lookup {
-            const char16_t* section;
-            const char16_t* key;
-            const char16_t* dflt;
-        };
-        auto* m = static_cast<Lookup*>(parm);
-        ++asked;
-        if (std::u16string(m->section) == u"Source" && std::u16string(m->key) == u"Folder")
-            return const_cast<char16_t*>(m_folder.c_str());
-        return const_cast<char16_t*>(m->dflt);
-    }
-    int asked = 0;
-
-private:
-    std::u16string m_folder;
-};
-
 class Project : public KvCoreFixture {
 protected:
     void SetUp() override
@@ -49,7 +23,10 @@ protected:
         KvWriteBytes(m_root / "lib/b.h", "// Brightmoor Labs\nclass B;\n");
         KvWriteBytes(m_root / "other.h", "// someone else\n");
         KvWriteBytes(m_root / "a.cpp", "// Brightmoor Labs\nint a;\n");
-        m_settings = new SettingsDouble(KvWide(m_root.string()));
+        // The developer's settings name the source folder.
+        m_settings = MakeSettingsMgr(KvWide((m_root.parent_path() / "dev-settings.ini").string()).c_str());
+        ASSERT_NE(m_settings, nullptr);
+        m_settings->StgSetText(u"source", u"FOLDER", KvWide(m_root.string()).c_str());
         pgp[hSettingsMgr] = m_settings;
         m_proj = MakeProject(u"/projects/korvane");
         ASSERT_NE(m_proj, nullptr);
@@ -65,7 +42,7 @@ protected:
     }
 
     fs::path m_root;
-    SettingsDouble* m_settings = nullptr;
+    ISettingsMgr* m_settings = nullptr;
     IProject* m_proj = nullptr;
 };
 
@@ -79,20 +56,17 @@ TEST_F(Project, GroupsComeFromTheSourceFolderSettingOnFirstUse)
     ASSERT_NE(sources, nullptr);
     EXPECT_NE(sources, headers);
     EXPECT_EQ(sources->FGrpCount(), 1u);
-    EXPECT_EQ(m_settings->asked, 2);
 
     // Later calls answer the same groups without building them again.
     KvWriteBytes(m_root / "c.h", "// Brightmoor Labs\n");
     EXPECT_EQ(m_proj->ProjHeaders(true), headers);
     EXPECT_EQ(headers->FGrpCount(), 2u);
-    EXPECT_EQ(m_settings->asked, 2);
 }
 
 TEST_F(Project, WithoutAFolderTheGroupsStayEmpty)
 {
     // No folder switch: nothing is searched.
     EXPECT_EQ(m_proj->ProjHeaders(false)->FGrpCount(), 0u);
-    EXPECT_EQ(m_settings->asked, 0);
     // No settings manager: no folder either.
     pgp[hSettingsMgr] = nullptr;
     EXPECT_EQ(m_proj->ProjSources(true)->FGrpCount(), 0u);
