@@ -592,16 +592,22 @@ void* CArray::OnReadFile(MSGP)
     uint32_t size = 0;
     if (!path || !SvcReadFile(path, &data, &size) || !data)
         return IM_RTN_FALSE;
-    uint32_t count = size / m_elemSize;
-    // The file's bytes all go in, a partial last element included.
-    uint64_t need = std::max<uint64_t>(count + 1, (static_cast<uint64_t>(size) + m_stride - 1) / m_stride);
-    bool ok = Need(need);
-    if (ok) {
-        std::memcpy(m_buf, data, size);
-        m_count = count;
-    }
+    bool ok = TakeFileBytes(data, size);
     SysFree(data);
     return ok ? IM_RTN_TRUE : IM_RTN_FALSE;
+}
+
+bool CArray::TakeFileBytes(const void* data, uint32_t size)
+{
+    uint32_t count = size / m_elemSize;
+    // The file's bytes all go in, a partial last element included, with
+    // room for one element more.
+    uint64_t need = std::max<uint64_t>(count + 1, (static_cast<uint64_t>(size) + m_stride - 1) / m_stride);
+    if (!Need(need))
+        return false;
+    std::memcpy(m_buf, data, size);
+    m_count = count;
+    return true;
 }
 
 void* CArray::OnWriteFile(MSGP)

@@ -35,6 +35,8 @@ public:
     // Appends n elements laid out at this array's stride (one element:
     // element-size bytes); the source may lie in this array.
     uint8_t* AppendRaw(const void* data, uint32_t n);
+    // Contents := the bytes of a whole file; false when memory ran out.
+    bool TakeFileBytes(const void* data, uint32_t size);
     // Stream write of width bytes at the cursor; the count grows by width.
     void StreamWrite(const void* data, uint32_t width);
     // Stream read of width bytes at the cursor; false (out zeroed, cursor

@@ -90,14 +90,17 @@ IArray* MakeArrayFromFile(const char16_t* path)
     if (!expanded)
         return nullptr;
     expanded->StrExpandPath();
-    CArray* a = NewArray(1, 1, 1);
-    bool ok = a && a->ArrayReadFile(expanded->StrText()) && a->Count() > 0;
+    void* data = nullptr;
+    uint32_t size = 0;
+    bool read = SvcReadFile(expanded->StrText(), &data, &size) && data;
     expanded->Release();
-    if (!ok) {
-        if (a)
-            a->Release();
-        return nullptr;
+    // The file's size is the grow step: an empty file gives no array.
+    CArray* a = read && size ? NewArray(1, size, 1) : nullptr;
+    if (a && !a->TakeFileBytes(data, size)) {
+        a->Release();
+        a = nullptr;
     }
-    a->SetGrow(a->Count());
+    if (data)
+        SysFree(data);
     return a;
 }

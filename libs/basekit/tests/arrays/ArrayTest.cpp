@@ -477,3 +477,38 @@ TEST_F(ArrayTest, Base64LinesAndBadInput)
     EXPECT_EQ(Decode("YW*j"), nullptr);
     EXPECT_EQ(Decode("YW\xc3\xa9"), nullptr);
 }
+
+TEST_F(ArrayTest, WholeFiles)
+{
+    std::u16string folder;
+    for (const char* c = std::getenv("HOME"); c && *c; ++c)
+        folder += static_cast<char16_t>(*c);
+    std::u16string path = folder + u"/data.bin";
+
+    ArrRef ints(MakeArray(4, 0, 4));
+    int32_t v[3] = {1, -2, 3};
+    ints->ArrayAppend(v, 3);
+    EXPECT_TRUE(ints->ArrayWriteFile(path.c_str()));
+
+    ArrRef back(MakeArray(4, 0, 4));
+    back->ArrayAppend(v, 1);
+    EXPECT_TRUE(back->ArrayReadFile(path.c_str()));
+    EXPECT_EQ(back->ArrayCount(), 3u);
+    EXPECT_GE(back->ArrayCapacity(), 4u);
+    EXPECT_EQ(std::memcmp(back->ArrayData(), v, 12), 0);
+    EXPECT_EQ(back->ArrayGetPos(), 0u);
+
+    ArrRef whole(MakeArrayFromFile(path.c_str()));
+    ASSERT_NE(whole.get(), nullptr);
+    EXPECT_EQ(whole->ArrayCount(), 12u);
+    whole->ArrayAppend("x", 1);
+    EXPECT_EQ(whole->ArrayCapacity(), 24u);   // its grow step is the file's size
+
+    std::u16string empty = folder + u"/empty.bin";
+    ArrRef none(MakeArray(0u));
+    EXPECT_TRUE(none->ArrayWriteFile(empty.c_str()));
+    EXPECT_EQ(MakeArrayFromFile(empty.c_str()), nullptr);
+    EXPECT_EQ(MakeArrayFromFile((folder + u"/missing.bin").c_str()), nullptr);
+    EXPECT_FALSE(back->ArrayReadFile((folder + u"/missing.bin").c_str()));
+    EXPECT_EQ(back->ArrayCount(), 0u);
+}

@@ -125,3 +125,46 @@ TEST_F(StrTest, Base64TextToBytes)
     StrRef bad(Make(u"YW\u0159j"));   // a unit above 255 is outside the alphabet
     EXPECT_EQ(bad->StrBase64ToArray(), nullptr);
 }
+
+TEST_F(StrTest, TextFilesBothWays)
+{
+    std::u16string folder;
+    for (const char* c = std::getenv("HOME"); c && *c; ++c)
+        folder += static_cast<char16_t>(*c);
+    ASSERT_FALSE(folder.empty());
+    std::u16string narrowPath = folder + u"/narrow.txt", widePath = folder + u"/wide.txt";
+
+    StrRef narrow(Make(u"caf\u00e9\r\n"));
+    EXPECT_TRUE(narrow->StrAppendToFile(narrowPath.c_str()));
+    StrRef wide(Make(u"\u4e2d\u6587"));
+    EXPECT_TRUE(wide->StrAppendToFile(widePath.c_str()));
+
+    IArray* bytes = MakeArrayFromFile(narrowPath.c_str());
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(std::string(static_cast<char*>(bytes->ArrayData()), bytes->ArrayCount()), "caf\xe9\r\n");
+    bytes->Release();
+    bytes = MakeArrayFromFile(widePath.c_str());
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(std::string(static_cast<char*>(bytes->ArrayData()), bytes->ArrayCount()), std::string("\xff\xfe\x2d\x4e\x87\x65", 6));
+    bytes->Release();
+
+    StrRef back(MakeStrFile(narrowPath.c_str()));
+    ASSERT_NE(back.get(), nullptr);
+    EXPECT_EQ(back.text(), narrow.text());
+    StrRef wideBack(MakeStrFile(widePath.c_str()));
+    ASSERT_NE(wideBack.get(), nullptr);
+    EXPECT_EQ(wideBack.text(), wide.text());
+
+    // Big-endian UTF-16 behind its mark reads as the same text.
+    std::u16string bigPath = folder + u"/big.txt";
+    const uint8_t big[] = {0xFE, 0xFF, 0x4E, 0x2D, 0x00, 0x41};
+    IArray* raw = MakeArrayCopy(big, sizeof(big));
+    EXPECT_TRUE(raw->ArrayWriteFile(bigPath.c_str()));
+    raw->Release();
+    StrRef bigBack(MakeStrFile(bigPath.c_str()));
+    ASSERT_NE(bigBack.get(), nullptr);
+    EXPECT_EQ(bigBack.text(), u"\u4e2dA");
+
+    EXPECT_EQ(MakeStrFile((folder + u"/missing.txt").c_str()), nullptr);
+    EXPECT_FALSE(narrow->StrAppendToFile((folder + u"/no/such/folder.txt").c_str()));
+}
