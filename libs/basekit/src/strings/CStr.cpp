@@ -1,4 +1,5 @@
 #include "strings/CStr.h"
+#include "strings/StrChars.h"
 
 #include <cstring>
 #include <new>
@@ -14,28 +15,8 @@ namespace {
 // number, as the serialised form and the byte-size messages give it.
 constexpr uint64_t kMaxUnits = 0x7FFFFFFE;
 
-uint32_t WLen(const char16_t* s)
-{
-    return s ? static_cast<uint32_t>(std::char_traits<char16_t>::length(s)) : 0;
-}
 
-uint32_t WLenN(const char16_t* s, uint32_t n)
-{
-    uint32_t i = 0;
-    if (s)
-        while (i < n && s[i])
-            ++i;
-    return i;
-}
 
-uint32_t ALenN(const char* s, uint32_t n)
-{
-    uint32_t i = 0;
-    if (s)
-        while (i < n && s[i])
-            ++i;
-    return i;
-}
 
 } // namespace
 
@@ -254,7 +235,7 @@ void CStr::Clear()
 
 void CStr::SetN(const char16_t* src, uint32_t n)
 {
-    n = WLenN(src, n);
+    n = LenN(src, n);
     if (src >= m_buf && src < m_buf + m_cap) {
         // Clearing may move or shrink the buffer the text lives in.
         std::u16string copy(src, n);
@@ -269,7 +250,7 @@ void CStr::SetN(const char16_t* src, uint32_t n)
 void CStr::SetNA(const char* src, uint32_t n)
 {
     Clear();
-    AppendNA(src, ALenN(src, n));
+    AppendNA(src, LenN(src, n));
 }
 
 void CStr::AppendN(const char16_t* src, uint32_t n)

@@ -9,6 +9,7 @@
 
 #include "basekit/services/Services.h"
 #include "strings/CStr.h"
+#include "strings/StrChars.h"
 #include "strings/SvcCall.h"
 
 namespace {
@@ -30,20 +31,8 @@ struct SvcScanDateTime {
     void** parm;
 };
 
-char16_t FoldUpper(char16_t c)
-{
-    return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
-}
 
-bool IsAsciiLetter(char16_t c)
-{
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-}
 
-bool IsDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
 
 // The white space the C conversion " %lf" skips.
 bool IsCSpace(char16_t c)
@@ -51,10 +40,6 @@ bool IsCSpace(char16_t c)
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f';
 }
 
-uint32_t WLen(const char16_t* s)
-{
-    return s ? static_cast<uint32_t>(std::char_traits<char16_t>::length(s)) : 0;
-}
 
 // The string a reader writes into: the one held at the caller's variable.
 CStr* OutOf(void* parm)

@@ -5,19 +5,12 @@
 
 #include "basekit/services/Services.h"
 #include "strings/CStr.h"
+#include "strings/StrChars.h"
 #include "strings/SvcCall.h"
 
 namespace {
 
-bool IsAsciiLetter(char16_t c)
-{
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-}
 
-char16_t FoldUpper(char16_t c)
-{
-    return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
-}
 
 // Length of the line end at text[i] (CR CR LF, CR LF, CR or LF), 0 when none.
 uint32_t LineEndAt(const char16_t* text, uint32_t len, uint32_t i)

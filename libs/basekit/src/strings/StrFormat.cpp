@@ -5,6 +5,9 @@
 
 #include <cstring>
 
+#include "strings/CStr.h"
+#include "strings/StrChars.h"
+
 namespace {
 
 // No rules read more arguments than StrFormat does.
@@ -22,15 +25,7 @@ struct FormatArg {
     };
 };
 
-char16_t FoldUpper(char16_t c)
-{
-    return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
-}
 
-bool IsDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
 
 // Up to two decimal digits at *t.
 int32_t TwoDigits(const char16_t*& t)
