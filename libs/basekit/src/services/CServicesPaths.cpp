@@ -179,7 +179,7 @@ std::u16string CServices::ExpandPath(const char16_t* specText)
 void* CServices::OnExpandPath(MSGP)
 {
     MPARMPTR(MSGS_SvcExpandPath*, m);
-    // The spec may be the output buffer itself: expand first, then copy.
+    // The path given may be the output buffer itself: expand first, then copy.
     return PutPath(m->out, ExpandPath(m->spec));
 }
 

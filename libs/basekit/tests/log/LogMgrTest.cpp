@@ -40,7 +40,7 @@ protected:
             pgp[hLogMgr]->Release();
         KvCoreFixture::TearDown();
     }
-    // A log manager, made after the desktop's log.ini holds the spec.
+    // A log manager, made after the desktop's log.ini holds the log path.
     void Start(const std::string& spec)
     {
         KvWriteBytes(m_desktop + "/log.ini", spec);
@@ -79,7 +79,7 @@ TEST_F(LogTest, EachKindOfLineHasItsForm)
 
 TEST_F(LogTest, TheFileStartsWithTheDumpAndIsOnlyTheUsers)
 {
-    Start("%Desktop/trace.txt\n");   // a line end after the spec is forgiven
+    Start("%Desktop/trace.txt\n");   // a line end after the path is forgiven
     EXPECT_FALSE(fs::exists(m_trace));
     Str(u"first", nullptr);
     const std::string log = KvReadBytes(m_trace);
