@@ -93,6 +93,16 @@ void* CDrawI::Msg(uint32_t id, void* parm)
     case MSG_DrawSaveBits: return OnSaveBits();
     case MSG_DrawRestoreBits: return OnRestoreBits();
     case MSG_DrawSetBlending: m_copyMode = parm ? 0 : 1; return IM_RTN_NOTHING;
+
+    // Lines and outlines.
+
+    // Fills, gradients and polygons.
+
+    // Circles, arcs, ellipses and rounded rectangles.
+
+    // Images and pixel-buffer operations.
+
+    // Text.
     }
     if (id >= MSG_DrawClipReset && id <= MSG_DrawClipGetBounds)
         return m_clip->Msg(id, parm);

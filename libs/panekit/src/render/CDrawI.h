@@ -55,6 +55,16 @@ private:
     void* OnBlendMode(uint32_t id, void* parm);
     void SwapWithSaved();
 
+    // Lines and outlines.
+
+    // Fills, gradients and polygons.
+
+    // Circles, arcs, ellipses and rounded rectangles.
+
+    // Images and pixel-buffer operations.
+
+    // Text.
+
     DEVICE m_device{};
     IImage* m_image;   // not held: the image outlives the renderer
     IMGBITS m_bits{};
