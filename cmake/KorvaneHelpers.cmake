@@ -34,17 +34,34 @@ function(kv_add_tests prefix testsdir)
   endforeach()
 endfunction()
 
-# kv_add_pack(<target> <name> <folder>): every file below <folder> becomes one
-# pack named <name>, compiled into <target>, which registers it as a linked-in
-# pack while it is loaded (kvpack in tools/ writes the source).
+# kv_add_pack(<target> <name> <folder> [FILES <file>...]): every file below
+# <folder>, and each further file named after FILES (fonts from the system,
+# tables generated at build time), becomes one pack named <name>, compiled
+# into <target>, which registers it as a linked-in pack while it is loaded
+# (kvpack in tools/ writes the source).
 function(kv_add_pack target name folder)
+  cmake_parse_arguments(PK "" "" "FILES" ${ARGN})
   file(GLOB_RECURSE files CONFIGURE_DEPENDS ${folder}/*)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_pack_${name}.cpp)
-  add_custom_command(OUTPUT ${out}
-    COMMAND kvpack ${folder} ${out} ${name}
-    DEPENDS kvpack ${files}
-    COMMENT "Packing ${folder} into ${name}"
-    VERBATIM)
+  if(PK_FILES)
+    set(stage ${CMAKE_CURRENT_BINARY_DIR}/${target}_pack_${name}_files)
+    add_custom_command(OUTPUT ${out}
+      BYPRODUCTS ${out}.bin
+      COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
+      COMMAND ${CMAKE_COMMAND} -E copy_directory ${folder} ${stage}
+      COMMAND ${CMAKE_COMMAND} -E copy ${PK_FILES} ${stage}
+      COMMAND kvpack ${stage} ${out} ${name}
+      DEPENDS kvpack ${files} ${PK_FILES}
+      COMMENT "Packing ${folder} and ${name}'s further files"
+      VERBATIM)
+  else()
+    add_custom_command(OUTPUT ${out}
+      BYPRODUCTS ${out}.bin
+      COMMAND kvpack ${folder} ${out} ${name}
+      DEPENDS kvpack ${files}
+      COMMENT "Packing ${folder} into ${name}"
+      VERBATIM)
+  endif()
   target_sources(${target} PRIVATE ${out})
   target_link_libraries(${target} PRIVATE basekit)
 endfunction()
