@@ -99,6 +99,18 @@ void* CDrawI::Msg(uint32_t id, void* parm)
     // Fills, gradients and polygons.
 
     // Circles, arcs, ellipses and rounded rectangles.
+    case MSG_DrawCircle: return OnCircle(parm);
+    case MSG_DrawCircleAA: return OnCircleAA(parm);
+    case MSG_DrawFillCircle: return OnFillCircle(parm);
+    case MSG_DrawFillCircleAA: return OnFillCircleAA(parm);
+    case MSG_DrawArc: return OnArc(parm);
+    case MSG_DrawArcAA: return OnArcAA(parm);
+    case MSG_DrawFillPie: return OnFillPie(parm);
+    case MSG_DrawRoundRect: return OnRoundRect(parm);
+    case MSG_DrawRoundRectAA: return OnRoundRectAA(parm);
+    case MSG_DrawFillRoundRect: return OnFillRoundRect(parm);
+    case MSG_DrawFillRoundRectAA: return OnFillRoundRectAA(parm);
+    case MSG_DrawEllipse: return OnEllipse(parm);
 
     // Images and pixel-buffer operations.
 

@@ -11,6 +11,7 @@
 
 class CClipRgn;
 class CABfr;
+struct RoundRing;
 
 class CDrawI : public IDraw {
 public:
@@ -60,6 +61,22 @@ private:
     // Fills, gradients and polygons.
 
     // Circles, arcs, ellipses and rounded rectangles.
+    void* OnCircle(void* parm);
+    void* OnFillCircle(void* parm);
+    void* OnArc(void* parm);
+    void* OnFillPie(void* parm);
+    void* OnEllipse(void* parm);
+    void* OnRoundRect(void* parm);
+    void* OnFillRoundRect(void* parm);
+    void* OnCircleAA(void* parm);
+    void* OnFillCircleAA(void* parm);
+    void* OnArcAA(void* parm);
+    void* OnRoundRectAA(void* parm);
+    void* OnFillRoundRectAA(void* parm);
+    void RoundRectAA(int64_t l, int64_t t, int64_t r, int64_t b, int64_t radius, int32_t w);
+    void PutPoint(int64_t x, int64_t y);
+    void PutSpan(int64_t x, int64_t n, int64_t y);
+    void ScanRing(const RoundRing& ring, uint32_t pixel);
 
     // Images and pixel-buffer operations.
 

@@ -133,7 +133,13 @@ struct MSGS_DrawPolyline { const tagPOINT* pts; int32_t n; };
 struct MSGS_DrawCircle { int32_t cx, cy, r; };
 struct MSGS_DrawCircleAA { int32_t cx, cy, r, w; };
 struct MSGS_DrawArc { int32_t cx, cy, r, start, sweep; };
-struct MSGS_DrawArcAA { int32_t cx, cy, r, w; double start, sweep; };
+struct MSGS_DrawArcAA {
+    int32_t cx, cy;
+    uint32_t r;
+    int32_t unused;        // no effect
+    double start, end;     // radians
+    int32_t w;
+};
 struct MSGS_DrawRoundRect { int32_t l, t, r, b, radius; };
 struct MSGS_DrawRoundRectAA { int32_t l, t, r, b, radius, w; };
 struct MSGS_DrawFillRoundRectAA { int32_t l, t, r, b, radius; uint8_t outline; int32_t w; };
