@@ -1,5 +1,7 @@
 #include "render/CClipRgn.h"
 
+#include <algorithm>
+
 CClipRgn::CClipRgn()
 {
     m_entries.reserve(16);
@@ -40,6 +42,21 @@ bool CClipRgn::TestPoint(int32_t x, int32_t y) const
         if (e.stencil && e.stencil->StencilTestPoint(x, y) == bool(e.exclude))
             return false;
     }
+    return true;
+}
+
+bool CClipRgn::RectOnly(RECT* out) const
+{
+    RECT r = m_entries[0].rect;
+    for (const Entry& e : m_entries) {
+        if (e.exclude || e.stencil)
+            return false;
+        r.left = std::max(r.left, e.rect.left);
+        r.top = std::max(r.top, e.rect.top);
+        r.right = std::min(r.right, e.rect.right);
+        r.bottom = std::min(r.bottom, e.rect.bottom);
+    }
+    *out = r;
     return true;
 }
 

@@ -20,6 +20,10 @@ public:
     // The pixel writer asks this for every pixel.
     bool TestPoint(int32_t x, int32_t y) const;
     void Reset(int32_t w, int32_t h);
+    // When every entry admits exactly the inside of its rectangle (include
+    // rectangles, no stencils), the clip is their intersection: it goes to
+    // out and the answer is true. Span fills then clip whole rows at once.
+    bool RectOnly(RECT* out) const;
 
 private:
     struct Entry {

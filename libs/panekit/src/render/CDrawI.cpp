@@ -97,6 +97,12 @@ void* CDrawI::Msg(uint32_t id, void* parm)
     // Lines and outlines.
 
     // Fills, gradients and polygons.
+    case MSG_DrawGradient: return OnGradient(parm);
+    case MSG_DrawArrayPolylines: return OnArrayPolylines(parm);
+    case MSG_DrawFillPolygon: return OnFillPolygon(parm);
+    case MSG_DrawFillPolyPolygon: return OnFillPolyPolygon(parm);
+    case MSG_DrawFillTriangles: return OnFillTriangles(parm);
+    case MSG_DrawPatternRect: return OnPatternRect(parm);
 
     // Circles, arcs, ellipses and rounded rectangles.
     case MSG_DrawCircle: return OnCircle(parm);
@@ -209,14 +215,8 @@ void* CDrawI::OnFillRect(void* parm)
     const int32_t right = std::min<int64_t>(r->right, int64_t(m_bits.width) - 1);
     const int32_t bottom = std::min<int64_t>(r->bottom, int64_t(m_bits.height) - 1);
     m_source = &m_fillPixel;
-    for (int32_t y = top; y <= bottom; ++y) {
-        MoveTo(left, y);
-        for (int32_t x = left; x <= right; ++x) {
-            m_curX = x;
-            WritePixel();
-            ++m_curPixel;
-        }
-    }
+    for (int32_t y = top; y <= bottom; ++y)
+        WriteSpan(y, left, right);
     return IM_RTN_NOTHING;
 }
 

@@ -4,6 +4,7 @@
 // pixel and the source colour and calls it.
 
 #include <cstdint>
+#include <vector>
 
 #include <basekit.h>
 
@@ -59,6 +60,28 @@ private:
     // Lines and outlines.
 
     // Fills, gradients and polygons.
+    // One edge of the scan-line fill with the rows on which it counts and
+    // its crossing carried from row to row in exact integer steps.
+    struct PolyEdge {
+        int32_t first, last;     // rows on which the edge counts
+        int32_t x0, y0;          // the start point
+        int32_t x;               // the crossing on the current row, held in -1 .. width
+        int64_t quot, rem;       // offset from x0 as floor quotient and remainder 0 .. den - 1
+        int64_t den, inc;        // |dy|, and dx with the sign of dy
+        int64_t stepQuot, stepRem;
+    };
+    void* OnPatternRect(void* parm);
+    void* OnGradient(void* parm);
+    void* OnFillPolygon(void* parm);
+    void* OnFillPolyPolygon(void* parm);
+    void* OnFillTriangles(void* parm);
+    void* OnArrayPolylines(void* parm);
+    void FillRings(const tagPOINT* pts, const int32_t* counts, int32_t rings);
+    void CollectEdges(const tagPOINT* pts, const int32_t* counts, int32_t rings);
+    void FillTriangle(const tagPOINT* tri);
+    void GradientRows(const RECT& r, int32_t kind);
+    void WriteSpan(int32_t y, int32_t x0, int32_t x1);
+    void StoreSpan(int32_t y, int32_t x0, int32_t x1, uint32_t pixel);
 
     // Circles, arcs, ellipses and rounded rectangles.
     void* OnCircle(void* parm);
@@ -111,4 +134,9 @@ private:
     int32_t m_stride = 0;
     uint32_t m_imageColor1 = 0;
     uint32_t m_imageColor2 = 0;
+
+    // Fills, gradients and polygons: the scan-line fill's edge table and
+    // active list, reused from one fill to the next.
+    std::vector<PolyEdge> m_polyEdges;
+    std::vector<uint32_t> m_polyActive;
 };

@@ -146,6 +146,9 @@ struct MSGS_DrawFillRoundRectAA { int32_t l, t, r, b, radius; uint8_t outline; i
 struct MSGS_DrawEllipse { int32_t cx, cy, rx, ry; };
 struct MSGS_DrawPolyPolygon { const tagPOINT* pts; const int32_t* counts; int32_t n; };
 struct MSGS_DrawFillTriangles { int32_t n; const tagPOINT* pts; };
+// A polygon fill whose rings hold more points than this together draws
+// nothing: its edge table does not grow past that.
+constexpr int32_t kDrawMaxFillPoints = 1 << 20;
 struct MSGS_DrawMask {
     int32_t x, y;
     int32_t rows, columns;

@@ -1,0 +1,523 @@
+// Area fills: pattern rectangles, gradients, polygons of several rings by
+// scan lines with the even-odd rule, batches of triangles, and the
+// preparation of point rings held in an array.
+#include "render/CDrawI.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "render/CClipRgn.h"
+
+namespace {
+
+constexpr int kPatternRows = 8;
+
+// Quotient rounded toward minus infinity, for den > 0.
+inline int64_t FloorDiv(__int128 num, int64_t den)
+{
+    __int128 q = num / den;
+    if (num % den != 0 && num < 0)
+        --q;
+    return int64_t(q);
+}
+
+inline bool SamePoint(const tagPOINT& a, const tagPOINT& b) { return a.x == b.x && a.y == b.y; }
+
+// The four channels of a pixel, blue first.
+struct Channels {
+    int32_t c[4];
+    explicit Channels(uint32_t px)
+    {
+        for (int i = 0; i < 4; ++i)
+            c[i] = int32_t((px >> (8 * i)) & 0xFFu);
+    }
+};
+
+// The colour at position t between two pixels: per channel the first
+// colour plus the difference times t truncated toward zero, kept as a byte.
+class GradientRamp {
+public:
+    GradientRamp(uint32_t from, uint32_t to) : m_from(from)
+    {
+        const Channels b(to);
+        for (int i = 0; i < 4; ++i)
+            m_diff[i] = b.c[i] - m_from.c[i];
+    }
+
+    uint32_t At(double t) const
+    {
+        uint32_t px = 0;
+        for (int i = 0; i < 4; ++i)
+            px |= (uint32_t(m_from.c[i] + int32_t(m_diff[i] * t)) & 0xFFu) << (8 * i);
+        return px;
+    }
+
+private:
+    Channels m_from;
+    int32_t m_diff[4];
+};
+
+// t = min(distance, D) / D; a zero D (a rectangle of one pixel in the
+// measured direction) gives the first colour instead of a number that is
+// none.
+inline double RadialT(uint32_t dist, uint32_t d)
+{
+    return d == 0 ? 0.0 : double(std::min(dist, d)) / double(d);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Spans
+
+// Pixels x0 .. x1 of row y in the colour the source points at, exactly as
+// the pixel writer would put them; when the writer would store the source
+// unchanged, whole runs are stored at once.
+void CDrawI::WriteSpan(int32_t y, int32_t x0, int32_t x1)
+{
+    const uint32_t s = *m_source;
+    if (m_dashPeriod == 0 && m_blendMode != 5 && !m_recolor && !m_revealSaved && ((s >> 24) == 255 || m_copyMode)) {
+        StoreSpan(y, x0, x1, s);
+        return;
+    }
+    x0 = std::max(x0, 0);
+    x1 = std::min<int64_t>(x1, int64_t(m_bits.width) - 1);
+    if (x0 > x1 || !MoveTo(x0, y))
+        return;
+    for (int32_t x = x0; x <= x1; ++x) {
+        m_curX = x;
+        WritePixel();
+        ++m_curPixel;
+    }
+}
+
+// Stores pixel into x0 .. x1 of row y where the image and the clip region
+// admit it, without blending.
+void CDrawI::StoreSpan(int32_t y, int32_t x0, int32_t x1, uint32_t pixel)
+{
+    if (y < 0 || uint32_t(y) >= m_bits.height || !m_bits.pixels)
+        return;
+    x0 = std::max(x0, 0);
+    x1 = std::min<int64_t>(x1, int64_t(m_bits.width) - 1);
+    RECT clip;
+    const bool plain = m_clip->RectOnly(&clip);
+    if (plain) {
+        if (y < clip.top || y > clip.bottom)
+            return;
+        x0 = std::max(x0, clip.left);
+        x1 = std::min(x1, clip.right);
+    }
+    if (x0 > x1)
+        return;
+    uint32_t* row = m_bits.pixels + size_t(m_bits.height - 1 - uint32_t(y)) * size_t(m_stride);
+    if (plain) {
+        std::fill(row + x0, row + x1 + 1, pixel);
+        return;
+    }
+    for (int32_t x = x0; x <= x1; ++x)
+        if (m_clip->TestPoint(x, y))
+            row[x] = pixel;
+}
+
+// ---------------------------------------------------------------------------
+// Pattern and gradient rectangles
+
+void* CDrawI::OnPatternRect(void* parm)
+{
+    MPARMPTRV(const MSGS_DrawPatternRect*, m, parm);
+    if (!m || !m->rect || !m->rows)
+        return IM_RTN_NOTHING;
+    const RECT& r = *m->rect;
+    const int32_t left = std::max(r.left, 0);
+    const int32_t top = std::max(r.top, 0);
+    const int32_t right = std::min<int64_t>(r.right, int64_t(m_bits.width) - 1);
+    const int32_t bottom = std::min<int64_t>(r.bottom, int64_t(m_bits.height) - 1);
+    m_source = &m_fillPixel;
+    for (int32_t y = top; y <= bottom; ++y) {
+        const uint8_t bits = m->rows[y & (kPatternRows - 1)];
+        if (bits == 0xFF) {
+            WriteSpan(y, left, right);
+            continue;
+        }
+        if (bits == 0 || !MoveTo(left, y))
+            continue;
+        for (int32_t x = left; x <= right; ++x, ++m_curPixel) {
+            if (bits & (0x80u >> (x & 7))) {
+                m_curX = x;
+                WritePixel();
+            }
+        }
+    }
+    return IM_RTN_NOTHING;
+}
+
+void* CDrawI::OnGradient(void* parm)
+{
+    MPARMPTRV(const MSGS_DrawGradient*, m, parm);
+    if (!m || !m->rect || m->kind < 0 || m->kind > 6)
+        return IM_RTN_NOTHING;
+    const RECT r = *m->rect;
+    const GradientRamp ramp(ResolvePixel(m->color1), ResolvePixel(m->color2));
+    const int32_t left = std::max(r.left, 0);
+    const int32_t top = std::max(r.top, 0);
+    const int32_t right = std::min<int64_t>(r.right, int64_t(m_bits.width) - 1);
+    const int32_t bottom = std::min<int64_t>(r.bottom, int64_t(m_bits.height) - 1);
+    if (left > right || top > bottom)
+        return IM_RTN_NOTHING;
+
+    uint32_t colour = 0;
+    m_source = &colour;
+    if (m->kind == 0) {
+        // Every pixel of a row takes the row's colour; t grows row by row.
+        const double step = 1.0 / double(int64_t(r.bottom) - r.top + 1);
+        double t = double(int64_t(top) - r.top) * step;
+        for (int32_t y = top; y <= bottom; ++y, t += step) {
+            colour = ramp.At(t);
+            WriteSpan(y, left, right);
+        }
+        m_source = &m_fillPixel;
+        return IM_RTN_NOTHING;
+    }
+
+    // The distances of the radial kinds.
+    const int32_t cx = int32_t(r.left + (int64_t(r.right) - r.left) / 2);
+    const int32_t cy = int32_t(r.top + (int64_t(r.bottom) - r.top) / 2);
+    const uint32_t diagonal = IntDist(r.left, r.top, r.right, r.bottom);
+    const uint32_t halfDiagonal = diagonal / 2;
+    const uint32_t halfHeight = IntDist(r.left, r.top, r.left, r.bottom) / 2;
+    const uint32_t halfWidth = IntDist(r.left, r.top, r.right, r.top) / 2;
+    const double step = 1.0 / double(int64_t(r.right) - r.left + 1);
+    for (int32_t y = top; y <= bottom; ++y) {
+        if (!MoveTo(left, y))
+            continue;
+        double t = double(int64_t(left) - r.left) * step;
+        for (int32_t x = left; x <= right; ++x, ++m_curPixel, t += step) {
+            switch (m->kind) {
+            case 1: colour = ramp.At(t); break;
+            case 2: colour = ramp.At(RadialT(IntDist(r.left, r.top, x, y), diagonal)); break;
+            case 3: colour = ramp.At(RadialT(IntDist(r.right, r.top, x, y), diagonal)); break;
+            case 4: colour = ramp.At(RadialT(IntDist(cx, cy, x, y), halfDiagonal)); break;
+            case 5: colour = ramp.At(RadialT(IntDist(x, cy, x, y), halfHeight)); break;
+            default: colour = ramp.At(RadialT(IntDist(cx, y, x, y), halfWidth)); break;
+            }
+            m_curX = x;
+            WritePixel();
+        }
+    }
+    m_source = &m_fillPixel;
+    return IM_RTN_NOTHING;
+}
+
+// ---------------------------------------------------------------------------
+// Polygons
+
+void* CDrawI::OnFillPolygon(void* parm)
+{
+    MPARMPTRV(const MSGS_DrawPolyline*, m, parm);
+    if (m)
+        FillRings(m->pts, &m->n, 1);
+    return IM_RTN_NOTHING;
+}
+
+void* CDrawI::OnFillPolyPolygon(void* parm)
+{
+    MPARMPTRV(const MSGS_DrawPolyPolygon*, m, parm);
+    if (m)
+        FillRings(m->pts, m->counts, m->n);
+    return IM_RTN_NOTHING;
+}
+
+// Builds the edge table: for every edge that can cross a row of the image,
+// the rows on which it counts. A ring's edges join consecutive points (no
+// edge closes the ring). An edge counts from its start row up to the row
+// before its end, and on its end row too when the next non-horizontal edge
+// of the ring turns back vertically: a vertex the outline passes through
+// is counted once, a local top or bottom twice.
+void CDrawI::CollectEdges(const tagPOINT* pts, const int32_t* counts, int32_t rings)
+{
+    m_polyEdges.clear();
+    const int64_t width = m_bits.width;
+    const int64_t height = m_bits.height;
+    for (int32_t k = 0; k < rings; pts += counts[k], ++k) {
+        const int32_t nEdges = counts[k] - 1;
+        if (nEdges < 1)
+            continue;
+        // The next non-horizontal edge after the last one wraps to the first.
+        int32_t next = -1;
+        for (int32_t j = 0; j < nEdges && next < 0; ++j)
+            if (pts[j].y != pts[j + 1].y)
+                next = j;
+        if (next < 0)
+            continue;
+        for (int32_t i = nEdges - 1; i >= 0; --i) {
+            const tagPOINT p = pts[i];
+            const tagPOINT q = pts[i + 1];
+            if (p.y == q.y)
+                continue;
+            const int32_t after = next;
+            next = i;
+            if (after == i)
+                continue;   // every other edge of the ring is horizontal
+            if ((p.y < 0 && q.y < 0) || (p.y >= height && q.y >= height) || (p.x >= width && q.x >= width))
+                continue;
+            const bool up = q.y < p.y;
+            const bool turns = up != (pts[after + 1].y < pts[after].y);
+            PolyEdge e{};
+            if (up) {
+                e.first = turns ? q.y : q.y + 1;
+                e.last = p.y;
+            } else {
+                e.first = p.y;
+                e.last = turns ? q.y : q.y - 1;
+            }
+            if (e.first > e.last || e.last < 0 || e.first >= height)
+                continue;
+            // The crossing on row y is x0 + trunc((y - y0) * dx / dy), kept
+            // as a floor quotient over den = |dy| so that it steps exactly.
+            const int64_t dx = int64_t(q.x) - p.x;
+            const int64_t dy = int64_t(q.y) - p.y;
+            e.x0 = p.x;
+            e.y0 = p.y;
+            e.den = dy < 0 ? -dy : dy;
+            e.inc = dy < 0 ? -dx : dx;
+            e.stepQuot = FloorDiv(e.inc, e.den);
+            e.stepRem = e.inc - e.stepQuot * e.den;
+            m_polyEdges.push_back(e);
+        }
+    }
+}
+
+void CDrawI::FillRings(const tagPOINT* pts, const int32_t* counts, int32_t rings)
+{
+    if (!pts || !counts || rings <= 0 || !m_bits.pixels)
+        return;
+    int64_t total = 0;
+    for (int32_t k = 0; k < rings; ++k) {
+        if (counts[k] < 0)
+            return;
+        total += counts[k];
+    }
+    if (total > kDrawMaxFillPoints)
+        return;
+    CollectEdges(pts, counts, rings);
+    if (m_polyEdges.empty())
+        return;
+    std::sort(m_polyEdges.begin(), m_polyEdges.end(),
+              [](const PolyEdge& a, const PolyEdge& b) { return a.first < b.first; });
+
+    const int32_t width = int32_t(m_bits.width);
+    const int32_t lastRow = int32_t(m_bits.height) - 1;
+    // Opaque direct colours are stored without the writer, but in their
+    // resolved form (the palette's switches apply) and inside the clip.
+    const bool direct = m_fillColor >= 0xFF000000u && (m_fillPixel >> 24) == 255;
+    const uint32_t pixel = m_fillPixel;
+    m_source = &m_fillPixel;
+
+    // The crossing in columns -1 .. width from the edge's offset.
+    const auto place = [width](PolyEdge& e) {
+        const int64_t offset = e.quot + (e.quot < 0 && e.rem != 0 ? 1 : 0);
+        e.x = int32_t(std::clamp<int64_t>(int64_t(e.x0) + offset, -1, width));
+    };
+    const auto start = [&place](PolyEdge& e, int32_t row) {
+        const __int128 num = __int128(int64_t(row) - e.y0) * e.inc;
+        e.quot = FloorDiv(num, e.den);
+        e.rem = int64_t(num - __int128(e.quot) * e.den);
+        place(e);
+    };
+    const auto step = [&place](PolyEdge& e) {
+        e.quot += e.stepQuot;
+        e.rem += e.stepRem;
+        if (e.rem >= e.den) {
+            e.rem -= e.den;
+            ++e.quot;
+        }
+        place(e);
+    };
+
+    PolyEdge* edges = m_polyEdges.data();
+    const size_t nEdges = m_polyEdges.size();
+    m_polyActive.clear();
+    size_t next = 0;
+    int32_t y = std::max(edges[0].first, 0);
+    while (y <= lastRow) {
+        // Edges active on the row before move on one row; ended ones drop.
+        size_t kept = 0;
+        for (size_t i = 0; i < m_polyActive.size(); ++i) {
+            PolyEdge& e = edges[m_polyActive[i]];
+            if (e.last < y)
+                continue;
+            step(e);
+            m_polyActive[kept++] = m_polyActive[i];
+        }
+        m_polyActive.resize(kept);
+        for (; next < nEdges && edges[next].first <= y; ++next) {
+            if (edges[next].last < y)
+                continue;
+            start(edges[next], y);
+            m_polyActive.push_back(uint32_t(next));
+        }
+        if (m_polyActive.empty()) {
+            if (next >= nEdges)
+                break;
+            y = edges[next].first;
+            continue;
+        }
+        // Crossings in ascending order; the list is nearly sorted from the
+        // row before, so an insertion sort is close to one pass.
+        uint32_t* act = m_polyActive.data();
+        const size_t n = m_polyActive.size();
+        for (size_t i = 1; i < n; ++i) {
+            const uint32_t idx = act[i];
+            const int32_t x = edges[idx].x;
+            size_t j = i;
+            for (; j > 0 && edges[act[j - 1]].x > x; --j)
+                act[j] = act[j - 1];
+            act[j] = idx;
+        }
+        // Pairs of crossings bound the spans, both columns included; an odd
+        // crossing pairs with the image's width.
+        for (size_t i = 0; i < n; i += 2) {
+            int32_t xa = edges[act[i]].x;
+            const int32_t xb = i + 1 < n ? edges[act[i + 1]].x : width;
+            int32_t count = xb - xa + 1;
+            if (xa + count > width)
+                count = width - xa;
+            if (xa < 0) {
+                count += xa;
+                xa = 0;
+            }
+            if (count <= 0)
+                continue;
+            if (direct)
+                StoreSpan(y, xa, xa + count - 1, pixel);
+            else
+                WriteSpan(y, xa, xa + count - 1);
+        }
+        ++y;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Triangles
+
+void* CDrawI::OnFillTriangles(void* parm)
+{
+    MPARMPTRV(const MSGS_DrawFillTriangles*, m, parm);
+    if (!m || !m->pts || m->n <= 0)
+        return IM_RTN_NOTHING;
+    m_source = &m_fillPixel;
+    for (int32_t i = 0; i < m->n; ++i)
+        FillTriangle(m->pts + size_t(i) * 3);
+    return IM_RTN_NOTHING;
+}
+
+// One triangle by rows: the long edge from the top to the bottom point on
+// one side, the upper and then the lower short edge on the other. Each row
+// takes the edges' x one row further on and writes the columns of
+// x = xl, xl + 1, ... while x < xr, truncated toward zero.
+void CDrawI::FillTriangle(const tagPOINT* tri)
+{
+    tagPOINT p[3] = {tri[0], tri[1], tri[2]};
+    if (p[1].y < p[0].y)
+        std::swap(p[0], p[1]);
+    if (p[2].y < p[1].y)
+        std::swap(p[1], p[2]);
+    if (p[1].y < p[0].y)
+        std::swap(p[0], p[1]);
+    const tagPOINT& top = p[0];
+    const tagPOINT& mid = p[1];
+    const tagPOINT& bot = p[2];
+    const auto slope = [](const tagPOINT& a, const tagPOINT& b) {
+        return a.y == b.y ? 0.0 : double(int64_t(b.x) - a.x) / double(int64_t(b.y) - a.y);
+    };
+    const double longSlope = slope(top, bot);
+    const __int128 cross = __int128(int64_t(mid.y) - bot.y) * (int64_t(top.x) - bot.x) -
+                           __int128(int64_t(top.y) - bot.y) * (int64_t(mid.x) - bot.x);
+    const bool longOnLeft = cross >= 0;
+    const int32_t lastRow = int32_t(m_bits.height) - 1;
+    const double width = double(m_bits.width);
+
+    // Rows from .. to - 1 between the long edge and one short edge.
+    const auto band = [&](const tagPOINT& from, const tagPOINT& to, double shortSlope) {
+        const int32_t y0 = std::max(from.y, 0);
+        const int64_t y1 = std::min<int64_t>(int64_t(to.y) - 1, lastRow);
+        if (from.y == to.y || y0 > y1)
+            return;
+        double xLong = top.x + longSlope * (double(y0) + 1 - top.y);
+        double xShort = from.x + shortSlope * (double(y0) + 1 - from.y);
+        for (int32_t y = y0; y <= y1; ++y, xLong += longSlope, xShort += shortSlope) {
+            double x = longOnLeft ? xLong : xShort;
+            const double xr = longOnLeft ? xShort : xLong;
+            if (!(x < xr))
+                continue;
+            if (x <= -1.0)
+                x += std::floor(-1.0 - x) + 1.0;   // the first x whose column is not negative
+            if (x < 0.0 && x < xr) {
+                // x in (-1, 0) and x + 1 both land in column 0.
+                WriteSpan(y, 0, 0);
+                x += 1.0;
+            }
+            if (!(x < xr) || x >= width)
+                continue;
+            const double count = std::ceil(xr - x);
+            const int32_t c0 = int32_t(x);
+            const int32_t c1 = int32_t(std::min(double(c0) + count - 1.0, width - 1.0));
+            WriteSpan(y, c0, c1);
+        }
+    };
+    band(top, mid, slope(top, mid));
+    band(mid, bot, slope(mid, bot));
+}
+
+// ---------------------------------------------------------------------------
+// Ring preparation
+
+// Each ring loses points equal to the point kept before them and ends on
+// its first point; the counts follow. An array that is not of points, or
+// counts that ask for more points than it holds, leave everything as it
+// was.
+void* CDrawI::OnArrayPolylines(void* parm)
+{
+    MPARMPTRV(const MSGS_DrawArrayPolylines*, m, parm);
+    if (!m || !m->points || !m->counts || m->n <= 0)
+        return IM_RTN_NOTHING;
+    auto* arr = static_cast<IArray*>(m->points);
+    if (!arr->ArrayIsArray() || arr->ArrayElemSize() != sizeof(tagPOINT))
+        return IM_RTN_NOTHING;
+    int64_t total = 0;
+    for (int32_t k = 0; k < m->n; ++k)
+        total += std::max(m->counts[k], 0);
+    if (total > int64_t(arr->ArrayCount()))
+        return IM_RTN_NOTHING;
+
+    uint32_t at = 0;
+    for (int32_t k = 0; k < m->n; ++k) {
+        const int32_t count = m->counts[k];
+        if (count <= 0)
+            continue;
+        const tagPOINT start = *static_cast<const tagPOINT*>(arr->ArrayAt(at));
+        tagPOINT last = start;
+        int32_t kept = 1;
+        ++at;
+        for (int32_t i = 1; i < count; ++i) {
+            const tagPOINT p = *static_cast<const tagPOINT*>(arr->ArrayAt(at));
+            if (SamePoint(p, last)) {
+                arr->ArrayDelete(1, at);
+                continue;
+            }
+            last = p;
+            ++kept;
+            ++at;
+        }
+        if (!SamePoint(last, start)) {
+            if (!arr->ArrayInsert(&start, 1, at)) {
+                m->counts[k] = kept;   // no memory: the ring stays open
+                return IM_RTN_NOTHING;
+            }
+            ++kept;
+            ++at;
+        }
+        m->counts[k] = kept;
+    }
+    return IM_RTN_NOTHING;
+}
