@@ -7,5 +7,15 @@ set(panekit_pack_files "")
 # Fonts.
 
 # Generated tables.
+# The bidirectional class of every UTF-16 code unit, from the system's
+# Unicode character database.
+set(panekit_unicode_dir /usr/share/unicode)
+set(panekit_bidiclass ${CMAKE_CURRENT_BINARY_DIR}/bidiclass.dat)
+add_custom_command(OUTPUT ${panekit_bidiclass}
+  COMMAND bidiclass ${panekit_unicode_dir}/UnicodeData.txt ${panekit_unicode_dir}/DerivedAge.txt ${panekit_bidiclass}
+  DEPENDS bidiclass ${panekit_unicode_dir}/UnicodeData.txt ${panekit_unicode_dir}/DerivedAge.txt
+  COMMENT "Generating the bidirectional class table"
+  VERBATIM)
+list(APPEND panekit_pack_files ${panekit_bidiclass})
 
 kv_add_pack(panekit panekit ${CMAKE_SOURCE_DIR}/rsc FILES ${panekit_pack_files})

@@ -5,6 +5,9 @@
 
 #include "panekit/core/Export.h"
 #include "panekit/render/Device.h"
+#include "panekit/fonts/GlyphKey.h"
+#include "panekit/text/TextChar.h"
+#include "panekit/bidi/IBiDi.h"
 #include "panekit/render/IStencil.h"
 #include "panekit/render/IClipRgn.h"
 #include "panekit/render/IPenAA.h"
