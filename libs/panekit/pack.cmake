@@ -4,7 +4,15 @@
 # build time.
 set(panekit_pack_files "")
 
-# Fonts.
+# Fonts. The user-interface fonts, by their own file names; the program's
+# requested names reach them through the alias table (fonts/FontNames.cpp).
+foreach(font DejaVuSans.ttf DejaVuSansMono.ttf LiberationSans-Regular.ttf)
+  string(MAKE_C_IDENTIFIER "KV_FONT_${font}" var)
+  find_file(${var} ${font} PATHS /usr/share/fonts
+    PATH_SUFFIXES truetype/dejavu truetype/liberation2 truetype/liberation
+    NO_DEFAULT_PATH REQUIRED)
+  list(APPEND panekit_pack_files ${${var}})
+endforeach()
 
 # Generated tables.
 # The bidirectional class of every UTF-16 code unit, from the system's

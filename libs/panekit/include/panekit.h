@@ -15,3 +15,4 @@
 #include "panekit/render/IDraw.h"
 #include "panekit/images/IBkImage.h"
 #include "panekit/images/IImageMgr.h"
+#include "panekit/fonts/FontNames.h"

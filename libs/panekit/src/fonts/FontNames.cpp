@@ -1,0 +1,77 @@
+#include "panekit/fonts/FontNames.h"
+
+#include <cstdint>
+
+namespace {
+
+struct FontAlias {
+    const char16_t* requested;
+    const char16_t* file;
+};
+
+// Requested name -> the file that serves it. LiberationSans is
+// metric-compatible with the first; the DejaVu faces cover the widest range
+// of characters of the installed families, which is what a font asked for as
+// "unicode.ttf" is meant to do.
+constexpr FontAlias kFontAliases[] = {
+    {u"arial.ttf", u"LiberationSans-Regular.ttf"},
+    {u"verdana.ttf", u"DejaVuSans.ttf"},
+    {u"trebuc.ttf", u"LiberationSans-Regular.ttf"},
+    {u"unicode.ttf", u"DejaVuSans.ttf"},
+};
+
+char16_t FoldAsciiLower(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+}
+
+bool EqualNoAsciiCase(const char16_t* a, const char16_t* b)
+{
+    for (; *a && *b; ++a, ++b) {
+        if (FoldAsciiLower(*a) != FoldAsciiLower(*b))
+            return false;
+    }
+    return *a == *b;
+}
+
+bool IsForbidden(char16_t c)
+{
+    switch (c) {
+    case u'/':
+    case u'\\':
+    case u'*':
+    case u'?':
+    case u'[':
+    case u']':
+    case u';':
+        return true;
+    }
+    return c < 0x20 || c == 0x7F;
+}
+
+}  // namespace
+
+bool FontNameIsBare(const char16_t* name)
+{
+    if (!name || !*name)
+        return false;
+    size_t n = 0;
+    for (const char16_t* p = name; *p; ++p, ++n) {
+        if (n >= kFontNameMax || IsForbidden(*p))
+            return false;
+        if (p[0] == u'.' && p[1] == u'.')
+            return false;
+    }
+    return true;
+}
+
+const char16_t* FontAliasFile(const char16_t* name)
+{
+    if (!name)
+        return nullptr;
+    for (const FontAlias& a : kFontAliases) {
+        if (EqualNoAsciiCase(name, a.requested))
+            return a.file;
+    }
+    return nullptr;
+}
