@@ -6,7 +6,6 @@
 #include "basekit/services/Services.h"
 #include "basekit/strings/IStr.h"
 #include "basekit/system/ISystem.h"
-#include "core/NumberText.h"
 #include "hostkit/FileSafe.h"
 #include "services/SvcText.h"
 #include "strings/SvcCall.h"
@@ -15,16 +14,7 @@
 namespace {
 
 constexpr char16_t kLogIni[] = u"%Desktop/log.ini";
-constexpr uint32_t kHexWidth = 8;
-
-std::u16string Hex(uint32_t v)
-{
-    static constexpr char16_t kDigits[] = u"0123456789abcdef";
-    std::u16string out = u"0x";
-    for (int shift = 4 * (kHexWidth - 1); shift >= 0; shift -= 4)
-        out += kDigits[(v >> shift) & 0xF];
-    return out;
-}
+constexpr uint32_t kHexWidth = 10;   // "0x" and eight digits
 
 std::u16string Expanded(const char16_t* spec)
 {
@@ -121,19 +111,18 @@ void* CLogMgr::OnText(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void CLogMgr::Line(const char16_t* label, const std::u16string& value)
+void CLogMgr::Begin(const char16_t* label)
 {
     m_line->StrSet(label ? label : u"");
-    m_line->StrAppend(value.c_str());
-    Emit(true);
 }
 
 void* CLogMgr::OnInt(MSGP)
 {
     MPARMPTR(const MSGS_LogInt*, m);
     if (m) {
-        const std::string digits = std::to_string(m->value);
-        Line(m->label, std::u16string(digits.begin(), digits.end()));
+        Begin(m->label);
+        m_line->StrAppendInt(m->value);
+        Emit(true);
     }
     return IM_RTN_NOTHING;
 }
@@ -141,24 +130,33 @@ void* CLogMgr::OnInt(MSGP)
 void* CLogMgr::OnDbl(MSGP)
 {
     MPARMPTR(const MSGS_LogDbl*, m);
-    if (m)
-        Line(m->label, KvFormatG(m->value));
+    if (m) {
+        Begin(m->label);
+        m_line->StrAppendDouble(&m->value);
+        Emit(true);
+    }
     return IM_RTN_NOTHING;
 }
 
 void* CLogMgr::OnLine(MSGP)
 {
     MPARMPTR(const MSGS_LogLine*, m);
-    if (m)
-        Line(m->label, Hex(m->value));
+    if (m) {
+        Begin(m->label);
+        m_line->StrAppendHex(m->value, kHexWidth);
+        Emit(true);
+    }
     return IM_RTN_NOTHING;
 }
 
 void* CLogMgr::OnStr(MSGP)
 {
     MPARMPTR(const MSGS_LogStr*, m);
-    if (m)
-        Line(m->label, m->text ? m->text : u"");
+    if (m) {
+        Begin(m->label);
+        m_line->StrAppend(m->text ? m->text : u"");
+        Emit(true);
+    }
     return IM_RTN_NOTHING;
 }
 

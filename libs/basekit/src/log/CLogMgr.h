@@ -28,7 +28,7 @@ private:
     // Ends the current line as the table says and takes it into the log.
     void Emit(bool lineEnd);
     // A line of a label, a value and CR LF.
-    void Line(const char16_t* label, const std::u16string& value);
+    void Begin(const char16_t* label);
 
     bool m_on = true;
     IStr* m_log;

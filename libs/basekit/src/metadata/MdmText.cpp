@@ -19,12 +19,8 @@ namespace {
 // Texts sent to a receiver are cut to this many units, terminator included.
 constexpr uint32_t kFieldTextUnits = 1024;
 
-// The services object's parsers, which read a value at a cursor and store
-// the character that ended it.
-constexpr uint32_t kSvcParseInt = 0x646;
-constexpr uint32_t kSvcParseDbl = 0x648;
-constexpr uint32_t kSvcParsePt2 = 0x652;
-constexpr uint32_t kSvcParsePt3 = 0x653;
+// The services object's parsers read a value at a cursor and store the
+// character that ended it; their records differ only in the type of out.
 struct SvcParse {
     const char16_t** cursor;
     void* out;
@@ -147,7 +143,7 @@ IStr* FieldString(void* field)
 bool ParseDoubles(const char16_t** cursor, double* out, uint32_t n)
 {
     for (uint32_t i = 0; i < n; ++i) {
-        if (!Parse(kSvcParseDbl, cursor, out + i))
+        if (!Parse(MSG_SvcParseDbl, cursor, out + i))
             return false;
     }
     return true;
@@ -172,7 +168,7 @@ bool SetFromText(const MDMMATCH& f, const char16_t* text)
     case MDT_LWEIGHT:
     case MDT_REF66: {
         int32_t v = 0;
-        if (!Parse(kSvcParseInt, &cursor, &v))
+        if (!Parse(MSG_SvcParseInt, &cursor, &v))
             return false;
         // The low bytes of the value, as wide as the field.
         std::memcpy(f.data, &v, MdmPlainSize(f.type));
@@ -180,7 +176,7 @@ bool SetFromText(const MDMMATCH& f, const char16_t* text)
     }
     case MDT_FLOAT: {
         double v = 0;
-        if (!Parse(kSvcParseDbl, &cursor, &v))
+        if (!Parse(MSG_SvcParseDbl, &cursor, &v))
             return false;
         *static_cast<float*>(f.data) = static_cast<float>(v);
         return true;
@@ -188,11 +184,11 @@ bool SetFromText(const MDMMATCH& f, const char16_t* text)
     case MDT_DOUBLE:
     case MDT_ANGLE:
     case MDT_ANGLE2:
-    case MDT_LENGTH: return Parse(kSvcParseDbl, &cursor, f.data) != 0;
+    case MDT_LENGTH: return Parse(MSG_SvcParseDbl, &cursor, f.data) != 0;
     case MDT_PT2:
     case MDT_SIZE2: {
         GPOINT2D p{};
-        if (!Parse(kSvcParsePt2, &cursor, &p))
+        if (!Parse(MSG_SvcParsePt2, &cursor, &p))
             return false;
         std::memcpy(f.data, &p, sizeof p);
         return true;
@@ -200,7 +196,7 @@ bool SetFromText(const MDMMATCH& f, const char16_t* text)
     case MDT_PT3:
     case MDT_SIZE3: {
         GPOINT3D p{};
-        if (!Parse(kSvcParsePt3, &cursor, &p))
+        if (!Parse(MSG_SvcParsePt3, &cursor, &p))
             return false;
         std::memcpy(f.data, &p, sizeof p);
         return true;

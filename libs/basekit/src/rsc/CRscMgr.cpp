@@ -12,7 +12,6 @@
 #include "basekit/services/Services.h"
 #include "basekit/strings/IStr.h"
 #include "basekit/system/ISystem.h"
-#include "core/NumberText.h"
 #include "hostkit/Utf.h"
 #include "rsc/RscLines.h"
 #include "strings/SvcCall.h"

@@ -1,7 +1,6 @@
 #include "rsc/RscLines.h"
 
 #include "basekit/services/Services.h"
-#include "core/NumberText.h"
 #include "strings/SvcCall.h"
 
 namespace {
@@ -49,7 +48,15 @@ int RscFields::Keyword(const char16_t* const* words, int count)
 
 bool RscFields::Int(int32_t* out)
 {
-    return KvParseInt32(m_p, out, &m_p);
+    const char16_t* cursor = m_p;
+    char16_t stop = 0;
+    MSGS_SvcParseInt m{&cursor, out, &stop};
+    if (MsgI32(SvcCall(MSG_SvcParseInt, &m)) == 0)
+        return false;
+    // The reader steps over the character that ended the number; the
+    // statement still needs it as its separator.
+    m_p = stop ? cursor - 1 : cursor;
+    return true;
 }
 
 bool RscFields::Number(uint32_t* out, uint32_t max)

@@ -7,13 +7,21 @@
 #include "basekit/services/Services.h"
 #include "basekit/strings/IStr.h"
 #include "basekit/system/ISystem.h"
-#include "core/NumberText.h"
 #include "strings/SvcCall.h"
 
 namespace {
 
 constexpr char16_t kSettingsPath[] = u"%UserAppData/settings.ini";
 constexpr size_t kNoSection = static_cast<size_t>(-1);
+
+// A number of the text, read by the services object's reader of its kind.
+template <class Rec, class T>
+bool ParseNumber(uint32_t id, const char16_t* text, T* out)
+{
+    const char16_t* cursor = text;
+    Rec m{&cursor, out, nullptr};
+    return MsgI32(SvcCall(id, &m)) != 0;
+}
 
 bool HasAny(const char16_t* text, std::u16string_view chars)
 {
@@ -211,19 +219,19 @@ void* CSettingsMgr::OnGetText(MSGP)
 void* CSettingsMgr::OnGetInt(MSGP)
 {
     MPARMPTR(const MSGS_StgGetInt*, m);
-    return m ? MRTNVAL(KvParseInt32(Lookup(m->section, m->key, m->dflt), m->out)) : IM_RTN_FALSE;
+    return m ? MRTNVAL(ParseNumber<MSGS_SvcParseInt>(MSG_SvcParseInt, Lookup(m->section, m->key, m->dflt), m->out)) : IM_RTN_FALSE;
 }
 
 void* CSettingsMgr::OnGetInt64(MSGP)
 {
     MPARMPTR(const MSGS_StgGetInt64*, m);
-    return m ? MRTNVAL(KvParseInt64(Lookup(m->section, m->key, m->dflt), m->out)) : IM_RTN_FALSE;
+    return m ? MRTNVAL(ParseNumber<MSGS_SvcParseInt64>(MSG_SvcParseInt64, Lookup(m->section, m->key, m->dflt), m->out)) : IM_RTN_FALSE;
 }
 
 void* CSettingsMgr::OnGetDbl(MSGP)
 {
     MPARMPTR(const MSGS_StgGetDbl*, m);
-    return m ? MRTNVAL(KvParseDouble(Lookup(m->section, m->key, m->dflt), m->out)) : IM_RTN_FALSE;
+    return m ? MRTNVAL(ParseNumber<MSGS_SvcParseDbl>(MSG_SvcParseDbl, Lookup(m->section, m->key, m->dflt), m->out)) : IM_RTN_FALSE;
 }
 
 void* CSettingsMgr::OnSetText(MSGP)

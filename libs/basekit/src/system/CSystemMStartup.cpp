@@ -6,6 +6,7 @@
 
 #include "basekit/attributes/IAtrMgr.h"
 #include "basekit/attributes/IRefList.h"
+#include "basekit/codetools/ICodeTools.h"
 #include "basekit/dictionary/IEnumMgr.h"
 #include "basekit/geometry/IGCurve.h"
 #include "basekit/log/ILogMgr.h"
@@ -53,6 +54,7 @@ void CSystemM::StartCore()
     pgp[hPackMgr] = MakePackMgr();
     MakeRscMgr();        // stores itself in slot 5; walks the packs made so far
     MakeMetadata();      // stores itself in slot 32
+    MakeCodeTools();     // stores itself in slot 57
     pgp[hScriptMgr] = MakeScriptMgr();
     pgp[hRefList] = MakeRefList(kRefListSlots);
     // The timer resolution was set with the system's own state; the timer

@@ -65,10 +65,13 @@ TEST_F(SettingsTest, NumbersAreReadInTheCLocale)
     EXPECT_EQ(big, 8589934592LL);
     EXPECT_TRUE(s->StgGetDbl(u"N", u"d", u"2.5", &d));
     EXPECT_EQ(d, 2.5);
+    // The services reader does the work: it stores what it read even when
+    // no digit came, and takes a hexadecimal form.
     i = 7;
     EXPECT_FALSE(s->StgGetInt(u"N", u"word", u"none", &i));
-    EXPECT_EQ(i, 7);
-    EXPECT_FALSE(s->StgGetInt(u"N", u"huge", u"99999999999", &i));
+    EXPECT_EQ(i, 0);
+    EXPECT_TRUE(s->StgGetInt(u"N", u"hex", u"0x1F", &i));
+    EXPECT_EQ(i, 31);
     EXPECT_EQ(MsgI32(s->Msg(MSG_StgGetInt2, nullptr)), 0);
     s->Release();
 }

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -71,16 +70,6 @@ private:
     std::vector<size_t>* m_told;
 };
 
-// Services that other work brings later; until then the start-up goes on
-// without them.
-struct LaterService {
-    size_t slot;
-    const char* what;
-};
-constexpr LaterService kLater[] = {
-    {hCodeTools, "code tools"},
-};
-
 class CoreRun : public ::testing::Test {
 protected:
     void SetUp() override
@@ -101,14 +90,10 @@ TEST_F(CoreRun, StartUpFillsTheCoreSlots)
     const size_t filled[] = {hSystem, hServices, hPaletteMgr, hRscMgr, hScriptMgr, hXPMgr, hMsgQueue, hGCurve,
                              hPackMgr, hLogMgr, hAtrMgr, hSettingsMgr, hDbMasterList, hCtlList, hXPList, hCmdList,
                              hDocList, hImageList, hIntFontList, hIntFaceList, hUIStyleList, hRefList, hTimeMgr,
-                             hEnumMgr, hMetadata};
+                             hEnumMgr, hMetadata, hCodeTools};
     for (size_t slot : filled)
         EXPECT_NE(pgp[slot], nullptr) << "slot " << slot;
     EXPECT_EQ(pgp[hWinMgr], nullptr);
-    for (const LaterService& s : kLater) {
-        if (!pgp[s.slot])
-            std::cout << "[  NOTE    ] not made by the start-up yet: the " << s.what << " (slot " << s.slot << ")\n";
-    }
     // Services made earlier serve those made later: the resource manager
     // read the script of the pack linked into this program.
     EXPECT_EQ(std::u16string(RscText(2)), u"linked at start");
