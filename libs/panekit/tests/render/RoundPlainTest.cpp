@@ -105,6 +105,26 @@ TEST_F(RoundPlainTest, HugeCirclesDrawJustTheirVisiblePart)
         side.insert({cxLeft + CircleY(r, std::abs(y - 24)), y});
     EXPECT_EQ(Drawn(Render(Circle(int32_t(cxLeft), 24, int32_t(r)))), side);
 
+    // A stretch of the circle a long way round from its top: the walk has
+    // to jump there and pick up exactly where its steps would have been.
+    const int64_t half = r / 2;
+    const int64_t across = CircleY(r, half);
+    const int64_t cx = 32 - half, cy = 24 + across;
+    Points slope;
+    for (int64_t x = 0; x < kW; ++x) {
+        const int64_t y = cy - CircleY(r, x - cx);
+        if (Inside(x, y))
+            slope.insert({x, y});
+    }
+    ASSERT_GT(slope.size(), 30u);
+    EXPECT_EQ(Drawn(Render(Circle(int32_t(cx), int32_t(cy), int32_t(r)))), slope);
+    const Pixels slopeDisc = Render(Disc(int32_t(cx), int32_t(cy), int32_t(r)));
+    for (int64_t x = 0; x < kW; ++x) {
+        const int64_t from = cy - CircleY(r, x - cx + 1);
+        for (int64_t y = 0; y < kH; ++y)
+            ASSERT_EQ(At(slopeDisc, x, y), y >= from ? kFill : kBg) << x << "," << y;
+    }
+
     // The image lies inside the circle: nothing to draw.
     EXPECT_TRUE(Drawn(Render(Circle(32, 24, INT32_MAX))).empty());
 
@@ -221,25 +241,42 @@ TEST_F(RoundPlainTest, ArcAnglesOutsideOneTurnAreBroughtIn)
 
 TEST_F(RoundPlainTest, EllipseRunsAroundItsRadii)
 {
-    const struct { int32_t rx, ry; } cases[] = {{10, 6}, {6, 10}, {15, 15}, {20, 3}, {3, 20}, {2, 2}};
-    for (const auto& c : cases) {
-        const Points e = Drawn(Render(Ellipse(32, 24, c.rx, c.ry)));
-        for (const auto& end : Points{{32 + c.rx, 24}, {32 - c.rx, 24}, {32, 24 + c.ry}, {32, 24 - c.ry}})
-            EXPECT_TRUE(e.count(end)) << c.rx << "x" << c.ry << " misses " << end.first << "," << end.second;
-        for (const auto& [x, y] : e) {
-            // Symmetric about both axes, within a pixel of the true curve,
-            // and a closed chain: every pixel has two drawn neighbours.
-            EXPECT_TRUE(e.count({64 - x, y}) && e.count({x, 48 - y})) << c.rx << "x" << c.ry;
-            const double dx = double(x - 32), dy = double(y - 24);
-            const double f = std::sqrt(dx * dx / (c.rx * c.rx) + dy * dy / (c.ry * c.ry));
-            EXPECT_LE(std::fabs(f - 1.0) * std::min(c.rx, c.ry), 1.0) << c.rx << "x" << c.ry << " at " << x << "," << y;
-            int neighbours = 0;
-            for (int64_t ny = y - 1; ny <= y + 1; ++ny)
-                for (int64_t nx = x - 1; nx <= x + 1; ++nx)
-                    neighbours += (nx != x || ny != y) && e.count({nx, ny});
-            EXPECT_GE(neighbours, 2) << c.rx << "x" << c.ry << " at " << x << "," << y;
+    // The midpoint ellipse with each decision taken from the curve's own
+    // equation F(x, y) = b x² + a y² - a b at the midpoint between the two
+    // candidate pixels.
+    auto expected = [](int64_t cx, int64_t cy, int64_t rx, int64_t ry) {
+        const double a = double(rx * rx), b = double(ry * ry);
+        auto f = [&](double x, double y) { return b * x * x + a * y * y - a * b; };
+        Points out;
+        int64_t x = 0, y = ry;
+        auto put = [&] {
+            for (int64_t sx : {-1, 1})
+                for (int64_t sy : {-1, 1})
+                    if (Inside(cx + sx * x, cy + sy * y))
+                        out.insert({cx + sx * x, cy + sy * y});
+        };
+        put();
+        while (b * double(x + 1) < a * (double(y) - 0.5)) {
+            if (f(double(x + 1), double(y) - 0.5) >= 0)
+                --y;
+            ++x;
+            put();
         }
-    }
+        while (y > 0) {
+            if (f(double(x) + 0.5, double(y - 1)) < 0)
+                ++x;
+            --y;
+            put();
+        }
+        return out;
+    };
+    const struct { int32_t cx, cy, rx, ry; } cases[] = {
+        {32, 24, 10, 6}, {32, 24, 6, 10}, {32, 24, 15, 15}, {32, 24, 20, 3}, {32, 24, 3, 20}, {32, 24, 2, 2},
+        {32, 24, 31, 23}, {5, 40, 30, 19}, {32, 24 + 2000, 3000, 2000},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Drawn(Render(Ellipse(c.cx, c.cy, c.rx, c.ry))), expected(c.cx, c.cy, c.rx, c.ry))
+            << c.cx << "," << c.cy << " " << c.rx << "x" << c.ry;
     Points column;
     for (int64_t y = 19; y <= 29; ++y)
         column.insert({32, y});
@@ -247,8 +284,8 @@ TEST_F(RoundPlainTest, EllipseRunsAroundItsRadii)
     EXPECT_EQ(Drawn(Render(Ellipse(32, 24, 9, 0))), (Points{{32, 24}}));
     EXPECT_TRUE(Drawn(Render(Ellipse(32, 24, 46341, 5))).empty()) << "beyond the radius limit";
     EXPECT_TRUE(Drawn(Render(Ellipse(32, 24, -4, 5))).empty());
-    // The largest radii still draw: the part inside the image is the ends of
-    // a flat ellipse far to the left and right, so nothing here.
+    // The largest radii: centred, the image lies inside the curve; moved
+    // down, its top runs through the image.
     EXPECT_TRUE(Drawn(Render(Ellipse(32, 24, 46340, 46340))).empty());
     EXPECT_FALSE(Drawn(Render(Ellipse(32, 24 + 46340, 46340, 46340))).empty());
 }
