@@ -97,6 +97,9 @@ private:
     void* OnRoundRectAA(void* parm);
     void* OnFillRoundRectAA(void* parm);
     void RoundRectAA(int64_t l, int64_t t, int64_t r, int64_t b, int64_t radius, int32_t w);
+    // Chooses the colour; false when nothing more is to be drawn (a radius
+    // below 0, or 0, which draws the centre pixel alone).
+    bool StartRound(int32_t cx, int32_t cy, int32_t r, const uint32_t* source);
     void PutPoint(int64_t x, int64_t y);
     void PutSpan(int64_t x, int64_t n, int64_t y);
     void ScanRing(const RoundRing& ring, uint32_t pixel);

@@ -171,6 +171,19 @@ private:
     size_t m_count = 0;
 };
 
+// The positions at which some point of a circle around (cx, cy) lies in a
+// w x h image: each point has one coordinate that is the centre's plus or
+// minus x.
+StepRanges AroundCentre(int64_t cx, int64_t cy, int64_t w, int64_t h)
+{
+    StepRanges ranges;
+    ranges.AddAlong(cx, 1, w);
+    ranges.AddAlong(cx, -1, w);
+    ranges.AddAlong(cy, 1, h);
+    ranges.AddAlong(cy, -1, h);
+    return ranges;
+}
+
 // Walks the circle from x = 1 as the outline shapes do: step, then the
 // step's points, while y > x after them.
 template <class Emit>
@@ -378,28 +391,29 @@ void CDrawI::PutSpan(int64_t x, int64_t n, int64_t y)
     }
 }
 
+bool CDrawI::StartRound(int32_t cx, int32_t cy, int32_t r, const uint32_t* source)
+{
+    if (r < 0)
+        return false;
+    m_source = source;
+    if (r == 0)
+        PutPoint(cx, cy);
+    return r > 0;
+}
+
 void* CDrawI::OnCircle(void* parm)
 {
     MPARMPTRV(const MSGS_DrawCircle*, m, parm);
-    if (!m || m->r < 0)
+    if (!m || !StartRound(m->cx, m->cy, m->r, &m_linePixel))
         return IM_RTN_NOTHING;
-    m_source = &m_linePixel;
     const int64_t cx = m->cx;
     const int64_t cy = m->cy;
     const int64_t r = m->r;
-    if (r == 0) {
-        PutPoint(cx, cy);
-        return IM_RTN_NOTHING;
-    }
     PutPoint(cx, cy - r);
     PutPoint(cx + r, cy);
     PutPoint(cx, cy + r);
     PutPoint(cx - r, cy);
-    StepRanges ranges;
-    ranges.AddAlong(cx, 1, m_bits.width);
-    ranges.AddAlong(cx, -1, m_bits.width);
-    ranges.AddAlong(cy, 1, m_bits.height);
-    ranges.AddAlong(cy, -1, m_bits.height);
+    const StepRanges ranges = AroundCentre(cx, cy, m_bits.width, m_bits.height);
     MidpointWalk w(r);
     WalkOutline(w, ranges, [&](int64_t x, int64_t y) {
         PutPoint(cx + x, cy + y);
@@ -419,16 +433,11 @@ void* CDrawI::OnCircle(void* parm)
 void* CDrawI::OnFillCircle(void* parm)
 {
     MPARMPTRV(const MSGS_DrawCircle*, m, parm);
-    if (!m || m->r < 0)
+    if (!m || !StartRound(m->cx, m->cy, m->r, &m_fillPixel))
         return IM_RTN_NOTHING;
-    m_source = &m_fillPixel;
     const int64_t cx = m->cx;
     const int64_t cy = m->cy;
     const int64_t r = m->r;
-    if (r == 0) {
-        PutPoint(cx, cy);
-        return IM_RTN_NOTHING;
-    }
     const int64_t h = m_bits.height;
     StepRanges ranges;
     ranges.AddAlong(cy, 1, h);
@@ -442,16 +451,11 @@ void* CDrawI::OnFillCircle(void* parm)
 void* CDrawI::OnArc(void* parm)
 {
     MPARMPTRV(const MSGS_DrawArc*, m, parm);
-    if (!m || m->r < 0)
+    if (!m || !StartRound(m->cx, m->cy, m->r, &m_linePixel))
         return IM_RTN_NOTHING;
-    m_source = &m_linePixel;
     const int64_t cx = m->cx;
     const int64_t cy = m->cy;
     const int64_t r = m->r;
-    if (r == 0) {
-        PutPoint(cx, cy);
-        return IM_RTN_NOTHING;
-    }
     const auto [start, sweep] = NormalArc(m->start, m->sweep);
     const ArcOctants octants(start, sweep, ArcPoint(cx, cy, r, start),
                              ArcPoint(cx, cy, r, (start + sweep) % kTenthsPerTurn));
@@ -478,11 +482,7 @@ void* CDrawI::OnArc(void* parm)
         if (octants.Keeps(k, axis[size_t(k)].x, axis[size_t(k)].y))
             PutPoint(axis[size_t(k)].x, axis[size_t(k)].y);
     }
-    StepRanges ranges;
-    ranges.AddAlong(cx, 1, m_bits.width);
-    ranges.AddAlong(cx, -1, m_bits.width);
-    ranges.AddAlong(cy, 1, m_bits.height);
-    ranges.AddAlong(cy, -1, m_bits.height);
+    const StepRanges ranges = AroundCentre(cx, cy, m_bits.width, m_bits.height);
     MidpointWalk w(r);
     WalkOutline(w, ranges, offer);
     return IM_RTN_NOTHING;
@@ -491,13 +491,8 @@ void* CDrawI::OnArc(void* parm)
 void* CDrawI::OnFillPie(void* parm)
 {
     MPARMPTRV(const MSGS_DrawArc*, m, parm);
-    if (!m || m->r < 0)
+    if (!m || !StartRound(m->cx, m->cy, m->r, &m_fillPixel))
         return IM_RTN_NOTHING;
-    if (m->r == 0) {
-        m_source = &m_fillPixel;
-        PutPoint(m->cx, m->cy);
-        return IM_RTN_NOTHING;
-    }
     const auto [start, sweep] = NormalArc(m->start, m->sweep);
     std::array<tagPOINT, kPiePoints> pts{};
     int32_t n = 0;
