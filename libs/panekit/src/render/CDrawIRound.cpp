@@ -363,6 +363,25 @@ inline uint32_t RimAlpha(double coverage, double alpha, bool plain)
 
 inline double Square(double v) { return v * v; }
 
+// The largest column offset k >= 0 for which k² + dy2 lies below the limit
+// (or at it, when inclusive), or -1 when none does. It makes the very
+// comparison a pixel would make, so the two always agree.
+int64_t Reach(double dy2, double limit, bool inclusive)
+{
+    auto within = [&](int64_t k) {
+        const double d2 = double(k) * double(k) + dy2;
+        return inclusive ? d2 <= limit : d2 < limit;
+    };
+    if (!within(0))
+        return -1;
+    auto k = int64_t(std::sqrt(std::max(0.0, limit - dy2)));
+    while (k > 0 && !within(k))
+        --k;
+    while (within(k + 1))
+        ++k;
+    return k;
+}
+
 }  // namespace
 
 void CDrawI::PutPoint(int64_t x, int64_t y)
@@ -677,31 +696,50 @@ void CDrawI::ScanRing(const RoundRing& g, uint32_t pixel)
     for (int64_t y = y0; y < y1; ++y) {
         const double dy = double(Unstretch(y, g.cy, g.extraRows) - g.cy);
         const double dy2 = dy * dy;
-        if (dy2 >= out2)
+        // How far from the centre column each part of the ring reaches on
+        // this row, found once so that the pixels compare whole numbers.
+        const int64_t outer = Reach(dy2, out2, false);
+        if (outer < 0)
             continue;
-        // Only the columns that can lie inside the outer edge on this row.
-        const int64_t half = int64_t(std::sqrt(out2 - dy2)) + 1;
-        const int64_t xa = std::max(x0, g.cx - half);
-        const int64_t xb = std::min(x1, g.cx + g.extraCols + half + 1);
+        const int64_t solid = solid2 >= 0.0 ? Reach(dy2, solid2, true) : -1;
+        const int64_t hole = hole2 > 0.0 ? Reach(dy2, hole2, false) : -1;
+        const int64_t rim = rim2 > 0.0 ? Reach(dy2, rim2, false) : -1;
+        const int64_t xa = std::max(x0, g.cx - outer);
+        const int64_t xb = std::min(x1, g.cx + g.extraCols + outer + 1);
         if (xa >= xb)
             continue;
         MoveTo(int32_t(xa), int32_t(y));
         for (int64_t x = xa; x < xb; ++x, ++m_curPixel) {
-            const double dx = double(Unstretch(x, g.cx, g.extraCols) - g.cx);
-            const double d2 = dx * dx + dy2;
-            if (d2 >= out2 || d2 < hole2)
+            const int64_t dx = Unstretch(x, g.cx, g.extraCols) - g.cx;
+            const int64_t adx = dx < 0 ? -dx : dx;
+            if (adx > outer || adx <= hole)
                 continue;
             if (g.startPlane) {
                 const bool t1 = TestHalfPlane(g.startPlane, int32_t(x), int32_t(y));
                 const bool t2 = TestHalfPlane(g.endPlane, int32_t(x), int32_t(y));
                 if (g.wide ? !(t1 || !t2) : !(t1 && !t2))
                     continue;
+            } else if (adx > rim && adx <= solid) {
+                // A run of solid pixels: up to the inner rim on the left of
+                // the centre, else through the centre to the far solid edge.
+                const int64_t last = std::min(xb - 1, dx < 0 && rim >= 0 ? g.cx - rim - 1 : g.cx + g.extraCols + solid);
+                source = colour | (solidAlpha << 24);
+                for (;; ++x, ++m_curPixel) {
+                    m_curX = int32_t(x);
+                    WritePixel();
+                    if (x == last)
+                        break;
+                }
+                continue;
             }
             uint32_t a = solidAlpha;
-            if (d2 < rim2)
-                a = RimAlpha(kEdgeCoverage + kCoverageSlope * (std::sqrt(d2) - g.rIn), alpha, g.plainAlpha);
-            else if (d2 > solid2)
-                a = RimAlpha(kEdgeCoverage + kCoverageSlope * (g.rOut - std::sqrt(d2)), alpha, g.plainAlpha);
+            if (adx <= rim) {
+                const double d = std::sqrt(double(dx) * double(dx) + dy2);
+                a = RimAlpha(kEdgeCoverage + kCoverageSlope * (d - g.rIn), alpha, g.plainAlpha);
+            } else if (adx > solid) {
+                const double d = std::sqrt(double(dx) * double(dx) + dy2);
+                a = RimAlpha(kEdgeCoverage + kCoverageSlope * (g.rOut - d), alpha, g.plainAlpha);
+            }
             source = colour | (a << 24);
             m_curX = int32_t(x);
             WritePixel();
