@@ -379,4 +379,52 @@ TEST_F(RoundPlainTest, PieOfRadiusZeroIsItsCentreInTheFillColour)
     EXPECT_EQ(At(p, 9, 7), kFill);
 }
 
+TEST_F(RoundPlainTest, PieFillsItsSectorAndOutlinesIt)
+{
+    constexpr int64_t kR = 18;
+    constexpr double kMargin = 2.0;   // pixels: the chords and the integer points stray by less
+    const struct { int32_t start, sweep; } cases[] = {
+        {0, 900}, {3300, 600}, {450, 2700}, {100, 50}, {1800, 3600}, {-300, 600}, {300, -600},
+    };
+    for (const auto& c : cases) {
+        const double start = c.sweep < 0 ? c.start + c.sweep : c.start;
+        const double sweep = std::min(std::abs(c.sweep), 3600);
+        // Seen from the centre: how far (in pixels) a point lies inside the
+        // sector's straight sides, negative outside them.
+        auto sides = [&](int64_t x, int64_t y) {
+            const double d = std::hypot(double(x - 32), double(y - 24));
+            const double past = Past(Tenths(32, 24, x, y), start);
+            const double in = std::min(past, sweep - past);
+            const double out = std::min(3600 - past, past - sweep);
+            const double angle = (past <= sweep ? in : -out) * M_PI / 1800.0;
+            return d * std::sin(std::clamp(angle, -M_PI / 2, M_PI / 2));
+        };
+        const Pixels bare = Render(Arc(32, 24, kR, c.start, c.sweep, MSG_DrawFillPie), false, 0);
+        for (int64_t y = 0; y < kH; ++y)
+            for (int64_t x = 0; x < kW; ++x) {
+                const double d = std::hypot(double(x - 32), double(y - 24));
+                const double side = sides(x, y);
+                if (d <= kR - kMargin && side >= kMargin) {
+                    ASSERT_EQ(At(bare, x, y), kFill) << c.start << "+" << c.sweep << " at " << x << "," << y;
+                } else if (d >= kR + kMargin || side <= -kMargin) {
+                    ASSERT_EQ(At(bare, x, y), kBg) << c.start << "+" << c.sweep << " at " << x << "," << y;
+                }
+            }
+        // The outline in the line colour changes only pixels along the edge.
+        const Pixels outlined = Render(Arc(32, 24, kR, c.start, c.sweep, MSG_DrawFillPie));
+        bool changed = false;
+        for (int64_t y = 0; y < kH; ++y)
+            for (int64_t x = 0; x < kW; ++x) {
+                if (At(outlined, x, y) == At(bare, x, y))
+                    continue;
+                changed = true;
+                const double d = std::hypot(double(x - 32), double(y - 24));
+                EXPECT_TRUE(std::fabs(d - kR) <= kMargin || std::fabs(sides(x, y)) <= kMargin)
+                    << c.start << "+" << c.sweep << " at " << x << "," << y;
+            }
+        EXPECT_TRUE(changed) << c.start << "+" << c.sweep;
+    }
+    EXPECT_EQ(Render(Arc(32, 24, kR, 300, -600, MSG_DrawFillPie)), Render(Arc(32, 24, kR, 3300, 600, MSG_DrawFillPie)));
+}
+
 }  // namespace
