@@ -26,4 +26,22 @@ add_custom_command(OUTPUT ${panekit_bidiclass}
   VERBATIM)
 list(APPEND panekit_pack_files ${panekit_bidiclass})
 
+# The stock round images of buttons and tabs, drawn by kvround.
+set(panekit_round_dir ${CMAKE_CURRENT_BINARY_DIR}/round_images)
+set(panekit_round_images "")
+foreach(n 1 2 3 4 5 6)
+  list(APPEND panekit_round_images ${panekit_round_dir}/round${n}w.png ${panekit_round_dir}/hround${n}w.png)
+endforeach()
+foreach(n 1 2 3 4)
+  list(APPEND panekit_round_images ${panekit_round_dir}/round${n}ws.png)
+endforeach()
+list(APPEND panekit_round_images ${panekit_round_dir}/round1wt.png)
+add_custom_command(OUTPUT ${panekit_round_images}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${panekit_round_dir}
+  COMMAND kvround ${panekit_round_dir}
+  DEPENDS kvround
+  COMMENT "Drawing the stock round images"
+  VERBATIM)
+list(APPEND panekit_pack_files ${panekit_round_images})
+
 kv_add_pack(panekit panekit ${CMAKE_SOURCE_DIR}/rsc FILES ${panekit_pack_files})

@@ -12,6 +12,7 @@ namespace {
 constexpr uint32_t kDashPeriod = 5;
 constexpr int32_t kLineHeightWithoutFont = 16;
 constexpr uint32_t kEraseColor = 0xFFFFFFFF;
+constexpr int32_t kSaveMargin = 2;   // the margin variants grow the rectangle by this on every side
 
 ISystem* System() { return GPObj<ISystem>(hSystem); }
 
@@ -119,6 +120,24 @@ void* CDrawI::Msg(uint32_t id, void* parm)
     case MSG_DrawEllipse: return OnEllipse(parm);
 
     // Images and pixel-buffer operations.
+    case MSG_DrawStockRound: return OnStockRound(parm);
+    case MSG_DrawStockRoundRestore: return OnStockRoundRestore(parm);
+    case MSG_DrawImage: return OnDrawImage(parm);
+    case MSG_DrawImageCentered: return OnImageCentered(parm);
+    case MSG_DrawImageFit: return OnImageFit(parm);
+    case MSG_DrawImageBlend: return OnImageBlend(parm);
+    case MSG_DrawImageRotated: return OnImageRotated(parm);
+    case MSG_DrawImageStretched: return OnImageStretched(parm);
+    case MSG_DrawImageTwoColor: return OnImageTwoColor(parm);
+    case MSG_DrawImageTiled: return OnImageTiled(parm);
+    case MSG_DrawStockRoundMask: return OnStockRoundMask(parm);
+    case MSG_DrawReplaceColor: return OnReplaceColor(parm);
+    case MSG_DrawSetAllColor: return OnSetAllColor(parm);
+    case MSG_DrawMakeCopy: return OnMakeCopy();
+    case MSG_DrawSaveRect: return OnSaveRect(parm, 0);
+    case MSG_DrawRestoreRect: return OnRestoreRect(parm, 0);
+    case MSG_DrawSaveRectMargin: return OnSaveRect(parm, kSaveMargin);
+    case MSG_DrawRestoreRectMargin: return OnRestoreRect(parm, kSaveMargin);
 
     // Text.
     }
@@ -259,10 +278,14 @@ void* CDrawI::OnErase()
     return IM_RTN_NOTHING;
 }
 
+size_t CDrawI::PixelWords() const
+{
+    return m_bits.bytesPerPixel ? m_bits.byteSize / m_bits.bytesPerPixel : 0;
+}
+
 void CDrawI::SwapWithSaved()
 {
-    const size_t words = m_bits.bytesPerPixel ? m_bits.byteSize / m_bits.bytesPerPixel : 0;
-    std::swap_ranges(m_bits.pixels, m_bits.pixels + words, m_saved);
+    std::swap_ranges(m_bits.pixels, m_bits.pixels + PixelWords(), m_saved);
 }
 
 void* CDrawI::OnSetRevealSaved(void* parm)
@@ -335,13 +358,18 @@ void* CDrawI::OnSwapSaved()
     return IM_RTN_NOTHING;
 }
 
+// The saved copy is taken at its first use and kept until the renderer is
+// re-bound; false when there are no pixels or no memory for it.
+bool CDrawI::EnsureSaved()
+{
+    if (!m_saved && m_bits.pixels && System())
+        m_saved = static_cast<uint32_t*>(System()->SysAlloc(m_bits.byteSize));
+    return m_saved != nullptr;
+}
+
 void* CDrawI::OnSaveBits()
 {
-    if (!m_bits.pixels || !System())
-        return IM_RTN_NOTHING;
-    if (!m_saved)
-        m_saved = static_cast<uint32_t*>(System()->SysAlloc(m_bits.byteSize));
-    if (m_saved)
+    if (EnsureSaved())
         std::memcpy(m_saved, m_bits.pixels, m_bits.byteSize);
     return IM_RTN_NOTHING;
 }

@@ -3,6 +3,7 @@
 // is the single place that stores pixels; every primitive sets the current
 // pixel and the source colour and calls it.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -105,6 +106,34 @@ private:
     void ScanRing(const RoundRing& ring, uint32_t pixel);
 
     // Images and pixel-buffer operations.
+    struct BlitRect;
+    struct BlitWriter;
+    void* OnDrawImage(void* parm);
+    void* OnImageCentered(void* parm);
+    void* OnImageFit(void* parm);
+    void* OnImageBlend(void* parm);
+    void* OnImageRotated(void* parm);
+    void* OnImageStretched(void* parm);
+    void* OnImageTwoColor(void* parm);
+    void* OnImageTiled(void* parm);
+    void* OnStockRound(void* parm);
+    void* OnStockRoundMask(void* parm);
+    void* OnStockRoundRestore(void* parm);
+    void* OnReplaceColor(void* parm);
+    void* OnSetAllColor(void* parm);
+    void* OnMakeCopy();
+    void* OnSaveRect(void* parm, int32_t margin);
+    void* OnRestoreRect(void* parm, int32_t margin);
+    bool EnsureSaved();
+    size_t PixelWords() const;
+    void CopyRect(const RECT& r, uint32_t* to, const uint32_t* from) const;
+    void DrawImageAt(IImage* image, int64_t x, int64_t y);
+    void ScaledBlit(IImage* image, const BlitRect& dest, const BlitRect* src);
+    void StretchedBlit(IImage* image, const RECT& r);
+    void TwoColorBlit(IImage* image, const RECT& r, uint32_t color1, uint32_t color2);
+    void BlitWithMode(IImage* image, const RECT& r, uint32_t mode, bool recolor);
+    BlitWriter StartBlit(bool dimmable);
+    bool LimitToSaved(const RECT* r, int32_t margin, RECT& out) const;
 
     // Text.
 
@@ -142,4 +171,7 @@ private:
     // active list, reused from one fill to the next.
     std::vector<PolyEdge> m_polyEdges;
     std::vector<uint32_t> m_polyActive;
+
+    // Images and pixel-buffer operations.
+    ObjRef<IImage> m_ownImage;   // the image of a renderer made by MSG_DrawMakeCopy
 };

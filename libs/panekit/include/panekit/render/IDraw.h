@@ -87,7 +87,7 @@ enum : uint32_t {
     MSG_DrawImageCentered = 0x87B,      // MSGS_DrawImageRect*
     MSG_DrawImageFit = 0x87C,           // MSGS_DrawImageRect*
     MSG_DrawImageBlend = 0x87D,         // MSGS_DrawImageBlend*
-    MSG_DrawImageRotated = 0x87E,
+    MSG_DrawImageRotated = 0x87E,       // MSGS_DrawImageRotated*
     MSG_DrawImageStretched = 0x87F,     // MSGS_DrawImageRect*
     MSG_DrawImageTwoColor = 0x880,      // MSGS_DrawImageTwoColor*
     MSG_DrawImageTiled = 0x881,         // MSGS_DrawImageRect*
@@ -170,6 +170,13 @@ struct MSGS_DrawSetImageColors { uint32_t color1, color2; };
 struct MSGS_DrawImage { IImage* image; int32_t x, y; };
 struct MSGS_DrawImageRect { IImage* image; const RECT* rect; };
 struct MSGS_DrawImageBlend { IImage* image; const RECT* dest; const RECT* src; };
+struct MSGS_DrawImageRotated {
+    IImage* image;
+    int32_t cx, cy;     // where the image's centre falls
+    int32_t w, h;       // the size the image is scaled to before turning
+    const RECT* src;    // a part of the image, or null for all of it
+    double angle;       // radians, counter-clockwise with y up
+};
 struct MSGS_DrawImageTwoColor { IImage* image; const RECT* rect; uint32_t color1, color2; };
 struct MSGS_DrawReplaceColor { uint32_t from; uint32_t unused; uint32_t to; };
 

@@ -1,0 +1,587 @@
+// Images and the renderer's own pixel buffer: image pixels placed, centred,
+// letter-boxed, scaled, turned, stretched by their middle row and column,
+// tiled and recoloured, all through the pixel writer; the stock round images
+// of buttons and tabs; colour replacement, saving and restoring pixels, which
+// work on memory directly; and a second renderer on a new image.
+#include "render/CDrawI.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "panekit/images/IBkImage.h"
+#include "render/CClipRgn.h"
+
+namespace {
+
+constexpr uint32_t kModeBlendOver = 1;
+constexpr uint32_t kModeAlphaMultiply = 4;
+constexpr uint32_t kModeRestoreSaved = 5;
+constexpr uint32_t kFitBackground = 0xFF000000;   // opaque black around a letter-boxed image
+
+// Resource ids of the stock round images in the framework resource script.
+constexpr int32_t kStockKindHollow = -10;
+constexpr uint32_t kStockHollowBase = 70;   // hround1w.png .. hround6w.png at 71 .. 76
+constexpr uint32_t kStockTab = 68;          // round1wt.png
+constexpr uint32_t kStockRimBase = 60;      // round1ws.png .. round4ws.png at 61 .. 64
+constexpr uint32_t kStockPlainBase = 50;    // round1w.png .. round6w.png at 51 .. 56
+
+// Which stock image a kind and an index name.
+uint32_t StockRoundId(int32_t kind, int32_t index)
+{
+    const bool sixth = index >= 1 && index <= 6;
+    if (kind == kStockKindHollow)
+        return kStockHollowBase + uint32_t(sixth ? index : 1);
+    if (kind >= 0 && kind <= 3)
+        return kStockTab;
+    if (kind >= 4 && kind <= 6)
+        return kStockRimBase + uint32_t(index >= 1 && index <= 4 ? index : 1);
+    return kStockPlainBase + uint32_t(sixth ? index : 1);
+}
+
+IImage* StockRoundImage(int32_t kind, int32_t index)
+{
+    auto* rsc = GPObj<IRscMgr>(hRscMgr);
+    return rsc ? static_cast<IImage*>(rsc->RscPtr(StockRoundId(kind, index))) : nullptr;
+}
+
+// The pixel record of an image that can be drawn from, or null.
+const IMGBITS* SourceBits(IImage* image)
+{
+    if (!image)
+        return nullptr;
+    const IMGBITS* b = image->ImgGetBits();
+    return b && b->pixels && b->width && b->height ? b : nullptr;
+}
+
+// Pixel (col, row) of a source image, the row counted from the top.
+inline const uint32_t* SourcePixel(const IMGBITS& b, int64_t col, int64_t row)
+{
+    return b.pixels + (size_t(b.height - 1 - uint32_t(row)) * b.width + size_t(col));
+}
+
+inline bool InsideImage(const IMGBITS& b, int64_t col, int64_t row)
+{
+    return col >= 0 && row >= 0 && col < int64_t(b.width) && row < int64_t(b.height);
+}
+
+// Dimmed drawing halves the alpha of every source pixel.
+inline uint32_t Dim(uint32_t c) { return ((c >> 1) & 0x7F000000u) | (c & 0xFFFFFFu); }
+
+// Index t of a run of size steps scaled to a run of n, limited to 0 .. n - 1.
+// Limiting t to 0 .. size first changes no answer and keeps t x n in range.
+inline int64_t ScaleIndex(int64_t t, int64_t size, int64_t n)
+{
+    t = std::clamp<int64_t>(t, 0, size);
+    return std::min(n == size ? t : t * n / size, n - 1);
+}
+
+// The first of start, start + step, ... that is at least least.
+int64_t FirstReaching(int64_t start, int64_t least, int64_t step)
+{
+    if (start >= least)
+        return start;
+    return start + (least - start + step - 1) / step * step;
+}
+
+}  // namespace
+
+// An inclusive rectangle in 64 bits, so that offsets and sizes made from
+// 32-bit rectangles and image origins cannot overflow.
+struct CDrawI::BlitRect {
+    int64_t left, top, right, bottom;
+};
+
+// One blit's way of writing pixels. Without anything that needs the full
+// pixel writer (dotted lines, recolouring, the saved copy, modes 4 and 5, a
+// clip with stencils or exclusions) the writer's steps are done here over
+// spans already limited to the clip; otherwise every pixel goes through it.
+struct CDrawI::BlitWriter {
+    CDrawI& draw;
+    RECT bounds;          // the pixels a write may reach
+    bool direct = false;  // spans are written here, not pixel by pixel through the writer
+    bool dim = false;
+    bool copy = false;
+    bool keepOnClear = false;   // a source of alpha 0 leaves the pixel as it is
+
+    // Limits the half-open span [x0, x1) of row y to the bounds; false when
+    // nothing of it remains.
+    bool Limit(int64_t y, int64_t& x0, int64_t& x1) const
+    {
+        if (y < bounds.top || y > bounds.bottom)
+            return false;
+        x0 = std::max<int64_t>(x0, bounds.left);
+        x1 = std::min<int64_t>(x1, int64_t(bounds.right) + 1);
+        return x0 < x1;
+    }
+
+    // Writes row y from x0 up to x1 (limited already); fetch(x) answers the
+    // source pixel for each x in turn, or null to leave that pixel alone.
+    template <class Fetch>
+    void Span(int64_t y, int64_t x0, int64_t x1, Fetch&& fetch)
+    {
+        uint32_t* row = draw.m_bits.pixels + size_t(draw.m_bits.height - 1 - uint32_t(y)) * size_t(draw.m_stride);
+        if (direct) {
+            for (int64_t x = x0; x < x1; ++x) {
+                const uint32_t* p = fetch(x);
+                if (!p)
+                    continue;
+                const uint32_t s = dim ? Dim(*p) : *p;
+                const uint32_t a = s >> 24;
+                if (a == 255 || copy) {
+                    row[x] = s;
+                } else if (a != 0 || !keepOnClear) {
+                    draw.m_curPixel = row + x;
+                    draw.WriteBlend(s);
+                }
+            }
+            return;
+        }
+        uint32_t source = 0;
+        draw.m_source = &source;
+        draw.m_curY = int32_t(y);
+        for (int64_t x = x0; x < x1; ++x) {
+            const uint32_t* p = fetch(x);
+            if (!p)
+                continue;
+            source = dim ? Dim(*p) : *p;
+            draw.m_curX = int32_t(x);
+            draw.m_curPixel = row + x;
+            draw.WritePixel();
+        }
+        draw.m_source = &draw.m_linePixel;
+    }
+};
+
+CDrawI::BlitWriter CDrawI::StartBlit(bool dimmable)
+{
+    BlitWriter out{*this, RECT{0, 0, int32_t(m_bits.width) - 1, int32_t(m_bits.height) - 1}};
+    if (!m_bits.pixels)
+        out.bounds = RECT{0, 0, -1, -1};
+    RECT clip{};
+    out.direct = m_dashPeriod == 0 && !m_recolor && !m_revealSaved && m_blendMode != kModeAlphaMultiply &&
+                 m_blendMode != kModeRestoreSaved && m_clip->RectOnly(&clip);
+    if (out.direct)
+        out.bounds = RECT{std::max(out.bounds.left, clip.left), std::max(out.bounds.top, clip.top),
+                          std::min(out.bounds.right, clip.right), std::min(out.bounds.bottom, clip.bottom)};
+    auto* pal = GPObj<IPaletteMgr>(hPaletteMgr);
+    out.dim = dimmable && pal && pal->PalIsDim();
+    out.copy = m_copyMode != 0;
+    out.keepOnClear = m_blendMode == 1 || m_blendMode == 3 || m_blendMode > 5;
+    return out;
+}
+
+// Nearest-neighbour scaling with the top-left pixels aligned: destination
+// pixel (x, y) takes source column sx + ((x - L) x sw) / dw and row
+// sy + ((y - T) x sh) / dh, the scale fixed by the whole destination even
+// where it is cut. Source pixels outside the image are not drawn.
+void CDrawI::ScaledBlit(IImage* image, const BlitRect& dest, const BlitRect* src)
+{
+    const IMGBITS* ib = SourceBits(image);
+    if (!ib)
+        return;
+    const int64_t dw = dest.right - dest.left + 1;
+    const int64_t dh = dest.bottom - dest.top + 1;
+    const BlitRect whole{0, 0, int64_t(ib->width) - 1, int64_t(ib->height) - 1};
+    const BlitRect& s = src ? *src : whole;
+    const int64_t sw = s.right - s.left + 1;
+    const int64_t sh = s.bottom - s.top + 1;
+    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0)
+        return;
+    BlitWriter out = StartBlit(true);
+    const int64_t top = std::max<int64_t>(dest.top, out.bounds.top);
+    const int64_t bottom = std::min<int64_t>(dest.bottom, out.bounds.bottom);
+    const int64_t colStep = sw / dw;
+    const int64_t remStep = sw % dw;
+    for (int64_t y = top; y <= bottom; ++y) {
+        int64_t x0 = dest.left;
+        int64_t x1 = dest.right + 1;
+        if (!out.Limit(y, x0, x1))
+            continue;
+        // Offsets times sizes reach 2^64 for extreme rectangles.
+        const int64_t row = s.top + int64_t(__int128(y - dest.top) * sh / dh);
+        if (row < 0 || row >= int64_t(ib->height))
+            continue;
+        const __int128 start = __int128(x0 - dest.left) * sw;
+        int64_t col = s.left + int64_t(start / dw);
+        int64_t rem = int64_t(start % dw);
+        const uint32_t* srcRow = SourcePixel(*ib, 0, row);
+        const int64_t iw = ib->width;
+        out.Span(y, x0, x1, [&](int64_t) -> const uint32_t* {
+            const uint32_t* p = col >= 0 && col < iw ? srcRow + col : nullptr;
+            col += colStep;
+            rem += remStep;
+            if (rem >= dw) {
+                rem -= dw;
+                ++col;
+            }
+            return p;
+        });
+    }
+}
+
+void CDrawI::DrawImageAt(IImage* image, int64_t x, int64_t y)
+{
+    const IMGBITS* ib = SourceBits(image);
+    if (!ib)
+        return;
+    const int64_t left = x - ib->extra1;
+    const int64_t top = y - ib->extra2;
+    ScaledBlit(image, BlitRect{left, top, left + ib->width - 1, top + ib->height - 1}, nullptr);
+}
+
+void* CDrawI::OnDrawImage(void* parm)
+{
+    MPARMPTRV(const MSGS_DrawImage*, m, parm);
+    if (m)
+        DrawImageAt(m->image, m->x, m->y);
+    return IM_RTN_NOTHING;
+}
+
+void* CDrawI::OnImageCentered(void* parm)
+{
+    MPARMPTRV(const MSGS_DrawImageRect*, m, parm);
+    const IMGBITS* ib = m && m->rect ? SourceBits(m->image) : nullptr;
+    if (!ib)
+        return IM_RTN_NOTHING;
+    const RECT& r = *m->rect;
+    const int64_t left = r.left + ((int64_t(r.right) - r.left) - ib->width + 1) / 2;
+    const int64_t top = r.top + ((int64_t(r.bottom) - r.top) - ib->height + 1) / 2;
+    ScaledBlit(m->image, BlitRect{left, top, left + ib->width - 1, top + ib->height - 1}, nullptr);
+    return IM_RTN_NOTHING;
+}
+
+// Letter-box: a black rectangle with the whole image scaled into it, its
+// aspect kept and the spare room shared equally on both sides.
+void* CDrawI::OnImageFit(void* parm)
+{
+    MPARMPTRV(const MSGS_DrawImageRect*, m, parm);
+    const IMGBITS* ib = m && m->rect ? SourceBits(m->image) : nullptr;
+    if (!ib)
+        return IM_RTN_NOTHING;
+    const RECT& r = *m->rect;
+    const uint32_t fill = MsgU32(Msg(MSG_DrawSetFillColor, MsgParm(kFitBackground)));
+    Msg(MSG_DrawFillRect, const_cast<RECT*>(&r));
+    Msg(MSG_DrawSetFillColor, MsgParm(fill));
+    const int64_t rw = int64_t(r.right) - r.left + 1;
+    const int64_t rh = int64_t(r.bottom) - r.top + 1;
+    if (rw <= 0 || rh <= 0)
+        return IM_RTN_NOTHING;
+    const int64_t iw = ib->width;
+    const int64_t ih = ib->height;
+    BlitRect dest{r.left, r.top, r.right, r.bottom};
+    if (double(rw) / double(rh) >= double(iw) / double(ih)) {
+        const int64_t sw = iw * rh / ih;
+        dest.left = r.left + (rw - sw) / 2;
+        dest.right = std::min<int64_t>(dest.left + sw, r.right);
+    } else {
+        const int64_t sh = ih * rw / iw;
+        dest.top = r.top + (rh - sh) / 2;
+        dest.bottom = std::min<int64_t>(dest.top + sh, r.bottom);
+    }
+    ScaledBlit(m->image, dest, nullptr);
+    return IM_RTN_NOTHING;
+}
+
+void* CDrawI::OnImageBlend(void* parm)
+{
+    MPARMPTRV(const MSGS_DrawImageBlend*, m, parm);
+    if (!m)
+        return IM_RTN_NOTHING;
+    const BlitRect dest = m->dest ? BlitRect{m->dest->left, m->dest->top, m->dest->right, m->dest->bottom}
+                                  : BlitRect{0, 0, int64_t(m_bits.width) - 1, int64_t(m_bits.height) - 1};
+    if (m->src) {
+        const BlitRect src{m->src->left, m->src->top, m->src->right, m->src->bottom};
+        ScaledBlit(m->image, dest, &src);
+    } else {
+        ScaledBlit(m->image, dest, nullptr);
+    }
+    return IM_RTN_NOTHING;
+}
+
+// The image scaled to w x h and turned by the angle about (cx, cy): the
+// turned corners bound the rows, each row is cut by the four edges, and each
+// pixel of a row is turned back into the image. A source rectangle maps the
+// same way as the whole image does.
+void* CDrawI::OnImageRotated(void* parm)
+{
+    MPARMPTRV(const MSGS_DrawImageRotated*, m, parm);
+    const IMGBITS* ib = m ? SourceBits(m->image) : nullptr;
+    if (!ib || m->w <= 0 || m->h <= 0 || !std::isfinite(m->angle))
+        return IM_RTN_NOTHING;
+    const int64_t w = m->w;
+    const int64_t h = m->h;
+    const int64_t hw = w >> 1;
+    const int64_t hh = h >> 1;
+    const BlitRect s = m->src ? BlitRect{m->src->left, m->src->top, m->src->right, m->src->bottom}
+                              : BlitRect{0, 0, int64_t(ib->width) - 1, int64_t(ib->height) - 1};
+    const int64_t sw = s.right - s.left + 1;
+    const int64_t sh = s.bottom - s.top + 1;
+    if (sw <= 0 || sh <= 0)
+        return IM_RTN_NOTHING;
+
+    const double sinA = std::sin(m->angle);
+    const double cosA = std::cos(m->angle);
+    const double corners[4][2] = {{double(-hw), double(-hh)}, {double(hw), double(-hh)},
+                                  {double(hw), double(hh)}, {double(-hw), double(hh)}};
+    int64_t px[4];
+    int64_t py[4];
+    for (int i = 0; i < 4; ++i) {
+        double x = corners[i][0];
+        double y = corners[i][1];
+        SinCosRotate(sinA, cosA, &x, &y);
+        px[i] = m->cx + int64_t(std::trunc(x));
+        py[i] = m->cy - int64_t(std::trunc(y));
+    }
+    const int64_t boxLeft = std::max<int64_t>(*std::min_element(px, px + 4), 0);
+    const int64_t boxRight = std::min<int64_t>(*std::max_element(px, px + 4), int64_t(m_bits.width) - 1);
+    const int64_t boxTop = std::max<int64_t>(*std::min_element(py, py + 4), 0);
+    const int64_t boxBottom = std::min<int64_t>(*std::max_element(py, py + 4), int64_t(m_bits.height) - 1);
+
+    BlitWriter out = StartBlit(true);
+    // Turning back by minus the angle, as SinCosRotate would with
+    // sin(-angle) and cos(-angle), written out for the per-pixel loop.
+    const double sinB = std::sin(-m->angle);
+    const double cosB = std::cos(-m->angle);
+    for (int64_t y = boxTop; y < boxBottom; ++y) {
+        bool found = false;
+        int64_t a = 0;
+        int64_t b = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int j = (i + 1) % 4;
+            const int64_t y1 = py[i];
+            const int64_t y2 = py[j];
+            if (y1 == y2 || !((y1 <= y && y < y2) || (y2 < y && y <= y1)))
+                continue;
+            const double t = double(y - y1) / double(y2 - y1);
+            b = int64_t(std::trunc(double(px[i]) + t * double(px[j] - px[i])));
+            if (!found)
+                a = b;
+            found = true;
+        }
+        int64_t x0 = std::max(boxLeft, std::min(a, b));
+        int64_t x1 = std::min(boxRight, std::max(a, b));
+        if (!found || !out.Limit(y, x0, x1))
+            continue;
+        const double dy = double(m->cy - y);
+        out.Span(y, x0, x1, [&](int64_t x) -> const uint32_t* {
+            const double dx = double(x - m->cx);
+            const double xt = dx * cosB - dy * sinB;
+            const double yt = dx * sinB + dy * cosB;
+            const int64_t col = s.left + ScaleIndex(int64_t(xt) + hw, w, sw);
+            const int64_t row = s.top + ScaleIndex(hh - int64_t(yt), h, sh);
+            return InsideImage(*ib, col, row) ? SourcePixel(*ib, col, row) : nullptr;
+        });
+    }
+    return IM_RTN_NOTHING;
+}
+
+// Stretching by the middle row and column: the first part's columns are
+// taken one by one, the first column of the second part is repeated for the
+// extra width, then the second part follows; rows likewise. A rectangle
+// smaller than the image shows the image's first columns (rows).
+void CDrawI::StretchedBlit(IImage* image, const RECT& r)
+{
+    const IMGBITS* ib = SourceBits(image);
+    if (!ib || r.right < r.left || r.bottom < r.top)
+        return;
+    const int64_t iw = ib->width;
+    const int64_t ih = ib->height;
+    const int64_t extraX = (int64_t(r.right) - r.left + 1) - iw;
+    const int64_t extraY = (int64_t(r.bottom) - r.top + 1) - ih;
+    const int64_t firstX = iw - iw / 2;
+    const int64_t firstY = ih - ih / 2;
+    // Source index of destination index i along one axis; an image one pixel
+    // wide has no second part, so its one column is the repeated one.
+    auto source = [](int64_t i, int64_t first, int64_t extra, int64_t size) {
+        int64_t k = i;
+        if (extra >= 0 && i >= first)
+            k = i <= first + extra ? first : i - extra;
+        return std::min(k, size - 1);
+    };
+    BlitWriter out = StartBlit(false);
+    const int64_t top = std::max<int64_t>(r.top, out.bounds.top);
+    const int64_t bottom = std::min<int64_t>(r.bottom, out.bounds.bottom);
+    for (int64_t y = top; y <= bottom; ++y) {
+        int64_t x0 = r.left;
+        int64_t x1 = int64_t(r.right) + 1;
+        if (!out.Limit(y, x0, x1))
+            continue;
+        const uint32_t* srcRow = SourcePixel(*ib, 0, source(y - r.top, firstY, extraY, ih));
+        out.Span(y, x0, x1, [&](int64_t x) { return srcRow + source(x - r.left, firstX, extraX, iw); });
+    }
+}
+
+void* CDrawI::OnImageStretched(void* parm)
+{
+    MPARMPTRV(const MSGS_DrawImageRect*, m, parm);
+    if (m && m->rect)
+        StretchedBlit(m->image, *m->rect);
+    return IM_RTN_NOTHING;
+}
+
+// A stretched blit in the given blend mode, with recolouring on for its time
+// when asked; the blend mode is put back and recolouring turned off after.
+void CDrawI::BlitWithMode(IImage* image, const RECT& r, uint32_t mode, bool recolor)
+{
+    if (!SourceBits(image))
+        return;
+    const uint32_t previous = m_blendMode;
+    m_blendMode = mode;
+    if (recolor)
+        m_recolor = 1;
+    StretchedBlit(image, r);
+    m_blendMode = previous;
+    if (recolor)
+        m_recolor = 0;
+}
+
+// A grey image in two colours: black becomes colour1, white colour2. In the
+// restore mode the recoloured image still restores through its alpha.
+void CDrawI::TwoColorBlit(IImage* image, const RECT& r, uint32_t color1, uint32_t color2)
+{
+    if (!SourceBits(image))
+        return;
+    MSGS_DrawSetImageColors colors{color1, color2};
+    OnSetImageColors(&colors);
+    BlitWithMode(image, r, m_blendMode == kModeRestoreSaved ? kModeRestoreSaved : kModeBlendOver, true);
+}
+
+void* CDrawI::OnImageTwoColor(void* parm)
+{
+    MPARMPTRV(const MSGS_DrawImageTwoColor*, m, parm);
+    if (m && m->rect)
+        TwoColorBlit(m->image, *m->rect, m->color1, m->color2);
+    return IM_RTN_NOTHING;
+}
+
+// Whole tiles from the rectangle's top-left corner while their corner lies
+// inside it. Tiles that cannot reach the image are skipped: the clip would
+// refuse all their pixels, and a small image over a vast rectangle must not
+// take vast time.
+void* CDrawI::OnImageTiled(void* parm)
+{
+    MPARMPTRV(const MSGS_DrawImageRect*, m, parm);
+    const IMGBITS* ib = m && m->rect ? SourceBits(m->image) : nullptr;
+    if (!ib)
+        return IM_RTN_NOTHING;
+    const RECT& r = *m->rect;
+    const int64_t iw = ib->width;
+    const int64_t ih = ib->height;
+    // A tile drawn at (x, y) covers columns x - extra1 .. x - extra1 + iw - 1.
+    const int64_t firstY = FirstReaching(r.top, int64_t(ib->extra2) - ih + 1, ih);
+    const int64_t firstX = FirstReaching(r.left, int64_t(ib->extra1) - iw + 1, iw);
+    const int64_t lastY = std::min<int64_t>(r.bottom - 1, int64_t(m_bits.height) - 1 + ib->extra2);
+    const int64_t lastX = std::min<int64_t>(r.right - 1, int64_t(m_bits.width) - 1 + ib->extra1);
+    for (int64_t y = firstY; y <= lastY; y += ih)
+        for (int64_t x = firstX; x <= lastX; x += iw)
+            DrawImageAt(m->image, x, y);
+    return IM_RTN_NOTHING;
+}
+
+void* CDrawI::OnStockRound(void* parm)
+{
+    MPARMPTRV(const MSGS_DrawStockRound*, m, parm);
+    if (m && m->rect)
+        TwoColorBlit(StockRoundImage(m->kind, m->index), *m->rect, m->color1, m->color2);
+    return IM_RTN_NOTHING;
+}
+
+// The pixels under the stock image keep their alpha only as far as the
+// image's alpha reaches: recolouring is on so that even opaque image pixels
+// go through the multiplication.
+void* CDrawI::OnStockRoundMask(void* parm)
+{
+    MPARMPTRV(const MSGS_DrawStockRoundMask*, m, parm);
+    if (m && m->rect)
+        BlitWithMode(StockRoundImage(m->kind, m->index), *m->rect, kModeAlphaMultiply, true);
+    return IM_RTN_NOTHING;
+}
+
+// Outside the stock image's opaque parts the pixels return to the saved copy.
+void* CDrawI::OnStockRoundRestore(void* parm)
+{
+    MPARMPTRV(const MSGS_DrawStockRoundMask*, m, parm);
+    if (m && m->rect)
+        BlitWithMode(StockRoundImage(m->kind, m->index), *m->rect, kModeRestoreSaved, false);
+    return IM_RTN_NOTHING;
+}
+
+void* CDrawI::OnReplaceColor(void* parm)
+{
+    MPARMPTRV(const MSGS_DrawReplaceColor*, m, parm);
+    if (!m || !m_bits.pixels)
+        return IM_RTN_NOTHING;
+    std::replace(m_bits.pixels, m_bits.pixels + PixelWords(), ResolvePixel(m->from), ResolvePixel(m->to));
+    return IM_RTN_NOTHING;
+}
+
+void* CDrawI::OnSetAllColor(void* parm)
+{
+    if (!m_bits.pixels)
+        return IM_RTN_NOTHING;
+    const uint32_t colour = ResolvePixel(MsgU32(parm)) & 0xFFFFFFu;
+    for (uint32_t *p = m_bits.pixels, *end = m_bits.pixels + PixelWords(); p != end; ++p)
+        *p = (*p & 0xFF000000u) | colour;
+    return IM_RTN_NOTHING;
+}
+
+// A new renderer on a new window image of this renderer's device. The new
+// renderer owns its image: nobody else holds it, and it goes with the
+// renderer.
+void* CDrawI::OnMakeCopy()
+{
+    ObjRef<IBkImage> image(MakeBkImage(&m_device));
+    if (!image)
+        return IM_RTN_NULL;
+    auto* copy = new CDrawI(image.Get());
+    image->ImgSetOwner(copy);
+    image->ImgResize(&m_device.rect);
+    copy->m_ownImage.Reset(image.Detach());
+    return static_cast<IDraw*>(copy);
+}
+
+// The rectangle, grown by the margin, limited to the device rectangle and to
+// the pixels; false when nothing remains.
+bool CDrawI::LimitToSaved(const RECT* r, int32_t margin, RECT& out) const
+{
+    if (!r || !m_bits.pixels)
+        return false;
+    const RECT& dev = m_device.rect;
+    const int64_t left = std::max<int64_t>({int64_t(r->left) - margin, dev.left, 0});
+    const int64_t top = std::max<int64_t>({int64_t(r->top) - margin, dev.top, 0});
+    const int64_t right = std::min<int64_t>({int64_t(r->right) + margin, dev.right, int64_t(m_bits.width) - 1});
+    const int64_t bottom = std::min<int64_t>({int64_t(r->bottom) + margin, dev.bottom, int64_t(m_bits.height) - 1});
+    if (right < left || bottom < top)
+        return false;
+    out = RECT{int32_t(left), int32_t(top), int32_t(right), int32_t(bottom)};
+    return true;
+}
+
+// Copies the rectangle's rows between two buffers laid out as the pixels.
+void CDrawI::CopyRect(const RECT& r, uint32_t* to, const uint32_t* from) const
+{
+    const size_t bytes = size_t(r.right - r.left + 1) * sizeof(uint32_t);
+    for (int32_t y = r.top; y <= r.bottom; ++y) {
+        const size_t at = size_t(m_bits.height - 1 - uint32_t(y)) * size_t(m_stride) + size_t(r.left);
+        std::memcpy(to + at, from + at, bytes);
+    }
+}
+
+void* CDrawI::OnSaveRect(void* parm, int32_t margin)
+{
+    MPARMPTRV(const RECT*, r, parm);
+    RECT limited{};
+    if (LimitToSaved(r, margin, limited) && EnsureSaved())
+        CopyRect(limited, m_saved, m_bits.pixels);
+    return IM_RTN_NOTHING;
+}
+
+void* CDrawI::OnRestoreRect(void* parm, int32_t margin)
+{
+    MPARMPTRV(const RECT*, r, parm);
+    RECT limited{};
+    if (m_saved && LimitToSaved(r, margin, limited))
+        CopyRect(limited, m_bits.pixels, m_saved);
+    return IM_RTN_NOTHING;
+}
