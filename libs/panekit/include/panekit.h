@@ -16,3 +16,6 @@
 #include "panekit/images/IBkImage.h"
 #include "panekit/images/IImageMgr.h"
 #include "panekit/fonts/FontNames.h"
+#include "panekit/fonts/IIntFontMgr.h"
+#include "panekit/fonts/IFTFont.h"
+#include "panekit/session/ISessionMgr.h"

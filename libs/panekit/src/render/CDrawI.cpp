@@ -10,7 +10,6 @@
 namespace {
 
 constexpr uint32_t kDashPeriod = 5;
-constexpr int32_t kLineHeightWithoutFont = 16;
 constexpr uint32_t kEraseColor = 0xFFFFFFFF;
 constexpr int32_t kSaveMargin = 2;   // the margin variants grow the rectangle by this on every side
 
@@ -63,12 +62,10 @@ void* CDrawI::Msg(uint32_t id, void* parm)
     case MSG_DrawGetLineWidth: return MRTNVAL(m_lineWidth);
     case MSG_DrawPixel: return OnPixel(parm);
     case MSG_DrawFillRect: return OnFillRect(parm);
-    case MSG_DrawGetLineHeight: return m_font ? IM_RTN_NOTHING : MRTNVAL(kLineHeightWithoutFont);
     case MSG_DrawGetPixel: return OnGetPixel(parm);
     case MSG_DrawRectOutside: return OnRectOutside(parm);
     case MSG_DrawErase: return OnErase();
     case MSG_DrawSetRevealSaved: return OnSetRevealSaved(parm);
-    case MSG_DrawGetFont: return m_font;
     case MSG_DrawNoAntiAlias: m_antiAlias = 0; return IM_RTN_NOTHING;
     case MSG_DrawAllowAntiAlias: m_antiAlias = 1; return IM_RTN_NOTHING;
     case MSG_DrawNoOp: return IM_RTN_NOTHING;
@@ -140,6 +137,15 @@ void* CDrawI::Msg(uint32_t id, void* parm)
     case MSG_DrawRestoreRectMargin: return OnRestoreRect(parm, kSaveMargin);
 
     // Text.
+    case MSG_DrawSetFont: return OnSetFont(parm);
+    case MSG_DrawText: return OnText(parm);
+    case MSG_DrawTextAnchored: return OnTextAnchored(parm);
+    case MSG_DrawTextSize: return OnTextSize(parm);
+    case MSG_DrawGetLineHeight: return OnLineHeight();
+    case MSG_DrawTextPositions: return OnTextPositions(parm);
+    case MSG_DrawTextInRect: return OnTextInRect(parm);
+    case MSG_DrawTextWrapHeight: return OnTextWrapHeight(parm);
+    case MSG_DrawGetFont: return m_font;
     }
     if (id >= MSG_DrawClipReset && id <= MSG_DrawClipGetBounds)
         return m_clip->Msg(id, parm);
@@ -306,15 +312,25 @@ void* CDrawI::OnMask(void* parm)
     if (!nothing) {
         uint32_t source = 0;
         m_source = &source;
-        for (int32_t r = 0; r < m->rows; ++r) {
-            const uint8_t* row = m->coverage + int64_t(r) * m->pitch;
-            const int64_t y = int64_t(m->y) + r;
-            for (int32_t c = 0; c < m->columns; ++c) {
-                const int64_t x = int64_t(m->x) + c;
-                if (x > INT32_MAX || y > INT32_MAX)
-                    break;
+        // Only the part of the mask over the image is walked: points outside
+        // it are never written.
+        const int64_t c0 = std::max<int64_t>(0, -int64_t(m->x));
+        const int64_t c1 = std::min<int64_t>(m->columns, int64_t(m_bits.width) - m->x);
+        const int64_t r0 = std::max<int64_t>(0, -int64_t(m->y));
+        const int64_t r1 = std::min<int64_t>(m->rows, int64_t(m_bits.height) - m->y);
+        // Blended in mode 1, a pixel of coverage 0 leaves the image as it
+        // was, unless a dotted line counts it or the copy, recolouring or
+        // reveal modes write it anyway.
+        const bool skipEmpty = !m_copyMode && !m_recolor && !m_revealSaved && m_dashPeriod == 0;
+        for (int64_t r = r0; r < r1; ++r) {
+            const uint8_t* row = m->coverage + r * m->pitch;
+            if (c0 >= c1 || !MoveTo(int32_t(m->x + c0), int32_t(m->y + r)))
+                break;
+            for (int64_t c = c0; c < c1; ++c, ++m_curPixel) {
+                if (row[c] == 0 && skipEmpty)
+                    continue;
+                m_curX = int32_t(m->x + c);
                 source = (uint32_t(row[c]) << 24) | (m_textPixel & 0xFFFFFFu);
-                MoveTo(int32_t(x), int32_t(y));
                 WritePixel();
             }
         }

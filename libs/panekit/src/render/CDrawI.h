@@ -5,11 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <basekit.h>
 
 #include "panekit/render/IDraw.h"
+#include "panekit/fonts/IFTFont.h"
 
 class CClipRgn;
 class CABfr;
@@ -136,6 +138,15 @@ private:
     bool LimitToSaved(const RECT* r, int32_t margin, RECT& out) const;
 
     // Text.
+    void* OnSetFont(void* parm);
+    void* OnText(void* parm);
+    void* OnTextAnchored(void* parm);
+    void* OnTextSize(void* parm);
+    void* OnLineHeight();
+    void* OnTextPositions(void* parm);
+    void* OnTextInRect(void* parm);
+    void* OnTextWrapHeight(void* parm);
+    void FontDrawAt(int32_t x, int32_t y, const char16_t* text);
 
     DEVICE m_device{};
     IImage* m_image;   // not held: the image outlives the renderer
@@ -161,6 +172,8 @@ private:
     int32_t m_dashPeriod = 0;
     int32_t m_dashCount = 0;
     IMObject* m_font = nullptr;
+    std::u16string m_faceName;      // the face of m_font, as selected
+    MSGS_FontSetSize m_fontRec{};   // the size record handed to m_font
     uint32_t* m_curPixel = nullptr;   // null while the current point lies outside the image
     const uint32_t* m_source = &m_linePixel;
     int32_t m_stride = 0;
