@@ -187,4 +187,9 @@ private:
 
     // Images and pixel-buffer operations.
     ObjRef<IImage> m_ownImage;   // the image of a renderer made by MSG_DrawMakeCopy
+    // Working areas of the blits, grown at first use and kept: source
+    // columns and rows of destination columns and rows, one gathered row.
+    std::vector<int32_t> m_blitColumns;
+    std::vector<int32_t> m_blitRows;
+    std::vector<uint32_t> m_blitRow;
 };

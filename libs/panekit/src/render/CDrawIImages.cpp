@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "panekit/images/IBkImage.h"
 #include "render/CClipRgn.h"
@@ -15,6 +18,7 @@
 namespace {
 
 constexpr uint32_t kModeBlendOver = 1;
+constexpr int64_t kLinePixels = 16;   // pixels in one 64-byte cache line
 constexpr uint32_t kModeAlphaMultiply = 4;
 constexpr uint32_t kModeRestoreSaved = 5;
 constexpr uint32_t kFitBackground = 0xFF000000;   // opaque black around a letter-boxed image
@@ -68,6 +72,100 @@ inline bool InsideImage(const IMGBITS& b, int64_t col, int64_t row)
 // Dimmed drawing halves the alpha of every source pixel.
 inline uint32_t Dim(uint32_t c) { return ((c >> 1) & 0x7F000000u) | (c & 0xFFFFFFu); }
 
+#if defined(__SSE2__)
+// The blend of the pixel writer for modes 0-3 (and above 5) on four pixels:
+// each colour channel becomes div255(sC x sA + dC x (255 - sA)) in 16-bit
+// lanes, which hold every intermediate value exactly. With the source's
+// alpha lane taken as 255 the alpha lane gives div255(255 x sA + dA x
+// (255 - sA)) = dA + div255((255 - dA) x sA), the alpha of mode 1; the other
+// modes replace it.
+inline __m128i MixHalf(__m128i s16, __m128i x16, __m128i d16)
+{
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+    const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    const __m128i q = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(x16, a), _mm_mullo_epi16(d16, ia)),
+                                    _mm_set1_epi16(128));
+    // (q + (q >> 8)) >> 8 is the high half of q x 257 for every 16-bit q.
+    return _mm_mulhi_epu16(q, _mm_set1_epi16(257));
+}
+
+inline __m128i BlendFour(__m128i s, __m128i d, uint32_t mode)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaByte = _mm_set1_epi32(int(0xFF000000u));
+    const __m128i alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i slo = _mm_unpacklo_epi8(s, zero);
+    const __m128i shi = _mm_unpackhi_epi8(s, zero);
+    const __m128i mixed =
+        _mm_packus_epi16(MixHalf(slo, _mm_or_si128(slo, alphaLane), _mm_unpacklo_epi8(d, zero)),
+                         MixHalf(shi, _mm_or_si128(shi, alphaLane), _mm_unpackhi_epi8(d, zero)));
+    switch (mode) {
+    case 0: return _mm_or_si128(mixed, alphaByte);
+    case 1: return mixed;
+    case 2: return _mm_or_si128(_mm_andnot_si128(alphaByte, mixed), _mm_and_si128(alphaByte, s));
+    }
+    return _mm_or_si128(_mm_andnot_si128(alphaByte, mixed), _mm_and_si128(alphaByte, d));
+}
+#endif
+
+#if defined(__x86_64__)
+// The same blend eight pixels at a time where the processor has AVX2; the
+// 256-bit unpacks and packs work within each 128-bit half, so the pixels
+// come out in their order.
+#define KV_AVX2 __attribute__((target("avx2")))
+
+KV_AVX2 inline __m256i MixHalf8(__m256i s16, __m256i x16, __m256i d16)
+{
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
+    const __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+    const __m256i q = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(x16, a), _mm256_mullo_epi16(d16, ia)),
+                                       _mm256_set1_epi16(128));
+    return _mm256_mulhi_epu16(q, _mm256_set1_epi16(257));
+}
+
+// Blends the longest run of whole groups of eight from s over d, as the
+// pixel writer would (dimming first when asked); answers how many pixels it
+// wrote.
+KV_AVX2 size_t BlendRunAvx2(uint32_t* d, const uint32_t* s, size_t n, uint32_t mode, bool dim, bool keepOnClear)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaByte = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i alphaLane = _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        if (dim)
+            sv = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(sv, 1), _mm256_set1_epi32(0x7F000000)),
+                                 _mm256_and_si256(sv, _mm256_set1_epi32(0x00FFFFFF)));
+        const __m256i alpha = _mm256_srli_epi32(sv, 24);
+        const __m256i opaque = _mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255));
+        if (_mm256_movemask_epi8(opaque) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), sv);
+            continue;
+        }
+        if (keepOnClear && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1)
+            continue;
+        const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        const __m256i slo = _mm256_unpacklo_epi8(sv, zero);
+        const __m256i shi = _mm256_unpackhi_epi8(sv, zero);
+        __m256i mixed =
+            _mm256_packus_epi16(MixHalf8(slo, _mm256_or_si256(slo, alphaLane), _mm256_unpacklo_epi8(dv, zero)),
+                                MixHalf8(shi, _mm256_or_si256(shi, alphaLane), _mm256_unpackhi_epi8(dv, zero)));
+        if (mode == 0)
+            mixed = _mm256_or_si256(mixed, alphaByte);
+        else if (mode == 2)
+            mixed = _mm256_or_si256(_mm256_andnot_si256(alphaByte, mixed), _mm256_and_si256(alphaByte, sv));
+        else if (mode != 1)
+            mixed = _mm256_or_si256(_mm256_andnot_si256(alphaByte, mixed), _mm256_and_si256(alphaByte, dv));
+        if (mode > 2)
+            mixed = _mm256_or_si256(_mm256_and_si256(opaque, sv), _mm256_andnot_si256(opaque, mixed));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), mixed);
+    }
+    return i;
+}
+#undef KV_AVX2
+#endif
+
 // Index t of a run of size steps scaled to a run of n, limited to 0 .. n - 1.
 // Limiting t to 0 .. size first changes no answer and keeps t x n in range.
 inline int64_t ScaleIndex(int64_t t, int64_t size, int64_t n)
@@ -75,6 +173,41 @@ inline int64_t ScaleIndex(int64_t t, int64_t size, int64_t n)
     t = std::clamp<int64_t>(t, 0, size);
     return std::min(n == size ? t : t * n / size, n - 1);
 }
+
+// Maps an offset t along one side of a turned blit's box (0 .. size) to a
+// source column, or to the memory offset of a source row (stride non-zero);
+// -1 where the source rectangle leaves the image. Sides up to kAxisTable
+// are looked up in a table made once per blit.
+constexpr int64_t kAxisTable = int64_t(1) << 16;
+
+struct AxisMap {
+    const int32_t* table;
+    int64_t size;     // the box's side
+    int64_t n;        // the source rectangle's side
+    int64_t base;     // its first column or row
+    int64_t limit;    // the image's width or height
+    int64_t stride;   // 0 for columns, the image's width for rows
+
+    int32_t Value(int64_t t) const
+    {
+        const int64_t i = base + ScaleIndex(t, size, n);
+        if (i < 0 || i >= limit)
+            return -1;
+        return int32_t(stride ? (limit - 1 - i) * stride : i);
+    }
+
+    void Build(std::vector<int32_t>& store)
+    {
+        if (size > kAxisTable)
+            return;
+        store.resize(size_t(size) + 1);
+        for (int64_t t = 0; t <= size; ++t)
+            store[size_t(t)] = Value(t);
+        table = store.data();
+    }
+
+    int32_t operator()(int64_t t) const { return table ? table[std::clamp<int64_t>(t, 0, size)] : Value(t); }
+};
 
 // The first of start, start + step, ... that is at least least.
 int64_t FirstReaching(int64_t start, int64_t least, int64_t step)
@@ -95,7 +228,8 @@ struct CDrawI::BlitRect {
 // One blit's way of writing pixels. Without anything that needs the full
 // pixel writer (dotted lines, recolouring, the saved copy, modes 4 and 5, a
 // clip with stencils or exclusions) the writer's steps are done here over
-// spans already limited to the clip; otherwise every pixel goes through it.
+// spans already limited to the clip, four pixels at a time; otherwise every
+// pixel goes through the writer.
 struct CDrawI::BlitWriter {
     CDrawI& draw;
     RECT bounds;          // the pixels a write may reach
@@ -103,6 +237,7 @@ struct CDrawI::BlitWriter {
     bool dim = false;
     bool copy = false;
     bool keepOnClear = false;   // a source of alpha 0 leaves the pixel as it is
+    bool avx2 = false;          // the processor blends eight pixels at a time
 
     // Limits the half-open span [x0, x1) of row y to the bounds; false when
     // nothing of it remains.
@@ -116,24 +251,24 @@ struct CDrawI::BlitWriter {
     }
 
     // Writes row y from x0 up to x1 (limited already); fetch(x) answers the
-    // source pixel for each x in turn, or null to leave that pixel alone.
+    // source pixel of column x, or null to leave that pixel alone. Direct
+    // spans gather their source pixels in short runs and blend the runs.
     template <class Fetch>
     void Span(int64_t y, int64_t x0, int64_t x1, Fetch&& fetch)
     {
         uint32_t* row = draw.m_bits.pixels + size_t(draw.m_bits.height - 1 - uint32_t(y)) * size_t(draw.m_stride);
         if (direct) {
-            for (int64_t x = x0; x < x1; ++x) {
-                const uint32_t* p = fetch(x);
-                if (!p)
-                    continue;
-                const uint32_t s = dim ? Dim(*p) : *p;
-                const uint32_t a = s >> 24;
-                if (a == 255 || copy) {
-                    row[x] = s;
-                } else if (a != 0 || !keepOnClear) {
-                    draw.m_curPixel = row + x;
-                    draw.WriteBlend(s);
-                }
+            constexpr int64_t kRun = 64;
+            uint32_t run[kRun];
+            for (int64_t x = x0; x < x1; x += kRun) {
+                const int64_t n = std::min(kRun, x1 - x);
+                int64_t k = 0;
+                for (const uint32_t* p; k < n && (p = fetch(x + k)) != nullptr; ++k)
+                    run[k] = *p;
+                Direct(row + x, run, size_t(k));
+                for (; k < n; ++k)
+                    if (const uint32_t* p = fetch(x + k))
+                        One(row + x + k, *p);
             }
             return;
         }
@@ -151,6 +286,76 @@ struct CDrawI::BlitWriter {
         }
         draw.m_source = &draw.m_linePixel;
     }
+
+    // Writes row y from x0 up to x1 (limited already) from source pixels
+    // that lie side by side.
+    void Run(int64_t y, int64_t x0, int64_t x1, const uint32_t* src)
+    {
+        if (!direct) {
+            Span(y, x0, x1, [&](int64_t x) { return src + (x - x0); });
+            return;
+        }
+        uint32_t* row = draw.m_bits.pixels + size_t(draw.m_bits.height - 1 - uint32_t(y)) * size_t(draw.m_stride);
+        Direct(row + x0, src, size_t(x1 - x0));
+    }
+
+    // The writer's steps for n pixels side by side, several at a time.
+    void Direct(uint32_t* d, const uint32_t* src, size_t n)
+    {
+        size_t i = 0;
+#if defined(__x86_64__)
+        if (avx2 && !copy)
+            i = BlendRunAvx2(d, src, n, draw.m_blendMode, dim, keepOnClear);
+#endif
+#if defined(__SSE2__)
+        for (; i + 4 <= n; i += 4)
+            Four(d + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+#endif
+        for (; i < n; ++i)
+            One(d + i, src[i]);
+    }
+
+    // The writer's steps for one pixel: an opaque source (or any in copy
+    // mode) is stored, others are blended.
+    void One(uint32_t* d, uint32_t s)
+    {
+        if (dim)
+            s = Dim(s);
+        const uint32_t a = s >> 24;
+        if (a == 255 || copy) {
+            *d = s;
+        } else if (a != 0 || !keepOnClear) {
+            draw.m_curPixel = d;
+            draw.WriteBlend(s);
+        }
+    }
+
+    // The same for four pixels side by side.
+#if defined(__SSE2__)
+    void Four(uint32_t* d, __m128i s)
+    {
+        if (dim)
+            s = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(s, 1), _mm_set1_epi32(0x7F000000)),
+                             _mm_and_si128(s, _mm_set1_epi32(0x00FFFFFF)));
+        const __m128i alpha = _mm_srli_epi32(s, 24);
+        const __m128i opaque = _mm_cmpeq_epi32(alpha, _mm_set1_epi32(255));
+        if (copy || _mm_movemask_epi8(opaque) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), s);
+            return;
+        }
+        if (keepOnClear && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF)
+            return;
+        const __m128i dest = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        __m128i mixed = BlendFour(s, dest, draw.m_blendMode);
+        // The blend gives an opaque source pixel back unchanged in modes 0
+        // to 2; the others keep the pixel's alpha, which an opaque source
+        // replaces.
+        if (draw.m_blendMode > 2)
+            mixed = _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, mixed));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), mixed);
+    }
+#endif
+
 };
 
 CDrawI::BlitWriter CDrawI::StartBlit(bool dimmable)
@@ -168,6 +373,9 @@ CDrawI::BlitWriter CDrawI::StartBlit(bool dimmable)
     out.dim = dimmable && pal && pal->PalIsDim();
     out.copy = m_copyMode != 0;
     out.keepOnClear = m_blendMode == 1 || m_blendMode == 3 || m_blendMode > 5;
+#if defined(__x86_64__)
+    out.avx2 = __builtin_cpu_supports("avx2");
+#endif
     return out;
 }
 
@@ -189,34 +397,67 @@ void CDrawI::ScaledBlit(IImage* image, const BlitRect& dest, const BlitRect* src
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0)
         return;
     BlitWriter out = StartBlit(true);
+    int64_t x0 = std::max<int64_t>(dest.left, out.bounds.left);
+    int64_t x1 = std::min<int64_t>(dest.right, out.bounds.right) + 1;
     const int64_t top = std::max<int64_t>(dest.top, out.bounds.top);
     const int64_t bottom = std::min<int64_t>(dest.bottom, out.bounds.bottom);
-    const int64_t colStep = sw / dw;
-    const int64_t remStep = sw % dw;
+    if (x0 >= x1 || top > bottom)
+        return;
+
+    // The source column of every destination column, stepped once for all
+    // rows. Columns only grow along the row, so those whose source lies
+    // outside the image are cut off at either end. Offsets times sizes reach
+    // 2^64 for extreme rectangles.
+    const int64_t iw = ib->width;
+    const __int128 start = __int128(x0 - dest.left) * sw;
+    int64_t col = s.left + int64_t(start / dw);
+    int64_t rem = int64_t(start % dw);
+    m_blitColumns.clear();
+    int64_t first = x0;
+    for (int64_t x = x0; x < x1; ++x) {
+        if (col < 0) {
+            first = x + 1;
+        } else if (col >= iw) {
+            x1 = x;
+            break;
+        } else {
+            m_blitColumns.push_back(int32_t(col));
+        }
+        col += sw / dw;
+        rem += sw % dw;
+        if (rem >= dw) {
+            rem -= dw;
+            ++col;
+        }
+    }
+    if (first >= x1)
+        return;
+
+    // A source row is gathered once and drawn on every destination row
+    // that shows it.
+    const size_t n = m_blitColumns.size();
+    m_blitRow.resize(std::max(m_blitRow.size(), n));
+    const int32_t* cols = m_blitColumns.data();
+    int64_t gathered = -1;
     for (int64_t y = top; y <= bottom; ++y) {
-        int64_t x0 = dest.left;
-        int64_t x1 = dest.right + 1;
-        if (!out.Limit(y, x0, x1))
-            continue;
-        // Offsets times sizes reach 2^64 for extreme rectangles.
         const int64_t row = s.top + int64_t(__int128(y - dest.top) * sh / dh);
         if (row < 0 || row >= int64_t(ib->height))
             continue;
-        const __int128 start = __int128(x0 - dest.left) * sw;
-        int64_t col = s.left + int64_t(start / dw);
-        int64_t rem = int64_t(start % dw);
         const uint32_t* srcRow = SourcePixel(*ib, 0, row);
-        const int64_t iw = ib->width;
-        out.Span(y, x0, x1, [&](int64_t) -> const uint32_t* {
-            const uint32_t* p = col >= 0 && col < iw ? srcRow + col : nullptr;
-            col += colStep;
-            rem += remStep;
-            if (rem >= dw) {
-                rem -= dw;
-                ++col;
+        if (row != gathered) {
+            // The next row's source pixels are asked for ahead: rows are met
+            // downwards in memory, which the processor does not foresee.
+            const int64_t next = s.top + int64_t(__int128(y + 1 - dest.top) * sh / dh);
+            if (next != row && next >= 0 && next < int64_t(ib->height)) {
+                const uint32_t* nextRow = SourcePixel(*ib, 0, next);
+                for (int64_t c = cols[0]; c <= cols[n - 1]; c += kLinePixels)
+                    __builtin_prefetch(nextRow + c);
             }
-            return p;
-        });
+            for (size_t i = 0; i < n; ++i)
+                m_blitRow[i] = srcRow[cols[i]];
+            gathered = row;
+        }
+        out.Run(y, first, x1, m_blitRow.data());
     }
 }
 
@@ -338,9 +579,17 @@ void* CDrawI::OnImageRotated(void* parm)
     const int64_t boxTop = std::max<int64_t>(*std::min_element(py, py + 4), 0);
     const int64_t boxBottom = std::min<int64_t>(*std::max_element(py, py + 4), int64_t(m_bits.height) - 1);
 
+    // Source columns and rows of the box's offsets, and the offset of each
+    // source row in memory.
+    AxisMap cols{nullptr, w, sw, s.left, ib->width, 0};
+    AxisMap rows{nullptr, h, sh, s.top, ib->height, ib->width};
+    cols.Build(m_blitColumns);
+    rows.Build(m_blitRows);
+
     BlitWriter out = StartBlit(true);
     // Turning back by minus the angle, as SinCosRotate would with
-    // sin(-angle) and cos(-angle), written out for the per-pixel loop.
+    // sin(-angle) and cos(-angle), written out for the per-pixel loop with
+    // the row's products taken once.
     const double sinB = std::sin(-m->angle);
     const double cosB = std::cos(-m->angle);
     for (int64_t y = boxTop; y < boxBottom; ++y) {
@@ -364,13 +613,13 @@ void* CDrawI::OnImageRotated(void* parm)
         if (!found || !out.Limit(y, x0, x1))
             continue;
         const double dy = double(m->cy - y);
+        const double dySin = dy * sinB;
+        const double dyCos = dy * cosB;
         out.Span(y, x0, x1, [&](int64_t x) -> const uint32_t* {
             const double dx = double(x - m->cx);
-            const double xt = dx * cosB - dy * sinB;
-            const double yt = dx * sinB + dy * cosB;
-            const int64_t col = s.left + ScaleIndex(int64_t(xt) + hw, w, sw);
-            const int64_t row = s.top + ScaleIndex(hh - int64_t(yt), h, sh);
-            return InsideImage(*ib, col, row) ? SourcePixel(*ib, col, row) : nullptr;
+            const int64_t col = cols(int64_t(dx * cosB - dySin) + hw);
+            const int64_t row = rows(hh - int64_t(dx * sinB + dyCos));
+            return col >= 0 && row >= 0 ? ib->pixels + row + col : nullptr;
         });
     }
     return IM_RTN_NOTHING;

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -291,32 +292,55 @@ TEST_F(ImageBlitTest, TwoColourDrawsBlackAsTheFirstColourAndWhiteAsTheSecond)
     EXPECT_EQ(m_draw->DrawGetBlendMode(), 5u);
 }
 
-// The spans written directly must give what the pixel writer gives: the same
-// blit with a clip that excludes a far rectangle goes through the writer.
+// The spans written directly, several pixels at a time, must give what the
+// pixel writer gives: each blit is drawn again with a clip that excludes a
+// far rectangle, which sends every pixel through the writer.
 TEST_F(ImageBlitTest, DirectSpansMatchThePixelWriter)
 {
-    Bind(12, 10);
-    ObjRef<IImage> img = Pixels(4, 2, {0x00FFFFFF, 0x40FF8000, 0x80102030, 0xFF405060,
-                                       0xC0808080, 0x01FFFFFF, 0xFE000000, 0x00000000});
-    const RECT dest{1, 1, 10, 8};
-    const RECT far{100, 100, 101, 101};
-    for (uint32_t mode : {0u, 1u, 2u, 3u, 7u}) {
-        for (int copy = 0; copy <= 1; ++copy) {
-            std::vector<uint32_t> results[2];
-            for (int viaWriter = 0; viaWriter <= 1; ++viaWriter) {
-                Paint(0x80336699);
-                MSGS_DrawClipReset reset{int32_t(W()), int32_t(H())};
-                m_draw->Msg(MSG_DrawClipReset, &reset);
-                if (viaWriter)
-                    m_draw->Msg(MSG_DrawClipExcludeRect, const_cast<RECT*>(&far));
-                m_draw->DrawSetBlendMode(mode);
-                m_draw->Msg(MSG_DrawSetBlending, MsgParmBool(!copy));
-                Blend(img.Get(), &dest, nullptr);
-                results[viaWriter] = Snapshot();
-            }
-            EXPECT_EQ(results[0], results[1]) << "mode " << mode << " copy " << copy;
-        }
-    }
+    Bind(83, 12);
+    std::vector<uint32_t> rows;
+    for (uint32_t i = 0; i < 9 * 4; ++i)   // every kind of alpha: clear, faint, half, nearly and fully opaque
+        rows.push_back(uint32_t(i * 37 % 7 == 0 ? 0 : i * 53 % 256) << 24 | ((i * 0x0A1B2C) & 0xFFFFFF));
+    for (size_t i = 0; i < 5; ++i)
+        rows[i] |= 0xFF000000u;
+    ObjRef<IImage> img = Pixels(9, 4, rows);
+    const RECT wide{1, 1, 80, 10};
+    const RECT narrow{3, 2, 75, 3};
+    const RECT partOutside{-3, -1, 6, 2};
+    const struct Blit {
+        const char* name;
+        std::function<void(IImage*)> draw;
+    } blits[] = {
+        {"scaled up", [&](IImage* i) { Blend(i, &wide, nullptr); }},
+        {"scaled down", [&](IImage* i) { Blend(i, &narrow, nullptr); }},
+        {"turned", [&](IImage* i) { Rotated(i, 41, 6, 70, 9, 0.2); }},
+        {"turned, source partly outside", [&](IImage* i) { Rotated(i, 41, 6, 70, 9, 0.2, &partOutside); }},
+        {"stretched", [&](IImage* i) {
+             MSGS_DrawImageRect m{i, &wide};
+             m_draw->Msg(MSG_DrawImageStretched, &m);
+         }},
+    };
+    const RECT far{1000, 1000, 1001, 1001};
+    for (const Blit& b : blits)
+        for (uint32_t mode : {0u, 1u, 2u, 3u, 7u})
+            for (int copy = 0; copy <= 1; ++copy)
+                for (int dim = 0; dim <= 1; ++dim) {
+                    std::vector<uint32_t> results[2];
+                    for (int viaWriter = 0; viaWriter <= 1; ++viaWriter) {
+                        Paint(0x80336699);
+                        MSGS_DrawClipReset reset{int32_t(W()), int32_t(H())};
+                        m_draw->Msg(MSG_DrawClipReset, &reset);
+                        if (viaWriter)
+                            m_draw->Msg(MSG_DrawClipExcludeRect, const_cast<RECT*>(&far));
+                        GPObj<IPaletteMgr>(hPaletteMgr)->Msg(dim ? MSG_PalDimOn : MSG_PalDimOff, nullptr);
+                        m_draw->DrawSetBlendMode(mode);
+                        m_draw->Msg(MSG_DrawSetBlending, MsgParmBool(!copy));
+                        b.draw(img.Get());
+                        results[viaWriter] = Snapshot();
+                    }
+                    ASSERT_EQ(results[0], results[1]) << b.name << ", mode " << mode << " copy " << copy << " dim " << dim;
+                    ASSERT_NE(results[0], std::vector<uint32_t>(W() * H(), 0x80336699)) << b.name;
+                }
 }
 
 TEST_F(ImageBlitTest, BlitsKeepToTheClipRegion)
