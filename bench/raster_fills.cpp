@@ -86,3 +86,4 @@ void BM_CairoPolygons(benchmark::State& state)
 
 BENCHMARK(BM_RendererPolygons)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CairoPolygons)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();

@@ -63,15 +63,23 @@ private:
     // Lines and outlines.
 
     // Fills, gradients and polygons.
-    // One edge of the scan-line fill with the rows on which it counts and
-    // its crossing carried from row to row in exact integer steps.
-    struct PolyEdge {
-        int32_t first, last;     // rows on which the edge counts
-        int32_t x0, y0;          // the start point
+    // An edge of the scan-line fill on its way down the rows. Its crossing
+    // x0 + trunc((y - y0) * dx / dy) is carried from row to row in exact
+    // integer steps as a floor quotient and a remainder over den = |dy|;
+    // the quotient's sign is the same on every row, so truncation is one
+    // fixed correction.
+    struct ScanEdge {
+        int32_t last;            // the last row on which the edge counts
         int32_t x;               // the crossing on the current row, held in -1 .. width
-        int64_t quot, rem;       // offset from x0 as floor quotient and remainder 0 .. den - 1
-        int64_t den, inc;        // |dy|, and dx with the sign of dy
-        int64_t stepQuot, stepRem;
+        uint32_t rem;            // 0 .. den - 1
+        uint32_t den, stepRem;
+        uint32_t negative;       // 1 when the crossing moves left of x0
+        int64_t pos, stepQuot;   // x0 plus the floor quotient, and its step per row
+    };
+    struct PolyEdge {
+        int32_t first;           // the first row on which the edge counts
+        int32_t x0, y0;          // the start point
+        ScanEdge run;
     };
     void* OnPatternRect(void* parm);
     void* OnGradient(void* parm);
@@ -183,7 +191,9 @@ private:
     // Fills, gradients and polygons: the scan-line fill's edge table and
     // active list, reused from one fill to the next.
     std::vector<PolyEdge> m_polyEdges;
-    std::vector<uint32_t> m_polyActive;
+    std::vector<uint64_t> m_polyOrder;      // edge table order: first row, then index
+    std::vector<ScanEdge> m_polyActive;     // ordered by crossing
+    std::vector<ScanEdge> m_polyIncoming;   // edges that start on the current row
 
     // Images and pixel-buffer operations.
     ObjRef<IImage> m_ownImage;   // the image of a renderer made by MSG_DrawMakeCopy

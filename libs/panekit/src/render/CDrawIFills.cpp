@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "render/CClipRgn.h"
 
@@ -19,6 +20,45 @@ inline int64_t FloorDiv(__int128 num, int64_t den)
     if (num % den != 0 && num < 0)
         --q;
     return int64_t(q);
+}
+
+// Stores n > 0 words of one value. Polygon spans are often only a few
+// pixels long and of every length, so short runs are written as two
+// overlapping blocks of a fixed size instead of a loop whose end is
+// mispredicted.
+inline void FillWords(uint32_t* p, size_t n, uint32_t v)
+{
+    const uint32_t block[8] = {v, v, v, v, v, v, v, v};
+    if (n >= 16) {
+        std::fill(p, p + n, v);
+    } else if (n >= 8) {
+        std::memcpy(p, block, 32);
+        std::memcpy(p + n - 8, block, 32);
+    } else if (n >= 4) {
+        std::memcpy(p, block, 16);
+        std::memcpy(p + n - 4, block, 16);
+    } else if (n >= 2) {
+        std::memcpy(p, block, 8);
+        std::memcpy(p + n - 2, block, 8);
+    } else {
+        *p = v;
+    }
+}
+
+// Orders a list of scan-line edges by crossing; cheap when it is nearly in
+// order already.
+template <typename Edge>
+void SortByCrossing(Edge* e, size_t n)
+{
+    for (size_t i = 1; i < n; ++i) {
+        if (e[i - 1].x <= e[i].x)
+            continue;
+        const Edge moved = e[i];
+        size_t j = i;
+        for (; j > 0 && e[j - 1].x > moved.x; --j)
+            e[j] = e[j - 1];
+        e[j] = moved;
+    }
 }
 
 inline bool SamePoint(const tagPOINT& a, const tagPOINT& b) { return a.x == b.x && a.y == b.y; }
@@ -265,23 +305,24 @@ void CDrawI::CollectEdges(const tagPOINT* pts, const int32_t* counts, int32_t ri
             PolyEdge e{};
             if (up) {
                 e.first = turns ? q.y : q.y + 1;
-                e.last = p.y;
+                e.run.last = p.y;
             } else {
                 e.first = p.y;
-                e.last = turns ? q.y : q.y - 1;
+                e.run.last = turns ? q.y : q.y - 1;
             }
-            if (e.first > e.last || e.last < 0 || e.first >= height)
+            if (e.first > e.run.last || e.run.last < 0 || e.first >= height)
                 continue;
-            // The crossing on row y is x0 + trunc((y - y0) * dx / dy), kept
-            // as a floor quotient over den = |dy| so that it steps exactly.
+            // The crossing on row y is x0 + trunc((y - y0) * dx / dy).
             const int64_t dx = int64_t(q.x) - p.x;
             const int64_t dy = int64_t(q.y) - p.y;
-            e.x0 = p.x;
+            const int64_t den = dy < 0 ? -dy : dy;
+            const int64_t inc = dy < 0 ? -dx : dx;
             e.y0 = p.y;
-            e.den = dy < 0 ? -dy : dy;
-            e.inc = dy < 0 ? -dx : dx;
-            e.stepQuot = FloorDiv(e.inc, e.den);
-            e.stepRem = e.inc - e.stepQuot * e.den;
+            e.x0 = p.x;
+            e.run.den = uint32_t(den);
+            e.run.stepQuot = FloorDiv(inc, den);
+            e.run.stepRem = uint32_t(inc - e.run.stepQuot * den);
+            e.run.negative = dx < 0 ? 1 : 0;
             m_polyEdges.push_back(e);
         }
     }
@@ -302,83 +343,123 @@ void CDrawI::FillRings(const tagPOINT* pts, const int32_t* counts, int32_t rings
     CollectEdges(pts, counts, rings);
     if (m_polyEdges.empty())
         return;
-    std::sort(m_polyEdges.begin(), m_polyEdges.end(),
-              [](const PolyEdge& a, const PolyEdge& b) { return a.first < b.first; });
+    // The table in order of first rows; rows above the image count as 0.
+    m_polyOrder.clear();
+    for (size_t i = 0; i < m_polyEdges.size(); ++i)
+        m_polyOrder.push_back(uint64_t(uint32_t(std::max(m_polyEdges[i].first, 0))) << 32 | i);
+    std::sort(m_polyOrder.begin(), m_polyOrder.end());
 
     const int32_t width = int32_t(m_bits.width);
     const int32_t lastRow = int32_t(m_bits.height) - 1;
     // Opaque direct colours are stored without the writer, but in their
     // resolved form (the palette's switches apply) and inside the clip.
+    // A clip of plain rectangles is one rectangle for every span.
     const bool direct = m_fillColor >= 0xFF000000u && (m_fillPixel >> 24) == 255;
     const uint32_t pixel = m_fillPixel;
+    RECT box{0, 0, width - 1, lastRow};
+    const bool boxOnly = direct && m_clip->RectOnly(&box);
+    box.left = std::max(box.left, 0);
+    box.top = std::max(box.top, 0);
+    box.right = std::min(box.right, width - 1);
+    box.bottom = std::min(box.bottom, lastRow);
     m_source = &m_fillPixel;
 
-    // The crossing in columns -1 .. width from the edge's offset.
-    const auto place = [width](PolyEdge& e) {
-        const int64_t offset = e.quot + (e.quot < 0 && e.rem != 0 ? 1 : 0);
-        e.x = int32_t(std::clamp<int64_t>(int64_t(e.x0) + offset, -1, width));
-    };
-    const auto start = [&place](PolyEdge& e, int32_t row) {
-        const __int128 num = __int128(int64_t(row) - e.y0) * e.inc;
-        e.quot = FloorDiv(num, e.den);
-        e.rem = int64_t(num - __int128(e.quot) * e.den);
-        place(e);
-    };
-    const auto step = [&place](PolyEdge& e) {
-        e.quot += e.stepQuot;
-        e.rem += e.stepRem;
-        if (e.rem >= e.den) {
-            e.rem -= e.den;
-            ++e.quot;
-        }
-        place(e);
+    // The crossing in columns -1 .. width.
+    const auto place = [width](ScanEdge& e) {
+        const int64_t x = e.pos + (e.negative & (e.rem != 0 ? 1 : 0));
+        e.x = int32_t(std::clamp<int64_t>(x, -1, width));
     };
 
-    PolyEdge* edges = m_polyEdges.data();
-    const size_t nEdges = m_polyEdges.size();
+    const PolyEdge* edges = m_polyEdges.data();
+    const uint64_t* order = m_polyOrder.data();
+    const size_t nEdges = m_polyOrder.size();
+    const auto firstRow = [order](size_t k) { return int32_t(order[k] >> 32); };
     m_polyActive.clear();
     size_t next = 0;
-    int32_t y = std::max(edges[0].first, 0);
+    int32_t y = firstRow(0);
     while (y <= lastRow) {
         // Edges active on the row before move on one row; ended ones drop.
-        size_t kept = 0;
-        for (size_t i = 0; i < m_polyActive.size(); ++i) {
-            PolyEdge& e = edges[m_polyActive[i]];
+        ScanEdge* act = m_polyActive.data();
+        size_t n = 0;
+        bool ordered = true;
+        int32_t before = INT32_MIN;
+        for (size_t i = 0, count = m_polyActive.size(); i < count; ++i) {
+            ScanEdge& e = act[i];
             if (e.last < y)
                 continue;
-            step(e);
-            m_polyActive[kept++] = m_polyActive[i];
+            const uint64_t rem = uint64_t(e.rem) + e.stepRem;
+            const bool carry = rem >= e.den;
+            e.rem = uint32_t(carry ? rem - e.den : rem);
+            e.pos += e.stepQuot + (carry ? 1 : 0);
+            place(e);
+            ordered &= before <= e.x;
+            before = e.x;
+            if (n != i)
+                act[n] = e;
+            ++n;
         }
-        m_polyActive.resize(kept);
-        for (; next < nEdges && edges[next].first <= y; ++next) {
-            if (edges[next].last < y)
+        m_polyActive.resize(n);
+        // The list stays ordered from the row before but for edges that
+        // crossed, so an insertion sort is close to one pass.
+        if (!ordered)
+            SortByCrossing(act, n);
+        // Edges that start here are ordered among themselves and merged in
+        // from the back, rather than each pushed through the whole list.
+        m_polyIncoming.clear();
+        for (; next < nEdges && firstRow(next) <= y; ++next) {
+            const PolyEdge& pe = edges[uint32_t(order[next])];
+            if (pe.run.last < y)
                 continue;
-            start(edges[next], y);
-            m_polyActive.push_back(uint32_t(next));
+            m_polyIncoming.push_back(pe.run);
+            ScanEdge& e = m_polyIncoming.back();
+            const int64_t rows = int64_t(y) - pe.y0;
+            const int64_t inc = e.stepQuot * e.den + e.stepRem;
+            // Rows and step are small but for huge coordinates.
+            int64_t quot;
+            if (rows > INT32_MIN && rows < INT32_MAX && inc > INT32_MIN && inc < INT32_MAX) {
+                const int64_t num = rows * inc;
+                quot = num / int64_t(e.den);
+                if (num % int64_t(e.den) != 0 && num < 0)
+                    --quot;
+                e.rem = uint32_t(num - quot * int64_t(e.den));
+            } else {
+                const __int128 num = __int128(rows) * inc;
+                quot = FloorDiv(num, e.den);
+                e.rem = uint32_t(num - __int128(quot) * e.den);
+            }
+            e.pos = pe.x0 + quot;
+            place(e);
+        }
+        if (!m_polyIncoming.empty()) {
+            SortByCrossing(m_polyIncoming.data(), m_polyIncoming.size());
+            m_polyActive.resize(n + m_polyIncoming.size());
+            act = m_polyActive.data();
+            const ScanEdge* in = m_polyIncoming.data();
+            size_t i = n;
+            size_t j = m_polyIncoming.size();
+            size_t k = m_polyActive.size();
+            while (j > 0) {
+                if (i > 0 && act[i - 1].x > in[j - 1].x)
+                    act[--k] = act[--i];
+                else
+                    act[--k] = in[--j];
+            }
         }
         if (m_polyActive.empty()) {
             if (next >= nEdges)
                 break;
-            y = edges[next].first;
+            y = firstRow(next);
             continue;
         }
-        // Crossings in ascending order; the list is nearly sorted from the
-        // row before, so an insertion sort is close to one pass.
-        uint32_t* act = m_polyActive.data();
-        const size_t n = m_polyActive.size();
-        for (size_t i = 1; i < n; ++i) {
-            const uint32_t idx = act[i];
-            const int32_t x = edges[idx].x;
-            size_t j = i;
-            for (; j > 0 && edges[act[j - 1]].x > x; --j)
-                act[j] = act[j - 1];
-            act[j] = idx;
-        }
+        act = m_polyActive.data();
+        n = m_polyActive.size();
         // Pairs of crossings bound the spans, both columns included; an odd
         // crossing pairs with the image's width.
+        uint32_t* row = m_bits.pixels + size_t(m_bits.height - 1 - uint32_t(y)) * size_t(m_stride);
+        const bool rowInBox = y >= box.top && y <= box.bottom;
         for (size_t i = 0; i < n; i += 2) {
-            int32_t xa = edges[act[i]].x;
-            const int32_t xb = i + 1 < n ? edges[act[i + 1]].x : width;
+            int32_t xa = act[i].x;
+            const int32_t xb = i + 1 < n ? act[i + 1].x : width;
             int32_t count = xb - xa + 1;
             if (xa + count > width)
                 count = width - xa;
@@ -388,10 +469,16 @@ void CDrawI::FillRings(const tagPOINT* pts, const int32_t* counts, int32_t rings
             }
             if (count <= 0)
                 continue;
-            if (direct)
+            if (boxOnly) {
+                const int32_t from = std::max(xa, box.left);
+                const int32_t to = std::min(xa + count - 1, box.right);
+                if (rowInBox && from <= to)
+                    FillWords(row + from, size_t(to - from) + 1, pixel);
+            } else if (direct) {
                 StoreSpan(y, xa, xa + count - 1, pixel);
-            else
+            } else {
                 WriteSpan(y, xa, xa + count - 1);
+            }
         }
         ++y;
     }
