@@ -19,3 +19,7 @@
 #include "panekit/fonts/IIntFontMgr.h"
 #include "panekit/fonts/IFTFont.h"
 #include "panekit/session/ISessionMgr.h"
+#include "panekit/typeface/IGlyphCache.h"
+#include "panekit/typeface/IFontFace2.h"
+#include "panekit/typeface/IFontTypeMgr2.h"
+#include "panekit/typeface/IFontMgr2.h"

@@ -1,0 +1,57 @@
+#pragma once
+// One TrueType face of the layout fonts: the file's bytes, the engine face,
+// the rotation of the last key applied, and the face id its manager gave it.
+
+#include <cstdint>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_GLYPH_H
+
+#include <basekit.h>
+
+#include "panekit/typeface/IFontFace2.h"
+#include "panekit/typeface/IFontMgr2.h"
+
+class CFTFontFace2 : public IFontFace2 {
+public:
+    // Makes the face on an opened engine face and registers it with the
+    // manager. It takes over the name string, the engine face and the font
+    // bytes (freeing them unless shared), and keeps a reference on its type
+    // manager so that the engine outlives it. Null when the manager refuses
+    // it; the caller gets one reference.
+    static CFTFontFace2* Open(IMObject* typeMgr, IFontMgr2* mgr, const FONTDATA& data, IStr* name, FT_Face face);
+    ~CFTFontFace2() override;
+
+    void* Msg(MSGDISPATCH) override;
+
+private:
+    CFTFontFace2(IMObject* typeMgr, const FONTDATA& data, IStr* name, FT_Face face);
+
+    void* OnMeasureGlyph(MSGP);
+    void* OnRenderGlyph(MSGP);
+    void* OnReleaseBitmap(MSGP);
+    void* OnDrawGlyph(MSGP);
+    void* OnSetPixelSize(MSGP);
+    void* OnSetName(MSGP);
+
+    bool SetSize(uint32_t pixelSize);
+    // Brings the engine face to the key's size and angle.
+    bool ApplyKey(const GLYPHKEY& key);
+    // The glyph loaded at the applied size and turned by the applied angle.
+    bool LoadTurned(uint32_t glyphIndex, FT_Glyph* out);
+    GLYPHMETRICS* Measure(const GLYPHKEY& key);
+    // A new block from the system object holding the rendered glyph, or null.
+    GLYPHBITMAP* Render(const GLYPHKEY& key, uint32_t glyphIndex);
+
+    IMObject* m_typeMgr;
+    FONTDATA m_data;
+    ObjRef<IStr> m_fileName;
+    ObjRef<IStr> m_alias;
+    FT_Face m_face;
+    FT_Matrix m_matrix{0x10000, 0, 0, 0x10000};
+    uint16_t m_angle = 0;
+    uint32_t m_pixelSize = 0;
+    uint32_t m_id = 0;
+    int32_t m_descent = 0;
+};

@@ -1,0 +1,182 @@
+// The glyph cache on its own: ordering of keys, what each addition stores and
+// answers, and generations.
+#include <KvCoreFixture.h>
+#include <panekit.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+class GlyphCacheTest : public KvCoreFixture {
+protected:
+    void SetUp() override
+    {
+        KvCoreFixture::SetUp();
+        m_cache.Reset(MakeGlyphCache());
+        ASSERT_TRUE(m_cache);
+    }
+    void TearDown() override
+    {
+        m_cache.Reset();
+        KvCoreFixture::TearDown();
+    }
+
+    static GLYPHMETRICS Metrics(const GLYPHKEY& k, int32_t advance)
+    {
+        GLYPHMETRICS m{};
+        m.byteSize = kGlyphMetricsSize;
+        m.key = k;
+        m.advanceX = advance;
+        m.bitmapNumber = kGlyphNoBitmap;
+        return m;
+    }
+
+    // A whole bitmap block of rows x width coverage, each byte its index + seed.
+    static std::vector<uint8_t> Bitmap(int32_t rows, int32_t width, uint8_t seed)
+    {
+        std::vector<uint8_t> block(kGlyphBitmapHeader + size_t(rows * width) + kGlyphBitmapSpare);
+        auto* b = reinterpret_cast<GLYPHBITMAP*>(block.data());
+        *b = GLYPHBITMAP{uint32_t(block.size()), 77, 1, 2, rows, width, width};
+        for (int32_t i = 0; i < rows * width; ++i)
+            GlyphBits(b)[i] = uint8_t(seed + i);
+        return block;
+    }
+
+    ObjRef<IGlyphCache> m_cache;
+};
+
+TEST_F(GlyphCacheTest, FindsEveryKeyAddedInAnyOrder)
+{
+    // Keys that differ in each field alone, added out of order: the halving
+    // search must find each, which it only does when the index is sorted by
+    // size and character first, then angle and face.
+    const GLYPHKEY keys[] = {
+        {0, 1, 20, u'a'}, {0, 2, 20, u'a'}, {900, 1, 20, u'a'}, {0, 1, 21, u'a'},
+        {0, 1, 20, u'b'}, {3599, 65535, 65535, 0xFFFF}, {0, 0, 0, 0}, {1, 0, 0, 0},
+    };
+    const int order[] = {5, 2, 7, 0, 4, 6, 1, 3};
+    for (int i : order) {
+        GLYPHMETRICS m = Metrics(keys[i], 100 + i);
+        ASSERT_NE(m_cache->GlyphAddMetrics(&keys[i], &m, nullptr), nullptr) << i;
+    }
+    for (int i = 0; i < 8; ++i) {
+        GLYPHMETRICS* found = nullptr;
+        ASSERT_EQ(m_cache->GlyphFind(&keys[i], &found, nullptr), found) << i;
+        ASSERT_NE(found, nullptr) << i;
+        EXPECT_EQ(found->advanceX, 100 + i);
+        EXPECT_EQ(std::memcmp(&found->key, &keys[i], sizeof(GLYPHKEY)), 0);
+    }
+    const GLYPHKEY absent{0, 3, 20, u'a'};
+    EXPECT_EQ(m_cache->GlyphFind(&absent, nullptr, nullptr), nullptr);
+}
+
+TEST_F(GlyphCacheTest, AddingAKeyTwiceKeepsTheFirstRecord)
+{
+    const GLYPHKEY k{0, 1, 12, u'x'};
+    GLYPHMETRICS first = Metrics(k, 5);
+    GLYPHMETRICS second = Metrics(k, 9);
+    GLYPHMETRICS* stored = m_cache->GlyphAddMetrics(&k, &first, nullptr);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(m_cache->GlyphAddMetrics(&k, &second, nullptr), nullptr);
+    GLYPHMETRICS* found = nullptr;
+    m_cache->GlyphFind(&k, &found, nullptr);
+    EXPECT_EQ(found->advanceX, 5);
+    EXPECT_EQ(found->byteSize, kGlyphMetricsSize);
+    EXPECT_EQ(found->bitmapNumber, kGlyphNoBitmap);
+}
+
+TEST_F(GlyphCacheTest, BitmapsAreKeptOnceAndFoundWithTheirRecord)
+{
+    const GLYPHKEY a{0, 1, 12, u'a'};
+    const GLYPHKEY b{0, 1, 12, u'b'};
+    GLYPHMETRICS ma = Metrics(a, 1);
+    GLYPHMETRICS mb = Metrics(b, 2);
+    const auto bitsA = Bitmap(3, 5, 10);   // 15 bytes: the next record must still start aligned
+    const auto bitsB = Bitmap(2, 2, 40);
+    auto* bmA = reinterpret_cast<const GLYPHBITMAP*>(bitsA.data());
+    auto* bmB = reinterpret_cast<const GLYPHBITMAP*>(bitsB.data());
+
+    m_cache->GlyphNewGeneration();
+    // A record without a bitmap: asking for one answers 1 and a null bitmap.
+    ASSERT_NE(m_cache->GlyphAddMetrics(&a, &ma, nullptr), nullptr);
+    GLYPHBITMAP* out = reinterpret_cast<GLYPHBITMAP*>(&ma);
+    EXPECT_EQ(m_cache->GlyphFind(&a, nullptr, &out), IM_RTN_TRUE);
+    EXPECT_EQ(out, nullptr);
+
+    // Bitmap added to the cached record; a second one is refused.
+    GLYPHBITMAP* storedA = m_cache->GlyphAddBitmap(&a, bmA);
+    ASSERT_NE(storedA, nullptr);
+    EXPECT_EQ(m_cache->GlyphAddBitmap(&a, bmB), nullptr);
+    // A record with its bitmap in one addition; adding again answers 0.
+    GLYPHMETRICS* recB = m_cache->GlyphAddMetrics(&b, &mb, bmB);
+    ASSERT_NE(recB, nullptr);
+    EXPECT_EQ(m_cache->GlyphAddMetrics(&b, &mb, bmB), nullptr);
+    // A bitmap for a key that is not cached is refused.
+    const GLYPHKEY c{0, 1, 12, u'c'};
+    EXPECT_EQ(m_cache->GlyphAddBitmap(&c, bmA), nullptr);
+
+    struct Case { const GLYPHKEY* key; const std::vector<uint8_t>* bits; int32_t number; } cases[] = {
+        {&a, &bitsA, 0}, {&b, &bitsB, 1},
+    };
+    for (const Case& t : cases) {
+        GLYPHMETRICS* rec = nullptr;
+        GLYPHBITMAP* bm = nullptr;
+        EXPECT_EQ(m_cache->GlyphFind(t.key, &rec, &bm), rec);
+        ASSERT_NE(bm, nullptr);
+        EXPECT_EQ(rec->bitmapNumber, t.number);
+        EXPECT_EQ(rec->generation, 1u);
+        EXPECT_EQ(bm->generation, 1);   // stamped by the cache, not the caller's 77
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(bm) % alignof(GLYPHBITMAP), 0u);
+        const auto* src = reinterpret_cast<const GLYPHBITMAP*>(t.bits->data());
+        EXPECT_EQ(bm->byteSize, src->byteSize);
+        EXPECT_EQ(bm->rows, src->rows);
+        EXPECT_EQ(bm->width, src->width);
+        EXPECT_EQ(std::memcmp(GlyphBits(bm), GlyphBits(src), size_t(src->rows * src->width)), 0);
+    }
+}
+
+TEST_F(GlyphCacheTest, RefusesBitmapsWhoseSizeDoesNotCoverTheirCoverage)
+{
+    const GLYPHKEY k{0, 1, 12, u'a'};
+    GLYPHMETRICS m = Metrics(k, 1);
+    ASSERT_NE(m_cache->GlyphAddMetrics(&k, &m, nullptr), nullptr);
+    auto block = Bitmap(4, 4, 0);
+    auto* b = reinterpret_cast<GLYPHBITMAP*>(block.data());
+    struct Case { uint32_t byteSize; int32_t rows, pitch; } cases[] = {
+        {kGlyphBitmapHeader + 15, 4, 4},    // one byte short of the coverage
+        {uint32_t(block.size()), -1, 4},    // negative rows
+        {uint32_t(block.size()), 4, -4},    // negative pitch
+        {0xFFFFFFF0u, 4, 4},                // far larger than any glyph
+    };
+    for (const Case& t : cases) {
+        b->byteSize = t.byteSize;
+        b->rows = t.rows;
+        b->pitch = t.pitch;
+        EXPECT_EQ(m_cache->GlyphAddBitmap(&k, b), nullptr) << t.byteSize << " " << t.rows << " " << t.pitch;
+    }
+    GLYPHBITMAP* none = nullptr;
+    EXPECT_EQ(m_cache->GlyphFind(&k, nullptr, &none), IM_RTN_TRUE);
+}
+
+TEST_F(GlyphCacheTest, ManyRecordsSurviveTheHeapsGrowing)
+{
+    // Enough records to move the metrics heap several times; each is found
+    // through its offset afterwards.
+    std::vector<GLYPHKEY> keys;
+    for (uint32_t i = 0; i < 40000; ++i)
+        keys.push_back(GLYPHKEY{uint16_t(i % 7), uint16_t(1 + i % 3), uint16_t(8 + i % 50), uint16_t(i / 7)});
+    std::reverse(keys.begin(), keys.end());
+    for (size_t i = 0; i < keys.size(); ++i) {
+        GLYPHMETRICS m = Metrics(keys[i], int32_t(i));
+        m_cache->GlyphAddMetrics(&keys[i], &m, nullptr);
+    }
+    for (size_t i = 0; i < keys.size(); i += 997) {
+        GLYPHMETRICS* rec = nullptr;
+        ASSERT_NE(m_cache->GlyphFind(&keys[i], &rec, nullptr), nullptr) << i;
+        EXPECT_EQ(rec->advanceX, int32_t(i));
+    }
+}
+
+}  // namespace
