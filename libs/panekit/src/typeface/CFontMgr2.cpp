@@ -109,7 +109,7 @@ bool ReadFromAppData(const char16_t* name, FONTDATA* out)
 
 }  // namespace
 
-IMObject* hBiDi = nullptr;
+IBiDi* hBiDi = nullptr;
 
 CFontMgr2::CFontMgr2(IArray* extensions, IArray* typeMgrs, IArray* faces)
     : m_extensions(extensions), m_typeMgrs(typeMgrs), m_faces(faces)
@@ -123,6 +123,8 @@ void CFontMgr2::Start()
     hGlyphCache = m_glyphCache.Get();
     ObjRef<CFTFontTypeMgr2> trueType(new CFTFontTypeMgr2(this));
     FontMgrAddType(trueType.Get(), kTrueTypeExt);
+    m_biDi.Reset(MakeBiDi());
+    hBiDi = m_biDi.Get();
 }
 
 CFontMgr2::~CFontMgr2()

@@ -7,6 +7,7 @@
 
 #include <basekit.h>
 
+#include "panekit/bidi/IBiDi.h"
 #include "panekit/typeface/IFontFace2.h"
 #include "panekit/typeface/IFontMgr2.h"
 
@@ -45,7 +46,7 @@ private:
     // The process-wide objects this manager made: the globals point to them
     // while it lives.
     ObjRef<IGlyphCache> m_glyphCache;
-    ObjRef<IMObject> m_biDi;
+    ObjRef<IBiDi> m_biDi;
     uint32_t m_nextFaceId = 1;
     IFontFace2* m_current = nullptr;
 };

@@ -148,15 +148,17 @@ TEST_F(FontMgrTest, FilesAreReadFromTheFolderThenTheProgramsFonts)
     const std::string appFonts = AppDataPath("rsc/");
     const auto serif = FileBytes(kDejaVuFolder + "DejaVuSerif.ttf");
     KvWriteBytes(appFonts + "Own.ttf", std::string(serif.begin(), serif.end()));
-    KvWriteBytes(appFonts + "DejaVuSans.ttf", "not the installed one");
+    // Installed, not in the packs, and a different file in the program's fonts.
+    KvWriteBytes(appFonts + "DejaVuSerif-Bold.ttf", "not the installed one");
+    const size_t installed = FileBytes(kDejaVuFolder + "DejaVuSerif-Bold.ttf").size();
 
     struct Case { const char16_t* name; const char16_t* folder; bool found; size_t size; } cases[] = {
         // Below the folder, in its family's folder.
-        {u"DejaVuSans.ttf", u"/usr/share/fonts/", true, FileBytes(kDejaVuFolder + "DejaVuSans.ttf").size()},
+        {u"DejaVuSerif-Bold.ttf", u"/usr/share/fonts/", true, installed},
         // The exact case is not required.
-        {u"dejavusans.TTF", u"/usr/share/fonts/", true, FileBytes(kDejaVuFolder + "DejaVuSans.ttf").size()},
+        {u"dejavuserif-bold.TTF", u"/usr/share/fonts/", true, installed},
         // Without a folder the program's own fonts are the only place.
-        {u"DejaVuSans.ttf", nullptr, true, std::string("not the installed one").size()},
+        {u"DejaVuSerif-Bold.ttf", nullptr, true, std::string("not the installed one").size()},
         {u"Own.ttf", u"/usr/share/fonts/", true, serif.size()},
         {u"Nowhere.ttf", u"/usr/share/fonts/", false, 0},
         {u"../rsc/Own.ttf", u"/usr/share/fonts/", false, 0},
@@ -170,7 +172,7 @@ TEST_F(FontMgrTest, FilesAreReadFromTheFolderThenTheProgramsFonts)
         EXPECT_EQ(data.size, t.size);
         EXPECT_EQ(data.shared, 0);
         EXPECT_EQ(data.data != nullptr, t.found);
-        if (data.data)
+        if (data.data && !data.shared)
             SysFree(data.data);
     }
     bool found = true;

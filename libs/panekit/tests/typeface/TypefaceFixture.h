@@ -94,6 +94,9 @@ protected:
         m_mgr = MakeFontMgr2();
         ASSERT_NE(m_mgr, nullptr);
         ASSERT_EQ(pgp[hFontMgr2], m_mgr);
+        // The process-wide objects every layout object shares.
+        ASSERT_NE(hGlyphCache, nullptr);
+        ASSERT_NE(hBiDi, nullptr);
     }
 
     void TearDown() override
@@ -102,6 +105,7 @@ protected:
             m_mgr->Release();
         EXPECT_EQ(pgp[hFontMgr2], nullptr);
         EXPECT_EQ(hGlyphCache, nullptr);
+        EXPECT_EQ(hBiDi, nullptr);
         if (pgp[hPackMgr])
             pgp[hPackMgr]->Release();
         pgp[hPackMgr] = nullptr;

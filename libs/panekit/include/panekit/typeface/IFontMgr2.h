@@ -13,6 +13,7 @@
 
 class IStr;
 class IFontFace2;
+class IBiDi;
 
 enum : uint32_t {
     MSG_FontMgrGetFont = 28161,       // MSGS_FontMgrGetFont*: 1 found or opened, 0 substituted
@@ -100,4 +101,4 @@ PANEKIT_API IFontMgr2* MakeFontMgr2();
 
 // The process-wide bidirectional-algorithm object that every text layout
 // object shares; null while there is no manager.
-extern PANEKIT_API IMObject* hBiDi;
+extern PANEKIT_API IBiDi* hBiDi;
