@@ -5,12 +5,43 @@
 #include <cstring>
 
 #include "panekit/render/IDraw.h"
+#include "render/StepRange.h"
+
+using namespace steprange;
 
 namespace {
 
+// The 16.16 accumulator of the segment walk.
+constexpr int64_t kOneStep = 0x10000;
+constexpr int64_t kHalfStep = 0x7FFF;
+
+constexpr int32_t kChunk = 8;
+constexpr uint64_t kFullChunk = ~uint64_t(0);
+
 ISystem* System() { return GPObj<ISystem>(hSystem); }
 
-// p * a / 255 rounded, then added over d without passing 255.
+// p * a / 255 rounded, then added over d without passing 255; eight bytes
+// at a time. Every intermediate stays below 65536, so 16-bit lanes give the
+// exact result.
+using Bytes8 = uint8_t __attribute__((vector_size(8)));
+using Words8 = uint16_t __attribute__((vector_size(16)));
+
+inline void AddCoverage8(uint8_t* dst, const uint8_t* pen, uint16_t a)
+{
+    constexpr uint16_t kRound = 128;
+    constexpr uint16_t kMax = 255;
+    Bytes8 db, pb;
+    std::memcpy(&db, dst, sizeof db);
+    std::memcpy(&pb, pen, sizeof pb);
+    const Words8 d = __builtin_convertvector(db, Words8);
+    const Words8 t = __builtin_convertvector(pb, Words8) * a + kRound;
+    const Words8 q = ((t >> 8) + t) >> 8;
+    const Words8 u = q * (kMax - d) + kRound;
+    const Bytes8 out = __builtin_convertvector(d + (((u >> 8) + u) >> 8), Bytes8);
+    std::memcpy(dst, &out, sizeof out);
+}
+
+// One byte of the same.
 inline uint8_t AddCoverage(uint32_t d, uint32_t p, uint32_t a)
 {
     const uint32_t t = p * a + 128;
@@ -84,6 +115,22 @@ void CABfr::SetPen(int32_t radius)
     m_penSize = m_pen ? m_pen->PenSize() : 0;
     m_penOffset = m_pen ? m_pen->PenRadius() : 0;
     m_penBits = m_pen ? m_pen->PenBits() : nullptr;
+    // The covered columns of each pen row, [first, second), and the rows
+    // again with a chunk of zeros behind each, so that a chunk may run past
+    // a row's last covered byte without adding anything.
+    m_penSpans.assign(size_t(std::max(m_penSize, 0)), {0, 0});
+    m_penStride = m_penSize + kChunk;
+    m_penPadded.assign(size_t(std::max(m_penSize, 0)) * size_t(m_penStride), 0);
+    for (int32_t j = 0; m_penBits && j < m_penSize; ++j) {
+        const uint8_t* row = m_penBits + size_t(j) * size_t(m_penSize);
+        std::copy(row, row + m_penSize, m_penPadded.begin() + ptrdiff_t(j) * m_penStride);
+        int32_t first = 0, last = m_penSize;
+        while (first < last && row[first] == 0)
+            ++first;
+        while (last > first && row[last - 1] == 0)
+            --last;
+        m_penSpans[size_t(j)] = {first, last};
+    }
 }
 
 void* CABfr::OnSetPen(void* parm)
@@ -92,95 +139,122 @@ void* CABfr::OnSetPen(void* parm)
     return IM_RTN_NOTHING;
 }
 
-void CABfr::Stamp(int32_t px, int32_t py, uint32_t a)
+// A stamp of opacity 0 adds nothing; each pen row is walked only over its
+// covered columns.
+void CABfr::Stamp(int64_t px, int64_t py, uint32_t a)
 {
-    if (!m_penBits || m_width == 0)
+    if (!m_penBits || m_width == 0 || a == 0)
         return;
-    const int64_t left = int64_t(px) - m_x - m_penOffset;
-    const int64_t top = int64_t(py) - m_y - m_penOffset;
+    const int64_t left = px - m_x - m_penOffset;
+    const int64_t top = py - m_y - m_penOffset;
     if (left >= m_width || top >= m_height || left + m_penSize <= 0 || top + m_penSize <= 0)
         return;
-    const int32_t i0 = int32_t(std::max<int64_t>(0, -left));
-    const int32_t i1 = int32_t(std::min<int64_t>(m_penSize, m_width - left));
     const int32_t j0 = int32_t(std::max<int64_t>(0, -top));
     const int32_t j1 = int32_t(std::min<int64_t>(m_penSize, m_height - top));
     for (int32_t j = j0; j < j1; ++j) {
-        const uint8_t* pen = m_penBits + size_t(j) * size_t(m_penSize);
+        const int32_t i0 = int32_t(std::max<int64_t>(m_penSpans[size_t(j)].first, -left));
+        const int32_t i1 = int32_t(std::min<int64_t>(m_penSpans[size_t(j)].second, m_width - left));
+        const uint8_t* pen = m_penPadded.data() + size_t(j) * size_t(m_penStride);
         uint8_t* row = m_buffer + size_t(top + j) * size_t(m_width);
-        for (int32_t i = i0; i < i1; ++i) {
-            uint8_t& d = row[left + i];
-            d = AddCoverage(d, pen[i], a);
+        // Eight bytes at a time while the buffer row has room for them; full
+        // coverage takes nothing more, and inside a stroke most of the pen
+        // lands on it, so eight such bytes are passed over at once.
+        const int64_t room = m_width - left;
+        int32_t i = i0;
+        for (; i < i1 && i + kChunk <= room; i += kChunk) {
+            uint64_t chunk;
+            std::memcpy(&chunk, row + (left + i), kChunk);
+            if (chunk != kFullChunk)
+                AddCoverage8(row + (left + i), pen + i, uint16_t(a));
         }
+        for (; i < i1; ++i)
+            row[left + i] = AddCoverage(row[left + i], pen[i], a);
     }
 }
 
+// The walk of a segment, stamping only where the pen can reach the buffer:
+// the steps outside are skipped by their closed forms, so a segment between
+// far points costs what its part near the buffer costs.
 void CABfr::StampSegment(tagPOINT from, tagPOINT to)
 {
     const int64_t dx = std::llabs(int64_t(to.x) - from.x);
     const int64_t dy = std::llabs(int64_t(to.y) - from.y);
     const int32_t sx = to.x >= from.x ? 1 : -1;
     const int32_t sy = to.y >= from.y ? 1 : -1;
-    int32_t x = from.x;
-    int32_t y = from.y;
+    const int64_t x0 = from.x;
+    const int64_t y0 = from.y;
+    // Where a stamp's centre must lie for its pen to touch the buffer.
+    const int64_t xLo = int64_t(m_x) - m_penOffset;
+    const int64_t xHi = int64_t(m_x) + m_width - 1 + m_penOffset;
+    const int64_t yLo = int64_t(m_y) - m_penOffset;
+    const int64_t yHi = int64_t(m_y) + m_height - 1 + m_penOffset;
     if (dy < dx && dy == 0) {
-        for (int64_t k = 0; k < dx; ++k)
-            Stamp(x += sx, y, 255);
-    } else if (dy < dx) {
-        const uint32_t step = uint32_t((uint64_t(dy) << 16) / uint64_t(dx));
-        uint32_t acc = 0;
-        Stamp(x, y, 255);
-        for (int64_t k = 0; k < dx - 1; ++k) {
-            acc += step;
-            if (acc > 0xFFFF) {
-                acc &= 0xFFFF;
-                y += sy;
-            }
-            x += sx;
-            const uint32_t f = (acc >> 8) & 255;
-            Stamp(x, y, 255 - f);
-            Stamp(x, y + sy, f);
-        }
-        Stamp(to.x, to.y, 255);
+        const StepRange k = Intersect({1, dx}, Within(x0, sx, xLo, xHi));
+        for (int64_t i = k.first; i <= k.last; ++i)
+            Stamp(x0 + sx * i, y0, 255);
     } else if (dy == dx) {
-        for (int64_t k = 0; k < std::max<int64_t>(dx, 1); ++k)
-            Stamp(x += sx, y += sy, 255);
+        StepRange k = Intersect({1, std::max<int64_t>(dx, 1)}, Within(x0, sx, xLo, xHi));
+        k = Intersect(k, Within(y0, sy, yLo, yHi));
+        for (int64_t i = k.first; i <= k.last; ++i)
+            Stamp(x0 + sx * i, y0 + sy * i, 255);
     } else if (dx == 0) {
-        for (int64_t k = 0; k < dy; ++k)
-            Stamp(x, y += sy, 255);
+        const StepRange k = Intersect({1, dy}, Within(y0, sy, yLo, yHi));
+        for (int64_t i = k.first; i <= k.last; ++i)
+            Stamp(x0, y0 + sy * i, 255);
     } else {
-        const uint32_t step = uint32_t((uint64_t(dx) << 16) / uint64_t(dy));
-        uint32_t acc = 0x7FFF;
-        Stamp(x, y, 255);
-        for (int64_t k = 0; k < dy - 1; ++k) {
-            acc += step;
-            if (acc > 0xFFFF) {
-                acc &= 0xFFFF;
-                x += sx;
+        // The 16.16 walk: each step stamps a pair split by the fraction, the
+        // second one minor step further. Mostly vertical segments start the
+        // accumulator half a step in.
+        const bool xMajor = dy < dx;
+        const int64_t major = xMajor ? dx : dy;
+        const int64_t minor = xMajor ? dy : dx;
+        const int64_t step = (minor << 16) / major;
+        const int64_t start = xMajor ? 0 : kHalfStep;
+        const int64_t u0 = xMajor ? x0 : y0, v0 = xMajor ? y0 : x0;
+        const int32_t us = xMajor ? sx : sy, vs = xMajor ? sy : sx;
+        StepRange k = Intersect({1, major - 1}, Within(u0, us, xMajor ? xLo : yLo, xMajor ? xHi : yHi));
+        k = Intersect(k, MinorWithin(v0, vs, (xMajor ? yLo : xLo) - 1, (xMajor ? yHi : xHi) + 1, start, step,
+                                     kOneStep));
+        Stamp(x0, y0, 255);
+        for (int64_t i = k.first; i <= k.last; ++i) {
+            const int64_t acc = start + i * step;
+            const int64_t u = u0 + us * i;
+            const int64_t v = v0 + vs * (acc >> 16);
+            const uint32_t f = uint32_t((acc >> 8) & 255);
+            if (xMajor) {
+                Stamp(u, v, 255 - f);
+                Stamp(u, v + vs, f);
+            } else {
+                Stamp(v, u, 255 - f);
+                Stamp(v + vs, u, f);
             }
-            y += sy;
-            const uint32_t f = (acc >> 8) & 255;
-            Stamp(x, y, 255 - f);
-            Stamp(x + sx, y, f);
         }
         Stamp(to.x, to.y, 255);
     }
 }
 
+// Each segment's buffer is its bounding box grown by the pen, cut to the
+// target image: pixels beyond the image are never written, so the cut
+// changes nothing that can be seen, and no segment needs a buffer larger
+// than the image.
 void* CABfr::OnStroke(void* parm)
 {
     MPARMPTRV(const MSGS_ABfrStroke*, m, parm);
     if (!m || !m->target || !m->points || m->n < 2)
+        return IM_RTN_NOTHING;
+    const IMGBITS* bits = m->target->DrawGetBits();
+    if (!bits)
         return IM_RTN_NOTHING;
     SetPen(m->radius);
     const int64_t grow = m_penOffset;
     for (int32_t i = 0; i + 1 < m->n; ++i) {
         const tagPOINT a = m->points[i];
         const tagPOINT b = m->points[i + 1];
-        const int64_t left = int64_t(std::min(a.x, b.x)) - grow;
-        const int64_t top = int64_t(std::min(a.y, b.y)) - grow;
-        const int64_t right = int64_t(std::max(a.x, b.x)) + grow;
-        const int64_t bottom = int64_t(std::max(a.y, b.y)) + grow;
-        if (left < INT32_MIN || top < INT32_MIN || !SetRect(int32_t(left), int32_t(top), right - left + 1, bottom - top + 1))
+        const int64_t left = std::max<int64_t>(int64_t(std::min(a.x, b.x)) - grow, 0);
+        const int64_t top = std::max<int64_t>(int64_t(std::min(a.y, b.y)) - grow, 0);
+        const int64_t right = std::min<int64_t>(int64_t(std::max(a.x, b.x)) + grow, int64_t(bits->width) - 1);
+        const int64_t bottom = std::min<int64_t>(int64_t(std::max(a.y, b.y)) + grow, int64_t(bits->height) - 1);
+        if (left > right || top > bottom || !SetRect(int32_t(left), int32_t(top), right - left + 1, bottom - top + 1))
             continue;
         StampSegment(a, b);
         OnOutput(m->target);

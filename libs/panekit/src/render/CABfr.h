@@ -4,6 +4,8 @@
 // as a mask in the target's line colour.
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include <basekit.h>
 
@@ -25,13 +27,16 @@ private:
 
     bool SetRect(int32_t x, int32_t y, int64_t w, int64_t h);
     void SetPen(int32_t radius);
-    void Stamp(int32_t px, int32_t py, uint32_t a);
+    void Stamp(int64_t px, int64_t py, uint32_t a);
     void StampSegment(tagPOINT from, tagPOINT to);
 
     IPenAA* m_pen = nullptr;
     int32_t m_penSize = 0;
     int32_t m_penOffset = 0;
     const uint8_t* m_penBits = nullptr;
+    std::vector<std::pair<int32_t, int32_t>> m_penSpans;   // covered columns of each pen row
+    std::vector<uint8_t> m_penPadded;                       // the pen rows, each followed by zeros
+    int32_t m_penStride = 0;
     int32_t m_x = 0;
     int32_t m_y = 0;
     int32_t m_width = 0;

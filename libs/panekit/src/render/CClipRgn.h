@@ -19,6 +19,12 @@ public:
 
     // The pixel writer asks this for every pixel.
     bool TestPoint(int32_t x, int32_t y) const;
+    // Whether every point of a w by h image passes: no entry but the base,
+    // and the base covers the image.
+    bool AdmitsWholeImage(int32_t w, int32_t h) const
+    {
+        return m_entries.size() == 1 && m_entries[0].rect.right >= w - 1 && m_entries[0].rect.bottom >= h - 1;
+    }
     void Reset(int32_t w, int32_t h);
     // When every entry admits exactly the inside of its rectangle (include
     // rectangles, no stencils), the clip is their intersection: it goes to

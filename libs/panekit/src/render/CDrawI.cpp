@@ -93,6 +93,14 @@ void* CDrawI::Msg(uint32_t id, void* parm)
     case MSG_DrawSetBlending: m_copyMode = parm ? 0 : 1; return IM_RTN_NOTHING;
 
     // Lines and outlines.
+    case MSG_DrawLine: return OnLine(parm);
+    case MSG_DrawRect: return OnRect(parm);
+    case MSG_DrawFrame: return OnFrame(parm);
+    case MSG_DrawCrossHair: return OnCrossHair(parm);
+    case MSG_DrawRect4Colors: return OnRect4Colors(parm);
+    case MSG_DrawPolyline: return OnPolyline(parm);
+    case MSG_DrawPolyPolyline: return OnPolyPolyline(parm);
+    case MSG_DrawRects: return OnRects(parm);
 
     // Fills, gradients and polygons.
     case MSG_DrawGradient: return OnGradient(parm);
@@ -309,7 +317,9 @@ void* CDrawI::OnMask(void* parm)
     const bool nothing = !m || !m->coverage || m->rows <= 0 || m->columns <= 0 ||
                          int64_t(m->x) > int64_t(m_bits.width) || int64_t(m->y) > int64_t(m_bits.height) ||
                          int64_t(m->x) + m->columns < 0 || int64_t(m->y) + m->rows < 0;
-    if (!nothing) {
+    if (!nothing && WriterIsPlain()) {
+        MaskPlain(*m);
+    } else if (!nothing) {
         uint32_t source = 0;
         m_source = &source;
         // Only the part of the mask over the image is walked: points outside

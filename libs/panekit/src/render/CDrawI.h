@@ -41,6 +41,10 @@ private:
     void WriteAlphaMultiply(uint32_t s);
     void WriteRecolor(uint32_t s);
     void WriteBlend(uint32_t s);
+    bool WriterIsPlain() const;
+    bool StoresDirectly(uint32_t source) const;
+    void WritePlain(uint32_t* at, uint32_t s);
+    void MaskPlain(const MSGS_DrawMask& m);
 
     // Operations answered here.
     void* OnPixel(void* parm);
@@ -61,6 +65,28 @@ private:
     void SwapWithSaved();
 
     // Lines and outlines.
+    enum class LinePut : uint8_t { Store, Plain, Full };   // how a walk puts its pixels
+    void* OnLine(void* parm);
+    void* OnCrossHair(void* parm);
+    void* OnRect(void* parm);
+    void* OnRects(void* parm);
+    void* OnFrame(void* parm);
+    void* OnRect4Colors(void* parm);
+    void* OnPolyline(void* parm);
+    void* OnPolyPolyline(void* parm);
+    void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    void DrawPolyline(const tagPOINT* pts, int32_t n);
+    bool LineMayAntiAlias() const;
+    LinePut PutFor(bool coverageVaries) const;
+    void PlotAt(int64_t x, int64_t y, int64_t off, LinePut how);
+    void PutInside(int64_t x, int64_t y, int64_t off, LinePut how);
+    int64_t OffsetOf(int64_t x, int64_t y) const;
+    void Run(int64_t x, int64_t y, int32_t sx, int32_t sy, int64_t count);
+    void RunDiagonal(int64_t x, int64_t y, int64_t count);
+    template <bool XMajor> void LineBresenham(int64_t x, int64_t y, int64_t major, int64_t minor);
+    template <bool XMajor> void LineAntiAliased(int64_t x, int64_t y, int64_t major, int64_t minor, uint32_t& source);
+    void OutlineWalk(int64_t l, int64_t t, int64_t r, int64_t b);
+    void FrameRing(const RECT& r, uint32_t leftTop, uint32_t rightBottom);
 
     // Fills, gradients and polygons.
     // An edge of the scan-line fill on its way down the rows. Its crossing
@@ -202,4 +228,9 @@ private:
     std::vector<int32_t> m_blitColumns;
     std::vector<int32_t> m_blitRows;
     std::vector<uint32_t> m_blitRow;
+
+    // Lines and outlines: the stepping state of the last line.
+    int32_t m_xStep = 1;
+    int32_t m_yStep = 1;
+    int32_t m_rowStep = 0;
 };

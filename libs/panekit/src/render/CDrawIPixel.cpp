@@ -2,6 +2,8 @@
 // stored or combined with the pixel below by the current mode.
 #include "render/CDrawI.h"
 
+#include <algorithm>
+
 #include "render/CClipRgn.h"
 
 namespace {
@@ -127,4 +129,52 @@ void CDrawI::WriteBlend(uint32_t s)
     case 2: alpha = sA; break;
     }
     *m_curPixel = MixColour(sA, s, d, alpha);
+}
+
+// Whether the writer, for every pixel inside the image, does no more than
+// store or blend the source: no clip beyond the image, no dots, and none of
+// the saved-copy, recolouring or alpha-multiply work. Primitives then hand
+// such pixels to WritePlain, with the same result as the whole writer.
+bool CDrawI::WriterIsPlain() const
+{
+    return m_dashPeriod == 0 && !m_recolor && !m_revealSaved && m_blendMode != 4 && m_blendMode != 5 &&
+           m_clip->AdmitsWholeImage(int32_t(m_bits.width), int32_t(m_bits.height));
+}
+
+// Whether a plain writer stores this source as it is.
+bool CDrawI::StoresDirectly(uint32_t source) const
+{
+    return ((source >> 24) == 255 || m_copyMode) && WriterIsPlain();
+}
+
+// The writer's work on a pixel inside the image while it is plain.
+void CDrawI::WritePlain(uint32_t* at, uint32_t s)
+{
+    if ((s >> 24) == 255 || m_copyMode) {
+        *at = s;
+        return;
+    }
+    m_curPixel = at;
+    WriteBlend(s);
+}
+
+// A coverage mask through a plain writer: only the part over the image is
+// walked, and a coverage of 0, which blends to the pixel as it was, is
+// passed over unless copy mode stores it.
+void CDrawI::MaskPlain(const MSGS_DrawMask& m)
+{
+    const int64_t x0 = std::max<int64_t>(m.x, 0);
+    const int64_t x1 = std::min<int64_t>(int64_t(m.x) + m.columns, m_bits.width);
+    const int64_t y0 = std::max<int64_t>(m.y, 0);
+    const int64_t y1 = std::min<int64_t>(int64_t(m.y) + m.rows, m_bits.height);
+    const uint32_t colour = m_textPixel & 0xFFFFFFu;
+    for (int64_t y = y0; y < y1; ++y) {
+        const uint8_t* cover = m.coverage + (y - m.y) * m.pitch + (x0 - m.x);
+        uint32_t* at = m_bits.pixels + ((int64_t(m_bits.height) - 1 - y) * m_stride + x0);
+        for (int64_t x = x0; x < x1; ++x, ++cover, ++at) {
+            if (*cover == 0 && !m_copyMode)
+                continue;
+            WritePlain(at, (uint32_t(*cover) << 24) | colour);
+        }
+    }
 }

@@ -1,5 +1,9 @@
 #include "DrawFixture.h"
 
+#include <algorithm>
+#include <random>
+#include <vector>
+
 namespace {
 
 class CoverageTest : public DrawFixture {
@@ -86,10 +90,49 @@ TEST_F(CoverageTest, OverlappingStampsStayFullyCovered)
     EXPECT_EQ(Px(3, 3), 0xFF000000u);
 }
 
-TEST_F(CoverageTest, HugeSegmentIsRefusedWithoutHarm)
+TEST_F(CoverageTest, HugeSegmentDrawsItsPartOverTheImage)
 {
+    // Four thousand million columns for three rows: the 16.16 step is 0, so
+    // the pen runs along row 0 across the whole image.
     Stroke({{INT32_MIN + 5, 0}, {INT32_MAX - 5, 3}}, 2);
-    EXPECT_EQ(Px(0, 0), 0xFFFFFFFFu);
+    for (int32_t x = 0; x < int32_t(kW); ++x) {
+        for (int32_t y = 0; y <= 2; ++y)
+            EXPECT_EQ(Px(x, y), 0xFF000000u) << x << "," << y;
+        EXPECT_EQ(Px(x, 3), 0xFFFFFFFFu) << x;
+    }
+}
+
+// The buffer of a segment is cut to the image; the cut must not change a
+// pixel: strokes on a small image match the same corner of a large one.
+TEST_F(CoverageTest, CutToTheImageChangesNoPixel)
+{
+    auto target = [](int32_t w, int32_t h) {
+        ObjRef<IImage> img(MakeImage(uint32_t(w), uint32_t(h)));
+        IMGBITS* b = img->ImgGetBits();
+        std::fill(b->pixels, b->pixels + size_t(w) * size_t(h), 0xFFFFFFFFu);
+        return img;
+    };
+    std::mt19937 rng(11);
+    for (int i = 0; i < 200; ++i) {
+        const int32_t n = 2 + int32_t(rng() % 3);
+        std::vector<tagPOINT> pts;
+        for (int32_t k = 0; k < n; ++k)
+            pts.push_back({int32_t(rng() % 400) - 60, int32_t(rng() % 400) - 60});
+        const int32_t radius = int32_t(rng() % 7);
+        ObjRef<IImage> small(target(40, 30)), large(target(400, 400));
+        for (IImage* img : {small.Get(), large.Get()}) {
+            ObjRef<IDraw> d(MakeDraw(img));
+            d->DrawSetLineColor(0xFF000000);
+            MSGS_DrawPolylineAA m{pts.data(), n, radius};
+            d->Msg(MSG_DrawPolylineAA, &m);
+        }
+        const IMGBITS* s = small->ImgGetBits();
+        const IMGBITS* l = large->ImgGetBits();
+        for (int32_t y = 0; y < 30; ++y)
+            for (int32_t x = 0; x < 40; ++x)
+                ASSERT_EQ(s->pixels[(29 - y) * 40 + x], l->pixels[(399 - y) * 400 + x])
+                    << "stroke " << i << " at " << x << "," << y;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,462 @@
+// One-pixel lines and the outlines built from them. Every pixel goes through
+// the pixel writer; the walks only skip the steps that fall outside the image,
+// where the writer would neither write nor count a dot, so a line of any
+// length costs no more than the part of it that can be seen.
+#include "render/CDrawI.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "panekit/session/ISessionMgr.h"
+#include "render/StepRange.h"
+
+using namespace steprange;
+
+namespace {
+
+// The 16.16 accumulator of anti-aliased lines.
+constexpr int64_t kFixedOne = 0x10000;
+constexpr int64_t kFixedMask = 0xFFFF;
+// Mostly vertical anti-aliased lines start their accumulator half a step in.
+constexpr int64_t kFixedHalf = 0x7FFF;
+
+constexpr uint32_t kOpaque = 255;
+
+// Palette page 0 entries 28 to 31: the user-interface colours of the frames.
+constexpr uint32_t kUiColour28 = 28;
+constexpr uint32_t kUiColour29 = 29;
+constexpr uint32_t kUiColour30 = 30;
+constexpr uint32_t kUiColour31 = 31;
+
+// The rings of one bevelled frame style: outer left and top, outer right and
+// bottom, then the inner pair one pixel inside when there are two rings.
+struct FrameStyle {
+    int32_t style;
+    uint8_t rings;
+    uint32_t outerLeftTop, outerRightBottom, innerLeftTop, innerRightBottom;
+};
+
+constexpr FrameStyle kFrameStyles[] = {
+    {2, 2, kUiColour28, kUiColour31, kUiColour31, kUiColour28},
+    {3, 2, kUiColour30, kUiColour28, kUiColour28, kUiColour30},
+    {4, 2, kUiColour29, kUiColour31, kUiColour28, kUiColour30},
+    {5, 2, kUiColour30, kUiColour28, kUiColour31, kUiColour29},
+    {6, 1, kUiColour28, kUiColour31, 0, 0},
+    {7, 1, kUiColour31, kUiColour28, 0, 0},
+    {8, 2, kUiColour30, kUiColour30, kUiColour29, kUiColour29},
+    {9, 2, kUiColour31, kUiColour31, kUiColour31, kUiColour31},
+};
+constexpr FrameStyle kPlainFrame{0, 1, kUiColour31, kUiColour31, 0, 0};
+
+const FrameStyle& FrameStyleOf(int32_t style)
+{
+    for (const FrameStyle& s : kFrameStyles)
+        if (s.style == style)
+            return s;
+    return kPlainFrame;
+}
+
+}  // namespace
+
+// The session's switch is read for every line, so that turning it off
+// reaches the next line drawn. Without a session manager the setting has
+// its default, on.
+bool CDrawI::LineMayAntiAlias() const
+{
+    if (!m_antiAlias || m_dashPeriod != 0)
+        return false;
+    IMObject* session = pgp[hSessionMgr];
+    if (!session)
+        return true;
+    const auto* data = static_cast<const SESSIONDATA*>(session->Msg(MSG_SessGetData, nullptr));
+    return !data || data->antialiasing != 0;
+}
+
+int64_t CDrawI::OffsetOf(int64_t x, int64_t y) const
+{
+    return (int64_t(m_bits.height) - 1 - y) * m_stride + x;
+}
+
+// How a walk puts its pixels: a plain writer stores an opaque source at
+// once or only blends, so the clip and the dots need no asking.
+CDrawI::LinePut CDrawI::PutFor(bool coverageVaries) const
+{
+    if (!WriterIsPlain())
+        return LinePut::Full;
+    return !coverageVaries && StoresDirectly(*m_source) ? LinePut::Store : LinePut::Plain;
+}
+
+// The pixel at (x, y), known to lie in the image, off words from the first.
+inline void CDrawI::PutInside(int64_t x, int64_t y, int64_t off, LinePut how)
+{
+    switch (how) {
+    case LinePut::Store: m_bits.pixels[off] = *m_source; return;
+    case LinePut::Plain: WritePlain(m_bits.pixels + off, *m_source); return;
+    case LinePut::Full: break;
+    }
+    m_curX = int32_t(x);
+    m_curY = int32_t(y);
+    m_curPixel = m_bits.pixels + off;
+    WritePixel();
+}
+
+// The pixel at (x, y) when it lies in the image.
+inline void CDrawI::PlotAt(int64_t x, int64_t y, int64_t off, LinePut how)
+{
+    if (uint64_t(x) < m_bits.width && uint64_t(y) < m_bits.height)
+        PutInside(x, y, off, how);
+}
+
+// count pixels from (x, y) along one axis: (sx, sy) is (+-1, 0) or (0, +-1).
+void CDrawI::Run(int64_t x, int64_t y, int32_t sx, int32_t sy, int64_t count)
+{
+    if (count <= 0 || !m_bits.pixels)
+        return;
+    const int64_t w = m_bits.width;
+    const int64_t h = m_bits.height;
+    StepRange k{0, count - 1};
+    if (sx != 0) {
+        if (y < 0 || y >= h)
+            return;
+        k = Intersect(k, Within(x, sx, 0, w - 1));
+    } else {
+        if (x < 0 || x >= w)
+            return;
+        k = Intersect(k, Within(y, sy, 0, h - 1));
+    }
+    if (k.first > k.last)
+        return;
+    const int64_t mem = sx != 0 ? sx : -int64_t(sy) * m_stride;
+    int64_t cx = x + sx * k.first;
+    int64_t cy = y + sy * k.first;
+    int64_t off = OffsetOf(cx, cy);
+    const LinePut how = PutFor(false);
+    for (int64_t i = k.first;; ++i) {
+        PutInside(cx, cy, off, how);
+        if (i == k.last)
+            break;
+        cx += sx;
+        cy += sy;
+        off += mem;
+    }
+}
+
+// count pixels from (x, y) stepping x and y together, in the line's steps.
+void CDrawI::RunDiagonal(int64_t x, int64_t y, int64_t count)
+{
+    if (!m_bits.pixels)
+        return;
+    StepRange k = Intersect({0, count - 1}, Within(x, m_xStep, 0, int64_t(m_bits.width) - 1));
+    k = Intersect(k, Within(y, m_yStep, 0, int64_t(m_bits.height) - 1));
+    if (k.first > k.last)
+        return;
+    const int64_t mem = m_xStep + m_rowStep;
+    int64_t cx = x + m_xStep * k.first;
+    int64_t cy = y + m_yStep * k.first;
+    int64_t off = OffsetOf(cx, cy);
+    const LinePut how = PutFor(false);
+    for (int64_t i = k.first;; ++i) {
+        PutInside(cx, cy, off, how);
+        if (i == k.last)
+            break;
+        cx += m_xStep;
+        cy += m_yStep;
+        off += mem;
+    }
+}
+
+// Bresenham along the major axis (x when XMajor): major + 1 pixels from
+// (x, y), the last one the end point. After k steps the error term is
+// e0 + k * minor - m * major with m = floor((e0 - minor + major + k * minor)
+// / major) minor steps made, which lets the walk start where the line
+// enters the image.
+template <bool XMajor>
+void CDrawI::LineBresenham(int64_t x, int64_t y, int64_t major, int64_t minor)
+{
+    const int64_t u0 = XMajor ? x : y;
+    const int64_t v0 = XMajor ? y : x;
+    const int32_t us = XMajor ? m_xStep : m_yStep;
+    const int32_t vs = XMajor ? m_yStep : m_xStep;
+    const int64_t uMem = XMajor ? m_xStep : m_rowStep;
+    const int64_t vMem = XMajor ? m_rowStep : m_xStep;
+    const int64_t uSize = XMajor ? m_bits.width : m_bits.height;
+    const int64_t vSize = XMajor ? m_bits.height : m_bits.width;
+
+    const int64_t e0 = (minor - major) >> 1;
+    const i128 c = i128(e0) - minor + major;
+    StepRange k = Intersect({0, major}, Within(u0, us, 0, uSize - 1));
+    k = Intersect(k, MinorWithin(v0, vs, 0, vSize - 1, c, minor, major));
+    if (k.first > k.last)
+        return;
+
+    const i128 start = c + i128(k.first) * minor;
+    const int64_t m = int64_t(FloorDiv(start, major));
+    int64_t e = int64_t(i128(e0) + i128(k.first) * minor - i128(m) * major);
+    int64_t u = u0 + us * k.first;
+    int64_t v = v0 + vs * m;
+    int64_t off = XMajor ? OffsetOf(u, v) : OffsetOf(v, u);
+    const LinePut how = PutFor(false);
+    for (int64_t i = k.first;; ++i) {
+        PutInside(XMajor ? u : v, XMajor ? v : u, off, how);
+        if (i == k.last)
+            break;
+        if (e >= 0) {
+            v += vs;
+            off += vMem;
+            e -= major;
+        }
+        e += minor;
+        u += us;
+        off += uMem;
+    }
+}
+
+// The 16.16 anti-aliased line along the major axis: both end points at full
+// strength and, between them, a pair of pixels per step whose coverages add
+// up to 255. After k steps the accumulator holds c + k * g, its high part
+// being the minor steps made.
+template <bool XMajor>
+void CDrawI::LineAntiAliased(int64_t x, int64_t y, int64_t major, int64_t minor, uint32_t& source)
+{
+    const int64_t u0 = XMajor ? x : y;
+    const int64_t v0 = XMajor ? y : x;
+    const int32_t us = XMajor ? m_xStep : m_yStep;
+    const int32_t vs = XMajor ? m_yStep : m_xStep;
+    const int64_t uMem = XMajor ? m_xStep : m_rowStep;
+    const int64_t vMem = XMajor ? m_rowStep : m_xStep;
+    const int64_t uSize = XMajor ? m_bits.width : m_bits.height;
+    const int64_t vSize = XMajor ? m_bits.height : m_bits.width;
+    const uint32_t colour = source & 0xFFFFFFu;
+
+    const LinePut how = PutFor(true);
+    PlotAt(x, y, OffsetOf(x, y), how);
+    const int64_t g = (minor << 16) / major;
+    const int64_t c = XMajor ? 0 : kFixedHalf;
+    // The pair's second pixel lies one minor step further, so a step is
+    // kept while either pixel can be in the image.
+    StepRange k = Intersect({1, major - 1}, Within(u0, us, 0, uSize - 1));
+    k = Intersect(k, MinorWithin(v0, vs, -1, vSize, c, g, kFixedOne));
+    if (k.first <= k.last) {
+        const int64_t acc = c + k.first * g;
+        int64_t f = acc & kFixedMask;
+        int64_t u = u0 + us * k.first;
+        int64_t v = v0 + vs * (acc >> 16);
+        int64_t off = XMajor ? OffsetOf(u, v) : OffsetOf(v, u);
+        for (int64_t i = k.first;; ++i) {
+            const uint32_t cover = uint32_t(f >> 8);
+            source = colour | ((kOpaque - cover) << 24);
+            if (XMajor) {
+                PlotAt(u, v, off, how);
+                source = colour | (cover << 24);
+                PlotAt(u, v + vs, off + vMem, how);
+            } else {
+                PlotAt(v, u, off, how);
+                source = colour | (cover << 24);
+                PlotAt(v + vs, u, off + vMem, how);
+            }
+            if (i == k.last)
+                break;
+            f += g;
+            if (f > kFixedMask) {
+                f &= kFixedMask;
+                v += vs;
+                off += vMem;
+            }
+            u += us;
+            off += uMem;
+        }
+    }
+    source = colour | (kOpaque << 24);
+    const int64_t xEnd = x + m_xStep * (XMajor ? major : minor);
+    const int64_t yEnd = y + m_yStep * (XMajor ? minor : major);
+    PlotAt(xEnd, yEnd, OffsetOf(xEnd, yEnd), how);
+}
+
+void CDrawI::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    uint32_t source = m_linePixel;   // its alpha byte carries the coverage
+    if ((source >> 24) == 0 || !m_bits.pixels)
+        return;
+    const bool aa = (source >> 24) == kOpaque && LineMayAntiAlias();
+    const int64_t dx = std::llabs(int64_t(x2) - x1);
+    const int64_t dy = std::llabs(int64_t(y2) - y1);
+    m_xStep = x2 >= x1 ? 1 : -1;
+    m_yStep = y2 >= y1 ? 1 : -1;
+    m_rowStep = m_yStep > 0 ? -m_stride : m_stride;
+    m_source = &source;
+    if (dy < dx) {
+        if (dy == 0)
+            Run(x1, y1, m_xStep, 0, dx);
+        else if (aa)
+            LineAntiAliased<true>(x1, y1, dx, dy, source);
+        else
+            LineBresenham<true>(x1, y1, dx, dy);
+    } else if (dy == dx) {
+        RunDiagonal(x1, y1, std::max<int64_t>(dx, 1));
+    } else {
+        if (dx == 0)
+            Run(x1, y1, 0, m_yStep, dy);
+        else if (aa)
+            LineAntiAliased<false>(x1, y1, dy, dx, source);
+        else
+            LineBresenham<false>(x1, y1, dy, dx);
+    }
+    m_source = &m_linePixel;
+}
+
+void* CDrawI::OnLine(void* parm)
+{
+    MPARMPTRV(const MSGS_DrawLine*, m, parm);
+    if (m)
+        DrawLine(m->x1, m->y1, m->x2, m->y2);
+    return IM_RTN_NOTHING;
+}
+
+void* CDrawI::OnCrossHair(void* parm)
+{
+    MPARMPTRV(const tagPOINT*, p, parm);
+    if (!p)
+        return IM_RTN_NOTHING;
+    DrawLine(0, p->y, int32_t(m_bits.width), p->y);
+    DrawLine(p->x, 0, p->x, int32_t(m_bits.height));
+    return IM_RTN_NOTHING;
+}
+
+// Right along the top, down the right side, left along the bottom and up the
+// left side, each leaving out its last pixel, so that the dotted pattern
+// runs on around the corners.
+void CDrawI::OutlineWalk(int64_t l, int64_t t, int64_t r, int64_t b)
+{
+    int64_t x = l;
+    if (l < r) {
+        Run(l, t, 1, 0, r - l);
+        x = r;
+    }
+    if (t < b)
+        Run(x, t, 0, 1, b - t);
+    if (r > l)
+        Run(r, b, -1, 0, r - l);
+    if (b > t)
+        Run(l, b, 0, -1, b - t);
+}
+
+void* CDrawI::OnRect(void* parm)
+{
+    MPARMPTRV(const RECT*, r, parm);
+    if (!r)
+        return IM_RTN_NOTHING;
+    m_source = &m_linePixel;
+    OutlineWalk(r->left, r->top, r->right, r->bottom);
+    return IM_RTN_NOTHING;
+}
+
+// Rings that lie wholly around the image, or wholly beside it, show nothing
+// and are passed over; once the rings have shrunk to nothing or left the
+// image, no further ring can show either.
+void* CDrawI::OnRects(void* parm)
+{
+    MPARMPTRV(const MSGS_DrawRects*, m, parm);
+    if (!m || !m->rects || m->n <= 0)
+        return IM_RTN_NOTHING;
+    const RECT& r = *m->rects;
+    const int64_t w = m_bits.width;
+    const int64_t h = m_bits.height;
+    m_source = &m_linePixel;
+    const int64_t first = std::max<int64_t>(
+        0, std::min({-int64_t(r.left), int64_t(r.right) - (w - 1), -int64_t(r.top), int64_t(r.bottom) - (h - 1)}));
+    for (int64_t k = first; k < m->n; ++k) {
+        const int64_t l = r.left + k;
+        const int64_t t = r.top + k;
+        const int64_t rr = r.right - k;
+        const int64_t b = r.bottom - k;
+        if ((l >= rr && t >= b) || l >= w || t >= h || rr < 0 || b < 0)
+            break;
+        OutlineWalk(l, t, rr, b);
+    }
+    return IM_RTN_NOTHING;
+}
+
+// One ring: leftTop up the left side and along the top, rightBottom down the
+// right side and back along the bottom; every pixel once.
+void CDrawI::FrameRing(const RECT& r, uint32_t leftTop, uint32_t rightBottom)
+{
+    const int64_t l = r.left, t = r.top, rr = r.right, b = r.bottom;
+    uint32_t source = leftTop;
+    m_source = &source;
+    Run(l, b - 1, 0, -1, b - t - 1);
+    Run(l, t, 1, 0, rr - l);
+    source = rightBottom;
+    Run(rr, t, 0, 1, b - t);
+    Run(rr, b, -1, 0, rr - l + 1);
+    m_source = &m_linePixel;
+}
+
+void* CDrawI::OnFrame(void* parm)
+{
+    MPARMPTRV(const MSGS_DrawFrame*, m, parm);
+    if (!m || !m->rect)
+        return IM_RTN_NOTHING;
+    RECT r = *m->rect;
+    OrderRect(&r);
+    const FrameStyle& s = FrameStyleOf(m->style);
+    FrameRing(r, ResolvePixel(s.outerLeftTop), ResolvePixel(s.outerRightBottom));
+    if (s.rings == 2 && r.left < INT32_MAX && r.top < INT32_MAX && r.right > INT32_MIN && r.bottom > INT32_MIN) {
+        const RECT inner{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+        FrameRing(inner, ResolvePixel(s.innerLeftTop), ResolvePixel(s.innerRightBottom));
+    }
+    return IM_RTN_NOTHING;
+}
+
+// Each side at its full length, so every corner is written twice.
+void* CDrawI::OnRect4Colors(void* parm)
+{
+    MPARMPTRV(const MSGS_DrawRect4Colors*, m, parm);
+    if (!m || !m->rect)
+        return IM_RTN_NOTHING;
+    RECT r = *m->rect;
+    OrderRect(&r);
+    const int64_t l = r.left, t = r.top, rr = r.right, b = r.bottom;
+    uint32_t source = ResolvePixel(m->left);
+    m_source = &source;
+    Run(l, b, 0, -1, b - t + 1);
+    source = ResolvePixel(m->top);
+    Run(l, t, 1, 0, rr - l + 1);
+    source = ResolvePixel(m->right);
+    Run(rr, t, 0, 1, b - t + 1);
+    source = ResolvePixel(m->bottom);
+    Run(rr, b, -1, 0, rr - l + 1);
+    m_source = &m_linePixel;
+    return IM_RTN_NOTHING;
+}
+
+void CDrawI::DrawPolyline(const tagPOINT* pts, int32_t n)
+{
+    for (int32_t i = 0; i + 1 < n; ++i)
+        DrawLine(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y);
+}
+
+void* CDrawI::OnPolyline(void* parm)
+{
+    MPARMPTRV(const MSGS_DrawPolyline*, m, parm);
+    if (m && m->pts)
+        DrawPolyline(m->pts, m->n);
+    return IM_RTN_NOTHING;
+}
+
+// A count below 1 would leave the walk through the points without a sound
+// next start, so it ends the drawing.
+void* CDrawI::OnPolyPolyline(void* parm)
+{
+    MPARMPTRV(const MSGS_DrawPolyPolygon*, m, parm);
+    if (!m || !m->pts || !m->counts)
+        return IM_RTN_NOTHING;
+    const tagPOINT* pts = m->pts;
+    for (int32_t k = 0; k < m->n; ++k) {
+        const int32_t count = m->counts[k];
+        if (count < 1)
+            break;
+        DrawPolyline(pts, count);
+        pts += count;
+    }
+    return IM_RTN_NOTHING;
+}
