@@ -3,6 +3,7 @@
 #include "render/CDrawI.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "render/CClipRgn.h"
 
@@ -14,6 +15,8 @@ inline uint32_t Div255(uint32_t p)
     const uint32_t q = p + 128;
     return (q + (q >> 8)) >> 8;
 }
+
+constexpr int64_t kZeroRun = 8;
 
 inline uint32_t Ch(uint32_t px, int shift) { return (px >> shift) & 0xFFu; }
 
@@ -160,7 +163,8 @@ void CDrawI::WritePlain(uint32_t* at, uint32_t s)
 
 // A coverage mask through a plain writer: only the part over the image is
 // walked, and a coverage of 0, which blends to the pixel as it was, is
-// passed over unless copy mode stores it.
+// passed over unless copy mode stores it; eight of them at once where they
+// come in a run.
 void CDrawI::MaskPlain(const MSGS_DrawMask& m)
 {
     const int64_t x0 = std::max<int64_t>(m.x, 0);
@@ -172,6 +176,16 @@ void CDrawI::MaskPlain(const MSGS_DrawMask& m)
         const uint8_t* cover = m.coverage + (y - m.y) * m.pitch + (x0 - m.x);
         uint32_t* at = m_bits.pixels + ((int64_t(m_bits.height) - 1 - y) * m_stride + x0);
         for (int64_t x = x0; x < x1; ++x, ++cover, ++at) {
+            if (!m_copyMode && x + kZeroRun <= x1) {
+                uint64_t run;
+                std::memcpy(&run, cover, kZeroRun);
+                if (run == 0) {
+                    x += kZeroRun - 1;
+                    cover += kZeroRun - 1;
+                    at += kZeroRun - 1;
+                    continue;
+                }
+            }
             if (*cover == 0 && !m_copyMode)
                 continue;
             WritePlain(at, (uint32_t(*cover) << 24) | colour);
