@@ -82,7 +82,6 @@ private:
     void PutInside(int64_t x, int64_t y, int64_t off, LinePut how);
     int64_t OffsetOf(int64_t x, int64_t y) const;
     void Run(int64_t x, int64_t y, int32_t sx, int32_t sy, int64_t count);
-    void RunDiagonal(int64_t x, int64_t y, int64_t count);
     template <bool XMajor> void LineBresenham(int64_t x, int64_t y, int64_t major, int64_t minor);
     template <bool XMajor> void LineAntiAliased(int64_t x, int64_t y, int64_t major, int64_t minor, uint32_t& source);
     void OutlineWalk(int64_t l, int64_t t, int64_t r, int64_t b);

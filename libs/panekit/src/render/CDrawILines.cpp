@@ -48,6 +48,21 @@ constexpr FrameStyle kFrameStyles[] = {
 };
 constexpr FrameStyle kPlainFrame{0, 1, kUiColour31, kUiColour31, 0, 0};
 
+// A line in the frame of its major axis u and minor axis v: start, step
+// signs, memory steps and the image's extent along each.
+struct LineAxes {
+    int64_t u0, v0;
+    int32_t us, vs;
+    int64_t uMem, vMem;
+    int64_t uSize, vSize;
+};
+
+template <bool XMajor>
+LineAxes AxesOf(int64_t x, int64_t y, int32_t xStep, int32_t yStep, int64_t rowStep, int64_t w, int64_t h)
+{
+    return XMajor ? LineAxes{x, y, xStep, yStep, xStep, rowStep, w, h} : LineAxes{y, x, yStep, xStep, rowStep, xStep, h, w};
+}
+
 const FrameStyle& FrameStyleOf(int32_t style)
 {
     for (const FrameStyle& s : kFrameStyles)
@@ -107,7 +122,7 @@ inline void CDrawI::PlotAt(int64_t x, int64_t y, int64_t off, LinePut how)
         PutInside(x, y, off, how);
 }
 
-// count pixels from (x, y) along one axis: (sx, sy) is (+-1, 0) or (0, +-1).
+// count pixels from (x, y) stepping (sx, sy), each -1, 0 or +1.
 void CDrawI::Run(int64_t x, int64_t y, int32_t sx, int32_t sy, int64_t count)
 {
     if (count <= 0 || !m_bits.pixels)
@@ -115,18 +130,11 @@ void CDrawI::Run(int64_t x, int64_t y, int32_t sx, int32_t sy, int64_t count)
     const int64_t w = m_bits.width;
     const int64_t h = m_bits.height;
     StepRange k{0, count - 1};
-    if (sx != 0) {
-        if (y < 0 || y >= h)
-            return;
-        k = Intersect(k, Within(x, sx, 0, w - 1));
-    } else {
-        if (x < 0 || x >= w)
-            return;
-        k = Intersect(k, Within(y, sy, 0, h - 1));
-    }
+    k = Intersect(k, sx != 0 ? Within(x, sx, 0, w - 1) : (x >= 0 && x < w ? kAllSteps : kNoSteps));
+    k = Intersect(k, sy != 0 ? Within(y, sy, 0, h - 1) : (y >= 0 && y < h ? kAllSteps : kNoSteps));
     if (k.first > k.last)
         return;
-    const int64_t mem = sx != 0 ? sx : -int64_t(sy) * m_stride;
+    const int64_t mem = sx - int64_t(sy) * m_stride;
     int64_t cx = x + sx * k.first;
     int64_t cy = y + sy * k.first;
     int64_t off = OffsetOf(cx, cy);
@@ -141,30 +149,6 @@ void CDrawI::Run(int64_t x, int64_t y, int32_t sx, int32_t sy, int64_t count)
     }
 }
 
-// count pixels from (x, y) stepping x and y together, in the line's steps.
-void CDrawI::RunDiagonal(int64_t x, int64_t y, int64_t count)
-{
-    if (!m_bits.pixels)
-        return;
-    StepRange k = Intersect({0, count - 1}, Within(x, m_xStep, 0, int64_t(m_bits.width) - 1));
-    k = Intersect(k, Within(y, m_yStep, 0, int64_t(m_bits.height) - 1));
-    if (k.first > k.last)
-        return;
-    const int64_t mem = m_xStep + m_rowStep;
-    int64_t cx = x + m_xStep * k.first;
-    int64_t cy = y + m_yStep * k.first;
-    int64_t off = OffsetOf(cx, cy);
-    const LinePut how = PutFor(false);
-    for (int64_t i = k.first;; ++i) {
-        PutInside(cx, cy, off, how);
-        if (i == k.last)
-            break;
-        cx += m_xStep;
-        cy += m_yStep;
-        off += mem;
-    }
-}
-
 // Bresenham along the major axis (x when XMajor): major + 1 pixels from
 // (x, y), the last one the end point. After k steps the error term is
 // e0 + k * minor - m * major with m = floor((e0 - minor + major + k * minor)
@@ -173,14 +157,8 @@ void CDrawI::RunDiagonal(int64_t x, int64_t y, int64_t count)
 template <bool XMajor>
 void CDrawI::LineBresenham(int64_t x, int64_t y, int64_t major, int64_t minor)
 {
-    const int64_t u0 = XMajor ? x : y;
-    const int64_t v0 = XMajor ? y : x;
-    const int32_t us = XMajor ? m_xStep : m_yStep;
-    const int32_t vs = XMajor ? m_yStep : m_xStep;
-    const int64_t uMem = XMajor ? m_xStep : m_rowStep;
-    const int64_t vMem = XMajor ? m_rowStep : m_xStep;
-    const int64_t uSize = XMajor ? m_bits.width : m_bits.height;
-    const int64_t vSize = XMajor ? m_bits.height : m_bits.width;
+    const auto [u0, v0, us, vs, uMem, vMem, uSize, vSize] =
+        AxesOf<XMajor>(x, y, m_xStep, m_yStep, m_rowStep, m_bits.width, m_bits.height);
 
     const int64_t e0 = (minor - major) >> 1;
     const i128 c = i128(e0) - minor + major;
@@ -218,14 +196,8 @@ void CDrawI::LineBresenham(int64_t x, int64_t y, int64_t major, int64_t minor)
 template <bool XMajor>
 void CDrawI::LineAntiAliased(int64_t x, int64_t y, int64_t major, int64_t minor, uint32_t& source)
 {
-    const int64_t u0 = XMajor ? x : y;
-    const int64_t v0 = XMajor ? y : x;
-    const int32_t us = XMajor ? m_xStep : m_yStep;
-    const int32_t vs = XMajor ? m_yStep : m_xStep;
-    const int64_t uMem = XMajor ? m_xStep : m_rowStep;
-    const int64_t vMem = XMajor ? m_rowStep : m_xStep;
-    const int64_t uSize = XMajor ? m_bits.width : m_bits.height;
-    const int64_t vSize = XMajor ? m_bits.height : m_bits.width;
+    const auto [u0, v0, us, vs, uMem, vMem, uSize, vSize] =
+        AxesOf<XMajor>(x, y, m_xStep, m_yStep, m_rowStep, m_bits.width, m_bits.height);
     const uint32_t colour = source & 0xFFFFFFu;
 
     const LinePut how = PutFor(true);
@@ -292,7 +264,7 @@ void CDrawI::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
         else
             LineBresenham<true>(x1, y1, dx, dy);
     } else if (dy == dx) {
-        RunDiagonal(x1, y1, std::max<int64_t>(dx, 1));
+        Run(x1, y1, m_xStep, m_yStep, std::max<int64_t>(dx, 1));
     } else {
         if (dx == 0)
             Run(x1, y1, 0, m_yStep, dy);
