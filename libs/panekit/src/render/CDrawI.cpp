@@ -324,24 +324,41 @@ void* CDrawI::OnMask(void* parm)
         m_source = &source;
         // Only the part of the mask over the image is walked: points outside
         // it are never written.
-        const int64_t c0 = std::max<int64_t>(0, -int64_t(m->x));
-        const int64_t c1 = std::min<int64_t>(m->columns, int64_t(m_bits.width) - m->x);
-        const int64_t r0 = std::max<int64_t>(0, -int64_t(m->y));
-        const int64_t r1 = std::min<int64_t>(m->rows, int64_t(m_bits.height) - m->y);
-        // Blended in mode 1, a pixel of coverage 0 leaves the image as it
-        // was, unless a dotted line counts it or the copy, recolouring or
-        // reveal modes write it anyway.
-        const bool skipEmpty = !m_copyMode && !m_recolor && !m_revealSaved && m_dashPeriod == 0;
+        int64_t c0 = std::max<int64_t>(0, -int64_t(m->x));
+        int64_t c1 = std::min<int64_t>(m->columns, int64_t(m_bits.width) - m->x);
+        int64_t r0 = std::max<int64_t>(0, -int64_t(m->y));
+        int64_t r1 = std::min<int64_t>(m->rows, int64_t(m_bits.height) - m->y);
+        // In the writer's plain state (blended in mode 1, no dotted line, no
+        // copy, recolouring or reveal) a pixel of coverage 0 leaves the image
+        // as it was, full coverage stores the source and the rest blends;
+        // when the clip region is one rectangle the walk keeps to it and the
+        // writer's own tests can be left out.
+        const bool plain = !m_copyMode && !m_recolor && !m_revealSaved && m_dashPeriod == 0;
+        RECT clip;
+        const bool rectClip = plain && m_clip->RectOnly(&clip);
+        if (rectClip) {
+            c0 = std::max<int64_t>(c0, int64_t(clip.left) - m->x);
+            c1 = std::min<int64_t>(c1, int64_t(clip.right) + 1 - m->x);
+            r0 = std::max<int64_t>(r0, int64_t(clip.top) - m->y);
+            r1 = std::min<int64_t>(r1, int64_t(clip.bottom) + 1 - m->y);
+        }
         for (int64_t r = r0; r < r1; ++r) {
             const uint8_t* row = m->coverage + r * m->pitch;
             if (c0 >= c1 || !MoveTo(int32_t(m->x + c0), int32_t(m->y + r)))
                 break;
             for (int64_t c = c0; c < c1; ++c, ++m_curPixel) {
-                if (row[c] == 0 && skipEmpty)
+                const uint32_t a = row[c];
+                if (a == 0 && plain)
                     continue;
-                m_curX = int32_t(m->x + c);
-                source = (uint32_t(row[c]) << 24) | (m_textPixel & 0xFFFFFFu);
-                WritePixel();
+                source = (a << 24) | (m_textPixel & 0xFFFFFFu);
+                if (!rectClip) {
+                    m_curX = int32_t(m->x + c);
+                    WritePixel();
+                } else if (a == 255) {
+                    *m_curPixel = source;
+                } else {
+                    WriteBlend(source);
+                }
             }
         }
         m_source = &m_linePixel;

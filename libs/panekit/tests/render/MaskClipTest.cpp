@@ -1,0 +1,60 @@
+// Coverage masks under the clip region and the writer's modes: every pixel
+// ends as the pixel writer would leave it, whatever shortcut the mask takes.
+#include "DrawFixture.h"
+
+namespace {
+
+class MaskClipTest : public DrawFixture {
+protected:
+    // The pixel writer's blend of source s over d in mode 1.
+    static uint32_t Blend1(uint32_t s, uint32_t d)
+    {
+        const uint32_t a = s >> 24;
+        const uint32_t dA = d >> 24;
+        uint32_t out = (dA + Div255((255 - dA) * a)) << 24;
+        for (int shift = 0; shift < 24; shift += 8)
+            out |= Div255(a * ((s >> shift) & 0xFF) + (255 - a) * ((d >> shift) & 0xFF)) << shift;
+        return out;
+    }
+};
+
+TEST_F(MaskClipTest, MatchesThePixelWriter)
+{
+    enum Setup { kNone, kClipRect, kExcludeRect, kCopy };
+    const RECT box{2, 1, 5, 3};
+    const uint32_t rgb = 0x00336699;
+    // Six by four coverage bytes, with 0, 255 and partial values.
+    const uint8_t cov[] = {0, 255, 128, 1, 254, 0, 64, 0, 255, 200, 3, 90,
+                           255, 255, 0, 0, 17, 255, 9, 100, 0, 255, 77, 0};
+    for (Setup setup : {kNone, kClipRect, kExcludeRect, kCopy}) {
+        m_draw->Msg(MSG_DrawClipPop, nullptr);
+        for (int32_t y = 0; y < int32_t(kH); ++y)
+            for (int32_t x = 0; x < int32_t(kW); ++x)
+                Px(x, y) = (uint32_t(40 * x + 30 * y) << 24) | 0x00A0B0C0u;
+        m_draw->Msg(MSG_DrawClipPush, nullptr);
+        if (setup == kClipRect)
+            m_draw->Msg(MSG_DrawClipRect, const_cast<RECT*>(&box));
+        if (setup == kExcludeRect)
+            m_draw->Msg(MSG_DrawClipExcludeRect, const_cast<RECT*>(&box));
+        m_draw->Msg(MSG_DrawSetBlending, MsgParmBool(setup != kCopy));
+        m_draw->DrawSetTextColor(ValueOf(0xFF000000u | rgb));
+        m_draw->DrawMask(MSGS_DrawMask{1, 1, 4, 6, 6, cov});
+        m_draw->Msg(MSG_DrawSetBlending, MsgParmBool(true));
+        for (int32_t y = 0; y < int32_t(kH); ++y) {
+            for (int32_t x = 0; x < int32_t(kW); ++x) {
+                const uint32_t before = (uint32_t(40 * x + 30 * y) << 24) | 0x00A0B0C0u;
+                const bool inMask = x >= 1 && x < 7 && y >= 1 && y < 5;
+                const bool inBox = x >= box.left && x <= box.right && y >= box.top && y <= box.bottom;
+                const bool admitted = setup == kClipRect ? inBox : setup == kExcludeRect ? !inBox : true;
+                uint32_t expected = before;
+                if (inMask && admitted) {
+                    const uint32_t s = (uint32_t(cov[(y - 1) * 6 + (x - 1)]) << 24) | rgb;
+                    expected = (setup == kCopy || (s >> 24) == 255) ? s : Blend1(s, before);
+                }
+                EXPECT_EQ(Px(x, y), expected) << "setup " << setup << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+}  // namespace
