@@ -239,6 +239,12 @@ struct CDrawI::BlitWriter {
     bool keepOnClear = false;   // a source of alpha 0 leaves the pixel as it is
     bool avx2 = false;          // the processor blends eight pixels at a time
 
+    // The first pixel of row y of the renderer's image (rows lie bottom-up).
+    uint32_t* Row(int64_t y) const
+    {
+        return draw.m_bits.pixels + size_t(draw.m_bits.height - 1 - uint32_t(y)) * size_t(draw.m_stride);
+    }
+
     // Limits the half-open span [x0, x1) of row y to the bounds; false when
     // nothing of it remains.
     bool Limit(int64_t y, int64_t& x0, int64_t& x1) const
@@ -256,7 +262,7 @@ struct CDrawI::BlitWriter {
     template <class Fetch>
     void Span(int64_t y, int64_t x0, int64_t x1, Fetch&& fetch)
     {
-        uint32_t* row = draw.m_bits.pixels + size_t(draw.m_bits.height - 1 - uint32_t(y)) * size_t(draw.m_stride);
+        uint32_t* row = Row(y);
         if (direct) {
             constexpr int64_t kRun = 64;
             uint32_t run[kRun];
@@ -295,8 +301,7 @@ struct CDrawI::BlitWriter {
             Span(y, x0, x1, [&](int64_t x) { return src + (x - x0); });
             return;
         }
-        uint32_t* row = draw.m_bits.pixels + size_t(draw.m_bits.height - 1 - uint32_t(y)) * size_t(draw.m_stride);
-        Direct(row + x0, src, size_t(x1 - x0));
+        Direct(Row(y) + x0, src, size_t(x1 - x0));
     }
 
     // The writer's steps for n pixels side by side, several at a time.
