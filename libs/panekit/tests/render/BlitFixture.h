@@ -10,16 +10,6 @@ class BlitFixture : public DrawFixture {
 protected:
     static constexpr uint32_t kBackground = 0xFF000000;
 
-    // Binds the renderer to a new w x h image filled with the background.
-    void Bind(uint32_t w, uint32_t h)
-    {
-        m_draw.Reset();
-        m_image.Reset(MakeImage(w, h));
-        ASSERT_TRUE(m_image);
-        m_draw.Reset(MakeDraw(m_image.Get()));
-        ASSERT_TRUE(m_draw);
-    }
-
     uint32_t W() { return m_image->ImgGetBits()->width; }
     uint32_t H() { return m_image->ImgGetBits()->height; }
 

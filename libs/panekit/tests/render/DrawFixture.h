@@ -30,6 +30,16 @@ protected:
         KvCoreFixture::TearDown();
     }
 
+    // Binds the renderer to a new w x h image instead.
+    void Bind(uint32_t w, uint32_t h)
+    {
+        m_draw.Reset();
+        m_image.Reset(MakeImage(w, h));
+        ASSERT_TRUE(m_image);
+        m_draw.Reset(MakeDraw(m_image.Get()));
+        ASSERT_TRUE(m_draw);
+    }
+
     uint32_t& Px(int32_t x, int32_t y)
     {
         IMGBITS* b = m_image->ImgGetBits();

@@ -70,11 +70,7 @@ protected:
     // Binds the renderer to a new blank image of the given size.
     void Use(uint32_t w, uint32_t h)
     {
-        m_draw.Reset();
-        m_image.Reset(MakeImage(w, h));
-        ASSERT_TRUE(m_image);
-        m_draw.Reset(MakeDraw(m_image.Get()));
-        ASSERT_TRUE(m_draw);
+        Bind(w, h);
         m_w = int32_t(w);
         m_h = int32_t(h);
         Clear(kBlank);
