@@ -10,30 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "BenchCore.h"
+#include "BenchRsc.h"
 
 namespace {
 
 constexpr size_t kParagraphChars = 4000;
-
-// The class table comes from panekit's pack through the resource manager.
-class BiDiCore : public BenchCore {
-public:
-    BiDiCore()
-    {
-        DbInitMasterList();
-        pgp[hXPMgr] = MakeXPMgr();
-        pgp[hPackMgr] = MakePackMgr();
-        MakeRscMgr();
-    }
-    ~BiDiCore()
-    {
-        for (size_t slot : {hRscMgr, hPackMgr, hXPMgr, hDbMasterList}) {
-            pgp[slot]->Release();
-            pgp[slot] = nullptr;
-        }
-    }
-};
 
 std::u16string Repeat(const std::u16string& piece)
 {
@@ -53,7 +34,7 @@ std::u16string Mixed()
 
 void Ours(benchmark::State& state, const std::u16string& text)
 {
-    BiDiCore core;
+    BenchRsc core;
     ObjRef<IBiDi> bidi(MakeBiDi());
     ObjRef<IArray> chars(MakeArray(sizeof(TEXTCHAR), 256, 0));
     ObjRef<IArray> order(MakeArray(sizeof(uint32_t), 256, 0));

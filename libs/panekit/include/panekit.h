@@ -23,3 +23,5 @@
 #include "panekit/typeface/IFontFace2.h"
 #include "panekit/typeface/IFontTypeMgr2.h"
 #include "panekit/typeface/IFontMgr2.h"
+#include "panekit/controls/ITxIndex.h"
+#include "panekit/text/IFont2.h"

@@ -1,12 +1,11 @@
 #include "bidi/CBiDi.h"
 
+#include "bidi/BiDiClassTable.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace {
-
-// Stands in for a missing or short class table: every character is of no class.
-constexpr std::array<uint8_t, kBiDiClassBytes> kNoClasses{};
 
 constexpr uint8_t kNoOverride = 0;
 
@@ -58,21 +57,12 @@ bool CBiDi::Bind(IArray* chars, IArray* order, uint32_t first, uint32_t count)
     return true;
 }
 
-void CBiDi::FetchTable()
-{
-    m_table = kNoClasses.data();
-    auto* rsc = GPObj<IRscMgr>(hRscMgr);
-    auto* data = rsc ? static_cast<IArray*>(rsc->RscPtr(kBiDiClassRsc)) : nullptr;
-    if (data && data->ArrayByteSize() >= kBiDiClassBytes && data->ArrayData())
-        m_table = static_cast<const uint8_t*>(data->ArrayData());
-}
-
 void* CBiDi::OnResolve(void* parm)
 {
     MPARMPTRV(MSGS_BiDiResolve*, m, parm);
     if (!m)
         return IM_RTN_FALSE;
-    FetchTable();
+    m_table = BiDiClassTable();
     m_removed = 0;
     m_hasRtl = 0;
     m_paraLevel = 0;

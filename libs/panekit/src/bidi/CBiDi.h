@@ -32,7 +32,6 @@ private:
     // Binds the caller's arrays and checks that [first, first + count) lies in
     // the order array and names only existing characters.
     bool Bind(IArray* chars, IArray* order, uint32_t first, uint32_t count);
-    void FetchTable();
     TEXTCHAR& At(uint32_t pos) { return m_chars[m_order[pos]]; }
     uint8_t TableClass(const TEXTCHAR& c) const { return m_table[c.key.ch]; }
 

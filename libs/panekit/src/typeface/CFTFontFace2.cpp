@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "panekit/render/IDraw.h"
+#include "panekit/text/IFont2.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ void* CFTFontFace2::Msg(MSGDISPATCH)
     switch (MSGID) {
     case MSG_FaceGetFileName: return const_cast<char16_t*>(m_fileName->StrText());
     case MSG_FaceGetId: return MRTNVAL(m_id);
+    case MSG_FaceMakeFont: return MakeFont2(this);
     case MSG_FaceMeasureGlyph: return OnMeasureGlyph(MPPTR);
     case MSG_FaceRenderGlyph: return OnRenderGlyph(MPPTR);
     case MSG_FaceReleaseBitmap: return OnReleaseBitmap(MPPTR);

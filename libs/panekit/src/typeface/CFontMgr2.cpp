@@ -4,6 +4,7 @@
 #include <string>
 #include <thread>
 
+#include "panekit/bidi/IBiDi.h"
 #include "panekit/fonts/FontNames.h"
 #include "typeface/CFTFontTypeMgr2.h"
 

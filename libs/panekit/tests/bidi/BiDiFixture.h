@@ -3,22 +3,16 @@
 // core objects, the pack manager and the resource manager in their slots.
 // Texts become the layout's character records and an identity visual order.
 
-#include <KvCoreFixture.h>
-#include <panekit.h>
+#include "../PackRscFixture.h"
 
 #include <string>
 #include <vector>
 
-class BiDiFixture : public KvCoreFixture {
+class BiDiFixture : public PackRscFixture {
 protected:
     void SetUp() override
     {
-        KvCoreFixture::SetUp();
-        DbInitMasterList();
-        pgp[hXPMgr] = MakeXPMgr();
-        pgp[hPackMgr] = MakePackMgr();
-        MakeRscMgr();
-        ASSERT_NE(pgp[hRscMgr], nullptr);
+        PackRscFixture::SetUp();
         m_bidi.Reset(MakeBiDi());
         ASSERT_TRUE(m_bidi);
     }
@@ -27,12 +21,7 @@ protected:
         m_bidi.Reset();
         m_chars.Reset();
         m_order.Reset();
-        for (size_t slot : {hRscMgr, hPackMgr, hXPMgr, hDbMasterList}) {
-            if (pgp[slot])
-                pgp[slot]->Release();
-            pgp[slot] = nullptr;
-        }
-        KvCoreFixture::TearDown();
+        PackRscFixture::TearDown();
     }
 
     // Fills the character records and the identity order from the text.
