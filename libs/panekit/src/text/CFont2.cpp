@@ -293,9 +293,8 @@ bool CFont2::Layout(IDraw* draw, const char16_t* text, bool wrap)
 void CFont2::LayoutParagraph(uint32_t count, bool wrap)
 {
     const uint32_t first = m_paraFirst;
-    auto* bidi = static_cast<IBiDi*>(hBiDi);
-    if (bidi) {
-        m_rtl = bidi->BiDiResolve(m_chars.Get(), m_order.Get(), first, count, m_direction, &m_removed, &m_reorder);
+    if (hBiDi) {
+        m_rtl = hBiDi->BiDiResolve(m_chars.Get(), m_order.Get(), first, count, m_direction, &m_removed, &m_reorder);
     } else {
         m_rtl = m_direction == BIDI_DIR_RTL;
         m_removed = 0;
@@ -351,7 +350,7 @@ void CFont2::WrapParagraph(uint32_t first, uint32_t count)
 void CFont2::EmitLine(uint32_t first, uint32_t count)
 {
     if (m_reorder && hBiDi)
-        static_cast<IBiDi*>(hBiDi)->BiDiReorder(m_chars.Get(), m_order.Get(), first, count);
+        hBiDi->BiDiReorder(m_chars.Get(), m_order.Get(), first, count);
     uint32_t align = m_alignment;
     if (align == TEXT_ALIGN_AUTO)
         align = m_rtl ? TEXT_ALIGN_RIGHT : TEXT_ALIGN_LEFT;

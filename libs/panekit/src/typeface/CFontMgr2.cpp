@@ -4,7 +4,6 @@
 #include <string>
 #include <thread>
 
-#include "panekit/bidi/IBiDi.h"
 #include "panekit/fonts/FontNames.h"
 #include "typeface/CFTFontTypeMgr2.h"
 

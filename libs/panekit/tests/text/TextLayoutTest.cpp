@@ -26,6 +26,30 @@ TEST_F(TextLayoutTest, DescentComesFromTheFace)
 {
     EXPECT_EQ(m_descent, -static_cast<int32_t>(m_ftFace->size->metrics.descender >> 6));
     EXPECT_GT(m_descent, 0);
+    FACESIZEMETRICS metrics{};
+    FT_Set_Pixel_Sizes(m_ftFace, 0, 40);
+    EXPECT_EQ(m_text->TextSetPixelSize(40, &metrics), -static_cast<int32_t>(m_ftFace->size->metrics.descender >> 6));
+    EXPECT_EQ(metrics.yPpem, 40u);
+}
+
+TEST_F(TextLayoutTest, OriginFollowsThePen)
+{
+    // After drawing a line the pen stands at the next line's start; making
+    // that the origin draws the next text one line lower.
+    m_text->TextMoveTo(10, 50);
+    m_text->TextDrawUnwrapped(m_draw.Draw(), u"H");
+    m_text->TextSetFont(kSize, 0, 0);
+    m_text->TextSetOrigin();
+    m_text->TextLayout(m_draw.Draw(), u"H", false);
+    m_text->TextDraw();
+    ASSERT_EQ(m_draw.masks.size(), 2u);
+    EXPECT_EQ(m_draw.masks[1].x, m_draw.masks[0].x);
+    POINT p{};
+    m_text->TextGetPos(&p);
+    EXPECT_EQ(p.x, 10);
+    // One unwrapped line (the size less twice the descent), then one line of
+    // the size, below the first baseline.
+    EXPECT_EQ(p.y, 50 + (int32_t(kSize) - 2 * m_descent) + int32_t(kSize));
 }
 
 TEST_F(TextLayoutTest, ParagraphsAndLines)
