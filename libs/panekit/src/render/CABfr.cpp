@@ -16,6 +16,9 @@ constexpr int64_t kOneStep = 0x10000;
 constexpr int64_t kHalfStep = 0x7FFF;
 
 constexpr int32_t kChunk = 8;
+// Zeros before and after each kept pen row: a chunk may start one column
+// before a row's covered bytes and run up to a chunk past them.
+constexpr int32_t kPenMargin = 2 * kChunk;
 constexpr uint64_t kFullChunk = ~uint64_t(0);
 
 ISystem* System() { return GPObj<ISystem>(hSystem); }
@@ -26,19 +29,16 @@ ISystem* System() { return GPObj<ISystem>(hSystem); }
 using Bytes8 = uint8_t __attribute__((vector_size(8)));
 using Words8 = uint16_t __attribute__((vector_size(16)));
 
-inline void AddCoverage8(uint8_t* dst, const uint8_t* pen, uint16_t a)
+inline Words8 AddCoverage8(Words8 d, const uint8_t* pen, uint16_t a)
 {
     constexpr uint16_t kRound = 128;
     constexpr uint16_t kMax = 255;
-    Bytes8 db, pb;
-    std::memcpy(&db, dst, sizeof db);
+    Bytes8 pb;
     std::memcpy(&pb, pen, sizeof pb);
-    const Words8 d = __builtin_convertvector(db, Words8);
     const Words8 t = __builtin_convertvector(pb, Words8) * a + kRound;
     const Words8 q = ((t >> 8) + t) >> 8;
     const Words8 u = q * (kMax - d) + kRound;
-    const Bytes8 out = __builtin_convertvector(d + (((u >> 8) + u) >> 8), Bytes8);
-    std::memcpy(dst, &out, sizeof out);
+    return d + (((u >> 8) + u) >> 8);
 }
 
 // One byte of the same.
@@ -116,14 +116,16 @@ void CABfr::SetPen(int32_t radius)
     m_penOffset = m_pen ? m_pen->PenRadius() : 0;
     m_penBits = m_pen ? m_pen->PenBits() : nullptr;
     // The covered columns of each pen row, [first, second), and the rows
-    // again with a chunk of zeros behind each, so that a chunk may run past
-    // a row's last covered byte without adding anything.
+    // again with zeros around each, so that a chunk may run over a row's
+    // edges without adding anything.
     m_penSpans.assign(size_t(std::max(m_penSize, 0)), {0, 0});
-    m_penStride = m_penSize + kChunk;
-    m_penPadded.assign(size_t(std::max(m_penSize, 0)) * size_t(m_penStride), 0);
+    // The last row of the copy stays all zeros: it stands for the rows a
+    // pair's other stamp does not reach.
+    m_penStride = m_penSize + 2 * kPenMargin;
+    m_penPadded.assign(size_t(std::max(m_penSize, 0) + 1) * size_t(m_penStride), 0);
     for (int32_t j = 0; m_penBits && j < m_penSize; ++j) {
         const uint8_t* row = m_penBits + size_t(j) * size_t(m_penSize);
-        std::copy(row, row + m_penSize, m_penPadded.begin() + ptrdiff_t(j) * m_penStride);
+        std::copy(row, row + m_penSize, m_penPadded.begin() + ptrdiff_t(j) * m_penStride + kPenMargin);
         int32_t first = 0, last = m_penSize;
         while (first < last && row[first] == 0)
             ++first;
@@ -139,37 +141,67 @@ void* CABfr::OnSetPen(void* parm)
     return IM_RTN_NOTHING;
 }
 
-// A stamp of opacity 0 adds nothing; each pen row is walked only over its
-// covered columns.
-void CABfr::Stamp(int64_t px, int64_t py, uint32_t a)
+// Stamps the pen at (px, py) with opacity a and then at (qx, qy) with
+// opacity b, the two centres at most one step apart, in one pass over the
+// rows: every buffer byte takes the first stamp before the second, as two
+// stamps in turn would give it. A stamp of opacity 0 adds nothing; each
+// row is walked only over its covered columns.
+void CABfr::Stamp(int64_t px, int64_t py, uint32_t a, int64_t qx, int64_t qy, uint32_t b)
 {
-    if (!m_penBits || m_width == 0 || a == 0)
+    if (!m_penBits || m_width == 0 || (a == 0 && b == 0))
         return;
-    const int64_t left = px - m_x - m_penOffset;
-    const int64_t top = py - m_y - m_penOffset;
-    if (left >= m_width || top >= m_height || left + m_penSize <= 0 || top + m_penSize <= 0)
-        return;
-    const int32_t j0 = int32_t(std::max<int64_t>(0, -top));
-    const int32_t j1 = int32_t(std::min<int64_t>(m_penSize, m_height - top));
-    for (int32_t j = j0; j < j1; ++j) {
-        const int32_t i0 = int32_t(std::max<int64_t>(m_penSpans[size_t(j)].first, -left));
-        const int32_t i1 = int32_t(std::min<int64_t>(m_penSpans[size_t(j)].second, m_width - left));
-        const uint8_t* pen = m_penPadded.data() + size_t(j) * size_t(m_penStride);
-        uint8_t* row = m_buffer + size_t(top + j) * size_t(m_width);
+    const int64_t left1 = px - m_x - m_penOffset, top1 = py - m_y - m_penOffset;
+    const int64_t left2 = qx - m_x - m_penOffset, top2 = qy - m_y - m_penOffset;
+    const int64_t rowFirst = std::max<int64_t>(0, std::min(a ? top1 : top2, b ? top2 : top1));
+    const int64_t rowEnd = std::min<int64_t>(m_height, std::max(a ? top1 : top2, b ? top2 : top1) + m_penSize);
+    for (int64_t r = rowFirst; r < rowEnd; ++r) {
+        const int64_t j1 = r - top1, j2 = r - top2;
+        const bool in1 = a != 0 && j1 >= 0 && j1 < m_penSize;
+        const bool in2 = b != 0 && j2 >= 0 && j2 < m_penSize;
+        int64_t first = m_width, end = 0;
+        if (in1) {
+            first = std::min(first, left1 + m_penSpans[size_t(j1)].first);
+            end = std::max(end, left1 + m_penSpans[size_t(j1)].second);
+        }
+        if (in2) {
+            first = std::min(first, left2 + m_penSpans[size_t(j2)].first);
+            end = std::max(end, left2 + m_penSpans[size_t(j2)].second);
+        }
+        first = std::max<int64_t>(first, 0);
+        end = std::min<int64_t>(end, m_width);
+        if (first >= end)
+            continue;
+        // Pen bytes by buffer column c: pen1[c - left1] and pen2[c - left2];
+        // a row the stamp does not reach is the all-zero row.
+        const uint8_t* zero = m_penPadded.data() + size_t(m_penSize) * size_t(m_penStride) + kPenMargin;
+        const uint8_t* pen1 = in1 ? m_penPadded.data() + size_t(j1) * size_t(m_penStride) + kPenMargin : zero;
+        const uint8_t* pen2 = in2 ? m_penPadded.data() + size_t(j2) * size_t(m_penStride) + kPenMargin : zero;
+        uint8_t* row = m_buffer + size_t(r) * size_t(m_width);
         // Eight bytes at a time while the buffer row has room for them; full
         // coverage takes nothing more, and inside a stroke most of the pen
         // lands on it, so eight such bytes are passed over at once.
-        const int64_t room = m_width - left;
-        int32_t i = i0;
-        for (; i < i1 && i + kChunk <= room; i += kChunk) {
+        int64_t c = first;
+        for (; c < end && c + kChunk <= m_width; c += kChunk) {
             uint64_t chunk;
-            std::memcpy(&chunk, row + (left + i), kChunk);
-            if (chunk != kFullChunk)
-                AddCoverage8(row + (left + i), pen + i, uint16_t(a));
+            std::memcpy(&chunk, row + c, kChunk);
+            if (chunk == kFullChunk)
+                continue;
+            Bytes8 db;
+            std::memcpy(&db, row + c, sizeof db);
+            Words8 d = __builtin_convertvector(db, Words8);
+            d = AddCoverage8(d, pen1 + (c - left1), uint16_t(a));
+            d = AddCoverage8(d, pen2 + (c - left2), uint16_t(b));
+            db = __builtin_convertvector(d, Bytes8);
+            std::memcpy(row + c, &db, sizeof db);
         }
-        for (; i < i1; ++i)
-            row[left + i] = AddCoverage(row[left + i], pen[i], a);
+        for (; c < end; ++c)
+            row[c] = AddCoverage(AddCoverage(row[c], pen1[c - left1], a), pen2[c - left2], b);
     }
+}
+
+void CABfr::Stamp(int64_t px, int64_t py, uint32_t a)
+{
+    Stamp(px, py, a, px, py, 0);
 }
 
 // The walk of a segment, stamping only where the pen can reach the buffer:
@@ -221,13 +253,10 @@ void CABfr::StampSegment(tagPOINT from, tagPOINT to)
             const int64_t u = u0 + us * i;
             const int64_t v = v0 + vs * (acc >> 16);
             const uint32_t f = uint32_t((acc >> 8) & 255);
-            if (xMajor) {
-                Stamp(u, v, 255 - f);
-                Stamp(u, v + vs, f);
-            } else {
-                Stamp(v, u, 255 - f);
-                Stamp(v + vs, u, f);
-            }
+            if (xMajor)
+                Stamp(u, v, 255 - f, u, v + vs, f);
+            else
+                Stamp(v, u, 255 - f, v + vs, u, f);
         }
         Stamp(to.x, to.y, 255);
     }

@@ -28,6 +28,7 @@ private:
     bool SetRect(int32_t x, int32_t y, int64_t w, int64_t h);
     void SetPen(int32_t radius);
     void Stamp(int64_t px, int64_t py, uint32_t a);
+    void Stamp(int64_t px, int64_t py, uint32_t a, int64_t qx, int64_t qy, uint32_t b);
     void StampSegment(tagPOINT from, tagPOINT to);
 
     IPenAA* m_pen = nullptr;
@@ -35,7 +36,7 @@ private:
     int32_t m_penOffset = 0;
     const uint8_t* m_penBits = nullptr;
     std::vector<std::pair<int32_t, int32_t>> m_penSpans;   // covered columns of each pen row
-    std::vector<uint8_t> m_penPadded;                       // the pen rows, each followed by zeros
+    std::vector<uint8_t> m_penPadded;                       // the pen rows between zeros, then a zero row
     int32_t m_penStride = 0;
     int32_t m_x = 0;
     int32_t m_y = 0;
