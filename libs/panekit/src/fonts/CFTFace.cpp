@@ -58,7 +58,7 @@ void* CFTFace::OnFlush()
 
 void* CFTFace::OnSetSize(uint32_t size)
 {
-    if (size == m_pixelSize)
+    if (size == m_pixelSize || size > kIntFaceMaxPixelSize)
         return IM_RTN_NOTHING;
     m_pixelSize = size;
     OnFlush();

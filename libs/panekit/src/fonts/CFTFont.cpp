@@ -93,7 +93,7 @@ void* CFTFont::OnSetSize(void* parm)
     m_style = m->style;
     m_valid = 0;
     m_tabWidth = 0;
-    if (m_size < 2)
+    if (m_size < 2 || uint32_t(m_size) > kIntFaceMaxPixelSize)
         return IM_RTN_FALSE;
     m_face->Msg(MSG_IntFaceSetSize, MsgParm(uint32_t(m_size)));
     m_lineHeight = m_size;
@@ -483,7 +483,7 @@ void* CFTFont::OnWrapLayout(void* parm)
 void* CFTFont::OnDrawEdit(void* parm)
 {
     MPARMPTRV(const MSGS_FontDrawEdit*, m, parm);
-    if (!m || !m->draw || !m->pos || (!m->text && m->count))
+    if (!m || !m->draw || !m->pos || (!m->text && m->count) || !m_valid)
         return IM_RTN_NOTHING;
     IDraw* draw = m->draw;
     m_draw = draw;

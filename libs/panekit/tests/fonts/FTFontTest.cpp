@@ -69,12 +69,16 @@ protected:
 
 TEST_F(FTFont, SizeAndPen)
 {
-    EXPECT_FALSE(SetSize(1, 3));
-    bool ok = true;
-    TextSize(u"abc", &ok);
-    EXPECT_FALSE(ok);
-    Draw(u"abc");
-    EXPECT_FALSE(AnyInk());   // nothing drawn
+    // Below 2 pixels, or a glyph too large to render: no valid size.
+    for (int32_t size : {1, 0, -5, int32_t(kIntFaceMaxPixelSize) + 1, INT32_MAX}) {
+        EXPECT_FALSE(SetSize(size, 3)) << size;
+        bool ok = true;
+        TextSize(u"abc", &ok);
+        EXPECT_FALSE(ok);
+        MoveTo(10, 30);
+        Draw(u"abc");
+        EXPECT_FALSE(AnyInk()) << size;   // nothing drawn
+    }
 
     ASSERT_TRUE(SetSize(16, 4));
     EXPECT_EQ(MsgI32(m_font->Msg(MSG_FontGetAscent, nullptr)), 16);

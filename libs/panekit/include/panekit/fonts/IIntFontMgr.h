@@ -27,10 +27,14 @@ enum : uint32_t {
     // A face.
     MSG_IntFaceGetFTFace = 28370,        // none -> the engine face
     MSG_IntFaceFlush = 28371,            // none -> 0
-    MSG_IntFaceSetSize = 28372,          // pixel size -> 0
+    MSG_IntFaceSetSize = 28372,          // pixel size (at most kIntFaceMaxPixelSize) -> 0
     MSG_IntFaceGetGlyph = 28373,         // character -> glyph copy the caller frees
     MSG_IntFaceGetAdvance = 28374,       // MSGS_IntFaceGetAdvance* -> 1, 0 on failure
 };
+
+// The largest pixel size a face takes: one glyph of it is a coverage bitmap
+// of up to this many pixels squared, so larger sizes are refused.
+constexpr uint32_t kIntFaceMaxPixelSize = 4096;
 
 // Object kind of a face (MSG_DbOType); font objects add their kind to it.
 constexpr uint32_t kIntFaceOType = 0x90000;
