@@ -425,6 +425,15 @@ TEST_F(RoundPlainTest, PieFillsItsSectorAndOutlinesIt)
         EXPECT_TRUE(changed) << c.start << "+" << c.sweep;
     }
     EXPECT_EQ(Render(Arc(32, 24, kR, 300, -600, MSG_DrawFillPie)), Render(Arc(32, 24, kR, 3300, 600, MSG_DrawFillPie)));
+
+    // A pie far larger than the image: the quarter above and right of the
+    // centre is filled, the rest left alone.
+    const Pixels huge = Render(Arc(32, 24, INT32_MAX, 0, 900, MSG_DrawFillPie), false, 0);
+    for (int64_t y = 0; y < kH; ++y)
+        for (int64_t x = 0; x < kW; ++x)
+            if (std::abs(x - 32) > 1 && std::abs(y - 24) > 1) {
+                ASSERT_EQ(At(huge, x, y), x > 32 && y < 24 ? kFill : kBg) << x << "," << y;
+            }
 }
 
 }  // namespace
