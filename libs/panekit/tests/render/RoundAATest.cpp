@@ -211,6 +211,20 @@ TEST_F(RoundAATest, RoundRectRingIsItsCornerCircleStretched)
         }
 }
 
+TEST_F(RoundAATest, RoundRectRingWithoutRoomForARadiusIsThePlainOutline)
+{
+    const struct { MSGS_DrawRoundRectAA rect; RECT plain; } cases[] = {
+        {{10, 10, 20, 11, 5, 0}, {10, 10, 20, 11}},   // one row apart: no room
+        {{20, 11, 10, 10, 5, 2}, {10, 10, 20, 11}},   // put in order first
+        {{4, 5, 30, 40, 0, 1}, {4, 5, 30, 40}},
+    };
+    for (const auto& c : cases) {
+        RECT plain = c.plain;
+        EXPECT_EQ(Render(RoundRectAA(c.rect)), Render([&](IDraw* d) { d->Msg(MSG_DrawRect, &plain); }))
+            << c.rect.l << "," << c.rect.t << "," << c.rect.r << "," << c.rect.b << " r " << c.rect.radius;
+    }
+}
+
 TEST_F(RoundAATest, FilledRoundRectIsItsCornerDiscStretched)
 {
     const MSGS_DrawFillRoundRectAA cases[] = {

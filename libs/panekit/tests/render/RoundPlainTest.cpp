@@ -330,6 +330,23 @@ TEST_F(RoundPlainTest, RoundRectCornersAreQuartersOfTheCircle)
     }
 }
 
+TEST_F(RoundPlainTest, RoundRectWithoutRoomForARadiusIsThePlainOutline)
+{
+    const struct { MSGS_DrawRoundRect rect; RECT plain; } cases[] = {
+        {{2, 3, 9, 3, 2}, {2, 3, 9, 3}},      // no height
+        {{9, 8, 2, 3, 0}, {9, 8, 2, 3}},      // no radius: the rectangle as given
+        {{9, 8, 2, 3, 4}, {9, 8, 2, 3}},      // given out of order: no room
+        {{2, 3, 20, 30, -5}, {2, 3, 20, 30}},
+    };
+    for (const auto& c : cases) {
+        RECT plain = c.plain;
+        EXPECT_EQ(Render(RoundRect(c.rect)), Render([&](IDraw* d) { d->Msg(MSG_DrawRect, &plain); }))
+            << c.rect.l << "," << c.rect.t << "," << c.rect.r << "," << c.rect.b << " r " << c.rect.radius;
+    }
+    // A single point reaches radius 0, and its plain outline writes nothing.
+    EXPECT_TRUE(Drawn(Render(RoundRect({0, 0, 0, 0, 3}))).empty());
+}
+
 TEST_F(RoundPlainTest, HugeRoundRectDrawsItsVisibleSide)
 {
     Points row;
