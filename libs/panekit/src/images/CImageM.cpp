@@ -196,3 +196,8 @@ IBkImage* MakeBkImage(IBkImage* src)
             *p |= 0xFF000000u;
     return image;
 }
+
+IBkImage* MakeScreenCapture()
+{
+    return nullptr;
+}

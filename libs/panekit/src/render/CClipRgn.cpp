@@ -1,6 +1,7 @@
 #include "render/CClipRgn.h"
 
 #include <algorithm>
+#include <utility>
 
 CClipRgn::CClipRgn()
 {
@@ -33,16 +34,67 @@ void* CClipRgn::Msg(uint32_t id, void* parm)
     return IM_RTN_IGNORED;
 }
 
-bool CClipRgn::TestPoint(int32_t x, int32_t y) const
+void CClipRgn::Combine(const std::vector<StencilRun>& limits, bool exclude)
 {
-    for (const Entry& e : m_entries) {
-        const bool inside = x >= e.rect.left && x <= e.rect.right && y >= e.rect.top && y <= e.rect.bottom;
-        if (inside == bool(e.exclude))
-            return false;
-        if (e.stencil && e.stencil->StencilTestPoint(x, y) == bool(e.exclude))
-            return false;
+    m_combined.clear();
+    size_t k = 0;
+    for (const StencilRun& run : m_runs) {
+        int64_t from = run.x0;
+        // Skip the limits wholly left of this run; they are left of every
+        // later run too.
+        while (k < limits.size() && limits[k].x1 < run.x0)
+            ++k;
+        for (size_t j = k; j < limits.size() && limits[j].x0 <= run.x1; ++j) {
+            const StencilRun& lim = limits[j];
+            if (exclude) {
+                if (lim.x0 > from)
+                    m_combined.push_back(StencilRun{int32_t(from), lim.x0 - 1});
+                if (lim.x1 >= run.x1) {
+                    from = int64_t(run.x1) + 1;
+                    break;
+                }
+                from = std::max(from, int64_t(lim.x1) + 1);
+            } else {
+                m_combined.push_back(StencilRun{std::max(run.x0, lim.x0), std::min(run.x1, lim.x1)});
+            }
+        }
+        if (exclude && from <= run.x1)
+            m_combined.push_back(StencilRun{int32_t(from), run.x1});
     }
-    return true;
+    std::swap(m_runs, m_combined);
+}
+
+// Rectangle entries change the answer only at their top and bottom rows, so
+// the answer is kept for the band of rows around y that every rectangle
+// entry meets alike; a stencil entry limits the band to row y.
+const std::vector<StencilRun>& CClipRgn::ComputeRowRuns(int32_t y, int32_t x0, int32_t x1)
+{
+    m_band = Band{true, x0, x1, INT32_MIN, INT32_MAX};
+    m_runs.clear();
+    if (x0 <= x1)
+        m_runs.push_back(StencilRun{x0, x1});
+    for (const Entry& e : m_entries) {
+        if (m_runs.empty())
+            break;
+        m_limits.clear();
+        if (e.stencil) {
+            e.stencil->SetRuns(y, m_runs.front().x0, m_runs.back().x1, m_limits);
+            m_band.top = m_band.bottom = y;
+        } else if (y < e.rect.top) {
+            m_band.bottom = std::min(m_band.bottom, e.rect.top - 1);
+        } else if (y > e.rect.bottom) {
+            m_band.top = std::max(m_band.top, e.rect.bottom + 1);
+        } else {
+            m_band.top = std::max(m_band.top, e.rect.top);
+            m_band.bottom = std::min(m_band.bottom, e.rect.bottom);
+            if (e.rect.left <= e.rect.right)
+                m_limits.push_back(StencilRun{e.rect.left, e.rect.right});
+        }
+        Combine(m_limits, e.exclude != 0);
+    }
+    // Stopping early is safe: within the band the entries looked at empty
+    // every row alike, and later entries only narrow.
+    return m_runs;
 }
 
 bool CClipRgn::RectOnly(RECT* out) const
@@ -68,6 +120,7 @@ void CClipRgn::Reset(int32_t w, int32_t h)
     m_entries.resize(1);
     m_entries[0].rect = RECT{0, 0, w - 1, h - 1};
     m_level = 0;
+    m_band.valid = false;
 }
 
 void* CClipRgn::OnReset(void* parm)
@@ -90,12 +143,13 @@ void* CClipRgn::OnPop()
         if (m_entries.back().stencil)
             m_entries.back().stencil->Release();
         m_entries.pop_back();
+        m_band.valid = false;
     }
     --m_level;
     return IM_RTN_NOTHING;
 }
 
-void CClipRgn::Add(IStencil* stencil, const RECT& rect, bool exclude)
+void CClipRgn::Add(CStencil* stencil, const RECT& rect, bool exclude)
 {
     if (m_entries.size() >= size_t(kClipMaxEntries)) {
         if (stencil)
@@ -103,6 +157,7 @@ void CClipRgn::Add(IStencil* stencil, const RECT& rect, bool exclude)
         return;
     }
     m_entries.push_back(Entry{stencil, rect, m_level, uint8_t(exclude ? 1 : 0)});
+    m_band.valid = false;
 }
 
 void* CClipRgn::OnRect(void* parm, bool exclude)
@@ -116,23 +171,32 @@ void* CClipRgn::OnRect(void* parm, bool exclude)
 void* CClipRgn::OnPolygon(void* parm, bool exclude)
 {
     MPARMPTRV(const MSGS_DrawClipPolygon*, m, parm);
-    if (!m || !m->pts || m->n < 0)
+    if (!m || m->n < 0)
         return IM_RTN_NOTHING;
-    IStencil* s = MakeStencilPoly(&m_entries[0].rect, m->pts, uint32_t(m->n));
-    if (s)
-        Add(s, *s->StencilBounds(), exclude);
+    const uint32_t n = uint32_t(m->n);
+    AddStencil(m->pts, &n, 1, exclude);
     return IM_RTN_NOTHING;
 }
 
 void* CClipRgn::OnPolyPolygon(void* parm, bool exclude)
 {
     MPARMPTRV(const MSGS_DrawClipPolyPolygon*, m, parm);
-    if (!m || !m->pts || !m->counts || m->n < 0)
+    if (!m || m->n < 0)
         return IM_RTN_NOTHING;
-    IStencil* s = MakeStencilPolyPoly(&m_entries[0].rect, m->pts, m->counts, uint32_t(m->n));
-    if (s)
-        Add(s, *s->StencilBounds(), exclude);
+    AddStencil(m->pts, m->counts, uint32_t(m->n), exclude);
     return IM_RTN_NOTHING;
+}
+
+// A polygon clip is a stencil over the base rectangle with the rings filled.
+void CClipRgn::AddStencil(const tagPOINT* pts, const uint32_t* counts, uint32_t rings, bool exclude)
+{
+    if (!pts || !counts)
+        return;
+    CStencil* s = CStencil::Make(&m_entries[0].rect);
+    if (!s)
+        return;
+    s->FillRings(pts, counts, rings, true);
+    Add(s, s->Bounds(), exclude);
 }
 
 IMObject* MakeClipRgn()

@@ -241,15 +241,8 @@ void* CDrawI::OnFillRect(void* parm)
     MPARMPTRV(const RECT*, r, parm);
     if (!r)
         return IM_RTN_NOTHING;
-    // Points outside the image never pass the clip, so only the part of the
-    // rectangle inside the image is walked.
-    const int32_t left = std::max(r->left, 0);
-    const int32_t top = std::max(r->top, 0);
-    const int32_t right = std::min<int64_t>(r->right, int64_t(m_bits.width) - 1);
-    const int32_t bottom = std::min<int64_t>(r->bottom, int64_t(m_bits.height) - 1);
     m_source = &m_fillPixel;
-    for (int32_t y = top; y <= bottom; ++y)
-        WriteSpan(y, left, right);
+    WriteRows(r->top, r->bottom, r->left, r->right);
     return IM_RTN_NOTHING;
 }
 

@@ -36,10 +36,15 @@ private:
 
     // The current pixel and the writer.
     bool MoveTo(int32_t x, int32_t y);
+    // The pixel writer: the source colour at the current pixel.
     void WritePixel();
-    void WriteBlendSaved(uint32_t s, uint32_t v);
-    void WriteAlphaMultiply(uint32_t s);
-    void WriteRecolor(uint32_t s);
+    // The source colour at columns x0..x1 of rows top..bottom, exactly as
+    // WritePixel would write them one by one, row after row from left to
+    // right; the current pixel ends at (x1, bottom).
+    void WriteRows(int32_t top, int32_t bottom, int32_t x0, int32_t x1);
+    void StoreRun(uint32_t* p, size_t n);
+    // The plain blend of modes 0-3 (and above 5): s combined with the
+    // current pixel, which has passed the clip and the dots already.
     void WriteBlend(uint32_t s);
     bool WriterIsPlain() const;
     bool StoresDirectly(uint32_t source) const;

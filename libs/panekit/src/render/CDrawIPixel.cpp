@@ -1,11 +1,18 @@
 // The per-pixel writer: clip, dotted lines, then the source colour is
-// stored or combined with the pixel below by the current mode.
+// stored or combined with the pixel below by the current mode. Spans of one
+// colour take the same steps a stretch at a time; both roads share the
+// arithmetic below so that a span writes exactly what its pixels one by one
+// would.
 #include "render/CDrawI.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "render/CClipRgn.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -29,6 +36,247 @@ inline uint32_t MixColour(uint32_t a, uint32_t x, uint32_t y, uint32_t alpha)
                 Div255(a * Ch(x, 16) + (255 - a) * Ch(y, 16)), alpha);
 }
 
+constexpr uint32_t kAlphaMask = 0xFF000000u;
+constexpr uint32_t kColourMask = 0x00FFFFFFu;
+
+// Mode 5: the pixel moves back towards the saved pixel v by 255 - sA.
+inline uint32_t BlendSaved(uint32_t s, uint32_t v, uint32_t d)
+{
+    const uint32_t a = s >> 24;
+    const uint32_t vA = v >> 24;
+    return MixColour(a, d, v, vA + Div255((255 - vA) * a));
+}
+
+// Mode 4: the alpha is multiplied by sA and the colour scaled with it.
+inline uint32_t AlphaMultiply(uint32_t s, uint32_t d)
+{
+    const uint32_t dA = d >> 24;
+    if (dA == 0)
+        return 0;
+    const uint32_t a = Div255(dA * (s >> 24));
+    return Pack(a * Ch(d, 0) / dA, a * Ch(d, 8) / dA, a * Ch(d, 16) / dA, a);
+}
+
+// Two-colour recolouring of grey images: black becomes c1, white c2. A
+// result equal to d means nothing is written.
+inline uint32_t Recolor(uint32_t s, uint32_t d, uint32_t c1, uint32_t c2)
+{
+    const uint32_t sA = s >> 24;
+    if (sA == 0)
+        return d;
+    if (sA < 255) {
+        // With a blue byte of 0 only the blue byte moves: it becomes c1's.
+        if (Ch(d, 0) == 0)
+            return (d & 0xFFFFFF00u) | Ch(c1, 0);
+        const uint32_t dA = d >> 24;
+        return MixColour(sA, c1, d, dA + Div255((255 - dA) * Ch(c1, 24)));
+    }
+    if (c2 != 0) {
+        const uint32_t c1A = c1 >> 24;
+        return Pack(Div255(Ch(s, 0) * Ch(c2, 0) + (255 - Ch(s, 0)) * Ch(c1, 0)),
+                    Div255(Ch(s, 8) * Ch(c2, 8) + (255 - Ch(s, 8)) * Ch(c1, 8)),
+                    Div255(Ch(s, 16) * Ch(c2, 16) + (255 - Ch(s, 16)) * Ch(c1, 16)),
+                    c1A + Div255((255 - c1A) * Ch(c2, 24)));
+    }
+    if (s == 0xFFFFFFFFu)
+        return d;
+    const uint32_t k = Ch(c1, 0);
+    const uint32_t dA = d >> 24;
+    return MixColour(k, 0xFFFFFFFFu, d, dA + Div255((255 - dA) * k));
+}
+
+// Modes 0-3 (and any above 5): colour blended by sA, alpha by the mode. In
+// mode 1, dA + div255((255 - dA) * sA) equals the colour formula applied to
+// the alpha byte with a source alpha of 255, so all four bytes share one
+// formula and the other modes only replace the alpha afterwards.
+enum class AlphaRule { Opaque, Formula, Source, Kept };
+
+AlphaRule RuleOf(uint32_t mode)
+{
+    switch (mode) {
+    case 0: return AlphaRule::Opaque;
+    case 1: return AlphaRule::Formula;
+    case 2: return AlphaRule::Source;
+    }
+    return AlphaRule::Kept;
+}
+
+struct ConstantBlend {
+    uint32_t a;        // the source's alpha
+    uint32_t source;   // the source with its alpha byte as the formula takes it
+    AlphaRule rule;
+
+    ConstantBlend(uint32_t s, uint32_t blendMode)
+        : a(s >> 24), source((s & kColourMask) | (blendMode == 1 ? kAlphaMask : 0)), rule(RuleOf(blendMode))
+    {
+    }
+
+    uint32_t operator()(uint32_t d) const
+    {
+        const uint32_t mixed = Pack(Div255(a * Ch(source, 0) + (255 - a) * Ch(d, 0)),
+                                    Div255(a * Ch(source, 8) + (255 - a) * Ch(d, 8)),
+                                    Div255(a * Ch(source, 16) + (255 - a) * Ch(d, 16)),
+                                    Div255(a * Ch(source, 24) + (255 - a) * Ch(d, 24)));
+        switch (rule) {
+        case AlphaRule::Opaque: return mixed | kAlphaMask;
+        case AlphaRule::Formula: return mixed;
+        case AlphaRule::Source: return (mixed & kColourMask) | (a << 24);
+        case AlphaRule::Kept: break;
+        }
+        return (mixed & kColourMask) | (d & kAlphaMask);
+    }
+
+    // The 16-bit lane term s * a + 128 of one byte of the source.
+    int16_t Bias(int shift) const { return int16_t(Ch(source, shift) * a + 128); }
+
+    void Run(uint32_t* p, size_t n) const;
+};
+
+#if defined(__x86_64__)
+// Four (SSE2) or eight (AVX2) pixels at a time in 16-bit lanes:
+// d * (255 - a) + s * a + 128 is at most 65153, so the rounding division by
+// 255 fits the lane too. Each rule has its own loop so that the loop holds
+// no branch.
+template <AlphaRule R>
+size_t BlendSse2(const ConstantBlend& b, uint32_t* p, size_t n)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i weight = _mm_set1_epi16(int16_t(255 - b.a));
+    const __m128i bias = _mm_set_epi16(b.Bias(24), b.Bias(16), b.Bias(8), b.Bias(0), b.Bias(24), b.Bias(16),
+                                       b.Bias(8), b.Bias(0));
+    const __m128i alphaMask = _mm_set1_epi32(int32_t(kAlphaMask));
+    const __m128i colourMask = _mm_set1_epi32(int32_t(kColourMask));
+    const __m128i sourceAlpha = _mm_set1_epi32(int32_t(b.a << 24));
+    auto mix = [&](__m128i d8) {
+        const __m128i q = _mm_add_epi16(_mm_mullo_epi16(d8, weight), bias);
+        return _mm_srli_epi16(_mm_add_epi16(q, _mm_srli_epi16(q, 8)), 8);
+    };
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        auto* at = reinterpret_cast<__m128i*>(p + i);
+        const __m128i d = _mm_loadu_si128(at);
+        __m128i r = _mm_packus_epi16(mix(_mm_unpacklo_epi8(d, zero)), mix(_mm_unpackhi_epi8(d, zero)));
+        if constexpr (R == AlphaRule::Opaque)
+            r = _mm_or_si128(r, alphaMask);
+        else if constexpr (R == AlphaRule::Source)
+            r = _mm_or_si128(_mm_and_si128(r, colourMask), sourceAlpha);
+        else if constexpr (R == AlphaRule::Kept)
+            r = _mm_or_si128(_mm_and_si128(r, colourMask), _mm_and_si128(d, alphaMask));
+        _mm_storeu_si128(at, r);
+    }
+    return i;
+}
+
+template <AlphaRule R>
+__attribute__((target("avx2"))) size_t BlendAvx2(const ConstantBlend& b, uint32_t* p, size_t n)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i weight = _mm256_set1_epi16(int16_t(255 - b.a));
+    const __m256i bias = _mm256_set1_epi64x(int64_t(uint16_t(b.Bias(0))) | int64_t(uint16_t(b.Bias(8))) << 16 |
+                                            int64_t(uint16_t(b.Bias(16))) << 32 |
+                                            int64_t(uint16_t(b.Bias(24))) << 48);
+    const __m256i alphaMask = _mm256_set1_epi32(int32_t(kAlphaMask));
+    const __m256i colourMask = _mm256_set1_epi32(int32_t(kColourMask));
+    const __m256i sourceAlpha = _mm256_set1_epi32(int32_t(b.a << 24));
+    auto mix = [&](__m256i d8) __attribute__((target("avx2"))) {
+        const __m256i q = _mm256_add_epi16(_mm256_mullo_epi16(d8, weight), bias);
+        return _mm256_srli_epi16(_mm256_add_epi16(q, _mm256_srli_epi16(q, 8)), 8);
+    };
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        auto* at = reinterpret_cast<__m256i*>(p + i);
+        const __m256i d = _mm256_loadu_si256(at);
+        // Unpacking and packing both work within each 128-bit half, so the
+        // pixels come back in their order.
+        __m256i r = _mm256_packus_epi16(mix(_mm256_unpacklo_epi8(d, zero)), mix(_mm256_unpackhi_epi8(d, zero)));
+        if constexpr (R == AlphaRule::Opaque)
+            r = _mm256_or_si256(r, alphaMask);
+        else if constexpr (R == AlphaRule::Source)
+            r = _mm256_or_si256(_mm256_and_si256(r, colourMask), sourceAlpha);
+        else if constexpr (R == AlphaRule::Kept)
+            r = _mm256_or_si256(_mm256_and_si256(r, colourMask), _mm256_and_si256(d, alphaMask));
+        _mm256_storeu_si256(at, r);
+    }
+    return i;
+}
+
+template <AlphaRule R>
+size_t BlendWide(const ConstantBlend& b, uint32_t* p, size_t n)
+{
+    const size_t done = __builtin_cpu_supports("avx2") ? BlendAvx2<R>(b, p, n) : 0;
+    return done + BlendSse2<R>(b, p + done, n - done);
+}
+
+// Stores with aligned 16-byte (SSE2) or 32-byte (AVX2) writes; the pixels
+// before the first aligned address and after the last are stored singly.
+__attribute__((target("avx2"))) void FillAvx2(uint32_t* p, size_t n, uint32_t s)
+{
+    const __m256i v = _mm256_set1_epi32(int32_t(s));
+    size_t i = 0;
+    for (; i < n && (reinterpret_cast<uintptr_t>(p + i) & 31) != 0; ++i)
+        p[i] = s;
+    for (; i + 32 <= n; i += 32) {
+        auto* at = reinterpret_cast<__m256i*>(p + i);
+        _mm256_store_si256(at, v);
+        _mm256_store_si256(at + 1, v);
+        _mm256_store_si256(at + 2, v);
+        _mm256_store_si256(at + 3, v);
+    }
+    for (; i + 8 <= n; i += 8)
+        _mm256_store_si256(reinterpret_cast<__m256i*>(p + i), v);
+    for (; i < n; ++i)
+        p[i] = s;
+}
+
+void FillSse2(uint32_t* p, size_t n, uint32_t s)
+{
+    const __m128i v = _mm_set1_epi32(int32_t(s));
+    size_t i = 0;
+    for (; i < n && (reinterpret_cast<uintptr_t>(p + i) & 15) != 0; ++i)
+        p[i] = s;
+    for (; i + 16 <= n; i += 16) {
+        auto* at = reinterpret_cast<__m128i*>(p + i);
+        _mm_store_si128(at, v);
+        _mm_store_si128(at + 1, v);
+        _mm_store_si128(at + 2, v);
+        _mm_store_si128(at + 3, v);
+    }
+    for (; i + 4 <= n; i += 4)
+        _mm_store_si128(reinterpret_cast<__m128i*>(p + i), v);
+    for (; i < n; ++i)
+        p[i] = s;
+}
+#endif
+
+void ConstantBlend::Run(uint32_t* p, size_t n) const
+{
+    size_t i = 0;
+#if defined(__x86_64__)
+    switch (rule) {
+    case AlphaRule::Opaque: i = BlendWide<AlphaRule::Opaque>(*this, p, n); break;
+    case AlphaRule::Formula: i = BlendWide<AlphaRule::Formula>(*this, p, n); break;
+    case AlphaRule::Source: i = BlendWide<AlphaRule::Source>(*this, p, n); break;
+    case AlphaRule::Kept: i = BlendWide<AlphaRule::Kept>(*this, p, n); break;
+    }
+#endif
+    for (; i < n; ++i)
+        p[i] = (*this)(p[i]);
+}
+
+void FillPixels(uint32_t* p, size_t n, uint32_t s)
+{
+#if defined(__x86_64__)
+    if (n >= 16) {
+        if (__builtin_cpu_supports("avx2"))
+            FillAvx2(p, n, s);
+        else
+            FillSse2(p, n, s);
+        return;
+    }
+#endif
+    std::fill_n(p, n, s);
+}
+
 }  // namespace
 
 void CDrawI::WritePixel()
@@ -42,96 +290,89 @@ void CDrawI::WritePixel()
         }
         m_dashCount = m_dashPeriod;
     }
-    uint32_t s = *m_source;
-    const size_t at = size_t(m_curPixel - m_bits.pixels);
+    StoreRun(m_curPixel, 1);
+}
+
+void CDrawI::WriteRows(int32_t top, int32_t bottom, int32_t x0, int32_t x1)
+{
+    top = std::max(top, 0);
+    bottom = int32_t(std::min<int64_t>(bottom, int64_t(m_bits.height) - 1));
+    x0 = std::max(x0, 0);
+    x1 = int32_t(std::min<int64_t>(x1, int64_t(m_bits.width) - 1));
+    if (top > bottom || x0 > x1 || !m_bits.pixels)
+        return;
+    if (m_dashPeriod != 0) {
+        // The dotted-line count runs pixel by pixel.
+        for (int32_t y = top; y <= bottom; ++y)
+            for (int32_t x = x0; x <= x1; ++x) {
+                MoveTo(x, y);
+                WritePixel();
+            }
+        return;
+    }
+    // Each pixel's result depends on that pixel alone, so stretches that meet
+    // in memory (a run reaching the end of a row and the run that starts the
+    // row above it) are written as one.
+    uint32_t* block = nullptr;
+    size_t length = 0;
+    for (int32_t y = top; y <= bottom; ++y) {
+        // Rows are stored bottom-up.
+        uint32_t* row = m_bits.pixels + size_t(m_bits.height - 1 - uint32_t(y)) * size_t(m_stride);
+        for (const StencilRun& run : m_clip->RowRuns(y, x0, x1)) {
+            uint32_t* p = row + run.x0;
+            const size_t n = size_t(run.x1 - run.x0) + 1;
+            if (length != 0 && p + n == block) {
+                block = p;
+                length += n;
+                continue;
+            }
+            if (length != 0)
+                StoreRun(block, length);
+            block = p;
+            length = n;
+        }
+    }
+    if (length != 0)
+        StoreRun(block, length);
+    MoveTo(x1, bottom);
+}
+
+void CDrawI::WriteBlend(uint32_t s)
+{
+    *m_curPixel = ConstantBlend(s, m_blendMode)(*m_curPixel);
+}
+
+// Steps from mode 5 on for n pixels that passed the clip and the dots, all
+// with the source colour *m_source.
+void CDrawI::StoreRun(uint32_t* p, size_t n)
+{
+    const uint32_t s = *m_source;
+    const uint32_t* v = m_saved ? m_saved + (p - m_bits.pixels) : nullptr;
     if (m_blendMode == 5) {
-        if (m_saved)
-            WriteBlendSaved(s, m_saved[at]);
+        if (v)
+            for (size_t i = 0; i < n; ++i)
+                p[i] = BlendSaved(s, v[i], p[i]);
         return;
     }
     if (!m_recolor && !m_revealSaved && ((s >> 24) == 255 || m_copyMode)) {
-        *m_curPixel = s;
+        FillPixels(p, n, s);
         return;
     }
-    if (m_revealSaved && m_saved)
-        s = m_saved[at];
-    if (m_blendMode == 4)
-        WriteAlphaMultiply(s);
-    else if (m_recolor)
-        WriteRecolor(s);
-    else
-        WriteBlend(s);
-}
-
-// Mode 5: the pixel moves back towards the saved copy by 255 - sA.
-void CDrawI::WriteBlendSaved(uint32_t s, uint32_t v)
-{
-    const uint32_t a = s >> 24;
-    const uint32_t vA = v >> 24;
-    *m_curPixel = MixColour(a, *m_curPixel, v, vA + Div255((255 - vA) * a));
-}
-
-// Mode 4: the alpha is multiplied by sA and the colour scaled with it.
-void CDrawI::WriteAlphaMultiply(uint32_t s)
-{
-    const uint32_t d = *m_curPixel;
-    const uint32_t dA = d >> 24;
-    if (dA == 0) {
-        *m_curPixel = 0;
+    // Revealing, the saved copy's pixels are the source from here on.
+    const bool reveal = m_revealSaved && v;
+    if (!reveal && m_blendMode != 4 && !m_recolor) {
+        ConstantBlend(s, m_blendMode).Run(p, n);
         return;
     }
-    const uint32_t a = Div255(dA * (s >> 24));
-    *m_curPixel = Pack(a * Ch(d, 0) / dA, a * Ch(d, 8) / dA, a * Ch(d, 16) / dA, a);
-}
-
-// Two-colour recolouring of grey images: black becomes imageColor1, white
-// imageColor2.
-void CDrawI::WriteRecolor(uint32_t s)
-{
-    const uint32_t sA = s >> 24;
-    const uint32_t d = *m_curPixel;
-    const uint32_t c1 = m_imageColor1;
-    const uint32_t c2 = m_imageColor2;
-    if (sA == 0)
-        return;
-    if (sA < 255) {
-        if (Ch(d, 0) == 0) {
-            // Only the blue byte moves: it becomes c1's blue byte.
-            *m_curPixel = (d & 0xFFFFFF00u) | Ch(c1, 0);
-            return;
-        }
-        const uint32_t dA = d >> 24;
-        *m_curPixel = MixColour(sA, c1, d, dA + Div255((255 - dA) * Ch(c1, 24)));
-        return;
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t src = reveal ? v[i] : s;
+        if (m_blendMode == 4)
+            p[i] = AlphaMultiply(src, p[i]);
+        else if (m_recolor)
+            p[i] = Recolor(src, p[i], m_imageColor1, m_imageColor2);
+        else
+            p[i] = ConstantBlend(src, m_blendMode)(p[i]);
     }
-    if (c2 != 0) {
-        const uint32_t c1A = c1 >> 24;
-        *m_curPixel = Pack(Div255(Ch(s, 0) * Ch(c2, 0) + (255 - Ch(s, 0)) * Ch(c1, 0)),
-                           Div255(Ch(s, 8) * Ch(c2, 8) + (255 - Ch(s, 8)) * Ch(c1, 8)),
-                           Div255(Ch(s, 16) * Ch(c2, 16) + (255 - Ch(s, 16)) * Ch(c1, 16)),
-                           c1A + Div255((255 - c1A) * Ch(c2, 24)));
-        return;
-    }
-    if (s == 0xFFFFFFFFu)
-        return;
-    const uint32_t k = Ch(c1, 0);
-    const uint32_t dA = d >> 24;
-    *m_curPixel = MixColour(k, 0xFFFFFFFFu, d, dA + Div255((255 - dA) * k));
-}
-
-// Modes 0-3 (and any above 5): colour blended by sA, alpha by the mode.
-void CDrawI::WriteBlend(uint32_t s)
-{
-    const uint32_t sA = s >> 24;
-    const uint32_t d = *m_curPixel;
-    const uint32_t dA = d >> 24;
-    uint32_t alpha = dA;
-    switch (m_blendMode) {
-    case 0: alpha = 255; break;
-    case 1: alpha = dA + Div255((255 - dA) * sA); break;
-    case 2: alpha = sA; break;
-    }
-    *m_curPixel = MixColour(sA, s, d, alpha);
 }
 
 // Whether the writer, for every pixel inside the image, does no more than

@@ -1,13 +1,66 @@
 #include "render/CStencil.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
 
-constexpr size_t kInitialCrossings = 1024;
+static_assert(std::endian::native == std::endian::little, "bit runs read the mask a word at a time");
 
 ISystem* System() { return GPObj<ISystem>(hSystem); }
+
+// Sets or clears bits b0..b1 (both included), whole bytes at a time where
+// the stretch covers them.
+void SetBits(uint8_t* bits, uint64_t b0, uint64_t b1, bool set)
+{
+    const uint64_t first = b0 >> 3;
+    const uint64_t last = b1 >> 3;
+    uint8_t head = uint8_t(0xFFu << (b0 & 7));
+    const uint8_t tail = uint8_t(0xFFu >> (7 - (b1 & 7)));
+    auto apply = [&](uint64_t at, uint8_t mask) {
+        if (set)
+            bits[at] |= mask;
+        else
+            bits[at] &= uint8_t(~mask);
+    };
+    if (first == last) {
+        apply(first, uint8_t(head & tail));
+        return;
+    }
+    apply(first, head);
+    std::memset(bits + first + 1, set ? 0xFF : 0, size_t(last - first - 1));
+    apply(last, tail);
+}
+
+// The first bit index in p..end whose bit equals value, or end + 1.
+uint64_t NextBit(const uint8_t* bits, uint64_t p, uint64_t end, bool value)
+{
+    const uint8_t skip = value ? 0x00 : 0xFF;
+    while (p <= end) {
+        if ((p & 7) == 0 && p + 7 <= end) {
+            if (p + 63 <= end) {
+                uint64_t word;
+                std::memcpy(&word, bits + (p >> 3), sizeof word);
+                if (!value)
+                    word = ~word;
+                if (word == 0) {
+                    p += 64;
+                    continue;
+                }
+                return p + uint64_t(std::countr_zero(word));
+            }
+            if (bits[p >> 3] == skip) {
+                p += 8;
+                continue;
+            }
+        }
+        if (bool((bits[p >> 3] >> (p & 7)) & 1) == value)
+            return p;
+        ++p;
+    }
+    return end + 1;
+}
 
 }  // namespace
 
@@ -30,7 +83,6 @@ CStencil* CStencil::Make(const RECT* rect)
     s->m_height = int32_t(h);
     s->m_bits = bits;
     s->m_bytes = uint32_t(bytes);
-    s->m_crossings.reserve(kInitialCrossings);
     return s;
 }
 
@@ -58,14 +110,6 @@ void* CStencil::Msg(uint32_t id, void* parm)
     return IM_RTN_IGNORED;
 }
 
-bool CStencil::TestPoint(int32_t x, int32_t y) const
-{
-    if (x < m_rect.left || x > m_rect.right || y < m_rect.top || y > m_rect.bottom)
-        return false;
-    const uint64_t bit = uint64_t(y - m_rect.top) * uint64_t(m_width) + uint64_t(x - m_rect.left);
-    return (m_bits[bit >> 3] >> (bit & 7)) & 1;
-}
-
 void* CStencil::OnTestPoint(void* parm)
 {
     MPARMPTRV(const tagPOINT*, p, parm);
@@ -74,22 +118,34 @@ void* CStencil::OnTestPoint(void* parm)
     return MRTNVAL(TestPoint(p->x, p->y) ? 1 : 0);
 }
 
+void CStencil::SetRuns(int32_t y, int32_t x0, int32_t x1, std::vector<StencilRun>& runs) const
+{
+    x0 = std::max(x0, m_rect.left);
+    x1 = std::min(x1, m_rect.right);
+    if (y < m_rect.top || y > m_rect.bottom || x0 > x1)
+        return;
+    const uint64_t row = uint64_t(y - m_rect.top) * uint64_t(m_width) - uint64_t(m_rect.left);
+    const uint64_t end = row + uint64_t(x1);
+    uint64_t p = row + uint64_t(x0);
+    while (p <= end) {
+        p = NextBit(m_bits, p, end, true);
+        if (p > end)
+            break;
+        const uint64_t q = NextBit(m_bits, p, end, false);
+        runs.push_back(StencilRun{int32_t(p - row), int32_t(q - 1 - row)});
+        p = q;
+    }
+}
+
 // Sets or clears columns x0..x1 of device row y, clipped to the stencil.
 void CStencil::SetSpan(int32_t y, int32_t x0, int32_t x1, bool set)
 {
-    if (y < m_rect.top || y > m_rect.bottom || x1 < m_rect.left || x0 > m_rect.right)
+    if (y < m_rect.top || y > m_rect.bottom || x1 < m_rect.left || x0 > m_rect.right || x0 > x1)
         return;
-    const int32_t from = std::max(x0, m_rect.left) - m_rect.left;
-    const int32_t to = std::min(x1, m_rect.right) - m_rect.left;
     const uint64_t row = uint64_t(y - m_rect.top) * uint64_t(m_width);
-    for (int32_t x = from; x <= to; ++x) {
-        const uint64_t bit = row + uint64_t(x);
-        const uint8_t mask = uint8_t(1u << (bit & 7));
-        if (set)
-            m_bits[bit >> 3] |= mask;
-        else
-            m_bits[bit >> 3] &= uint8_t(~mask);
-    }
+    const uint64_t from = uint64_t(std::max(x0, m_rect.left) - m_rect.left);
+    const uint64_t to = uint64_t(std::min(x1, m_rect.right) - m_rect.left);
+    SetBits(m_bits, row + from, row + to, set);
 }
 
 void* CStencil::OnRect(void* parm, bool set)
@@ -139,67 +195,150 @@ void* CStencil::OnAnd(void* parm, bool complement)
     return IM_RTN_NOTHING;
 }
 
-// Keeps the table ascending, a new value after any equal ones.
-void CStencil::InsertCrossing(int32_t x)
-{
-    m_crossings.insert(std::upper_bound(m_crossings.begin(), m_crossings.end(), x), x);
-}
-
-// The crossings of scanline y with the edges of one ring (given closed: its
-// last point repeats the first).
-void CStencil::CollectCrossings(int32_t y, const tagPOINT* ring, uint32_t count)
+// The non-horizontal edges of one ring (given closed: its last point repeats
+// the first). A scanline through an edge's end vertex crosses there only when
+// the next non-horizontal edge around the ring runs the other way in y (the
+// vertex is a local top or bottom); otherwise that next edge takes the
+// crossing at its start. An edge that is the ring's only non-horizontal one
+// gives no crossing at its end.
+void CStencil::CollectEdges(const tagPOINT* ring, uint32_t count)
 {
     if (count < 2)
         return;
     const uint32_t edges = count - 1;
+    auto horizontal = [&](uint32_t k) { return ring[k].y == ring[k + 1].y; };
+    // next[k]: the first non-horizontal edge after k going round the ring
+    // (k itself when it is the only one), found in one backward sweep over
+    // the ring walked twice.
+    m_nextEdge.assign(edges, UINT32_MAX);
+    uint32_t next = UINT32_MAX;
+    for (uint64_t t = 2 * uint64_t(edges); t-- > 0;) {
+        const uint32_t k = uint32_t(t % edges);
+        m_nextEdge[k] = next;
+        if (!horizontal(k))
+            next = k;
+    }
     for (uint32_t i = 0; i < edges; ++i) {
+        if (horizontal(i))
+            continue;
         const tagPOINT a = ring[i];
         const tagPOINT b = ring[i + 1];
-        if (a.y == b.y || y < std::min(a.y, b.y) || y > std::max(a.y, b.y))
-            continue;
-        if (y == b.y) {
-            // Through the end vertex: the next non-horizontal edge takes the
-            // crossing when it runs on the same way, else the vertex is a local
-            // top or bottom and counts here too.
-            uint32_t j = (i + 1) % edges;
-            while (j != i && ring[j].y == ring[j + 1].y)
-                j = (j + 1) % edges;
-            if (j == i)
-                continue;
-            const bool falling = a.y >= b.y;
-            const bool nextFalling = ring[j].y >= ring[j + 1].y;
-            if (falling == nextFalling)
-                continue;
+        const uint32_t j = m_nextEdge[i];
+        bool endCounts = false;
+        if (j != i) {
+            const bool falling = a.y > b.y;
+            const bool nextFalling = ring[j].y > ring[j + 1].y;
+            endCounts = falling != nextFalling;
         }
-        const int64_t x = int64_t(a.x) + (int64_t(y) - a.y) * (int64_t(b.x) - a.x) / (int64_t(b.y) - a.y);
-        InsertCrossing(int32_t(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)));
+        m_edges.push_back(Edge{std::min(a.y, b.y), std::max(a.y, b.y), a.x, a.y, b.x, b.y, endCounts});
     }
 }
 
+// The crossing of edge e with scanline y: xa + (y - ya) * (xb - xa) /
+// (yb - ya), the division truncated toward zero. While the numerator stays
+// below 2^52 the quotient in double precision truncates to the same integer
+// (its error is below half of 1 / |yb - ya|, the least distance from an
+// integer of a quotient that is not one), and it costs a fraction of a
+// 64-bit integer division; larger numbers divide in 128 bits.
+int32_t CStencil::CrossingX(const Edge& e, int32_t y)
+{
+    constexpr int64_t kExact = int64_t(1) << 26;
+    const int64_t t = int64_t(y) - e.ya;
+    const int64_t dx = int64_t(e.xb) - e.xa;
+    const int64_t dy = int64_t(e.yb) - e.ya;
+    int64_t q;
+    if (t > -kExact && t < kExact && dx > -kExact && dx < kExact)
+        q = int64_t(double(t * dx) / double(dy));
+    else
+        q = int64_t(__int128(t) * dx / dy);
+    return int32_t(std::clamp<int64_t>(int64_t(e.xa) + q, INT32_MIN, INT32_MAX));
+}
+
+// Keeps the active edges in ascending order of their crossings. From one row
+// to the next the order changes little, so an insertion sort does it in
+// about one pass; where edges cross in great numbers it gives way to a full
+// sort.
+void CStencil::SortActive()
+{
+    const size_t n = m_active.size();
+    size_t budget = 4 * n + 64;
+    for (size_t i = 1; i < n; ++i) {
+        const Active a = m_active[i];
+        size_t j = i;
+        while (j > 0 && m_active[j - 1].x > a.x) {
+            m_active[j] = m_active[j - 1];
+            --j;
+            if (--budget == 0) {
+                m_active[j] = a;
+                std::sort(m_active.begin(), m_active.end(), [](Active l, Active r) { return l.x < r.x; });
+                return;
+            }
+        }
+        m_active[j] = a;
+    }
+}
+
+// Scanline fill with the even-odd rule: the crossings of each row are paired
+// in ascending order and every pair's columns, both ends included, are set or
+// cleared. Edges enter the active list at their top row and leave it past
+// their bottom row, so each row looks only at the edges it meets.
 void CStencil::FillRings(const tagPOINT* pts, const uint32_t* counts, uint32_t rings, bool set)
 {
-    int32_t ymin = INT32_MAX;
-    int32_t ymax = INT32_MIN;
-    uint64_t total = 0;
-    for (uint32_t r = 0; r < rings; ++r)
-        total += counts[r];
-    for (uint64_t i = 0; i < total; ++i) {
-        ymin = std::min(ymin, pts[i].y);
-        ymax = std::max(ymax, pts[i].y);
+    m_edges.clear();
+    const tagPOINT* ring = pts;
+    for (uint32_t r = 0; r < rings; ++r) {
+        CollectEdges(ring, counts[r]);
+        ring += counts[r];
     }
-    if (total == 0)
+    if (m_edges.empty())
         return;
-    const int32_t first = std::max(ymin, m_rect.top);
+    std::sort(m_edges.begin(), m_edges.end(), [](const Edge& a, const Edge& b) { return a.ylo < b.ylo; });
+    int32_t ymax = INT32_MIN;
+    for (const Edge& e : m_edges)
+        ymax = std::max(ymax, e.yhi);
+    const int32_t first = std::max(m_edges.front().ylo, m_rect.top);
     const int32_t last = std::min(ymax, m_rect.bottom);
+    const auto byX = [](Active l, Active r) { return l.x < r.x; };
+    m_active.clear();
+    size_t entering = 0;
     for (int32_t y = first; y <= last; ++y) {
-        m_crossings.clear();
-        const tagPOINT* ring = pts;
-        for (uint32_t r = 0; r < rings; ++r) {
-            CollectCrossings(y, ring, counts[r]);
-            ring += counts[r];
+        // Edges past their bottom leave; the others move to this row.
+        size_t kept = 0;
+        for (Active a : m_active) {
+            const Edge& e = m_edges[a.edge];
+            if (e.yhi >= y)
+                m_active[kept++] = Active{CrossingX(e, y), a.edge};
         }
-        for (size_t k = 0; k + 1 < m_crossings.size(); k += 2)
-            SetSpan(y, m_crossings[k], m_crossings[k + 1], set);
+        m_active.resize(kept);
+        SortActive();
+        // Edges that start on this row (or above the first, and reach it)
+        // join in order.
+        m_entering.clear();
+        for (; entering < m_edges.size() && m_edges[entering].ylo <= y; ++entering)
+            if (m_edges[entering].yhi >= y)
+                m_entering.push_back(Active{CrossingX(m_edges[entering], y), uint32_t(entering)});
+        if (!m_entering.empty()) {
+            std::sort(m_entering.begin(), m_entering.end(), byX);
+            m_merged.resize(m_active.size() + m_entering.size());
+            std::merge(m_active.begin(), m_active.end(), m_entering.begin(), m_entering.end(), m_merged.begin(), byX);
+            std::swap(m_active, m_merged);
+        }
+        // The crossings in ascending order, paired; an unpaired last one is
+        // dropped.
+        bool open = false;
+        int32_t from = 0;
+        for (Active a : m_active) {
+            const Edge& e = m_edges[a.edge];
+            if (y == e.yb && !e.endCounts)
+                continue;
+            if (open)
+                SetSpan(y, from, a.x, set);
+            else
+                from = a.x;
+            open = !open;
+        }
+        if (entering == m_edges.size() && m_active.empty())
+            break;
     }
 }
 

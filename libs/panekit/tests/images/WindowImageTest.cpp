@@ -51,6 +51,13 @@ TEST_F(WindowImageTest, MemDrawImageIsClearedAndHasNoContext)
     EXPECT_EQ(MakeMemDrawImage(0, 3, nullptr), nullptr);
 }
 
+TEST_F(WindowImageTest, ScreenCaptureIsNotOffered)
+{
+    // The window layer cannot read the screen back: callers get null and
+    // report the capture as unsupported.
+    EXPECT_EQ(MakeScreenCapture(), nullptr);
+}
+
 TEST_F(WindowImageTest, FixedImageStartsOpaqueBlack)
 {
     const DEVICE host = Host(nullptr, nullptr, 20, 20);

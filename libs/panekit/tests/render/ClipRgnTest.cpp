@@ -90,14 +90,30 @@ TEST_F(ClipRgnTest, IncludePolygonAdmitsItsInsideOnly)
     EXPECT_FALSE(Test(8, 8));
 }
 
-TEST_F(ClipRgnTest, ExcludePolygonRejectsItsWholeBoundingRectangle)
+TEST_F(ClipRgnTest, ExcludedPolygonsKeepOutTheirOwnPixelsOnly)
 {
+    // The stencil's rectangle is the whole image: the shape alone decides.
     const tagPOINT sq[] = {{2, 2}, {4, 2}, {4, 4}, {2, 4}, {2, 2}};
     MSGS_DrawClipPolygon m{sq, 5};
     m_clip->Msg(MSG_DrawClipExcludePolygon, &m);
-    // The stencil's rectangle is the base, so the exclusion covers it all.
-    EXPECT_FALSE(Test(3, 3));
-    EXPECT_FALSE(Test(8, 8));
+    const struct { int32_t x, y; bool in; } cases[] = {
+        {3, 3, false}, {2, 2, false}, {4, 4, false}, {5, 3, true}, {1, 1, true}, {8, 8, true}, {10, 3, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Test(c.x, c.y), c.in) << c.x << "," << c.y;
+
+    // Two rings excluded together leave the hole between them drawable.
+    const tagPOINT pts[] = {{0, 0}, {9, 0}, {9, 9}, {0, 9}, {0, 0},
+                            {3, 3}, {6, 3}, {6, 6}, {3, 6}, {3, 3}};
+    const uint32_t counts[] = {5, 5};
+    MSGS_DrawClipPolyPolygon pp{pts, counts, 2};
+    m_clip->Msg(MSG_DrawClipPush, nullptr);
+    m_clip->Msg(MSG_DrawClipExcludePolyPolygon, &pp);
+    EXPECT_TRUE(Test(5, 5));
+    EXPECT_FALSE(Test(1, 5));
+    EXPECT_FALSE(Test(6, 5));
+    m_clip->Msg(MSG_DrawClipPop, nullptr);
+    EXPECT_TRUE(Test(1, 5));
 }
 
 TEST_F(ClipRgnTest, PolyPolygonIncludeLeavesTheHoleOut)

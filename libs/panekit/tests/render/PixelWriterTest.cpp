@@ -217,6 +217,19 @@ TEST_F(PixelWriterTest, MaskReachingPastTheEdgeIsClipped)
     const uint8_t cov[] = {255, 255, 255, 255};
     m_draw->DrawMask(MSGS_DrawMask{int32_t(kW) - 1, int32_t(kH) - 1, 2, 2, 2, cov});
     EXPECT_EQ(Px(int32_t(kW) - 1, int32_t(kH) - 1), 0xFF000000u);
+
+    // Reaching past the top-left corner: the mask's second row and column
+    // land on row and column 0.
+    FillAll(0xFFFFFFFF);
+    const uint8_t grid[] = {255, 255, 255, 9,  //
+                            255, 0, 128, 9,    //
+                            255, 64, 255, 9};
+    m_draw->DrawMask(MSGS_DrawMask{-1, -1, 3, 3, 4, grid});
+    EXPECT_EQ(Px(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(Px(1, 0), 0xFF000000u | MixRGB(128, 0, 0xFFFFFFFF));
+    EXPECT_EQ(Px(0, 1), 0xFF000000u | MixRGB(64, 0, 0xFFFFFFFF));
+    EXPECT_EQ(Px(1, 1), 0xFF000000u);
+    EXPECT_EQ(Px(2, 0), 0xFFFFFFFFu);
 }
 
 }  // namespace
