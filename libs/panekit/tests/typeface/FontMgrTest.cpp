@@ -226,6 +226,30 @@ TEST_F(FontMgrTest, TheListOffersTwoFaces)
     EXPECT_EQ(target.names, (std::vector<std::string>{"unicode.ttf", "verdana.ttf"}));
 }
 
+TEST_F(FontMgrTest, LayoutObjectsAreMadeOnTheChosenFace)
+{
+    uint32_t first = 0;
+    ObjRef<IFont2> byName(static_cast<IFont2*>(m_mgr->FontMgrMakeText(u"DejaVuSansMono", &first)));
+    ASSERT_TRUE(byName);
+    EXPECT_EQ(first, 1u);
+    EXPECT_EQ(KvNarrow(byName->TextFaceName()), "DejaVuSansMono.ttf");
+    IFontFace2* serif = Face(u"DejaVuSerif.ttf");
+    ASSERT_NE(serif, nullptr);
+
+    struct Case { uint32_t id; const char* face; } cases[] = {
+        {serif->FaceGetId(), "DejaVuSerif.ttf"},
+        {first, "DejaVuSansMono.ttf"},
+        {999, "DejaVuSansMono.ttf"},   // no such face: face 1
+        {0, "DejaVuSansMono.ttf"},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.id);
+        ObjRef<IFont2> text(static_cast<IFont2*>(m_mgr->FontMgrMakeTextById(t.id)));
+        ASSERT_TRUE(text);
+        EXPECT_EQ(KvNarrow(text->TextFaceName()), t.face);
+    }
+}
+
 // A type manager for another extension that records the names it is asked
 // to open and opens none.
 class RecordingTypeMgr : public IFontTypeMgr2 {
