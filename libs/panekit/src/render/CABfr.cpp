@@ -29,14 +29,21 @@ ISystem* System() { return GPObj<ISystem>(hSystem); }
 using Bytes8 = uint8_t __attribute__((vector_size(8)));
 using Words8 = uint16_t __attribute__((vector_size(16)));
 
-inline Words8 AddCoverage8(Words8 d, const uint8_t* pen, uint16_t a)
+// A pen of only 0 and 255 (the wide ones) needs no product for p * a / 255:
+// it is a where the pen is 255 and 0 elsewhere.
+inline Words8 AddCoverage8(Words8 d, const uint8_t* pen, uint16_t a, bool binaryPen)
 {
     constexpr uint16_t kRound = 128;
     constexpr uint16_t kMax = 255;
     Bytes8 pb;
     std::memcpy(&pb, pen, sizeof pb);
-    const Words8 t = __builtin_convertvector(pb, Words8) * a + kRound;
-    const Words8 q = ((t >> 8) + t) >> 8;
+    Words8 q;
+    if (binaryPen) {
+        q = __builtin_convertvector(pb, Words8) & a;
+    } else {
+        const Words8 t = __builtin_convertvector(pb, Words8) * a + kRound;
+        q = ((t >> 8) + t) >> 8;
+    }
     const Words8 u = q * (kMax - d) + kRound;
     return d + (((u >> 8) + u) >> 8);
 }
@@ -133,6 +140,7 @@ void CABfr::SetPen(int32_t radius)
             --last;
         m_penSpans[size_t(j)] = {first, last};
     }
+    m_penBinary = std::all_of(m_penPadded.begin(), m_penPadded.end(), [](uint8_t p) { return p == 0 || p == 255; });
 }
 
 void* CABfr::OnSetPen(void* parm)
@@ -189,8 +197,8 @@ void CABfr::Stamp(int64_t px, int64_t py, uint32_t a, int64_t qx, int64_t qy, ui
             Bytes8 db;
             std::memcpy(&db, row + c, sizeof db);
             Words8 d = __builtin_convertvector(db, Words8);
-            d = AddCoverage8(d, pen1 + (c - left1), uint16_t(a));
-            d = AddCoverage8(d, pen2 + (c - left2), uint16_t(b));
+            d = AddCoverage8(d, pen1 + (c - left1), uint16_t(a), m_penBinary);
+            d = AddCoverage8(d, pen2 + (c - left2), uint16_t(b), m_penBinary);
             db = __builtin_convertvector(d, Bytes8);
             std::memcpy(row + c, &db, sizeof db);
         }

@@ -38,6 +38,7 @@ private:
     std::vector<std::pair<int32_t, int32_t>> m_penSpans;   // covered columns of each pen row
     std::vector<uint8_t> m_penPadded;                       // the pen rows between zeros, then a zero row
     int32_t m_penStride = 0;
+    bool m_penBinary = false;   // every pen byte is 0 or 255
     int32_t m_x = 0;
     int32_t m_y = 0;
     int32_t m_width = 0;

@@ -6,6 +6,74 @@
 
 namespace {
 
+// The stroke written out as the coverage buffer is described: each segment
+// stamped into a buffer over its whole bounding box grown by the pen, then
+// blended in black over the grey levels of an opaque image (w by h, top row
+// first) as a mode 1 mask.
+void ReferenceStroke(const std::vector<tagPOINT>& pts, int32_t radius, int32_t w, int32_t h,
+                     std::vector<uint32_t>& grey)
+{
+    ObjRef<IPenAA> pen(GetPenAA(radius));
+    const int32_t size = pen->PenSize(), r = pen->PenRadius();
+    const uint8_t* bits = pen->PenBits();
+    auto div255 = [](uint32_t p) { return (p + 128 + ((p + 128) >> 8)) >> 8; };
+    for (size_t s = 0; s + 1 < pts.size(); ++s) {
+        const tagPOINT a = pts[s], b = pts[s + 1];
+        const int32_t bx = std::min(a.x, b.x) - r, by = std::min(a.y, b.y) - r;
+        const int32_t bw = std::max(a.x, b.x) + r - bx + 1, bh = std::max(a.y, b.y) + r - by + 1;
+        std::vector<uint32_t> buf(size_t(bw) * size_t(bh), 0);
+        auto stamp = [&](int32_t px, int32_t py, uint32_t alpha) {
+            for (int32_t j = 0; j < size; ++j)
+                for (int32_t i = 0; i < size; ++i) {
+                    const int32_t x = px - r + i - bx, y = py - r + j - by;
+                    if (x < 0 || y < 0 || x >= bw || y >= bh)
+                        continue;
+                    uint32_t& d = buf[size_t(y) * size_t(bw) + size_t(x)];
+                    d += div255(div255(bits[j * size + i] * alpha) * (255 - d));
+                }
+        };
+        const int32_t dx = std::abs(b.x - a.x), dy = std::abs(b.y - a.y);
+        const int32_t sx = b.x >= a.x ? 1 : -1, sy = b.y >= a.y ? 1 : -1;
+        int32_t x = a.x, y = a.y;
+        if (dy < dx && dy == 0) {
+            for (int32_t k = 0; k < dx; ++k)
+                stamp(x += sx, y, 255);
+        } else if (dy == dx) {
+            for (int32_t k = 0; k < std::max(dx, 1); ++k)
+                stamp(x += sx, y += sy, 255);
+        } else if (dx == 0) {
+            for (int32_t k = 0; k < dy; ++k)
+                stamp(x, y += sy, 255);
+        } else {
+            const bool xMajor = dy < dx;
+            const int32_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+            const uint32_t step = uint32_t((minor << 16) / major);
+            uint32_t acc = xMajor ? 0 : 0x7FFF;
+            stamp(x, y, 255);
+            for (int32_t k = 0; k < major - 1; ++k) {
+                acc += step;
+                if (acc > 0xFFFF) {
+                    acc &= 0xFFFF;
+                    (xMajor ? y : x) += xMajor ? sy : sx;
+                }
+                (xMajor ? x : y) += xMajor ? sx : sy;
+                const uint32_t f = (acc >> 8) & 255;
+                stamp(x, y, 255 - f);
+                stamp(xMajor ? x : x + sx, xMajor ? y + sy : y, f);
+            }
+            stamp(b.x, b.y, 255);
+        }
+        for (int32_t y0 = 0; y0 < bh; ++y0)
+            for (int32_t x0 = 0; x0 < bw; ++x0) {
+                const int32_t ix = bx + x0, iy = by + y0;
+                if (ix >= 0 && iy >= 0 && ix < w && iy < h) {
+                    uint32_t& g = grey[size_t(iy) * size_t(w) + size_t(ix)];
+                    g = div255((255 - buf[size_t(y0) * size_t(bw) + size_t(x0)]) * g);
+                }
+            }
+    }
+}
+
 class CoverageTest : public DrawFixture {
 protected:
     void SetUp() override
@@ -99,6 +167,36 @@ TEST_F(CoverageTest, HugeSegmentDrawsItsPartOverTheImage)
         for (int32_t y = 0; y <= 2; ++y)
             EXPECT_EQ(Px(x, y), 0xFF000000u) << x << "," << y;
         EXPECT_EQ(Px(x, 3), 0xFFFFFFFFu) << x;
+    }
+}
+
+// Pens with and without a partial rim, along every kind of segment and
+// across the image's edges, give the coverage the description gives.
+TEST_F(CoverageTest, StrokesMatchTheWrittenOutStamping)
+{
+    constexpr int32_t w = 40, h = 30;
+    std::mt19937 rng(5);
+    for (int i = 0; i < 150; ++i) {
+        const int32_t n = 2 + int32_t(rng() % 3);
+        std::vector<tagPOINT> pts;
+        for (int32_t k = 0; k < n; ++k)
+            pts.push_back({int32_t(rng() % 80) - 20, int32_t(rng() % 70) - 20});
+        if (i % 5 == 0)
+            pts[1] = {pts[0].x + int32_t(rng() % 3), pts[0].y};   // short and straight pieces
+        const int32_t radius = int32_t(rng() % 13);
+        ObjRef<IImage> img(MakeImage(w, h));
+        IMGBITS* b = img->ImgGetBits();
+        std::fill(b->pixels, b->pixels + w * h, 0xFFFFFFFFu);
+        ObjRef<IDraw> d(MakeDraw(img.Get()));
+        d->DrawSetLineColor(0xFF000000);
+        MSGS_DrawPolylineAA m{pts.data(), n, radius};
+        d->Msg(MSG_DrawPolylineAA, &m);
+        std::vector<uint32_t> grey(size_t(w * h), 255);
+        ReferenceStroke(pts, radius, w, h, grey);
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x)
+                ASSERT_EQ(b->pixels[(h - 1 - y) * w + x], 0xFF000000u | (grey[size_t(y * w + x)] * 0x010101u))
+                    << "stroke " << i << " radius " << radius << " at " << x << "," << y;
     }
 }
 
