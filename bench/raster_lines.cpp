@@ -14,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "BenchCairo.h"
 #include "BenchCore.h"
 
 namespace {
@@ -89,24 +90,11 @@ private:
 
 class Cairo {
 public:
-    Cairo()
-    {
-        m_surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
-        m_cr = cairo_create(m_surface);
-        cairo_set_source_rgb(m_cr, 1, 1, 1);
-        cairo_paint(m_cr);
-        cairo_set_source_rgb(m_cr, 0x20 / 255.0, 0x40 / 255.0, 0xC0 / 255.0);
-    }
-    ~Cairo()
-    {
-        cairo_destroy(m_cr);
-        cairo_surface_destroy(m_surface);
-    }
-    cairo_t* Cr() const { return m_cr; }
+    Cairo() { cairo_set_source_rgb(Cr(), 0x20 / 255.0, 0x40 / 255.0, 0xC0 / 255.0); }
+    cairo_t* Cr() const { return m_canvas.Cr(); }
 
 private:
-    cairo_surface_t* m_surface;
-    cairo_t* m_cr;
+    BenchCairo m_canvas{kWidth, kHeight};
 };
 
 void OursLines(benchmark::State& state, bool aa)

@@ -6,13 +6,13 @@
 // cairo fills the same disc. Throughput is circles per second.
 #include <basekit.h>
 #include <benchmark/benchmark.h>
-#include <cairo.h>
 #include <panekit.h>
 
 #include <array>
 #include <cmath>
 #include <random>
 
+#include "BenchCairo.h"
 #include "BenchCore.h"
 
 namespace {
@@ -84,37 +84,27 @@ class Cairo {
 public:
     Cairo()
     {
-        m_surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
-        m_cr = cairo_create(m_surface);
-        cairo_set_source_rgb(m_cr, 1, 1, 1);
-        cairo_paint(m_cr);
-        cairo_set_source_rgba(m_cr, 0x30 / 255.0, 0x60 / 255.0, 0xC0 / 255.0, 1.0);
-        cairo_set_line_width(m_cr, 1.0);
+        cairo_set_source_rgba(m_canvas.Cr(), 0x30 / 255.0, 0x60 / 255.0, 0xC0 / 255.0, 1.0);
+        cairo_set_line_width(m_canvas.Cr(), 1.0);
     }
-    ~Cairo()
-    {
-        cairo_destroy(m_cr);
-        cairo_surface_destroy(m_surface);
-    }
-    Cairo(const Cairo&) = delete;
-    Cairo& operator=(const Cairo&) = delete;
 
     void Ring(const Place& p, int32_t r)
     {
-        cairo_new_path(m_cr);
-        cairo_arc(m_cr, p.x + kHalf, p.y + kHalf, r, 0, 2 * M_PI);
-        cairo_stroke(m_cr);
+        cairo_t* cr = m_canvas.Cr();
+        cairo_new_path(cr);
+        cairo_arc(cr, p.x + kHalf, p.y + kHalf, r, 0, 2 * M_PI);
+        cairo_stroke(cr);
     }
     void Disc(const Place& p, int32_t r)
     {
-        cairo_new_path(m_cr);
-        cairo_arc(m_cr, p.x + kHalf, p.y + kHalf, r + kFillGrowth, 0, 2 * M_PI);
-        cairo_fill(m_cr);
+        cairo_t* cr = m_canvas.Cr();
+        cairo_new_path(cr);
+        cairo_arc(cr, p.x + kHalf, p.y + kHalf, r + kFillGrowth, 0, 2 * M_PI);
+        cairo_fill(cr);
     }
 
 private:
-    cairo_surface_t* m_surface = nullptr;
-    cairo_t* m_cr = nullptr;
+    BenchCairo m_canvas{kWidth, kHeight};
 };
 
 template <class Target, bool kFilled>
