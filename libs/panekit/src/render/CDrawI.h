@@ -104,11 +104,13 @@ private:
         uint32_t rem;            // 0 .. den - 1
         uint32_t den, stepRem;
         uint32_t negative;       // 1 when the crossing moves left of x0
+        int32_t follow;          // the edge that takes over on the row after last, or -1
         int64_t pos, stepQuot;   // x0 plus the floor quotient, and its step per row
     };
     struct PolyEdge {
         int32_t first;           // the first row on which the edge counts
         int32_t x0, y0;          // the start point
+        uint32_t chained;        // 1 when an edge before it hands over to it
         ScanEdge run;
     };
     void* OnPatternRect(void* parm);
@@ -119,6 +121,7 @@ private:
     void* OnArrayPolylines(void* parm);
     void FillRings(const tagPOINT* pts, const int32_t* counts, int32_t rings);
     void CollectEdges(const tagPOINT* pts, const int32_t* counts, int32_t rings);
+    void ChainEdges(int32_t upper, int32_t lower);
     void FillTriangle(const tagPOINT* tri);
     void GradientRows(const RECT& r, int32_t kind);
     void WriteSpan(int32_t y, int32_t x0, int32_t x1);
@@ -222,6 +225,7 @@ private:
     // active list, reused from one fill to the next.
     std::vector<PolyEdge> m_polyEdges;
     std::vector<uint64_t> m_polyOrder;      // edge table order: first row, then index
+    std::vector<uint32_t> m_polyRowStart;   // counts of first rows while ordering
     std::vector<ScanEdge> m_polyActive;     // ordered by crossing
     std::vector<ScanEdge> m_polyIncoming;   // edges that start on the current row
 

@@ -289,13 +289,22 @@ void CDrawI::CollectEdges(const tagPOINT* pts, const int32_t* counts, int32_t ri
                 next = j;
         if (next < 0)
             continue;
+        // Table entries of the edge walked just before (the next one in the
+        // ring) and of the ring's last non-horizontal edge, whose next one
+        // is walked last; -1 when not in the table.
+        int32_t afterEntry = -1;
+        int32_t wrapEntry = -1;
+        bool wrapUp = false;
         for (int32_t i = nEdges - 1; i >= 0; --i) {
             const tagPOINT p = pts[i];
             const tagPOINT q = pts[i + 1];
             if (p.y == q.y)
                 continue;
             const int32_t after = next;
+            const int32_t nextEntry = afterEntry;
+            const bool wraps = after < i;
             next = i;
+            afterEntry = -1;
             if (after == i)
                 continue;   // every other edge of the ring is horizontal
             if ((p.y < 0 && q.y < 0) || (p.y >= height && q.y >= height) || (p.x >= width && q.x >= width))
@@ -323,9 +332,38 @@ void CDrawI::CollectEdges(const tagPOINT* pts, const int32_t* counts, int32_t ri
             e.run.stepQuot = FloorDiv(inc, den);
             e.run.stepRem = uint32_t(inc - e.run.stepQuot * den);
             e.run.negative = dx < 0 ? 1 : 0;
+            e.run.follow = -1;
+            const int32_t entry = int32_t(m_polyEdges.size());
             m_polyEdges.push_back(e);
+            afterEntry = entry;
+            // Where the outline passes through a vertex, the edge above it
+            // hands over to the edge below on the next row.
+            if (!turns) {
+                if (wraps) {
+                    wrapEntry = entry;
+                    wrapUp = up;
+                } else if (nextEntry >= 0) {
+                    up ? ChainEdges(nextEntry, entry) : ChainEdges(entry, nextEntry);
+                }
+            }
         }
+        // The ring's first non-horizontal edge, walked last, comes after
+        // its last one.
+        if (wrapEntry >= 0 && afterEntry >= 0)
+            wrapUp ? ChainEdges(afterEntry, wrapEntry) : ChainEdges(wrapEntry, afterEntry);
     }
+}
+
+// The upper edge ends on the row before the lower one starts: the lower
+// one takes over the upper one's place in the active list.
+void CDrawI::ChainEdges(int32_t upper, int32_t lower)
+{
+    PolyEdge& a = m_polyEdges[size_t(upper)];
+    PolyEdge& b = m_polyEdges[size_t(lower)];
+    if (int64_t(b.first) != int64_t(a.run.last) + 1)
+        return;
+    a.run.follow = lower;
+    b.chained = 1;
 }
 
 void CDrawI::FillRings(const tagPOINT* pts, const int32_t* counts, int32_t rings)
@@ -344,10 +382,23 @@ void CDrawI::FillRings(const tagPOINT* pts, const int32_t* counts, int32_t rings
     if (m_polyEdges.empty())
         return;
     // The table in order of first rows; rows above the image count as 0.
-    m_polyOrder.clear();
-    for (size_t i = 0; i < m_polyEdges.size(); ++i)
-        m_polyOrder.push_back(uint64_t(uint32_t(std::max(m_polyEdges[i].first, 0))) << 32 | i);
-    std::sort(m_polyOrder.begin(), m_polyOrder.end());
+    // First rows lie inside the image, so a count per row sorts them.
+    int32_t low = INT32_MAX;
+    int32_t high = 0;
+    for (const PolyEdge& e : m_polyEdges) {
+        low = std::min(low, std::max(e.first, 0));
+        high = std::max(high, e.first);
+    }
+    m_polyRowStart.assign(size_t(high - low) + 2, 0);
+    for (const PolyEdge& e : m_polyEdges)
+        ++m_polyRowStart[size_t(std::max(e.first, 0) - low) + 1];
+    for (size_t r = 1; r < m_polyRowStart.size(); ++r)
+        m_polyRowStart[r] += m_polyRowStart[r - 1];
+    m_polyOrder.resize(m_polyEdges.size());
+    for (size_t i = 0; i < m_polyEdges.size(); ++i) {
+        const uint32_t row = uint32_t(std::max(m_polyEdges[i].first, 0));
+        m_polyOrder[m_polyRowStart[row - uint32_t(low)]++] = uint64_t(row) << 32 | i;
+    }
 
     const int32_t width = int32_t(m_bits.width);
     const int32_t lastRow = int32_t(m_bits.height) - 1;
@@ -371,6 +422,29 @@ void CDrawI::FillRings(const tagPOINT* pts, const int32_t* counts, int32_t rings
     };
 
     const PolyEdge* edges = m_polyEdges.data();
+    // An edge from the table as it stands on the given row.
+    const auto startAt = [&place](const PolyEdge& pe, int32_t row) {
+        ScanEdge e = pe.run;
+        const int64_t rows = int64_t(row) - pe.y0;
+        const int64_t inc = e.stepQuot * e.den + e.stepRem;
+        // Rows and step are small but for huge coordinates.
+        int64_t quot;
+        if (rows > INT32_MIN && rows < INT32_MAX && inc > INT32_MIN && inc < INT32_MAX) {
+            const int64_t num = rows * inc;
+            quot = num / int64_t(e.den);
+            if (num % int64_t(e.den) != 0 && num < 0)
+                --quot;
+            e.rem = uint32_t(num - quot * int64_t(e.den));
+        } else {
+            const __int128 num = __int128(rows) * inc;
+            quot = FloorDiv(num, e.den);
+            e.rem = uint32_t(num - __int128(quot) * e.den);
+        }
+        e.pos = pe.x0 + quot;
+        place(e);
+        return e;
+    };
+
     const uint64_t* order = m_polyOrder.data();
     const size_t nEdges = m_polyOrder.size();
     const auto firstRow = [order](size_t k) { return int32_t(order[k] >> 32); };
@@ -378,20 +452,25 @@ void CDrawI::FillRings(const tagPOINT* pts, const int32_t* counts, int32_t rings
     size_t next = 0;
     int32_t y = firstRow(0);
     while (y <= lastRow) {
-        // Edges active on the row before move on one row; ended ones drop.
+        // Edges active on the row before move on one row; ended ones drop
+        // or hand over to the edge that continues the outline.
         ScanEdge* act = m_polyActive.data();
         size_t n = 0;
         bool ordered = true;
         int32_t before = INT32_MIN;
         for (size_t i = 0, count = m_polyActive.size(); i < count; ++i) {
             ScanEdge& e = act[i];
-            if (e.last < y)
+            if (e.last >= y) {
+                const uint64_t rem = uint64_t(e.rem) + e.stepRem;
+                const bool carry = rem >= e.den;
+                e.rem = uint32_t(carry ? rem - e.den : rem);
+                e.pos += e.stepQuot + (carry ? 1 : 0);
+                place(e);
+            } else if (e.follow >= 0) {
+                e = startAt(edges[e.follow], y);
+            } else {
                 continue;
-            const uint64_t rem = uint64_t(e.rem) + e.stepRem;
-            const bool carry = rem >= e.den;
-            e.rem = uint32_t(carry ? rem - e.den : rem);
-            e.pos += e.stepQuot + (carry ? 1 : 0);
-            place(e);
+            }
             ordered &= before <= e.x;
             before = e.x;
             if (n != i)
@@ -403,32 +482,14 @@ void CDrawI::FillRings(const tagPOINT* pts, const int32_t* counts, int32_t rings
         // crossed, so an insertion sort is close to one pass.
         if (!ordered)
             SortByCrossing(act, n);
-        // Edges that start here are ordered among themselves and merged in
-        // from the back, rather than each pushed through the whole list.
+        // Edges that start here (at tops of the outline) are ordered among
+        // themselves and merged in from the back, rather than each pushed
+        // through the whole list.
         m_polyIncoming.clear();
         for (; next < nEdges && firstRow(next) <= y; ++next) {
             const PolyEdge& pe = edges[uint32_t(order[next])];
-            if (pe.run.last < y)
-                continue;
-            m_polyIncoming.push_back(pe.run);
-            ScanEdge& e = m_polyIncoming.back();
-            const int64_t rows = int64_t(y) - pe.y0;
-            const int64_t inc = e.stepQuot * e.den + e.stepRem;
-            // Rows and step are small but for huge coordinates.
-            int64_t quot;
-            if (rows > INT32_MIN && rows < INT32_MAX && inc > INT32_MIN && inc < INT32_MAX) {
-                const int64_t num = rows * inc;
-                quot = num / int64_t(e.den);
-                if (num % int64_t(e.den) != 0 && num < 0)
-                    --quot;
-                e.rem = uint32_t(num - quot * int64_t(e.den));
-            } else {
-                const __int128 num = __int128(rows) * inc;
-                quot = FloorDiv(num, e.den);
-                e.rem = uint32_t(num - __int128(quot) * e.den);
-            }
-            e.pos = pe.x0 + quot;
-            place(e);
+            if (pe.run.last >= y && !pe.chained)
+                m_polyIncoming.push_back(startAt(pe, y));
         }
         if (!m_polyIncoming.empty()) {
             SortByCrossing(m_polyIncoming.data(), m_polyIncoming.size());
