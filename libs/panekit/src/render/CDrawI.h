@@ -124,7 +124,6 @@ private:
     void ChainEdges(int32_t upper, int32_t lower);
     void FillTriangle(const tagPOINT* tri);
     void GradientRows(const RECT& r, int32_t kind);
-    void WriteSpan(int32_t y, int32_t x0, int32_t x1);
     void StoreSpan(int32_t y, int32_t x0, int32_t x1, uint32_t pixel);
 
     // Circles, arcs, ellipses and rounded rectangles.

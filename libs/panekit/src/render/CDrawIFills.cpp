@@ -110,27 +110,6 @@ inline double RadialT(uint32_t dist, uint32_t d)
 // ---------------------------------------------------------------------------
 // Spans
 
-// Pixels x0 .. x1 of row y in the colour the source points at, exactly as
-// the pixel writer would put them; when the writer would store the source
-// unchanged, whole runs are stored at once.
-void CDrawI::WriteSpan(int32_t y, int32_t x0, int32_t x1)
-{
-    const uint32_t s = *m_source;
-    if (m_dashPeriod == 0 && m_blendMode != 5 && !m_recolor && !m_revealSaved && ((s >> 24) == 255 || m_copyMode)) {
-        StoreSpan(y, x0, x1, s);
-        return;
-    }
-    x0 = std::max(x0, 0);
-    x1 = std::min<int64_t>(x1, int64_t(m_bits.width) - 1);
-    if (x0 > x1 || !MoveTo(x0, y))
-        return;
-    for (int32_t x = x0; x <= x1; ++x) {
-        m_curX = x;
-        WritePixel();
-        ++m_curPixel;
-    }
-}
-
 // Stores pixel into x0 .. x1 of row y where the image and the clip region
 // admit it, without blending.
 void CDrawI::StoreSpan(int32_t y, int32_t x0, int32_t x1, uint32_t pixel)
@@ -139,24 +118,11 @@ void CDrawI::StoreSpan(int32_t y, int32_t x0, int32_t x1, uint32_t pixel)
         return;
     x0 = std::max(x0, 0);
     x1 = std::min<int64_t>(x1, int64_t(m_bits.width) - 1);
-    RECT clip;
-    const bool plain = m_clip->RectOnly(&clip);
-    if (plain) {
-        if (y < clip.top || y > clip.bottom)
-            return;
-        x0 = std::max(x0, clip.left);
-        x1 = std::min(x1, clip.right);
-    }
     if (x0 > x1)
         return;
     uint32_t* row = m_bits.pixels + size_t(m_bits.height - 1 - uint32_t(y)) * size_t(m_stride);
-    if (plain) {
-        std::fill(row + x0, row + x1 + 1, pixel);
-        return;
-    }
-    for (int32_t x = x0; x <= x1; ++x)
-        if (m_clip->TestPoint(x, y))
-            row[x] = pixel;
+    for (const StencilRun& run : m_clip->RowRuns(y, x0, x1))
+        FillWords(row + run.x0, size_t(run.x1 - run.x0) + 1, pixel);
 }
 
 // ---------------------------------------------------------------------------
@@ -176,7 +142,7 @@ void* CDrawI::OnPatternRect(void* parm)
     for (int32_t y = top; y <= bottom; ++y) {
         const uint8_t bits = m->rows[y & (kPatternRows - 1)];
         if (bits == 0xFF) {
-            WriteSpan(y, left, right);
+            WriteRows(y, y, left, right);
             continue;
         }
         if (bits == 0 || !MoveTo(left, y))
@@ -213,7 +179,7 @@ void* CDrawI::OnGradient(void* parm)
         double t = double(int64_t(top) - r.top) * step;
         for (int32_t y = top; y <= bottom; ++y, t += step) {
             colour = ramp.At(t);
-            WriteSpan(y, left, right);
+            WriteRows(y, y, left, right);
         }
         m_source = &m_fillPixel;
         return IM_RTN_NOTHING;
@@ -538,7 +504,7 @@ void CDrawI::FillRings(const tagPOINT* pts, const int32_t* counts, int32_t rings
             } else if (direct) {
                 StoreSpan(y, xa, xa + count - 1, pixel);
             } else {
-                WriteSpan(y, xa, xa + count - 1);
+                WriteRows(y, y, xa, xa + count - 1);
             }
         }
         ++y;
@@ -602,7 +568,7 @@ void CDrawI::FillTriangle(const tagPOINT* tri)
                 x += std::floor(-1.0 - x) + 1.0;   // the first x whose column is not negative
             if (x < 0.0 && x < xr) {
                 // x in (-1, 0) and x + 1 both land in column 0.
-                WriteSpan(y, 0, 0);
+                WriteRows(y, y, 0, 0);
                 x += 1.0;
             }
             if (!(x < xr) || x >= width)
@@ -610,7 +576,7 @@ void CDrawI::FillTriangle(const tagPOINT* tri)
             const double count = std::ceil(xr - x);
             const int32_t c0 = int32_t(x);
             const int32_t c1 = int32_t(std::min(double(c0) + count - 1.0, width - 1.0));
-            WriteSpan(y, c0, c1);
+            WriteRows(y, y, c0, c1);
         }
     };
     band(top, mid, slope(top, mid));
