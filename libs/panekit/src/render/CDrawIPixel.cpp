@@ -207,44 +207,42 @@ size_t BlendWide(const ConstantBlend& b, uint32_t* p, size_t n)
     return done + BlendSse2<R>(b, p + done, n - done);
 }
 
-// Stores with aligned 16-byte (SSE2) or 32-byte (AVX2) writes; the pixels
-// before the first aligned address and after the last are stored singly.
+// Stores with aligned 32-byte (AVX2) or 16-byte (SSE2) writes. A fill
+// writes one value everywhere, so the ragged ends are covered by one
+// unaligned write each, overlapping the aligned ones. n is at least 16.
 __attribute__((target("avx2"))) void FillAvx2(uint32_t* p, size_t n, uint32_t s)
 {
     const __m256i v = _mm256_set1_epi32(int32_t(s));
-    size_t i = 0;
-    for (; i < n && (reinterpret_cast<uintptr_t>(p + i) & 31) != 0; ++i)
-        p[i] = s;
-    for (; i + 32 <= n; i += 32) {
-        auto* at = reinterpret_cast<__m256i*>(p + i);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + n - 8), v);
+    // The first aligned address after p, and the last whole aligned block.
+    auto* at = reinterpret_cast<__m256i*>((reinterpret_cast<uintptr_t>(p) + 32) & ~uintptr_t(31));
+    auto* end = reinterpret_cast<__m256i*>(reinterpret_cast<uintptr_t>(p + n) & ~uintptr_t(31));
+    for (; at + 4 <= end; at += 4) {
         _mm256_store_si256(at, v);
         _mm256_store_si256(at + 1, v);
         _mm256_store_si256(at + 2, v);
         _mm256_store_si256(at + 3, v);
     }
-    for (; i + 8 <= n; i += 8)
-        _mm256_store_si256(reinterpret_cast<__m256i*>(p + i), v);
-    for (; i < n; ++i)
-        p[i] = s;
+    for (; at < end; ++at)
+        _mm256_store_si256(at, v);
 }
 
 void FillSse2(uint32_t* p, size_t n, uint32_t s)
 {
     const __m128i v = _mm_set1_epi32(int32_t(s));
-    size_t i = 0;
-    for (; i < n && (reinterpret_cast<uintptr_t>(p + i) & 15) != 0; ++i)
-        p[i] = s;
-    for (; i + 16 <= n; i += 16) {
-        auto* at = reinterpret_cast<__m128i*>(p + i);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - 4), v);
+    auto* at = reinterpret_cast<__m128i*>((reinterpret_cast<uintptr_t>(p) + 16) & ~uintptr_t(15));
+    auto* end = reinterpret_cast<__m128i*>(reinterpret_cast<uintptr_t>(p + n) & ~uintptr_t(15));
+    for (; at + 4 <= end; at += 4) {
         _mm_store_si128(at, v);
         _mm_store_si128(at + 1, v);
         _mm_store_si128(at + 2, v);
         _mm_store_si128(at + 3, v);
     }
-    for (; i + 4 <= n; i += 4)
-        _mm_store_si128(reinterpret_cast<__m128i*>(p + i), v);
-    for (; i < n; ++i)
-        p[i] = s;
+    for (; at < end; ++at)
+        _mm_store_si128(at, v);
 }
 #endif
 
