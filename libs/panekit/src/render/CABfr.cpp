@@ -97,7 +97,9 @@ bool CABfr::SetRect(int32_t x, int32_t y, int64_t w, int64_t h)
         m_buffer = grown;
         m_capacity = need;
     }
-    std::memset(m_buffer, 0, m_capacity);
+    // Only the bytes the rectangle uses are read, so only they are cleared:
+    // one long segment must not make every later one clear its buffer.
+    std::memset(m_buffer, 0, need);
     m_width = int32_t(w);
     m_height = int32_t(h);
     return true;
