@@ -3,12 +3,12 @@
 // image surface on the same scenes. Items are polygons.
 #include <panekit.h>
 #include <benchmark/benchmark.h>
-#include <cairo.h>
 
 #include <cmath>
 #include <random>
 #include <vector>
 
+#include "BenchCairo.h"
 #include "BenchCore.h"
 
 namespace {
@@ -61,8 +61,8 @@ void BM_RendererPolygons(benchmark::State& state)
 void BM_CairoPolygons(benchmark::State& state)
 {
     const auto scene = Scene(int(state.range(0)));
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
-    cairo_t* cr = cairo_create(surface);
+    BenchCairo canvas(kWidth, kHeight);
+    cairo_t* cr = canvas.Cr();
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_set_source_rgb(cr, 0xCC / 255.0, 0x66 / 255.0, 0x33 / 255.0);
@@ -74,12 +74,10 @@ void BM_CairoPolygons(benchmark::State& state)
             cairo_close_path(cr);
             cairo_fill(cr);
         }
-        cairo_surface_flush(surface);
+        cairo_surface_flush(cairo_get_target(cr));
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kPolygons);
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
 }
 
 }  // namespace
