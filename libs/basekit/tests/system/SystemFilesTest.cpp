@@ -89,7 +89,7 @@ TEST_F(SystemFiles, OpenFailuresAnswerTheInvalidHandle)
     EXPECT_EQ(Send(MSG_SysCreateFile, nullptr), IM_RTN_INVALID);
 }
 
-TEST_F(SystemFiles, AnOpenFileIsNotShared)
+TEST_F(SystemFiles, AnOpenFileIsSharedOnlyAmongReaders)
 {
     ISystem* sys = System();
     const std::u16string path = Make("shared.txt", "keep");
@@ -99,8 +99,14 @@ TEST_F(SystemFiles, AnOpenFileIsNotShared)
     EXPECT_EQ(sys->SysCreateFile(path.c_str()), kSysInvalidHandle);
     EXPECT_EQ(sys->SysFileSize(path.c_str()), 4u);             // the refused create did not truncate
     sys->SysCloseFile(first);
+    // Readers share the file with each other, never with a writer.
     SysHandle again = sys->SysOpenRead(path.c_str());
     EXPECT_NE(again, kSysInvalidHandle);
+    SysHandle second = sys->SysOpenRead(path.c_str());
+    EXPECT_NE(second, kSysInvalidHandle);
+    EXPECT_EQ(sys->SysOpenRW(path.c_str()), kSysInvalidHandle);
+    EXPECT_EQ(sys->SysCreateFile(path.c_str()), kSysInvalidHandle);
+    sys->SysCloseFile(second);
     sys->SysCloseFile(again);
 }
 

@@ -105,8 +105,12 @@ int OpenFile(const std::string& path, OpenMode mode)
     int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0)
         return -1;
+    // A file being written is nobody else's; a file being read may be read by
+    // others at the same time (two runs of the program reading one font or
+    // script), but not written.
+    const int lock = mode == OpenMode::Read ? LOCK_SH : LOCK_EX;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || ::flock(fd, lock | LOCK_NB) != 0) {
         ::close(fd);
         return -1;
     }

@@ -1,8 +1,6 @@
 #include "typeface/CFontMgr2.h"
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "panekit/fonts/FontNames.h"
 #include "typeface/CFTFontTypeMgr2.h"
@@ -16,8 +14,6 @@ constexpr uint32_t kLastFaceId = 0xFFFF;
 
 constexpr char16_t kTrueTypeExt[] = u".ttf";
 constexpr char16_t kAppDataFonts[] = u"%AppData/rsc/";
-constexpr uint32_t kReadAttempts = 40;
-constexpr auto kReadRetryWait = std::chrono::milliseconds(5);
 
 IMObject* Services()
 {
@@ -36,20 +32,11 @@ bool ReadWhole(const std::u16string& path, FONTDATA* out)
         return false;
     void* data = nullptr;
     uint32_t size = 0;
-    // The system object opens files unshared: another run of the program
-    // reading the same font at this moment makes the open fail for a short
-    // while, which is no reason to substitute the font.
-    for (uint32_t attempt = 0; attempt < kReadAttempts; ++attempt) {
-        if (SvcReadFile(path.c_str(), &data, &size) && data) {
-            out->data = data;
-            out->size = size;
-            return true;
-        }
-        if (!KvSystem() || KvSystem()->SysFileSize(path.c_str()) == 0)
-            return false;
-        std::this_thread::sleep_for(kReadRetryWait);
-    }
-    return false;
+    if (!SvcReadFile(path.c_str(), &data, &size) || !data)
+        return false;
+    out->data = data;
+    out->size = size;
+    return true;
 }
 
 // Collects, from a walk of a folder tree, the first file whose name is the

@@ -83,11 +83,13 @@ TEST_F(DrawText, SameFaceKeepsTheFontObject)
 {
     SetFont(u"DejaVuSans.ttf", 18);
     IMObject* first = Font();
+    first->AddRef();   // so that a new font cannot take its address
     SetFont(u"dejavusans.TTF", 30);
     EXPECT_EQ(Font(), first);
     EXPECT_EQ(LineHeight(), 30);
     SetFont(u"DejaVuSansMono.ttf", 30);
     EXPECT_NE(Font(), first);
+    first->Release();
     EXPECT_EQ(KvNarrow(static_cast<IStr*>(Font()->Msg(MSG_FontGetFaceName, nullptr))->StrText()),
               "DejaVuSansMono.ttf");
     // A null face is the session's default font.
