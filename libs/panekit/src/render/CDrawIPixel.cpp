@@ -23,8 +23,6 @@ inline uint32_t Div255(uint32_t p)
     return (q + (q >> 8)) >> 8;
 }
 
-constexpr int64_t kZeroRun = 8;
-
 inline uint32_t Ch(uint32_t px, int shift) { return (px >> shift) & 0xFFu; }
 
 inline uint32_t Pack(uint32_t b, uint32_t g, uint32_t r, uint32_t a) { return b | (g << 8) | (r << 16) | (a << 24); }
@@ -275,6 +273,75 @@ void FillPixels(uint32_t* p, size_t n, uint32_t s)
     std::fill_n(p, n, s);
 }
 
+// A coverage mask over pixels in mode 1. With the source alpha byte taken as
+// 255, every byte of the result is div255(c * s + (255 - c) * d) for the
+// coverage c: c = 0 gives d back and c = 255 the opaque source, so one
+// formula without tests serves a whole run.
+#if defined(__x86_64__)
+constexpr size_t kMaskStep = 4;
+
+// Four pixels in 16-bit lanes, each weighted by its own coverage byte of
+// cover4; the lane bound is the one of BlendSse2.
+inline __m128i MaskMix(__m128i d, uint32_t cover4, __m128i source)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i half = _mm_set1_epi16(128);
+    __m128i c = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(cover4)), zero);
+    c = _mm_unpacklo_epi16(c, c);
+    auto mix = [&](__m128i d16, __m128i c16) {
+        const __m128i q = _mm_add_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(source, c16), _mm_mullo_epi16(d16, _mm_sub_epi16(full, c16))), half);
+        return _mm_srli_epi16(_mm_add_epi16(q, _mm_srli_epi16(q, 8)), 8);
+    };
+    return _mm_packus_epi16(mix(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(c, c)),
+                            mix(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(c, c)));
+}
+
+void MaskRow(uint32_t* p, const uint8_t* cover, size_t n, uint32_t colour)
+{
+    const __m128i source = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(colour | kAlphaMask)), _mm_setzero_si128());
+    size_t i = 0;
+    for (; i + kMaskStep <= n; i += kMaskStep) {
+        uint32_t cover4;
+        std::memcpy(&cover4, cover + i, kMaskStep);
+        if (cover4 == 0)
+            continue;
+        auto* at = reinterpret_cast<__m128i*>(p + i);
+        _mm_storeu_si128(at, MaskMix(_mm_loadu_si128(at), cover4, source));
+    }
+    if (i == n)
+        return;
+    // The last one to three pixels are gathered into lanes, coverage 0 past
+    // the end, with register moves rather than through memory, where a wide
+    // load of narrow stores would stall.
+    const size_t rest = n - i;
+    uint32_t cover4 = 0;
+    for (size_t k = 0; k < rest; ++k)
+        cover4 |= uint32_t(cover[i + k]) << (8 * k);
+    if (cover4 == 0)
+        return;
+    uint32_t* at = p + i;
+    if (rest == 1) {
+        at[0] = uint32_t(_mm_cvtsi128_si32(MaskMix(_mm_cvtsi32_si128(int32_t(at[0])), cover4, source)));
+        return;
+    }
+    const __m128i pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
+    const __m128i d = rest == 3 ? _mm_unpacklo_epi64(pair, _mm_cvtsi32_si128(int32_t(at[2]))) : pair;
+    const __m128i r = MaskMix(d, cover4, source);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(at), r);
+    if (rest == 3)
+        at[2] = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(r, 8)));
+}
+#else
+void MaskRow(uint32_t* p, const uint8_t* cover, size_t n, uint32_t colour)
+{
+    for (size_t i = 0; i < n; ++i)
+        if (cover[i] != 0)
+            p[i] = ConstantBlend((uint32_t(cover[i]) << 24) | colour, 1)(p[i]);
+}
+#endif
+
 }  // namespace
 
 void CDrawI::WritePixel()
@@ -401,33 +468,26 @@ void CDrawI::WritePlain(uint32_t* at, uint32_t s)
 }
 
 // A coverage mask through a plain writer: only the part over the image is
-// walked, and a coverage of 0, which blends to the pixel as it was, is
-// passed over unless copy mode stores it; eight of them at once where they
-// come in a run.
+// walked. Copy mode stores every coverage as the source's alpha; blending,
+// each row goes through MaskRow, which skips runs of coverage 0.
 void CDrawI::MaskPlain(const MSGS_DrawMask& m)
 {
     const int64_t x0 = std::max<int64_t>(m.x, 0);
     const int64_t x1 = std::min<int64_t>(int64_t(m.x) + m.columns, m_bits.width);
     const int64_t y0 = std::max<int64_t>(m.y, 0);
     const int64_t y1 = std::min<int64_t>(int64_t(m.y) + m.rows, m_bits.height);
-    const uint32_t colour = m_textPixel & 0xFFFFFFu;
+    if (x0 >= x1)
+        return;
+    const uint32_t colour = m_textPixel & kColourMask;
+    const size_t n = size_t(x1 - x0);
     for (int64_t y = y0; y < y1; ++y) {
         const uint8_t* cover = m.coverage + (y - m.y) * m.pitch + (x0 - m.x);
         uint32_t* at = m_bits.pixels + ((int64_t(m_bits.height) - 1 - y) * m_stride + x0);
-        for (int64_t x = x0; x < x1; ++x, ++cover, ++at) {
-            if (!m_copyMode && x + kZeroRun <= x1) {
-                uint64_t run;
-                std::memcpy(&run, cover, kZeroRun);
-                if (run == 0) {
-                    x += kZeroRun - 1;
-                    cover += kZeroRun - 1;
-                    at += kZeroRun - 1;
-                    continue;
-                }
-            }
-            if (*cover == 0 && !m_copyMode)
-                continue;
-            WritePlain(at, (uint32_t(*cover) << 24) | colour);
+        if (!m_copyMode) {
+            MaskRow(at, cover, n, colour);
+            continue;
         }
+        for (size_t i = 0; i < n; ++i)
+            at[i] = (uint32_t(cover[i]) << 24) | colour;
     }
 }

@@ -1,5 +1,8 @@
 // Coverage masks under the clip region and the writer's modes: every pixel
 // ends as the pixel writer would leave it, whatever shortcut the mask takes.
+#include <random>
+#include <vector>
+
 #include "DrawFixture.h"
 
 namespace {
@@ -52,6 +55,60 @@ TEST_F(MaskClipTest, MatchesThePixelWriter)
                     expected = (setup == kCopy || (s >> 24) == 255) ? s : Blend1(s, before);
                 }
                 EXPECT_EQ(Px(x, y), expected) << "setup " << setup << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+// Random coverage over random pixels, at every width from one pixel to a few
+// runs of four and with the mask hanging off the left, top and right edges:
+// the unclipped road through whole runs and ragged ends writes what the pixel
+// writer does when a cut-out corner, which no mask reaches, keeps the mask on the
+// per-pixel road.
+TEST_F(MaskClipTest, RandomCoverageMatchesThePixelWriter)
+{
+    constexpr uint32_t kWide = 24;
+    constexpr uint32_t kTall = 10;
+    Bind(kWide, kTall);
+    std::mt19937 rng(11);
+    const RECT corner{int32_t(kWide) - 1, int32_t(kTall) - 1, int32_t(kWide) - 1, int32_t(kTall) - 1};
+    for (int32_t columns = 1; columns <= 19; ++columns) {
+        for (int32_t x : {-3, 0, 2, int32_t(kWide) - columns + 2}) {
+            const int32_t rows = 7;
+            const int32_t pitch = columns + 3;
+            const int32_t y = x < 0 ? -2 : 1;
+            std::vector<uint8_t> cov(size_t(pitch * rows));
+            for (uint8_t& c : cov) {
+                // Zero and full coverage come in runs as in glyphs.
+                const uint32_t pick = rng() % 4;
+                c = pick == 0 ? 0 : pick == 1 ? 255 : uint8_t(rng());
+            }
+            std::vector<uint32_t> before(kWide * kTall);
+            for (uint32_t& px : before)
+                px = uint32_t(rng());
+            const uint32_t text = 0xFF000000u | uint32_t(rng());
+            std::vector<uint32_t> written[2];
+            for (int road = 0; road < 2; ++road) {
+                for (uint32_t i = 0; i < kWide * kTall; ++i)
+                    Px(int32_t(i % kWide), int32_t(i / kWide)) = before[i];
+                m_draw->Msg(MSG_DrawClipPush, nullptr);
+                if (road == 1)
+                    m_draw->Msg(MSG_DrawClipExcludeRect, const_cast<RECT*>(&corner));
+                m_draw->DrawSetTextColor(ValueOf(text));
+                m_draw->DrawMask(MSGS_DrawMask{x, y, rows, columns, pitch, cov.data()});
+                m_draw->Msg(MSG_DrawClipPop, nullptr);
+                for (uint32_t i = 0; i < kWide * kTall; ++i)
+                    written[road].push_back(Px(int32_t(i % kWide), int32_t(i / kWide)));
+            }
+            EXPECT_EQ(written[0], written[1]) << columns << " columns at x " << x;
+            // And the writer's road itself is the mode 1 blend.
+            for (uint32_t i = 0; i + 1 < kWide * kTall; ++i) {
+                const int32_t c = int32_t(i % kWide) - x;
+                const int32_t r = int32_t(i / kWide) - y;
+                const bool inMask = c >= 0 && c < columns && r >= 0 && r < rows;
+                const uint32_t s = inMask ? (uint32_t(cov[size_t(r * pitch + c)]) << 24) | (text & 0xFFFFFFu) : 0;
+                const uint32_t expected = !inMask || (s >> 24) == 0 ? before[i] : (s >> 24) == 255 ? s : Blend1(s, before[i]);
+                ASSERT_EQ(written[1][i], expected) << columns << " columns at x " << x << ", pixel " << i;
             }
         }
     }
