@@ -65,6 +65,8 @@ CFTFontFace2::CFTFontFace2(IMObject* typeMgr, const FONTDATA& data, IStr* name, 
 
 CFTFontFace2::~CFTFontFace2()
 {
+    if (m_held)
+        FT_Done_Glyph(m_held);
     FT_Done_Face(m_face);
     if (!m_data.shared)
         SysFree(m_data.data);
@@ -130,6 +132,26 @@ bool CFTFontFace2::LoadTurned(uint32_t glyphIndex, FT_Glyph* out)
     return true;
 }
 
+void CFTFontFace2::Hold(FT_Glyph glyph, uint32_t glyphIndex)
+{
+    if (m_held)
+        FT_Done_Glyph(m_held);
+    m_held = glyph;
+    m_heldIndex = glyphIndex;
+    m_heldSize = m_pixelSize;
+    m_heldAngle = m_angle;
+}
+
+bool CFTFontFace2::TakeOrLoad(uint32_t glyphIndex, FT_Glyph* out)
+{
+    if (m_held && m_heldIndex == glyphIndex && m_heldSize == m_pixelSize && m_heldAngle == m_angle) {
+        *out = m_held;
+        m_held = nullptr;
+        return true;
+    }
+    return LoadTurned(glyphIndex, out);
+}
+
 GLYPHMETRICS* CFTFontFace2::Measure(const GLYPHKEY& key)
 {
     IGlyphCache* cache = hGlyphCache;
@@ -152,7 +174,7 @@ GLYPHMETRICS* CFTFontFace2::Measure(const GLYPHKEY& key)
         return nullptr;
     rec.advanceX = static_cast<int32_t>(glyph->advance.x >> 10);
     rec.advanceY = static_cast<int32_t>(glyph->advance.y >> 10);
-    FT_Done_Glyph(glyph);
+    Hold(glyph, rec.glyphIndex);
     return cache->GlyphAddMetrics(&key, &rec, nullptr);
 }
 
@@ -165,7 +187,7 @@ void* CFTFontFace2::OnMeasureGlyph(MSGP)
 GLYPHBITMAP* CFTFontFace2::Render(const GLYPHKEY& key, uint32_t glyphIndex)
 {
     FT_Glyph glyph = nullptr;
-    if (!ApplyKey(key) || !LoadTurned(glyphIndex, &glyph))
+    if (!ApplyKey(key) || !TakeOrLoad(glyphIndex, &glyph))
         return nullptr;
     FT_BBox box{};
     FT_Glyph_Get_CBox(glyph, FT_GLYPH_BBOX_PIXELS, &box);

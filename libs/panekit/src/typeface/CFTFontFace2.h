@@ -40,6 +40,11 @@ private:
     bool ApplyKey(const GLYPHKEY& key);
     // The glyph loaded at the applied size and turned by the applied angle.
     bool LoadTurned(uint32_t glyphIndex, FT_Glyph* out);
+    // The glyph the last measure loaded when it is this index at the applied
+    // size and angle (the caller then owns it), else a freshly loaded one.
+    bool TakeOrLoad(uint32_t glyphIndex, FT_Glyph* out);
+    // Keeps a measured glyph for the render that usually follows.
+    void Hold(FT_Glyph glyph, uint32_t glyphIndex);
     GLYPHMETRICS* Measure(const GLYPHKEY& key);
     // A new block from the system object holding the rendered glyph, or null.
     GLYPHBITMAP* Render(const GLYPHKEY& key, uint32_t glyphIndex);
@@ -54,4 +59,11 @@ private:
     uint32_t m_pixelSize = 0;
     uint32_t m_id = 0;
     int32_t m_descent = 0;
+    // The last measured glyph, turned, with the index, size and angle it was
+    // loaded at: the render of a newly measured glyph reuses it rather than
+    // loading the same glyph again.
+    FT_Glyph m_held = nullptr;
+    uint32_t m_heldIndex = 0;
+    uint32_t m_heldSize = 0;
+    uint16_t m_heldAngle = 0;
 };
