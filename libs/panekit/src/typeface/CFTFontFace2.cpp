@@ -15,6 +15,10 @@ constexpr uint32_t kLargestCachedSize = 79;
 // make the engine allocate gigabytes.
 constexpr uint64_t kMaxGlyphPixels = 4096u * 4096u;
 
+// The 26.6 advance beyond which the engine will not copy a glyph out of its
+// slot (32768 pixels either way).
+constexpr FT_Pos kMaxSlotAdvance = 0x8000L * 64;
+
 constexpr double kPi = 3.141592654;
 
 // The 16.16 rotation matrix of an angle in tenths of a degree, turning
@@ -46,6 +50,15 @@ void CopyCoverage(const FT_Bitmap& b, uint8_t* out, uint32_t pitch)
             std::memcpy(dst, row, b.width);
         }
     }
+}
+
+// A pixel box the renderer may fill: not inverted, and within the largest
+// glyph image rendered at all.
+bool BoxFits(const FT_BBox& box)
+{
+    const uint64_t w = uint64_t(int64_t(box.xMax) - box.xMin + 1);
+    const uint64_t h = uint64_t(int64_t(box.yMax) - box.yMin + 1);
+    return box.xMax >= box.xMin && box.yMax >= box.yMin && w * h <= kMaxGlyphPixels;
 }
 
 }  // namespace
@@ -115,10 +128,24 @@ bool CFTFontFace2::ApplyKey(const GLYPHKEY& key)
     return true;
 }
 
-bool CFTFontFace2::LoadTurned(uint32_t glyphIndex, FT_Glyph* out)
+bool CFTFontFace2::LoadSlot(uint32_t glyphIndex)
 {
+    m_slotReady = false;
     if (FT_Load_Glyph(m_face, glyphIndex, FT_LOAD_DEFAULT) != 0)
         return false;
+    const FT_GlyphSlot slot = m_face->glyph;
+    // An unturned outline is measured and rendered in the slot itself; the
+    // advance bound is the one a glyph copy would refuse beyond.
+    m_slotReady = m_angle == 0 && slot->format == FT_GLYPH_FORMAT_OUTLINE
+               && slot->advance.x < kMaxSlotAdvance && slot->advance.x > -kMaxSlotAdvance
+               && slot->advance.y < kMaxSlotAdvance && slot->advance.y > -kMaxSlotAdvance;
+    m_slotIndex = glyphIndex;
+    m_slotSize = m_pixelSize;
+    return true;
+}
+
+bool CFTFontFace2::TurnSlot(FT_Glyph* out)
+{
     FT_Glyph glyph = nullptr;
     if (FT_Get_Glyph(m_face->glyph, &glyph) != 0)
         return false;
@@ -130,6 +157,11 @@ bool CFTFontFace2::LoadTurned(uint32_t glyphIndex, FT_Glyph* out)
     }
     *out = glyph;
     return true;
+}
+
+bool CFTFontFace2::LoadTurned(uint32_t glyphIndex, FT_Glyph* out)
+{
+    return LoadSlot(glyphIndex) && TurnSlot(out);
 }
 
 void CFTFontFace2::Hold(FT_Glyph glyph, uint32_t glyphIndex)
@@ -169,12 +201,19 @@ GLYPHMETRICS* CFTFontFace2::Measure(const GLYPHKEY& key)
     rec.key = key;
     rec.bitmapNumber = kGlyphNoBitmap;
     rec.glyphIndex = FT_Get_Char_Index(m_face, key.ch);
-    FT_Glyph glyph = nullptr;
-    if (!LoadTurned(rec.glyphIndex, &glyph))
+    if (!LoadSlot(rec.glyphIndex))
         return nullptr;
-    rec.advanceX = static_cast<int32_t>(glyph->advance.x >> 10);
-    rec.advanceY = static_cast<int32_t>(glyph->advance.y >> 10);
-    Hold(glyph, rec.glyphIndex);
+    if (m_slotReady) {
+        rec.advanceX = static_cast<int32_t>(m_face->glyph->advance.x);
+        rec.advanceY = static_cast<int32_t>(m_face->glyph->advance.y);
+    } else {
+        FT_Glyph glyph = nullptr;
+        if (!TurnSlot(&glyph))
+            return nullptr;
+        rec.advanceX = static_cast<int32_t>(glyph->advance.x >> 10);
+        rec.advanceY = static_cast<int32_t>(glyph->advance.y >> 10);
+        Hold(glyph, rec.glyphIndex);
+    }
     return cache->GlyphAddMetrics(&key, &rec, nullptr);
 }
 
@@ -186,25 +225,47 @@ void* CFTFontFace2::OnMeasureGlyph(MSGP)
 
 GLYPHBITMAP* CFTFontFace2::Render(const GLYPHKEY& key, uint32_t glyphIndex)
 {
+    if (!ApplyKey(key))
+        return nullptr;
+    if (m_slotReady && m_angle == 0 && m_slotIndex == glyphIndex && m_slotSize == m_pixelSize)
+        return RenderSlot();
     FT_Glyph glyph = nullptr;
-    if (!ApplyKey(key) || !TakeOrLoad(glyphIndex, &glyph))
+    if (!TakeOrLoad(glyphIndex, &glyph))
         return nullptr;
     FT_BBox box{};
     FT_Glyph_Get_CBox(glyph, FT_GLYPH_BBOX_PIXELS, &box);
-    const uint64_t w = uint64_t(int64_t(box.xMax) - box.xMin + 1);
-    const uint64_t h = uint64_t(int64_t(box.yMax) - box.yMin + 1);
-    if (box.xMax < box.xMin || box.yMax < box.yMin || w * h > kMaxGlyphPixels
-        || FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0) {
+    if (!BoxFits(box) || FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0) {
         FT_Done_Glyph(glyph);
         return nullptr;
     }
     auto* bg = reinterpret_cast<FT_BitmapGlyph>(glyph);
-    const FT_Bitmap& b = bg->bitmap;
-    const bool mono = b.pixel_mode == FT_PIXEL_MODE_MONO;
-    if ((!mono && b.pixel_mode != FT_PIXEL_MODE_GRAY) || uint64_t(b.width) * b.rows > kMaxGlyphPixels) {
-        FT_Done_Glyph(glyph);
+    GLYPHBITMAP* out = CopyBitmap(bg->bitmap, bg->left, bg->top);
+    FT_Done_Glyph(glyph);
+    return out;
+}
+
+GLYPHBITMAP* CFTFontFace2::RenderSlot()
+{
+    // Rendering turns the slot into a bitmap: it no longer holds the outline.
+    m_slotReady = false;
+    const FT_GlyphSlot slot = m_face->glyph;
+    // The pixel box a glyph copy of this outline would give.
+    FT_BBox box{};
+    FT_Outline_Get_CBox(&slot->outline, &box);
+    box.xMin = (box.xMin & -64) >> 6;
+    box.yMin = (box.yMin & -64) >> 6;
+    box.xMax = ((box.xMax + 63) & -64) >> 6;
+    box.yMax = ((box.yMax + 63) & -64) >> 6;
+    if (!BoxFits(box) || FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
         return nullptr;
-    }
+    return CopyBitmap(slot->bitmap, slot->bitmap_left, slot->bitmap_top);
+}
+
+GLYPHBITMAP* CFTFontFace2::CopyBitmap(const FT_Bitmap& b, int32_t left, int32_t top) const
+{
+    const bool mono = b.pixel_mode == FT_PIXEL_MODE_MONO;
+    if ((!mono && b.pixel_mode != FT_PIXEL_MODE_GRAY) || uint64_t(b.width) * b.rows > kMaxGlyphPixels)
+        return nullptr;
     const uint32_t pitch = mono ? b.width : static_cast<uint32_t>(b.pitch < 0 ? -b.pitch : b.pitch);
     const uint32_t bytes = pitch * b.rows;
     const uint32_t byteSize = kGlyphBitmapHeader + bytes + kGlyphBitmapSpare;
@@ -212,15 +273,14 @@ GLYPHBITMAP* CFTFontFace2::Render(const GLYPHKEY& key, uint32_t glyphIndex)
     if (out) {
         out->byteSize = byteSize;
         out->generation = kGlyphUncached;
-        out->left = bg->left;
-        out->top = static_cast<int32_t>(m_pixelSize) - bg->top;
+        out->left = left;
+        out->top = static_cast<int32_t>(m_pixelSize) - top;
         out->rows = static_cast<int32_t>(b.rows);
         out->width = static_cast<int32_t>(b.width);
         out->pitch = static_cast<int32_t>(pitch);
         CopyCoverage(b, GlyphBits(out), pitch);
         std::memset(GlyphBits(out) + bytes, 0, kGlyphBitmapSpare);
     }
-    FT_Done_Glyph(glyph);
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
+#include FT_OUTLINE_H
 
 #include <basekit.h>
 
@@ -38,6 +39,11 @@ private:
     bool SetSize(uint32_t pixelSize);
     // Brings the engine face to the key's size and angle.
     bool ApplyKey(const GLYPHKEY& key);
+    // Loads the glyph into the engine's slot at the applied size, and notes
+    // whether the slot itself can be measured and rendered (unturned outlines).
+    bool LoadSlot(uint32_t glyphIndex);
+    // A copy of the slot's glyph turned by the applied angle.
+    bool TurnSlot(FT_Glyph* out);
     // The glyph loaded at the applied size and turned by the applied angle.
     bool LoadTurned(uint32_t glyphIndex, FT_Glyph* out);
     // The glyph the last measure loaded when it is this index at the applied
@@ -48,6 +54,10 @@ private:
     GLYPHMETRICS* Measure(const GLYPHKEY& key);
     // A new block from the system object holding the rendered glyph, or null.
     GLYPHBITMAP* Render(const GLYPHKEY& key, uint32_t glyphIndex);
+    // Renders the unturned outline still in the slot from the last measure.
+    GLYPHBITMAP* RenderSlot();
+    // A new block holding the engine's bitmap placed at left and top, or null.
+    GLYPHBITMAP* CopyBitmap(const FT_Bitmap& b, int32_t left, int32_t top) const;
 
     IMObject* m_typeMgr;
     FONTDATA m_data;
@@ -66,4 +76,9 @@ private:
     uint32_t m_heldIndex = 0;
     uint32_t m_heldSize = 0;
     uint16_t m_heldAngle = 0;
+    // What the engine's slot holds: an unturned outline of this index and
+    // size, loaded by the last measure and not rendered yet.
+    bool m_slotReady = false;
+    uint32_t m_slotIndex = 0;
+    uint32_t m_slotSize = 0;
 };

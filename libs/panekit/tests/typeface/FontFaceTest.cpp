@@ -60,6 +60,42 @@ TEST_F(FontFaceTest, AdvancesAndBitmapsAreTheEnginesAtEverySizeAndAngle)
     }
 }
 
+// A render reuses the glyph its measure loaded only when nothing was loaded
+// in between: each pair differs in size, angle or glyph only, the second is
+// measured before the first is rendered, and both must still be their own.
+TEST_F(FontFaceTest, RendersAfterAnotherMeasureAreTheEngines)
+{
+    EngineFace engine(kDejaVuFolder + "DejaVuSans.ttf");
+    ASSERT_TRUE(engine.Ok());
+    struct Case { char16_t ch; uint16_t size; uint16_t angle; };
+    const Case pairs[][2] = {
+        {{u'A', 12, 0}, {u'A', 16, 0}},
+        {{u'B', 16, 0}, {u'B', 16, 900}},
+        {{u'g', 20, 450}, {u'g', 20, 0}},
+        {{u'Q', 22, 1800}, {u'Q', 22, 2700}},
+        {{u'C', 14, 0}, {u'D', 14, 0}},
+        {{u'E', 18, 300}, {u'F', 18, 300}},
+    };
+    for (const auto& pair : pairs) {
+        for (const Case& t : pair) {
+            const GLYPHKEY key = Key(m_face, t.ch, t.size, t.angle);
+            ASSERT_NE(m_face->FaceMeasureGlyph(&key), nullptr);
+        }
+        for (const Case& t : pair) {
+            SCOPED_TRACE(testing::Message() << char(t.ch) << " size " << t.size << " angle " << t.angle);
+            // Measured again for the record: the cache may have moved it.
+            const GLYPHKEY key = Key(m_face, t.ch, t.size, t.angle);
+            GLYPHBITMAP* b = m_face->FaceRenderGlyph(m_face->FaceMeasureGlyph(&key));
+            ASSERT_NE(b, nullptr);
+            FT_GlyphSlot slot = engine.Load(t.ch, t.size, t.angle, true);
+            EXPECT_EQ(b->left, slot->bitmap_left);
+            EXPECT_EQ(b->top, int32_t(t.size) - slot->bitmap_top);
+            EXPECT_EQ(BitmapRows(b), EngineFace::Rows(slot->bitmap));
+            m_face->FaceReleaseBitmap(b);
+        }
+    }
+}
+
 TEST_F(FontFaceTest, AQuarterTurnPointsTheAdvanceUp)
 {
     const GLYPHKEY flat = Key(m_face, u'H', 20);
