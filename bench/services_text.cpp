@@ -10,19 +10,11 @@
 #include <type_traits>
 #include <vector>
 
+#include "BenchCore.h"
+
 namespace {
 
 constexpr size_t kValues = 4096;
-
-void CoreObjects()
-{
-    if (pgp && pgp[hSystem])
-        return;
-    GetGPAdr();
-    InitGPPtrs();
-    MakeSystemObject(0);
-    pgp[hServices] = MakeServices();
-}
 
 std::vector<int32_t> Ints()
 {
@@ -63,7 +55,7 @@ void Texts(const std::vector<T>& values, std::string& narrow, std::u16string& wi
 
 void BM_SvcParseInt(benchmark::State& state)
 {
-    CoreObjects();
+    BenchCore core;
     std::string narrow;
     std::u16string wide;
     Texts(Ints(), narrow, wide);
@@ -102,7 +94,7 @@ void BM_FromCharsInt(benchmark::State& state)
 
 void BM_SvcParseDbl(benchmark::State& state)
 {
-    CoreObjects();
+    BenchCore core;
     std::string narrow;
     std::u16string wide;
     Texts(Doubles(), narrow, wide);
@@ -141,7 +133,7 @@ void BM_FromCharsDbl(benchmark::State& state)
 
 void BM_SvcIntToW(benchmark::State& state)
 {
-    CoreObjects();
+    BenchCore core;
     std::vector<int32_t> values = Ints();
     std::vector<char16_t> out(kValues * 12 + 1);
     IMObject* svc = pgp[hServices];
@@ -171,7 +163,7 @@ void BM_ToCharsInt(benchmark::State& state)
 
 void BM_SvcDblToW(benchmark::State& state)
 {
-    CoreObjects();
+    BenchCore core;
     std::vector<double> values = Doubles();
     std::vector<char16_t> out(kValues * kSvcMaxNumText);
     IMObject* svc = pgp[hServices];

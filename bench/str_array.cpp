@@ -6,20 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "BenchCore.h"
+
 namespace {
 
 constexpr size_t kTextUnits = 1u << 19;   // 1 MB of UTF-16 text
 constexpr size_t kElements = 1000000;
-
-void CoreObjects()
-{
-    if (pgp && pgp[hSystem])
-        return;
-    GetGPAdr();
-    InitGPPtrs();
-    MakeSystemObject(0);
-    pgp[hServices] = MakeServices();
-}
 
 // The piece size is the benchmark's argument.
 std::u16string Piece(size_t units)
@@ -32,7 +24,7 @@ std::u16string Piece(size_t units)
 
 void BM_StrAppend(benchmark::State& state)
 {
-    CoreObjects();
+    BenchCore core;
     std::u16string piece = Piece(static_cast<size_t>(state.range(0)));
     for (auto _ : state) {
         IStr* s = MakeStr();
@@ -61,7 +53,7 @@ BENCHMARK(BM_U16StringAppend)->Arg(8)->Arg(64);
 // The same appends with a grow step of 64K units, to show what the step costs.
 void BM_StrAppendLargeStep(benchmark::State& state)
 {
-    CoreObjects();
+    BenchCore core;
     std::u16string piece = Piece(static_cast<size_t>(state.range(0)));
     for (auto _ : state) {
         IStr* s = MakeStr();
@@ -77,7 +69,7 @@ BENCHMARK(BM_StrAppendLargeStep)->Arg(8);
 
 void BM_ArrayFill(benchmark::State& state)
 {
-    CoreObjects();
+    BenchCore core;
     for (auto _ : state) {
         IArray* a = MakeArray(sizeof(uint32_t), static_cast<uint32_t>(state.range(0)), alignof(uint32_t));
         for (uint32_t i = 0; i < kElements; ++i)
