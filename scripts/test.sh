@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 
 build=${KORVANE_TEST_BUILD:-build-test}
-jobs=$(nproc)
+jobs=${KORVANE_JOBS:-$(nproc)}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DKORVANE_BENCH=OFF
 cmake --build "$build" -j "$jobs"
 
