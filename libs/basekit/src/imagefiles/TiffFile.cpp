@@ -118,15 +118,41 @@ void SwapRedBlue(uint32_t* p, const uint32_t* end)
         *p = (*p & 0xFF00FF00) | ((*p >> 16) & 0xFF) | ((*p & 0xFF) << 16);
 }
 
+// How the file says its fourth sample is meant: nothing, associated
+// (premultiplied) or unassociated (straight) alpha.
+uint16_t AlphaKind(TIFF* tif)
+{
+    uint16_t count = 0;
+    uint16_t* kinds = nullptr;
+    if (TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &count, &kinds) && count >= 1 && kinds)
+        return kinds[0];
+    return EXTRASAMPLE_UNSPECIFIED;
+}
+
 // Our pixels carry straight alpha: a file that says so is read with its
 // alpha as stored, rather than multiplied into the colours.
 void KeepStraightAlpha(TIFF* tif)
 {
-    uint16_t count = 0;
-    uint16_t* kinds = nullptr;
-    if (TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &count, &kinds) && count >= 1 && kinds[0] == EXTRASAMPLE_UNASSALPHA) {
-        uint16_t assoc[1] = {EXTRASAMPLE_ASSOCALPHA};
-        TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, assoc);
+    uint16_t assoc[1] = {EXTRASAMPLE_ASSOCALPHA};
+    TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, assoc);
+}
+
+// A file that says its colours are premultiplied gets them divided by the
+// alpha again, rounded and held at 255; a transparent pixel keeps no
+// colour. Files that do not say so (our own writer's older form among
+// them) are taken as stored.
+void UnpremultiplyRGBA(uint32_t* p, const uint32_t* end)
+{
+    for (; p != end; ++p) {
+        uint32_t a = *p >> 24;
+        if (a == 255)
+            continue;
+        uint32_t out = a << 24;
+        for (int shift = 0; a != 0 && shift < 24; shift += 8) {
+            uint32_t c = (*p >> shift) & 0xFF;
+            out |= std::min<uint32_t>((c * 255 + a / 2) / a, 255) << shift;
+        }
+        *p = out;
     }
 }
 
@@ -149,7 +175,9 @@ IImage* LoadTiffMem(const void* data, uint32_t size)
         TIFFClose(tif);
         return nullptr;
     }
-    KeepStraightAlpha(tif);
+    uint16_t alpha = AlphaKind(tif);
+    if (alpha == EXTRASAMPLE_UNASSALPHA)
+        KeepStraightAlpha(tif);
     IMGBITS& bits = img->Bits();
     // The RGBA reader fills rows bottom-up like the image; any strip that
     // cannot be read fails the whole image.
@@ -159,6 +187,8 @@ IImage* LoadTiffMem(const void* data, uint32_t size)
         return nullptr;
     }
     TIFFClose(tif);
+    if (alpha == EXTRASAMPLE_ASSOCALPHA)
+        UnpremultiplyRGBA(bits.pixels, bits.end);
     SwapRedBlue(bits.pixels, bits.end);
     return img;
 }

@@ -252,6 +252,59 @@ TEST_F(CodecTest, TiffWritesUnassociatedAlpha)
     EXPECT_EQ(PixelsOf(back.Get()), PixelsOf(img.Get()));
 }
 
+// An uncompressed one-row RGBA TIFF; extra < 0 leaves the alpha sample
+// without a marking, else it is the ExtraSamples value (1 associated,
+// 2 unassociated).
+std::vector<uint8_t> RgbaTiffRow(const std::vector<uint8_t>& rgba, int extra)
+{
+    struct Entry {
+        uint16_t tag, type;
+        uint32_t count, value;
+    };
+    const uint32_t w = uint32_t(rgba.size() / 4);
+    std::vector<Entry> entries = {
+        {256, 4, 1, w}, {257, 4, 1, 1}, {258, 3, 4, 0}, {259, 3, 1, 1}, {262, 3, 1, 2},
+        {273, 4, 1, 0}, {277, 3, 1, 4}, {278, 4, 1, 1}, {279, 4, 1, w * 4}, {284, 3, 1, 1},
+    };
+    if (extra >= 0)
+        entries.push_back({338, 3, 1, uint32_t(extra)});
+    const uint32_t bitsAt = 8 + 2 + uint32_t(entries.size()) * 12 + 4;
+    const uint32_t pixelsAt = bitsAt + 8;
+    Bytes b;
+    b.raw({'I', 'I'}).u16(42).u32(8).u16(uint32_t(entries.size()));
+    for (const Entry& e : entries)
+        b.u16(e.tag).u16(e.type).u32(e.count).u32(e.tag == 258 ? bitsAt : e.tag == 273 ? pixelsAt : e.value);
+    b.u32(0).u16(8).u16(8).u16(8).u16(8);
+    b.v.insert(b.v.end(), rgba.begin(), rgba.end());
+    return b.v;
+}
+
+TEST_F(CodecTest, TiffAssociatedAlphaIsDividedOutOnlyWhenTheFileSaysSo)
+{
+    // Stored R, G, B, A of four pixels: half-covered, over-bright, opaque
+    // and transparent with colour left in it.
+    const std::vector<uint8_t> stored = {100, 50, 25, 128, 255, 200, 0, 128, 10, 20, 30, 255, 9, 9, 9, 0};
+    const std::vector<uint32_t> asStored = {0x80643219, 0x80FFC800, 0xFF0A141E, 0x00090909};
+    struct Case {
+        const char* what;
+        int extra;
+        std::vector<uint32_t> pixels;   // 0xAARRGGBB from left to right
+    } const cases[] = {
+        {"associated", 1, {0x80C76432, 0x80FFFF00, 0xFF0A141E, 0x00000000}},
+        {"unassociated", 2, asStored},
+        {"not marked", -1, asStored},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> file = RgbaTiffRow(stored, c.extra);
+        ObjRef<IImage> img(LoadTiffMem(file.data(), uint32_t(file.size())));
+        ASSERT_TRUE(img) << c.what;
+        std::vector<uint32_t> got;
+        for (uint32_t x = 0; x < 4; ++x)
+            got.push_back(PixelAt(img.Get(), x, 0));
+        EXPECT_EQ(got, c.pixels) << c.what;
+    }
+}
+
 TEST_F(CodecTest, Dispatch)
 {
     struct Case {
