@@ -275,12 +275,19 @@ void QRotDV(double angle, const GPOINT3D* axis, QROT* q)
 
 void QRotDV2(const GPOINT3D* u, const GPOINT3D* v, QROT* q)
 {
-    // The dot product of unit vectors may come out a little beyond ±1.
-    double dot = std::clamp(DotP3(u, v), -1.0, 1.0);
+    // The angle from the sine and cosine together: acos of a dot product
+    // that rounds a little below 1 would turn equal directions by a hair.
     GPOINT3D axis;
     CrossP3(u, v, &axis);
+    double dot = DotP3(u, v);
+    double angle = std::atan2(LenV3(&axis), dot);
     if (!NormV3(&axis)) {
-        // Parallel vectors: for opposite ones any axis square to u serves.
+        // Parallel directions: the same one needs no turn; opposite ones
+        // (the angle is then a half turn) may use any axis square to u.
+        if (dot >= 0.0) {
+            QIdentity(q);
+            return;
+        }
         GPOINT3D other = std::fabs(u->x) < 0.9 ? GPOINT3D{1.0, 0.0, 0.0} : GPOINT3D{0.0, 1.0, 0.0};
         CrossP3(u, &other, &axis);
         if (!NormV3(&axis)) {
@@ -288,7 +295,7 @@ void QRotDV2(const GPOINT3D* u, const GPOINT3D* v, QROT* q)
             return;
         }
     }
-    double h = std::acos(dot) / 2.0;
+    double h = angle / 2.0;
     double s = std::sin(h);
     *q = QROT{std::cos(h), -s * axis.x, -s * axis.y, -s * axis.z};
 }

@@ -306,6 +306,38 @@ TEST(GeomXform, QuaternionFromTwoDirections)
     }
 }
 
+TEST(GeomXform, EqualDirectionsGiveExactlyNoTurnAndOppositeOnesAHalfTurn)
+{
+    // A unit direction whose dot product with itself rounds below 1.
+    GPOINT3D d{0.1, 0.7, -0.3};
+    ASSERT_TRUE(NormV3(&d));
+    GPOINT3D back{-d.x, -d.y, -d.z};
+    struct Case {
+        const char* what;
+        GPOINT3D u, v;
+        double w;   // the scalar part expected
+    } const cases[] = {
+        {"the same direction", d, d, 1.0},
+        {"the same axis", {0, 0, 1}, {0, 0, 1}, 1.0},
+        {"opposite directions", d, back, 0.0},
+    };
+    for (const Case& c : cases) {
+        QROT q;
+        QRotDV2(&c.u, &c.v, &q);
+        EXPECT_NEAR(q.w, c.w, 1e-15) << c.what;
+        EXPECT_NEAR(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z, 1.0, 1e-12) << c.what;
+        GPOINT3D p = c.u;
+        QRot(&q, &p);
+        ExpectPt(p, c.v.x, c.v.y, c.v.z, c.w == 1.0 ? 0.0 : kEps);
+    }
+    QROT same;
+    QRotDV2(&d, &d, &same);
+    EXPECT_EQ(same.w, 1.0);
+    EXPECT_EQ(same.x, 0.0);
+    EXPECT_EQ(same.y, 0.0);
+    EXPECT_EQ(same.z, 0.0);
+}
+
 TEST(GeomXform, QTFormAppliesTheMatrixAfterTheTurn)
 {
     QROT q = Turn(0.8, GPOINT3D{1, 2, 3});
