@@ -97,11 +97,10 @@ void* CSubscribe::OnNotice(uint32_t id, MSGP)
 // The array is asked for each index in turn and the entry read before the
 // call: a subscriber may add entries (which may move the array) or remove
 // itself while it is being told. Additions are reached in the same pass;
-// removed entries are free and skipped.
+// removed entries are free and skipped. A free entry's id is 0, so id 0
+// itself reaches only the subscribers to every id.
 void CSubscribe::Deliver(uint32_t heard, uint32_t msg, void* parm)
 {
-    if (heard == 0)
-        return;   // 0 is the id of a free entry, never a subscription
     for (uint32_t i = 0;; ++i) {
         auto* e = static_cast<Entry*>(m_entries->ArrayAt(i));
         if (!e)

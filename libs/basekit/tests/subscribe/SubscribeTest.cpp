@@ -155,12 +155,17 @@ TEST_F(SubscribeTest, ChangesDuringADeliveryAreSeenInTheSamePass)
 
 TEST_F(SubscribeTest, FreeEntriesAreNeverToldAndAnswersAreZero)
 {
-    Listener a;
+    Listener a, all;
     m_sub->SubAdd(0, &a);   // an entry that counts as free
+    m_sub->SubAdd(MSG_SubAll, &all);
     EXPECT_EQ(m_sub->Msg(0, nullptr), nullptr);
-    m_sub->SubPublish(0, nullptr);
+    m_sub->SubPublish(0, MsgParm(4));
     m_sub->SubNotice(0x555, nullptr);
     EXPECT_TRUE(a.heard.empty());
+    // Id 0 is published like any other to those who hear every id.
+    EXPECT_EQ(all.heard, (std::vector<Heard>{{0, nullptr, 0, nullptr},
+                                             {MSG_SubNotify, &m_source, 0, MsgParm(4)},
+                                             {0x555, nullptr, 0, nullptr}}));
     m_sub->SubAdd(0x555, &a);
     EXPECT_EQ(m_sub->Msg(0x555, nullptr), nullptr);   // the subscriber's 1 is dropped
     EXPECT_EQ(a.heard.size(), 1u);
