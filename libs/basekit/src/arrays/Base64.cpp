@@ -25,6 +25,14 @@ int32_t Sextet(unsigned char c)
     return -1;
 }
 
+bool OnlyZerosFrom(const char* p, const char* end)
+{
+    for (; p != end; ++p)
+        if (*p != 0)
+            return false;
+    return true;
+}
+
 } // namespace
 
 IArray* MakeArrayToBase64(const uint8_t* bytes, uint32_t length)
@@ -81,8 +89,10 @@ IArray* MakeArrayFromBase64(const char* text, uint32_t length)
     uint32_t nbits = 0;
     for (uint32_t i = 0; i < length; ++i) {
         auto c = static_cast<unsigned char>(text[i]);
-        // "=" closes the text, as does the terminator of a C string.
-        if (c == '=' || c == 0)
+        // "=" closes the text. A NUL inside the counted text is a character
+        // outside the alphabet, but the encoder's own terminator (and any
+        // zeros after it up to the count) only ends it.
+        if (c == '=' || (c == 0 && OnlyZerosFrom(text + i, text + length)))
             break;
         if (c == '\t' || c == '\n' || c == '\r' || c == ' ')
             continue;

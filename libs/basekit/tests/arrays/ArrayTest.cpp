@@ -476,6 +476,17 @@ TEST_F(ArrayTest, Base64LinesAndBadInput)
     EXPECT_EQ(blank->ArrayCapacity(), 3u);
     EXPECT_EQ(Decode("YW*j"), nullptr);
     EXPECT_EQ(Decode("YW\xc3\xa9"), nullptr);
+
+    // A NUL inside the counted text is outside the alphabet; the encoder's
+    // own terminator, counted with its text, only ends it.
+    EXPECT_EQ(Decode(std::string("Zm\0v", 4)), nullptr);
+    EXPECT_EQ(Decode(std::string("Zm9v\0Zm9v", 9)), nullptr);
+    ArrRef counted(Decode(line54));
+    ASSERT_NE(counted.get(), nullptr);
+    EXPECT_EQ(counted.bytes(), bytes54);
+    ArrRef zeros(Decode(std::string("Zm9v\0\0\0", 7)));
+    ASSERT_NE(zeros.get(), nullptr);
+    EXPECT_EQ(zeros.bytes(), "foo");
 }
 
 TEST_F(ArrayTest, WholeFiles)
