@@ -240,7 +240,8 @@ bool ParseQuotedString(const char16_t** cursor, char16_t* out, size_t cap, char1
 
 // A path token, quoted (to the closing quote, blanks included) or bare (to
 // a blank, tab, CR, LF, quote or the end). After a bare token the blanks
-// that end it are consumed together, as after a word.
+// and tabs that end it are consumed together, as after a word; the end
+// character is the first of them, as it stands.
 bool ParsePathToken(const char16_t** cursor, std::u16string& token, char16_t* end)
 {
     if (!Readable(cursor))
@@ -263,7 +264,7 @@ bool ParsePathToken(const char16_t** cursor, std::u16string& token, char16_t* en
             token += *p;
         stop = *p;
         if (IsBlank(stop))
-            p = SkipBlanks(p), stop = u' ';
+            p = SkipBlanks(p);
         else if (stop)
             ++p;
     }

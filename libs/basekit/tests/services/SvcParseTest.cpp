@@ -212,20 +212,31 @@ TEST_F(SvcTest, PathTokensAreExpandedQuotedOrNot)
     Send(MSG_SvcExpandPath, &e);
     std::u16string pgmFolder(base, std::char_traits<char16_t>::length(base) - 1);
 
-    Cursor bare(u"  #a/b.txt  next");
+    // The end character is the one that ended the token, as it stands.
+    struct Case {
+        const char16_t* text;
+        std::u16string path;
+        char16_t end;
+        const char16_t* rest;
+    } const cases[] = {
+        {u"  #a/b.txt  next", u"a/b.txt", u' ', u"next"},
+        {u"#x/y\tz", u"x/y", u'\t', u"z"},
+        {u"#x/y\t  z", u"x/y", u'\t', u"z"},
+        {u"#x/y \tz", u"x/y", u' ', u"z"},
+        {u"#x/y\r\nz", u"x/y", u'\r', u"\nz"},
+        {u"#x/y", u"x/y", 0, u""},
+        {u"\"#my file\",x", u"my file", u',', u"x"},
+        {u"\"#my file\"\tx", u"my file", u'\t', u"x"},
+    };
     char16_t out[kSvcMaxPath];
-    MSGS_SvcParseText m{&bare.at, out, &bare.end};
-    EXPECT_EQ(SendI(MSG_SvcParseQuoted, &m), 1);
-    EXPECT_EQ(std::u16string(out), pgmFolder + u"a/b.txt");
-    EXPECT_EQ(bare.end, u' ');
-    EXPECT_EQ(std::u16string(bare.at), u"next");
-
-    Cursor quoted(u"\"#my file\",x");
-    MSGS_SvcParseText mq{&quoted.at, out, &quoted.end};
-    EXPECT_EQ(SendI(MSG_SvcParseQuoted, &mq), 1);
-    EXPECT_EQ(std::u16string(out), pgmFolder + u"my file");
-    EXPECT_EQ(quoted.end, u',');
-    EXPECT_EQ(std::u16string(quoted.at), u"x");
+    for (const Case& c : cases) {
+        Cursor cur(c.text);
+        MSGS_SvcParseText m{&cur.at, out, &cur.end};
+        EXPECT_EQ(SendI(MSG_SvcParseQuoted, &m), 1);
+        EXPECT_EQ(std::u16string(out), pgmFolder + c.path);
+        EXPECT_EQ(cur.end, c.end) << int(c.end);
+        EXPECT_EQ(std::u16string(cur.at), c.rest);
+    }
 
     const char16_t* failures[] = {u"\"open", u"   ", u"\"\""};
     for (const char16_t* text : failures) {
