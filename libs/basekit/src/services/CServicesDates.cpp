@@ -105,16 +105,21 @@ void Split(int64_t time, TIMEFIELDS& f)
 }
 
 // A month outside 1-12 carries into the year; a day beyond the month runs
-// on into the next.
-int64_t Join(const TIMEFIELDS& f)
+// on into the next. The year is wide so that calendar arithmetic can carry
+// past the fields' range; a date beyond either end of the scale holds at
+// that end instead of wrapping round to the other side.
+int64_t JoinDate(int64_t year, int64_t month0, const TIMEFIELDS& f)
 {
-    int64_t month0 = static_cast<int64_t>(f.month) - 1;
-    int64_t year = f.year + FloorDiv(month0, 12);
+    year += FloorDiv(month0, 12);
     month0 = FloorMod(month0, 12);
     int64_t days = DaysBeforeYear(year - 1601) + kDaysBefore[month0] + (month0 >= 2 && IsLeap(year) ? 1 : 0) + f.day - 1;
-    int64_t seconds = ((days * 24 + f.hour) * 60 + f.minute) * 60 + f.second;
-    return (seconds * 1000 + f.millisecond) * kTicksPerMs;
+    int64_t hours = SatAdd(SatMul(days, 24), f.hour);
+    int64_t minutes = SatAdd(SatMul(hours, 60), f.minute);
+    int64_t seconds = SatAdd(SatMul(minutes, 60), f.second);
+    return SatMul(SatAdd(SatMul(seconds, 1000), f.millisecond), kTicksPerMs);
 }
+
+int64_t Join(const TIMEFIELDS& f) { return JoinDate(f.year, static_cast<int64_t>(f.month) - 1, f); }
 
 int64_t TzBias()
 {
@@ -306,8 +311,7 @@ void* CServices::OnAddYears(MSGP)
         return IM_RTN_NOTHING;
     TIMEFIELDS f;
     Split(*m->time, f);
-    f.year = static_cast<uint16_t>(f.year + m->n);
-    *m->time = Join(f);
+    *m->time = JoinDate(static_cast<int64_t>(f.year) + m->n, static_cast<int64_t>(f.month) - 1, f);
     return IM_RTN_NOTHING;
 }
 
@@ -321,12 +325,10 @@ void* CServices::OnAddMonths(MSGP)
     int64_t months = static_cast<int64_t>(f.month) - 1 + m->n;
     int64_t year = f.year + FloorDiv(months, 12);
     int month0 = static_cast<int>(FloorMod(months, 12));
-    f.year = static_cast<uint16_t>(year);
-    f.month = static_cast<uint8_t>(month0 + 1);
     int dim = DaysInMonth(year, month0);
     if (f.day > dim)
         f.day = static_cast<uint8_t>(dim);
-    *m->time = Join(f);
+    *m->time = JoinDate(year, month0, f);
     return IM_RTN_NOTHING;
 }
 

@@ -10,6 +10,7 @@ namespace {
 
 constexpr int64_t kSecond = 10000000;
 constexpr int64_t kDay = 86400 * kSecond;
+constexpr int64_t kMillisecond = 10000;
 // Seconds from 1 January 1601 to 1 January 1970.
 constexpr int64_t kUnixEpochSeconds = 11644473600;
 
@@ -190,6 +191,30 @@ TEST_F(SvcDateTest, MonthsAndYearsMoveByTheCalendar)
     int64_t day = t;
     Send(MSG_SvcTruncDay, &day);
     EXPECT_EQ(day, Join(Fields(2023, 12, 31)));
+}
+
+TEST_F(SvcDateTest, DatesBeyondTheScaleHoldAtItsEnds)
+{
+    // The last time the scale holds is 14 September 30828 02:48:05.477.
+    const int64_t last = Join(Fields(30828, 9, 14, 2, 48, 5, 477));
+    EXPECT_EQ(last, INT64_MAX / kMillisecond * kMillisecond);
+    struct Case {
+        const char* what;
+        int64_t got;
+        int64_t expected;
+    } const cases[] = {
+        {"a day later", Join(Fields(30828, 9, 15)), INT64_MAX},
+        {"the next year", Join(Fields(30829, 1, 1)), INT64_MAX},
+        {"the largest year", Join(Fields(65535, 12, 31, 23, 59, 59, 999)), INT64_MAX},
+        {"30,000 years on", Add(MSG_SvcAddYears, Join(Fields(2024, 1, 1)), 30000), INT64_MAX},
+        {"years beyond the field", Add(MSG_SvcAddYears, Join(Fields(2024, 1, 1)), 70000), INT64_MAX},
+        {"40,000 years back", Add(MSG_SvcAddYears, Join(Fields(2024, 1, 1)), -40000), INT64_MIN},
+        {"360,000 months on", Add(MSG_SvcAddMonths, Join(Fields(2024, 1, 1)), 360000), INT64_MAX},
+        {"480,000 months back", Add(MSG_SvcAddMonths, Join(Fields(2024, 1, 1)), -480000), INT64_MIN},
+        {"a year on within range", Add(MSG_SvcAddYears, Join(Fields(30000, 3, 1)), 800), Join(Fields(30800, 3, 1))},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.got, c.expected) << c.what;
 }
 
 TEST_F(SvcDateTest, TimeUnitsAreStepsOfTheScale)
