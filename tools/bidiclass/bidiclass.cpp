@@ -11,7 +11,8 @@
 // versions assigned (its age in DerivedAge.txt is above 5.0) counts as
 // unassigned. Unassigned code points in the right-to-left blocks take the
 // default class of their block (R or AL); every other unassigned code point,
-// the surrogates and the noncharacters are 0.
+// the surrogates and the noncharacters are 0. Characters that 5.0 had and
+// whose class changed since keep their 5.0 class (kClassesOf50).
 
 #include <array>
 #include <memory>
@@ -56,6 +57,21 @@ struct Block {
 constexpr Block kRtlDefaults[] = {
     {0x0590, 0x05FF, kR},  {0x0600, 0x07BF, kAL}, {0x07C0, 0x08FF, kR},
     {0xFB1D, 0xFB4F, kR},  {0xFB50, 0xFDFF, kAL}, {0xFE70, 0xFEFF, kAL},
+};
+
+struct Reclassified {
+    uint32_t unit;
+    std::string_view name;
+};
+
+// Characters of Unicode 5.0 whose class later releases changed, with the
+// class they had in 5.0. The table describes 5.0, so these override the
+// current data in this one place. The list covers the changes known; a
+// character found reclassified later belongs here too.
+constexpr Reclassified kClassesOf50[] = {
+    {0x06DE, "NSM"}, {0x070F, "BN"},  {0x0CF1, "ON"},  {0x0CF2, "ON"},  {0x1734, "NSM"},
+    {0x17B4, "L"},   {0x17B5, "L"},   {0x180E, "WS"},  {0x1885, "L"},   {0x1886, "L"},
+    {0x1A1B, "L"},   {0x302E, "NSM"}, {0x302F, "NSM"},
 };
 
 bool IsNonCharacter(uint32_t u) { return (u >= 0xFDD0 && u <= 0xFDEF) || (u & 0xFFFE) == 0xFFFE; }
@@ -215,6 +231,14 @@ int main(int argc, char** argv)
         for (const Block& b : kRtlDefaults)
             if (u >= b.first && u <= b.last)
                 table[u] = b.code;
+    }
+    for (const Reclassified& r : kClassesOf50) {
+        const int code = ClassCode(r.name);
+        if (code <= 0 || !assigned[r.unit]) {
+            std::fprintf(stderr, "bidiclass: the 5.0 class of %04X does not fit the data\n", unsigned(r.unit));
+            return 1;
+        }
+        table[r.unit] = static_cast<uint8_t>(code);
     }
 
     std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);

@@ -146,6 +146,16 @@ void CBiDi::ExplicitLevels(IArray* order)
                 override = stack[depth].override;
             }
             continue;
+        case BIDI_B:
+            // The end of a paragraph ends every embedding and override still
+            // open: the separator keeps the paragraph level and its class.
+            c.level = m_paraLevel;
+            level = m_paraLevel;
+            override = kNoOverride;
+            depth = 0;
+            overflow = 0;
+            m_order[kept++] = charNo;
+            continue;
         default:
             c.level = level;
             if (override != kNoOverride)

@@ -81,6 +81,9 @@ TEST_F(BiDiFriBidiTest, AgreesWhereTheRulesAgree)
         {u"\u0645\u0631\u062D\u0628\u0627 world 2024 \u05D0\u05D1 ", {0, 1, 2}},
         {u"1 2 3 \u05D0 4 5", {0, 1, 2}},
         {u"\u05D0\u05B0\u05B1 a\u0301b", {0, 1, 2}},
+        {u"\u05D0+\u202B\u2029", {0, 1, 2}},
+        {u"\u05D0 \u202Eab\u2029", {0, 1, 2}},
+        {u"\u05D0\u202A1\u2029", {0, 1, 2}},
     };
     for (const Case& c : cases) {
         for (uint32_t dir : c.directions) {

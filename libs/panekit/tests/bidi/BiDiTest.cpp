@@ -78,6 +78,55 @@ TEST_F(BiDiTest, LevelsAndDisplayOrder)
     }
 }
 
+TEST_F(BiDiTest, TheParagraphEndClosesEmbeddingsAndOverrides)
+{
+    // The separator keeps the paragraph level and is resolved as a
+    // separator, and the text before it resolves against that level.
+    const Case cases[] = {
+        {"an embedding left open", HA u"+" RLE u"\u2029", 1, false, 1, -1, {1, 0, 0}, HA u"+\u2029"},
+        {"an override left open", HA u" " RLO u"ab\u2029", 1, false, 1, -1, {1, 1, 1, 1, 0}, u"ba " HA u"\u2029"},
+        {"an embedding left open in a right-to-left paragraph", HA LRE u"1\u2029", 0, true, 1, -1, {1, 2, 1},
+         u"\u2029" u"1" HA},
+        {"nested embeddings left open", HA RLE RLE u"a\u2029", 1, false, 1, -2, {1, 4, 0}, u"a" HA u"\u2029"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(c.text);
+        EXPECT_EQ(Resolve(c.direction), c.odd);
+        EXPECT_EQ(m_reorder, c.reorder);
+        EXPECT_EQ(m_change, c.change);
+        EXPECT_EQ(Levels(), c.levels);
+        if (m_reorder)
+            ReorderAll();
+        EXPECT_EQ(Visual(), c.visual);
+    }
+}
+
+TEST_F(BiDiTest, CharactersReclassifiedSinceTheTableVersionKeepTheirOlderClass)
+{
+    struct ClassCase {
+        const char* what;
+        std::u16string text;
+        uint32_t direction;
+        bool odd;
+        std::vector<int> levels;
+        uint32_t lastFlags;
+    } const cases[] = {
+        {"U+17B4 is a letter, so the paragraph runs left to right", u"\u17B4" HA, 0, false, {0, 1}, 0},
+        {"U+070F is a boundary neutral, not an Arabic letter", u"\u070F" u"a", 0, false, {0, 0}, 0},
+        {"U+06DE is a mark and takes the class of its letter", HA u"\u06DE", 1, false, {1, 1}, 0},
+        {"U+302E is a mark and takes the class of its letter", HA u"\u302E", 1, false, {1, 1}, 0},
+        {"U+180E is white space", u"a\u180E", 0, false, {0, 0}, TCF_WHITE},
+    };
+    for (const ClassCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(c.text);
+        EXPECT_EQ(Resolve(c.direction), c.odd);
+        EXPECT_EQ(Levels(), c.levels);
+        EXPECT_EQ(Char(uint32_t(c.text.size() - 1)).flags, c.lastFlags);
+    }
+}
+
 TEST_F(BiDiTest, DeepEmbeddingsOverflowAndMatchTheirPdfsFirst)
 {
     // 33 embeddings: the 31st reaches level 61, the last two only overflow and
@@ -171,6 +220,15 @@ TEST_F(BiDiTest, ClassTableFromThePack)
         {u'\uFB4F', BIDI_R},
         {u'\u07B2', BIDI_AL},
         {u'\uFE75', BIDI_AL},
+        {u'\u06DE', BIDI_NSM},   // the class of the table's version, not today's
+        {u'\u070F', BIDI_BN},
+        {u'\u0CF1', BIDI_ON},
+        {u'\u1734', BIDI_NSM},
+        {u'\u17B5', BIDI_L},
+        {u'\u180E', BIDI_WS},
+        {u'\u1886', BIDI_L},
+        {u'\u1A1B', BIDI_L},
+        {u'\u302F', BIDI_NSM},
     };
     for (const ClassCase& c : cases)
         EXPECT_EQ(cls[c.ch], c.cls) << std::hex << int(c.ch);
