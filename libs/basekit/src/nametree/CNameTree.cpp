@@ -1,5 +1,7 @@
 #include "nametree/CNameTree.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <new>
 #include <string>
 
@@ -17,6 +19,21 @@ int CompareNames(const char16_t* a, const char16_t* b)
 {
     MSGS_SvcWCmpI m{a, b};
     return MsgI32(SvcCall(MSG_SvcWCmpI, &m));
+}
+
+// Makes room for `adding` more elements, growing by at least the contents
+// so far: a tree filled one name at a time then reallocates a logarithmic
+// number of times instead of once every grow step. The capacity stays a
+// whole number of grow steps; without the memory for a doubling the
+// array's own step still serves.
+void RoomFor(IArray* array, uint32_t adding)
+{
+    uint32_t count = array->ArrayCount();
+    if (static_cast<uint64_t>(count) + adding <= array->ArrayCapacity())
+        return;
+    uint32_t more = std::max(count, adding);
+    if (more <= static_cast<uint32_t>(INT32_MAX))
+        array->ArrayReserve(static_cast<int32_t>(more));
 }
 
 } // namespace
@@ -112,6 +129,8 @@ bool CNameTree::Insert(uint32_t where, const char16_t* name, void* value)
     uint32_t index = (where & kIndexMask) + ((where & kInsertAfter) ? 1 : 0);
     uint32_t length = static_cast<uint32_t>(std::char_traits<char16_t>::length(name));
     Entry e{value, m_pool->ArrayCount()};
+    RoomFor(m_pool, length + 1);
+    RoomFor(m_entries, 1);
     if (!m_pool->ArrayAppend(name, length + 1))
         return false;
     if (!m_entries->ArrayInsert(&e, 1, index)) {
