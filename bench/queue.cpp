@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <string>
@@ -337,6 +338,36 @@ void BM_MapInsert(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_MapInsert)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// What a sorted array allows: records of the name tree's size (a value and
+// where the name is) kept sorted in a std::vector by the same comparison.
+// Each insertion moves the records after it, so filling in random order
+// grows with the square of the count whatever the storage's growth.
+void BM_SortedVectorInsert(benchmark::State& state)
+{
+    BenchCore core;
+    auto names = MakeNames(static_cast<size_t>(state.range(0)));
+    using Record = std::pair<const char16_t*, void*>;
+    auto compare = [](const char16_t* a, const char16_t* b) {
+        MSGS_SvcWCmpI m{a, b};
+        return MsgI32(pgp[hServices]->Msg(MSG_SvcWCmpI, &m));
+    };
+    auto before = [&](const Record& r, const char16_t* name) { return compare(r.first, name) < 0; };
+    for (auto _ : state) {
+        std::vector<Record> v;
+        for (size_t i = 0; i < names.size(); ++i) {
+            const char16_t* name = names[i].c_str();
+            auto at = std::lower_bound(v.begin(), v.end(), name, before);
+            if (at != v.end() && compare(at->first, name) == 0)
+                at->second = reinterpret_cast<void*>(i + 1);
+            else
+                v.insert(at, Record{name, reinterpret_cast<void*>(i + 1)});
+        }
+        benchmark::DoNotOptimize(v.size());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SortedVectorInsert)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_NameTreeFind(benchmark::State& state)
 {
