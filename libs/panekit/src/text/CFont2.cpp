@@ -207,6 +207,15 @@ const GLYPHMETRICS* CFont2::Glyph(const TEXTCHAR& c) const
     return static_cast<const GLYPHMETRICS*>(hGlyphCache->GlyphFind(&c.key, nullptr, nullptr));
 }
 
+const GLYPHMETRICS* CFont2::GlyphAndBitmap(const TEXTCHAR& c, GLYPHBITMAP** bitmap) const
+{
+    *bitmap = nullptr;
+    GLYPHMETRICS* rec = nullptr;
+    if (!hGlyphCache || !hGlyphCache->GlyphFind(&c.key, &rec, bitmap))
+        return nullptr;
+    return rec;
+}
+
 bool CFont2::MakeArrays()
 {
     if (!m_chars)
@@ -508,12 +517,11 @@ bool CFont2::DrawLine(const TEXTLINE& line)
         const int32_t y = Px(m_pen.y);
         const int64_t penYBefore = m_pen.y;
         int32_t xr = x;
-        const GLYPHMETRICS* g = (c.flags & TCF_INVISIBLE) ? nullptr : Glyph(c);
+        GLYPHBITMAP* cached = nullptr;
+        const GLYPHMETRICS* g = (c.flags & TCF_INVISIBLE) ? nullptr : GlyphAndBitmap(c, &cached);
         if (g) {
-            // The record may move when the bitmap is cached: work on a copy.
-            GLYPHMETRICS metrics = *g;
-            m_pen.x += metrics.advanceX;
-            m_pen.y -= metrics.advanceY;
+            m_pen.x += g->advanceX;
+            m_pen.y -= g->advanceY;
             xr = Clamp32(int64_t(Px(m_pen.x)) + offset);
             if (int64_t(c.index) >= m_selStart && int64_t(c.index) < m_selEnd) {
                 m_draw->DrawSetTextColor(m_selTextColor);
@@ -521,18 +529,30 @@ bool CFont2::DrawLine(const TEXTLINE& line)
             } else {
                 m_draw->DrawSetTextColor(m_textColor);
             }
-            if (!(c.flags & (TCF_WHITE | TCF_PARASEP))) {
-                if (GLYPHBITMAP* b = m_face->FaceRenderGlyph(&metrics)) {
-                    m_face->FaceDrawGlyph(m_draw, b, x, y);
-                    m_face->FaceReleaseBitmap(b);
-                }
-            }
+            if (!(c.flags & (TCF_WHITE | TCF_PARASEP)))
+                DrawGlyph(g, cached, x, y);
             m_lastFlags = c.flags;
         }
         if (m_caretOn)
             DrawCaretMarks(c, x, xr, penYBefore, m_pen.y);
     }
     return true;
+}
+
+void CFont2::DrawGlyph(const GLYPHMETRICS* g, GLYPHBITMAP* cached, int32_t x, int32_t y)
+{
+    // A bitmap the cache holds is drawn as it stands: rendering it through
+    // the face would only search the cache again.
+    if (cached) {
+        m_face->FaceDrawGlyph(m_draw, cached, x, y);
+        return;
+    }
+    // The record may move when the new bitmap is cached: render from a copy.
+    const GLYPHMETRICS metrics = *g;
+    if (GLYPHBITMAP* b = m_face->FaceRenderGlyph(&metrics)) {
+        m_face->FaceDrawGlyph(m_draw, b, x, y);
+        m_face->FaceReleaseBitmap(b);
+    }
 }
 
 void CFont2::DrawCaretMarks(const TEXTCHAR& c, int32_t xl, int32_t xr, int64_t penYBefore, int64_t penYAfter)

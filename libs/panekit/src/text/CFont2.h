@@ -54,6 +54,9 @@ private:
     void DrawCaretMarks(const TEXTCHAR& c, int32_t xl, int32_t xr, int64_t penYBefore, int64_t penYAfter);
     void DrawCaretMark(int32_t x, int64_t penY, int32_t tick);
     void DrawEndCaret();
+    // Blends a glyph at (x, y): the cached bitmap when there is one, else one
+    // rendered by the face for this draw.
+    void DrawGlyph(const GLYPHMETRICS* g, GLYPHBITMAP* cached, int32_t x, int32_t y);
     void DrawSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     void FillBand(uint32_t color, int32_t left, int32_t top, int32_t right, int32_t bottom);
 
@@ -63,6 +66,9 @@ private:
     int32_t LineOffset(int64_t width) const;
     void SetLineAdvance(double length);
     const GLYPHMETRICS* Glyph(const TEXTCHAR& c) const;
+    // The cached record and, when the cache holds it, the bitmap of a
+    // character, from one search; null for a character never measured.
+    const GLYPHMETRICS* GlyphAndBitmap(const TEXTCHAR& c, GLYPHBITMAP** bitmap) const;
     uint32_t Positions() const;
     uint32_t LineCount() const;
     TEXTCHAR& CharAt(uint32_t pos);

@@ -1,5 +1,6 @@
 #include "typeface/CGlyphCache.h"
 
+#include <cassert>
 #include <cstring>
 
 namespace {
@@ -13,6 +14,14 @@ constexpr uint32_t kRecordAlign = 8;
 // limit, and small enough that a damaged header cannot ask for gigabytes.
 constexpr uint64_t kMaxBitmapBytes = 64u << 20;
 
+// The hashed table starts with room for a few pages of text and doubles
+// before it is half full, so that a probe rarely looks past its first slot.
+constexpr uint32_t kFirstSlotBits = 10;
+constexpr uint32_t kNoRecord = UINT32_MAX;
+constexpr uint32_t kNoBitmap = UINT32_MAX;
+// Spreads the sort word's bits over the top of the product (Fibonacci hashing).
+constexpr uint64_t kHashFactor = 0x9E3779B97F4A7C15ull;
+
 // The two words a key sorts by, most significant first.
 uint64_t SortWord(const GLYPHKEY& k)
 {
@@ -20,6 +29,15 @@ uint64_t SortWord(const GLYPHKEY& k)
     const uint32_t angleFace = uint32_t(k.angle) | (uint32_t(k.faceId) << 16);
     return (uint64_t(sizeChar) << 32) | angleFace;
 }
+
+// The word a free slot holds: one whose home is another slot (word 0 lives
+// in slot 0, word 1 far from it at any table size), so that the look-up can
+// take a matching word in a home slot for a record without asking.
+constexpr uint64_t FreeWord(uint32_t slot)
+{
+    return slot == 0 ? 1 : 0;
+}
+static_assert((kHashFactor >> 63) == 1, "word 1 must hash away from slot 0");
 
 uint32_t Padded(uint32_t n)
 {
@@ -53,33 +71,62 @@ bool AppendRecord(IArray* heap, const void* bytes, uint32_t n, uint32_t* offset)
 
 IGlyphCache* hGlyphCache = nullptr;
 
-CGlyphCache::CGlyphCache(IArray* metricsHeap, IArray* bitmapHeap, IArray* index, IArray* bitmapOffsets)
-    : m_metricsHeap(metricsHeap), m_bitmapHeap(bitmapHeap), m_index(index), m_bitmapOffsets(bitmapOffsets)
+CGlyphCache::CGlyphCache(IArray* metricsHeap, IArray* bitmapHeap, IArray* index, IArray* bitmapOffsets, IArray* slots)
+    : m_metricsHeap(metricsHeap),
+      m_bitmapHeap(bitmapHeap),
+      m_index(index),
+      m_bitmapOffsets(bitmapOffsets),
+      m_slots(slots)
 {
+    Rebase();
 }
 
-void* CGlyphCache::Msg(MSGDISPATCH)
+void CGlyphCache::Rebase()
 {
-    switch (MSGID) {
-    case MSG_GlyphAddMetrics: return OnAddMetrics(MPPTR);
-    case MSG_GlyphAddBitmap: return OnAddBitmap(MPPTR);
-    case MSG_GlyphFind: return OnFind(MPPTR);
-    case MSG_GlyphNewGeneration: ++m_generation; return IM_RTN_NOTHING;
+    m_records = static_cast<uint8_t*>(m_metricsHeap->ArrayData());
+    m_bitmaps = static_cast<uint8_t*>(m_bitmapHeap->ArrayData());
+    m_slotData = static_cast<Slot*>(m_slots->ArrayData());
+}
+
+GLYPHMETRICS* CGlyphCache::RecordAt(uint32_t offset) const
+{
+    assert(uint64_t(offset) + kGlyphMetricsSize <= m_metricsHeap->ArrayCount());
+    return reinterpret_cast<GLYPHMETRICS*>(m_records + offset);
+}
+
+GLYPHBITMAP* CGlyphCache::BitmapAt(uint32_t offset) const
+{
+    assert(uint64_t(offset) + kGlyphBitmapHeader <= m_bitmapHeap->ArrayCount());
+    return reinterpret_cast<GLYPHBITMAP*>(m_bitmaps + offset);
+}
+
+CGlyphCache::Slot* CGlyphCache::Find(const GLYPHKEY& key) const
+{
+    const uint64_t want = SortWord(key);
+    const uint32_t home = uint32_t((want * kHashFactor) >> m_slotShift);
+    // A cached glyph is usually in its home slot: that test runs straight
+    // through, and only a collision or a miss walks on. A free slot's word
+    // never has that slot as its home, so a matching word is a record.
+    Slot& s = m_slotData[home];
+    if (s.word == want) [[likely]]
+        return &s;
+    return FindFurther(want, home);
+}
+
+CGlyphCache::Slot* CGlyphCache::FindFurther(uint64_t want, uint32_t home) const
+{
+    for (uint32_t at = home;; at = (at + 1) & m_slotMask) {
+        Slot& s = m_slotData[at];
+        if (s.offset == kNoRecord)
+            return nullptr;
+        if (s.word == want)
+            return &s;
     }
-    return IM_RTN_IGNORED;
 }
 
-GLYPHMETRICS* CGlyphCache::RecordAt(uint32_t offset)
+uint32_t CGlyphCache::InsertionPoint(const GLYPHKEY& key) const
 {
-    return reinterpret_cast<GLYPHMETRICS*>(static_cast<uint8_t*>(m_metricsHeap->ArrayData()) + offset);
-}
-
-GLYPHMETRICS* CGlyphCache::Search(const GLYPHKEY& key)
-{
-    m_insertAt = 0;
     const uint32_t count = m_index->ArrayCount();
-    if (count == 0)
-        return nullptr;
     const auto* offsets = static_cast<const uint32_t*>(m_index->ArrayData());
     const uint64_t want = SortWord(key);
     // Signed bounds: hi may step below lo = 0.
@@ -87,54 +134,101 @@ GLYPHMETRICS* CGlyphCache::Search(const GLYPHKEY& key)
     int64_t hi = int64_t(count) - 1;
     while (lo <= hi) {
         const int64_t probe = (lo + hi) / 2;
-        GLYPHMETRICS* rec = RecordAt(offsets[probe]);
-        const uint64_t have = SortWord(rec->key);
+        const uint64_t have = SortWord(RecordAt(offsets[probe])->key);
+        // The key is not cached: the table would have found it.
+        assert(want != have);
         if (want < have)
             hi = probe - 1;
-        else if (want > have)
-            lo = probe + 1;
         else
-            return rec;
+            lo = probe + 1;
     }
-    m_insertAt = uint32_t(lo);
-    return nullptr;
+    return uint32_t(lo);
 }
 
-void* CGlyphCache::OnFind(MSGP)
+CGlyphCache::Slot* CGlyphCache::PlaceInTable(const Slot& entry)
 {
-    MPARMPTR(const MSGS_GlyphFind*, m);
-    if (!m || !m->key)
-        return IM_RTN_NULL;
-    GLYPHMETRICS* rec = Search(*m->key);
-    if (!rec)
-        return IM_RTN_NULL;
-    if (m->metrics)
-        *m->metrics = rec;
-    if (m->bitmap) {
-        if (rec->bitmapNumber == kGlyphNoBitmap) {
-            *m->bitmap = nullptr;
-            return IM_RTN_TRUE;
-        }
-        uint32_t at = 0;
-        m_bitmapOffsets->ArrayGetInt(uint32_t(rec->bitmapNumber), reinterpret_cast<int32_t*>(&at));
-        *m->bitmap = reinterpret_cast<GLYPHBITMAP*>(static_cast<uint8_t*>(m_bitmapHeap->ArrayData()) + at);
-    }
-    return rec;
+    uint32_t at = uint32_t((entry.word * kHashFactor) >> m_slotShift);
+    while (m_slotData[at].offset != kNoRecord)
+        at = (at + 1) & m_slotMask;
+    m_slotData[at] = entry;
+    return &m_slotData[at];
 }
 
-GLYPHBITMAP* CGlyphCache::StoreBitmap(uint32_t recordOffset, const GLYPHBITMAP* bitmap)
+bool CGlyphCache::ReserveSlot()
+{
+    const uint32_t records = m_index->ArrayCount();
+    const uint32_t capacity = m_slots->ArrayCount();
+    if (capacity != 0 && uint64_t(records + 1) * 2 <= capacity)
+        return true;
+    const uint32_t bits = capacity == 0 ? kFirstSlotBits : 64 - m_slotShift + 1;
+    if (bits >= 32)
+        return false;
+    const uint32_t grown = 1u << bits;
+    m_slots->ArraySetCount(grown);
+    if (m_slots->ArrayCount() != grown) {
+        // No room: the table stays as it was, and the key is not added.
+        Rebase();
+        return false;
+    }
+    m_slotShift = 64 - bits;
+    m_slotMask = grown - 1;
+    Rebase();
+    for (uint32_t i = 0; i < grown; ++i)
+        m_slotData[i] = Slot{FreeWord(i), kNoRecord, kNoBitmap};
+    const auto* offsets = static_cast<const uint32_t*>(m_index->ArrayData());
+    const auto* bitmapOffsets = static_cast<const uint32_t*>(m_bitmapOffsets->ArrayData());
+    for (uint32_t i = 0; i < records; ++i) {
+        const GLYPHMETRICS* rec = RecordAt(offsets[i]);
+        const uint32_t bitmap = rec->bitmapNumber == kGlyphNoBitmap ? kNoBitmap : bitmapOffsets[rec->bitmapNumber];
+        PlaceInTable(Slot{SortWord(rec->key), offsets[i], bitmap});
+    }
+    return true;
+}
+
+CGlyphCache::Slot* CGlyphCache::StoreMetrics(const GLYPHKEY& key, const GLYPHMETRICS& metrics)
+{
+    if (!ReserveSlot())
+        return nullptr;
+    const uint32_t insertAt = InsertionPoint(key);
+    // The stored copy carries the searched key, whatever the record said.
+    GLYPHMETRICS copy = metrics;
+    copy.byteSize = kGlyphMetricsSize;
+    copy.key = key;
+    copy.generation = m_generation;
+    copy.bitmapNumber = kGlyphNoBitmap;
+    uint32_t offset = 0;
+    if (!AppendRecord(m_metricsHeap.Get(), &copy, kGlyphMetricsSize, &offset)) {
+        Rebase();
+        return nullptr;
+    }
+    if (!m_index->ArrayInsert(&offset, 1, insertAt)) {
+        m_metricsHeap->ArraySetCount(offset);
+        Rebase();
+        return nullptr;
+    }
+    Rebase();
+    m_total += kGlyphMetricsSize;
+    return PlaceInTable(Slot{SortWord(key), offset, kNoBitmap});
+}
+
+GLYPHBITMAP* CGlyphCache::StoreBitmap(Slot* slot, const GLYPHBITMAP* bitmap)
 {
     uint32_t at = 0;
-    if (!BitmapIsWhole(bitmap) || !AppendRecord(m_bitmapHeap.Get(), bitmap, bitmap->byteSize, &at))
+    if (!BitmapIsWhole(bitmap) || !AppendRecord(m_bitmapHeap.Get(), bitmap, bitmap->byteSize, &at)) {
+        Rebase();
         return nullptr;
+    }
     const uint32_t number = m_bitmapOffsets->ArrayCount();
     if (!m_bitmapOffsets->ArrayAppend(&at, 1)) {
         m_bitmapHeap->ArraySetCount(at);
+        Rebase();
         return nullptr;
     }
-    auto* stored = reinterpret_cast<GLYPHBITMAP*>(static_cast<uint8_t*>(m_bitmapHeap->ArrayData()) + at);
+    Rebase();
+    GLYPHBITMAP* stored = BitmapAt(at);
     stored->generation = int32_t(m_generation);
-    RecordAt(recordOffset)->bitmapNumber = int32_t(number);
+    RecordAt(slot->offset)->bitmapNumber = int32_t(number);
+    slot->bitmap = at;
     m_total += bitmap->byteSize;
     return stored;
 }
@@ -144,31 +238,16 @@ void* CGlyphCache::OnAddMetrics(MSGP)
     MPARMPTR(const MSGS_GlyphAddMetrics*, m);
     if (!m || !m->key || !m->metrics)
         return IM_RTN_NULL;
-    GLYPHMETRICS* found = Search(*m->key);
-    if (found && (found->bitmapNumber != kGlyphNoBitmap || !m->bitmap))
+    Slot* slot = Find(*m->key);
+    if (slot && (slot->bitmap != kNoBitmap || !m->bitmap))
         return IM_RTN_NULL;
-
-    uint32_t offset = 0;
-    if (found) {
-        offset = uint32_t(reinterpret_cast<uint8_t*>(found) - static_cast<uint8_t*>(m_metricsHeap->ArrayData()));
-    } else {
-        // The stored copy carries the searched key, whatever the record said.
-        GLYPHMETRICS copy = *m->metrics;
-        copy.byteSize = kGlyphMetricsSize;
-        copy.key = *m->key;
-        copy.generation = m_generation;
-        copy.bitmapNumber = kGlyphNoBitmap;
-        if (!AppendRecord(m_metricsHeap.Get(), &copy, kGlyphMetricsSize, &offset))
-            return IM_RTN_NULL;
-        if (!m_index->ArrayInsert(&offset, 1, m_insertAt)) {
-            m_metricsHeap->ArraySetCount(offset);
-            return IM_RTN_NULL;
-        }
-        m_total += kGlyphMetricsSize;
-    }
+    if (!slot)
+        slot = StoreMetrics(*m->key, *m->metrics);
+    if (!slot)
+        return IM_RTN_NULL;
     if (m->bitmap)
-        StoreBitmap(offset, m->bitmap);
-    return RecordAt(offset);
+        StoreBitmap(slot, m->bitmap);
+    return RecordAt(slot->offset);
 }
 
 void* CGlyphCache::OnAddBitmap(MSGP)
@@ -176,11 +255,43 @@ void* CGlyphCache::OnAddBitmap(MSGP)
     MPARMPTR(const MSGS_GlyphAddBitmap*, m);
     if (!m || !m->key || !m->bitmap)
         return IM_RTN_NULL;
-    GLYPHMETRICS* rec = Search(*m->key);
-    if (!rec || rec->bitmapNumber != kGlyphNoBitmap)
+    Slot* slot = Find(*m->key);
+    if (!slot || slot->bitmap != kNoBitmap)
         return IM_RTN_NULL;
-    const auto offset = uint32_t(reinterpret_cast<uint8_t*>(rec) - static_cast<uint8_t*>(m_metricsHeap->ArrayData()));
-    return StoreBitmap(offset, m->bitmap);
+    return StoreBitmap(slot, m->bitmap);
+}
+
+void* CGlyphCache::OnFind(MSGP)
+{
+    MPARMPTR(const MSGS_GlyphFind*, m);
+    if (!m || !m->key)
+        return IM_RTN_NULL;
+    const Slot* slot = Find(*m->key);
+    if (!slot)
+        return IM_RTN_NULL;
+    GLYPHMETRICS* rec = RecordAt(slot->offset);
+    if (m->metrics)
+        *m->metrics = rec;
+    if (m->bitmap) {
+        assert((slot->bitmap == kNoBitmap) == (rec->bitmapNumber == kGlyphNoBitmap));
+        if (slot->bitmap == kNoBitmap) {
+            *m->bitmap = nullptr;
+            return IM_RTN_TRUE;
+        }
+        *m->bitmap = BitmapAt(slot->bitmap);
+    }
+    return rec;
+}
+
+void* CGlyphCache::Msg(MSGDISPATCH)
+{
+    switch (MSGID) {
+    [[likely]] case MSG_GlyphFind: return OnFind(MPPTR);
+    case MSG_GlyphAddMetrics: return OnAddMetrics(MPPTR);
+    case MSG_GlyphAddBitmap: return OnAddBitmap(MPPTR);
+    case MSG_GlyphNewGeneration: ++m_generation; return IM_RTN_NOTHING;
+    }
+    return IM_RTN_IGNORED;
 }
 
 IGlyphCache* MakeGlyphCache()
@@ -189,7 +300,13 @@ IGlyphCache* MakeGlyphCache()
     ObjRef<IArray> bitmaps(MakeArray(1, kBitmapHeapGrow, 0));
     ObjRef<IArray> index(MakeArray(sizeof(uint32_t), kOffsetsGrow, 0));
     ObjRef<IArray> offsets(MakeArray(sizeof(uint32_t), kOffsetsGrow, 0));
-    if (!metrics || !bitmaps || !index || !offsets)
+    ObjRef<IArray> slots(MakeArray(sizeof(CGlyphCache::Slot), 1u << kFirstSlotBits, 0));
+    if (!metrics || !bitmaps || !index || !offsets || !slots)
         return nullptr;
-    return new CGlyphCache(metrics.Detach(), bitmaps.Detach(), index.Detach(), offsets.Detach());
+    ObjRef<CGlyphCache> cache(
+        new CGlyphCache(metrics.Detach(), bitmaps.Detach(), index.Detach(), offsets.Detach(), slots.Detach()));
+    // Look-ups probe the table without asking whether there is one.
+    if (!cache->ReserveSlot())
+        return nullptr;
+    return cache.Detach();
 }

@@ -28,6 +28,7 @@ public:
     struct Mask {
         uint32_t color;
         int32_t x, y, rows, columns;
+        std::vector<uint8_t> coverage;   // rows x columns, top row first
     };
 
     void* Msg(uint32_t id, void* parm) override
@@ -40,7 +41,11 @@ public:
         case MSG_DrawLine: segments.push_back(Segment{m_line, *static_cast<MSGS_DrawLine*>(parm)}); return nullptr;
         case MSG_DrawMask: {
             auto* m = static_cast<MSGS_DrawMask*>(parm);
-            masks.push_back(Mask{m_text, m->x, m->y, m->rows, m->columns});
+            Mask mask{m_text, m->x, m->y, m->rows, m->columns, {}};
+            for (int32_t y = 0; y < m->rows; ++y)
+                mask.coverage.insert(mask.coverage.end(), m->coverage + int64_t(y) * m->pitch,
+                                     m->coverage + int64_t(y) * m->pitch + m->columns);
+            masks.push_back(std::move(mask));
             return nullptr;
         }
         }

@@ -1,7 +1,9 @@
 #include "TextFixture.h"
 
+#include <cstring>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #define HA u"\u05D0"
@@ -375,6 +377,42 @@ TEST_F(TextLayoutTest, GlyphsLandOnTheBaseline)
         EXPECT_EQ(m_draw.masks[i].x, penX[i] + g->bitmap_left);
         EXPECT_EQ(m_draw.masks[i].y, 200 - g->bitmap_top) << "the glyph's top stands bitmap_top above the baseline";
         EXPECT_EQ(m_draw.masks[i].rows, int32_t(g->bitmap.rows));
+    }
+}
+
+TEST_F(TextLayoutTest, ADrawFromCachedBitmapsBlendsWhatTheFirstDrawRendered)
+{
+    // The first draw renders each glyph through the face, which caches it;
+    // the second blends the cached bitmaps straight away. Both must put the
+    // engine's coverage in the same places. 80 px is past the caching limit:
+    // those glyphs are rendered on every draw.
+    for (uint32_t size : {20u, 80u}) {
+        m_text->TextSetFont(size, 0, 0);
+        m_text->TextMoveTo(30, 40);
+        m_text->TextSetAlign(TEXT_ALIGN_LEFT);
+        ASSERT_TRUE(m_text->TextLayout(m_draw.Draw(), u"Qg\u00E9 q", false));
+        m_draw.Clear();
+        m_text->TextDraw();
+        const auto first = m_draw.masks;
+        m_draw.Clear();
+        m_text->TextDraw();
+        ASSERT_EQ(first.size(), 4u) << size << ": the space draws no glyph";
+        ASSERT_EQ(m_draw.masks.size(), first.size()) << size;
+        FT_Set_Pixel_Sizes(m_ftFace, 0, size);
+        const char16_t shown[] = {u'Q', u'g', u'\u00E9', u'q'};
+        for (size_t i = 0; i < first.size(); ++i) {
+            const auto& a = first[i];
+            const auto& b = m_draw.masks[i];
+            EXPECT_EQ(std::tie(a.x, a.y, a.rows, a.columns), std::tie(b.x, b.y, b.rows, b.columns)) << size << " " << i;
+            EXPECT_EQ(a.coverage, b.coverage) << size << " " << i;
+            FT_Load_Glyph(m_ftFace, FT_Get_Char_Index(m_ftFace, shown[i]), FT_LOAD_RENDER);
+            const FT_Bitmap& g = m_ftFace->glyph->bitmap;
+            ASSERT_EQ(b.rows, int32_t(g.rows)) << size << " " << i;
+            ASSERT_EQ(b.columns, int32_t(g.width)) << size << " " << i;
+            for (uint32_t y = 0; y < g.rows; ++y)
+                EXPECT_EQ(std::memcmp(&b.coverage[y * g.width], g.buffer + int64_t(y) * g.pitch, g.width), 0)
+                    << size << " " << i << " row " << y;
+        }
     }
 }
 

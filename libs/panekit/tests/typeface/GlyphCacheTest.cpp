@@ -179,4 +179,63 @@ TEST_F(GlyphCacheTest, ManyRecordsSurviveTheHeapsGrowing)
     }
 }
 
+TEST_F(GlyphCacheTest, BitmapsStayWithTheirRecordsWhileTheLookUpTableGrows)
+{
+    // Records added with and without bitmaps, in an order that spreads them
+    // over the table, well past the first table's size: every look-up after
+    // the table was rebuilt must still pair each record with its own bitmap
+    // and report the ones without a bitmap as such.
+    constexpr uint32_t kRecords = 3000;
+    std::vector<GLYPHKEY> keys;
+    for (uint32_t i = 0; i < kRecords; ++i)
+        keys.push_back(GLYPHKEY{uint16_t(i % 3 * 450), uint16_t(1 + i % 2), uint16_t(10 + i % 11), uint16_t(i * 7919 % 65521)});
+    for (uint32_t i = 0; i < kRecords; ++i) {
+        GLYPHMETRICS m = Metrics(keys[i], int32_t(i));
+        const auto bits = Bitmap(1 + int32_t(i % 5), 1 + int32_t(i % 4), uint8_t(i));
+        const GLYPHBITMAP* b = i % 3 == 0 ? nullptr : reinterpret_cast<const GLYPHBITMAP*>(bits.data());
+        ASSERT_NE(m_cache->GlyphAddMetrics(&keys[i], &m, b), nullptr) << i;
+    }
+    for (uint32_t i = 0; i < kRecords; ++i) {
+        GLYPHMETRICS* rec = nullptr;
+        GLYPHBITMAP* bm = nullptr;
+        void* answer = m_cache->GlyphFind(&keys[i], &rec, &bm);
+        ASSERT_NE(rec, nullptr) << i;
+        EXPECT_EQ(rec->advanceX, int32_t(i)) << i;
+        EXPECT_EQ(std::memcmp(&rec->key, &keys[i], sizeof(GLYPHKEY)), 0) << i;
+        if (i % 3 == 0) {
+            EXPECT_EQ(answer, IM_RTN_TRUE) << i;
+            EXPECT_EQ(bm, nullptr) << i;
+            continue;
+        }
+        EXPECT_EQ(answer, rec) << i;
+        ASSERT_NE(bm, nullptr) << i;
+        const auto want = Bitmap(1 + int32_t(i % 5), 1 + int32_t(i % 4), uint8_t(i));
+        const auto* src = reinterpret_cast<const GLYPHBITMAP*>(want.data());
+        EXPECT_EQ(bm->rows, src->rows) << i;
+        EXPECT_EQ(bm->width, src->width) << i;
+        EXPECT_EQ(std::memcmp(GlyphBits(bm), GlyphBits(src), size_t(src->rows * src->width)), 0) << i;
+    }
+}
+
+TEST_F(GlyphCacheTest, KeysNeverAddedAreNotFoundInAnEmptyOrAFilledCache)
+{
+    // The all-zero key and its neighbours are the words a free place in the
+    // look-up table could be mistaken for.
+    const GLYPHKEY absent[] = {{0, 0, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 1}, {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}};
+    for (const GLYPHKEY& k : absent) {
+        GLYPHMETRICS* rec = nullptr;
+        GLYPHBITMAP* bm = nullptr;
+        EXPECT_EQ(m_cache->GlyphFind(&k, &rec, &bm), nullptr) << k.angle << " " << k.ch;
+        EXPECT_EQ(rec, nullptr);
+        EXPECT_EQ(m_cache->GlyphAddBitmap(&k, reinterpret_cast<const GLYPHBITMAP*>(Bitmap(1, 1, 0).data())), nullptr);
+    }
+    for (uint16_t c = 1; c < 2000; ++c) {
+        const GLYPHKEY k{0, 1, 12, c};
+        GLYPHMETRICS m = Metrics(k, c);
+        ASSERT_NE(m_cache->GlyphAddMetrics(&k, &m, nullptr), nullptr) << c;
+    }
+    for (const GLYPHKEY& k : absent)
+        EXPECT_EQ(m_cache->GlyphFind(&k, nullptr, nullptr), nullptr) << k.angle << " " << k.ch;
+}
+
 }  // namespace
