@@ -1,3 +1,3 @@
-# The engine's own cache subsystem the glyph cache is measured against.
+# The TrueType engine whose bitmap glyphs the baseline hash map keeps.
 find_package(Freetype REQUIRED)
 target_link_libraries(bench_glyph_cache PRIVATE Freetype::Freetype)
