@@ -15,8 +15,10 @@ constexpr uint32_t kRecordAlign = 8;
 constexpr uint64_t kMaxBitmapBytes = 64u << 20;
 
 // The hashed table starts with room for a few pages of text and doubles
-// before it is half full, so that a probe rarely looks past its first slot.
-constexpr uint32_t kFirstSlotBits = 10;
+// before a quarter of it is taken: a look-up then finds nearly every glyph
+// in its home slot, and a walk on (an unforeseeable branch) stays rare.
+constexpr uint32_t kFirstSlotBits = 11;
+constexpr uint32_t kSlotsPerRecord = 4;
 constexpr uint32_t kNoRecord = UINT32_MAX;
 constexpr uint32_t kNoBitmap = UINT32_MAX;
 // Spreads the sort word's bits over the top of the product (Fibonacci hashing).
@@ -158,7 +160,7 @@ bool CGlyphCache::ReserveSlot()
 {
     const uint32_t records = m_index->ArrayCount();
     const uint32_t capacity = m_slots->ArrayCount();
-    if (capacity != 0 && uint64_t(records + 1) * 2 <= capacity)
+    if (capacity != 0 && uint64_t(records + 1) * kSlotsPerRecord <= capacity)
         return true;
     const uint32_t bits = capacity == 0 ? kFirstSlotBits : 64 - m_slotShift + 1;
     if (bits >= 32)

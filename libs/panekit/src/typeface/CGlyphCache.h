@@ -18,7 +18,7 @@ public:
     void* Msg(MSGDISPATCH) override;
 
     // Makes room in the table for one more record, rebuilding it twice as
-    // large when it would pass half full; the first call makes the table.
+    // large when it would pass a quarter full; the first call makes the table.
     bool ReserveSlot();
 
     // One entry of the hashed table: a key's sort word, its record's offset
