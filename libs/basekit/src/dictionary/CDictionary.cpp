@@ -97,12 +97,12 @@ void* CDictionary::OnNextKey(MSGP)
         return IM_RTN_FALSE;
     const int32_t at = *m->cursor;
     if (at == 0) {
-        INameTree* owner = *m->section;
+        IMObject* owner = *m->section;
         *m->section = owner && m->sectionName
-            ? static_cast<INameTree*>(owner->Msg(MSG_NameGet, const_cast<char16_t*>(m->sectionName)))
+            ? static_cast<IMObject*>(owner->Msg(MSG_NameGet, const_cast<char16_t*>(m->sectionName)))
             : nullptr;
     }
-    INameTree* section = *m->section;
+    INameTree* section = AsView<INameTree>(*m->section);
     const char16_t* key = section && at >= 0 ? section->NameAt(static_cast<uint32_t>(at)) : nullptr;
     if (!key) {
         *m->key = nullptr;

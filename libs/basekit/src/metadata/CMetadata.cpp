@@ -108,10 +108,12 @@ IArray* CMetadata::Collect(IMObject* object, bool expand, bool altFirst, bool sk
     if (object->Msg(MSG_MDMSkipAtrs, nullptr))
         return fields;
     // The attribute children: direct children from the first, step by step
-    // past each one's own block, up to the sub-list end marker.
-    auto* node = static_cast<IDbObject*>(object);
-    IMObject* end = node->DbSLEnd();
-    for (IDbObject* child = node->DbFirstSL(); child && child != end; child = child->DbNextMain()) {
+    // past each one's own block, up to the sub-list end marker. The object
+    // may be no tree node at all; then it answers neither question and has
+    // no children. What a node answers are nodes.
+    auto* end = static_cast<IMObject*>(object->Msg(MSG_DbSLEnd, nullptr));
+    auto* first = static_cast<IDbObject*>(object->Msg(MSG_DbFirstSL, nullptr));
+    for (IDbObject* child = first; child && child != end; child = child->DbNextMain()) {
         if (child->DbGetAtrType() != 0)
             Describe(child, &parm);
     }

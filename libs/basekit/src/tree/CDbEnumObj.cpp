@@ -164,7 +164,7 @@ IDbEnumObj* DbMakeEnumObj(IMObject* first, IMObject* last)
         e->Release();
         return nullptr;
     }
-    return reinterpret_cast<IDbEnumObj*>(static_cast<IMObject*>(e));
+    return e;
 }
 
 IDbEnumObj* DbMakeEnumObjAll()

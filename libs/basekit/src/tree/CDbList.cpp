@@ -13,7 +13,7 @@ constexpr GPSlot kRootListSlots[] = {hCtlList, hXPList, hCmdList, hDocList,
 } // namespace
 
 CDbList::CDbList(IMObject* parent, uint32_t id, uint32_t type, const char16_t* name)
-    : CDbObject(parent, id), m_listType(type), m_name(name)
+    : IDbList(parent, id), m_listType(type), m_name(name)
 {
 }
 
@@ -44,5 +44,5 @@ IDbList* DbMakeList(IMObject* parent, uint32_t type, const char16_t* name)
     if (!list)
         return nullptr;
     list->DbNeedSL();
-    return reinterpret_cast<IDbList*>(static_cast<IMObject*>(list));
+    return list;
 }

@@ -28,7 +28,7 @@ constexpr RootList kRootLists[] = {
 
 } // namespace
 
-CDbMasterList::CDbMasterList() : CDbObject(nullptr, 0)
+CDbMasterList::CDbMasterList() : IDbMasterList(nullptr, 0)
 {
     m_parent = this;
     if (pgp)
@@ -199,7 +199,7 @@ IDbMasterList* DbInitMasterList()
     if (!pgp)
         return nullptr;
     if (pgp[hDbMasterList])
-        return reinterpret_cast<IDbMasterList*>(pgp[hDbMasterList]);
+        return AsView<IDbMasterList>(pgp[hDbMasterList]);
     CDbMasterList* ml = new (std::nothrow) CDbMasterList();
     if (!ml)
         return nullptr;
@@ -210,5 +210,5 @@ IDbMasterList* DbInitMasterList()
         list->DbNeedSL();
         pgp[root.slot] = list;
     }
-    return reinterpret_cast<IDbMasterList*>(static_cast<IMObject*>(ml));
+    return ml;
 }

@@ -44,6 +44,25 @@ private:
     int* m_destroyed;
 };
 
+// Records the last id its view's wrappers send. It is of the view's class, as
+// every object used through a view must be; the arguments go to the view's
+// implementation (a tree node's parent and id for the lists).
+template <class View>
+class ViewRecorder : public View {
+public:
+    template <class... Args>
+    explicit ViewRecorder(Args... args) : View(args...)
+    {
+    }
+    void* Msg(uint32_t id, void*) override
+    {
+        lastId = id;
+        return answer;
+    }
+    uint32_t lastId = 0xFFFFFFFF;
+    void* answer = nullptr;
+};
+
 // An object that owns no message at all.
 class Mute : public IMObject {
 public:
@@ -202,22 +221,25 @@ TEST(Wrappers, ResultsAreConvertedByTheirType)
     r.answer = MsgParm(0x60002);
     EXPECT_EQ(r.DbOType(), 0x60002u);
 
-    IDbMasterList* ml = static_cast<IDbMasterList*>(static_cast<IDbObject*>(&r));
-    r.answer = MsgParm(17);
+    ViewRecorder<IDbMasterList> mlr(nullptr, 0u);
+    IDbMasterList* ml = &mlr;
+    mlr.answer = MsgParm(17);
     EXPECT_EQ(ml->DbMLOpNow(), 17u);
-    EXPECT_EQ(r.lastId, 769u);
+    EXPECT_EQ(mlr.lastId, 769u);
     ml->DbMLNotifyUnerased();
-    EXPECT_EQ(r.lastId, 780u);
+    EXPECT_EQ(mlr.lastId, 780u);
 
-    IDbEnumObj* en = static_cast<IDbEnumObj*>(static_cast<IDbObject*>(&r));
+    ViewRecorder<IDbEnumObj> enr;
+    IDbEnumObj* en = &enr;
     en->DbEnumPrinting();
-    EXPECT_EQ(r.lastId, 1031u);
+    EXPECT_EQ(enr.lastId, 1031u);
     en->DbEnumNext();
-    EXPECT_EQ(r.lastId, 1025u);
+    EXPECT_EQ(enr.lastId, 1025u);
 
-    IDbList* list = static_cast<IDbList*>(static_cast<IDbObject*>(&r));
+    ViewRecorder<IDbList> listr(nullptr, 0u);
+    IDbList* list = &listr;
     list->DbListName();
-    EXPECT_EQ(r.lastId, 326u);
+    EXPECT_EQ(listr.lastId, 326u);
 }
 
 } // namespace

@@ -9,14 +9,16 @@ namespace {
 
 // An object that counts its own destruction, standing in for payloads and
 // the requester's objects.
-class Tracked : public IMObject {
+// Counts its own end. It is of the view class it is handed out as.
+template <class View = IMObject>
+class Tracked : public View {
 public:
     explicit Tracked(int* gone, DATATYPE kind = DT_IMAGE) : m_gone(gone), m_kind(kind) {}
     ~Tracked() override { ++*m_gone; }
     void* Msg(uint32_t id, void*) override
     {
         if (id == MSG_ObjCopy)
-            return new Tracked(m_gone, m_kind);
+            return static_cast<View*>(new Tracked(m_gone, m_kind));
         if (id == MSG_ObjDType)
             return MsgParm(m_kind);
         return nullptr;
@@ -101,7 +103,7 @@ TEST_F(DataTest, GettersAnswerOnlyTheirKindAndTakeEmptiesThePayload)
     // A take of the wrong kind empties the payload too and answers nothing;
     // the payload is not lost but released.
     int gone = 0;
-    d->DataSetImage(reinterpret_cast<IImage*>(new Tracked(&gone)));
+    d->DataSetImage(new Tracked<IImage>(&gone));
     EXPECT_EQ(d->DataTakeStr(), nullptr);
     EXPECT_EQ(gone, 1);
     EXPECT_EQ(d->DataGetImage(), nullptr);
@@ -112,7 +114,7 @@ TEST_F(DataTest, SettingANewPayloadReleasesTheOldAndChangesTheKind)
 {
     int gone = 0;
     ObjRef<IData> d(MakeData());
-    d->DataSetArray(reinterpret_cast<IArray*>(new Tracked(&gone, DT_ARRAY)));
+    d->DataSetArray(new Tracked<IArray>(&gone, DT_ARRAY));
     EXPECT_EQ(d->DataGetKind(), DT_ARRAY);
     d->DataSetStr(MakeStr(u"now text"));
     EXPECT_EQ(gone, 1);
@@ -168,7 +170,7 @@ TEST_F(DataTest, CopyCarriesResultButNotTheRequestWords)
     d->DataSetTag(7);
     int record = 0;
     d->DataSetParm(&record);
-    d->DataSetObj(new Tracked(&gone));
+    d->DataSetObj(new Tracked<>(&gone));
 
     for (uint32_t id : {uint32_t{MSG_DataCopy}, MSG_ObjCopy}) {
         ObjRef<IData> c(static_cast<IData*>(d->Msg(id, nullptr)));
@@ -197,7 +199,7 @@ TEST_F(DataTest, ClearKeepsTheRequestWordsAndObjects)
     d->DataSetTag(3);
     d->DataSetParm(MsgParm(77));
     d->DataSetValue(4);
-    IMObject* obj = new Tracked(&gone);
+    IMObject* obj = new Tracked<>(&gone);
     d->DataSetObj2(obj);
     d->DataClear();
     EXPECT_EQ(d->DataGetKind(), DT_NONE);
@@ -216,10 +218,10 @@ TEST_F(DataTest, ObjectsAreReleasedWithTheDataAndWhenReplaced)
 {
     int gone = 0;
     ObjRef<IData> d(MakeData());
-    d->DataSetObj(new Tracked(&gone));
-    d->DataSetObj(new Tracked(&gone));
+    d->DataSetObj(new Tracked<>(&gone));
+    d->DataSetObj(new Tracked<>(&gone));
     EXPECT_EQ(gone, 1);
-    d->DataSetObj2(new Tracked(&gone));
+    d->DataSetObj2(new Tracked<>(&gone));
     IMObject* same = d->DataGetObj2();
     d->DataSetObj2(same);   // setting the held object again keeps it
     EXPECT_EQ(gone, 1);

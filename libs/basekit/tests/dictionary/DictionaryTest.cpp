@@ -48,7 +48,7 @@ protected:
     {
         std::vector<std::pair<std::u16string, uintptr_t>> keys;
         int32_t cursor = 0;
-        auto* tree = reinterpret_cast<INameTree*>(m_dict.Get());
+        IMObject* tree = m_dict.Get();
         const char16_t* key = nullptr;
         void* value = nullptr;
         while (m_dict->DictNextKey(&cursor, &tree, section, &key, &value))
@@ -97,7 +97,7 @@ TEST_F(DictionaryTest, KeysOfASectionWalkFromTheDictionary)
 
     // Past the end the walk stays ended.
     int32_t cursor = 5;
-    auto* tree = static_cast<INameTree*>(m_dict->Msg(MSG_NameGet, const_cast<char16_t*>(u"Other")));
+    auto* tree = static_cast<IMObject*>(m_dict->Msg(MSG_NameGet, const_cast<char16_t*>(u"Other")));
     const char16_t* key = u"x";
     void* value = MsgParm(1);
     EXPECT_FALSE(m_dict->DictNextKey(&cursor, &tree, u"Other", &key, &value));

@@ -29,7 +29,7 @@ private:
 
 // The system object seen through a counter: records the size of every block
 // asked for, so that tests can see how a string grows.
-class CountingSystem : public IMObject {
+class CountingSystem : public ISystem {
 public:
     explicit CountingSystem(IMObject* real) : m_real(real) {}
     void* Msg(uint32_t id, void* parm) override

@@ -16,8 +16,9 @@ namespace {
 using SystemState = SysTest;
 
 // Stands in for a core service: notes the order in which it is told of the
-// end and released.
-class Service : public IMObject {
+// end and released. It stands in for the root lists as well, which the
+// system object reaches through their tree view.
+class Service : public IDbObject {
 public:
     Service(std::vector<std::string>* log, std::string name) : m_log(log), m_name(std::move(name)) {}
     ~Service() override { m_log->push_back("release " + m_name); }
@@ -41,7 +42,7 @@ private:
 
 // Stands in for the main queue where a test must see what is posted to it;
 // it notes into a log that outlives it, since the system object releases it.
-class QueueDouble : public IMObject {
+class QueueDouble : public IMsgQueue {
 public:
     explicit QueueDouble(std::vector<uint32_t>* posts) : m_posts(posts) {}
     void* Msg(uint32_t id, void* parm) override

@@ -12,7 +12,7 @@ constexpr uint32_t MSG_TestFire = 0x7E10;
 
 // The system object with its multimedia timers taken over: the clock timer's
 // start and stop are recorded, everything else goes to the real object.
-class TimerSystem : public IMObject {
+class TimerSystem : public ISystem {
 public:
     explicit TimerSystem(IMObject* real) : m_real(real) {}
     void* Msg(uint32_t id, void* parm) override

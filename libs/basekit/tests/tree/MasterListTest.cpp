@@ -39,7 +39,7 @@ TEST_F(Undo, TheMasterListAndItsRootLists)
     for (const Root& r : roots) {
         SCOPED_TRACE(r.slot);
         ASSERT_EQ(static_cast<IMObject*>(list), pgp[r.slot]);
-        auto* named = reinterpret_cast<IDbList*>(list);
+        auto* named = AsView<IDbList>(list);
         EXPECT_EQ(std::u16string(named->DbListName()), r.name);
         EXPECT_EQ(named->DbListType(), r.type);
         EXPECT_EQ(named->DbId(), r.type);
@@ -286,7 +286,7 @@ TEST(UndoCounter, NeverReachesTheNotErasedValue)
 {
     ASSERT_EQ(pgp[hDbMasterList], nullptr);
     auto* ml = new LateMasterList(kDbOpLast - 1);
-    auto* iml = reinterpret_cast<IDbMasterList*>(static_cast<IMObject*>(ml));
+    IDbMasterList* iml = ml;
     iml->DbMLMarkUndo();
     EXPECT_EQ(iml->DbMLOpNow(), kDbOpLast);
     auto* n = new Node(ml);

@@ -383,5 +383,5 @@ void CBiDi::ReverseRuns(uint32_t first, uint32_t end)
 
 IBiDi* MakeBiDi()
 {
-    return static_cast<IBiDi*>(static_cast<IMObject*>(new CBiDi()));
+    return new CBiDi();
 }

@@ -12,7 +12,7 @@
 
 #include "panekit/bidi/IBiDi.h"
 
-class CBiDi : public IMObject {
+class CBiDi : public IBiDi {
 public:
     CBiDi() = default;
     void* Msg(uint32_t id, void* parm) override;

@@ -645,5 +645,5 @@ IFont2* MakeFont2(IFontFace2* face)
 {
     if (!face)
         return nullptr;
-    return static_cast<IFont2*>(static_cast<IMObject*>(new CFont2(face)));
+    return new CFont2(face);
 }

@@ -12,7 +12,7 @@
 #include "panekit/text/IFont2.h"
 #include "panekit/typeface/IGlyphCache.h"
 
-class CFont2 : public IMObject {
+class CFont2 : public IFont2 {
 public:
     explicit CFont2(IFontFace2* face);
     void* Msg(uint32_t id, void* parm) override;

@@ -9,7 +9,7 @@ namespace {
 
 // A resource manager that answers every image request with a one-pixel grey
 // image whose level is the resource id, and keeps the ids asked for.
-class FakeRsc : public IMObject {
+class FakeRsc : public IRscMgr {
 public:
     void* Msg(uint32_t id, void* parm) override
     {

@@ -15,7 +15,7 @@
 inline const std::string kDejaVuFolder = "/usr/share/fonts/truetype/dejavu/";
 
 // Records the renderer calls that text layout makes.
-class DrawRecorder : public IMObject {
+class DrawRecorder : public IDraw {
 public:
     struct Fill {
         uint32_t color;
@@ -51,7 +51,7 @@ public:
         }
         return nullptr;
     }
-    IDraw* Draw() { return static_cast<IDraw*>(static_cast<IMObject*>(this)); }
+    IDraw* Draw() { return this; }
     void Clear()
     {
         fills.clear();
@@ -78,7 +78,7 @@ private:
 };
 
 // A text index that keeps what it is given.
-class TxIndexDouble : public IMObject {
+class TxIndexDouble : public ITxIndex {
 public:
     void* Msg(uint32_t id, void* parm) override
     {
@@ -97,7 +97,7 @@ public:
         }
         return nullptr;
     }
-    ITxIndex* Index() { return static_cast<ITxIndex*>(static_cast<IMObject*>(this)); }
+    ITxIndex* Index() { return this; }
     // The characters of each line, in display order, lines told apart by their top.
     std::vector<std::u16string> Lines() const
     {

@@ -283,7 +283,7 @@ TEST_F(FontMgrTest, EachExtensionGoesToTheTypeManagerRegisteredForIt)
 }
 
 // A stand-in face for filling the registry.
-class NoFace : public IMObject {
+class NoFace : public IFontFace2 {
 public:
     void* Msg(uint32_t, void*) override { return nullptr; }
 };

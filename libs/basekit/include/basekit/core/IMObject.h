@@ -1,6 +1,19 @@
 #pragma once
 // The base of every object: a reference count, a flags word and one message
 // handler. Behaviour between objects travels as numbered messages through Msg.
+//
+// Interface classes (IStr, IDbObject, IDbList ...) are views: their methods
+// only send fixed ids. An object is handed out and used only as an interface
+// class its own class derives from, so every view is a real upcast or a
+// checked downcast (AsView below), never a cast to a class the object is not.
+// The views of one object lie in one line of single inheritance from
+// IMObject, so all of them share the object's address and a message result
+// may be taken as any view its class has. Where a class inherits an
+// implementation and is handed out as a narrower view than that
+// implementation's own, the view derives from the implementation: every list
+// is a tree node, so IDbList derives from CDbObject and CDbList from IDbList.
+// A role outside that line belongs to another object that this one owns and
+// hands out, never to a second base class.
 
 #include <cassert>
 #include <cstdint>
@@ -86,3 +99,12 @@ public:
     int16_t m_refs = 1;    // signed 16-bit reference count
     uint16_t m_flags = 0;  // the object tree keeps its node flags here
 };
+
+// The checked downcast from an object to a view of its class: the sanitizer
+// build asserts that the object really is one; a release build pays nothing.
+template <class View>
+View* AsView(IMObject* o)
+{
+    assert((!o || dynamic_cast<View*>(o)) && "object taken as a view its class does not have");
+    return static_cast<View*>(o);
+}

@@ -40,10 +40,11 @@ struct MSGS_DictNextSection {
 // A walk over the keys of one section. Before the first call *cursor is 0
 // and *section is the dictionary itself: at cursor 0 *section is replaced by
 // its answer to MSG_NameGet of the section name, which the dictionary gives
-// with that section's tree; later calls read that tree.
+// with that section's tree; later calls read that tree. The field holds
+// either object, so it is typed as neither view.
 struct MSGS_DictNextKey {
     int32_t* cursor;
-    INameTree** section;
+    IMObject** section;
     const char16_t* sectionName;
     const char16_t** key;
     void** value;
@@ -72,7 +73,7 @@ public:
         MSGS_DictNextSection m{cursor, name};
         return MsgBool(Msg(MSG_DictNextSection, &m));
     }
-    bool DictNextKey(int32_t* cursor, INameTree** section, const char16_t* sectionName,
+    bool DictNextKey(int32_t* cursor, IMObject** section, const char16_t* sectionName,
                      const char16_t** key, void** value)
     {
         MSGS_DictNextKey m{cursor, section, sectionName, key, value};

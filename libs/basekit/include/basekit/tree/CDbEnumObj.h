@@ -8,7 +8,7 @@
 
 class CDbObject;
 
-class KV_EXPORT CDbEnumObj : public IMObject {
+class KV_EXPORT CDbEnumObj : public IDbEnumObj {
 public:
     CDbEnumObj(IMObject* first, IMObject* last);
     ~CDbEnumObj() override;

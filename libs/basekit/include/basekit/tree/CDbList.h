@@ -2,10 +2,9 @@
 // A named list of the object tree; the root lists under the master list are
 // made of these.
 
-#include "basekit/tree/CDbObject.h"
 #include "basekit/tree/IDbList.h"
 
-class KV_EXPORT CDbList : public CDbObject {
+class KV_EXPORT CDbList : public IDbList {
 public:
     // The name is the caller's text and is not copied.
     CDbList(IMObject* parent, uint32_t id, uint32_t type, const char16_t* name);

@@ -5,13 +5,12 @@
 // creation <= o < erase. Undo and redo move the current operation and bring
 // every Undoable node's Erased flag into line with it.
 
-#include "basekit/tree/CDbObject.h"
 #include "basekit/tree/IDbMasterList.h"
 
 // Redo top when there is nothing to redo.
 constexpr DbOp kDbOpNoRedo = 0xFFFFFFFFu;
 
-class KV_EXPORT CDbMasterList : public CDbObject {
+class KV_EXPORT CDbMasterList : public IDbMasterList {
 public:
     CDbMasterList();    // stores itself in slot 70
     ~CDbMasterList() override;

@@ -1,7 +1,9 @@
 #pragma once
 // The root of the object tree and keeper of undo, seen through its messages.
+// The master list is a tree node, so the view derives from the node's
+// implementation.
 
-#include "basekit/tree/IDbObject.h"
+#include "basekit/tree/CDbObject.h"
 
 enum : uint32_t {
     MSG_DbMLOpNow = 769,
@@ -18,8 +20,10 @@ enum : uint32_t {
     MSG_DbMLNotifyUnerased = 780,
 };
 
-class KV_EXPORT IDbMasterList : public IDbObject {
+class KV_EXPORT IDbMasterList : public CDbObject {
 public:
+    using CDbObject::CDbObject;
+
     uint32_t DbMLOpNow() { return MsgU32(Msg(MSG_DbMLOpNow, nullptr)); }
     void DbMLMarkUndo() { Msg(MSG_DbMLMarkUndo, nullptr); }
     void DbMLUndo() { Msg(MSG_DbMLUndo, nullptr); }

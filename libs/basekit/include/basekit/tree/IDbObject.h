@@ -175,7 +175,7 @@ public:
     IDbObject* DbParent() { return Obj(MSG_DbParent); }
     IDbObject* DbLastSL() { return Obj(MSG_DbLastSL); }
     IDbObject* DbLastMainSL() { return Obj(MSG_DbLastMainSL); }
-    IDbEnumObj* DbGetEnum() { return reinterpret_cast<IDbEnumObj*>(Msg(MSG_DbGetEnum, nullptr)); }
+    IDbEnumObj* DbGetEnum() { return static_cast<IDbEnumObj*>(Msg(MSG_DbGetEnum, nullptr)); }
 
     // Finding.
     IDbObject* DbFindChildId(uint32_t id) { return static_cast<IDbObject*>(Msg(MSG_DbFindChildId, MsgParm(id))); }
