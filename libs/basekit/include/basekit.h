@@ -7,6 +7,7 @@
 #include "basekit/core/MsgVocab.h"
 #include "basekit/core/GPTable.h"
 #include "basekit/core/ObjRef.h"
+#include "basekit/core/IntMath.h"
 #include "basekit/tree/IDbObject.h"
 #include "basekit/tree/IDbList.h"
 #include "basekit/tree/IDbMasterList.h"

@@ -7,17 +7,11 @@
 #include "basekit/arrays/IArray.h"
 #include "basekit/core/ObjRef.h"
 #include "basekit/imagefiles/ImageFiles.h"
+#include "basekit/images/PixelMath.h"
 #include "basekit/strings/IStr.h"
 #include "basekit/system/ISystem.h"
 
 namespace {
-
-// Exact rounding of (a * p + (255 - a) * c) / 255 for one channel.
-inline uint32_t FlattenChannel(uint32_t a, uint32_t p, uint32_t c)
-{
-    uint32_t d = a * p + (255 - a) * c + 128;
-    return (d + (d >> 8)) >> 8;
-}
 
 // A new string made from an 8-bit name, held for the length of a call.
 ObjRef<IStr> Widen(const char* s)
@@ -155,8 +149,8 @@ void* CImage::OnFlatten(MSGP)
     for (const uint32_t* p = m_bits.pixels; p != m_bits.end; ++p, ++dst) {
         uint32_t px = *p;
         uint32_t a = px >> 24;
-        *dst = alpha | FlattenChannel(a, (px >> 16) & 0xFF, cr) << 16 |
-               FlattenChannel(a, (px >> 8) & 0xFF, cg) << 8 | FlattenChannel(a, px & 0xFF, cb);
+        *dst = alpha | MixChannel(a, (px >> 16) & 0xFF, cr) << 16 | MixChannel(a, (px >> 8) & 0xFF, cg) << 8 |
+               MixChannel(a, px & 0xFF, cb);
     }
     return out;
 }

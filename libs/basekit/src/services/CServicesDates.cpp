@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "basekit/core/IntMath.h"
 #include "basekit/strings/IStr.h"
 #include "basekit/system/ISystem.h"
 #include "services/CServices.h"
@@ -28,13 +29,8 @@ constexpr const char16_t* kMonths[12] = {u"January", u"February", u"March", u"Ap
 constexpr const char16_t* kDays[7] = {u"Sunday", u"Monday", u"Tuesday", u"Wednesday", u"Thursday", u"Friday", u"Saturday"};
 constexpr const char16_t* kDayAbbrev[7] = {u"Sun", u"Mon", u"Tue", u"Wed", u"Thur", u"Fri", u"Sat"};
 
-// Floor division, so that times before 1601 split into fields in range.
-int64_t FloorDiv(int64_t a, int64_t b)
-{
-    int64_t q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-
+// Floor division (FloorDiv), so that times before 1601 split into fields in
+// range.
 int64_t FloorMod(int64_t a, int64_t b) { return a - FloorDiv(a, b) * b; }
 
 // Time arithmetic saturates at the ends of the scale instead of wrapping.

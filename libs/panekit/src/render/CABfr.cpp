@@ -5,9 +5,14 @@
 #include <cstring>
 
 #include "panekit/render/IDraw.h"
+#include "render/PixelOps.h"
 #include "render/StepRange.h"
 
 using namespace steprange;
+using pixelops::AddCoverage;
+using pixelops::AddCoverage8;
+using pixelops::CoverBytes8;
+using pixelops::CoverWords8;
 
 namespace {
 
@@ -23,46 +28,10 @@ constexpr uint64_t kFullChunk = ~uint64_t(0);
 
 ISystem* System() { return GPObj<ISystem>(hSystem); }
 
-// p * a / 255 rounded, then added over d without passing 255; eight bytes
-// at a time. Every intermediate stays below 65536, so 16-bit lanes give the
-// exact result.
-using Bytes8 = uint8_t __attribute__((vector_size(8)));
-using Words8 = uint16_t __attribute__((vector_size(16)));
-
-// A pen of only 0 and 255 (the wide ones) needs no product for p * a / 255:
-// it is a where the pen is 255 and 0 elsewhere.
-inline Words8 AddCoverage8(Words8 d, const uint8_t* pen, uint16_t a, bool binaryPen)
-{
-    constexpr uint16_t kRound = 128;
-    constexpr uint16_t kMax = 255;
-    Bytes8 pb;
-    std::memcpy(&pb, pen, sizeof pb);
-    Words8 q;
-    if (binaryPen) {
-        q = __builtin_convertvector(pb, Words8) & a;
-    } else {
-        const Words8 t = __builtin_convertvector(pb, Words8) * a + kRound;
-        q = ((t >> 8) + t) >> 8;
-    }
-    const Words8 u = q * (kMax - d) + kRound;
-    return d + (((u >> 8) + u) >> 8);
-}
-
-// One byte of the same.
-inline uint8_t AddCoverage(uint32_t d, uint32_t p, uint32_t a)
-{
-    const uint32_t t = p * a + 128;
-    const uint32_t q = ((t >> 8) + t) >> 8;
-    const uint32_t u = q * (255 - d) + 128;
-    return uint8_t(d + (((u >> 8) + u) >> 8));
-}
-
 }  // namespace
 
 CABfr::~CABfr()
 {
-    if (m_pen)
-        m_pen->Release();
     if (m_buffer && System())
         System()->SysFree(m_buffer);
 }
@@ -118,9 +87,7 @@ void CABfr::SetPen(int32_t radius)
 {
     if (m_pen && m_pen->PenRadius() == std::clamp(radius, 0, kPenMaxRadius))
         return;
-    if (m_pen)
-        m_pen->Release();
-    m_pen = GetPenAA(radius);
+    m_pen.Reset(GetPenAA(radius));
     m_penSize = m_pen ? m_pen->PenSize() : 0;
     m_penOffset = m_pen ? m_pen->PenRadius() : 0;
     m_penBits = m_pen ? m_pen->PenBits() : nullptr;
@@ -196,12 +163,12 @@ void CABfr::Stamp(int64_t px, int64_t py, uint32_t a, int64_t qx, int64_t qy, ui
             std::memcpy(&chunk, row + c, kChunk);
             if (chunk == kFullChunk)
                 continue;
-            Bytes8 db;
+            CoverBytes8 db;
             std::memcpy(&db, row + c, sizeof db);
-            Words8 d = __builtin_convertvector(db, Words8);
+            CoverWords8 d = __builtin_convertvector(db, CoverWords8);
             d = AddCoverage8(d, pen1 + (c - left1), uint16_t(a), m_penBinary);
             d = AddCoverage8(d, pen2 + (c - left2), uint16_t(b), m_penBinary);
-            db = __builtin_convertvector(d, Bytes8);
+            db = __builtin_convertvector(d, CoverBytes8);
             std::memcpy(row + c, &db, sizeof db);
         }
         for (; c < end; ++c)

@@ -31,7 +31,7 @@ private:
     void Stamp(int64_t px, int64_t py, uint32_t a, int64_t qx, int64_t qy, uint32_t b);
     void StampSegment(tagPOINT from, tagPOINT to);
 
-    IPenAA* m_pen = nullptr;
+    ObjRef<IPenAA> m_pen;
     int32_t m_penSize = 0;
     int32_t m_penOffset = 0;
     const uint8_t* m_penBits = nullptr;

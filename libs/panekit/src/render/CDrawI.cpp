@@ -23,22 +23,16 @@ uint32_t SwapRedBlue(uint32_t c)
 
 }  // namespace
 
-CDrawI::CDrawI(IImage* image) : m_image(image)
+CDrawI::CDrawI(IImage* image) : m_ops(&pixelops::PickKernels()), m_image(image)
 {
-    m_clip = new CClipRgn();
+    m_clip.Reset(new CClipRgn());
     Msg(MSG_ImgResize, nullptr);
-    m_cover = new CABfr();
+    m_cover.Reset(new CABfr());
 }
 
 CDrawI::~CDrawI()
 {
-    if (m_cover)
-        m_cover->Release();
     FreeSaved();
-    if (m_font)
-        m_font->Release();
-    if (m_clip)
-        m_clip->Release();
 }
 
 void* CDrawI::Msg(uint32_t id, void* parm)
@@ -153,7 +147,7 @@ void* CDrawI::Msg(uint32_t id, void* parm)
     case MSG_DrawTextPositions: return OnTextPositions(parm);
     case MSG_DrawTextInRect: return OnTextInRect(parm);
     case MSG_DrawTextWrapHeight: return OnTextWrapHeight(parm);
-    case MSG_DrawGetFont: return m_font;
+    case MSG_DrawGetFont: return m_font.Get();
     }
     if (id >= MSG_DrawClipReset && id <= MSG_DrawClipGetBounds)
         return m_clip->Msg(id, parm);
@@ -314,7 +308,7 @@ void* CDrawI::OnMask(void* parm)
         MaskPlain(*m);
     } else if (!nothing) {
         uint32_t source = 0;
-        m_source = &source;
+        const SourceScope scope(*this, &source);
         // Only the part of the mask over the image is walked: points outside
         // it are never written.
         int64_t c0 = std::max<int64_t>(0, -int64_t(m->x));
@@ -335,26 +329,23 @@ void* CDrawI::OnMask(void* parm)
             r0 = std::max<int64_t>(r0, int64_t(clip.top) - m->y);
             r1 = std::min<int64_t>(r1, int64_t(clip.bottom) + 1 - m->y);
         }
+        const uint32_t colour = m_textPixel & pixelops::kColourMask;
         for (int64_t r = r0; r < r1; ++r) {
             const uint8_t* row = m->coverage + r * m->pitch;
             if (c0 >= c1 || !MoveTo(int32_t(m->x + c0), int32_t(m->y + r)))
                 break;
-            for (int64_t c = c0; c < c1; ++c, ++m_curPixel) {
+            if (rectClip) {
+                WriteSpanCoverage(m_curPixel, row + c0, size_t(c1 - c0), colour);
+                continue;
+            }
+            for (int64_t c = c0; c < c1; ++c, StepRight()) {
                 const uint32_t a = row[c];
                 if (a == 0 && plain)
                     continue;
-                source = (a << 24) | (m_textPixel & 0xFFFFFFu);
-                if (!rectClip) {
-                    m_curX = int32_t(m->x + c);
-                    WritePixel();
-                } else if (a == 255) {
-                    *m_curPixel = source;
-                } else {
-                    WriteBlend(source);
-                }
+                source = (a << 24) | colour;
+                WritePixel();
             }
         }
-        m_source = &m_linePixel;
     }
     m_blendMode = previousMode;
     return IM_RTN_NOTHING;

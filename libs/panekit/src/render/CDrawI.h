@@ -1,8 +1,10 @@
 #pragma once
 // The software renderer bound to one image. The pixel writer (CDrawIPixel.cpp)
-// is the single place that stores pixels; every primitive sets the current
-// pixel and the source colour and calls it.
+// is the single place that stores pixels: primitives decide where (the
+// current pixel, spans, coverage) and hand them to the writer, whose span
+// entry points decide how through the pixel-operations floor (PixelOps.h).
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "panekit/render/IDraw.h"
 #include "panekit/fonts/IFTFont.h"
+#include "render/PixelOps.h"
 
 class CClipRgn;
 class CABfr;
@@ -34,15 +37,56 @@ private:
     void* OnSetColor(uint32_t value, uint32_t& color, uint32_t& pixel);
     void* OnSetImageColors(void* parm);
 
+    // Points the writer's source at a colour for the length of a scope and
+    // puts the one before back, so that the writer never keeps the address
+    // of a colour whose frame has gone.
+    class SourceScope {
+    public:
+        SourceScope(CDrawI& draw, const uint32_t* source) : m_draw(draw), m_before(draw.m_source)
+        {
+            draw.m_source = source;
+        }
+        ~SourceScope() { m_draw.m_source = m_before; }
+        SourceScope(const SourceScope&) = delete;
+        SourceScope& operator=(const SourceScope&) = delete;
+
+    private:
+        CDrawI& m_draw;
+        const uint32_t* m_before;
+    };
+
     // The current pixel and the writer.
     bool MoveTo(int32_t x, int32_t y);
+    // The current pixel one column on: its address and its x move together.
+    void StepRight()
+    {
+        ++m_curPixel;
+        ++m_curX;
+    }
     // The pixel writer: the source colour at the current pixel.
     void WritePixel();
     // The source colour at columns x0..x1 of rows top..bottom, exactly as
     // WritePixel would write them one by one, row after row from left to
     // right; the current pixel ends at (x1, bottom).
     void WriteRows(int32_t top, int32_t bottom, int32_t x0, int32_t x1);
-    void StoreRun(uint32_t* p, size_t n);
+    // The span entry points, over pixels that passed the clip and the dots:
+    // a constant source (*m_source, every mode), a run of source pixels, and
+    // the text colour at coverage opacities. StoreSpan stores a resolved
+    // pixel as it is.
+    void WriteSpan(uint32_t* p, size_t n);
+    void WriteSpanPixels(uint32_t* d, const uint32_t* s, size_t n, bool dim);
+    void WriteSpanCoverage(uint32_t* p, const uint8_t* cover, size_t n, uint32_t colour);
+    void StoreSpan(uint32_t* p, size_t n, uint32_t pixel)
+    {
+        AssertInImage(p, n);
+        pixelops::FillRun(*m_ops, p, n, pixel);
+    }
+    // A pixel address the writer is about to store to, and the n - 1 after
+    // it, lie inside the image.
+    void AssertInImage([[maybe_unused]] const uint32_t* p, [[maybe_unused]] size_t n) const
+    {
+        assert(p >= m_bits.pixels && n <= PixelWords() && size_t(p - m_bits.pixels) <= PixelWords() - n);
+    }
     // The plain blend of modes 0-3 (and above 5): s combined with the
     // current pixel, which has passed the clip and the dots already.
     void WriteBlend(uint32_t s);
@@ -124,7 +168,7 @@ private:
     void ChainEdges(int32_t upper, int32_t lower);
     void FillTriangle(const tagPOINT* tri);
     void GradientRows(const RECT& r, int32_t kind);
-    void StoreSpan(int32_t y, int32_t x0, int32_t x1, uint32_t pixel);
+    void StoreClippedSpan(int32_t y, int32_t x0, int32_t x1, uint32_t pixel);
 
     // Circles, arcs, ellipses and rounded rectangles.
     void* OnCircle(void* parm);
@@ -189,6 +233,7 @@ private:
     void FontDrawAt(int32_t x, int32_t y, const char16_t* text);
 
     DEVICE m_device{};
+    const pixelops::PixelKernels* m_ops;   // chosen for this processor when the renderer is made
     IImage* m_image;   // not held: the image outlives the renderer
     IMGBITS m_bits{};
     uint32_t* m_saved = nullptr;
@@ -199,8 +244,8 @@ private:
     uint32_t m_fillColor = kImgOpaqueBlack;
     uint32_t m_textColor = kImgOpaqueBlack;
     int32_t m_lineWidth = 0;
-    CClipRgn* m_clip = nullptr;
-    CABfr* m_cover = nullptr;
+    ObjRef<CClipRgn> m_clip;
+    ObjRef<CABfr> m_cover;
     int32_t m_curX = 0;
     int32_t m_curY = 0;
     uint8_t m_copyMode = 0;
@@ -211,7 +256,7 @@ private:
     uint8_t m_antiAlias = 1;
     int32_t m_dashPeriod = 0;
     int32_t m_dashCount = 0;
-    IMObject* m_font = nullptr;
+    ObjRef<IMObject> m_font;
     std::u16string m_faceName;      // the face of m_font, as selected
     MSGS_FontSetSize m_fontRec{};   // the size record handed to m_font
     uint32_t* m_curPixel = nullptr;   // null while the current point lies outside the image

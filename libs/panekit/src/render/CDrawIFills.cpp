@@ -13,38 +13,6 @@ namespace {
 
 constexpr int kPatternRows = 8;
 
-// Quotient rounded toward minus infinity, for den > 0.
-inline int64_t FloorDiv(__int128 num, int64_t den)
-{
-    __int128 q = num / den;
-    if (num % den != 0 && num < 0)
-        --q;
-    return int64_t(q);
-}
-
-// Stores n > 0 words of one value. Polygon spans are often only a few
-// pixels long and of every length, so short runs are written as two
-// overlapping blocks of a fixed size instead of a loop whose end is
-// mispredicted.
-inline void FillWords(uint32_t* p, size_t n, uint32_t v)
-{
-    const uint32_t block[8] = {v, v, v, v, v, v, v, v};
-    if (n >= 16) {
-        std::fill(p, p + n, v);
-    } else if (n >= 8) {
-        std::memcpy(p, block, 32);
-        std::memcpy(p + n - 8, block, 32);
-    } else if (n >= 4) {
-        std::memcpy(p, block, 16);
-        std::memcpy(p + n - 4, block, 16);
-    } else if (n >= 2) {
-        std::memcpy(p, block, 8);
-        std::memcpy(p + n - 2, block, 8);
-    } else {
-        *p = v;
-    }
-}
-
 // Orders a list of scan-line edges by crossing; cheap when it is nearly in
 // order already.
 template <typename Edge>
@@ -112,7 +80,7 @@ inline double RadialT(uint32_t dist, uint32_t d)
 
 // Stores pixel into x0 .. x1 of row y where the image and the clip region
 // admit it, without blending.
-void CDrawI::StoreSpan(int32_t y, int32_t x0, int32_t x1, uint32_t pixel)
+void CDrawI::StoreClippedSpan(int32_t y, int32_t x0, int32_t x1, uint32_t pixel)
 {
     if (y < 0 || uint32_t(y) >= m_bits.height || !m_bits.pixels)
         return;
@@ -122,7 +90,7 @@ void CDrawI::StoreSpan(int32_t y, int32_t x0, int32_t x1, uint32_t pixel)
         return;
     uint32_t* row = m_bits.pixels + size_t(m_bits.height - 1 - uint32_t(y)) * size_t(m_stride);
     for (const StencilRun& run : m_clip->RowRuns(y, x0, x1))
-        FillWords(row + run.x0, size_t(run.x1 - run.x0) + 1, pixel);
+        StoreSpan(row + run.x0, size_t(run.x1 - run.x0) + 1, pixel);
 }
 
 // ---------------------------------------------------------------------------
@@ -147,12 +115,9 @@ void* CDrawI::OnPatternRect(void* parm)
         }
         if (bits == 0 || !MoveTo(left, y))
             continue;
-        for (int32_t x = left; x <= right; ++x, ++m_curPixel) {
-            if (bits & (0x80u >> (x & 7))) {
-                m_curX = x;
+        for (int32_t x = left; x <= right; ++x, StepRight())
+            if (bits & (0x80u >> (x & 7)))
                 WritePixel();
-            }
-        }
     }
     return IM_RTN_NOTHING;
 }
@@ -172,7 +137,7 @@ void* CDrawI::OnGradient(void* parm)
         return IM_RTN_NOTHING;
 
     uint32_t colour = 0;
-    m_source = &colour;
+    const SourceScope scope(*this, &colour);
     if (m->kind == 0) {
         // Every pixel of a row takes the row's colour; t grows row by row.
         const double step = 1.0 / double(int64_t(r.bottom) - r.top + 1);
@@ -181,7 +146,6 @@ void* CDrawI::OnGradient(void* parm)
             colour = ramp.At(t);
             WriteRows(y, y, left, right);
         }
-        m_source = &m_fillPixel;
         return IM_RTN_NOTHING;
     }
 
@@ -197,7 +161,7 @@ void* CDrawI::OnGradient(void* parm)
         if (!MoveTo(left, y))
             continue;
         double t = double(int64_t(left) - r.left) * step;
-        for (int32_t x = left; x <= right; ++x, ++m_curPixel, t += step) {
+        for (int32_t x = left; x <= right; ++x, StepRight(), t += step) {
             switch (m->kind) {
             case 1: colour = ramp.At(t); break;
             case 2: colour = ramp.At(RadialT(IntDist(r.left, r.top, x, y), diagonal)); break;
@@ -206,11 +170,9 @@ void* CDrawI::OnGradient(void* parm)
             case 5: colour = ramp.At(RadialT(IntDist(x, cy, x, y), halfHeight)); break;
             default: colour = ramp.At(RadialT(IntDist(cx, y, x, y), halfWidth)); break;
             }
-            m_curX = x;
             WritePixel();
         }
     }
-    m_source = &m_fillPixel;
     return IM_RTN_NOTHING;
 }
 
@@ -403,7 +365,7 @@ void CDrawI::FillRings(const tagPOINT* pts, const int32_t* counts, int32_t rings
             e.rem = uint32_t(num - quot * int64_t(e.den));
         } else {
             const __int128 num = __int128(rows) * inc;
-            quot = FloorDiv(num, e.den);
+            quot = int64_t(FloorDiv(num, e.den));
             e.rem = uint32_t(num - __int128(quot) * e.den);
         }
         e.pos = pe.x0 + quot;
@@ -500,9 +462,9 @@ void CDrawI::FillRings(const tagPOINT* pts, const int32_t* counts, int32_t rings
                 const int32_t from = std::max(xa, box.left);
                 const int32_t to = std::min(xa + count - 1, box.right);
                 if (rowInBox && from <= to)
-                    FillWords(row + from, size_t(to - from) + 1, pixel);
+                    StoreSpan(row + from, size_t(to - from) + 1, pixel);
             } else if (direct) {
-                StoreSpan(y, xa, xa + count - 1, pixel);
+                StoreClippedSpan(y, xa, xa + count - 1, pixel);
             } else {
                 WriteRows(y, y, xa, xa + count - 1);
             }

@@ -8,9 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
 #include "panekit/images/IBkImage.h"
 #include "render/CClipRgn.h"
@@ -68,103 +65,6 @@ inline bool InsideImage(const IMGBITS& b, int64_t col, int64_t row)
 {
     return col >= 0 && row >= 0 && col < int64_t(b.width) && row < int64_t(b.height);
 }
-
-// Dimmed drawing halves the alpha of every source pixel.
-inline uint32_t Dim(uint32_t c) { return ((c >> 1) & 0x7F000000u) | (c & 0xFFFFFFu); }
-
-#if defined(__SSE2__)
-// The blend of the pixel writer for modes 0-3 (and above 5) on four pixels:
-// each colour channel becomes div255(sC x sA + dC x (255 - sA)) in 16-bit
-// lanes, which hold every intermediate value exactly. With the source's
-// alpha lane taken as 255 the alpha lane gives div255(255 x sA + dA x
-// (255 - sA)) = dA + div255((255 - dA) x sA), the alpha of mode 1; the other
-// modes replace it.
-inline __m128i MixHalf(__m128i s16, __m128i x16, __m128i d16)
-{
-    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
-    const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), a);
-    const __m128i q = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(x16, a), _mm_mullo_epi16(d16, ia)),
-                                    _mm_set1_epi16(128));
-    // (q + (q >> 8)) >> 8 is the high half of q x 257 for every 16-bit q.
-    return _mm_mulhi_epu16(q, _mm_set1_epi16(257));
-}
-
-inline __m128i BlendFour(__m128i s, __m128i d, uint32_t mode)
-{
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i alphaByte = _mm_set1_epi32(int(0xFF000000u));
-    const __m128i alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
-    const __m128i slo = _mm_unpacklo_epi8(s, zero);
-    const __m128i shi = _mm_unpackhi_epi8(s, zero);
-    const __m128i mixed =
-        _mm_packus_epi16(MixHalf(slo, _mm_or_si128(slo, alphaLane), _mm_unpacklo_epi8(d, zero)),
-                         MixHalf(shi, _mm_or_si128(shi, alphaLane), _mm_unpackhi_epi8(d, zero)));
-    switch (mode) {
-    case 0: return _mm_or_si128(mixed, alphaByte);
-    case 1: return mixed;
-    case 2: return _mm_or_si128(_mm_andnot_si128(alphaByte, mixed), _mm_and_si128(alphaByte, s));
-    }
-    return _mm_or_si128(_mm_andnot_si128(alphaByte, mixed), _mm_and_si128(alphaByte, d));
-}
-#endif
-
-#if defined(__x86_64__)
-// The same blend eight pixels at a time where the processor has AVX2; the
-// 256-bit unpacks and packs work within each 128-bit half, so the pixels
-// come out in their order.
-#define KV_AVX2 __attribute__((target("avx2")))
-
-KV_AVX2 inline __m256i MixHalf8(__m256i s16, __m256i x16, __m256i d16)
-{
-    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
-    const __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
-    const __m256i q = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(x16, a), _mm256_mullo_epi16(d16, ia)),
-                                       _mm256_set1_epi16(128));
-    return _mm256_mulhi_epu16(q, _mm256_set1_epi16(257));
-}
-
-// Blends the longest run of whole groups of eight from s over d, as the
-// pixel writer would (dimming first when asked); answers how many pixels it
-// wrote.
-KV_AVX2 size_t BlendRunAvx2(uint32_t* d, const uint32_t* s, size_t n, uint32_t mode, bool dim, bool keepOnClear)
-{
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i alphaByte = _mm256_set1_epi32(int(0xFF000000u));
-    const __m256i alphaLane = _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-        if (dim)
-            sv = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(sv, 1), _mm256_set1_epi32(0x7F000000)),
-                                 _mm256_and_si256(sv, _mm256_set1_epi32(0x00FFFFFF)));
-        const __m256i alpha = _mm256_srli_epi32(sv, 24);
-        const __m256i opaque = _mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255));
-        if (_mm256_movemask_epi8(opaque) == -1) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), sv);
-            continue;
-        }
-        if (keepOnClear && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1)
-            continue;
-        const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
-        const __m256i slo = _mm256_unpacklo_epi8(sv, zero);
-        const __m256i shi = _mm256_unpackhi_epi8(sv, zero);
-        __m256i mixed =
-            _mm256_packus_epi16(MixHalf8(slo, _mm256_or_si256(slo, alphaLane), _mm256_unpacklo_epi8(dv, zero)),
-                                MixHalf8(shi, _mm256_or_si256(shi, alphaLane), _mm256_unpackhi_epi8(dv, zero)));
-        if (mode == 0)
-            mixed = _mm256_or_si256(mixed, alphaByte);
-        else if (mode == 2)
-            mixed = _mm256_or_si256(_mm256_andnot_si256(alphaByte, mixed), _mm256_and_si256(alphaByte, sv));
-        else if (mode != 1)
-            mixed = _mm256_or_si256(_mm256_andnot_si256(alphaByte, mixed), _mm256_and_si256(alphaByte, dv));
-        if (mode > 2)
-            mixed = _mm256_or_si256(_mm256_and_si256(opaque, sv), _mm256_andnot_si256(opaque, mixed));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), mixed);
-    }
-    return i;
-}
-#undef KV_AVX2
-#endif
 
 // Index t of a run of size steps scaled to a run of n, limited to 0 .. n - 1.
 // Limiting t to 0 .. size first changes no answer and keeps t x n in range.
@@ -235,9 +135,6 @@ struct CDrawI::BlitWriter {
     RECT bounds;          // the pixels a write may reach
     bool direct = false;  // spans are written here, not pixel by pixel through the writer
     bool dim = false;
-    bool copy = false;
-    bool keepOnClear = false;   // a source of alpha 0 leaves the pixel as it is
-    bool avx2 = false;          // the processor blends eight pixels at a time
 
     // The first pixel of row y of the renderer's image (rows lie bottom-up).
     uint32_t* Row(int64_t y) const
@@ -279,18 +176,17 @@ struct CDrawI::BlitWriter {
             return;
         }
         uint32_t source = 0;
-        draw.m_source = &source;
+        const SourceScope scope(draw, &source);
         draw.m_curY = int32_t(y);
         for (int64_t x = x0; x < x1; ++x) {
             const uint32_t* p = fetch(x);
             if (!p)
                 continue;
-            source = dim ? Dim(*p) : *p;
+            source = dim ? pixelops::Dim(*p) : *p;
             draw.m_curX = int32_t(x);
             draw.m_curPixel = row + x;
             draw.WritePixel();
         }
-        draw.m_source = &draw.m_linePixel;
     }
 
     // Writes row y from x0 up to x1 (limited already) from source pixels
@@ -304,63 +200,10 @@ struct CDrawI::BlitWriter {
         Direct(Row(y) + x0, src, size_t(x1 - x0));
     }
 
-    // The writer's steps for n pixels side by side, several at a time.
-    void Direct(uint32_t* d, const uint32_t* src, size_t n)
-    {
-        size_t i = 0;
-#if defined(__x86_64__)
-        if (avx2 && !copy)
-            i = BlendRunAvx2(d, src, n, draw.m_blendMode, dim, keepOnClear);
-#endif
-#if defined(__SSE2__)
-        for (; i + 4 <= n; i += 4)
-            Four(d + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
-#endif
-        for (; i < n; ++i)
-            One(d + i, src[i]);
-    }
-
-    // The writer's steps for one pixel: an opaque source (or any in copy
-    // mode) is stored, others are blended.
-    void One(uint32_t* d, uint32_t s)
-    {
-        if (dim)
-            s = Dim(s);
-        const uint32_t a = s >> 24;
-        if (a == 255 || copy) {
-            *d = s;
-        } else if (a != 0 || !keepOnClear) {
-            draw.m_curPixel = d;
-            draw.WriteBlend(s);
-        }
-    }
-
-    // The same for four pixels side by side.
-#if defined(__SSE2__)
-    void Four(uint32_t* d, __m128i s)
-    {
-        if (dim)
-            s = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(s, 1), _mm_set1_epi32(0x7F000000)),
-                             _mm_and_si128(s, _mm_set1_epi32(0x00FFFFFF)));
-        const __m128i alpha = _mm_srli_epi32(s, 24);
-        const __m128i opaque = _mm_cmpeq_epi32(alpha, _mm_set1_epi32(255));
-        if (copy || _mm_movemask_epi8(opaque) == 0xFFFF) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), s);
-            return;
-        }
-        if (keepOnClear && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF)
-            return;
-        const __m128i dest = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
-        __m128i mixed = BlendFour(s, dest, draw.m_blendMode);
-        // The blend gives an opaque source pixel back unchanged in modes 0
-        // to 2; the others keep the pixel's alpha, which an opaque source
-        // replaces.
-        if (draw.m_blendMode > 2)
-            mixed = _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, mixed));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), mixed);
-    }
-#endif
-
+    // The writer's steps for n pixels side by side, through its per-pixel
+    // source entry.
+    void Direct(uint32_t* d, const uint32_t* src, size_t n) { draw.WriteSpanPixels(d, src, n, dim); }
+    void One(uint32_t* d, uint32_t s) { draw.WriteSpanPixels(d, &s, 1, dim); }
 };
 
 CDrawI::BlitWriter CDrawI::StartBlit(bool dimmable)
@@ -376,11 +219,6 @@ CDrawI::BlitWriter CDrawI::StartBlit(bool dimmable)
                           std::min(out.bounds.right, clip.right), std::min(out.bounds.bottom, clip.bottom)};
     auto* pal = GPObj<IPaletteMgr>(hPaletteMgr);
     out.dim = dimmable && pal && pal->PalIsDim();
-    out.copy = m_copyMode != 0;
-    out.keepOnClear = m_blendMode == 1 || m_blendMode == 3 || m_blendMode > 5;
-#if defined(__x86_64__)
-    out.avx2 = __builtin_cpu_supports("avx2");
-#endif
     return out;
 }
 

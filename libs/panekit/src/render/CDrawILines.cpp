@@ -255,7 +255,7 @@ void CDrawI::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     m_xStep = x2 >= x1 ? 1 : -1;
     m_yStep = y2 >= y1 ? 1 : -1;
     m_rowStep = m_yStep > 0 ? -m_stride : m_stride;
-    m_source = &source;
+    const SourceScope scope(*this, &source);
     if (dy < dx) {
         if (dy == 0)
             Run(x1, y1, m_xStep, 0, dx);
@@ -273,7 +273,6 @@ void CDrawI::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
         else
             LineBresenham<false>(x1, y1, dy, dx);
     }
-    m_source = &m_linePixel;
 }
 
 void* CDrawI::OnLine(void* parm)
@@ -354,13 +353,12 @@ void CDrawI::FrameRing(const RECT& r, uint32_t leftTop, uint32_t rightBottom)
 {
     const int64_t l = r.left, t = r.top, rr = r.right, b = r.bottom;
     uint32_t source = leftTop;
-    m_source = &source;
+    const SourceScope scope(*this, &source);
     Run(l, b - 1, 0, -1, b - t - 1);
     Run(l, t, 1, 0, rr - l);
     source = rightBottom;
     Run(rr, t, 0, 1, b - t);
     Run(rr, b, -1, 0, rr - l + 1);
-    m_source = &m_linePixel;
 }
 
 void* CDrawI::OnFrame(void* parm)
@@ -389,7 +387,7 @@ void* CDrawI::OnRect4Colors(void* parm)
     OrderRect(&r);
     const int64_t l = r.left, t = r.top, rr = r.right, b = r.bottom;
     uint32_t source = ResolvePixel(m->left);
-    m_source = &source;
+    const SourceScope scope(*this, &source);
     Run(l, b, 0, -1, b - t + 1);
     source = ResolvePixel(m->top);
     Run(l, t, 1, 0, rr - l + 1);
@@ -397,7 +395,6 @@ void* CDrawI::OnRect4Colors(void* parm)
     Run(rr, t, 0, 1, b - t + 1);
     source = ResolvePixel(m->bottom);
     Run(rr, b, -1, 0, rr - l + 1);
-    m_source = &m_linePixel;
     return IM_RTN_NOTHING;
 }
 

@@ -8,6 +8,7 @@
 // can land in the image, so a huge circle costs about as much as the part of
 // it that is visible.
 #include "render/CDrawI.h"
+#include "render/StepRange.h"
 
 #include <algorithm>
 #include <array>
@@ -31,6 +32,8 @@ struct RoundRing {
     bool wide = false;
 };
 
+using namespace steprange;
+
 namespace {
 
 constexpr int64_t kTenthsPerTurn = 3600;
@@ -48,7 +51,7 @@ constexpr double kCoverageSlope = 254.0;   // coverage per pixel of distance
 constexpr double kThinRing = 0.5;          // the half-width that a width of 0 stands for
 constexpr double kFillCircleGrowth = 1.5;
 constexpr long double kInvSqrt2 = 0.70710678118654752440L;
-constexpr int64_t kNone = std::numeric_limits<int64_t>::max();
+constexpr int64_t kNone = StepRanges::kNone;
 constexpr uint32_t kOpaque = 255;
 
 using Wide = __int128;
@@ -116,60 +119,21 @@ struct MidpointWalk {
     int64_t dSE;
 };
 
-// The positions of a walk at which some of its points may land in the image.
-class StepRanges {
-public:
-    // Positions x at which origin + sign·x lies in 0 .. extent - 1.
-    void AddAlong(int64_t origin, int sign, int64_t extent)
-    {
-        if (sign > 0)
-            Add(-origin, extent - 1 - origin);
-        else
-            Add(origin - extent + 1, origin);
-    }
-
-    // Positions whose y (radius r) lies in ylo .. yhi, with a safe margin.
-    void AddAcross(int64_t r, int64_t ylo, int64_t yhi)
-    {
-        ylo = std::max<int64_t>(ylo, 0);
-        yhi = std::min(yhi, r);
-        if (ylo > yhi)
-            return;
-        constexpr int64_t kMargin = 2;
-        Add(Root(r, yhi + 1) - kMargin, ylo >= 1 ? Root(r, ylo - 1) + kMargin : r);
-    }
-
-    // The first position at or after x inside a range (kNone when none is
-    // left) and, in until, the last position of the range it lies in.
-    int64_t Seek(int64_t x, int64_t& until) const
-    {
-        int64_t next = kNone;
-        for (size_t i = 0; i < m_count; ++i)
-            if (m_ranges[i].second >= x)
-                next = std::min(next, std::max(m_ranges[i].first, x));
-        until = next;
-        for (size_t i = 0; i < m_count; ++i)
-            if (m_ranges[i].first <= next && m_ranges[i].second >= next)
-                until = std::max(until, m_ranges[i].second);
-        return next;
-    }
-
-private:
-    void Add(int64_t lo, int64_t hi)
-    {
-        if (lo <= hi && m_count < m_ranges.size())
-            m_ranges[m_count++] = {lo, hi};
-    }
-
-    static int64_t Root(int64_t r, int64_t y)
-    {
+// The positions x whose y on the circle of radius r lies in ylo .. yhi,
+// with a safe margin.
+StepRange AcrossCircle(int64_t r, int64_t ylo, int64_t yhi)
+{
+    ylo = std::max<int64_t>(ylo, 0);
+    yhi = std::min(yhi, r);
+    if (ylo > yhi)
+        return kNoSteps;
+    const auto root = [r](int64_t y) {
         const Wide v = Wide(r) * r - Wide(y) * y;
         return v <= 0 ? 0 : int64_t(std::sqrt(static_cast<long double>(v)));
-    }
-
-    std::array<std::pair<int64_t, int64_t>, 8> m_ranges{};
-    size_t m_count = 0;
-};
+    };
+    constexpr int64_t kMargin = 2;
+    return {root(yhi + 1) - kMargin, ylo >= 1 ? root(ylo - 1) + kMargin : r};
+}
 
 // The positions at which some point of a circle around (cx, cy) lies in a
 // w x h image: each point has one coordinate that is the centre's plus or
@@ -336,11 +300,6 @@ int64_t FitRadius(int64_t radius, int64_t width, int64_t height, int64_t slack)
     return std::clamp<int64_t>((std::min(width, height) - slack) / 2, 0, radius);
 }
 
-int32_t Clamp32(int64_t v)
-{
-    return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
 RECT MakeRect(int64_t l, int64_t t, int64_t r, int64_t b)
 {
     return RECT{Clamp32(l), Clamp32(t), Clamp32(r), Clamp32(b)};
@@ -404,10 +363,8 @@ void CDrawI::PutSpan(int64_t x, int64_t n, int64_t y)
     if (x >= end)
         return;
     MoveTo(int32_t(x), int32_t(y));
-    for (; x < end; ++x, ++m_curPixel) {
-        m_curX = int32_t(x);
+    for (; x < end; ++x, StepRight())
         WritePixel();
-    }
 }
 
 bool CDrawI::StartRound(int32_t cx, int32_t cy, int32_t r, const uint32_t* source)
@@ -461,8 +418,8 @@ void* CDrawI::OnFillCircle(void* parm)
     StepRanges ranges;
     ranges.AddAlong(cy, 1, h);
     ranges.AddAlong(cy, -1, h);
-    ranges.AddAcross(r, cy - h + 1, cy);
-    ranges.AddAcross(r, -cy, h - 1 - cy);
+    ranges.Add(AcrossCircle(r, cy - h + 1, cy));
+    ranges.Add(AcrossCircle(r, -cy, h - 1 - cy));
     WalkDisc(r, ranges, [&](int64_t v, int64_t half) { PutSpan(cx - half, 2 * half, cy + v); });
     return IM_RTN_NOTHING;
 }
@@ -659,8 +616,8 @@ void* CDrawI::OnFillRoundRect(void* parm)
     StepRanges ranges;
     ranges.AddAlong(top, -1, h);
     ranges.AddAlong(bottom, 1, h);
-    ranges.AddAcross(radius, top - h + 1, top);
-    ranges.AddAcross(radius, -bottom, h - 1 - bottom);
+    ranges.Add(AcrossCircle(radius, top - h + 1, top));
+    ranges.Add(AcrossCircle(radius, -bottom, h - 1 - bottom));
     WalkDisc(radius, ranges, [&](int64_t v, int64_t half) {
         if (v != 0)
             PutSpan(l + radius - half, straight + 2 * half, v < 0 ? top + v : bottom + v);
@@ -692,7 +649,7 @@ void CDrawI::ScanRing(const RoundRing& g, uint32_t pixel)
     const int64_t y0 = std::max<int64_t>(g.cy - reach, 0);
     const int64_t y1 = std::min<int64_t>(g.cy + reach + g.extraRows, m_bits.height);
     uint32_t source = pixel;
-    m_source = &source;
+    const SourceScope scope(*this, &source);
     for (int64_t y = y0; y < y1; ++y) {
         const double dy = double(Unstretch(y, g.cy, g.extraRows) - g.cy);
         const double dy2 = dy * dy;
@@ -709,7 +666,7 @@ void CDrawI::ScanRing(const RoundRing& g, uint32_t pixel)
         if (xa >= xb)
             continue;
         MoveTo(int32_t(xa), int32_t(y));
-        for (int64_t x = xa; x < xb; ++x, ++m_curPixel) {
+        for (int64_t x = xa; x < xb; ++x, StepRight()) {
             const int64_t dx = Unstretch(x, g.cx, g.extraCols) - g.cx;
             const int64_t adx = dx < 0 ? -dx : dx;
             if (adx > outer || adx <= hole)
@@ -724,8 +681,7 @@ void CDrawI::ScanRing(const RoundRing& g, uint32_t pixel)
                 // the centre, else through the centre to the far solid edge.
                 const int64_t last = std::min(xb - 1, dx < 0 && rim >= 0 ? g.cx - rim - 1 : g.cx + g.extraCols + solid);
                 source = colour | (solidAlpha << 24);
-                for (;; ++x, ++m_curPixel) {
-                    m_curX = int32_t(x);
+                for (;; ++x, StepRight()) {
                     WritePixel();
                     if (x == last)
                         break;
@@ -741,11 +697,9 @@ void CDrawI::ScanRing(const RoundRing& g, uint32_t pixel)
                 a = RimAlpha(kEdgeCoverage + kCoverageSlope * (g.rOut - d), alpha, g.plainAlpha);
             }
             source = colour | (a << 24);
-            m_curX = int32_t(x);
             WritePixel();
         }
     }
-    m_source = &m_linePixel;
 }
 
 void* CDrawI::OnCircleAA(void* parm)

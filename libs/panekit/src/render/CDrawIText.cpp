@@ -55,11 +55,9 @@ void* CDrawI::OnSetFont(void* parm)
     MSGS_SvcWCmpI same{faceText, m_faceName.c_str()};
     const bool keep = m_font && pgp[hServices] && MsgI32(pgp[hServices]->Msg(MSG_SvcWCmpI, &same)) == 0;
     if (!keep) {
-        if (m_font)
-            m_font->Release();
-        m_font = nullptr;
+        m_font.Reset();
         if (IMObject* fonts = pgp[hIntFontMgr])
-            m_font = static_cast<IMObject*>(fonts->Msg(MSG_IntFontGetFont, const_cast<char16_t*>(face)));
+            m_font.Reset(static_cast<IMObject*>(fonts->Msg(MSG_IntFontGetFont, const_cast<char16_t*>(face))));
         m_faceName = faceText;
     }
     if (m_font)

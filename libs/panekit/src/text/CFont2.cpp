@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "basekit/core/IntMath.h"
 #include "bidi/BiDiClassTable.h"
 #include "panekit/bidi/IBiDi.h"
 #include "panekit/typeface/IFontMgr2.h"
@@ -23,12 +24,6 @@ constexpr int32_t kEndCaretArrow = 3;
 constexpr int32_t kNoTop = std::numeric_limits<int32_t>::min();
 constexpr int32_t kNoBottom = 0x7FFFFFF0;
 constexpr char16_t kSubstitutedFor[] = u" - substituted for ";
-
-int32_t Clamp32(int64_t v)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
 
 // Whole pixels of a 26.6 value, and a pixel value in 26.6.
 int32_t Px(int64_t v) { return Clamp32(v >> 6); }

@@ -1,0 +1,226 @@
+#pragma once
+// The renderer's pixel-operations floor. Shapes decide where pixels go
+// (spans, coverage); these free functions on runs of pixels decide how they
+// are written: a fill stores one value, a constant blend lays one colour
+// over a run, a per-pixel blend lays a run of source pixels over another,
+// and a coverage run lays one colour over a run at the opacities of a row
+// of coverage bytes. Every kernel writes exactly what the scalar form below
+// writes pixel by pixel; the wide ones only do it several pixels at a time.
+//
+// The instruction set is chosen once, when a renderer is made (PickKernels),
+// and the renderer keeps the table: nothing here tests the processor per
+// call, and nothing here holds state.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "basekit/images/PixelMath.h"
+
+namespace pixelops {
+
+constexpr uint32_t kAlphaMask = 0xFF000000u;
+constexpr uint32_t kColourMask = 0x00FFFFFFu;
+constexpr uint32_t kOpaque = 255;
+
+inline uint32_t Channel(uint32_t px, int shift) { return (px >> shift) & 0xFFu; }
+
+inline uint32_t Pack(uint32_t b, uint32_t g, uint32_t r, uint32_t a) { return b | (g << 8) | (r << 16) | (a << 24); }
+
+// a * x + (255 - a) * y for every colour channel of two pixels, rounded,
+// with the alpha byte given.
+inline uint32_t MixColour(uint32_t a, uint32_t x, uint32_t y, uint32_t alpha)
+{
+    return Pack(MixChannel(a, Channel(x, 0), Channel(y, 0)), MixChannel(a, Channel(x, 8), Channel(y, 8)),
+                MixChannel(a, Channel(x, 16), Channel(y, 16)), alpha);
+}
+
+// Dimmed drawing halves the alpha of every source pixel.
+inline uint32_t Dim(uint32_t c) { return ((c >> 1) & 0x7F000000u) | (c & kColourMask); }
+
+// How the blend of modes 0-3 (and any above 5) sets the alpha byte. The
+// colour is blended by the source alpha sA in every mode. In mode 1,
+// dA + div255((255 - dA) * sA) equals the colour formula applied to the
+// alpha byte with a source alpha of 255, so all four bytes share one formula
+// and the other modes only replace the alpha afterwards.
+enum class AlphaRule : uint8_t { Opaque, Formula, Source, Kept };
+
+inline AlphaRule AlphaRuleOf(uint32_t mode)
+{
+    switch (mode) {
+    case 0: return AlphaRule::Opaque;
+    case 1: return AlphaRule::Formula;
+    case 2: return AlphaRule::Source;
+    }
+    return AlphaRule::Kept;
+}
+
+// Whether a source of alpha 0 leaves the pixel below exactly as it was in
+// this mode (the colour keeps, and the alpha is the formula's or kept).
+inline bool KeepsOnClear(uint32_t mode) { return mode == 1 || mode == 3 || mode > 5; }
+
+// One source colour over pixels in one mode of 0-3 (or above 5).
+struct ConstantBlend {
+    uint32_t a;        // the source's alpha
+    uint32_t source;   // the source with its alpha byte as the formula takes it
+    AlphaRule rule;
+
+    ConstantBlend(uint32_t s, uint32_t mode)
+        : a(s >> 24), source((s & kColourMask) | (mode == 1 ? kAlphaMask : 0)), rule(AlphaRuleOf(mode))
+    {
+    }
+
+    uint32_t operator()(uint32_t d) const
+    {
+        const uint32_t mixed = MixColour(a, source, d, MixChannel(a, Channel(source, 24), Channel(d, 24)));
+        switch (rule) {
+        case AlphaRule::Opaque: return mixed | kAlphaMask;
+        case AlphaRule::Formula: return mixed;
+        case AlphaRule::Source: return (mixed & kColourMask) | (a << 24);
+        case AlphaRule::Kept: break;
+        }
+        return (mixed & kColourMask) | (d & kAlphaMask);
+    }
+
+    // The 16-bit lane term s * a + 128 of one byte of the source.
+    int16_t Bias(int shift) const { return int16_t(Channel(source, shift) * a + 128); }
+};
+
+// How a run of source pixels is laid over the pixels below.
+struct PixelSource {
+    uint32_t mode;   // the blend mode, 0-3 or above 5
+    bool dim;        // every source alpha is halved first
+    bool copy;       // every source pixel is stored as it is
+};
+
+// One source pixel by those rules: an opaque source (or any, copying) is
+// stored, a clear one left out where the mode keeps the pixel, the rest
+// blended.
+inline void BlendPixel(uint32_t* d, uint32_t s, const PixelSource& how)
+{
+    if (how.dim)
+        s = Dim(s);
+    const uint32_t a = s >> 24;
+    if (a == kOpaque || how.copy)
+        *d = s;
+    else if (a != 0 || !KeepsOnClear(how.mode))
+        *d = ConstantBlend(s, how.mode)(*d);
+}
+
+// One pixel under coverage c in mode 1: with the source alpha byte taken as
+// 255 every byte is div255(c * s + (255 - c) * d), so coverage 0 gives the
+// pixel back and 255 the opaque colour.
+inline uint32_t CoverPixel(uint32_t d, uint32_t colour, uint32_t c)
+{
+    const uint32_t s = colour | kAlphaMask;
+    return MixColour(c, s, d, MixChannel(c, Channel(s, 24), Channel(d, 24)));
+}
+
+// Coverage accumulating in a byte buffer: a pen byte p stamped at opacity a
+// adds div255(p * a) over d without passing 255, div255(q * (255 - d)) of
+// it. Eight bytes at a time in 16-bit lanes, where every intermediate stays
+// below 65536 and the result is exact.
+using CoverBytes8 = uint8_t __attribute__((vector_size(8)));
+using CoverWords8 = uint16_t __attribute__((vector_size(16)));
+
+// A pen of only 0 and 255 (the wide ones) needs no product for div255(p * a):
+// it is a where the pen is 255 and 0 elsewhere.
+inline CoverWords8 AddCoverage8(CoverWords8 d, const uint8_t* pen, uint16_t a, bool binaryPen)
+{
+    CoverBytes8 pb;
+    std::memcpy(&pb, pen, sizeof pb);
+    const CoverWords8 p = __builtin_convertvector(pb, CoverWords8);
+    const CoverWords8 q = binaryPen ? (p & a) : Div255(CoverWords8(p * a));
+    return d + Div255(CoverWords8(q * (uint16_t(255) - d)));
+}
+
+// One byte of the same.
+inline uint8_t AddCoverage(uint32_t d, uint32_t p, uint32_t a) { return uint8_t(d + Div255(Div255(p * a) * (255 - d))); }
+
+// Runs shorter than this are filled inline by FillShort; the kernels' fill
+// takes the longer ones.
+constexpr size_t kWideFill = 16;
+
+// Stores n < kWideFill words of one value. Polygon spans are often only a
+// few pixels long and of every length, so they are written as two
+// overlapping blocks of a fixed size instead of a loop whose end is
+// mispredicted.
+inline void FillShort(uint32_t* p, size_t n, uint32_t v)
+{
+    const uint32_t block[8] = {v, v, v, v, v, v, v, v};
+    if (n >= 8) {
+        std::memcpy(p, block, 32);
+        std::memcpy(p + n - 8, block, 32);
+    } else if (n >= 4) {
+        std::memcpy(p, block, 16);
+        std::memcpy(p + n - 4, block, 16);
+    } else if (n >= 2) {
+        std::memcpy(p, block, 8);
+        std::memcpy(p + n - 2, block, 8);
+    } else if (n == 1) {
+        *p = v;
+    }
+}
+
+// One instruction set's kernels. Each takes a run of any length but fill,
+// which takes runs of kWideFill pixels and more.
+struct PixelKernels {
+    const char* name;
+    void (*fill)(uint32_t* p, size_t n, uint32_t v);
+    void (*blend)(uint32_t* p, size_t n, uint32_t s, uint32_t mode);
+    void (*blendPixels)(uint32_t* d, const uint32_t* s, size_t n, const PixelSource& how);
+    void (*cover)(uint32_t* p, const uint8_t* cover, size_t n, uint32_t colour);
+};
+
+// The plain kernels, one pixel at a time: the reference of the others.
+const PixelKernels& ScalarKernels();
+// The SSE2 and AVX2 kernels; null where this build or this processor lacks
+// the instruction set.
+const PixelKernels* Sse2Kernels();
+const PixelKernels* Avx2Kernels();
+// The widest kernels this processor runs; asked once per renderer.
+const PixelKernels& PickKernels();
+
+// The entry points a writer calls: short runs stay inline, longer ones go
+// to the chosen kernels.
+inline void FillRun(const PixelKernels& k, uint32_t* p, size_t n, uint32_t v)
+{
+    if (n < kWideFill)
+        FillShort(p, n, v);
+    else
+        k.fill(p, n, v);
+}
+
+inline void BlendRun(const PixelKernels& k, uint32_t* p, size_t n, uint32_t s, uint32_t mode)
+{
+    if (n == 1)
+        *p = ConstantBlend(s, mode)(*p);
+    else
+        k.blend(p, n, s, mode);
+}
+
+// The kernels of each instruction set, for the tables.
+namespace scalar {
+void Fill(uint32_t* p, size_t n, uint32_t v);
+void Blend(uint32_t* p, size_t n, uint32_t s, uint32_t mode);
+void BlendPixels(uint32_t* d, const uint32_t* s, size_t n, const PixelSource& how);
+void Cover(uint32_t* p, const uint8_t* cover, size_t n, uint32_t colour);
+}  // namespace scalar
+
+#if defined(__x86_64__)
+namespace sse2 {
+void Fill(uint32_t* p, size_t n, uint32_t v);
+void Blend(uint32_t* p, size_t n, uint32_t s, uint32_t mode);
+void BlendPixels(uint32_t* d, const uint32_t* s, size_t n, const PixelSource& how);
+void Cover(uint32_t* p, const uint8_t* cover, size_t n, uint32_t colour);
+}  // namespace sse2
+
+// The AVX2 kernels do whole groups of eight and leave the rest to SSE2's.
+namespace avx2 {
+void Fill(uint32_t* p, size_t n, uint32_t v);
+void Blend(uint32_t* p, size_t n, uint32_t s, uint32_t mode);
+void BlendPixels(uint32_t* d, const uint32_t* s, size_t n, const PixelSource& how);
+}  // namespace avx2
+#endif
+
+}  // namespace pixelops

@@ -1,0 +1,140 @@
+// The AVX2 kernels of the pixel-operations floor: eight pixels at a time in
+// 16-bit lanes, the groups left over handed to the SSE2 kernels. The 256-bit
+// unpacks and packs work within each 128-bit half, so the pixels come back
+// in their order. Only the functions below are built for AVX2; the renderer
+// calls them only where the processor has it (Avx2Kernels).
+#include "render/PixelOps.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+namespace pixelops::avx2 {
+namespace {
+
+inline __m256i Div255Lanes(__m256i q) { return _mm256_srli_epi16(_mm256_add_epi16(q, _mm256_srli_epi16(q, 8)), 8); }
+
+template <AlphaRule R>
+size_t BlendGroups(const ConstantBlend& b, uint32_t* p, size_t n)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i weight = _mm256_set1_epi16(int16_t(255 - b.a));
+    const __m256i bias = _mm256_set1_epi64x(int64_t(uint16_t(b.Bias(0))) | int64_t(uint16_t(b.Bias(8))) << 16 |
+                                            int64_t(uint16_t(b.Bias(16))) << 32 |
+                                            int64_t(uint16_t(b.Bias(24))) << 48);
+    const __m256i alphaMask = _mm256_set1_epi32(int32_t(kAlphaMask));
+    const __m256i colourMask = _mm256_set1_epi32(int32_t(kColourMask));
+    const __m256i sourceAlpha = _mm256_set1_epi32(int32_t(b.a << 24));
+    auto mix = [&](__m256i d8) { return Div255Lanes(_mm256_add_epi16(_mm256_mullo_epi16(d8, weight), bias)); };
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        auto* at = reinterpret_cast<__m256i*>(p + i);
+        const __m256i d = _mm256_loadu_si256(at);
+        __m256i r = _mm256_packus_epi16(mix(_mm256_unpacklo_epi8(d, zero)), mix(_mm256_unpackhi_epi8(d, zero)));
+        if constexpr (R == AlphaRule::Opaque)
+            r = _mm256_or_si256(r, alphaMask);
+        else if constexpr (R == AlphaRule::Source)
+            r = _mm256_or_si256(_mm256_and_si256(r, colourMask), sourceAlpha);
+        else if constexpr (R == AlphaRule::Kept)
+            r = _mm256_or_si256(_mm256_and_si256(r, colourMask), _mm256_and_si256(d, alphaMask));
+        _mm256_storeu_si256(at, r);
+    }
+    return i;
+}
+
+inline __m256i MixHalf(__m256i s16, __m256i x16, __m256i d16)
+{
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
+    const __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+    const __m256i q = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(x16, a), _mm256_mullo_epi16(d16, ia)),
+                                       _mm256_set1_epi16(128));
+    // The high half of q x 257, as in the SSE2 kernel.
+    return _mm256_mulhi_epu16(q, _mm256_set1_epi16(257));
+}
+
+}  // namespace
+
+// Aligned 32-byte writes with one unaligned write over each ragged end.
+void Fill(uint32_t* p, size_t n, uint32_t v)
+{
+    const __m256i w = _mm256_set1_epi32(int32_t(v));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), w);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + n - 8), w);
+    // The first aligned address after p, and the last whole aligned block.
+    auto* at = reinterpret_cast<__m256i*>((reinterpret_cast<uintptr_t>(p) + 32) & ~uintptr_t(31));
+    auto* end = reinterpret_cast<__m256i*>(reinterpret_cast<uintptr_t>(p + n) & ~uintptr_t(31));
+    for (; at + 4 <= end; at += 4) {
+        _mm256_store_si256(at, w);
+        _mm256_store_si256(at + 1, w);
+        _mm256_store_si256(at + 2, w);
+        _mm256_store_si256(at + 3, w);
+    }
+    for (; at < end; ++at)
+        _mm256_store_si256(at, w);
+}
+
+void Blend(uint32_t* p, size_t n, uint32_t s, uint32_t mode)
+{
+    const ConstantBlend b(s, mode);
+    size_t i = 0;
+    switch (b.rule) {
+    case AlphaRule::Opaque: i = BlendGroups<AlphaRule::Opaque>(b, p, n); break;
+    case AlphaRule::Formula: i = BlendGroups<AlphaRule::Formula>(b, p, n); break;
+    case AlphaRule::Source: i = BlendGroups<AlphaRule::Source>(b, p, n); break;
+    case AlphaRule::Kept: i = BlendGroups<AlphaRule::Kept>(b, p, n); break;
+    }
+    sse2::Blend(p + i, n - i, s, mode);
+}
+
+void BlendPixels(uint32_t* d, const uint32_t* src, size_t n, const PixelSource& how)
+{
+    if (how.copy) {
+        sse2::BlendPixels(d, src, n, how);
+        return;
+    }
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaByte = _mm256_set1_epi32(int32_t(kAlphaMask));
+    const __m256i alphaLane = _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
+    const bool keepOnClear = KeepsOnClear(how.mode);
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        if (how.dim)
+            sv = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(sv, 1), _mm256_set1_epi32(0x7F000000)),
+                                 _mm256_and_si256(sv, _mm256_set1_epi32(int32_t(kColourMask))));
+        auto* at = reinterpret_cast<__m256i*>(d + i);
+        const __m256i alpha = _mm256_srli_epi32(sv, 24);
+        const __m256i opaque = _mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(int32_t(kOpaque)));
+        if (_mm256_movemask_epi8(opaque) == -1) {
+            _mm256_storeu_si256(at, sv);
+            continue;
+        }
+        if (keepOnClear && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1)
+            continue;
+        const __m256i dv = _mm256_loadu_si256(at);
+        const __m256i slo = _mm256_unpacklo_epi8(sv, zero);
+        const __m256i shi = _mm256_unpackhi_epi8(sv, zero);
+        __m256i mixed =
+            _mm256_packus_epi16(MixHalf(slo, _mm256_or_si256(slo, alphaLane), _mm256_unpacklo_epi8(dv, zero)),
+                                MixHalf(shi, _mm256_or_si256(shi, alphaLane), _mm256_unpackhi_epi8(dv, zero)));
+        if (how.mode == 0)
+            mixed = _mm256_or_si256(mixed, alphaByte);
+        else if (how.mode == 2)
+            mixed = _mm256_or_si256(_mm256_andnot_si256(alphaByte, mixed), _mm256_and_si256(alphaByte, sv));
+        else if (how.mode != 1)
+            mixed = _mm256_or_si256(_mm256_andnot_si256(alphaByte, mixed), _mm256_and_si256(alphaByte, dv));
+        // An opaque source replaces the pixel in the modes that keep its
+        // alpha; modes 0 to 2 give it back from the blend unchanged.
+        if (how.mode > 2)
+            mixed = _mm256_or_si256(_mm256_and_si256(opaque, sv), _mm256_andnot_si256(opaque, mixed));
+        _mm256_storeu_si256(at, mixed);
+    }
+    sse2::BlendPixels(d + i, src + i, n - i, how);
+}
+
+}  // namespace pixelops::avx2
+
+#pragma GCC pop_options
+#endif

@@ -1,0 +1,197 @@
+// The pixel-operations floor on its own: every wide kernel must write what
+// the plain kernel writes, at every run length (each remainder of the wide
+// groups, below and above the fill's wide threshold) and every alignment,
+// and nothing outside the run.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "render/PixelOps.h"
+
+namespace {
+
+using namespace pixelops;
+
+constexpr size_t kMaxRun = 48;        // past 16 + every remainder of 8 and 4
+constexpr size_t kAlignments = 8;     // every start within a 32-byte block
+constexpr size_t kGuard = 8;          // untouched words on each side of a run
+constexpr uint32_t kGuardWord = 0xDEADBEEF;
+constexpr uint32_t kModes[] = {0, 1, 2, 3, 6, 9};   // 4 and 5 never reach the floor
+
+// The wide tables this processor runs.
+std::vector<const PixelKernels*> WideKernels()
+{
+    std::vector<const PixelKernels*> out;
+    for (const PixelKernels* k : {Sse2Kernels(), Avx2Kernels()})
+        if (k)
+            out.push_back(k);
+    return out;
+}
+
+// A buffer with guard words around a run that starts at a given alignment.
+struct Row {
+    std::vector<uint32_t> words;
+    size_t start;
+
+    Row(size_t n, size_t align, std::mt19937& gen)
+        : words(kGuard + kAlignments + n + kGuard, kGuardWord), start(kGuard + align)
+    {
+        for (size_t i = 0; i < n; ++i)
+            words[start + i] = uint32_t(gen());
+    }
+    uint32_t* Run() { return words.data() + start; }
+};
+
+// Source pixels whose alphas include the ones the kernels treat apart:
+// groups all opaque, groups all clear, and every mixture.
+std::vector<uint32_t> Sources(size_t n, std::mt19937& gen)
+{
+    std::vector<uint32_t> s(n);
+    const uint32_t pattern = gen() % 4;
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t colour = uint32_t(gen()) & kColourMask;
+        uint32_t alpha = uint32_t(gen()) & 0xFF;
+        if (pattern == 1 || (pattern == 3 && i % 16 < 8))
+            alpha = 0xFF;
+        else if (pattern == 2 || (pattern == 3 && i % 16 >= 12))
+            alpha = 0;
+        s[i] = (alpha << 24) | colour;
+    }
+    return s;
+}
+
+std::vector<uint8_t> Coverage(size_t n, std::mt19937& gen)
+{
+    std::vector<uint8_t> c(n);
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t r = uint32_t(gen());
+        c[i] = (i / 4) % 3 == 0 ? 0 : (r % 4 == 0 ? 255 : uint8_t(r >> 8));
+    }
+    return c;
+}
+
+// Runs one operation through the plain table and a wide one over the same
+// pixels and compares the whole buffers, guards included.
+template <class Op>
+void ExpectSameAsScalar(const PixelKernels& wide, size_t minRun, uint32_t seed, Op&& op)
+{
+    for (size_t n = minRun; n <= kMaxRun; ++n)
+        for (size_t align = 0; align < kAlignments; ++align) {
+            std::mt19937 genA(seed + uint32_t(n * 31 + align));
+            std::mt19937 genB(seed + uint32_t(n * 31 + align));
+            Row a(n, align, genA);
+            Row b(n, align, genB);
+            op(ScalarKernels(), a.Run(), n, genA);
+            op(wide, b.Run(), n, genB);
+            ASSERT_EQ(a.words, b.words) << wide.name << ": run of " << n << " at word " << align;
+        }
+}
+
+TEST(PixelOpsTest, Div255RoundsEveryProductToTheNearest)
+{
+    for (uint32_t p = 0; p <= 255 * 255; ++p)
+        ASSERT_EQ(Div255(p), (2 * p + 255) / 510) << p;
+}
+
+TEST(PixelOpsTest, WideFillsStoreExactlyTheRun)
+{
+    for (const PixelKernels* k : WideKernels())
+        ExpectSameAsScalar(*k, kWideFill, 1, [](const PixelKernels& t, uint32_t* p, size_t n, std::mt19937& gen) {
+            t.fill(p, n, uint32_t(gen()));
+        });
+}
+
+TEST(PixelOpsTest, ShortFillsStoreExactlyTheRun)
+{
+    for (size_t n = 0; n < kWideFill; ++n) {
+        std::vector<uint32_t> words(n + 2 * kGuard, kGuardWord);
+        FillShort(words.data() + kGuard, n, 7);
+        for (size_t i = 0; i < words.size(); ++i)
+            ASSERT_EQ(words[i], i >= kGuard && i < kGuard + n ? 7u : kGuardWord) << "run of " << n << ", word " << i;
+    }
+}
+
+TEST(PixelOpsTest, WideConstantBlendsMatchTheScalarBlendInEveryMode)
+{
+    const uint32_t alphas[] = {0, 1, 0x80, 0xFE, 0xFF};
+    for (const PixelKernels* k : WideKernels())
+        for (uint32_t mode : kModes)
+            for (uint32_t alpha : alphas)
+                ExpectSameAsScalar(*k, 0, mode * 7 + alpha,
+                                   [&](const PixelKernels& t, uint32_t* p, size_t n, std::mt19937& gen) {
+                                       t.blend(p, n, (alpha << 24) | (uint32_t(gen()) & kColourMask), mode);
+                                   });
+}
+
+TEST(PixelOpsTest, WidePerPixelBlendsMatchTheScalarBlend)
+{
+    for (const PixelKernels* k : WideKernels())
+        for (uint32_t mode : kModes)
+            for (bool dim : {false, true})
+                for (bool copy : {false, true})
+                    ExpectSameAsScalar(*k, 0, mode * 4 + (dim ? 2 : 0) + (copy ? 1 : 0),
+                                       [&](const PixelKernels& t, uint32_t* p, size_t n, std::mt19937& gen) {
+                                           const std::vector<uint32_t> s = Sources(n, gen);
+                                           t.blendPixels(p, s.data(), n, PixelSource{mode, dim, copy});
+                                       });
+}
+
+TEST(PixelOpsTest, WideCoverageRunsMatchTheScalarRun)
+{
+    for (const PixelKernels* k : WideKernels())
+        ExpectSameAsScalar(*k, 0, 5, [](const PixelKernels& t, uint32_t* p, size_t n, std::mt19937& gen) {
+            const std::vector<uint8_t> c = Coverage(n, gen);
+            t.cover(p, c.data(), n, uint32_t(gen()) & kColourMask);
+        });
+}
+
+// The plain kernels against the formulas written out.
+TEST(PixelOpsTest, ScalarKernelsFollowTheBlendFormulas)
+{
+    const uint32_t d = 0x40806020;
+    const uint32_t s = 0x80FF0010;
+    auto mix = [](uint32_t a, uint32_t x, uint32_t y) { return (a * x + (255 - a) * y + 127) / 255; };
+    struct Case {
+        uint32_t mode;
+        uint32_t alpha;
+    } cases[] = {{0, 0xFF}, {1, mix(0x80, 0xFF, 0x40)}, {2, 0x80}, {3, 0x40}, {9, 0x40}};
+    for (const Case& c : cases) {
+        uint32_t p = d;
+        ScalarKernels().blend(&p, 1, s, c.mode);
+        const uint32_t colour = mix(0x80, 0xFF, 0x80) << 16 | mix(0x80, 0x00, 0x60) << 8 | mix(0x80, 0x10, 0x20);
+        EXPECT_EQ(p, c.alpha << 24 | colour) << "mode " << c.mode;
+    }
+    uint32_t p[3] = {d, d, d};
+    const uint8_t cover[3] = {0, 0x80, 0xFF};
+    ScalarKernels().cover(p, cover, 3, 0x00FF0010);
+    EXPECT_EQ(p[0], d);
+    EXPECT_EQ(p[1], mix(0x80, 0xFF, 0x40) << 24 | mix(0x80, 0xFF, 0x80) << 16 | mix(0x80, 0, 0x60) << 8 |
+                        mix(0x80, 0x10, 0x20));
+    EXPECT_EQ(p[2], 0xFFFF0010u);
+}
+
+TEST(PixelOpsTest, CoverageAddsEightBytesAsOneByOne)
+{
+    std::mt19937 gen(9);
+    for (int round = 0; round < 2000; ++round) {
+        uint8_t pen[8];
+        uint8_t d[8];
+        const bool binary = round % 2 == 0;
+        for (int i = 0; i < 8; ++i) {
+            pen[i] = binary ? (gen() % 2 ? 255 : 0) : uint8_t(gen());
+            d[i] = uint8_t(gen() % 3 == 0 ? 255 : gen());
+        }
+        const uint16_t a = uint16_t(gen() & 0xFF);
+        CoverBytes8 db;
+        std::memcpy(&db, d, 8);
+        const CoverBytes8 sum =
+            __builtin_convertvector(AddCoverage8(__builtin_convertvector(db, CoverWords8), pen, a, binary), CoverBytes8);
+        for (int i = 0; i < 8; ++i)
+            ASSERT_EQ(sum[i], AddCoverage(d[i], pen[i], a)) << "round " << round << ", byte " << i;
+    }
+}
+
+}  // namespace
