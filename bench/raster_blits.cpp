@@ -78,11 +78,10 @@ void BM_Ours(benchmark::State& state)
     const RECT whole{0, 0, kDestW - 1, kDestH - 1};
     for (auto _ : state) {
         if (s.turned) {
-            MSGS_DrawImageRotated m{src.Get(), kDestW / 2, kDestH / 2, s.outW, s.outH, nullptr, kAngle};
-            draw->Msg(MSG_DrawImageRotated, &m);
+            draw->DrawImageRotated(
+                MSGS_DrawImageRotated{src.Get(), kDestW / 2, kDestH / 2, s.outW, s.outH, nullptr, kAngle});
         } else {
-            MSGS_DrawImageBlend m{src.Get(), &whole, nullptr};
-            draw->Msg(MSG_DrawImageBlend, &m);
+            draw->DrawImageBlend(src.Get(), &whole, nullptr);
         }
         benchmark::DoNotOptimize(dest->ImgGetBits()->pixels[0]);
     }

@@ -50,8 +50,7 @@ void BM_RendererPolygons(benchmark::State& state)
     draw->DrawSetFillColor(0xFF3366CC);
     for (auto _ : state) {
         for (const auto& ring : scene) {
-            MSGS_DrawPolyline m{ring.data(), int32_t(ring.size())};
-            draw->Msg(MSG_DrawFillPolygon, &m);
+            draw->DrawFillPolygon(ring.data(), int32_t(ring.size()));
         }
         benchmark::ClobberMemory();
     }

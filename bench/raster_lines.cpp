@@ -101,10 +101,14 @@ void OursLines(benchmark::State& state, bool aa)
 {
     const Scenes& s = TheScenes();
     Ours ours;
-    ours.Draw()->Msg(aa ? MSG_DrawAllowAntiAlias : MSG_DrawNoAntiAlias, nullptr);
+    if (aa)
+        ours.Draw()->DrawAllowAntiAlias();
+    else
+        ours.Draw()->DrawNoAntiAlias();
     size_t i = 0;
     for (auto _ : state) {
-        ours.Draw()->Msg(MSG_DrawLine, const_cast<MSGS_DrawLine*>(&s.lines[i]));
+        const MSGS_DrawLine& l = s.lines[i];
+        ours.Draw()->DrawLine(l.x1, l.y1, l.x2, l.y2);
         i = (i + 1) % kLines;
     }
     state.SetItemsProcessed(int64_t(state.iterations()));
@@ -141,8 +145,7 @@ void BM_OursWidePolylines(benchmark::State& state)
     const int32_t radius = int32_t(state.range(0));
     size_t i = 0;
     for (auto _ : state) {
-        MSGS_DrawPolylineAA m{&s.polylines[i * kPolylinePoints], kPolylinePoints, radius};
-        ours.Draw()->Msg(MSG_DrawPolylineAA, &m);
+        ours.Draw()->DrawPolylineAA(&s.polylines[i * kPolylinePoints], kPolylinePoints, radius);
         i = (i + 1) % kPolylines;
     }
     state.SetItemsProcessed(int64_t(state.iterations()));

@@ -66,13 +66,11 @@ public:
 
     void Ring(const Place& p, int32_t r)
     {
-        MSGS_DrawCircleAA m{p.x, p.y, r, 0};
-        m_draw->Msg(MSG_DrawCircleAA, &m);
+        m_draw->DrawCircleAA(p.x, p.y, r, 0);
     }
     void Disc(const Place& p, int32_t r)
     {
-        MSGS_DrawCircle m{p.x, p.y, r};
-        m_draw->Msg(MSG_DrawFillCircleAA, &m);
+        m_draw->DrawFillCircleAA(p.x, p.y, r);
     }
 
 private:

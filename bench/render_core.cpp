@@ -70,9 +70,9 @@ public:
     void Clip(const ClipRects& c)
     {
         for (const RECT& r : c.include)
-            m_draw->Msg(MSG_DrawClipRect, const_cast<RECT*>(&r));
+            m_draw->DrawClipRect(r);
         for (const RECT& r : c.exclude)
-            m_draw->Msg(MSG_DrawClipExcludeRect, const_cast<RECT*>(&r));
+            m_draw->DrawClipExcludeRect(r);
     }
 
 private:
@@ -227,8 +227,7 @@ void BM_ClipTest_Ours(benchmark::State& state)
     OurRenderer r;
     const std::vector<tagPOINT> star = Star(100);
     if (state.range(0) == 100) {
-        MSGS_DrawClipPolygon m{star.data(), int32_t(star.size())};
-        r.Draw()->Msg(MSG_DrawClipPolygon, &m);
+        r.Draw()->DrawClipPolygon(star.data(), int32_t(star.size()));
     } else {
         r.Clip(ClipsFor(int(state.range(0))));
     }
@@ -236,8 +235,7 @@ void BM_ClipTest_Ours(benchmark::State& state)
         int inside = 0;
         for (int32_t y = 0; y < kH; y += kProbeStep)
             for (int32_t x = 0; x < kW; x += kProbeStep) {
-                tagPOINT p{x, y};
-                inside += MsgBool(r.Draw()->Msg(MSG_DrawClipTestPoint, &p));
+                inside += r.Draw()->DrawClipTestPoint(x, y);
             }
         benchmark::DoNotOptimize(inside);
     }

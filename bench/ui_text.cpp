@@ -92,15 +92,13 @@ void BM_RendererText(benchmark::State& state)
     const bool warm = state.range(1) != 0;
     Fonts fonts;
     IDraw* draw = fonts.Draw();
-    MSGS_DrawSetFont select{u"DejaVuSans.ttf", size * 5 / 4, 0, 0, 0};
-    draw->Msg(MSG_DrawSetFont, &select);
+    draw->DrawSetFont(u"DejaVuSans.ttf", size * 5 / 4, 0, false, false);
     draw->DrawSetTextColor(0xFF202020);
     auto* face = static_cast<IMObject*>(pgp[hIntFontMgr]->Msg(MSG_IntFontGet, const_cast<char16_t*>(u"DejaVuSans.ttf")));
     const std::vector<std::u16string> lines = Paragraph(size);
     auto drawAll = [&] {
         for (size_t i = 0; i < lines.size(); ++i) {
-            MSGS_DrawText t{0, LineY(i, size), lines[i].c_str()};
-            draw->Msg(MSG_DrawText, &t);
+            draw->DrawText(0, LineY(i, size), lines[i].c_str());
         }
     };
     if (warm)

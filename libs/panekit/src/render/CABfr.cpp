@@ -36,13 +36,13 @@ CABfr::~CABfr()
         System()->SysFree(m_buffer);
 }
 
-void* CABfr::Msg(uint32_t id, void* parm)
+void* CABfr::Msg(MSGDISPATCH)
 {
-    switch (id) {
-    case MSG_ABfrSetRect: return OnSetRect(parm);
-    case MSG_ABfrSetPen: return OnSetPen(parm);
-    case MSG_ABfrStroke: return OnStroke(parm);
-    case MSG_ABfrOutput: return OnOutput(parm);
+    switch (MSGID) {
+    case MSG_ABfrSetRect: return OnSetRect(MPPTR);
+    case MSG_ABfrSetPen: return OnSetPen(MPPTR);
+    case MSG_ABfrStroke: return OnStroke(MPPTR);
+    case MSG_ABfrOutput: return OnOutput(MPPTR);
     }
     return IM_RTN_IGNORED;
 }
@@ -74,9 +74,9 @@ bool CABfr::SetRect(int32_t x, int32_t y, int64_t w, int64_t h)
     return true;
 }
 
-void* CABfr::OnSetRect(void* parm)
+void* CABfr::OnSetRect(MSGP)
 {
-    MPARMPTRV(const MSGS_ABfrSetRect*, m, parm);
+    MPARMPTR(const MSGS_ABfrSetRect*, m);
     if (m)
         SetRect(m->x, m->y, m->w, m->h);
     return IM_RTN_NOTHING;
@@ -112,9 +112,9 @@ void CABfr::SetPen(int32_t radius)
     m_penBinary = std::all_of(m_penPadded.begin(), m_penPadded.end(), [](uint8_t p) { return p == 0 || p == 255; });
 }
 
-void* CABfr::OnSetPen(void* parm)
+void* CABfr::OnSetPen(MSGP)
 {
-    SetPen(MsgI32(parm));
+    SetPen(MsgI32(MPPTR));
     return IM_RTN_NOTHING;
 }
 
@@ -243,9 +243,9 @@ void CABfr::StampSegment(tagPOINT from, tagPOINT to)
 // target image: pixels beyond the image are never written, so the cut
 // changes nothing that can be seen, and no segment needs a buffer larger
 // than the image.
-void* CABfr::OnStroke(void* parm)
+void* CABfr::OnStroke(MSGP)
 {
-    MPARMPTRV(const MSGS_ABfrStroke*, m, parm);
+    MPARMPTR(const MSGS_ABfrStroke*, m);
     if (!m || !m->target || !m->points || m->n < 2)
         return IM_RTN_NOTHING;
     const IMGBITS* bits = m->target->DrawGetBits();
@@ -268,9 +268,9 @@ void* CABfr::OnStroke(void* parm)
     return IM_RTN_NOTHING;
 }
 
-void* CABfr::OnOutput(void* parm)
+void* CABfr::OnOutput(MSGP)
 {
-    auto* target = static_cast<IDraw*>(static_cast<IMObject*>(parm));
+    auto* target = static_cast<IDraw*>(static_cast<IMObject*>(MPPTR));
     if (!target || m_width == 0)
         return IM_RTN_NOTHING;
     const uint32_t text = target->DrawGetTextColor();

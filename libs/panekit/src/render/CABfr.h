@@ -17,13 +17,13 @@ public:
     CABfr() = default;
     ~CABfr() override;
 
-    void* Msg(uint32_t id, void* parm) override;
+    void* Msg(MSGDISPATCH) override;
 
 private:
-    void* OnSetRect(void* parm);
-    void* OnSetPen(void* parm);
-    void* OnStroke(void* parm);
-    void* OnOutput(void* parm);
+    void* OnSetRect(MSGP);
+    void* OnSetPen(MSGP);
+    void* OnStroke(MSGP);
+    void* OnOutput(MSGP);
 
     bool SetRect(int32_t x, int32_t y, int64_t w, int64_t h);
     void SetPen(int32_t radius);

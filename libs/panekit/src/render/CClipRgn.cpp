@@ -16,19 +16,19 @@ CClipRgn::~CClipRgn()
             e.stencil->Release();
 }
 
-void* CClipRgn::Msg(uint32_t id, void* parm)
+void* CClipRgn::Msg(MSGDISPATCH)
 {
-    switch (id) {
-    case MSG_DrawClipReset: return OnReset(parm);
-    case MSG_DrawClipTestPoint: return OnTestPoint(parm);
+    switch (MSGID) {
+    case MSG_DrawClipReset: return OnReset(MPPTR);
+    case MSG_DrawClipTestPoint: return OnTestPoint(MPPTR);
     case MSG_DrawClipPush: ++m_level; return IM_RTN_NOTHING;
     case MSG_DrawClipPop: return OnPop();
-    case MSG_DrawClipRect: return OnRect(parm, false);
-    case MSG_DrawClipExcludeRect: return OnRect(parm, true);
-    case MSG_DrawClipPolygon: return OnPolygon(parm, false);
-    case MSG_DrawClipExcludePolygon: return OnPolygon(parm, true);
-    case MSG_DrawClipPolyPolygon: return OnPolyPolygon(parm, false);
-    case MSG_DrawClipExcludePolyPolygon: return OnPolyPolygon(parm, true);
+    case MSG_DrawClipRect: return OnRect(MPPTR, false);
+    case MSG_DrawClipExcludeRect: return OnRect(MPPTR, true);
+    case MSG_DrawClipPolygon: return OnPolygon(MPPTR, false);
+    case MSG_DrawClipExcludePolygon: return OnPolygon(MPPTR, true);
+    case MSG_DrawClipPolyPolygon: return OnPolyPolygon(MPPTR, false);
+    case MSG_DrawClipExcludePolyPolygon: return OnPolyPolygon(MPPTR, true);
     case MSG_DrawClipGetBounds: return &m_entries[0].rect;
     }
     return IM_RTN_IGNORED;
@@ -123,17 +123,17 @@ void CClipRgn::Reset(int32_t w, int32_t h)
     m_band.valid = false;
 }
 
-void* CClipRgn::OnReset(void* parm)
+void* CClipRgn::OnReset(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawClipReset*, m, parm);
+    MPARMPTR(const MSGS_DrawClipReset*, m);
     if (m)
         Reset(m->w, m->h);
     return IM_RTN_NOTHING;
 }
 
-void* CClipRgn::OnTestPoint(void* parm)
+void* CClipRgn::OnTestPoint(MSGP)
 {
-    MPARMPTRV(const tagPOINT*, p, parm);
+    MPARMPTR(const tagPOINT*, p);
     return MRTNVAL(p && TestPoint(p->x, p->y) ? 1 : 0);
 }
 
@@ -160,17 +160,17 @@ void CClipRgn::Add(CStencil* stencil, const RECT& rect, bool exclude)
     m_band.valid = false;
 }
 
-void* CClipRgn::OnRect(void* parm, bool exclude)
+void* CClipRgn::OnRect(MSGP, bool exclude)
 {
-    MPARMPTRV(const RECT*, r, parm);
+    MPARMPTR(const RECT*, r);
     if (r)
         Add(nullptr, *r, exclude);
     return IM_RTN_NOTHING;
 }
 
-void* CClipRgn::OnPolygon(void* parm, bool exclude)
+void* CClipRgn::OnPolygon(MSGP, bool exclude)
 {
-    MPARMPTRV(const MSGS_DrawClipPolygon*, m, parm);
+    MPARMPTR(const MSGS_DrawClipPolygon*, m);
     if (!m || m->n < 0)
         return IM_RTN_NOTHING;
     const uint32_t n = uint32_t(m->n);
@@ -178,9 +178,9 @@ void* CClipRgn::OnPolygon(void* parm, bool exclude)
     return IM_RTN_NOTHING;
 }
 
-void* CClipRgn::OnPolyPolygon(void* parm, bool exclude)
+void* CClipRgn::OnPolyPolygon(MSGP, bool exclude)
 {
-    MPARMPTRV(const MSGS_DrawClipPolyPolygon*, m, parm);
+    MPARMPTR(const MSGS_DrawClipPolyPolygon*, m);
     if (!m || m->n < 0)
         return IM_RTN_NOTHING;
     AddStencil(m->pts, m->counts, uint32_t(m->n), exclude);

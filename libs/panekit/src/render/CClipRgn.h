@@ -15,7 +15,7 @@ public:
     CClipRgn();
     ~CClipRgn() override;
 
-    void* Msg(uint32_t id, void* parm) override;
+    void* Msg(MSGDISPATCH) override;
 
     // The pixel writer asks this for every pixel.
     bool TestPoint(int32_t x, int32_t y) const
@@ -64,12 +64,12 @@ private:
         return inside != bool(e.exclude);
     }
 
-    void* OnReset(void* parm);
-    void* OnTestPoint(void* parm);
+    void* OnReset(MSGP);
+    void* OnTestPoint(MSGP);
     void* OnPop();
-    void* OnRect(void* parm, bool exclude);
-    void* OnPolygon(void* parm, bool exclude);
-    void* OnPolyPolygon(void* parm, bool exclude);
+    void* OnRect(MSGP, bool exclude);
+    void* OnPolygon(MSGP, bool exclude);
+    void* OnPolyPolygon(MSGP, bool exclude);
     void AddStencil(const tagPOINT* pts, const uint32_t* counts, uint32_t rings, bool exclude);
 
     // Adds an entry, taking over the stencil's reference; an entry beyond

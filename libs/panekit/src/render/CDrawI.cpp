@@ -35,125 +35,125 @@ CDrawI::~CDrawI()
     FreeSaved();
 }
 
-void* CDrawI::Msg(uint32_t id, void* parm)
+void* CDrawI::Msg(MSGDISPATCH)
 {
-    switch (id) {
+    switch (MSGID) {
     // Image ids answered here.
     case MSG_ImgGetBits: return m_image->Msg(MSG_ImgGetBits, nullptr);
     case MSG_ImgResize: return OnRebind();
     case MSG_ImgReleasing: return IM_RTN_NOTHING;
     case MSG_ImgPresent: return OnSwapSaved();
     case MSG_ImgGetDevice: return &m_device;
-    case MSG_ImgSetLayered: return OnSetLayered(parm);
+    case MSG_ImgSetLayered: return OnSetLayered(MPPTR);
     // Colours and state.
-    case MSG_DrawSetLineColor: return OnSetColor(MsgU32(parm), m_lineColor, m_linePixel);
-    case MSG_DrawSetFillColor: return OnSetColor(MsgU32(parm), m_fillColor, m_fillPixel);
-    case MSG_DrawSetTextColor: return OnSetColor(MsgU32(parm), m_textColor, m_textPixel);
+    case MSG_DrawSetLineColor: return OnSetColor(MsgU32(MPPTR), m_lineColor, m_linePixel);
+    case MSG_DrawSetFillColor: return OnSetColor(MsgU32(MPPTR), m_fillColor, m_fillPixel);
+    case MSG_DrawSetTextColor: return OnSetColor(MsgU32(MPPTR), m_textColor, m_textPixel);
     case MSG_DrawGetLineColor: return MsgParm(m_lineColor);
     case MSG_DrawGetFillColor: return MsgParm(m_fillColor);
     case MSG_DrawGetTextColor: return MsgParm(m_textColor);
-    case MSG_DrawSetLineWidth: m_lineWidth = MsgI32(parm); return MRTNVAL(m_lineWidth);
+    case MSG_DrawSetLineWidth: m_lineWidth = MsgI32(MPPTR); return MRTNVAL(m_lineWidth);
     case MSG_DrawGetLineWidth: return MRTNVAL(m_lineWidth);
-    case MSG_DrawPixel: return OnPixel(parm);
-    case MSG_DrawFillRect: return OnFillRect(parm);
-    case MSG_DrawGetPixel: return OnGetPixel(parm);
-    case MSG_DrawRectOutside: return OnRectOutside(parm);
+    case MSG_DrawPixel: return OnPixel(MPPTR);
+    case MSG_DrawFillRect: return OnFillRect(MPPTR);
+    case MSG_DrawGetPixel: return OnGetPixel(MPPTR);
+    case MSG_DrawRectOutside: return OnRectOutside(MPPTR);
     case MSG_DrawErase: return OnErase();
-    case MSG_DrawSetRevealSaved: return OnSetRevealSaved(parm);
+    case MSG_DrawSetRevealSaved: return OnSetRevealSaved(MPPTR);
     case MSG_DrawNoAntiAlias: m_antiAlias = 0; return IM_RTN_NOTHING;
     case MSG_DrawAllowAntiAlias: m_antiAlias = 1; return IM_RTN_NOTHING;
     case MSG_DrawNoOp: return IM_RTN_NOTHING;
-    case MSG_DrawMask: return OnMask(parm);
-    case MSG_DrawPolylineAA: return OnPolylineAA(parm);
+    case MSG_DrawMask: return OnMask(MPPTR);
+    case MSG_DrawPolylineAA: return OnPolylineAA(MPPTR);
     case MSG_DrawSetBlendMode:
     case MSG_DrawGetBlendMode:
-    case MSG_DrawQueryBlendMode: return OnBlendMode(id, parm);
-    case MSG_DrawSetRecolor: m_recolor = parm ? 1 : 0; return IM_RTN_NOTHING;
-    case MSG_DrawSetDashed: return OnSetDashed(parm);
+    case MSG_DrawQueryBlendMode: return OnBlendMode(MSGID, MPPTR);
+    case MSG_DrawSetRecolor: m_recolor = MPPTR ? 1 : 0; return IM_RTN_NOTHING;
+    case MSG_DrawSetDashed: return OnSetDashed(MPPTR);
     case MSG_DrawIsDashed: return MRTNVAL(m_dashPeriod != 0 ? 1 : 0);
-    case MSG_DrawSetLayered: OnSetLayered(parm); return IM_RTN_NOTHING;
+    case MSG_DrawSetLayered: OnSetLayered(MPPTR); return IM_RTN_NOTHING;
     case MSG_DrawIsLayered: return MRTNVAL(m_layered);
     case MSG_DrawGetDevice: return &m_device;
     case MSG_DrawSwapSaved: return OnSwapSaved();
-    case MSG_DrawPixelAddr: return OnPixelAddr(parm);
-    case MSG_DrawSetImageColors: return OnSetImageColors(parm);
-    case MSG_DrawPresent: m_image->Msg(MSG_ImgUpdate, parm); return IM_RTN_NOTHING;
+    case MSG_DrawPixelAddr: return OnPixelAddr(MPPTR);
+    case MSG_DrawSetImageColors: return OnSetImageColors(MPPTR);
+    case MSG_DrawPresent: m_image->Msg(MSG_ImgUpdate, MPPTR); return IM_RTN_NOTHING;
     case MSG_DrawLockUpdate: m_image->Msg(MSG_ImgLockUpdate, nullptr); return IM_RTN_NOTHING;
     case MSG_DrawUnlockUpdate: m_image->Msg(MSG_ImgUnlockUpdate, nullptr); return IM_RTN_NOTHING;
     case MSG_DrawGetImage: return m_image;
     case MSG_DrawGetBits: return &m_bits;
     case MSG_DrawSaveBits: return OnSaveBits();
     case MSG_DrawRestoreBits: return OnRestoreBits();
-    case MSG_DrawSetBlending: m_copyMode = parm ? 0 : 1; return IM_RTN_NOTHING;
+    case MSG_DrawSetBlending: m_copyMode = MPPTR ? 0 : 1; return IM_RTN_NOTHING;
 
     // Lines and outlines.
-    case MSG_DrawLine: return OnLine(parm);
-    case MSG_DrawRect: return OnRect(parm);
-    case MSG_DrawFrame: return OnFrame(parm);
-    case MSG_DrawCrossHair: return OnCrossHair(parm);
-    case MSG_DrawRect4Colors: return OnRect4Colors(parm);
-    case MSG_DrawPolyline: return OnPolyline(parm);
-    case MSG_DrawPolyPolyline: return OnPolyPolyline(parm);
-    case MSG_DrawRects: return OnRects(parm);
+    case MSG_DrawLine: return OnLine(MPPTR);
+    case MSG_DrawRect: return OnRect(MPPTR);
+    case MSG_DrawFrame: return OnFrame(MPPTR);
+    case MSG_DrawCrossHair: return OnCrossHair(MPPTR);
+    case MSG_DrawRect4Colors: return OnRect4Colors(MPPTR);
+    case MSG_DrawPolyline: return OnPolyline(MPPTR);
+    case MSG_DrawPolyPolyline: return OnPolyPolyline(MPPTR);
+    case MSG_DrawRects: return OnRects(MPPTR);
 
     // Fills, gradients and polygons.
-    case MSG_DrawGradient: return OnGradient(parm);
-    case MSG_DrawArrayPolylines: return OnArrayPolylines(parm);
-    case MSG_DrawFillPolygon: return OnFillPolygon(parm);
-    case MSG_DrawFillPolyPolygon: return OnFillPolyPolygon(parm);
-    case MSG_DrawFillTriangles: return OnFillTriangles(parm);
-    case MSG_DrawPatternRect: return OnPatternRect(parm);
+    case MSG_DrawGradient: return OnGradient(MPPTR);
+    case MSG_DrawArrayPolylines: return OnArrayPolylines(MPPTR);
+    case MSG_DrawFillPolygon: return OnFillPolygon(MPPTR);
+    case MSG_DrawFillPolyPolygon: return OnFillPolyPolygon(MPPTR);
+    case MSG_DrawFillTriangles: return OnFillTriangles(MPPTR);
+    case MSG_DrawPatternRect: return OnPatternRect(MPPTR);
 
     // Circles, arcs, ellipses and rounded rectangles.
-    case MSG_DrawCircle: return OnCircle(parm);
-    case MSG_DrawCircleAA: return OnCircleAA(parm);
-    case MSG_DrawFillCircle: return OnFillCircle(parm);
-    case MSG_DrawFillCircleAA: return OnFillCircleAA(parm);
-    case MSG_DrawArc: return OnArc(parm);
-    case MSG_DrawArcAA: return OnArcAA(parm);
-    case MSG_DrawFillPie: return OnFillPie(parm);
-    case MSG_DrawRoundRect: return OnRoundRect(parm);
-    case MSG_DrawRoundRectAA: return OnRoundRectAA(parm);
-    case MSG_DrawFillRoundRect: return OnFillRoundRect(parm);
-    case MSG_DrawFillRoundRectAA: return OnFillRoundRectAA(parm);
-    case MSG_DrawEllipse: return OnEllipse(parm);
+    case MSG_DrawCircle: return OnCircle(MPPTR);
+    case MSG_DrawCircleAA: return OnCircleAA(MPPTR);
+    case MSG_DrawFillCircle: return OnFillCircle(MPPTR);
+    case MSG_DrawFillCircleAA: return OnFillCircleAA(MPPTR);
+    case MSG_DrawArc: return OnArc(MPPTR);
+    case MSG_DrawArcAA: return OnArcAA(MPPTR);
+    case MSG_DrawFillPie: return OnFillPie(MPPTR);
+    case MSG_DrawRoundRect: return OnRoundRect(MPPTR);
+    case MSG_DrawRoundRectAA: return OnRoundRectAA(MPPTR);
+    case MSG_DrawFillRoundRect: return OnFillRoundRect(MPPTR);
+    case MSG_DrawFillRoundRectAA: return OnFillRoundRectAA(MPPTR);
+    case MSG_DrawEllipse: return OnEllipse(MPPTR);
 
     // Images and pixel-buffer operations.
-    case MSG_DrawStockRound: return OnStockRound(parm);
-    case MSG_DrawStockRoundRestore: return OnStockRoundRestore(parm);
-    case MSG_DrawImage: return OnDrawImage(parm);
-    case MSG_DrawImageCentered: return OnImageCentered(parm);
-    case MSG_DrawImageFit: return OnImageFit(parm);
-    case MSG_DrawImageBlend: return OnImageBlend(parm);
-    case MSG_DrawImageRotated: return OnImageRotated(parm);
-    case MSG_DrawImageStretched: return OnImageStretched(parm);
-    case MSG_DrawImageTwoColor: return OnImageTwoColor(parm);
-    case MSG_DrawImageTiled: return OnImageTiled(parm);
-    case MSG_DrawStockRoundMask: return OnStockRoundMask(parm);
-    case MSG_DrawReplaceColor: return OnReplaceColor(parm);
-    case MSG_DrawSetAllColor: return OnSetAllColor(parm);
+    case MSG_DrawStockRound: return OnStockRound(MPPTR);
+    case MSG_DrawStockRoundRestore: return OnStockRoundRestore(MPPTR);
+    case MSG_DrawImage: return OnDrawImage(MPPTR);
+    case MSG_DrawImageCentered: return OnImageCentered(MPPTR);
+    case MSG_DrawImageFit: return OnImageFit(MPPTR);
+    case MSG_DrawImageBlend: return OnImageBlend(MPPTR);
+    case MSG_DrawImageRotated: return OnImageRotated(MPPTR);
+    case MSG_DrawImageStretched: return OnImageStretched(MPPTR);
+    case MSG_DrawImageTwoColor: return OnImageTwoColor(MPPTR);
+    case MSG_DrawImageTiled: return OnImageTiled(MPPTR);
+    case MSG_DrawStockRoundMask: return OnStockRoundMask(MPPTR);
+    case MSG_DrawReplaceColor: return OnReplaceColor(MPPTR);
+    case MSG_DrawSetAllColor: return OnSetAllColor(MPPTR);
     case MSG_DrawMakeCopy: return OnMakeCopy();
-    case MSG_DrawSaveRect: return OnSaveRect(parm, 0);
-    case MSG_DrawRestoreRect: return OnRestoreRect(parm, 0);
-    case MSG_DrawSaveRectMargin: return OnSaveRect(parm, kSaveMargin);
-    case MSG_DrawRestoreRectMargin: return OnRestoreRect(parm, kSaveMargin);
+    case MSG_DrawSaveRect: return OnSaveRect(MPPTR, 0);
+    case MSG_DrawRestoreRect: return OnRestoreRect(MPPTR, 0);
+    case MSG_DrawSaveRectMargin: return OnSaveRect(MPPTR, kSaveMargin);
+    case MSG_DrawRestoreRectMargin: return OnRestoreRect(MPPTR, kSaveMargin);
 
     // Text.
-    case MSG_DrawSetFont: return OnSetFont(parm);
-    case MSG_DrawText: return OnText(parm);
-    case MSG_DrawTextAnchored: return OnTextAnchored(parm);
-    case MSG_DrawTextSize: return OnTextSize(parm);
+    case MSG_DrawSetFont: return OnSetFont(MPPTR);
+    case MSG_DrawText: return OnText(MPPTR);
+    case MSG_DrawTextAnchored: return OnTextAnchored(MPPTR);
+    case MSG_DrawTextSize: return OnTextSize(MPPTR);
     case MSG_DrawGetLineHeight: return OnLineHeight();
-    case MSG_DrawTextPositions: return OnTextPositions(parm);
-    case MSG_DrawTextInRect: return OnTextInRect(parm);
-    case MSG_DrawTextWrapHeight: return OnTextWrapHeight(parm);
+    case MSG_DrawTextPositions: return OnTextPositions(MPPTR);
+    case MSG_DrawTextInRect: return OnTextInRect(MPPTR);
+    case MSG_DrawTextWrapHeight: return OnTextWrapHeight(MPPTR);
     case MSG_DrawGetFont: return m_font.Get();
     }
-    if (id >= MSG_DrawClipReset && id <= MSG_DrawClipGetBounds)
-        return m_clip->Msg(id, parm);
+    if (MSGID >= MSG_DrawClipReset && MSGID <= MSG_DrawClipGetBounds)
+        return MSGFWD(m_clip, MSGID);
     // Everything else belongs to the image; the renderer answers 0 whatever
     // the image answered.
-    m_image->Msg(id, parm);
+    MSGFWD(m_image, MSGID);
     return IM_RTN_NOTHING;
 }
 
@@ -197,9 +197,9 @@ void* CDrawI::OnSetColor(uint32_t value, uint32_t& color, uint32_t& pixel)
     return MsgParm(previous);
 }
 
-void* CDrawI::OnSetImageColors(void* parm)
+void* CDrawI::OnSetImageColors(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawSetImageColors*, m, parm);
+    MPARMPTR(const MSGS_DrawSetImageColors*, m);
     if (m) {
         m_imageColor1 = ResolvePixel(m->color1);
         m_imageColor2 = ResolvePixel(m->color2);
@@ -219,9 +219,9 @@ bool CDrawI::MoveTo(int32_t x, int32_t y)
     return true;
 }
 
-void* CDrawI::OnPixel(void* parm)
+void* CDrawI::OnPixel(MSGP)
 {
-    MPARMPTRV(const tagPOINT*, p, parm);
+    MPARMPTR(const tagPOINT*, p);
     if (!p)
         return IM_RTN_NOTHING;
     MoveTo(p->x, p->y);
@@ -230,9 +230,9 @@ void* CDrawI::OnPixel(void* parm)
     return IM_RTN_NOTHING;
 }
 
-void* CDrawI::OnFillRect(void* parm)
+void* CDrawI::OnFillRect(MSGP)
 {
-    MPARMPTRV(const RECT*, r, parm);
+    MPARMPTR(const RECT*, r);
     if (!r)
         return IM_RTN_NOTHING;
     m_source = &m_fillPixel;
@@ -240,25 +240,25 @@ void* CDrawI::OnFillRect(void* parm)
     return IM_RTN_NOTHING;
 }
 
-void* CDrawI::OnGetPixel(void* parm)
+void* CDrawI::OnGetPixel(MSGP)
 {
-    MPARMPTRV(const tagPOINT*, p, parm);
+    MPARMPTR(const tagPOINT*, p);
     if (!p || !MoveTo(p->x, p->y))
         return IM_RTN_NOTHING;
     return MsgParm(*m_curPixel);
 }
 
-void* CDrawI::OnPixelAddr(void* parm)
+void* CDrawI::OnPixelAddr(MSGP)
 {
-    MPARMPTRV(const tagPOINT*, p, parm);
+    MPARMPTR(const tagPOINT*, p);
     if (!p || !MoveTo(p->x, p->y))
         return IM_RTN_NULL;
     return m_curPixel;
 }
 
-void* CDrawI::OnRectOutside(void* parm)
+void* CDrawI::OnRectOutside(MSGP)
 {
-    MPARMPTRV(const RECT*, r, parm);
+    MPARMPTR(const RECT*, r);
     IMObject* svc = pgp[hServices];
     if (!r || !svc)
         return IM_RTN_FALSE;
@@ -289,17 +289,17 @@ void CDrawI::SwapWithSaved()
     std::swap_ranges(m_bits.pixels, m_bits.pixels + PixelWords(), m_saved);
 }
 
-void* CDrawI::OnSetRevealSaved(void* parm)
+void* CDrawI::OnSetRevealSaved(MSGP)
 {
-    m_revealSaved = parm ? 1 : 0;
-    if (m_saved && parm)
+    m_revealSaved = MPPTR ? 1 : 0;
+    if (m_saved && MPPTR)
         SwapWithSaved();
     return MRTNVAL(m_saved ? 1 : 0);
 }
 
-void* CDrawI::OnMask(void* parm)
+void* CDrawI::OnMask(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawMask*, m, parm);
+    MPARMPTR(const MSGS_DrawMask*, m);
     const uint32_t previousMode = std::exchange(m_blendMode, 1u);
     const bool nothing = !m || !m->coverage || m->rows <= 0 || m->columns <= 0 ||
                          int64_t(m->x) > int64_t(m_bits.width) || int64_t(m->y) > int64_t(m_bits.height) ||
@@ -351,9 +351,9 @@ void* CDrawI::OnMask(void* parm)
     return IM_RTN_NOTHING;
 }
 
-void* CDrawI::OnPolylineAA(void* parm)
+void* CDrawI::OnPolylineAA(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawPolylineAA*, m, parm);
+    MPARMPTR(const MSGS_DrawPolylineAA*, m);
     if (!m || !m->pts || m->n < 2)
         return IM_RTN_NOTHING;
     MSGS_ABfrStroke s{this, m->pts, m->n, m->radius};
@@ -361,16 +361,16 @@ void* CDrawI::OnPolylineAA(void* parm)
     return IM_RTN_NOTHING;
 }
 
-void* CDrawI::OnSetDashed(void* parm)
+void* CDrawI::OnSetDashed(MSGP)
 {
-    m_dashPeriod = parm ? kDashPeriod : 0;
+    m_dashPeriod = MPPTR ? kDashPeriod : 0;
     m_dashCount = m_dashPeriod;
     return IM_RTN_NOTHING;
 }
 
-void* CDrawI::OnSetLayered(void* parm)
+void* CDrawI::OnSetLayered(MSGP)
 {
-    m_layered = parm ? 1 : 0;
+    m_layered = MPPTR ? 1 : 0;
     return m_image->Msg(MSG_ImgSetLayered, MsgParmBool(m_layered));
 }
 
@@ -408,10 +408,10 @@ void* CDrawI::OnRestoreBits()
     return IM_RTN_NOTHING;
 }
 
-void* CDrawI::OnBlendMode(uint32_t id, void* parm)
+void* CDrawI::OnBlendMode(uint32_t id, MSGP)
 {
     if (id == MSG_DrawSetBlendMode) {
-        m_blendMode = MsgU32(parm);
+        m_blendMode = MsgU32(MPPTR);
         return IM_RTN_NOTHING;
     }
     return MsgParm(m_blendMode);

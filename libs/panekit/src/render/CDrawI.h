@@ -15,6 +15,7 @@
 #include "panekit/render/IDraw.h"
 #include "panekit/fonts/IFTFont.h"
 #include "render/PixelOps.h"
+#include "render/ScanWalker.h"
 
 class CClipRgn;
 class CABfr;
@@ -25,7 +26,7 @@ public:
     explicit CDrawI(IImage* image);
     ~CDrawI() override;
 
-    void* Msg(uint32_t id, void* parm) override;
+    void* Msg(MSGDISPATCH) override;
 
 private:
     // Binding to the image.
@@ -35,7 +36,7 @@ private:
     // Colours.
     uint32_t ResolvePixel(uint32_t value) const;
     void* OnSetColor(uint32_t value, uint32_t& color, uint32_t& pixel);
-    void* OnSetImageColors(void* parm);
+    void* OnSetImageColors(MSGP);
 
     // Points the writer's source at a colour for the length of a scope and
     // puts the one before back, so that the writer never keeps the address
@@ -57,6 +58,12 @@ private:
 
     // The current pixel and the writer.
     bool MoveTo(int32_t x, int32_t y);
+    // The first pixel of row y, counted from the top, of the image (rows lie
+    // bottom-up); y inside the image.
+    uint32_t* RowStart(int64_t y) const
+    {
+        return m_bits.pixels + size_t(m_bits.height - 1 - uint32_t(y)) * size_t(m_stride);
+    }
     // The current pixel one column on: its address and its x move together.
     void StepRight()
     {
@@ -71,11 +78,32 @@ private:
     void WriteRows(int32_t top, int32_t bottom, int32_t x0, int32_t x1);
     // The span entry points, over pixels that passed the clip and the dots:
     // a constant source (*m_source, every mode), a run of source pixels, and
-    // the text colour at coverage opacities. StoreSpan stores a resolved
-    // pixel as it is.
+    // the text colour at coverage opacities. StorePixel and StoreSpan store a
+    // resolved pixel as it is, for callers that know the modes leave it so.
     void WriteSpan(uint32_t* p, size_t n);
-    void WriteSpanPixels(uint32_t* d, const uint32_t* s, size_t n, bool dim);
-    void WriteSpanCoverage(uint32_t* p, const uint8_t* cover, size_t n, uint32_t colour);
+    // Source pixels s, dimmed first when asked; only while the writer is
+    // plain but for its clip (no recolouring, reveal or modes 4 and 5).
+    void WriteSpanPixels(uint32_t* d, const uint32_t* s, size_t n, bool dim)
+    {
+        AssertInImage(d, n);
+        assert(!m_recolor && !m_revealSaved && m_blendMode != 4 && m_blendMode != 5);
+        m_ops->blendPixels(d, s, n, pixelops::PixelSource{m_blendMode, dim, m_copyMode != 0});
+    }
+    // The colour at the opacities of the coverage bytes, in mode 1; copying,
+    // every coverage is stored as the colour's alpha.
+    void WriteSpanCoverage(uint32_t* p, const uint8_t* cover, size_t n, uint32_t colour)
+    {
+        AssertInImage(p, n);
+        if (m_copyMode)
+            pixelops::CoverCopy(p, cover, n, colour);
+        else
+            m_ops->cover(p, cover, n, colour);
+    }
+    void StorePixel(uint32_t* at, uint32_t pixel)
+    {
+        AssertInImage(at, 1);
+        *at = pixel;
+    }
     void StoreSpan(uint32_t* p, size_t n, uint32_t pixel)
     {
         AssertInImage(p, n);
@@ -96,35 +124,35 @@ private:
     void MaskPlain(const MSGS_DrawMask& m);
 
     // Operations answered here.
-    void* OnPixel(void* parm);
-    void* OnFillRect(void* parm);
-    void* OnGetPixel(void* parm);
-    void* OnPixelAddr(void* parm);
-    void* OnRectOutside(void* parm);
+    void* OnPixel(MSGP);
+    void* OnFillRect(MSGP);
+    void* OnGetPixel(MSGP);
+    void* OnPixelAddr(MSGP);
+    void* OnRectOutside(MSGP);
     void* OnErase();
-    void* OnSetRevealSaved(void* parm);
-    void* OnMask(void* parm);
-    void* OnPolylineAA(void* parm);
-    void* OnSetDashed(void* parm);
-    void* OnSetLayered(void* parm);
+    void* OnSetRevealSaved(MSGP);
+    void* OnMask(MSGP);
+    void* OnPolylineAA(MSGP);
+    void* OnSetDashed(MSGP);
+    void* OnSetLayered(MSGP);
     void* OnSwapSaved();
     void* OnSaveBits();
     void* OnRestoreBits();
-    void* OnBlendMode(uint32_t id, void* parm);
+    void* OnBlendMode(uint32_t id, MSGP);
     void SwapWithSaved();
 
     // Lines and outlines.
     enum class LinePut : uint8_t { Store, Plain, Full };   // how a walk puts its pixels
-    void* OnLine(void* parm);
-    void* OnCrossHair(void* parm);
-    void* OnRect(void* parm);
-    void* OnRects(void* parm);
-    void* OnFrame(void* parm);
-    void* OnRect4Colors(void* parm);
-    void* OnPolyline(void* parm);
-    void* OnPolyPolyline(void* parm);
-    void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-    void DrawPolyline(const tagPOINT* pts, int32_t n);
+    void* OnLine(MSGP);
+    void* OnCrossHair(MSGP);
+    void* OnRect(MSGP);
+    void* OnRects(MSGP);
+    void* OnFrame(MSGP);
+    void* OnRect4Colors(MSGP);
+    void* OnPolyline(MSGP);
+    void* OnPolyPolyline(MSGP);
+    void WalkLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    void WalkPolyline(const tagPOINT* pts, int32_t n);
     bool LineMayAntiAlias() const;
     LinePut PutFor(bool coverageVaries) const;
     void PlotAt(int64_t x, int64_t y, int64_t off, LinePut how);
@@ -137,52 +165,30 @@ private:
     void FrameRing(const RECT& r, uint32_t leftTop, uint32_t rightBottom);
 
     // Fills, gradients and polygons.
-    // An edge of the scan-line fill on its way down the rows. Its crossing
-    // x0 + trunc((y - y0) * dx / dy) is carried from row to row in exact
-    // integer steps as a floor quotient and a remainder over den = |dy|;
-    // the quotient's sign is the same on every row, so truncation is one
-    // fixed correction.
-    struct ScanEdge {
-        int32_t last;            // the last row on which the edge counts
-        int32_t x;               // the crossing on the current row, held in -1 .. width
-        uint32_t rem;            // 0 .. den - 1
-        uint32_t den, stepRem;
-        uint32_t negative;       // 1 when the crossing moves left of x0
-        int32_t follow;          // the edge that takes over on the row after last, or -1
-        int64_t pos, stepQuot;   // x0 plus the floor quotient, and its step per row
-    };
-    struct PolyEdge {
-        int32_t first;           // the first row on which the edge counts
-        int32_t x0, y0;          // the start point
-        uint32_t chained;        // 1 when an edge before it hands over to it
-        ScanEdge run;
-    };
-    void* OnPatternRect(void* parm);
-    void* OnGradient(void* parm);
-    void* OnFillPolygon(void* parm);
-    void* OnFillPolyPolygon(void* parm);
-    void* OnFillTriangles(void* parm);
-    void* OnArrayPolylines(void* parm);
+    void* OnPatternRect(MSGP);
+    void* OnGradient(MSGP);
+    void* OnFillPolygon(MSGP);
+    void* OnFillPolyPolygon(MSGP);
+    void* OnFillTriangles(MSGP);
+    void* OnArrayPolylines(MSGP);
     void FillRings(const tagPOINT* pts, const int32_t* counts, int32_t rings);
-    void CollectEdges(const tagPOINT* pts, const int32_t* counts, int32_t rings);
-    void ChainEdges(int32_t upper, int32_t lower);
     void FillTriangle(const tagPOINT* tri);
     void GradientRows(const RECT& r, int32_t kind);
     void StoreClippedSpan(int32_t y, int32_t x0, int32_t x1, uint32_t pixel);
 
     // Circles, arcs, ellipses and rounded rectangles.
-    void* OnCircle(void* parm);
-    void* OnFillCircle(void* parm);
-    void* OnArc(void* parm);
-    void* OnFillPie(void* parm);
-    void* OnEllipse(void* parm);
-    void* OnRoundRect(void* parm);
-    void* OnFillRoundRect(void* parm);
-    void* OnCircleAA(void* parm);
-    void* OnFillCircleAA(void* parm);
-    void* OnArcAA(void* parm);
-    void* OnRoundRectAA(void* parm);
-    void* OnFillRoundRectAA(void* parm);
+    void* OnCircle(MSGP);
+    void* OnFillCircle(MSGP);
+    void* OnArc(MSGP);
+    void* OnFillPie(MSGP);
+    void* OnEllipse(MSGP);
+    void* OnRoundRect(MSGP);
+    void* OnFillRoundRect(MSGP);
+    void* OnCircleAA(MSGP);
+    void* OnFillCircleAA(MSGP);
+    void* OnArcAA(MSGP);
+    void* OnRoundRectAA(MSGP);
+    void* OnFillRoundRectAA(MSGP);
     void RoundRectAA(int64_t l, int64_t t, int64_t r, int64_t b, int64_t radius, int32_t w);
     // Chooses the colour; false when nothing more is to be drawn (a radius
     // below 0, or 0, which draws the centre pixel alone).
@@ -194,22 +200,22 @@ private:
     // Images and pixel-buffer operations.
     struct BlitRect;
     struct BlitWriter;
-    void* OnDrawImage(void* parm);
-    void* OnImageCentered(void* parm);
-    void* OnImageFit(void* parm);
-    void* OnImageBlend(void* parm);
-    void* OnImageRotated(void* parm);
-    void* OnImageStretched(void* parm);
-    void* OnImageTwoColor(void* parm);
-    void* OnImageTiled(void* parm);
-    void* OnStockRound(void* parm);
-    void* OnStockRoundMask(void* parm);
-    void* OnStockRoundRestore(void* parm);
-    void* OnReplaceColor(void* parm);
-    void* OnSetAllColor(void* parm);
+    void* OnDrawImage(MSGP);
+    void* OnImageCentered(MSGP);
+    void* OnImageFit(MSGP);
+    void* OnImageBlend(MSGP);
+    void* OnImageRotated(MSGP);
+    void* OnImageStretched(MSGP);
+    void* OnImageTwoColor(MSGP);
+    void* OnImageTiled(MSGP);
+    void* OnStockRound(MSGP);
+    void* OnStockRoundMask(MSGP);
+    void* OnStockRoundRestore(MSGP);
+    void* OnReplaceColor(MSGP);
+    void* OnSetAllColor(MSGP);
     void* OnMakeCopy();
-    void* OnSaveRect(void* parm, int32_t margin);
-    void* OnRestoreRect(void* parm, int32_t margin);
+    void* OnSaveRect(MSGP, int32_t margin);
+    void* OnRestoreRect(MSGP, int32_t margin);
     bool EnsureSaved();
     size_t PixelWords() const;
     void CopyRect(const RECT& r, uint32_t* to, const uint32_t* from) const;
@@ -222,14 +228,14 @@ private:
     bool LimitToSaved(const RECT* r, int32_t margin, RECT& out) const;
 
     // Text.
-    void* OnSetFont(void* parm);
-    void* OnText(void* parm);
-    void* OnTextAnchored(void* parm);
-    void* OnTextSize(void* parm);
+    void* OnSetFont(MSGP);
+    void* OnText(MSGP);
+    void* OnTextAnchored(MSGP);
+    void* OnTextSize(MSGP);
     void* OnLineHeight();
-    void* OnTextPositions(void* parm);
-    void* OnTextInRect(void* parm);
-    void* OnTextWrapHeight(void* parm);
+    void* OnTextPositions(MSGP);
+    void* OnTextInRect(MSGP);
+    void* OnTextWrapHeight(MSGP);
     void FontDrawAt(int32_t x, int32_t y, const char16_t* text);
 
     DEVICE m_device{};
@@ -265,13 +271,9 @@ private:
     uint32_t m_imageColor1 = 0;
     uint32_t m_imageColor2 = 0;
 
-    // Fills, gradients and polygons: the scan-line fill's edge table and
-    // active list, reused from one fill to the next.
-    std::vector<PolyEdge> m_polyEdges;
-    std::vector<uint64_t> m_polyOrder;      // edge table order: first row, then index
-    std::vector<uint32_t> m_polyRowStart;   // counts of first rows while ordering
-    std::vector<ScanEdge> m_polyActive;     // ordered by crossing
-    std::vector<ScanEdge> m_polyIncoming;   // edges that start on the current row
+    // Fills, gradients and polygons: the scan-line walker, whose working
+    // areas are reused from one fill to the next.
+    ScanWalker m_scan;
 
     // Images and pixel-buffer operations.
     ObjRef<IImage> m_ownImage;   // the image of a renderer made by MSG_DrawMakeCopy

@@ -1,6 +1,6 @@
 // Area fills: pattern rectangles, gradients, polygons of several rings by
-// scan lines with the even-odd rule, batches of triangles, and the
-// preparation of point rings held in an array.
+// scan lines with the even-odd rule (ScanWalker.h, the polygon fill's rule),
+// batches of triangles, and the preparation of point rings held in an array.
 #include "render/CDrawI.h"
 
 #include <algorithm>
@@ -12,22 +12,6 @@
 namespace {
 
 constexpr int kPatternRows = 8;
-
-// Orders a list of scan-line edges by crossing; cheap when it is nearly in
-// order already.
-template <typename Edge>
-void SortByCrossing(Edge* e, size_t n)
-{
-    for (size_t i = 1; i < n; ++i) {
-        if (e[i - 1].x <= e[i].x)
-            continue;
-        const Edge moved = e[i];
-        size_t j = i;
-        for (; j > 0 && e[j - 1].x > moved.x; --j)
-            e[j] = e[j - 1];
-        e[j] = moved;
-    }
-}
 
 inline bool SamePoint(const tagPOINT& a, const tagPOINT& b) { return a.x == b.x && a.y == b.y; }
 
@@ -88,7 +72,7 @@ void CDrawI::StoreClippedSpan(int32_t y, int32_t x0, int32_t x1, uint32_t pixel)
     x1 = std::min<int64_t>(x1, int64_t(m_bits.width) - 1);
     if (x0 > x1)
         return;
-    uint32_t* row = m_bits.pixels + size_t(m_bits.height - 1 - uint32_t(y)) * size_t(m_stride);
+    uint32_t* row = RowStart(y);
     for (const StencilRun& run : m_clip->RowRuns(y, x0, x1))
         StoreSpan(row + run.x0, size_t(run.x1 - run.x0) + 1, pixel);
 }
@@ -96,9 +80,9 @@ void CDrawI::StoreClippedSpan(int32_t y, int32_t x0, int32_t x1, uint32_t pixel)
 // ---------------------------------------------------------------------------
 // Pattern and gradient rectangles
 
-void* CDrawI::OnPatternRect(void* parm)
+void* CDrawI::OnPatternRect(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawPatternRect*, m, parm);
+    MPARMPTR(const MSGS_DrawPatternRect*, m);
     if (!m || !m->rect || !m->rows)
         return IM_RTN_NOTHING;
     const RECT& r = *m->rect;
@@ -122,9 +106,9 @@ void* CDrawI::OnPatternRect(void* parm)
     return IM_RTN_NOTHING;
 }
 
-void* CDrawI::OnGradient(void* parm)
+void* CDrawI::OnGradient(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawGradient*, m, parm);
+    MPARMPTR(const MSGS_DrawGradient*, m);
     if (!m || !m->rect || m->kind < 0 || m->kind > 6)
         return IM_RTN_NOTHING;
     const RECT r = *m->rect;
@@ -179,121 +163,23 @@ void* CDrawI::OnGradient(void* parm)
 // ---------------------------------------------------------------------------
 // Polygons
 
-void* CDrawI::OnFillPolygon(void* parm)
+void* CDrawI::OnFillPolygon(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawPolyline*, m, parm);
+    MPARMPTR(const MSGS_DrawPolyline*, m);
     if (m)
         FillRings(m->pts, &m->n, 1);
     return IM_RTN_NOTHING;
 }
 
-void* CDrawI::OnFillPolyPolygon(void* parm)
+void* CDrawI::OnFillPolyPolygon(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawPolyPolygon*, m, parm);
+    MPARMPTR(const MSGS_DrawPolyPolygon*, m);
     if (m)
         FillRings(m->pts, m->counts, m->n);
     return IM_RTN_NOTHING;
 }
 
-// Builds the edge table: for every edge that can cross a row of the image,
-// the rows on which it counts. A ring's edges join consecutive points (no
-// edge closes the ring). An edge counts from its start row up to the row
-// before its end, and on its end row too when the next non-horizontal edge
-// of the ring turns back vertically: a vertex the outline passes through
-// is counted once, a local top or bottom twice.
-void CDrawI::CollectEdges(const tagPOINT* pts, const int32_t* counts, int32_t rings)
-{
-    m_polyEdges.clear();
-    const int64_t width = m_bits.width;
-    const int64_t height = m_bits.height;
-    for (int32_t k = 0; k < rings; pts += counts[k], ++k) {
-        const int32_t nEdges = counts[k] - 1;
-        if (nEdges < 1)
-            continue;
-        // The next non-horizontal edge after the last one wraps to the first.
-        int32_t next = -1;
-        for (int32_t j = 0; j < nEdges && next < 0; ++j)
-            if (pts[j].y != pts[j + 1].y)
-                next = j;
-        if (next < 0)
-            continue;
-        // Table entries of the edge walked just before (the next one in the
-        // ring) and of the ring's last non-horizontal edge, whose next one
-        // is walked last; -1 when not in the table.
-        int32_t afterEntry = -1;
-        int32_t wrapEntry = -1;
-        bool wrapUp = false;
-        for (int32_t i = nEdges - 1; i >= 0; --i) {
-            const tagPOINT p = pts[i];
-            const tagPOINT q = pts[i + 1];
-            if (p.y == q.y)
-                continue;
-            const int32_t after = next;
-            const int32_t nextEntry = afterEntry;
-            const bool wraps = after < i;
-            next = i;
-            afterEntry = -1;
-            if (after == i)
-                continue;   // every other edge of the ring is horizontal
-            if ((p.y < 0 && q.y < 0) || (p.y >= height && q.y >= height) || (p.x >= width && q.x >= width))
-                continue;
-            const bool up = q.y < p.y;
-            const bool turns = up != (pts[after + 1].y < pts[after].y);
-            PolyEdge e{};
-            if (up) {
-                e.first = turns ? q.y : q.y + 1;
-                e.run.last = p.y;
-            } else {
-                e.first = p.y;
-                e.run.last = turns ? q.y : q.y - 1;
-            }
-            if (e.first > e.run.last || e.run.last < 0 || e.first >= height)
-                continue;
-            // The crossing on row y is x0 + trunc((y - y0) * dx / dy).
-            const int64_t dx = int64_t(q.x) - p.x;
-            const int64_t dy = int64_t(q.y) - p.y;
-            const int64_t den = dy < 0 ? -dy : dy;
-            const int64_t inc = dy < 0 ? -dx : dx;
-            e.y0 = p.y;
-            e.x0 = p.x;
-            e.run.den = uint32_t(den);
-            e.run.stepQuot = FloorDiv(inc, den);
-            e.run.stepRem = uint32_t(inc - e.run.stepQuot * den);
-            e.run.negative = dx < 0 ? 1 : 0;
-            e.run.follow = -1;
-            const int32_t entry = int32_t(m_polyEdges.size());
-            m_polyEdges.push_back(e);
-            afterEntry = entry;
-            // Where the outline passes through a vertex, the edge above it
-            // hands over to the edge below on the next row.
-            if (!turns) {
-                if (wraps) {
-                    wrapEntry = entry;
-                    wrapUp = up;
-                } else if (nextEntry >= 0) {
-                    up ? ChainEdges(nextEntry, entry) : ChainEdges(entry, nextEntry);
-                }
-            }
-        }
-        // The ring's first non-horizontal edge, walked last, comes after
-        // its last one.
-        if (wrapEntry >= 0 && afterEntry >= 0)
-            wrapUp ? ChainEdges(afterEntry, wrapEntry) : ChainEdges(wrapEntry, afterEntry);
-    }
-}
-
-// The upper edge ends on the row before the lower one starts: the lower
-// one takes over the upper one's place in the active list.
-void CDrawI::ChainEdges(int32_t upper, int32_t lower)
-{
-    PolyEdge& a = m_polyEdges[size_t(upper)];
-    PolyEdge& b = m_polyEdges[size_t(lower)];
-    if (int64_t(b.first) != int64_t(a.run.last) + 1)
-        return;
-    a.run.follow = lower;
-    b.chained = 1;
-}
-
+// Fills the rings with the even-odd rule through the scan-line walker.
 void CDrawI::FillRings(const tagPOINT* pts, const int32_t* counts, int32_t rings)
 {
     if (!pts || !counts || rings <= 0 || !m_bits.pixels)
@@ -306,27 +192,6 @@ void CDrawI::FillRings(const tagPOINT* pts, const int32_t* counts, int32_t rings
     }
     if (total > kDrawMaxFillPoints)
         return;
-    CollectEdges(pts, counts, rings);
-    if (m_polyEdges.empty())
-        return;
-    // The table in order of first rows; rows above the image count as 0.
-    // First rows lie inside the image, so a count per row sorts them.
-    int32_t low = INT32_MAX;
-    int32_t high = 0;
-    for (const PolyEdge& e : m_polyEdges) {
-        low = std::min(low, std::max(e.first, 0));
-        high = std::max(high, e.first);
-    }
-    m_polyRowStart.assign(size_t(high - low) + 2, 0);
-    for (const PolyEdge& e : m_polyEdges)
-        ++m_polyRowStart[size_t(std::max(e.first, 0) - low) + 1];
-    for (size_t r = 1; r < m_polyRowStart.size(); ++r)
-        m_polyRowStart[r] += m_polyRowStart[r - 1];
-    m_polyOrder.resize(m_polyEdges.size());
-    for (size_t i = 0; i < m_polyEdges.size(); ++i) {
-        const uint32_t row = uint32_t(std::max(m_polyEdges[i].first, 0));
-        m_polyOrder[m_polyRowStart[row - uint32_t(low)]++] = uint64_t(row) << 32 | i;
-    }
 
     const int32_t width = int32_t(m_bits.width);
     const int32_t lastRow = int32_t(m_bits.height) - 1;
@@ -342,143 +207,27 @@ void CDrawI::FillRings(const tagPOINT* pts, const int32_t* counts, int32_t rings
     box.right = std::min(box.right, width - 1);
     box.bottom = std::min(box.bottom, lastRow);
     m_source = &m_fillPixel;
-
-    // The crossing in columns -1 .. width.
-    const auto place = [width](ScanEdge& e) {
-        const int64_t x = e.pos + (e.negative & (e.rem != 0 ? 1 : 0));
-        e.x = int32_t(std::clamp<int64_t>(x, -1, width));
-    };
-
-    const PolyEdge* edges = m_polyEdges.data();
-    // An edge from the table as it stands on the given row.
-    const auto startAt = [&place](const PolyEdge& pe, int32_t row) {
-        ScanEdge e = pe.run;
-        const int64_t rows = int64_t(row) - pe.y0;
-        const int64_t inc = e.stepQuot * e.den + e.stepRem;
-        // Rows and step are small but for huge coordinates.
-        int64_t quot;
-        if (rows > INT32_MIN && rows < INT32_MAX && inc > INT32_MIN && inc < INT32_MAX) {
-            const int64_t num = rows * inc;
-            quot = num / int64_t(e.den);
-            if (num % int64_t(e.den) != 0 && num < 0)
-                --quot;
-            e.rem = uint32_t(num - quot * int64_t(e.den));
-        } else {
-            const __int128 num = __int128(rows) * inc;
-            quot = int64_t(FloorDiv(num, e.den));
-            e.rem = uint32_t(num - __int128(quot) * e.den);
-        }
-        e.pos = pe.x0 + quot;
-        place(e);
-        return e;
-    };
-
-    const uint64_t* order = m_polyOrder.data();
-    const size_t nEdges = m_polyOrder.size();
-    const auto firstRow = [order](size_t k) { return int32_t(order[k] >> 32); };
-    m_polyActive.clear();
-    size_t next = 0;
-    int32_t y = firstRow(0);
-    while (y <= lastRow) {
-        // Edges active on the row before move on one row; ended ones drop
-        // or hand over to the edge that continues the outline.
-        ScanEdge* act = m_polyActive.data();
-        size_t n = 0;
-        bool ordered = true;
-        int32_t before = INT32_MIN;
-        for (size_t i = 0, count = m_polyActive.size(); i < count; ++i) {
-            ScanEdge& e = act[i];
-            if (e.last >= y) {
-                const uint64_t rem = uint64_t(e.rem) + e.stepRem;
-                const bool carry = rem >= e.den;
-                e.rem = uint32_t(carry ? rem - e.den : rem);
-                e.pos += e.stepQuot + (carry ? 1 : 0);
-                place(e);
-            } else if (e.follow >= 0) {
-                e = startAt(edges[e.follow], y);
-            } else {
-                continue;
-            }
-            ordered &= before <= e.x;
-            before = e.x;
-            if (n != i)
-                act[n] = e;
-            ++n;
-        }
-        m_polyActive.resize(n);
-        // The list stays ordered from the row before but for edges that
-        // crossed, so an insertion sort is close to one pass.
-        if (!ordered)
-            SortByCrossing(act, n);
-        // Edges that start here (at tops of the outline) are ordered among
-        // themselves and merged in from the back, rather than each pushed
-        // through the whole list.
-        m_polyIncoming.clear();
-        for (; next < nEdges && firstRow(next) <= y; ++next) {
-            const PolyEdge& pe = edges[uint32_t(order[next])];
-            if (pe.run.last >= y && !pe.chained)
-                m_polyIncoming.push_back(startAt(pe, y));
-        }
-        if (!m_polyIncoming.empty()) {
-            SortByCrossing(m_polyIncoming.data(), m_polyIncoming.size());
-            m_polyActive.resize(n + m_polyIncoming.size());
-            act = m_polyActive.data();
-            const ScanEdge* in = m_polyIncoming.data();
-            size_t i = n;
-            size_t j = m_polyIncoming.size();
-            size_t k = m_polyActive.size();
-            while (j > 0) {
-                if (i > 0 && act[i - 1].x > in[j - 1].x)
-                    act[--k] = act[--i];
-                else
-                    act[--k] = in[--j];
-            }
-        }
-        if (m_polyActive.empty()) {
-            if (next >= nEdges)
-                break;
-            y = firstRow(next);
-            continue;
-        }
-        act = m_polyActive.data();
-        n = m_polyActive.size();
-        // Pairs of crossings bound the spans, both columns included; an odd
-        // crossing pairs with the image's width.
-        uint32_t* row = m_bits.pixels + size_t(m_bits.height - 1 - uint32_t(y)) * size_t(m_stride);
-        const bool rowInBox = y >= box.top && y <= box.bottom;
-        for (size_t i = 0; i < n; i += 2) {
-            int32_t xa = act[i].x;
-            const int32_t xb = i + 1 < n ? act[i + 1].x : width;
-            int32_t count = xb - xa + 1;
-            if (xa + count > width)
-                count = width - xa;
-            if (xa < 0) {
-                count += xa;
-                xa = 0;
-            }
-            if (count <= 0)
-                continue;
-            if (boxOnly) {
-                const int32_t from = std::max(xa, box.left);
-                const int32_t to = std::min(xa + count - 1, box.right);
-                if (rowInBox && from <= to)
-                    StoreSpan(row + from, size_t(to - from) + 1, pixel);
-            } else if (direct) {
-                StoreClippedSpan(y, xa, xa + count - 1, pixel);
-            } else {
-                WriteRows(y, y, xa, xa + count - 1);
-            }
-        }
-        ++y;
-    }
+    m_scan.Walk<PolygonFillRule>(pts, counts, rings, ScanWindow{0, 0, width - 1, lastRow},
+                                 [&](int32_t y, int32_t x0, int32_t x1) {
+                                     if (boxOnly) {
+                                         const int32_t from = std::max(x0, box.left);
+                                         const int32_t to = std::min(x1, box.right);
+                                         if (y >= box.top && y <= box.bottom && from <= to)
+                                             StoreSpan(RowStart(y) + from, size_t(to - from) + 1, pixel);
+                                     } else if (direct) {
+                                         StoreClippedSpan(y, x0, x1, pixel);
+                                     } else {
+                                         WriteRows(y, y, x0, x1);
+                                     }
+                                 });
 }
 
 // ---------------------------------------------------------------------------
 // Triangles
 
-void* CDrawI::OnFillTriangles(void* parm)
+void* CDrawI::OnFillTriangles(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawFillTriangles*, m, parm);
+    MPARMPTR(const MSGS_DrawFillTriangles*, m);
     if (!m || !m->pts || m->n <= 0)
         return IM_RTN_NOTHING;
     m_source = &m_fillPixel;
@@ -552,9 +301,9 @@ void CDrawI::FillTriangle(const tagPOINT* tri)
 // its first point; the counts follow. An array that is not of points, or
 // counts that ask for more points than it holds, leave everything as it
 // was.
-void* CDrawI::OnArrayPolylines(void* parm)
+void* CDrawI::OnArrayPolylines(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawArrayPolylines*, m, parm);
+    MPARMPTR(const MSGS_DrawArrayPolylines*, m);
     if (!m || !m->points || !m->counts || m->n <= 0)
         return IM_RTN_NOTHING;
     auto* arr = static_cast<IArray*>(m->points);

@@ -136,11 +136,7 @@ struct CDrawI::BlitWriter {
     bool direct = false;  // spans are written here, not pixel by pixel through the writer
     bool dim = false;
 
-    // The first pixel of row y of the renderer's image (rows lie bottom-up).
-    uint32_t* Row(int64_t y) const
-    {
-        return draw.m_bits.pixels + size_t(draw.m_bits.height - 1 - uint32_t(y)) * size_t(draw.m_stride);
-    }
+    uint32_t* Row(int64_t y) const { return draw.RowStart(y); }
 
     // Limits the half-open span [x0, x1) of row y to the bounds; false when
     // nothing of it remains.
@@ -314,17 +310,17 @@ void CDrawI::DrawImageAt(IImage* image, int64_t x, int64_t y)
     ScaledBlit(image, BlitRect{left, top, left + ib->width - 1, top + ib->height - 1}, nullptr);
 }
 
-void* CDrawI::OnDrawImage(void* parm)
+void* CDrawI::OnDrawImage(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawImage*, m, parm);
+    MPARMPTR(const MSGS_DrawImage*, m);
     if (m)
         DrawImageAt(m->image, m->x, m->y);
     return IM_RTN_NOTHING;
 }
 
-void* CDrawI::OnImageCentered(void* parm)
+void* CDrawI::OnImageCentered(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawImageRect*, m, parm);
+    MPARMPTR(const MSGS_DrawImageRect*, m);
     const IMGBITS* ib = m && m->rect ? SourceBits(m->image) : nullptr;
     if (!ib)
         return IM_RTN_NOTHING;
@@ -337,9 +333,9 @@ void* CDrawI::OnImageCentered(void* parm)
 
 // Letter-box: a black rectangle with the whole image scaled into it, its
 // aspect kept and the spare room shared equally on both sides.
-void* CDrawI::OnImageFit(void* parm)
+void* CDrawI::OnImageFit(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawImageRect*, m, parm);
+    MPARMPTR(const MSGS_DrawImageRect*, m);
     const IMGBITS* ib = m && m->rect ? SourceBits(m->image) : nullptr;
     if (!ib)
         return IM_RTN_NOTHING;
@@ -367,9 +363,9 @@ void* CDrawI::OnImageFit(void* parm)
     return IM_RTN_NOTHING;
 }
 
-void* CDrawI::OnImageBlend(void* parm)
+void* CDrawI::OnImageBlend(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawImageBlend*, m, parm);
+    MPARMPTR(const MSGS_DrawImageBlend*, m);
     if (!m)
         return IM_RTN_NOTHING;
     const BlitRect dest = m->dest ? BlitRect{m->dest->left, m->dest->top, m->dest->right, m->dest->bottom}
@@ -387,9 +383,9 @@ void* CDrawI::OnImageBlend(void* parm)
 // turned corners bound the rows, each row is cut by the four edges, and each
 // pixel of a row is turned back into the image. A source rectangle maps the
 // same way as the whole image does.
-void* CDrawI::OnImageRotated(void* parm)
+void* CDrawI::OnImageRotated(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawImageRotated*, m, parm);
+    MPARMPTR(const MSGS_DrawImageRotated*, m);
     const IMGBITS* ib = m ? SourceBits(m->image) : nullptr;
     if (!ib || m->w <= 0 || m->h <= 0 || !std::isfinite(m->angle))
         return IM_RTN_NOTHING;
@@ -504,9 +500,9 @@ void CDrawI::StretchedBlit(IImage* image, const RECT& r)
     }
 }
 
-void* CDrawI::OnImageStretched(void* parm)
+void* CDrawI::OnImageStretched(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawImageRect*, m, parm);
+    MPARMPTR(const MSGS_DrawImageRect*, m);
     if (m && m->rect)
         StretchedBlit(m->image, *m->rect);
     return IM_RTN_NOTHING;
@@ -539,9 +535,9 @@ void CDrawI::TwoColorBlit(IImage* image, const RECT& r, uint32_t color1, uint32_
     BlitWithMode(image, r, m_blendMode == kModeRestoreSaved ? kModeRestoreSaved : kModeBlendOver, true);
 }
 
-void* CDrawI::OnImageTwoColor(void* parm)
+void* CDrawI::OnImageTwoColor(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawImageTwoColor*, m, parm);
+    MPARMPTR(const MSGS_DrawImageTwoColor*, m);
     if (m && m->rect)
         TwoColorBlit(m->image, *m->rect, m->color1, m->color2);
     return IM_RTN_NOTHING;
@@ -551,9 +547,9 @@ void* CDrawI::OnImageTwoColor(void* parm)
 // inside it. Tiles that cannot reach the image are skipped: the clip would
 // refuse all their pixels, and a small image over a vast rectangle must not
 // take vast time.
-void* CDrawI::OnImageTiled(void* parm)
+void* CDrawI::OnImageTiled(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawImageRect*, m, parm);
+    MPARMPTR(const MSGS_DrawImageRect*, m);
     const IMGBITS* ib = m && m->rect ? SourceBits(m->image) : nullptr;
     if (!ib)
         return IM_RTN_NOTHING;
@@ -571,9 +567,9 @@ void* CDrawI::OnImageTiled(void* parm)
     return IM_RTN_NOTHING;
 }
 
-void* CDrawI::OnStockRound(void* parm)
+void* CDrawI::OnStockRound(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawStockRound*, m, parm);
+    MPARMPTR(const MSGS_DrawStockRound*, m);
     if (m && m->rect)
         TwoColorBlit(StockRoundImage(m->kind, m->index), *m->rect, m->color1, m->color2);
     return IM_RTN_NOTHING;
@@ -582,37 +578,37 @@ void* CDrawI::OnStockRound(void* parm)
 // The pixels under the stock image keep their alpha only as far as the
 // image's alpha reaches: recolouring is on so that even opaque image pixels
 // go through the multiplication.
-void* CDrawI::OnStockRoundMask(void* parm)
+void* CDrawI::OnStockRoundMask(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawStockRoundMask*, m, parm);
+    MPARMPTR(const MSGS_DrawStockRoundMask*, m);
     if (m && m->rect)
         BlitWithMode(StockRoundImage(m->kind, m->index), *m->rect, kModeAlphaMultiply, true);
     return IM_RTN_NOTHING;
 }
 
 // Outside the stock image's opaque parts the pixels return to the saved copy.
-void* CDrawI::OnStockRoundRestore(void* parm)
+void* CDrawI::OnStockRoundRestore(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawStockRoundMask*, m, parm);
+    MPARMPTR(const MSGS_DrawStockRoundMask*, m);
     if (m && m->rect)
         BlitWithMode(StockRoundImage(m->kind, m->index), *m->rect, kModeRestoreSaved, false);
     return IM_RTN_NOTHING;
 }
 
-void* CDrawI::OnReplaceColor(void* parm)
+void* CDrawI::OnReplaceColor(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawReplaceColor*, m, parm);
+    MPARMPTR(const MSGS_DrawReplaceColor*, m);
     if (!m || !m_bits.pixels)
         return IM_RTN_NOTHING;
     std::replace(m_bits.pixels, m_bits.pixels + PixelWords(), ResolvePixel(m->from), ResolvePixel(m->to));
     return IM_RTN_NOTHING;
 }
 
-void* CDrawI::OnSetAllColor(void* parm)
+void* CDrawI::OnSetAllColor(MSGP)
 {
     if (!m_bits.pixels)
         return IM_RTN_NOTHING;
-    const uint32_t colour = ResolvePixel(MsgU32(parm)) & 0xFFFFFFu;
+    const uint32_t colour = ResolvePixel(MsgU32(MPPTR)) & 0xFFFFFFu;
     for (uint32_t *p = m_bits.pixels, *end = m_bits.pixels + PixelWords(); p != end; ++p)
         *p = (*p & 0xFF000000u) | colour;
     return IM_RTN_NOTHING;
@@ -660,18 +656,18 @@ void CDrawI::CopyRect(const RECT& r, uint32_t* to, const uint32_t* from) const
     }
 }
 
-void* CDrawI::OnSaveRect(void* parm, int32_t margin)
+void* CDrawI::OnSaveRect(MSGP, int32_t margin)
 {
-    MPARMPTRV(const RECT*, r, parm);
+    MPARMPTR(const RECT*, r);
     RECT limited{};
     if (LimitToSaved(r, margin, limited) && EnsureSaved())
         CopyRect(limited, m_saved, m_bits.pixels);
     return IM_RTN_NOTHING;
 }
 
-void* CDrawI::OnRestoreRect(void* parm, int32_t margin)
+void* CDrawI::OnRestoreRect(MSGP, int32_t margin)
 {
-    MPARMPTRV(const RECT*, r, parm);
+    MPARMPTR(const RECT*, r);
     RECT limited{};
     if (m_saved && LimitToSaved(r, margin, limited))
         CopyRect(limited, m_bits.pixels, m_saved);

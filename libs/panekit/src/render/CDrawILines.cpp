@@ -105,7 +105,7 @@ CDrawI::LinePut CDrawI::PutFor(bool coverageVaries) const
 inline void CDrawI::PutInside(int64_t x, int64_t y, int64_t off, LinePut how)
 {
     switch (how) {
-    case LinePut::Store: m_bits.pixels[off] = *m_source; return;
+    case LinePut::Store: StorePixel(m_bits.pixels + off, *m_source); return;
     case LinePut::Plain: WritePlain(m_bits.pixels + off, *m_source); return;
     case LinePut::Full: break;
     }
@@ -244,7 +244,7 @@ void CDrawI::LineAntiAliased(int64_t x, int64_t y, int64_t major, int64_t minor,
     PlotAt(xEnd, yEnd, OffsetOf(xEnd, yEnd), how);
 }
 
-void CDrawI::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+void CDrawI::WalkLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     uint32_t source = m_linePixel;   // its alpha byte carries the coverage
     if ((source >> 24) == 0 || !m_bits.pixels)
@@ -275,21 +275,21 @@ void CDrawI::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     }
 }
 
-void* CDrawI::OnLine(void* parm)
+void* CDrawI::OnLine(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawLine*, m, parm);
+    MPARMPTR(const MSGS_DrawLine*, m);
     if (m)
-        DrawLine(m->x1, m->y1, m->x2, m->y2);
+        WalkLine(m->x1, m->y1, m->x2, m->y2);
     return IM_RTN_NOTHING;
 }
 
-void* CDrawI::OnCrossHair(void* parm)
+void* CDrawI::OnCrossHair(MSGP)
 {
-    MPARMPTRV(const tagPOINT*, p, parm);
+    MPARMPTR(const tagPOINT*, p);
     if (!p)
         return IM_RTN_NOTHING;
-    DrawLine(0, p->y, int32_t(m_bits.width), p->y);
-    DrawLine(p->x, 0, p->x, int32_t(m_bits.height));
+    WalkLine(0, p->y, int32_t(m_bits.width), p->y);
+    WalkLine(p->x, 0, p->x, int32_t(m_bits.height));
     return IM_RTN_NOTHING;
 }
 
@@ -311,9 +311,9 @@ void CDrawI::OutlineWalk(int64_t l, int64_t t, int64_t r, int64_t b)
         Run(l, b, 0, -1, b - t);
 }
 
-void* CDrawI::OnRect(void* parm)
+void* CDrawI::OnRect(MSGP)
 {
-    MPARMPTRV(const RECT*, r, parm);
+    MPARMPTR(const RECT*, r);
     if (!r)
         return IM_RTN_NOTHING;
     m_source = &m_linePixel;
@@ -324,9 +324,9 @@ void* CDrawI::OnRect(void* parm)
 // Rings that lie wholly around the image, or wholly beside it, show nothing
 // and are passed over; once the rings have shrunk to nothing or left the
 // image, no further ring can show either.
-void* CDrawI::OnRects(void* parm)
+void* CDrawI::OnRects(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawRects*, m, parm);
+    MPARMPTR(const MSGS_DrawRects*, m);
     if (!m || !m->rects || m->n <= 0)
         return IM_RTN_NOTHING;
     const RECT& r = *m->rects;
@@ -361,9 +361,9 @@ void CDrawI::FrameRing(const RECT& r, uint32_t leftTop, uint32_t rightBottom)
     Run(rr, b, -1, 0, rr - l + 1);
 }
 
-void* CDrawI::OnFrame(void* parm)
+void* CDrawI::OnFrame(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawFrame*, m, parm);
+    MPARMPTR(const MSGS_DrawFrame*, m);
     if (!m || !m->rect)
         return IM_RTN_NOTHING;
     RECT r = *m->rect;
@@ -378,9 +378,9 @@ void* CDrawI::OnFrame(void* parm)
 }
 
 // Each side at its full length, so every corner is written twice.
-void* CDrawI::OnRect4Colors(void* parm)
+void* CDrawI::OnRect4Colors(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawRect4Colors*, m, parm);
+    MPARMPTR(const MSGS_DrawRect4Colors*, m);
     if (!m || !m->rect)
         return IM_RTN_NOTHING;
     RECT r = *m->rect;
@@ -398,25 +398,25 @@ void* CDrawI::OnRect4Colors(void* parm)
     return IM_RTN_NOTHING;
 }
 
-void CDrawI::DrawPolyline(const tagPOINT* pts, int32_t n)
+void CDrawI::WalkPolyline(const tagPOINT* pts, int32_t n)
 {
     for (int32_t i = 0; i + 1 < n; ++i)
-        DrawLine(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y);
+        WalkLine(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y);
 }
 
-void* CDrawI::OnPolyline(void* parm)
+void* CDrawI::OnPolyline(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawPolyline*, m, parm);
+    MPARMPTR(const MSGS_DrawPolyline*, m);
     if (m && m->pts)
-        DrawPolyline(m->pts, m->n);
+        WalkPolyline(m->pts, m->n);
     return IM_RTN_NOTHING;
 }
 
 // A count below 1 would leave the walk through the points without a sound
 // next start, so it ends the drawing.
-void* CDrawI::OnPolyPolyline(void* parm)
+void* CDrawI::OnPolyPolyline(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawPolyPolygon*, m, parm);
+    MPARMPTR(const MSGS_DrawPolyPolygon*, m);
     if (!m || !m->pts || !m->counts)
         return IM_RTN_NOTHING;
     const tagPOINT* pts = m->pts;
@@ -424,7 +424,7 @@ void* CDrawI::OnPolyPolyline(void* parm)
         const int32_t count = m->counts[k];
         if (count < 1)
             break;
-        DrawPolyline(pts, count);
+        WalkPolyline(pts, count);
         pts += count;
     }
     return IM_RTN_NOTHING;

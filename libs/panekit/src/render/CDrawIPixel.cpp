@@ -99,8 +99,7 @@ void CDrawI::WriteRows(int32_t top, int32_t bottom, int32_t x0, int32_t x1)
     uint32_t* block = nullptr;
     size_t length = 0;
     for (int32_t y = top; y <= bottom; ++y) {
-        // Rows are stored bottom-up.
-        uint32_t* row = m_bits.pixels + size_t(m_bits.height - 1 - uint32_t(y)) * size_t(m_stride);
+        uint32_t* row = RowStart(y);
         for (const StencilRun& run : m_clip->RowRuns(y, x0, x1)) {
             uint32_t* p = row + run.x0;
             const size_t n = size_t(run.x1 - run.x0) + 1;
@@ -163,28 +162,6 @@ void CDrawI::WriteSpan(uint32_t* p, size_t n)
     }
 }
 
-// Source pixels s over n pixels, dimmed first when asked; only while the
-// writer is plain but for its clip (no recolouring, reveal or modes 4 and 5).
-void CDrawI::WriteSpanPixels(uint32_t* d, const uint32_t* s, size_t n, bool dim)
-{
-    AssertInImage(d, n);
-    assert(!m_recolor && !m_revealSaved && m_blendMode != 4 && m_blendMode != 5);
-    m_ops->blendPixels(d, s, n, PixelSource{m_blendMode, dim, m_copyMode != 0});
-}
-
-// The colour over n pixels at the opacities of the coverage bytes, in mode 1;
-// copying, every coverage is stored as the colour's alpha.
-void CDrawI::WriteSpanCoverage(uint32_t* p, const uint8_t* cover, size_t n, uint32_t colour)
-{
-    AssertInImage(p, n);
-    if (m_copyMode) {
-        for (size_t i = 0; i < n; ++i)
-            p[i] = (uint32_t(cover[i]) << 24) | colour;
-        return;
-    }
-    m_ops->cover(p, cover, n, colour);
-}
-
 // Whether the writer, for every pixel inside the image, does no more than
 // store or blend the source: no clip beyond the image, no dots, and none of
 // the saved-copy, recolouring or alpha-multiply work. Primitives then hand
@@ -205,8 +182,7 @@ bool CDrawI::StoresDirectly(uint32_t source) const
 void CDrawI::WritePlain(uint32_t* at, uint32_t s)
 {
     if ((s >> 24) == kOpaque || m_copyMode) {
-        AssertInImage(at, 1);
-        *at = s;
+        StorePixel(at, s);
         return;
     }
     m_curPixel = at;

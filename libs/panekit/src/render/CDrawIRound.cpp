@@ -377,9 +377,9 @@ bool CDrawI::StartRound(int32_t cx, int32_t cy, int32_t r, const uint32_t* sourc
     return r > 0;
 }
 
-void* CDrawI::OnCircle(void* parm)
+void* CDrawI::OnCircle(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawCircle*, m, parm);
+    MPARMPTR(const MSGS_DrawCircle*, m);
     if (!m || !StartRound(m->cx, m->cy, m->r, &m_linePixel))
         return IM_RTN_NOTHING;
     const int64_t cx = m->cx;
@@ -406,9 +406,9 @@ void* CDrawI::OnCircle(void* parm)
     return IM_RTN_NOTHING;
 }
 
-void* CDrawI::OnFillCircle(void* parm)
+void* CDrawI::OnFillCircle(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawCircle*, m, parm);
+    MPARMPTR(const MSGS_DrawCircle*, m);
     if (!m || !StartRound(m->cx, m->cy, m->r, &m_fillPixel))
         return IM_RTN_NOTHING;
     const int64_t cx = m->cx;
@@ -424,9 +424,9 @@ void* CDrawI::OnFillCircle(void* parm)
     return IM_RTN_NOTHING;
 }
 
-void* CDrawI::OnArc(void* parm)
+void* CDrawI::OnArc(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawArc*, m, parm);
+    MPARMPTR(const MSGS_DrawArc*, m);
     if (!m || !StartRound(m->cx, m->cy, m->r, &m_linePixel))
         return IM_RTN_NOTHING;
     const int64_t cx = m->cx;
@@ -464,9 +464,9 @@ void* CDrawI::OnArc(void* parm)
     return IM_RTN_NOTHING;
 }
 
-void* CDrawI::OnFillPie(void* parm)
+void* CDrawI::OnFillPie(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawArc*, m, parm);
+    MPARMPTR(const MSGS_DrawArc*, m);
     if (!m || !StartRound(m->cx, m->cy, m->r, &m_fillPixel))
         return IM_RTN_NOTHING;
     const auto [start, sweep] = NormalArc(m->start, m->sweep);
@@ -495,9 +495,9 @@ void* CDrawI::OnFillPie(void* parm)
     return IM_RTN_NOTHING;
 }
 
-void* CDrawI::OnEllipse(void* parm)
+void* CDrawI::OnEllipse(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawEllipse*, m, parm);
+    MPARMPTR(const MSGS_DrawEllipse*, m);
     // Radii beyond the limit would overflow the walk's 32-bit squares.
     if (!m || m->rx < 0 || m->ry < 0 || m->rx > kMaxEllipseRadius || m->ry > kMaxEllipseRadius)
         return IM_RTN_NOTHING;
@@ -540,9 +540,9 @@ void* CDrawI::OnEllipse(void* parm)
     return IM_RTN_NOTHING;
 }
 
-void* CDrawI::OnRoundRect(void* parm)
+void* CDrawI::OnRoundRect(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawRoundRect*, m, parm);
+    MPARMPTR(const MSGS_DrawRoundRect*, m);
     if (!m)
         return IM_RTN_NOTHING;
     const int64_t l = m->l;
@@ -591,9 +591,9 @@ void* CDrawI::OnRoundRect(void* parm)
     return IM_RTN_NOTHING;
 }
 
-void* CDrawI::OnFillRoundRect(void* parm)
+void* CDrawI::OnFillRoundRect(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawRoundRect*, m, parm);
+    MPARMPTR(const MSGS_DrawRoundRect*, m);
     if (!m)
         return IM_RTN_NOTHING;
     const int64_t l = std::min(m->l, m->r);
@@ -702,9 +702,9 @@ void CDrawI::ScanRing(const RoundRing& g, uint32_t pixel)
     }
 }
 
-void* CDrawI::OnCircleAA(void* parm)
+void* CDrawI::OnCircleAA(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawCircleAA*, m, parm);
+    MPARMPTR(const MSGS_DrawCircleAA*, m);
     if (!m || m->r < 0)
         return IM_RTN_NOTHING;
     const double w = m->w == 0 ? kThinRing : double(m->w);
@@ -718,9 +718,9 @@ void* CDrawI::OnCircleAA(void* parm)
     return IM_RTN_NOTHING;
 }
 
-void* CDrawI::OnFillCircleAA(void* parm)
+void* CDrawI::OnFillCircleAA(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawCircle*, m, parm);
+    MPARMPTR(const MSGS_DrawCircle*, m);
     if (!m || m->r < 0)
         return IM_RTN_NOTHING;
     RoundRing g;
@@ -731,9 +731,9 @@ void* CDrawI::OnFillCircleAA(void* parm)
     return IM_RTN_NOTHING;
 }
 
-void* CDrawI::OnArcAA(void* parm)
+void* CDrawI::OnArcAA(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawArcAA*, m, parm);
+    MPARMPTR(const MSGS_DrawArcAA*, m);
     if (!m || !std::isfinite(m->start) || !std::isfinite(m->end))
         return IM_RTN_NOTHING;
     HALFPLANE startPlane{};
@@ -781,17 +781,17 @@ void CDrawI::RoundRectAA(int64_t l, int64_t t, int64_t r, int64_t b, int64_t rad
     ScanRing(g, m_linePixel);
 }
 
-void* CDrawI::OnRoundRectAA(void* parm)
+void* CDrawI::OnRoundRectAA(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawRoundRectAA*, m, parm);
+    MPARMPTR(const MSGS_DrawRoundRectAA*, m);
     if (m)
         RoundRectAA(m->l, m->t, m->r, m->b, m->radius, m->w);
     return IM_RTN_NOTHING;
 }
 
-void* CDrawI::OnFillRoundRectAA(void* parm)
+void* CDrawI::OnFillRoundRectAA(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawFillRoundRectAA*, m, parm);
+    MPARMPTR(const MSGS_DrawFillRoundRectAA*, m);
     if (!m)
         return IM_RTN_NOTHING;
     int64_t l = std::min(m->l, m->r);

@@ -39,9 +39,9 @@ int32_t TruncToInt(double v)
 
 }  // namespace
 
-void* CDrawI::OnSetFont(void* parm)
+void* CDrawI::OnSetFont(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawSetFont*, m, parm);
+    MPARMPTR(const MSGS_DrawSetFont*, m);
     if (!m)
         return IM_RTN_NOTHING;
     m_fontRec.size = TruncToInt(m->height * kFontSizeOfHeight);
@@ -73,17 +73,17 @@ void CDrawI::FontDrawAt(int32_t x, int32_t y, const char16_t* text)
     m_font->Msg(MSG_FontDrawText, &draw);
 }
 
-void* CDrawI::OnText(void* parm)
+void* CDrawI::OnText(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawText*, m, parm);
+    MPARMPTR(const MSGS_DrawText*, m);
     if (m && m->text && m_font)
         FontDrawAt(m->x, m->y, m->text);
     return IM_RTN_NOTHING;
 }
 
-void* CDrawI::OnTextAnchored(void* parm)
+void* CDrawI::OnTextAnchored(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawTextAnchored*, m, parm);
+    MPARMPTR(const MSGS_DrawTextAnchored*, m);
     // An anchor outside the table places nothing rather than reading past it.
     if (!m || !m->text || !m_font || m->anchor < 0 || m->anchor >= kAnchorCount)
         return IM_RTN_NOTHING;
@@ -96,9 +96,9 @@ void* CDrawI::OnTextAnchored(void* parm)
     return IM_RTN_NOTHING;
 }
 
-void* CDrawI::OnTextSize(void* parm)
+void* CDrawI::OnTextSize(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawTextSize*, m, parm);
+    MPARMPTR(const MSGS_DrawTextSize*, m);
     if (!m || !m_font)
         return IM_RTN_FALSE;
     MSGS_FontTextSize size{m->text, m->out};
@@ -112,18 +112,18 @@ void* CDrawI::OnLineHeight()
     return MRTNVAL(MsgI32(m_font->Msg(MSG_FontGetAscent, nullptr)) + MsgI32(m_font->Msg(MSG_FontGetDescent, nullptr)));
 }
 
-void* CDrawI::OnTextPositions(void* parm)
+void* CDrawI::OnTextPositions(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawTextPositions*, m, parm);
+    MPARMPTR(const MSGS_DrawTextPositions*, m);
     if (!m || !m_font)
         return IM_RTN_NOTHING;
     MSGS_FontCharPositions positions{m->text, uint32_t(m->count), m->x0, m->out};
     return m_font->Msg(MSG_FontCharPositions, &positions);
 }
 
-void* CDrawI::OnTextInRect(void* parm)
+void* CDrawI::OnTextInRect(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawTextInRect*, m, parm);
+    MPARMPTR(const MSGS_DrawTextInRect*, m);
     if (m && m_font) {
         MSGS_FontDrawTextInRect wrap{this, m->rect, m->text};
         m_font->Msg(MSG_FontDrawTextInRect, &wrap);
@@ -131,9 +131,9 @@ void* CDrawI::OnTextInRect(void* parm)
     return IM_RTN_NOTHING;
 }
 
-void* CDrawI::OnTextWrapHeight(void* parm)
+void* CDrawI::OnTextWrapHeight(MSGP)
 {
-    MPARMPTRV(const MSGS_DrawTextWrapHeight*, m, parm);
+    MPARMPTR(const MSGS_DrawTextWrapHeight*, m);
     if (!m || !m_font)
         return IM_RTN_NOTHING;
     MSGS_FontWrapLayout wrap{this, m->width, m->text};

@@ -36,10 +36,10 @@ CPenAA::~CPenAA()
         System()->SysFree(m_bits);
 }
 
-void* CPenAA::Msg(uint32_t id, void* parm)
+void* CPenAA::Msg(MSGDISPATCH)
 {
-    (void)parm;
-    switch (id) {
+    (void)MPPTR;
+    switch (MSGID) {
     case MSG_PenAASize: return MRTNVAL(m_size);
     case MSG_PenAARadius: return MRTNVAL(m_radius);
     case MSG_PenAABits: return m_bits;

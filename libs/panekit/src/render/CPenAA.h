@@ -14,7 +14,7 @@ public:
     static CPenAA* Make(int32_t r);
     ~CPenAA() override;
 
-    void* Msg(uint32_t id, void* parm) override;
+    void* Msg(MSGDISPATCH) override;
 
 private:
     CPenAA() = default;

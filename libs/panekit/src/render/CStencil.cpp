@@ -92,27 +92,27 @@ CStencil::~CStencil()
         System()->SysFree(m_bits);
 }
 
-void* CStencil::Msg(uint32_t id, void* parm)
+void* CStencil::Msg(MSGDISPATCH)
 {
-    switch (id) {
-    case MSG_DrawClipTestPoint: return OnTestPoint(parm);
-    case MSG_DrawClipRect: return OnRect(parm, true);
-    case MSG_DrawClipExcludeRect: return OnRect(parm, false);
-    case MSG_DrawClipPolygon: return OnPolygon(parm, true);
-    case MSG_DrawClipExcludePolygon: return OnPolygon(parm, false);
-    case MSG_DrawClipPolyPolygon: return OnPolyPolygon(parm, true);
-    case MSG_DrawClipExcludePolyPolygon: return OnPolyPolygon(parm, false);
+    switch (MSGID) {
+    case MSG_DrawClipTestPoint: return OnTestPoint(MPPTR);
+    case MSG_DrawClipRect: return OnRect(MPPTR, true);
+    case MSG_DrawClipExcludeRect: return OnRect(MPPTR, false);
+    case MSG_DrawClipPolygon: return OnPolygon(MPPTR, true);
+    case MSG_DrawClipExcludePolygon: return OnPolygon(MPPTR, false);
+    case MSG_DrawClipPolyPolygon: return OnPolyPolygon(MPPTR, true);
+    case MSG_DrawClipExcludePolyPolygon: return OnPolyPolygon(MPPTR, false);
     case MSG_DrawClipGetBounds: return &m_rect;
-    case MSG_StencilFill: return OnFill(parm);
-    case MSG_StencilAnd: return OnAnd(parm, false);
-    case MSG_StencilAndNot: return OnAnd(parm, true);
+    case MSG_StencilFill: return OnFill(MPPTR);
+    case MSG_StencilAnd: return OnAnd(MPPTR, false);
+    case MSG_StencilAndNot: return OnAnd(MPPTR, true);
     }
     return IM_RTN_IGNORED;
 }
 
-void* CStencil::OnTestPoint(void* parm)
+void* CStencil::OnTestPoint(MSGP)
 {
-    MPARMPTRV(const tagPOINT*, p, parm);
+    MPARMPTR(const tagPOINT*, p);
     if (!p)
         return IM_RTN_FALSE;
     return MRTNVAL(TestPoint(p->x, p->y) ? 1 : 0);
@@ -148,9 +148,9 @@ void CStencil::SetSpan(int32_t y, int32_t x0, int32_t x1, bool set)
     SetBits(m_bits, row + from, row + to, set);
 }
 
-void* CStencil::OnRect(void* parm, bool set)
+void* CStencil::OnRect(MSGP, bool set)
 {
-    MPARMPTRV(const RECT*, r, parm);
+    MPARMPTR(const RECT*, r);
     if (!r)
         return IM_RTN_NOTHING;
     const int32_t top = std::max(r->top, m_rect.top);
@@ -160,9 +160,9 @@ void* CStencil::OnRect(void* parm, bool set)
     return IM_RTN_NOTHING;
 }
 
-void* CStencil::OnPolygon(void* parm, bool set)
+void* CStencil::OnPolygon(MSGP, bool set)
 {
-    MPARMPTRV(const MSGS_DrawClipPolygon*, m, parm);
+    MPARMPTR(const MSGS_DrawClipPolygon*, m);
     if (!m || !m->pts || m->n <= 0)
         return IM_RTN_NOTHING;
     const uint32_t count = uint32_t(m->n);
@@ -170,24 +170,24 @@ void* CStencil::OnPolygon(void* parm, bool set)
     return IM_RTN_NOTHING;
 }
 
-void* CStencil::OnPolyPolygon(void* parm, bool set)
+void* CStencil::OnPolyPolygon(MSGP, bool set)
 {
-    MPARMPTRV(const MSGS_DrawClipPolyPolygon*, m, parm);
+    MPARMPTR(const MSGS_DrawClipPolyPolygon*, m);
     if (!m || !m->pts || !m->counts || m->n <= 0)
         return IM_RTN_NOTHING;
     FillRings(m->pts, m->counts, uint32_t(m->n), set);
     return IM_RTN_NOTHING;
 }
 
-void* CStencil::OnFill(void* parm)
+void* CStencil::OnFill(MSGP)
 {
-    std::memset(m_bits, parm ? 0xFF : 0, m_bytes);
+    std::memset(m_bits, MPPTR ? 0xFF : 0, m_bytes);
     return IM_RTN_NOTHING;
 }
 
-void* CStencil::OnAnd(void* parm, bool complement)
+void* CStencil::OnAnd(MSGP, bool complement)
 {
-    auto* other = dynamic_cast<CStencil*>(static_cast<IMObject*>(parm));
+    auto* other = dynamic_cast<CStencil*>(static_cast<IMObject*>(MPPTR));
     if (!other || other->m_width != m_width || other->m_height != m_height)
         return IM_RTN_NOTHING;
     for (uint32_t i = 0; i < m_bytes; ++i)
@@ -195,151 +195,15 @@ void* CStencil::OnAnd(void* parm, bool complement)
     return IM_RTN_NOTHING;
 }
 
-// The non-horizontal edges of one ring (given closed: its last point repeats
-// the first). A scanline through an edge's end vertex crosses there only when
-// the next non-horizontal edge around the ring runs the other way in y (the
-// vertex is a local top or bottom); otherwise that next edge takes the
-// crossing at its start. An edge that is the ring's only non-horizontal one
-// gives no crossing at its end.
-void CStencil::CollectEdges(const tagPOINT* ring, uint32_t count)
-{
-    if (count < 2)
-        return;
-    const uint32_t edges = count - 1;
-    auto horizontal = [&](uint32_t k) { return ring[k].y == ring[k + 1].y; };
-    // next[k]: the first non-horizontal edge after k going round the ring
-    // (k itself when it is the only one), found in one backward sweep over
-    // the ring walked twice.
-    m_nextEdge.assign(edges, UINT32_MAX);
-    uint32_t next = UINT32_MAX;
-    for (uint64_t t = 2 * uint64_t(edges); t-- > 0;) {
-        const uint32_t k = uint32_t(t % edges);
-        m_nextEdge[k] = next;
-        if (!horizontal(k))
-            next = k;
-    }
-    for (uint32_t i = 0; i < edges; ++i) {
-        if (horizontal(i))
-            continue;
-        const tagPOINT a = ring[i];
-        const tagPOINT b = ring[i + 1];
-        const uint32_t j = m_nextEdge[i];
-        bool endCounts = false;
-        if (j != i) {
-            const bool falling = a.y > b.y;
-            const bool nextFalling = ring[j].y > ring[j + 1].y;
-            endCounts = falling != nextFalling;
-        }
-        m_edges.push_back(Edge{std::min(a.y, b.y), std::max(a.y, b.y), a.x, a.y, b.x, b.y, endCounts});
-    }
-}
-
-// The crossing of edge e with scanline y: xa + (y - ya) * (xb - xa) /
-// (yb - ya), the division truncated toward zero. While the numerator stays
-// below 2^52 the quotient in double precision truncates to the same integer
-// (its error is below half of 1 / |yb - ya|, the least distance from an
-// integer of a quotient that is not one), and it costs a fraction of a
-// 64-bit integer division; larger numbers divide in 128 bits.
-int32_t CStencil::CrossingX(const Edge& e, int32_t y)
-{
-    constexpr int64_t kExact = int64_t(1) << 26;
-    const int64_t t = int64_t(y) - e.ya;
-    const int64_t dx = int64_t(e.xb) - e.xa;
-    const int64_t dy = int64_t(e.yb) - e.ya;
-    int64_t q;
-    if (t > -kExact && t < kExact && dx > -kExact && dx < kExact)
-        q = int64_t(double(t * dx) / double(dy));
-    else
-        q = int64_t(__int128(t) * dx / dy);
-    return int32_t(std::clamp<int64_t>(int64_t(e.xa) + q, INT32_MIN, INT32_MAX));
-}
-
-// Keeps the active edges in ascending order of their crossings. From one row
-// to the next the order changes little, so an insertion sort does it in
-// about one pass; where edges cross in great numbers it gives way to a full
-// sort.
-void CStencil::SortActive()
-{
-    const size_t n = m_active.size();
-    size_t budget = 4 * n + 64;
-    for (size_t i = 1; i < n; ++i) {
-        const Active a = m_active[i];
-        size_t j = i;
-        while (j > 0 && m_active[j - 1].x > a.x) {
-            m_active[j] = m_active[j - 1];
-            --j;
-            if (--budget == 0) {
-                m_active[j] = a;
-                std::sort(m_active.begin(), m_active.end(), [](Active l, Active r) { return l.x < r.x; });
-                return;
-            }
-        }
-        m_active[j] = a;
-    }
-}
-
-// Scanline fill with the even-odd rule: the crossings of each row are paired
-// in ascending order and every pair's columns, both ends included, are set or
-// cleared. Edges enter the active list at their top row and leave it past
-// their bottom row, so each row looks only at the edges it meets.
+// Sets or clears the rings' pixels by the even-odd rule through the scan-line
+// walker, with the stencil's rule (ScanWalker.h): an unpaired last crossing
+// of a row sets nothing.
 void CStencil::FillRings(const tagPOINT* pts, const uint32_t* counts, uint32_t rings, bool set)
 {
-    m_edges.clear();
-    const tagPOINT* ring = pts;
-    for (uint32_t r = 0; r < rings; ++r) {
-        CollectEdges(ring, counts[r]);
-        ring += counts[r];
-    }
-    if (m_edges.empty())
+    if (rings > uint32_t(INT32_MAX))
         return;
-    std::sort(m_edges.begin(), m_edges.end(), [](const Edge& a, const Edge& b) { return a.ylo < b.ylo; });
-    int32_t ymax = INT32_MIN;
-    for (const Edge& e : m_edges)
-        ymax = std::max(ymax, e.yhi);
-    const int32_t first = std::max(m_edges.front().ylo, m_rect.top);
-    const int32_t last = std::min(ymax, m_rect.bottom);
-    const auto byX = [](Active l, Active r) { return l.x < r.x; };
-    m_active.clear();
-    size_t entering = 0;
-    for (int32_t y = first; y <= last; ++y) {
-        // Edges past their bottom leave; the others move to this row.
-        size_t kept = 0;
-        for (Active a : m_active) {
-            const Edge& e = m_edges[a.edge];
-            if (e.yhi >= y)
-                m_active[kept++] = Active{CrossingX(e, y), a.edge};
-        }
-        m_active.resize(kept);
-        SortActive();
-        // Edges that start on this row (or above the first, and reach it)
-        // join in order.
-        m_entering.clear();
-        for (; entering < m_edges.size() && m_edges[entering].ylo <= y; ++entering)
-            if (m_edges[entering].yhi >= y)
-                m_entering.push_back(Active{CrossingX(m_edges[entering], y), uint32_t(entering)});
-        if (!m_entering.empty()) {
-            std::sort(m_entering.begin(), m_entering.end(), byX);
-            m_merged.resize(m_active.size() + m_entering.size());
-            std::merge(m_active.begin(), m_active.end(), m_entering.begin(), m_entering.end(), m_merged.begin(), byX);
-            std::swap(m_active, m_merged);
-        }
-        // The crossings in ascending order, paired; an unpaired last one is
-        // dropped.
-        bool open = false;
-        int32_t from = 0;
-        for (Active a : m_active) {
-            const Edge& e = m_edges[a.edge];
-            if (y == e.yb && !e.endCounts)
-                continue;
-            if (open)
-                SetSpan(y, from, a.x, set);
-            else
-                from = a.x;
-            open = !open;
-        }
-        if (entering == m_edges.size() && m_active.empty())
-            break;
-    }
+    m_scan.Walk<StencilRule>(pts, counts, int32_t(rings), ScanWindow{m_rect.left, m_rect.top, m_rect.right, m_rect.bottom},
+                             [&](int32_t y, int32_t x0, int32_t x1) { SetSpan(y, x0, x1, set); });
 }
 
 IStencil* MakeStencilPolyPoly(const RECT* rect, const tagPOINT* pts, const uint32_t* counts, uint32_t rings)

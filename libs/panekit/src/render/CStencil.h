@@ -9,6 +9,7 @@
 #include <basekit.h>
 
 #include "panekit/render/IStencil.h"
+#include "render/ScanWalker.h"
 
 // A stretch of columns x0..x1 (both included) of one row.
 struct StencilRun {
@@ -22,7 +23,7 @@ public:
     static CStencil* Make(const RECT* rect);
     ~CStencil() override;
 
-    void* Msg(uint32_t id, void* parm) override;
+    void* Msg(MSGDISPATCH) override;
 
     // Sets (set) or clears the bits of the rings filled together.
     void FillRings(const tagPOINT* pts, const uint32_t* counts, uint32_t rings, bool set);
@@ -42,44 +43,23 @@ public:
     const RECT& Bounds() const { return m_rect; }
 
 private:
-    // One non-horizontal edge of a ring, from (xa, ya) to (xb, yb).
-    struct Edge {
-        int32_t ylo, yhi;
-        int32_t xa, ya, xb, yb;
-        bool endCounts;   // a scanline through the end vertex crosses here too
-    };
-
-    // An active edge and its crossing with the current scanline.
-    struct Active {
-        int32_t x;
-        uint32_t edge;
-    };
-
     CStencil() = default;
-    static int32_t CrossingX(const Edge& e, int32_t y);
-    void SortActive();
 
-    void* OnTestPoint(void* parm);
-    void* OnRect(void* parm, bool set);
-    void* OnPolygon(void* parm, bool set);
-    void* OnPolyPolygon(void* parm, bool set);
-    void* OnFill(void* parm);
-    void* OnAnd(void* parm, bool complement);
+    void* OnTestPoint(MSGP);
+    void* OnRect(MSGP, bool set);
+    void* OnPolygon(MSGP, bool set);
+    void* OnPolyPolygon(MSGP, bool set);
+    void* OnFill(MSGP);
+    void* OnAnd(MSGP, bool complement);
 
     void SetSpan(int32_t y, int32_t x0, int32_t x1, bool set);
-    void CollectEdges(const tagPOINT* ring, uint32_t count);
 
     RECT m_rect{};
     int32_t m_width = 0;
     int32_t m_height = 0;
     uint8_t* m_bits = nullptr;
     uint32_t m_bytes = 0;
-    // Working areas of a fill: the edges of every ring, sorted by their top,
-    // and those the scanline meets in the order of their crossings. They grow
-    // with the polygon instead of holding a fixed number of crossings.
-    std::vector<Edge> m_edges;
-    std::vector<uint32_t> m_nextEdge;
-    std::vector<Active> m_active;
-    std::vector<Active> m_entering;
-    std::vector<Active> m_merged;
+    // The scan-line walker of the fills; its working areas grow with the
+    // polygon instead of holding a fixed number of crossings.
+    ScanWalker m_scan;
 };

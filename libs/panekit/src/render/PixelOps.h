@@ -137,6 +137,13 @@ inline CoverWords8 AddCoverage8(CoverWords8 d, const uint8_t* pen, uint16_t a, b
 // One byte of the same.
 inline uint8_t AddCoverage(uint32_t d, uint32_t p, uint32_t a) { return uint8_t(d + Div255(Div255(p * a) * (255 - d))); }
 
+// Coverage stored rather than blended: each byte becomes the colour's alpha.
+inline void CoverCopy(uint32_t* p, const uint8_t* cover, size_t n, uint32_t colour)
+{
+    for (size_t i = 0; i < n; ++i)
+        p[i] = (uint32_t(cover[i]) << 24) | colour;
+}
+
 // Runs shorter than this are filled inline by FillShort; the kernels' fill
 // takes the longer ones.
 constexpr size_t kWideFill = 16;

@@ -185,7 +185,7 @@ TEST_F(PresentTest, RendererPresentsItsWindowImage)
     draw->DrawSetFillColor(0xFF0000FF);   // red
     draw->DrawFillRect(RECT{2, 1, 3, 2});
     Px(img.Get(), 6, 4) = 0x40102030;
-    draw->Msg(MSG_DrawPresent, nullptr);
+    draw->DrawPresent(nullptr);
     EXPECT_EQ(Shown(2, 1), 0xFF0000u);
     EXPECT_EQ(Shown(3, 2), 0xFF0000u);
     EXPECT_EQ(Shown(4, 2), 0xFFFFFFu);

@@ -86,8 +86,7 @@ protected:
 
     void Stroke(std::initializer_list<tagPOINT> pts, int32_t radius)
     {
-        MSGS_DrawPolylineAA m{pts.begin(), int32_t(pts.size()), radius};
-        m_draw->Msg(MSG_DrawPolylineAA, &m);
+        m_draw->DrawPolylineAA(pts.begin(), int32_t(pts.size()), radius);
     }
 
     // White covered by black with coverage c.
@@ -189,8 +188,7 @@ TEST_F(CoverageTest, StrokesMatchTheWrittenOutStamping)
         std::fill(b->pixels, b->pixels + w * h, 0xFFFFFFFFu);
         ObjRef<IDraw> d(MakeDraw(img.Get()));
         d->DrawSetLineColor(0xFF000000);
-        MSGS_DrawPolylineAA m{pts.data(), n, radius};
-        d->Msg(MSG_DrawPolylineAA, &m);
+        d->DrawPolylineAA(pts.data(), n, radius);
         std::vector<uint32_t> grey(size_t(w * h), 255);
         ReferenceStroke(pts, radius, w, h, grey);
         for (int32_t y = 0; y < h; ++y)
@@ -221,8 +219,7 @@ TEST_F(CoverageTest, CutToTheImageChangesNoPixel)
         for (IImage* img : {small.Get(), large.Get()}) {
             ObjRef<IDraw> d(MakeDraw(img));
             d->DrawSetLineColor(0xFF000000);
-            MSGS_DrawPolylineAA m{pts.data(), n, radius};
-            d->Msg(MSG_DrawPolylineAA, &m);
+            d->DrawPolylineAA(pts.data(), n, radius);
         }
         const IMGBITS* s = small->ImgGetBits();
         const IMGBITS* l = large->ImgGetBits();

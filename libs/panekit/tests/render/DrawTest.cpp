@@ -133,7 +133,7 @@ TEST_F(DrawTest, RectOutsideCountsSharedPixels)
 TEST_F(DrawTest, EraseFillsWhiteAndSetsBlendModeOne)
 {
     FillAll(0x00000000);
-    m_draw->Msg(MSG_DrawErase, nullptr);
+    m_draw->DrawErase();
     EXPECT_EQ(m_draw->DrawGetFillColor(), 0xFFFFFFFFu);
     EXPECT_EQ(m_draw->DrawGetBlendMode(), 1u);
     EXPECT_EQ(Px(0, 0), 0xFFFFFFFFu);
@@ -142,10 +142,10 @@ TEST_F(DrawTest, EraseFillsWhiteAndSetsBlendModeOne)
 
 TEST_F(DrawTest, LayeredEraseClearsTheImage)
 {
-    m_recDraw->Msg(MSG_DrawSetLayered, MsgParm(1));
+    m_recDraw->DrawSetLayered(true);
     EXPECT_TRUE(m_rec->Received(MSG_ImgSetLayered));
     EXPECT_EQ(MsgI32(m_recDraw->Msg(MSG_DrawIsLayered, nullptr)), 1);
-    m_recDraw->Msg(MSG_DrawErase, nullptr);
+    m_recDraw->DrawErase();
     EXPECT_TRUE(m_rec->Received(MSG_ImgClear));
     EXPECT_EQ(m_recDraw->DrawGetBlendMode(), 1u);
 }
@@ -179,7 +179,7 @@ TEST_F(DrawTest, DeviceAndBitsDescribeTheImage)
 
 TEST_F(DrawTest, ResizeRebindsAndDropsTheSavedCopy)
 {
-    m_recDraw->Msg(MSG_DrawSaveBits, nullptr);
+    m_recDraw->DrawSaveBits();
     m_rec->SwitchTo(MakeImage(6, 5));
     IMGBITS* b = m_recDraw->DrawGetBits();
     EXPECT_EQ(b->width, 6u);
@@ -188,16 +188,16 @@ TEST_F(DrawTest, ResizeRebindsAndDropsTheSavedCopy)
     // The clip region follows the new size.
     tagPOINT p{5, 4};
     EXPECT_EQ(MsgI32(m_recDraw->Msg(MSG_DrawClipTestPoint, &p)), 1);
-    m_recDraw->Msg(MSG_DrawRestoreBits, nullptr);
+    m_recDraw->DrawRestoreBits();
 }
 
 TEST_F(DrawTest, SwapSavedPresentsTheSavedPictureThenTheLiveOne)
 {
     IMGBITS* b = m_recDraw->DrawGetBits();
     b->pixels[0] = 0xFF111111;
-    m_recDraw->Msg(MSG_DrawSaveBits, nullptr);
+    m_recDraw->DrawSaveBits();
     b->pixels[0] = 0xFF222222;
-    m_recDraw->Msg(MSG_DrawSwapSaved, nullptr);
+    m_recDraw->DrawSwapSaved();
     ASSERT_EQ(m_rec->presented.size(), 2u);
     EXPECT_EQ(m_rec->presented[0], 0xFF111111u);
     EXPECT_EQ(m_rec->presented[1], 0xFF222222u);
@@ -208,9 +208,9 @@ TEST_F(DrawTest, SwapSavedPresentsTheSavedPictureThenTheLiveOne)
 
 TEST_F(DrawTest, PresentLockAndUnlockGoToTheImage)
 {
-    m_recDraw->Msg(MSG_DrawPresent, nullptr);
-    m_recDraw->Msg(MSG_DrawLockUpdate, nullptr);
-    m_recDraw->Msg(MSG_DrawUnlockUpdate, nullptr);
+    m_recDraw->DrawPresent(nullptr);
+    m_recDraw->DrawLockUpdate();
+    m_recDraw->DrawUnlockUpdate();
     EXPECT_TRUE(m_rec->Received(MSG_ImgUpdate));
     EXPECT_TRUE(m_rec->Received(MSG_ImgLockUpdate));
     EXPECT_TRUE(m_rec->Received(MSG_ImgUnlockUpdate));
@@ -220,7 +220,7 @@ TEST_F(DrawTest, ClipMessagesRestrictTheFill)
 {
     FillAll(0xFFFFFFFF);
     RECT clip{2, 1, 3, 2};
-    m_draw->Msg(MSG_DrawClipRect, &clip);
+    m_draw->DrawClipRect(clip);
     m_draw->DrawSetFillColor(0xFF000000);
     m_draw->DrawFillRect(RECT{-100, -100, 100, 100});
     EXPECT_EQ(Px(2, 1), 0xFF000000u);

@@ -112,8 +112,7 @@ protected:
 
     void FillPoly(std::vector<tagPOINT> pts, std::vector<int32_t> counts)
     {
-        MSGS_DrawPolyPolygon m{pts.data(), counts.data(), int32_t(counts.size())};
-        m_draw->Msg(MSG_DrawFillPolyPolygon, &m);
+        m_draw->DrawFillPolyPolygon(pts.data(), counts.data(), int32_t(counts.size()));
     }
 
     // Fills the rings and compares every row with the reference.
@@ -134,8 +133,7 @@ protected:
 
     void Gradient(int32_t kind, uint32_t c1, uint32_t c2, RECT r)
     {
-        MSGS_DrawGradient m{kind, ValueOf(c1), ValueOf(c2), &r};
-        m_draw->Msg(MSG_DrawGradient, &m);
+        m_draw->DrawGradient(kind, ValueOf(c1), ValueOf(c2), r);
     }
 
     IPaletteMgr* Palette() { return static_cast<IPaletteMgr*>(pgp[hPaletteMgr]); }
@@ -183,7 +181,7 @@ TEST_F(FillTest, FillRectCoversTheInclusiveRectangleInsideImageAndClip)
 
     Clear(kBlank);
     RECT clip{2, 1, 5, 3};
-    m_draw->Msg(MSG_DrawClipRect, &clip);
+    m_draw->DrawClipRect(clip);
     m_draw->DrawFillRect(RECT{0, 0, 11, 9});
     for (int32_t y = 0; y < 10; ++y)
         EXPECT_EQ(Row(y), (y >= 1 && y <= 3) ? Cols(2, 5) : std::vector<int32_t>{}) << y;
@@ -202,7 +200,7 @@ TEST_F(FillTest, FillRectBlendsTranslucentColoursAndCountsDots)
     // Dotted: one pixel on, five off, running on along the rows.
     Clear(kBlank);
     m_draw->DrawSetFillColor(ValueOf(kRed));
-    m_draw->Msg(MSG_DrawSetDashed, MsgParm(1));
+    m_draw->DrawSetDashed(true);
     m_draw->DrawFillRect(RECT{0, 0, 11, 0});
     EXPECT_EQ(Row(0), (std::vector<int32_t>{5, 11}));
 }
@@ -212,8 +210,7 @@ TEST_F(FillTest, PatternRectFollowsTheImageGrid)
     Use(20, 10);
     const uint8_t even[8] = {0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA};
     RECT r{0, 0, 19, 9};
-    MSGS_DrawPatternRect m{&r, even};
-    m_draw->Msg(MSG_DrawPatternRect, &m);
+    m_draw->DrawPatternRect(r, even);
     for (int32_t y = 0; y < 10; ++y)
         EXPECT_EQ(Row(y), (std::vector<int32_t>{0, 2, 4, 6, 8, 10, 12, 14, 16, 18})) << y;
 
@@ -222,16 +219,14 @@ TEST_F(FillTest, PatternRectFollowsTheImageGrid)
     Clear(kBlank);
     const uint8_t rows[8] = {0, 0, 0, 0, 0, 0x10, 0xFF, 0};
     RECT part{3, 5, 15, 7};
-    MSGS_DrawPatternRect p{&part, rows};
-    m_draw->Msg(MSG_DrawPatternRect, &p);
+    m_draw->DrawPatternRect(part, rows);
     EXPECT_EQ(Row(5), (std::vector<int32_t>{3, 11}));
     EXPECT_EQ(Row(6), Cols(3, 15));
     EXPECT_TRUE(Row(7).empty());
 
     Clear(kBlank);
     RECT outOfOrder{5, 5, 4, 9};
-    MSGS_DrawPatternRect o{&outOfOrder, even};
-    m_draw->Msg(MSG_DrawPatternRect, &o);
+    m_draw->DrawPatternRect(outOfOrder, even);
     EXPECT_EQ(Painted(), 0);
 }
 
@@ -333,8 +328,7 @@ TEST_F(FillTest, ClosedSquareIncludesBothCrossingColumns)
     // The one-ring form fills the same pixels.
     Clear(kBlank);
     std::vector<tagPOINT> sq = Square(0, 0, 10, 10);
-    MSGS_DrawPolyline one{sq.data(), 5};
-    m_draw->Msg(MSG_DrawFillPolygon, &one);
+    m_draw->DrawFillPolygon(sq.data(), 5);
     EXPECT_EQ(Painted(), 11 * 11);
 }
 
@@ -406,11 +400,9 @@ TEST_F(FillTest, DegenerateInputDrawsNothing)
         {pts, {-1, 4}},                               // a negative count
     };
     for (const auto& c : cases) {
-        MSGS_DrawPolyPolygon m{c.pts, c.counts.data(), int32_t(c.counts.size())};
-        m_draw->Msg(MSG_DrawFillPolyPolygon, &m);
+        m_draw->DrawFillPolyPolygon(c.pts, c.counts.data(), int32_t(c.counts.size()));
     }
-    MSGS_DrawPolyPolygon noCounts{pts, nullptr, 1};
-    m_draw->Msg(MSG_DrawFillPolyPolygon, &noCounts);
+    m_draw->DrawFillPolyPolygon(pts, nullptr, 1);
     m_draw->Msg(MSG_DrawFillPolyPolygon, nullptr);
     m_draw->Msg(MSG_DrawFillPolygon, nullptr);
     EXPECT_EQ(Painted(), 0);
@@ -457,17 +449,17 @@ TEST_F(FillTest, OpaquePolygonSpansKeepToTheClip)
     Use(20, 20);
     const std::vector<tagPOINT> sq = Square(0, 0, 19, 19);
     RECT clip{4, 5, 12, 9};
-    m_draw->Msg(MSG_DrawClipRect, &clip);
+    m_draw->DrawClipRect(clip);
     FillPoly(sq, {5});
     for (int32_t y = 0; y < 20; ++y)
         EXPECT_EQ(Row(y), (y >= 5 && y <= 9) ? Cols(4, 12) : std::vector<int32_t>{}) << y;
 
     // An excluded rectangle and a polygon clip are kept too.
-    m_draw->Msg(MSG_DrawClipPop, nullptr);
+    m_draw->DrawClipPop();
     Clear(kBlank);
-    m_draw->Msg(MSG_DrawClipPush, nullptr);
+    m_draw->DrawClipPush();
     RECT hole{2, 2, 5, 5};
-    m_draw->Msg(MSG_DrawClipExcludeRect, &hole);
+    m_draw->DrawClipExcludeRect(hole);
     const tagPOINT tri[] = {{0, 0}, {19, 0}, {0, 19}, {0, 0}};
     MSGS_DrawClipPolygon cp{tri, 4};
     m_draw->Msg(MSG_DrawClipPolygon, &cp);

@@ -16,8 +16,7 @@ class ImageBlitTest : public BlitFixture {
 protected:
     void Blend(IImage* img, const RECT* dest, const RECT* src)
     {
-        MSGS_DrawImageBlend m{img, dest, src};
-        m_draw->Msg(MSG_DrawImageBlend, &m);
+        m_draw->DrawImageBlend(img, dest, src);
     }
 
     void Rotated(IImage* img, int32_t cx, int32_t cy, int32_t w, int32_t h, double angle, const RECT* src = nullptr)
@@ -142,8 +141,7 @@ TEST_F(ImageBlitTest, EmptyAndInvertedRectanglesAndNullImagesDrawNothing)
     }
     MSGS_DrawImage at{nullptr, 2, 2};
     m_draw->Msg(MSG_DrawImage, &at);
-    MSGS_DrawImageTwoColor two{nullptr, &fine, 0xFF0000FF, 0xFF00FF00};
-    m_draw->Msg(MSG_DrawImageTwoColor, &two);
+    m_draw->DrawImageTwoColor(nullptr, fine, 0xFF0000FF, 0xFF00FF00);
     Rotated(nullptr, 4, 4, 4, 4, 0.5);
     for (uint32_t id : {MSG_DrawImage, MSG_DrawImageCentered, MSG_DrawImageFit, MSG_DrawImageBlend,
                         MSG_DrawImageRotated, MSG_DrawImageStretched, MSG_DrawImageTwoColor, MSG_DrawImageTiled})
@@ -166,8 +164,7 @@ TEST_F(ImageBlitTest, CentredLeftAndTopTruncateTowardZero)
     };
     for (const Case& c : cases) {
         Paint(kBackground);
-        MSGS_DrawImageRect m{img.Get(), &c.rect};
-        m_draw->Msg(MSG_DrawImageCentered, &m);
+        m_draw->DrawImageCentered(img.Get(), c.rect);
         for (int32_t y = 0; y < 12; ++y)
             for (int32_t x = 0; x < 12; ++x) {
                 const bool inside = x >= c.left && x < c.left + 3 && y >= c.top && y < c.top + 3;
@@ -192,8 +189,7 @@ TEST_F(ImageBlitTest, FitLetterBoxesOnBlack)
     for (const Case& c : cases) {
         Paint(0xFFFFFFFF);
         ObjRef<IImage> img = Source(c.iw, c.ih);
-        MSGS_DrawImageRect m{img.Get(), &rect};
-        m_draw->Msg(MSG_DrawImageFit, &m);
+        m_draw->DrawImageFit(img.Get(), rect);
         const int64_t dw = c.dest.right - c.dest.left + 1, dh = c.dest.bottom - c.dest.top + 1;
         for (int32_t y = 0; y < 100; ++y)
             for (int32_t x = 0; x < 100; ++x) {
@@ -224,8 +220,7 @@ TEST_F(ImageBlitTest, StretchingRepeatsTheMiddleColumnAndRow)
     for (const Case& c : cases) {
         Paint(kBackground);
         ObjRef<IImage> img = Source(c.iw, c.ih);
-        MSGS_DrawImageRect m{img.Get(), &c.rect};
-        m_draw->Msg(MSG_DrawImageStretched, &m);
+        m_draw->DrawImageStretched(img.Get(), c.rect);
         for (int32_t y = 0; y < int32_t(H()); ++y)
             for (int32_t x = 0; x < int32_t(W()); ++x) {
                 const bool inside = x >= c.rect.left && x <= c.rect.right && y >= c.rect.top && y <= c.rect.bottom;
@@ -252,8 +247,7 @@ TEST_F(ImageBlitTest, TilesAreWholeImagesFromTheTopLeftCorner)
     for (const Case& c : cases) {
         Paint(kBackground);
         ObjRef<IImage> img = Source(2, 2, c.ox, c.oy);
-        MSGS_DrawImageRect m{img.Get(), &c.rect};
-        m_draw->Msg(MSG_DrawImageTiled, &m);
+        m_draw->DrawImageTiled(img.Get(), c.rect);
         for (int32_t y = 0; y < 8; ++y)
             for (int32_t x = 0; x < 10; ++x) {
                 const bool inside = x >= c.covered.left && x <= c.covered.right && y >= c.covered.top &&
@@ -271,8 +265,7 @@ TEST_F(ImageBlitTest, TwoColourDrawsBlackAsTheFirstColourAndWhiteAsTheSecond)
     const RECT rect{0, 0, 1, 0};
     const uint32_t c1 = 0xFF102030, c2 = 0xFF405060;
     m_draw->DrawSetBlendMode(3);
-    MSGS_DrawImageTwoColor m{img.Get(), &rect, ValueOf(c1), ValueOf(c2)};
-    m_draw->Msg(MSG_DrawImageTwoColor, &m);
+    m_draw->DrawImageTwoColor(img.Get(), rect, ValueOf(c1), ValueOf(c2));
     EXPECT_EQ(Px(0, 0), c1);
     EXPECT_EQ(Px(1, 0), c2);
     EXPECT_EQ(m_draw->DrawGetBlendMode(), 3u) << "the blend mode is put back";
@@ -286,8 +279,7 @@ TEST_F(ImageBlitTest, TwoColourDrawsBlackAsTheFirstColourAndWhiteAsTheSecond)
     // it writes nothing.
     m_draw->DrawSetBlendMode(5);
     const RECT below{0, 2, 1, 2};
-    MSGS_DrawImageTwoColor restore{img.Get(), &below, ValueOf(c1), ValueOf(c2)};
-    m_draw->Msg(MSG_DrawImageTwoColor, &restore);
+    m_draw->DrawImageTwoColor(img.Get(), below, ValueOf(c1), ValueOf(c2));
     EXPECT_EQ(Px(0, 2), kBackground);
     EXPECT_EQ(m_draw->DrawGetBlendMode(), 5u);
 }
@@ -316,8 +308,7 @@ TEST_F(ImageBlitTest, DirectSpansMatchThePixelWriter)
         {"turned", [&](IImage* i) { Rotated(i, 41, 6, 70, 9, 0.2); }},
         {"turned, source partly outside", [&](IImage* i) { Rotated(i, 41, 6, 70, 9, 0.2, &partOutside); }},
         {"stretched", [&](IImage* i) {
-             MSGS_DrawImageRect m{i, &wide};
-             m_draw->Msg(MSG_DrawImageStretched, &m);
+             m_draw->DrawImageStretched(i, wide);
          }},
     };
     const RECT far{1000, 1000, 1001, 1001};
@@ -328,13 +319,12 @@ TEST_F(ImageBlitTest, DirectSpansMatchThePixelWriter)
                     std::vector<uint32_t> results[2];
                     for (int viaWriter = 0; viaWriter <= 1; ++viaWriter) {
                         Paint(0x80336699);
-                        MSGS_DrawClipReset reset{int32_t(W()), int32_t(H())};
-                        m_draw->Msg(MSG_DrawClipReset, &reset);
+                        m_draw->DrawClipReset(int32_t(W()), int32_t(H()));
                         if (viaWriter)
-                            m_draw->Msg(MSG_DrawClipExcludeRect, const_cast<RECT*>(&far));
+                            m_draw->DrawClipExcludeRect(far);
                         GPObj<IPaletteMgr>(hPaletteMgr)->Msg(dim ? MSG_PalDimOn : MSG_PalDimOff, nullptr);
                         m_draw->DrawSetBlendMode(mode);
-                        m_draw->Msg(MSG_DrawSetBlending, MsgParmBool(!copy));
+                        m_draw->DrawSetBlending(!copy);
                         b.draw(img.Get());
                         results[viaWriter] = Snapshot();
                     }
@@ -349,11 +339,11 @@ TEST_F(ImageBlitTest, BlitsKeepToTheClipRegion)
     ObjRef<IImage> img = Source(5, 5);
     const RECT clip{2, 3, 6, 7};
     const RECT hole{4, 4, 4, 5};
-    m_draw->Msg(MSG_DrawClipRect, const_cast<RECT*>(&clip));
+    m_draw->DrawClipRect(clip);
     for (int withHole = 0; withHole <= 1; ++withHole) {
         Paint(kBackground);
         if (withHole)
-            m_draw->Msg(MSG_DrawClipExcludeRect, const_cast<RECT*>(&hole));
+            m_draw->DrawClipExcludeRect(hole);
         Blend(img.Get(), nullptr, nullptr);
         for (int32_t y = 0; y < 10; ++y)
             for (int32_t x = 0; x < 10; ++x) {
@@ -370,7 +360,7 @@ TEST_F(ImageBlitTest, DimmedDrawingHalvesTheAlphaOfScaledAndTurnedBlits)
     Bind(8, 8);
     ObjRef<IImage> img = Pixels(1, 1, {0xFF204060});
     GPObj<IPaletteMgr>(hPaletteMgr)->Msg(MSG_PalDimOn, nullptr);
-    m_draw->Msg(MSG_DrawSetBlending, MsgParmBool(false));   // store pixels as they come
+    m_draw->DrawSetBlending(false);   // store pixels as they come
     MSGS_DrawImage at{img.Get(), 1, 1};
     m_draw->Msg(MSG_DrawImage, &at);
     EXPECT_EQ(Px(1, 1), 0x7F204060u);
@@ -378,8 +368,7 @@ TEST_F(ImageBlitTest, DimmedDrawingHalvesTheAlphaOfScaledAndTurnedBlits)
     EXPECT_EQ(Px(4, 4), 0x7F204060u);
     // Stretching is not dimmed.
     const RECT r{6, 6, 6, 6};
-    MSGS_DrawImageRect stretch{img.Get(), &r};
-    m_draw->Msg(MSG_DrawImageStretched, &stretch);
+    m_draw->DrawImageStretched(img.Get(), r);
     EXPECT_EQ(Px(6, 6), 0xFF204060u);
     GPObj<IPaletteMgr>(hPaletteMgr)->Msg(MSG_PalDimOff, nullptr);
     m_draw->Msg(MSG_DrawImage, &at);

@@ -94,8 +94,7 @@ protected:
 
     void Line(IDraw* d, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     {
-        MSGS_DrawLine m{x1, y1, x2, y2};
-        d->Msg(MSG_DrawLine, &m);
+        d->DrawLine(x1, y1, x2, y2);
     }
     void Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { Line(m_draw.Get(), x1, y1, x2, y2); }
 
@@ -120,7 +119,7 @@ using Pixels = std::set<std::pair<int32_t, int32_t>>;
 
 TEST_F(LineTest, AliasedLinesWriteTheirStepsAndLeaveOutStraightEnds)
 {
-    m_draw->Msg(MSG_DrawNoAntiAlias, nullptr);
+    m_draw->DrawNoAntiAlias();
     struct Case {
         MSGS_DrawLine line;
         Pixels pixels;
@@ -182,21 +181,21 @@ TEST_F(LineTest, AntiAliasingNeedsSessionPermissionAndSolidLines)
     EXPECT_EQ(Px(1, 1), Covered(128)) << "the next line reads the switch again";
 
     FillAll(kWhite);
-    m_draw->Msg(MSG_DrawNoAntiAlias, nullptr);
+    m_draw->DrawNoAntiAlias();
     Line(0, 0, 4, 2);
     EXPECT_EQ(Written(), aliased);
-    m_draw->Msg(MSG_DrawAllowAntiAlias, nullptr);
+    m_draw->DrawAllowAntiAlias();
 
     FillAll(kWhite);
-    m_draw->Msg(MSG_DrawSetDashed, MsgParm(1));
-    m_draw->Msg(MSG_DrawSetDashed, MsgParm(0));
+    m_draw->DrawSetDashed(true);
+    m_draw->DrawSetDashed(false);
     Line(0, 0, 4, 2);
     EXPECT_NE(Written(), aliased) << "solid again: anti-aliased";
 }
 
 TEST_F(LineTest, DotsCountOnlyPixelsInsideTheImage)
 {
-    m_draw->Msg(MSG_DrawSetDashed, MsgParm(1));
+    m_draw->DrawSetDashed(true);
     Line(-20, 1, 20, 1);   // the first visible pixel is x = 0
     EXPECT_EQ(Written(), (Pixels{{5, 1}}));
     FillAll(kWhite);
@@ -252,7 +251,7 @@ TEST_F(LineTest, HugeCoordinatesNeitherOverflowNorHang)
         Line(-5, INT32_MIN, 3, INT32_MAX);
         Line(INT32_MIN, 2, INT32_MAX, 4);
     }
-    m_draw->Msg(MSG_DrawNoAntiAlias, nullptr);
+    m_draw->DrawNoAntiAlias();
     FillAll(kWhite);
     Line(INT32_MAX, 0, INT32_MAX - 2, 3);
     EXPECT_TRUE(Written().empty());
@@ -261,7 +260,7 @@ TEST_F(LineTest, HugeCoordinatesNeitherOverflowNorHang)
 TEST_F(LineTest, ClipRectangleLimitsEveryLinePixel)
 {
     RECT clip{2, 1, 5, 4};
-    m_draw->Msg(MSG_DrawClipRect, &clip);
+    m_draw->DrawClipRect(clip);
     Line(0, 2, 8, 2);
     Line(3, 0, 3, 6);
     EXPECT_EQ(Written(), (Pixels{{2, 2}, {3, 2}, {4, 2}, {5, 2}, {3, 1}, {3, 3}, {3, 4}}));
@@ -293,7 +292,7 @@ TEST_F(LineTest, RectangleOutlineWalksEachPixelOnce)
     };
     for (auto& c : cases) {
         FillAll(kWhite);
-        m_draw->Msg(MSG_DrawRect, &c.r);
+        m_draw->DrawRect(c.r);
         Pixels want = c.pixels;
         if (c.r.left == INT32_MIN)
             for (int32_t x = 0; x < int32_t(kW); ++x)
@@ -303,9 +302,9 @@ TEST_F(LineTest, RectangleOutlineWalksEachPixelOnce)
 
     // The dotted pattern runs on around the corners: right, down, left, up.
     FillAll(kWhite);
-    m_draw->Msg(MSG_DrawSetDashed, MsgParm(1));
+    m_draw->DrawSetDashed(true);
     RECT r{0, 0, 5, 3};
-    m_draw->Msg(MSG_DrawRect, &r);
+    m_draw->DrawRect(r);
     EXPECT_EQ(Written(), (Pixels{{5, 0}, {2, 3}}));
 }
 
@@ -363,8 +362,7 @@ TEST_F(LineTest, FrameStylesPaintTheirRingsInInterfaceColours)
     for (const Case& c : cases) {
         FillAll(background);
         RECT r{6, 4, 1, 0};   // put in order first
-        MSGS_DrawFrame m{c.style, &r};
-        m_draw->Msg(MSG_DrawFrame, &m);
+        m_draw->DrawFrame(c.style, r);
         const char* at = "style";
         EXPECT_EQ(Px(1, 2), c.outerLT) << at << c.style;
         EXPECT_EQ(Px(3, 0), c.outerLT) << at << c.style;
@@ -383,10 +381,9 @@ TEST_F(LineTest, FrameStylesPaintTheirRingsInInterfaceColours)
     // Each ring pixel once, in the order up the left, along the top, down
     // the right and back along the bottom.
     FillAll(kWhite);
-    m_draw->Msg(MSG_DrawSetDashed, MsgParm(1));
+    m_draw->DrawSetDashed(true);
     RECT r{0, 0, 5, 3};
-    MSGS_DrawFrame m{0, &r};
-    m_draw->Msg(MSG_DrawFrame, &m);
+    m_draw->DrawFrame(0, r);
     EXPECT_EQ(Written(), (Pixels{{3, 0}, {4, 3}}));
 }
 
@@ -394,8 +391,7 @@ TEST_F(LineTest, FourColourOutlineLetsLaterSidesWinTheCorners)
 {
     const uint32_t left = 0xFF0000FF, top = 0xFF00FF00, right = 0xFFFF0000, bottom = 0xFF808080;
     RECT r{4, 3, 1, 1};
-    MSGS_DrawRect4Colors m{&r, ValueOf(left), ValueOf(top), ValueOf(right), ValueOf(bottom)};
-    m_draw->Msg(MSG_DrawRect4Colors, &m);
+    m_draw->DrawRect4Colors(r, ValueOf(left), ValueOf(top), ValueOf(right), ValueOf(bottom));
     EXPECT_EQ(Px(1, 1), top);
     EXPECT_EQ(Px(4, 1), right);
     EXPECT_EQ(Px(4, 3), bottom);
@@ -410,7 +406,7 @@ TEST_F(LineTest, FourColourOutlineLetsLaterSidesWinTheCorners)
 
 TEST_F(LineTest, PolylinesDrawConsecutiveSegments)
 {
-    m_draw->Msg(MSG_DrawNoAntiAlias, nullptr);
+    m_draw->DrawNoAntiAlias();
     const tagPOINT pts[] = {{0, 0}, {4, 2}, {4, 5}, {7, 5}, {1, 1}, {1, 3}};
     MSGS_DrawPolyline two{pts, 2};
     m_draw->Msg(MSG_DrawPolyline, &two);
@@ -420,14 +416,12 @@ TEST_F(LineTest, PolylinesDrawConsecutiveSegments)
     EXPECT_EQ(Written(), one) << "two points are one line";
 
     FillAll(kWhite);
-    MSGS_DrawPolyline single{pts, 1};
-    m_draw->Msg(MSG_DrawPolyline, &single);
+    m_draw->DrawPolyline(pts, 1);
     EXPECT_TRUE(Written().empty());
 
     // Polylines of 2, 1 and 3 points, then a count of 0 that ends the walk.
     const int32_t counts[] = {2, 1, 3, 0, 2};
-    MSGS_DrawPolyPolygon pp{pts, counts, 5};
-    m_draw->Msg(MSG_DrawPolyPolyline, &pp);
+    m_draw->DrawPolyPolyline(pts, counts, 5);
     const Pixels drawn = Written();
     FillAll(kWhite);
     Line(0, 0, 4, 2);

@@ -30,19 +30,19 @@ TEST_F(MaskClipTest, MatchesThePixelWriter)
     const uint8_t cov[] = {0, 255, 128, 1, 254, 0, 64, 0, 255, 200, 3, 90,
                            255, 255, 0, 0, 17, 255, 9, 100, 0, 255, 77, 0};
     for (Setup setup : {kNone, kClipRect, kExcludeRect, kCopy}) {
-        m_draw->Msg(MSG_DrawClipPop, nullptr);
+        m_draw->DrawClipPop();
         for (int32_t y = 0; y < int32_t(kH); ++y)
             for (int32_t x = 0; x < int32_t(kW); ++x)
                 Px(x, y) = (uint32_t(40 * x + 30 * y) << 24) | 0x00A0B0C0u;
-        m_draw->Msg(MSG_DrawClipPush, nullptr);
+        m_draw->DrawClipPush();
         if (setup == kClipRect)
-            m_draw->Msg(MSG_DrawClipRect, const_cast<RECT*>(&box));
+            m_draw->DrawClipRect(box);
         if (setup == kExcludeRect)
-            m_draw->Msg(MSG_DrawClipExcludeRect, const_cast<RECT*>(&box));
-        m_draw->Msg(MSG_DrawSetBlending, MsgParmBool(setup != kCopy));
+            m_draw->DrawClipExcludeRect(box);
+        m_draw->DrawSetBlending(setup != kCopy);
         m_draw->DrawSetTextColor(ValueOf(0xFF000000u | rgb));
         m_draw->DrawMask(MSGS_DrawMask{1, 1, 4, 6, 6, cov});
-        m_draw->Msg(MSG_DrawSetBlending, MsgParmBool(true));
+        m_draw->DrawSetBlending(true);
         for (int32_t y = 0; y < int32_t(kH); ++y) {
             for (int32_t x = 0; x < int32_t(kW); ++x) {
                 const uint32_t before = (uint32_t(40 * x + 30 * y) << 24) | 0x00A0B0C0u;
@@ -91,12 +91,12 @@ TEST_F(MaskClipTest, RandomCoverageMatchesThePixelWriter)
             for (int road = 0; road < 2; ++road) {
                 for (uint32_t i = 0; i < kWide * kTall; ++i)
                     Px(int32_t(i % kWide), int32_t(i / kWide)) = before[i];
-                m_draw->Msg(MSG_DrawClipPush, nullptr);
+                m_draw->DrawClipPush();
                 if (road == 1)
-                    m_draw->Msg(MSG_DrawClipExcludeRect, const_cast<RECT*>(&corner));
+                    m_draw->DrawClipExcludeRect(corner);
                 m_draw->DrawSetTextColor(ValueOf(text));
                 m_draw->DrawMask(MSGS_DrawMask{x, y, rows, columns, pitch, cov.data()});
-                m_draw->Msg(MSG_DrawClipPop, nullptr);
+                m_draw->DrawClipPop();
                 for (uint32_t i = 0; i < kWide * kTall; ++i)
                     written[road].push_back(Px(int32_t(i % kWide), int32_t(i / kWide)));
             }

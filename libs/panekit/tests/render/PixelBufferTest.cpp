@@ -50,7 +50,7 @@ TEST_F(PixelBufferTest, SetAllColorKeepsEachAlpha)
     Px(0, 0) = 0x00ABCDEF;
     Px(3, 2) = 0x80010203;
     Px(7, 5) = 0xFFFFFFFF;
-    m_draw->Msg(MSG_DrawSetAllColor, MsgParm(ValueOf(0x12345678)));
+    m_draw->DrawSetAllColor(ValueOf(0x12345678));
     EXPECT_EQ(Px(0, 0), 0x00345678u);
     EXPECT_EQ(Px(3, 2), 0x80345678u);
     EXPECT_EQ(Px(7, 5), 0xFF345678u);
@@ -86,19 +86,19 @@ TEST_F(PixelBufferTest, SavedRectanglesComeBackLimitedToTheImage)
 TEST_F(PixelBufferTest, RectanglesOutsideTheImageOrInvertedCopyNothing)
 {
     Picture(Before);
-    m_draw->Msg(MSG_DrawSaveBits, nullptr);
+    m_draw->DrawSaveBits();
     Picture(After);
     const RECT cases[] = {
         {8, 0, 12, 5}, {-5, -5, -1, 3}, {0, 6, 7, 9}, {4, 3, 2, 3}, {4, 3, 4, 1},
     };
     for (const RECT& r : cases)
-        m_draw->Msg(MSG_DrawRestoreRect, const_cast<RECT*>(&r));
+        m_draw->DrawRestoreRect(r);
     m_draw->Msg(MSG_DrawRestoreRect, nullptr);
     ExpectRestored(RECT{0, 0, -1, -1}, "nothing");
     // A restore after the whole buffer was saved brings back just the rectangle.
-    m_draw->Msg(MSG_DrawRestoreRect, const_cast<RECT*>(&cases[0]));
+    m_draw->DrawRestoreRect(cases[0]);
     const RECT part{3, 2, 5, 4};
-    m_draw->Msg(MSG_DrawRestoreRect, const_cast<RECT*>(&part));
+    m_draw->DrawRestoreRect(part);
     ExpectRestored(part, "part");
 }
 
@@ -108,13 +108,13 @@ TEST_F(PixelBufferTest, RestoreBeforeAnySaveRestoresNothing)
     const RECT r{0, 0, 7, 5};
     for (uint32_t id : {MSG_DrawRestoreRect, MSG_DrawRestoreRectMargin})
         m_draw->Msg(id, const_cast<RECT*>(&r));
-    m_draw->Msg(MSG_DrawRestoreBits, nullptr);
+    m_draw->DrawRestoreBits();
     ExpectRestored(RECT{0, 0, -1, -1}, "no saved copy");
     // Saving a rectangle takes the saved copy that the whole-buffer restore uses.
     Picture(Before);
-    m_draw->Msg(MSG_DrawSaveRect, const_cast<RECT*>(&r));
+    m_draw->DrawSaveRect(r);
     Picture(After);
-    m_draw->Msg(MSG_DrawRestoreBits, nullptr);
+    m_draw->DrawRestoreBits();
     ExpectRestored(r, "whole");
 }
 

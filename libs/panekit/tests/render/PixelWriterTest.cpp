@@ -74,7 +74,7 @@ TEST_F(PixelWriterTest, RestoreFromSavedMovesTowardsTheSavedPixel)
 
     const uint32_t saved = 0x80A0B0C0;
     Px(2, 2) = saved;
-    m_draw->Msg(MSG_DrawSaveBits, nullptr);
+    m_draw->DrawSaveBits();
     const uint32_t live = 0xFF102030;
     Px(2, 2) = live;
     FillOne(0x40000000);
@@ -84,7 +84,7 @@ TEST_F(PixelWriterTest, RestoreFromSavedMovesTowardsTheSavedPixel)
 
 TEST_F(PixelWriterTest, CopyModeStoresTranslucentSourcesAsTheyAre)
 {
-    m_draw->Msg(MSG_DrawSetBlending, MsgParm(0));
+    m_draw->DrawSetBlending(false);
     Px(2, 2) = 0xFFFFFFFF;
     FillOne(0x20304050);
     EXPECT_EQ(Px(2, 2), 0x20304050u);
@@ -94,7 +94,7 @@ TEST_F(PixelWriterTest, DottedLinesWriteOnePixelInSix)
 {
     FillAll(0xFFFFFFFF);
     m_draw->DrawSetLineColor(0xFF000000);
-    m_draw->Msg(MSG_DrawSetDashed, MsgParm(1));
+    m_draw->DrawSetDashed(true);
     for (int32_t k = 0; k < 12; ++k)
         m_draw->DrawPixel(k % int32_t(kW), k / int32_t(kW));
     for (int32_t k = 0; k < 12; ++k) {
@@ -107,7 +107,7 @@ TEST_F(PixelWriterTest, ClippedPointIsNotCountedByTheDots)
 {
     FillAll(0xFFFFFFFF);
     RECT out{0, 0, 0, 0};
-    m_draw->Msg(MSG_DrawClipExcludeRect, &out);
+    m_draw->DrawClipExcludeRect(out);
     m_draw->DrawSetLineColor(0xFF000000);
     m_draw->Msg(MSG_DrawSetDashed, MsgParm(3));
     m_draw->DrawPixel(0, 0);
@@ -122,9 +122,8 @@ TEST_F(PixelWriterTest, RecolourMapsBlackToFirstAndWhiteToSecondColour)
 {
     const uint32_t c1 = 0xFF102030;
     const uint32_t c2 = 0xFFA0B0C0;
-    MSGS_DrawSetImageColors ic{ValueOf(c1), ValueOf(c2)};
-    m_draw->Msg(MSG_DrawSetImageColors, &ic);
-    m_draw->Msg(MSG_DrawSetRecolor, MsgParm(1));
+    m_draw->DrawSetImageColors(ValueOf(c1), ValueOf(c2));
+    m_draw->DrawSetRecolor(true);
     FillOne(0xFF000000);
     EXPECT_EQ(Px(2, 2), c1);
     FillOne(0xFFFFFFFF);
@@ -141,9 +140,8 @@ TEST_F(PixelWriterTest, RecolourMapsBlackToFirstAndWhiteToSecondColour)
 TEST_F(PixelWriterTest, RecolourWithoutSecondColourLightensTowardsWhite)
 {
     const uint32_t c1 = 0xFF000040;   // k = 0x40
-    MSGS_DrawSetImageColors ic{ValueOf(c1), 0};
-    m_draw->Msg(MSG_DrawSetImageColors, &ic);
-    m_draw->Msg(MSG_DrawSetRecolor, MsgParm(1));
+    m_draw->DrawSetImageColors(ValueOf(c1), 0);
+    m_draw->DrawSetRecolor(true);
     const uint32_t dest = 0x80204060;
     Px(2, 2) = dest;
     FillOne(0xFFFFFFFF);
@@ -155,9 +153,8 @@ TEST_F(PixelWriterTest, RecolourWithoutSecondColourLightensTowardsWhite)
 TEST_F(PixelWriterTest, RecolourWithPartialSourceBlendsTowardsFirstColour)
 {
     const uint32_t c1 = 0xC0102030;
-    MSGS_DrawSetImageColors ic{ValueOf(c1), 0};
-    m_draw->Msg(MSG_DrawSetImageColors, &ic);
-    m_draw->Msg(MSG_DrawSetRecolor, MsgParm(1));
+    m_draw->DrawSetImageColors(ValueOf(c1), 0);
+    m_draw->DrawSetRecolor(true);
     const uint32_t dest = 0x40506070;
     Px(2, 2) = dest;
     FillOne(0x60000000);
@@ -170,7 +167,7 @@ TEST_F(PixelWriterTest, RecolourWithPartialSourceBlendsTowardsFirstColour)
 TEST_F(PixelWriterTest, RevealBringsTheSavedDrawingBackThroughShapes)
 {
     FillAll(0xFF0000FF);
-    m_draw->Msg(MSG_DrawSaveBits, nullptr);
+    m_draw->DrawSaveBits();
     FillAll(0xFF00FF00);
     EXPECT_EQ(MsgI32(m_draw->Msg(MSG_DrawSetRevealSaved, MsgParm(1))), 1);
     EXPECT_EQ(Px(2, 2), 0xFF0000FFu) << "the image shows the saved picture";

@@ -72,15 +72,13 @@ protected:
     static Paint CircleAA(int32_t cx, int32_t cy, int32_t r, int32_t w)
     {
         return [=](IDraw* d) {
-            MSGS_DrawCircleAA m{cx, cy, r, w};
-            d->Msg(MSG_DrawCircleAA, &m);
+            d->DrawCircleAA(cx, cy, r, w);
         };
     }
     static Paint DiscAA(int32_t cx, int32_t cy, int32_t r)
     {
         return [=](IDraw* d) {
-            MSGS_DrawCircle m{cx, cy, r};
-            d->Msg(MSG_DrawFillCircleAA, &m);
+            d->DrawFillCircleAA(cx, cy, r);
         };
     }
     static Paint ArcAA(int32_t cx, int32_t cy, uint32_t r, int32_t w, double start, double end)
@@ -220,7 +218,7 @@ TEST_F(RoundAATest, RoundRectRingWithoutRoomForARadiusIsThePlainOutline)
     };
     for (const auto& c : cases) {
         RECT plain = c.plain;
-        EXPECT_EQ(Render(RoundRectAA(c.rect)), Render([&](IDraw* d) { d->Msg(MSG_DrawRect, &plain); }))
+        EXPECT_EQ(Render(RoundRectAA(c.rect)), Render([&](IDraw* d) { d->DrawRect(plain); }))
             << c.rect.l << "," << c.rect.t << "," << c.rect.r << "," << c.rect.b << " r " << c.rect.radius;
     }
 }
@@ -261,12 +259,12 @@ TEST_F(RoundAATest, EveryRoundShapeKeepsToTheClip)
 {
     const RECT clip{10, 8, 40, 30};
     const struct { const char* name; Paint paint; } shapes[] = {
-        {"circle", [](IDraw* d) { MSGS_DrawCircle m{25, 20, 18}; d->Msg(MSG_DrawCircle, &m); }},
-        {"disc", [](IDraw* d) { MSGS_DrawCircle m{25, 20, 18}; d->Msg(MSG_DrawFillCircle, &m); }},
-        {"arc", [](IDraw* d) { MSGS_DrawArc m{25, 20, 18, 300, 2000}; d->Msg(MSG_DrawArc, &m); }},
-        {"ellipse", [](IDraw* d) { MSGS_DrawEllipse m{25, 20, 25, 14}; d->Msg(MSG_DrawEllipse, &m); }},
-        {"round rect", [](IDraw* d) { MSGS_DrawRoundRect m{2, 3, 50, 40, 9}; d->Msg(MSG_DrawRoundRect, &m); }},
-        {"filled round rect", [](IDraw* d) { MSGS_DrawRoundRect m{2, 3, 50, 40, 9}; d->Msg(MSG_DrawFillRoundRect, &m); }},
+        {"circle", [](IDraw* d) { d->DrawCircle(25, 20, 18); }},
+        {"disc", [](IDraw* d) { d->DrawFillCircle(25, 20, 18); }},
+        {"arc", [](IDraw* d) { d->DrawArc(25, 20, 18, 300, 2000); }},
+        {"ellipse", [](IDraw* d) { d->DrawEllipse(25, 20, 25, 14); }},
+        {"round rect", [](IDraw* d) { d->DrawRoundRect(2, 3, 50, 40, 9); }},
+        {"filled round rect", [](IDraw* d) { d->DrawFillRoundRect(2, 3, 50, 40, 9); }},
         {"ring", CircleAA(25, 20, 18, 2)},
         {"disc aa", DiscAA(25, 20, 18)},
         {"arc aa", ArcAA(25, 20, 18, 2, 0.5, 4.0)},
@@ -276,7 +274,7 @@ TEST_F(RoundAATest, EveryRoundShapeKeepsToTheClip)
     for (const auto& s : shapes) {
         const Pixels whole = Render(s.paint);
         const Pixels clipped = Render([&](IDraw* d) {
-            d->Msg(MSG_DrawClipRect, const_cast<RECT*>(&clip));
+            d->DrawClipRect(clip);
             s.paint(d);
         });
         ASSERT_NE(Drawn(whole), Points{}) << s.name;

@@ -71,7 +71,7 @@ protected:
         draw->DrawSetLineColor(ValueOf(line));
         draw->DrawSetFillColor(ValueOf(fill));
         if (copy)
-            draw->Msg(MSG_DrawSetBlending, nullptr);
+            draw->DrawSetBlending(false);
         paint(draw.Get());
         Pixels out(size_t(kW) * kH);
         for (int32_t y = 0; y < kH; ++y)

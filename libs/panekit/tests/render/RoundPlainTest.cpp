@@ -340,7 +340,7 @@ TEST_F(RoundPlainTest, RoundRectWithoutRoomForARadiusIsThePlainOutline)
     };
     for (const auto& c : cases) {
         RECT plain = c.plain;
-        EXPECT_EQ(Render(RoundRect(c.rect)), Render([&](IDraw* d) { d->Msg(MSG_DrawRect, &plain); }))
+        EXPECT_EQ(Render(RoundRect(c.rect)), Render([&](IDraw* d) { d->DrawRect(plain); }))
             << c.rect.l << "," << c.rect.t << "," << c.rect.r << "," << c.rect.b << " r " << c.rect.radius;
     }
     // A single point reaches radius 0, and its plain outline writes nothing.

@@ -109,7 +109,7 @@ const struct ClipCase {
     {"exclude rings in a rect",
      [](IDraw* d) {
          ClipRect(d, MSG_DrawClipRect, {0, 1, 18, 6});
-         d->Msg(MSG_DrawClipPush, nullptr);
+         d->DrawClipPush();
          ClipRings(d, MSG_DrawClipExcludePolyPolygon);
          ClipRect(d, MSG_DrawClipExcludeRect, {9, 0, 9, 9});
      }},
@@ -174,43 +174,41 @@ TEST_F(SpanWriterTest, EveryWriterStateMatchesPixelByPixel)
         {"restore without saved copy", 0x80123456, [](IDraw* d) { d->DrawSetBlendMode(5); }},
         {"restore from saved", 0x60123456,
          [](IDraw* d) {
-             d->Msg(MSG_DrawSaveBits, nullptr);
+             d->DrawSaveBits();
              d->DrawSetFillColor(0xFF00FF00);
              d->DrawFillRect(RECT{0, 0, 9, 3});
              d->DrawSetBlendMode(5);
          }},
-        {"copy mode", 0x20123456, [](IDraw* d) { d->Msg(MSG_DrawSetBlending, nullptr); }},
+        {"copy mode", 0x20123456, [](IDraw* d) { d->DrawSetBlending(false); }},
         {"recolour", 0x90808080,
          [](IDraw* d) {
-             MSGS_DrawSetImageColors c{0xFF102030, 0xC0A0B0C0};
-             d->Msg(MSG_DrawSetImageColors, &c);
-             d->Msg(MSG_DrawSetRecolor, MsgParm(1));
+             d->DrawSetImageColors(0xFF102030, 0xC0A0B0C0);
+             d->DrawSetRecolor(true);
          }},
         {"recolour, opaque, no second colour", 0xFF404040,
          [](IDraw* d) {
-             MSGS_DrawSetImageColors c{0xFF000030, 0};
-             d->Msg(MSG_DrawSetImageColors, &c);
-             d->Msg(MSG_DrawSetRecolor, MsgParm(1));
+             d->DrawSetImageColors(0xFF000030, 0);
+             d->DrawSetRecolor(true);
          }},
         {"reveal", 0xFF000000,
          [](IDraw* d) {
-             d->Msg(MSG_DrawSaveBits, nullptr);
+             d->DrawSaveBits();
              d->DrawSetFillColor(0x80FF00FF);
              d->DrawFillRect(RECT{0, 0, 30, 30});
-             d->Msg(MSG_DrawSetRevealSaved, MsgParm(1));
+             d->DrawSetRevealSaved(true);
              d->DrawSetBlendMode(2);
          }},
         {"reveal with alpha multiply", 0xFF000000,
          [](IDraw* d) {
-             d->Msg(MSG_DrawSaveBits, nullptr);
-             d->Msg(MSG_DrawSetRevealSaved, MsgParm(1));
+             d->DrawSaveBits();
+             d->DrawSetRevealSaved(true);
              d->DrawSetBlendMode(4);
          }},
         {"dotted, clipped", 0xFF000000,
          [](IDraw* d) {
              RECT out{5, 0, 8, 3};
-             d->Msg(MSG_DrawClipExcludeRect, &out);
-             d->Msg(MSG_DrawSetDashed, MsgParm(1));
+             d->DrawClipExcludeRect(out);
+             d->DrawSetDashed(true);
          }},
     };
     for (const auto& c : cases) {

@@ -45,8 +45,7 @@ protected:
 
     void Round(const RECT& r, uint32_t c1, uint32_t c2, int32_t kind, int32_t index)
     {
-        MSGS_DrawStockRound m{&r, c1, c2, kind, index};
-        m_draw->Msg(MSG_DrawStockRound, &m);
+        m_draw->DrawStockRound(r, c1, c2, kind, index);
     }
 
     // An image in the resource manager's place for every id.
@@ -96,7 +95,7 @@ TEST_F(StockRoundTest, NothingIsDrawnWithoutTheImage)
 {
     const RECT r{0, 0, 5, 5};
     Paint(0xFF0000FF);
-    m_draw->Msg(MSG_DrawSaveBits, nullptr);
+    m_draw->DrawSaveBits();
     m_draw->DrawSetBlendMode(2);
     for (int withManager = 0; withManager <= 1; ++withManager) {
         if (withManager) {
@@ -121,8 +120,7 @@ TEST_F(StockRoundTest, MaskMultipliesTheAlphaUnderTheRectangle)
     Paint(below);
     m_draw->DrawSetBlendMode(2);
     const RECT r{0, 0, 1, 0};
-    MSGS_DrawStockRoundMask m{&r, 7, 1};
-    m_draw->Msg(MSG_DrawStockRoundMask, &m);
+    m_draw->DrawStockRoundMask(r, 7, 1);
     const uint32_t a = Div255(255 * 0x80);
     EXPECT_EQ(Px(0, 0), a << 24 | (a * 0x40 / 255) << 16 | (a * 0x80 / 255) << 8 | (a * 0xC0 / 255));
     EXPECT_EQ(Px(1, 0), below) << "an opaque image pixel keeps the pixel";
@@ -140,12 +138,11 @@ TEST_F(StockRoundTest, RestoreBringsBackTheSavedCopyOutsideTheOpaqueParts)
     const uint32_t saved = 0xFF102030;
     const uint32_t live = 0xFFA0B0C0;
     Paint(saved);
-    m_draw->Msg(MSG_DrawSaveBits, nullptr);
+    m_draw->DrawSaveBits();
     Paint(live);
     m_draw->DrawSetBlendMode(1);
     const RECT r{2, 2, 3, 3};
-    MSGS_DrawStockRoundMask m{&r, -10, 1};
-    m_draw->Msg(MSG_DrawStockRoundRestore, &m);
+    m_draw->DrawStockRoundRestore(r, -10, 1);
     EXPECT_EQ(Px(2, 2), saved);
     EXPECT_EQ(Px(3, 2), live);
     const uint32_t mixed = 0xFF000000u | Div255(0x80 * 0xA0 + 0x7F * 0x10) << 16 | Div255(0x80 * 0xB0 + 0x7F * 0x20) << 8 |

@@ -43,13 +43,10 @@ TEST_F(DrawText, WithoutAFontNothingIsDrawnOrMeasured)
     int32_t out[4] = {};
     MSGS_DrawTextPositions p{u"abc", 3, 0, out};
     EXPECT_EQ(m_draw->Msg(MSG_DrawTextPositions, &p), nullptr);
-    MSGS_DrawText t{10, 20, u"abc"};
-    m_draw->Msg(MSG_DrawText, &t);
-    MSGS_DrawTextAnchored a{10, 20, 4, u"abc"};
-    m_draw->Msg(MSG_DrawTextAnchored, &a);
+    m_draw->DrawText(10, 20, u"abc");
+    m_draw->DrawTextAnchored(10, 20, 4, u"abc");
     RECT r{0, 0, 100, 100};
-    MSGS_DrawTextInRect in{&r, u"abc"};
-    m_draw->Msg(MSG_DrawTextInRect, &in);
+    m_draw->DrawTextInRect(r, u"abc");
     MSGS_DrawTextWrapHeight w{100, u"abc"};
     EXPECT_EQ(m_draw->Msg(MSG_DrawTextWrapHeight, &w), nullptr);
     EXPECT_FALSE(AnyInk());
@@ -74,8 +71,7 @@ TEST_F(DrawText, SelectingAFontSizesItFromTheHeight)
     SetFont(u"DejaVuSans.ttf", 1);
     EXPECT_EQ(MsgI32(Font()->Msg(MSG_FontGetAscent, nullptr)), 0);
     EXPECT_EQ(MsgI32(Font()->Msg(MSG_FontGetDescent, nullptr)), 1);
-    MSGS_DrawText t{10, 20, u"abc"};
-    m_draw->Msg(MSG_DrawText, &t);
+    m_draw->DrawText(10, 20, u"abc");
     EXPECT_FALSE(AnyInk());
 }
 
@@ -104,8 +100,7 @@ TEST_F(DrawText, TextAtAPointAndItsMeasures)
     MSGS_DrawText null{10, 20, nullptr};
     EXPECT_EQ(m_draw->Msg(MSG_DrawText, &null), nullptr);
     EXPECT_FALSE(AnyInk());
-    MSGS_DrawText t{10, 40, u"Hi"};
-    m_draw->Msg(MSG_DrawText, &t);
+    m_draw->DrawText(10, 40, u"Hi");
     EXPECT_TRUE(AnyInk());
     EXPECT_EQ(Pen().x, 10 + int32_t((RefAdvance(ref, u'H') + RefAdvance(ref, u'i')) >> 6));
     EXPECT_EQ(Pen().y, 16 - 40);
@@ -160,12 +155,10 @@ TEST_F(DrawText, AnchorsPlaceTheTextBox)
         EXPECT_EQ(16 - Pen().y, int32_t(std::trunc(expected[anchor][1]))) << anchor;
     }
     // Anchors outside the table place nothing.
-    MSGS_DrawText t{3, 30, u"x"};
-    m_draw->Msg(MSG_DrawText, &t);
+    m_draw->DrawText(3, 30, u"x");
     const MSGS_FontPoint before = Pen();
     for (int32_t anchor : {-1, 21, 1000}) {
-        MSGS_DrawTextAnchored a{x, y, anchor, text};
-        m_draw->Msg(MSG_DrawTextAnchored, &a);
+        m_draw->DrawTextAnchored(x, y, anchor, text);
         EXPECT_EQ(Pen().x, before.x);
     }
 }

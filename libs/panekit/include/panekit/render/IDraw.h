@@ -180,32 +180,356 @@ struct MSGS_DrawImageRotated {
 struct MSGS_DrawImageTwoColor { IImage* image; const RECT* rect; uint32_t color1, color2; };
 struct MSGS_DrawReplaceColor { uint32_t from; uint32_t unused; uint32_t to; };
 
-// A view of a renderer: each method sends one fixed id.
+// A view of a renderer: each method sends one fixed id, so that callers
+// never pack a record or cast by hand. Records whose fields a caller
+// already holds together (masks, rotated images) are passed whole.
 class KV_EXPORT IDraw : public IMObject {
 public:
+    // Colours and state.
     uint32_t DrawSetLineColor(uint32_t c) { return MsgU32(Msg(MSG_DrawSetLineColor, MsgParm(c))); }
     uint32_t DrawSetFillColor(uint32_t c) { return MsgU32(Msg(MSG_DrawSetFillColor, MsgParm(c))); }
     uint32_t DrawSetTextColor(uint32_t c) { return MsgU32(Msg(MSG_DrawSetTextColor, MsgParm(c))); }
     uint32_t DrawGetLineColor() { return MsgU32(Msg(MSG_DrawGetLineColor, nullptr)); }
     uint32_t DrawGetFillColor() { return MsgU32(Msg(MSG_DrawGetFillColor, nullptr)); }
     uint32_t DrawGetTextColor() { return MsgU32(Msg(MSG_DrawGetTextColor, nullptr)); }
+    int32_t DrawSetLineWidth(int32_t w) { return MsgI32(Msg(MSG_DrawSetLineWidth, MsgParm(w))); }
+    int32_t DrawGetLineWidth() { return MsgI32(Msg(MSG_DrawGetLineWidth, nullptr)); }
+    void DrawSetBlendMode(uint32_t mode) { Msg(MSG_DrawSetBlendMode, MsgParm(mode)); }
+    uint32_t DrawGetBlendMode() { return MsgU32(Msg(MSG_DrawGetBlendMode, nullptr)); }
+    uint32_t DrawQueryBlendMode() { return MsgU32(Msg(MSG_DrawQueryBlendMode, nullptr)); }
+    void DrawSetRecolor(bool on) { Msg(MSG_DrawSetRecolor, MsgParmBool(on)); }
+    void DrawSetImageColors(uint32_t color1, uint32_t color2)
+    {
+        MSGS_DrawSetImageColors m{color1, color2};
+        Msg(MSG_DrawSetImageColors, &m);
+    }
+    void DrawSetDashed(bool on) { Msg(MSG_DrawSetDashed, MsgParmBool(on)); }
+    bool DrawIsDashed() { return MsgBool(Msg(MSG_DrawIsDashed, nullptr)); }
+    void DrawSetLayered(bool on) { Msg(MSG_DrawSetLayered, MsgParmBool(on)); }
+    bool DrawIsLayered() { return MsgBool(Msg(MSG_DrawIsLayered, nullptr)); }
+    void DrawNoAntiAlias() { Msg(MSG_DrawNoAntiAlias, nullptr); }
+    void DrawAllowAntiAlias() { Msg(MSG_DrawAllowAntiAlias, nullptr); }
+    // Blending on (the default) or off: off, every source is stored as it is.
+    void DrawSetBlending(bool on) { Msg(MSG_DrawSetBlending, MsgParmBool(on)); }
+    bool DrawSetRevealSaved(bool on) { return MsgBool(Msg(MSG_DrawSetRevealSaved, MsgParmBool(on))); }
+    void DrawNoOp() { Msg(MSG_DrawNoOp, nullptr); }
+
+    // Pixels.
     void DrawPixel(int32_t x, int32_t y)
     {
         tagPOINT p{x, y};
         Msg(MSG_DrawPixel, &p);
     }
-    void DrawFillRect(const RECT& r) { Msg(MSG_DrawFillRect, const_cast<RECT*>(&r)); }
     uint32_t DrawGetPixel(int32_t x, int32_t y)
     {
         tagPOINT p{x, y};
         return MsgU32(Msg(MSG_DrawGetPixel, &p));
     }
-    void DrawSetBlendMode(uint32_t mode) { Msg(MSG_DrawSetBlendMode, MsgParm(mode)); }
-    uint32_t DrawGetBlendMode() { return MsgU32(Msg(MSG_DrawGetBlendMode, nullptr)); }
+    uint32_t* DrawPixelAddr(int32_t x, int32_t y)
+    {
+        tagPOINT p{x, y};
+        return static_cast<uint32_t*>(Msg(MSG_DrawPixelAddr, &p));
+    }
+    void DrawFillRect(const RECT& r) { Msg(MSG_DrawFillRect, const_cast<RECT*>(&r)); }
+    bool DrawRectOutside(const RECT& r) { return MsgBool(Msg(MSG_DrawRectOutside, const_cast<RECT*>(&r))); }
+    void DrawErase() { Msg(MSG_DrawErase, nullptr); }
     void DrawMask(const MSGS_DrawMask& m) { Msg(MSG_DrawMask, const_cast<MSGS_DrawMask*>(&m)); }
+
+    // Lines and outlines.
+    void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+    {
+        MSGS_DrawLine m{x1, y1, x2, y2};
+        Msg(MSG_DrawLine, &m);
+    }
+    void DrawCrossHair(int32_t x, int32_t y)
+    {
+        tagPOINT p{x, y};
+        Msg(MSG_DrawCrossHair, &p);
+    }
+    void DrawRect(const RECT& r) { Msg(MSG_DrawRect, const_cast<RECT*>(&r)); }
+    void DrawRects(const RECT& outer, int32_t n)
+    {
+        MSGS_DrawRects m{&outer, n};
+        Msg(MSG_DrawRects, &m);
+    }
+    void DrawFrame(int32_t style, const RECT& r)
+    {
+        MSGS_DrawFrame m{style, &r};
+        Msg(MSG_DrawFrame, &m);
+    }
+    void DrawRect4Colors(const RECT& r, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom)
+    {
+        MSGS_DrawRect4Colors m{&r, left, top, right, bottom};
+        Msg(MSG_DrawRect4Colors, &m);
+    }
+    void DrawPolyline(const tagPOINT* pts, int32_t n)
+    {
+        MSGS_DrawPolyline m{pts, n};
+        Msg(MSG_DrawPolyline, &m);
+    }
+    void DrawPolyPolyline(const tagPOINT* pts, const int32_t* counts, int32_t rings)
+    {
+        MSGS_DrawPolyPolygon m{pts, counts, rings};
+        Msg(MSG_DrawPolyPolyline, &m);
+    }
+    void DrawPolylineAA(const tagPOINT* pts, int32_t n, int32_t radius)
+    {
+        MSGS_DrawPolylineAA m{pts, n, radius};
+        Msg(MSG_DrawPolylineAA, &m);
+    }
+
+    // Fills, gradients and polygons.
+    void DrawGradient(int32_t kind, uint32_t color1, uint32_t color2, const RECT& r)
+    {
+        MSGS_DrawGradient m{kind, color1, color2, &r};
+        Msg(MSG_DrawGradient, &m);
+    }
+    void DrawPatternRect(const RECT& r, const uint8_t* rows)
+    {
+        MSGS_DrawPatternRect m{&r, rows};
+        Msg(MSG_DrawPatternRect, &m);
+    }
+    void DrawFillPolygon(const tagPOINT* pts, int32_t n)
+    {
+        MSGS_DrawPolyline m{pts, n};
+        Msg(MSG_DrawFillPolygon, &m);
+    }
+    void DrawFillPolyPolygon(const tagPOINT* pts, const int32_t* counts, int32_t rings)
+    {
+        MSGS_DrawPolyPolygon m{pts, counts, rings};
+        Msg(MSG_DrawFillPolyPolygon, &m);
+    }
+    void DrawFillTriangles(const tagPOINT* pts, int32_t n)
+    {
+        MSGS_DrawFillTriangles m{n, pts};
+        Msg(MSG_DrawFillTriangles, &m);
+    }
+    // Closes each ring held in an array of points in place; counts follow.
+    void DrawArrayPolylines(IMObject* points, int32_t* counts, int32_t rings)
+    {
+        MSGS_DrawArrayPolylines m{points, counts, rings};
+        Msg(MSG_DrawArrayPolylines, &m);
+    }
+
+    // Circles, arcs, ellipses and rounded rectangles.
+    void DrawCircle(int32_t cx, int32_t cy, int32_t r)
+    {
+        MSGS_DrawCircle m{cx, cy, r};
+        Msg(MSG_DrawCircle, &m);
+    }
+    void DrawFillCircle(int32_t cx, int32_t cy, int32_t r)
+    {
+        MSGS_DrawCircle m{cx, cy, r};
+        Msg(MSG_DrawFillCircle, &m);
+    }
+    void DrawCircleAA(int32_t cx, int32_t cy, int32_t r, int32_t w)
+    {
+        MSGS_DrawCircleAA m{cx, cy, r, w};
+        Msg(MSG_DrawCircleAA, &m);
+    }
+    void DrawFillCircleAA(int32_t cx, int32_t cy, int32_t r)
+    {
+        MSGS_DrawCircle m{cx, cy, r};
+        Msg(MSG_DrawFillCircleAA, &m);
+    }
+    void DrawArc(int32_t cx, int32_t cy, int32_t r, int32_t start, int32_t sweep)
+    {
+        MSGS_DrawArc m{cx, cy, r, start, sweep};
+        Msg(MSG_DrawArc, &m);
+    }
+    void DrawFillPie(int32_t cx, int32_t cy, int32_t r, int32_t start, int32_t sweep)
+    {
+        MSGS_DrawArc m{cx, cy, r, start, sweep};
+        Msg(MSG_DrawFillPie, &m);
+    }
+    void DrawArcAA(int32_t cx, int32_t cy, uint32_t r, double start, double end, int32_t w)
+    {
+        MSGS_DrawArcAA m{cx, cy, r, 0, start, end, w};
+        Msg(MSG_DrawArcAA, &m);
+    }
+    void DrawEllipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry)
+    {
+        MSGS_DrawEllipse m{cx, cy, rx, ry};
+        Msg(MSG_DrawEllipse, &m);
+    }
+    void DrawRoundRect(int32_t l, int32_t t, int32_t r, int32_t b, int32_t radius)
+    {
+        MSGS_DrawRoundRect m{l, t, r, b, radius};
+        Msg(MSG_DrawRoundRect, &m);
+    }
+    void DrawFillRoundRect(int32_t l, int32_t t, int32_t r, int32_t b, int32_t radius)
+    {
+        MSGS_DrawRoundRect m{l, t, r, b, radius};
+        Msg(MSG_DrawFillRoundRect, &m);
+    }
+    void DrawRoundRectAA(int32_t l, int32_t t, int32_t r, int32_t b, int32_t radius, int32_t w)
+    {
+        MSGS_DrawRoundRectAA m{l, t, r, b, radius, w};
+        Msg(MSG_DrawRoundRectAA, &m);
+    }
+    void DrawFillRoundRectAA(int32_t l, int32_t t, int32_t r, int32_t b, int32_t radius, bool outline, int32_t w)
+    {
+        MSGS_DrawFillRoundRectAA m{l, t, r, b, radius, uint8_t(outline ? 1 : 0), w};
+        Msg(MSG_DrawFillRoundRectAA, &m);
+    }
+
+    // Images and pixel-buffer operations.
+    void DrawImage(IImage* image, int32_t x, int32_t y)
+    {
+        MSGS_DrawImage m{image, x, y};
+        Msg(MSG_DrawImage, &m);
+    }
+    void DrawImageCentered(IImage* image, const RECT& r)
+    {
+        MSGS_DrawImageRect m{image, &r};
+        Msg(MSG_DrawImageCentered, &m);
+    }
+    void DrawImageFit(IImage* image, const RECT& r)
+    {
+        MSGS_DrawImageRect m{image, &r};
+        Msg(MSG_DrawImageFit, &m);
+    }
+    void DrawImageStretched(IImage* image, const RECT& r)
+    {
+        MSGS_DrawImageRect m{image, &r};
+        Msg(MSG_DrawImageStretched, &m);
+    }
+    void DrawImageTiled(IImage* image, const RECT& r)
+    {
+        MSGS_DrawImageRect m{image, &r};
+        Msg(MSG_DrawImageTiled, &m);
+    }
+    // dest null: the whole renderer; src null: the whole image.
+    void DrawImageBlend(IImage* image, const RECT* dest, const RECT* src)
+    {
+        MSGS_DrawImageBlend m{image, dest, src};
+        Msg(MSG_DrawImageBlend, &m);
+    }
+    void DrawImageRotated(const MSGS_DrawImageRotated& m)
+    {
+        Msg(MSG_DrawImageRotated, const_cast<MSGS_DrawImageRotated*>(&m));
+    }
+    void DrawImageTwoColor(IImage* image, const RECT& r, uint32_t color1, uint32_t color2)
+    {
+        MSGS_DrawImageTwoColor m{image, &r, color1, color2};
+        Msg(MSG_DrawImageTwoColor, &m);
+    }
+    void DrawStockRound(const RECT& r, uint32_t color1, uint32_t color2, int32_t kind, int32_t index)
+    {
+        MSGS_DrawStockRound m{&r, color1, color2, kind, index};
+        Msg(MSG_DrawStockRound, &m);
+    }
+    void DrawStockRoundMask(const RECT& r, int32_t kind, int32_t index)
+    {
+        MSGS_DrawStockRoundMask m{&r, kind, index};
+        Msg(MSG_DrawStockRoundMask, &m);
+    }
+    void DrawStockRoundRestore(const RECT& r, int32_t kind, int32_t index)
+    {
+        MSGS_DrawStockRoundMask m{&r, kind, index};
+        Msg(MSG_DrawStockRoundRestore, &m);
+    }
+    void DrawReplaceColor(uint32_t from, uint32_t to)
+    {
+        MSGS_DrawReplaceColor m{from, 0, to};
+        Msg(MSG_DrawReplaceColor, &m);
+    }
+    void DrawSetAllColor(uint32_t c) { Msg(MSG_DrawSetAllColor, MsgParm(c)); }
+    // A new renderer on a new image of this renderer's device, with one
+    // reference; it owns its image.
+    IDraw* DrawMakeCopy() { return static_cast<IDraw*>(static_cast<IMObject*>(Msg(MSG_DrawMakeCopy, nullptr))); }
+    void DrawSaveBits() { Msg(MSG_DrawSaveBits, nullptr); }
+    void DrawRestoreBits() { Msg(MSG_DrawRestoreBits, nullptr); }
+    void DrawSaveRect(const RECT& r) { Msg(MSG_DrawSaveRect, const_cast<RECT*>(&r)); }
+    void DrawRestoreRect(const RECT& r) { Msg(MSG_DrawRestoreRect, const_cast<RECT*>(&r)); }
+    void DrawSaveRectMargin(const RECT& r) { Msg(MSG_DrawSaveRectMargin, const_cast<RECT*>(&r)); }
+    void DrawRestoreRectMargin(const RECT& r) { Msg(MSG_DrawRestoreRectMargin, const_cast<RECT*>(&r)); }
+    void DrawSwapSaved() { Msg(MSG_DrawSwapSaved, nullptr); }
+    void DrawPresent(const RECT* r) { Msg(MSG_DrawPresent, const_cast<RECT*>(r)); }
+    void DrawLockUpdate() { Msg(MSG_DrawLockUpdate, nullptr); }
+    void DrawUnlockUpdate() { Msg(MSG_DrawUnlockUpdate, nullptr); }
     IImage* DrawGetImage() { return static_cast<IImage*>(Msg(MSG_DrawGetImage, nullptr)); }
     IMGBITS* DrawGetBits() { return static_cast<IMGBITS*>(Msg(MSG_DrawGetBits, nullptr)); }
     DEVICE* DrawGetDevice() { return static_cast<DEVICE*>(Msg(MSG_DrawGetDevice, nullptr)); }
+
+    // Text.
+    void DrawSetFont(const char16_t* face, int32_t height, int32_t angle, bool style1, bool style2)
+    {
+        MSGS_DrawSetFont m{face, height, angle, uint8_t(style1 ? 1 : 0), uint8_t(style2 ? 1 : 0)};
+        Msg(MSG_DrawSetFont, &m);
+    }
+    IMObject* DrawGetFont() { return static_cast<IMObject*>(Msg(MSG_DrawGetFont, nullptr)); }
+    void DrawText(int32_t x, int32_t y, const char16_t* text)
+    {
+        MSGS_DrawText m{x, y, text};
+        Msg(MSG_DrawText, &m);
+    }
+    void DrawTextAnchored(int32_t x, int32_t y, int32_t anchor, const char16_t* text)
+    {
+        MSGS_DrawTextAnchored m{x, y, anchor, text};
+        Msg(MSG_DrawTextAnchored, &m);
+    }
+    bool DrawTextSize(const char16_t* text, SIZE* out)
+    {
+        MSGS_DrawTextSize m{text, out};
+        return MsgBool(Msg(MSG_DrawTextSize, &m));
+    }
+    int32_t DrawGetLineHeight() { return MsgI32(Msg(MSG_DrawGetLineHeight, nullptr)); }
+    // The columns of the first count characters from x0 into out; the
+    // font's answer (0 without a font).
+    int32_t DrawTextPositions(const char16_t* text, int32_t count, int32_t x0, int32_t* out)
+    {
+        MSGS_DrawTextPositions m{text, count, x0, out};
+        return MsgI32(Msg(MSG_DrawTextPositions, &m));
+    }
+    void DrawTextInRect(const RECT& r, const char16_t* text)
+    {
+        MSGS_DrawTextInRect m{&r, text};
+        Msg(MSG_DrawTextInRect, &m);
+    }
+    // The height the text takes wrapped to the width.
+    int32_t DrawTextWrapHeight(int32_t width, const char16_t* text)
+    {
+        MSGS_DrawTextWrapHeight m{width, text};
+        return MsgI32(Msg(MSG_DrawTextWrapHeight, &m));
+    }
+
+    // The clip, forwarded to the renderer's clip region.
+    void DrawClipReset(int32_t w, int32_t h)
+    {
+        MSGS_DrawClipReset m{w, h};
+        Msg(MSG_DrawClipReset, &m);
+    }
+    bool DrawClipTestPoint(int32_t x, int32_t y)
+    {
+        tagPOINT p{x, y};
+        return MsgBool(Msg(MSG_DrawClipTestPoint, &p));
+    }
+    void DrawClipPush() { Msg(MSG_DrawClipPush, nullptr); }
+    void DrawClipPop() { Msg(MSG_DrawClipPop, nullptr); }
+    void DrawClipRect(const RECT& r) { Msg(MSG_DrawClipRect, const_cast<RECT*>(&r)); }
+    void DrawClipExcludeRect(const RECT& r) { Msg(MSG_DrawClipExcludeRect, const_cast<RECT*>(&r)); }
+    void DrawClipPolygon(const tagPOINT* pts, int32_t n)
+    {
+        MSGS_DrawClipPolygon m{pts, n};
+        Msg(MSG_DrawClipPolygon, &m);
+    }
+    void DrawClipExcludePolygon(const tagPOINT* pts, int32_t n)
+    {
+        MSGS_DrawClipPolygon m{pts, n};
+        Msg(MSG_DrawClipExcludePolygon, &m);
+    }
+    void DrawClipPolyPolygon(const tagPOINT* pts, const uint32_t* counts, int32_t rings)
+    {
+        MSGS_DrawClipPolyPolygon m{pts, counts, rings};
+        Msg(MSG_DrawClipPolyPolygon, &m);
+    }
+    void DrawClipExcludePolyPolygon(const tagPOINT* pts, const uint32_t* counts, int32_t rings)
+    {
+        MSGS_DrawClipPolyPolygon m{pts, counts, rings};
+        Msg(MSG_DrawClipExcludePolyPolygon, &m);
+    }
+    const RECT* DrawClipGetBounds() { return static_cast<const RECT*>(Msg(MSG_DrawClipGetBounds, nullptr)); }
 };
 
 // A new renderer bound to image, with one reference; null without an image
