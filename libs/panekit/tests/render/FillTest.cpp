@@ -127,8 +127,7 @@ protected:
 
     void Triangles(std::vector<tagPOINT> pts)
     {
-        MSGS_DrawFillTriangles m{int32_t(pts.size() / 3), pts.data()};
-        m_draw->Msg(MSG_DrawFillTriangles, &m);
+        m_draw->DrawFillTriangles(pts.data(), int32_t(pts.size() / 3));
     }
 
     void Gradient(int32_t kind, uint32_t c1, uint32_t c2, RECT r)
@@ -461,13 +460,11 @@ TEST_F(FillTest, OpaquePolygonSpansKeepToTheClip)
     RECT hole{2, 2, 5, 5};
     m_draw->DrawClipExcludeRect(hole);
     const tagPOINT tri[] = {{0, 0}, {19, 0}, {0, 19}, {0, 0}};
-    MSGS_DrawClipPolygon cp{tri, 4};
-    m_draw->Msg(MSG_DrawClipPolygon, &cp);
+    m_draw->DrawClipPolygon(tri, 4);
     FillPoly(sq, {5});
     for (int32_t y = 0; y < 20; ++y)
         for (int32_t x = 0; x < 20; ++x) {
-            tagPOINT p{x, y};
-            const bool admitted = MsgBool(m_draw->Msg(MSG_DrawClipTestPoint, &p));
+            const bool admitted = m_draw->DrawClipTestPoint(x, y);
             ASSERT_EQ(Px(x, y) == kRed, admitted) << x << "," << y;
         }
     EXPECT_EQ(Px(3, 3), kBlank);
@@ -625,8 +622,7 @@ protected:
 
     void Prepare(std::vector<int32_t>& counts, IMObject* arr = nullptr)
     {
-        MSGS_DrawArrayPolylines m{arr ? arr : m_arr.Get(), counts.data(), int32_t(counts.size())};
-        m_draw->Msg(MSG_DrawArrayPolylines, &m);
+        m_draw->DrawArrayPolylines(arr ? arr : m_arr.Get(), counts.data(), int32_t(counts.size()));
     }
 
     ObjRef<IArray> m_arr;

@@ -21,8 +21,7 @@ protected:
 
     void Rotated(IImage* img, int32_t cx, int32_t cy, int32_t w, int32_t h, double angle, const RECT* src = nullptr)
     {
-        MSGS_DrawImageRotated m{img, cx, cy, w, h, src, angle};
-        m_draw->Msg(MSG_DrawImageRotated, &m);
+        m_draw->DrawImageRotated(MSGS_DrawImageRotated{img, cx, cy, w, h, src, angle});
     }
 
     // What a turned blit puts at (x, y): the pixel turned back into the
@@ -44,8 +43,7 @@ TEST_F(ImageBlitTest, DrawImagePlacesTheOriginOnThePoint)
 {
     Bind(16, 16);
     ObjRef<IImage> img = Source(3, 3, 1, 1);
-    MSGS_DrawImage m{img.Get(), 10, 10};
-    m_draw->Msg(MSG_DrawImage, &m);
+    m_draw->DrawImage(img.Get(), 10, 10);
     for (int32_t y = 8; y <= 12; ++y)
         for (int32_t x = 8; x <= 12; ++x) {
             const bool inside = x >= 9 && x <= 11 && y >= 9 && y <= 11;
@@ -271,8 +269,7 @@ TEST_F(ImageBlitTest, TwoColourDrawsBlackAsTheFirstColourAndWhiteAsTheSecond)
     EXPECT_EQ(m_draw->DrawGetBlendMode(), 3u) << "the blend mode is put back";
 
     // Recolouring is off afterwards: the image draws as it is.
-    MSGS_DrawImage plain{img.Get(), 0, 1};
-    m_draw->Msg(MSG_DrawImage, &plain);
+    m_draw->DrawImage(img.Get(), 0, 1);
     EXPECT_EQ(Px(1, 1), 0xFFFFFFFFu);
 
     // In the restore mode the blit restores instead: without a saved copy
@@ -361,8 +358,7 @@ TEST_F(ImageBlitTest, DimmedDrawingHalvesTheAlphaOfScaledAndTurnedBlits)
     ObjRef<IImage> img = Pixels(1, 1, {0xFF204060});
     GPObj<IPaletteMgr>(hPaletteMgr)->Msg(MSG_PalDimOn, nullptr);
     m_draw->DrawSetBlending(false);   // store pixels as they come
-    MSGS_DrawImage at{img.Get(), 1, 1};
-    m_draw->Msg(MSG_DrawImage, &at);
+    m_draw->DrawImage(img.Get(), 1, 1);
     EXPECT_EQ(Px(1, 1), 0x7F204060u);
     Rotated(img.Get(), 4, 4, 4, 4, 0.0);
     EXPECT_EQ(Px(4, 4), 0x7F204060u);
@@ -371,7 +367,7 @@ TEST_F(ImageBlitTest, DimmedDrawingHalvesTheAlphaOfScaledAndTurnedBlits)
     m_draw->DrawImageStretched(img.Get(), r);
     EXPECT_EQ(Px(6, 6), 0xFF204060u);
     GPObj<IPaletteMgr>(hPaletteMgr)->Msg(MSG_PalDimOff, nullptr);
-    m_draw->Msg(MSG_DrawImage, &at);
+    m_draw->DrawImage(img.Get(), 1, 1);
     EXPECT_EQ(Px(1, 1), 0xFF204060u);
 }
 

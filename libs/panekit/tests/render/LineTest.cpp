@@ -133,7 +133,7 @@ TEST_F(LineTest, AliasedLinesWriteTheirStepsAndLeaveOutStraightEnds)
     };
     for (const Case& c : cases) {
         FillAll(kWhite);
-        m_draw->Msg(MSG_DrawLine, const_cast<MSGS_DrawLine*>(&c.line));
+        m_draw->DrawLine(c.line.x1, c.line.y1, c.line.x2, c.line.y2);
         EXPECT_EQ(Written(), c.pixels) << c.line.x1 << "," << c.line.y1 << " " << c.line.x2 << "," << c.line.y2;
     }
 }
@@ -268,8 +268,7 @@ TEST_F(LineTest, ClipRectangleLimitsEveryLinePixel)
 
 TEST_F(LineTest, CrossHairSpansTheImage)
 {
-    tagPOINT p{3, 2};
-    m_draw->Msg(MSG_DrawCrossHair, &p);
+    m_draw->DrawCrossHair(3, 2);
     Pixels want;
     for (int32_t x = 0; x < int32_t(kW); ++x)
         want.insert({x, 2});
@@ -316,8 +315,7 @@ TEST_F(LineTest, NestedOutlinesGrowInward)
     IMGBITS* b = img->ImgGetBits();
     std::fill(b->pixels, b->pixels + 100, kWhite);
     RECT r{0, 0, 9, 9};
-    MSGS_DrawRects m{&r, 3};
-    d->Msg(MSG_DrawRects, &m);
+    d->DrawRects(r, 3);
     for (int32_t y = 0; y < 10; ++y)
         for (int32_t x = 0; x < 10; ++x) {
             const int32_t edge = std::min({x, y, 9 - x, 9 - y});
@@ -328,20 +326,17 @@ TEST_F(LineTest, NestedOutlinesGrowInward)
     // walk, so a huge count covers every pixel once and stops.
     FillAll(kWhite);
     RECT around{-2, -1, 9, 8};
-    MSGS_DrawRects many{&around, INT32_MAX};
-    m_draw->Msg(MSG_DrawRects, &many);
+    m_draw->DrawRects(around, INT32_MAX);
     EXPECT_EQ(Written().size(), size_t(kW * kH));
     // The rings of the largest rectangle reach the image only near their
     // middle: (0, 0) lies on ring 2^31 - 1, one past the count.
     FillAll(kWhite);
     RECT huge{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
-    MSGS_DrawRects all{&huge, INT32_MAX};
-    m_draw->Msg(MSG_DrawRects, &all);
+    m_draw->DrawRects(huge, INT32_MAX);
     EXPECT_EQ(Written().size(), size_t(kW * kH - 1));
     EXPECT_EQ(Px(0, 0), kWhite);
     FillAll(kWhite);
-    MSGS_DrawRects zero{&r, 0};
-    m_draw->Msg(MSG_DrawRects, &zero);
+    m_draw->DrawRects(r, 0);
     EXPECT_TRUE(Written().empty());
 }
 
@@ -408,8 +403,7 @@ TEST_F(LineTest, PolylinesDrawConsecutiveSegments)
 {
     m_draw->DrawNoAntiAlias();
     const tagPOINT pts[] = {{0, 0}, {4, 2}, {4, 5}, {7, 5}, {1, 1}, {1, 3}};
-    MSGS_DrawPolyline two{pts, 2};
-    m_draw->Msg(MSG_DrawPolyline, &two);
+    m_draw->DrawPolyline(pts, 2);
     const Pixels one = Written();
     FillAll(kWhite);
     Line(0, 0, 4, 2);

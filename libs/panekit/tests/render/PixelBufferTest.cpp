@@ -36,8 +36,7 @@ TEST_F(PixelBufferTest, ReplaceColorChangesOnlyExactMatches)
     Paint(0xFF112233);
     Px(1, 1) = 0x80112233;   // differs in alpha only
     Px(2, 1) = 0xFF112234;
-    MSGS_DrawReplaceColor m{ValueOf(0xFF112233), ValueOf(0xFFFFFFFF), ValueOf(0xFF445566)};
-    m_draw->Msg(MSG_DrawReplaceColor, &m);
+    m_draw->DrawReplaceColor(ValueOf(0xFF112233), ValueOf(0xFF445566));
     EXPECT_EQ(Px(0, 0), 0xFF445566u);
     EXPECT_EQ(Px(7, 5), 0xFF445566u);
     EXPECT_EQ(Px(1, 1), 0x80112233u);
@@ -120,7 +119,7 @@ TEST_F(PixelBufferTest, RestoreBeforeAnySaveRestoresNothing)
 
 TEST_F(PixelBufferTest, MakeCopyGivesARendererOnItsOwnImageOfTheDevice)
 {
-    ObjRef<IDraw> copy(static_cast<IDraw*>(m_draw->Msg(MSG_DrawMakeCopy, nullptr)));
+    ObjRef<IDraw> copy(m_draw->DrawMakeCopy());
     ASSERT_TRUE(copy);
     IMGBITS* b = copy->DrawGetBits();
     EXPECT_EQ(b->width, kW);

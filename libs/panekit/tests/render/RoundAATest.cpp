@@ -83,18 +83,15 @@ protected:
     }
     static Paint ArcAA(int32_t cx, int32_t cy, uint32_t r, int32_t w, double start, double end)
     {
-        return [=](IDraw* d) {
-            MSGS_DrawArcAA m{cx, cy, r, 0, start, end, w};
-            d->Msg(MSG_DrawArcAA, &m);
-        };
+        return [=](IDraw* d) { d->DrawArcAA(cx, cy, r, start, end, w); };
     }
     static Paint RoundRectAA(MSGS_DrawRoundRectAA m)
     {
-        return [=](IDraw* d) { d->Msg(MSG_DrawRoundRectAA, const_cast<MSGS_DrawRoundRectAA*>(&m)); };
+        return [=](IDraw* d) { d->DrawRoundRectAA(m.l, m.t, m.r, m.b, m.radius, m.w); };
     }
     static Paint FillRoundRectAA(MSGS_DrawFillRoundRectAA m)
     {
-        return [=](IDraw* d) { d->Msg(MSG_DrawFillRoundRectAA, const_cast<MSGS_DrawFillRoundRectAA*>(&m)); };
+        return [=](IDraw* d) { d->DrawFillRoundRectAA(m.l, m.t, m.r, m.b, m.radius, m.outline != 0, m.w); };
     }
 };
 

@@ -23,10 +23,7 @@ protected:
     }
     static Paint Ellipse(int32_t cx, int32_t cy, int32_t rx, int32_t ry)
     {
-        return [=](IDraw* d) {
-            MSGS_DrawEllipse m{cx, cy, rx, ry};
-            d->Msg(MSG_DrawEllipse, &m);
-        };
+        return [=](IDraw* d) { d->DrawEllipse(cx, cy, rx, ry); };
     }
     static Paint RoundRect(MSGS_DrawRoundRect m, uint32_t id = MSG_DrawRoundRect)
     {

@@ -118,8 +118,7 @@ const struct ClipCase {
 TEST_F(SpanWriterTest, FillsKeepToTheClipPointByPoint)
 {
     for (const ClipCase& c : kClips) {
-        MSGS_DrawClipReset reset{int32_t(kSpanW), int32_t(kSpanH)};
-        Both([&](IDraw* d) { d->Msg(MSG_DrawClipReset, &reset); });
+        Both([&](IDraw* d) { d->DrawClipReset(int32_t(kSpanW), int32_t(kSpanH)); });
         Both([&](IDraw* d) { d->DrawSetBlendMode(0); });
         Both([&](IDraw* d) { c.apply(d); });
         Scatter(7);
@@ -130,8 +129,7 @@ TEST_F(SpanWriterTest, FillsKeepToTheClipPointByPoint)
         IMGBITS* a = m_a->ImgGetBits();
         for (int32_t y = 0; y < int32_t(kSpanH); ++y)
             for (int32_t x = 0; x < int32_t(kSpanW); ++x) {
-                tagPOINT p{x, y};
-                const bool may = MsgBool(m_drawA->Msg(MSG_DrawClipTestPoint, &p));
+                const bool may = m_drawA->DrawClipTestPoint(x, y);
                 const bool drawn = a->pixels[(kSpanH - 1 - uint32_t(y)) * kSpanW + uint32_t(x)] == 0xFFFF0000u;
                 EXPECT_EQ(may, drawn) << c.name << " at " << x << "," << y;
             }
@@ -214,10 +212,10 @@ TEST_F(SpanWriterTest, EveryWriterStateMatchesPixelByPixel)
     for (const auto& c : cases) {
         Both([](IDraw* d) {
             d->DrawSetBlendMode(0);
-            d->Msg(MSG_DrawSetRecolor, nullptr);
-            d->Msg(MSG_DrawSetRevealSaved, nullptr);
-            d->Msg(MSG_DrawSetDashed, nullptr);
-            d->Msg(MSG_DrawSetBlending, MsgParm(1));
+            d->DrawSetRecolor(false);
+            d->DrawSetRevealSaved(false);
+            d->DrawSetDashed(false);
+            d->DrawSetBlending(true);
             d->Msg(MSG_ImgResize, nullptr);   // drops the saved copy and the clip
         });
         Scatter(99);

@@ -104,9 +104,8 @@ TEST_F(StockRoundTest, NothingIsDrawnWithoutTheImage)
             pgp[hRscMgr] = rsc;
         }
         Round(r, 0xFF000000, 0xFFFFFFFF, 7, 1);
-        MSGS_DrawStockRoundMask m{&r, 7, 1};
-        m_draw->Msg(MSG_DrawStockRoundMask, &m);
-        m_draw->Msg(MSG_DrawStockRoundRestore, &m);
+        m_draw->DrawStockRoundMask(r, 7, 1);
+        m_draw->DrawStockRoundRestore(r, 7, 1);
         EXPECT_EQ(Snapshot(), std::vector<uint32_t>(kW * kH, 0xFF0000FF)) << withManager;
         EXPECT_EQ(m_draw->DrawGetBlendMode(), 2u);
     }

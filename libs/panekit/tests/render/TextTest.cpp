@@ -14,8 +14,8 @@ protected:
         MSGS_DrawSetFont m{face, height, angle, s1, s2};
         EXPECT_EQ(m_draw->Msg(MSG_DrawSetFont, &m), nullptr);
     }
-    IMObject* Font() { return static_cast<IMObject*>(m_draw->Msg(MSG_DrawGetFont, nullptr)); }
-    int32_t LineHeight() { return MsgI32(m_draw->Msg(MSG_DrawGetLineHeight, nullptr)); }
+    IMObject* Font() { return m_draw->DrawGetFont(); }
+    int32_t LineHeight() { return m_draw->DrawGetLineHeight(); }
     MSGS_FontPoint Pen()
     {
         MSGS_FontPoint p{};
@@ -112,8 +112,7 @@ TEST_F(DrawText, TextAtAPointAndItsMeasures)
     EXPECT_EQ(s.cy, 2 * 16 + 4);
 
     int32_t out[3] = {-1, -1, -1};
-    MSGS_DrawTextPositions p{u"Hi", 2, 5, out};
-    EXPECT_EQ(MsgI32(m_draw->Msg(MSG_DrawTextPositions, &p)), 20);
+    EXPECT_EQ(m_draw->DrawTextPositions(u"Hi", 2, 5, out), 20);
     EXPECT_EQ(out[0], 5);
     EXPECT_EQ(out[1], 5 + int32_t(RefAdvance(ref, u'H') >> 6));
     EXPECT_EQ(out[2], s.cx + 5);
@@ -167,12 +166,10 @@ TEST_F(DrawText, WrappedTextAndItsHeight)
 {
     SetFont(u"DejaVuSans.ttf", 20);
     const char16_t* text = u"several words that wrap";
-    MSGS_DrawTextWrapHeight one{1000, text};
-    EXPECT_EQ(MsgI32(m_draw->Msg(MSG_DrawTextWrapHeight, &one)), 20);
+    EXPECT_EQ(m_draw->DrawTextWrapHeight(1000, text), 20);
     // Each word on its own line when none fits beside another.
     int32_t wordWidth = Measure(u"several").cx;
-    MSGS_DrawTextWrapHeight narrow{wordWidth + 1, text};
-    EXPECT_EQ(MsgI32(m_draw->Msg(MSG_DrawTextWrapHeight, &narrow)), 4 * 20);
+    EXPECT_EQ(m_draw->DrawTextWrapHeight(wordWidth + 1, text), 4 * 20);
     // The renderer answers 0 also when the text did not fit.
     RECT small{0, 0, wordWidth, 30};
     MSGS_DrawTextInRect in{&small, text};
