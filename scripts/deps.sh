@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libcups2-dev
   libcairo2-dev libpixman-1-dev libfribidi-dev
   fonts-dejavu-core fonts-liberation2 hershey-fonts-data unicode-data
-  xvfb xauth
+  xvfb xauth libx11-dev
 )
 
 missing=()

@@ -8,7 +8,8 @@ build=${KORVANE_BUILD:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" -j "$(nproc)"
 
-if [[ -x "$build/apps/korvane/korvane" ]]; then
-  exec "$build/apps/korvane/korvane" "$@"
+# Without a display (a server, a container) the program runs on a virtual one.
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  exec xvfb-run -a "$build/apps/korvane/korvane" "$@"
 fi
-echo "The korvane program is not built yet: the libraries and their tests are."
+exec "$build/apps/korvane/korvane" "$@"

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -32,7 +33,17 @@ bool HostWindowPresent(void* window, const HostPixels& src, int32_t srcX, int32_
     if (SDL_MUSTLOCK(surf) && SDL_LockSurface(surf) != 0)
         return false;
     const int bpp = surf->format->BytesPerPixel;
-    for (int64_t y = y0; y < y1; ++y) {
+    // A surface that stores pixels as the image does (B, G, R and a byte the
+    // window ignores) takes whole rows as they stand.
+    const bool sameLayout = !flatten && bpp == 4 && surf->format->Rmask == 0x00FF0000u &&
+                            surf->format->Gmask == 0x0000FF00u && surf->format->Bmask == 0x000000FFu &&
+                            surf->format->Amask == 0;
+    for (int64_t y = y0; y < y1 && sameLayout; ++y) {
+        const uint32_t* row = src.pixels + (src.height - 1 - uint64_t(y)) * src.width;
+        auto* out = static_cast<uint8_t*>(surf->pixels) + (y - srcY + dstY) * surf->pitch;
+        std::memcpy(out + (x0 - srcX + dstX) * 4, row + x0, size_t(x1 - x0) * 4);
+    }
+    for (int64_t y = y0; y < y1 && !sameLayout; ++y) {
         const uint32_t* row = src.pixels + (src.height - 1 - uint64_t(y)) * src.width;
         auto* out = static_cast<uint8_t*>(surf->pixels) + (y - srcY + dstY) * surf->pitch;
         for (int64_t x = x0; x < x1; ++x) {

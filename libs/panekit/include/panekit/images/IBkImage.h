@@ -8,11 +8,7 @@
 #include "basekit/images/IImage.h"
 #include "panekit/core/Export.h"
 #include "panekit/render/Device.h"
-
-enum : uint32_t {
-    MSG_WinSetTranslucency = 0x906,   // mode: 2 is translucent
-    MSG_WinDrawFrame = 0x91A,         // sent to the host window before presenting
-};
+#include "panekit/window/WinIds.h"
 
 // The constant opacity of a translucent layered window.
 constexpr uint8_t kTranslucentOpacity = 180;

@@ -5,14 +5,29 @@
 
 #include <cstdint>
 
+#include <basekit.h>
+
+#include "panekit/core/Export.h"
+
 class IStr;
 
 constexpr uint32_t MSGC_SESS = 0x1500;
 
 enum : uint32_t {
     MSG_SessGetData = 0x1500,        // none -> SESSIONDATA*
+    MSG_SessGetElapsed = 0x1501,     // uint32_t* out: tenths of a second since the start
+    MSG_SessTimeAt = 0x1502,         // MSGS_SessTimeAt*
+    MSG_SessGetCvtMergeLayer = 0x1503,
+    MSG_SessLoad = 0x1504,           // none: reads session.ini
+    MSG_SessAllowSave = 0x1505,      // none: session.ini is written at the end
     MSG_SessGetDfltFont = 0x1506,    // none -> const char16_t* file name of the default UI font
     MSG_SessSyncDfltFont = 0x1507,   // none -> 0: looks the default font up in the font list again
+    MSG_SessSetDfltFont = 0x1508,    // wide file name
+};
+
+struct MSGS_SessTimeAt {
+    uint32_t* tenths;
+    uint64_t* out;
 };
 
 // The session record, fields in their fixed order. Flags are 0 or 1.
@@ -52,3 +67,8 @@ struct SESSIONDATA {
     IStr* uiStyleName;         // UISTYLENAME
     int32_t textHeight;        // TEXTHEIGHT
 };
+
+// The session manager: reads "%UserAppData/session.ini" unless Ctrl is held,
+// stores itself in slot 18 and writes the file back when it goes, once
+// MSG_SessAllowSave has come. Null when slot 18 is taken.
+PANEKIT_API IMObject* MakeSessionMgr();

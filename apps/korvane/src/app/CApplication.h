@@ -1,0 +1,41 @@
+#pragma once
+// The application object (slot 0): it answers the framework's questions
+// about the program and is the receiver of last resort for keys, mouse
+// packets, layout and drawing of windows without children, drops and the
+// notice that a window closed.
+
+#include <cstdint>
+
+#include <basekit.h>
+
+class CApplication : public IMObject {
+public:
+    CApplication();
+    ~CApplication() override;
+
+    void* Msg(MSGDISPATCH) override;
+
+    // The main window until drawing documents take its place.
+    static constexpr int32_t kMainX = 100;
+    static constexpr int32_t kMainY = 100;
+    static constexpr int32_t kMainWidth = 1060;
+    static constexpr int32_t kMainHeight = 844;
+
+private:
+    void* OnVersion();
+    void* OnBuildDate();
+    void* OnName();
+    void* OnWindowClosed(MSGP);
+    void OpenMainWindow();
+
+    // Filled by the update and news check.
+    IStr* m_section = nullptr;
+    IStr* m_curVersion = nullptr;
+    IStr* m_newsDate = nullptr;
+    IStr* m_newsUrl = nullptr;
+    IStr* m_updateUrl = nullptr;
+    IMObject* m_mainWindow = nullptr;   // held by the "Controls" list
+};
+
+// Makes the application object; null when its start failed.
+CApplication* MakeApplication();

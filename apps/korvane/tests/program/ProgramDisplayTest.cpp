@@ -1,0 +1,168 @@
+// The program as a user meets it: started, it maps its main window and
+// paints it; asked by the window system to close that window, it ends with
+// exit code 0 and leaves its session settings behind.
+
+#include <gtest/gtest.h>
+// Xlib's macros (None, Status, ...) come after the test framework.
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kPatience = std::chrono::seconds(20);
+constexpr auto kStep = std::chrono::milliseconds(50);
+constexpr int kMainWidth = 1060;
+constexpr int kMainHeight = 844;
+
+// True when the window is the named window of the process.
+bool IsProgramWindow(Display* d, Window w, const char* name, pid_t pid)
+{
+    char* got = nullptr;
+    bool same = false;
+    if (XFetchName(d, w, &got) && got) {
+        same = std::strcmp(got, name) == 0;
+        XFree(got);
+    }
+    if (!same)
+        return false;
+    Atom type;
+    int format;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
+    bool ours = false;
+    if (XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &n, &after, &data) ==
+            Success &&
+        data && n == 1)
+        ours = pid_t(*reinterpret_cast<unsigned long*>(data)) == pid;
+    if (data)
+        XFree(data);
+    return ours;
+}
+
+Window FindWindow(Display* d, Window root, const char* name, pid_t pid)
+{
+    Window parent, rootOut, *children = nullptr;
+    unsigned n = 0;
+    Window found = 0;
+    if (!XQueryTree(d, root, &rootOut, &parent, &children, &n))
+        return 0;
+    for (unsigned i = 0; i < n && !found; ++i)
+        found = IsProgramWindow(d, children[i], name, pid) ? children[i] : FindWindow(d, children[i], name, pid);
+    if (children)
+        XFree(children);
+    return found;
+}
+
+struct Program {
+    pid_t pid = -1;
+    ~Program()
+    {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    // The exit status once the program ended within the patience, else -1.
+    int WaitExit()
+    {
+        const auto until = Clock::now() + kPatience;
+        while (Clock::now() < until) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(kStep);
+        }
+        return -1;
+    }
+};
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+} // namespace
+
+TEST(ProgramDisplay, MapsAPaintedMainWindowAndEndsWithZeroWhenItIsClosed)
+{
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr) << "the test needs a display";
+    // The program draws on this display, whatever driver the headless tests use.
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    Program program;
+    char path[] = KV_KORVANE_PATH;
+    char* argv[] = {path, nullptr};
+    ASSERT_EQ(posix_spawn(&program.pid, path, nullptr, nullptr, argv, environ), 0);
+
+    // The window appears, mapped, at its size.
+    Window w = 0;
+    XWindowAttributes attrs{};
+    const auto until = Clock::now() + kPatience;
+    while (Clock::now() < until) {
+        w = FindWindow(d, DefaultRootWindow(d), "korvane", program.pid);
+        if (w && XGetWindowAttributes(d, w, &attrs) && attrs.map_state == IsViewable)
+            break;
+        std::this_thread::sleep_for(kStep);
+    }
+    ASSERT_NE(w, 0u) << "no main window appeared";
+    ASSERT_EQ(attrs.map_state, IsViewable);
+    EXPECT_EQ(attrs.width, kMainWidth);
+    EXPECT_EQ(attrs.height, kMainHeight);
+
+    // The window shows the program's image: a fresh window image is opaque
+    // black all over, unlike the screen's background pattern behind it.
+    bool painted = false;
+    while (!painted && Clock::now() < until) {
+        XImage* img = XGetImage(d, w, 0, 0, unsigned(attrs.width), unsigned(attrs.height), AllPlanes, ZPixmap);
+        ASSERT_NE(img, nullptr);
+        painted = true;
+        for (int y = 0; y < attrs.height && painted; y += 7)
+            for (int x = 0; x < attrs.width && painted; x += 7)
+                painted = (XGetPixel(img, x, y) & 0xFFFFFF) == 0;
+        XDestroyImage(img);
+        if (!painted)
+            std::this_thread::sleep_for(kStep);
+    }
+    EXPECT_TRUE(painted) << "the window never showed the program's image";
+
+    // The window system asks the window to close.
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, w, False, NoEventMask, &ev);
+    XFlush(d);
+    EXPECT_EQ(program.WaitExit(), 0);
+    XCloseDisplay(d);
+
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    ASSERT_NE(config, nullptr);
+    const std::string ini = ReadFile(std::string(config) + "/korvane/session.ini");
+    EXPECT_EQ(ini.rfind("RBTYPE=1\n", 0), 0u) << ini;
+    EXPECT_NE(ini.find("\nEND\n"), std::string::npos) << ini;
+}

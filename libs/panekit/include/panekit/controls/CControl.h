@@ -1,0 +1,103 @@
+#pragma once
+// The base class of every control and of the top-level window: its place in
+// the parent and the rectangles computed from it, visibility, layout and
+// focus flags, the cached window and draw context, the notify targets, the
+// dialog marks, the tooltip text and four colour words. Derived controls in
+// every deliverable call the handlers directly.
+
+#include <cstdint>
+
+#include <basekit.h>
+
+#include "panekit/controls/IControl.h"
+#include "panekit/core/Export.h"
+
+class PANEKIT_API CControl : public IControl {
+public:
+    CControl(IMObject* parent, uint32_t id);
+    ~CControl() override;
+
+    void* Msg(MSGDISPATCH) override;
+
+    void* OnResize(MSGP);
+    void* OnLocate(MSGP);
+    void* OnFindXY(MSGP);
+    void* OnKey(MSGP);
+    void* OnDraw();
+    void* OnShow(MSGP);
+    void* OnSetLoc(MSGP);
+    void* OnSRect(MSGP);
+    void* OnRefresh();
+    void* OnTooltip(MSGP);
+    void* OnSetTooltip(MSGP);
+    void* OnAttach(MSGP);
+    void* OnDetach();
+    void* OnParentChanged();
+    void* OnSetEndDlg(MSGP);
+    void* OnSetDefault(MSGP);
+    void* OnSetNotify(MSGP);
+    void* OnSetDelNotify(MSGP);
+    void* OnCtlWindow();
+    void* OnCtlUpdate();
+    void* OnAskClosing();
+    void* OnSetColor(MSGP);
+    void* OnCtlChanged(MSGP);
+    void* OnCtlCanDraw(MSGP);
+    void* OnCtlReframeParent();
+    void* OnReqDlgEnd();
+    void* OnReqDlgTab();
+    void* OnClose();
+    void* OnGetDraw();
+    void* OnRelocate();
+    void* OnIsDrawable();
+    void* OnMouse(MSGP);
+    void* OnBeginDraw();
+    void* OnEndDraw();
+    void* OnInvalidateLoc();
+    void* OnPresent();
+    void* OnDlgRedraw();
+    // Controls that host a system window: none exist on this platform, which
+    // has no child windows of its own, so both answer 0 and change nothing.
+    void* ChildMove(void* hostWindow, int32_t dx, int32_t dy);
+    void* ChildLocate(void* hostWindow);
+    // Lets the control drag its top-level window (dialog captions, menu bars).
+    void* DoWinDrag(MSGP);
+
+    // The default strip size when the location gives none and there is no
+    // draw context.
+    static constexpr uint32_t kDefaultStripNoDraw = 20;
+    // Added to the interface font's line height for the default strip size.
+    static constexpr uint32_t kStripPad = 9;
+
+protected:
+    // The parent as the tree keeps it; null for a root.
+    IMObject* Parent() const { return m_parent; }
+    // Sends msg to every direct child, in list order.
+    void SendChildren(uint32_t msg, void* parm);
+
+    RECT m_rect{};
+    RECT m_inner{};
+    RECT m_childArea{};
+    IMObject* m_draw = nullptr;           // the renderer, not held
+    IMObject* m_notify = nullptr;
+    IMObject* m_delNotify = nullptr;
+    uint32_t m_userData = 0;
+    CTRLLOC m_loc{};
+    uint32_t m_tag = 0;
+    IMObject* m_window = nullptr;         // the enclosing window, not held
+    int32_t m_frameStyle = 5;
+    uint32_t m_color4 = 0x30;
+    uint32_t m_color3 = 0xFF000000u;
+    uint32_t m_color1 = 0x30;
+    uint32_t m_color0 = 0xFF000000u;
+    uint8_t m_focus = 0;
+    uint8_t m_shown = 1;
+    uint8_t m_located = 0;
+    uint8_t m_laidOut = 0;
+    uint8_t m_endDlg = 0;
+    uint8_t m_default = 0;
+    uint8_t m_dragging = 0;
+    uint8_t m_useStyle = 0;
+    uint8_t m_closing = 0;
+    IStr* m_tooltip = nullptr;
+};

@@ -1,0 +1,244 @@
+#pragma once
+// The window manager (slot 3, hWinMgr): it receives every mouse packet and
+// key code the input translator makes and routes them to controls, keeps the
+// mouse capture, the tracker, hot keys and the hover and tooltip timers.
+// IWinMgr is a view; every method sends one fixed id.
+
+#include <cstdint>
+
+#include <basekit.h>
+
+#include "panekit/controls/IControl.h"
+#include "panekit/core/Export.h"
+#include "panekit/fonts/IIntFontMgr.h"   // MSG_WinMgrReloadResources
+
+class IWindow;
+
+constexpr uint32_t MSGC_WINMGR = 0x3A00;
+
+enum : uint32_t {
+    MSG_WinMgrSaveScreenPng = 14857,      // {window or 0, word}
+    MSG_WinMgrPaintFrame = 14867,
+    MSG_WinMgrAllReady = 14874,
+    MSG_WinMgrSetDragging = 14875,        // bool
+    MSG_WinMgrSwallowMouse = 14877,
+    MSG_WinMgrIsShiftDown = 14898,
+    MSG_WinMgrIsCtrlDown = 14899,
+    MSG_WinMgrIsAltDown = 14900,
+    MSG_WinMgrIsKeyDown = 14901,          // virtual key
+    MSG_WinMgrAppActivate = 14904,        // bool
+    MSG_WinMgrGetCursorPos = 14905,       // POINT* out
+    MSG_WinMgrSetCursorPos = 14906,       // MSGS_WinMgrPoint*
+    MSG_WinMgrGetPressWindow = 14907,
+    MSG_WinMgrSetClassName = 14909,       // wide text
+    MSG_WinMgrGetClassName = 14910,
+    MSG_WinMgrAddHotKey = 14912,          // MSGS_WinMgrAddHotKey*
+    MSG_WinMgrRemoveHotKeys = 14913,
+    MSG_WinMgrOnHotKey = 14914,           // hot-key id
+    MSG_WinMgrHotKeyAction = 14915,
+    MSG_WinMgrIsAppActive = 14917,
+    MSG_WinMgrForgetControl = 14918,      // control
+    MSG_WinMgrSysDlgNesting = 14933,      // bool
+    MSG_WinMgrTopDocOrDialog = 14934,
+    MSG_WinMgrSetTracker = 14938,         // object or 0 -> previous
+    MSG_WinMgrCancelPopups = 15050,
+    MSG_WinMgrRaiseWindow = 15053,        // MSGS_WinMgrRaise*
+    MSG_WinMgrHoverWindow = 15054,        // MSGS_WinMgrHover*
+    MSG_WinMgrWindowClosed = 15056,       // window
+    MSG_WinMgrPaintCaptionButtons = 15057,
+    MSG_WinMgrCaptionButtonMouse = 15058,
+    MSG_WinMgrMouse = 15062,              // MOUSEPKT*
+    MSG_WinMgrGetMousePkt = 15063,
+    MSG_WinMgrGetMousePos = 15064,        // MSGS_WinMgrMousePos*
+    MSG_WinMgrReplayMouse = 15065,        // MSGS_WinMgrReplay*
+    MSG_WinMgrBlockMouse = 15066,         // bool
+    MSG_WinMgrIsMouseBlocked = 15067,
+    MSG_WinMgrCloseDropDowns = 15068,
+    MSG_WinMgrEnableTooltips = 15069,     // bool
+    MSG_WinMgrSetCursor = 15070,          // CURSORID
+    MSG_WinMgrGetCapture = 15075,
+    MSG_WinMgrSetCapture = 15076,         // control or 0 -> previous holder
+    MSG_WinMgrClientToScreen = 15077,     // MSGS_WinMgrMapPoint*
+    MSG_WinMgrScreenToClient = 15078,     // MSGS_WinMgrMapPoint*
+    MSG_WinMgrFitToMonitor = 15079,       // MSGS_WinMgrFit*
+    MSG_WinMgrSetUIFont = 15081,          // IDraw*
+    MSG_WinMgrHoverTimer = 15084,         // timer id
+    MSG_WinMgrGetDownMousePkt = 15085,
+    MSG_WinMgrMoveMouseTo = 15086,        // MSGS_WinMgrMapPoint*
+    MSG_WinMgrActivateMain = 15098,       // window or 0
+};
+
+// Messages of other objects that the window manager sends.
+enum : uint32_t {
+    MSG_CmdMgrRightPress = 14859,
+    MSG_CmdMgrRegister = 15363,
+    MSG_CmdMgrScreenCap = 15367,
+    MSG_CmdMgrFocus = 15381,
+    MSG_CmdMgrHidePrompt = 15391,
+    MSG_CmdRestoreCsr = 3342,
+    MSG_ToolsClosePopup = 3572,
+    MSG_DMgrLoadDoc = 25872,
+    MSG_DMgrSetCurDoc = 25916,
+    MSG_DMgrSetCurCanvas = 25918,
+    MSG_DocQueryClose = 26428,
+    MSG_EntGetTagValue = 2844,
+};
+
+// The codes of a mouse packet.
+enum MOUSECODE : int32_t {
+    MC_NONE = 0,
+    MC_LDOWN = 2,
+    MC_LUP = 3,
+    MC_RDOWN = 4,
+    MC_RUP = 5,
+    MC_MOVE = 6,
+    MC_LDRAG = 7,
+    MC_RDRAG = 8,
+    MC_LEAVE = 9,
+    MC_MDOWN = 10,
+    MC_MUP = 11,
+    MC_MDRAG = 12,
+    MC_WHEEL = 13,
+    MC_LDBLCLK = 14,
+    MC_RDBLCLK = 15,
+};
+
+// Key codes of MSG_CtlKey beside plain characters.
+enum KEYCODE : uint32_t {
+    KEY_BACK = 8,
+    KEY_TAB = 9,
+    KEY_ENTER = 13,
+    KEY_ESC = 27,
+    KEY_DEL = 127,
+    KEY_UP = 0xF001,
+    KEY_DOWN = 0xF002,
+    KEY_LEFT = 0xF003,
+    KEY_RIGHT = 0xF004,
+    KEY_HOME = 0xF005,
+    KEY_END = 0xF006,
+    KEY_PGUP = 0xF007,
+    KEY_PGDN = 0xF008,
+    KEY_INSERT = 0xF009,
+    KEY_PRINT = 0xF00A,
+    KEY_HELP = 0xF00C,
+    KEY_F1 = 0xF101,
+    KEY_F16 = 0xF110,
+};
+
+// Cursor numbers: 1 to 15 are frame edge masks (1 top, 2 right, 4 bottom,
+// 8 left; 15 moves).
+enum CURSORID : uint32_t {
+    CSR_NONE = 0,
+    CSR_WAIT = 7,
+    CSR_HAND = 10,
+    CSR_NO = 11,
+    CSR_ARROW = 13,
+    CSR_IBEAM = 14,
+    CSR_MOVE = 15,
+    CSR_HELP = 16,
+    CSR_BLUEARROW = 17,
+    CSR_ARROW2 = 31,
+};
+
+// The mouse packet: nine words.
+struct MOUSEPKT {
+    int32_t code;          // MOUSECODE
+    int32_t x, y;          // client pixels of the window
+    int32_t wheel;         // wheel delta for MC_WHEEL
+    IMObject* control;     // the receiver of the event
+    IWindow* window;       // the window that got the event
+    uint32_t time;         // the loop's last message time
+    int32_t sx, sy;        // the same point on the screen
+};
+
+// The document manager's load request.
+struct MSGS_DMgrLoadDoc {
+    const char16_t* path;
+    uint32_t placement;   // view placement; 0 the default
+    uint8_t open;         // 1: as if the user chose it to open
+};
+
+struct MSGS_WinMgrMapPoint {
+    IMObject* control;
+    tagPOINT* point;
+};
+
+struct MSGS_WinMgrFit {
+    int32_t* x;
+    int32_t* y;
+    int32_t* w;
+    int32_t* h;
+};
+
+struct MSGS_WinMgrPoint {
+    int32_t x;
+    int32_t y;
+};
+
+struct MSGS_WinMgrHover {
+    IWindow* window;
+    uint32_t word;
+};
+
+struct MSGS_WinMgrRaise {
+    IWindow* window;
+    uint32_t reason;
+};
+
+struct MSGS_WinMgrAddHotKey {
+    uint16_t key;
+    uint8_t shift;
+    uint8_t ctrl;
+    uint8_t alt;
+    uint8_t spare[3];
+    IMObject* target;
+    uint32_t message;
+};
+
+struct MSGS_WinMgrMousePos {
+    IMObject* control;
+    tagPOINT* out;
+};
+
+struct MSGS_WinMgrReplay {
+    IMObject* control;
+    int32_t code;
+};
+
+class PANEKIT_API IWinMgr : public IMObject {
+public:
+    void WinMgrMouse(MOUSEPKT* p) { Msg(MSG_WinMgrMouse, p); }
+    bool WinMgrKey(uint32_t code) { return MsgBool(Msg(MSG_CtlKey, MsgParm(code))); }
+    IMObject* WinMgrSetCapture(IMObject* c) { return static_cast<IMObject*>(Msg(MSG_WinMgrSetCapture, c)); }
+    IMObject* WinMgrGetCapture() { return static_cast<IMObject*>(Msg(MSG_WinMgrGetCapture, nullptr)); }
+    IMObject* WinMgrSetTracker(IMObject* t) { return static_cast<IMObject*>(Msg(MSG_WinMgrSetTracker, t)); }
+    void WinMgrSetCursor(uint32_t id) { Msg(MSG_WinMgrSetCursor, MsgParm(id)); }
+    void WinMgrClientToScreen(IMObject* control, tagPOINT* p)
+    {
+        MSGS_WinMgrMapPoint m{control, p};
+        Msg(MSG_WinMgrClientToScreen, &m);
+    }
+    void WinMgrScreenToClient(IMObject* control, tagPOINT* p)
+    {
+        MSGS_WinMgrMapPoint m{control, p};
+        Msg(MSG_WinMgrScreenToClient, &m);
+    }
+    void WinMgrFitToMonitor(int32_t* x, int32_t* y, int32_t* w, int32_t* h)
+    {
+        MSGS_WinMgrFit m{x, y, w, h};
+        Msg(MSG_WinMgrFitToMonitor, &m);
+    }
+    bool WinMgrIsCtrlDown() { return MsgBool(Msg(MSG_WinMgrIsCtrlDown, nullptr)); }
+    bool WinMgrIsShiftDown() { return MsgBool(Msg(MSG_WinMgrIsShiftDown, nullptr)); }
+    const char16_t* WinMgrGetClassName()
+    {
+        return static_cast<const char16_t*>(Msg(MSG_WinMgrGetClassName, nullptr));
+    }
+    void WinMgrSetClassName(const char16_t* name) { Msg(MSG_WinMgrSetClassName, const_cast<char16_t*>(name)); }
+};
+
+// The window manager of this process, or null before InitWinApp.
+inline IWinMgr* KvWinMgr()
+{
+    return GPObj<IWinMgr>(hWinMgr);
+}

@@ -1,0 +1,113 @@
+#pragma once
+// The window manager (see panekit/window/IWinMgr.h). It is no control and no
+// tree node: it answers its own class and a few ids of other classes.
+
+#include <cstdint>
+#include <string>
+
+#include <basekit.h>
+
+#include "panekit/window/IWinMgr.h"
+
+class IArray;
+
+class CWinMgr : public IWinMgr {
+public:
+    CWinMgr();
+    ~CWinMgr() override;
+
+    void* Msg(MSGDISPATCH) override;
+
+    // The modal stack holds this many objects; slot 0 stays empty.
+    static constexpr uint32_t kModalSlots = 16;
+    static constexpr int32_t kMaxSysDlgNesting = 5;
+    static constexpr uint32_t kTooltipTimer = 3;
+    static constexpr uint32_t kHoverTimer = 6;
+    static constexpr int32_t kFrameMargin = 7;
+    static constexpr int kMaxMonitors = 64;
+
+private:
+    // Construction and the end.
+    void MakeManagers();
+    void ReleaseManagers();
+
+    // Dispatch.
+    void* OnMouse(MSGP);
+    void* OnKey(MSGP);
+    void* OnSysShutdown();
+    void* OnSysWake();
+    void* OnRebuild();
+    void* OnTagValue(MSGP);
+    void* OnTimeTick(MSGP);
+    void* OnReloadResources();
+    void* OnAllReady();
+    void* OnKeyDown(uint32_t vk);
+    void* OnAppActivate(MSGP);
+    void* OnGetCursorPos(MSGP);
+    void* OnSetCursorPos(MSGP);
+    void* OnSetClassName(MSGP);
+    void* OnAddHotKey(MSGP);
+    void* OnRemoveHotKeys();
+    void* OnHotKey(MSGP);
+    void* OnHotKeyAction();
+    void* OnPushModal(MSGP);
+    void* OnForgetControl(MSGP);
+    void* OnSysDlgNesting(MSGP);
+    void* OnSetTracker(MSGP);
+    void* OnHoverWindow(MSGP);
+    void* OnCaptionButtonMouse();
+    void* OnGetMousePos(MSGP);
+    void* OnReplayMouse(MSGP);
+    void* OnHoverTimer();
+    void* OnMoveMouseTo(MSGP);
+    void* OnSetCapture(MSGP);
+    void* OnTooltip(MSGP);
+    void* OnLastDocClosed();
+    // The services of the window order, the monitors and the cursors that
+    // dispatch relies on.
+    void* OnClientToScreen(MSGP);
+    void* OnScreenToClient(MSGP);
+    void* OnFitToMonitor(MSGP);
+    void* OnSetCursor(MSGP);
+    void* OnWindowClosed(MSGP);
+    void* OnActivateMain(MSGP);
+    void* OnRaiseWindow(MSGP);
+    void* OnTopDocOrDialog();
+    void* OnCancelPopups();
+    void* OnCloseDropDowns(MSGP);
+    void* OnSetUIFont(MSGP);
+    void* OnPaintFrame(MSGP);
+
+    IMObject* TopWindow();
+    bool InControlsTree(IMObject* o);
+    bool CaptionHit(IMObject* window, int32_t x, int32_t y);
+    void LeaveLastHovered(IMObject* target);
+
+    IMObject* m_underMouse = nullptr;
+    IMObject* m_lastHovered = nullptr;
+    IMObject* m_capture = nullptr;
+    IMObject* m_tracker = nullptr;
+    IMObject* m_pressWindow = nullptr;
+    IArray* m_closeList = nullptr;
+    IMObject* m_hoverCandidate = nullptr;
+    IArray* m_hotKeys = nullptr;
+    IMObject* m_lastHoveredWindow = nullptr;
+    std::u16string m_className = u"kit2std";
+    uint32_t m_cursor = 0;
+    uint32_t m_prevCursor = 13;
+    MOUSEPKT m_packet{};
+    MOUSEPKT m_pressPacket{};
+    int32_t m_captionHit = 0;
+    tagPOINT m_lastControlPoint{50, 50};
+    bool m_allReadyPending = true;
+    bool m_buttonHeld = false;
+    bool m_mouseBlocked = false;
+    bool m_tooltipsEnabled = true;
+    bool m_appActive = true;
+    bool m_dragging = false;
+    bool m_popupShown = false;
+    bool m_swallowMouse = false;
+    int32_t m_sysDlgNesting = 0;
+    IMObject* m_modal[kModalSlots] = {};
+    uint32_t m_modalCount = 0;
+};
