@@ -29,8 +29,13 @@ function(kv_add_tests prefix testsdir)
     target_include_directories(${target} PRIVATE ${area})
     target_link_libraries(${target} PRIVATE ${KV_LIBS} kv_testmain GTest::gtest GTest::gmock)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+      TEST_FILTER "-*Display*"
       WORKING_DIRECTORY ${area}
       PROPERTIES ENVIRONMENT "KV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+      TEST_FILTER "*Display*"
+      WORKING_DIRECTORY ${area}
+      PROPERTIES ENVIRONMENT "KV_SOURCE_DIR=${CMAKE_SOURCE_DIR}" LABELS display)
   endforeach()
 endfunction()
 

@@ -131,21 +131,30 @@ TEST(ProgramDisplay, MapsAPaintedMainWindowAndEndsWithZeroWhenItIsClosed)
     EXPECT_EQ(attrs.width, kMainWidth);
     EXPECT_EQ(attrs.height, kMainHeight);
 
-    // The window shows the program's image: a fresh window image is opaque
-    // black all over, unlike the screen's background pattern behind it.
+    // The window shows the program's image. The screen is painted white
+    // under it and the window is told to repaint: what comes back is the
+    // program's own image, opaque black all over.
+    auto allBlack = [&](bool want) {
+        XImage* img = XGetImage(d, w, 0, 0, unsigned(attrs.width), unsigned(attrs.height), AllPlanes, ZPixmap);
+        if (!img)
+            return false;
+        bool same = true;
+        for (int y = 0; y < attrs.height && same; y += 7)
+            for (int x = 0; x < attrs.width && same; x += 7)
+                same = ((XGetPixel(img, x, y) & 0xFFFFFF) == 0) == want;
+        XDestroyImage(img);
+        return same;
+    };
+    XSetWindowBackground(d, w, WhitePixel(d, DefaultScreen(d)));
+    XClearArea(d, w, 0, 0, 0, 0, True);
+    XSync(d, False);
     bool painted = false;
     while (!painted && Clock::now() < until) {
-        XImage* img = XGetImage(d, w, 0, 0, unsigned(attrs.width), unsigned(attrs.height), AllPlanes, ZPixmap);
-        ASSERT_NE(img, nullptr);
-        painted = true;
-        for (int y = 0; y < attrs.height && painted; y += 7)
-            for (int x = 0; x < attrs.width && painted; x += 7)
-                painted = (XGetPixel(img, x, y) & 0xFFFFFF) == 0;
-        XDestroyImage(img);
+        painted = allBlack(true);
         if (!painted)
             std::this_thread::sleep_for(kStep);
     }
-    EXPECT_TRUE(painted) << "the window never showed the program's image";
+    EXPECT_TRUE(painted) << "the window did not paint itself again when the screen asked it to";
 
     // The window system asks the window to close.
     XEvent ev{};

@@ -1,6 +1,7 @@
 // The system object's named paths, the command line and the environment.
 
 #include "basekit/strings/IStr.h"
+#include "hostkit/FileSafe.h"
 #include "hostkit/Files.h"
 #include "hostkit/Folders.h"
 #include "hostkit/Processes.h"
@@ -63,6 +64,21 @@ std::u16string SlotFolderName(size_t slot)
     return name;
 }
 
+// The installed resource folder, read only: <prefix>/share/korvane beside
+// the program's bin folder, or in a build tree the resources staged at the
+// top of the build, <build>/share/korvane. A user's own resources live in
+// %AppData/rsc and are searched before it.
+std::u16string ResourceFolder(const std::u16string& programFolder)
+{
+    constexpr const char16_t* kShareFolders[] = {u"/../share/korvane", u"/../../share/korvane"};
+    for (const char16_t* up : kShareFolders) {
+        const std::string found = hk::ResolvedPath(sys::HostPath((programFolder + up).c_str()));
+        if (!found.empty() && hk::IsFolder(found))
+            return FromHost(found);
+    }
+    return programFolder + kShareFolders[0];
+}
+
 } // namespace
 
 void CSystemM::SetPath(PathSlot slot, std::u16string value)
@@ -100,17 +116,18 @@ void CSystemM::InitPaths()
     SetPath(kUserAppData, FromHost(hk::ConfigHome()));
     SetPath(kDocuments, FromHost(hk::UserFolder("DOCUMENTS")));
 
+    SetPath(kRscPath, ResourceFolder(m_paths[kInstalledAt]));
     if (m_debugPaths) {
         m_paths[kAppData] = logical;
         m_paths[kUserAppData] = logical;
         m_paths[kDocuments] = logical;
+        m_paths[kRscPath] = logical + u"/Rsc";
     } else {
         const std::u16string bundle = SlotFolderName(pszBundleName);
         m_paths[kUserAppData] += bundle;
         m_paths[kAppData] += bundle;
     }
     m_paths[kDocuments] += SlotFolderName(pszInstallDir);
-    SetPath(kRscPath, m_paths[kAppData] + u"/Rsc");
 }
 
 void* CSystemM::OnInitPaths()

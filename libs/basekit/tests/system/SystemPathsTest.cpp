@@ -27,7 +27,11 @@ TEST_F(SystemPaths, PathsOfTheUserAndTheProgram)
     EXPECT_EQ(Named(u"%LogicalPgmPath"), Named(u"%InstalledAt"));
     EXPECT_EQ(Named(u"%UserAppData"), home + "/.config");
     EXPECT_EQ(Named(u"%AppData"), home + "/.local/share");
-    EXPECT_EQ(Named(u"%RscPath"), home + "/.local/share/Rsc");
+    // The resources staged at the top of the build tree, two folders above
+    // the test program; the installed place beside the program otherwise.
+    const fs::path staged = fs::path(exe).parent_path() / "../../share/korvane";
+    EXPECT_EQ(Named(u"%RscPath"), fs::is_directory(staged) ? fs::canonical(staged).string()
+                                                           : fs::path(exe).parent_path().string() + "/../share/korvane");
     EXPECT_EQ(Named(u"%Documents"), home + "/Documents");
     EXPECT_EQ(Named(u"%Desktop"), home + "/Desktop");
     EXPECT_EQ(Named(u"%StartMenu"), home + "/.local/share/applications");
@@ -73,6 +77,7 @@ TEST_F(SystemPaths, ATooLongValueLeavesTheBufferEmpty)
 TEST_F(SystemPaths, ProductFoldersFromTheTable)
 {
     const std::string home = std::getenv("HOME");
+    const std::string resources = Named(u"%RscPath");
     pgp[pszBundleName] = reinterpret_cast<IMObject*>(const_cast<char16_t*>(u"/korvane"));
     pgp[pszInstallDir] = reinterpret_cast<IMObject*>(const_cast<char16_t*>(u"\\korvane"));
     fs::create_directories(home + "/.local/share/fonts");
@@ -80,7 +85,7 @@ TEST_F(SystemPaths, ProductFoldersFromTheTable)
     System()->SysInitPaths();
     EXPECT_EQ(Named(u"%UserAppData"), home + "/.config/korvane");
     EXPECT_EQ(Named(u"%AppData"), home + "/.local/share/korvane");
-    EXPECT_EQ(Named(u"%RscPath"), home + "/.local/share/korvane/Rsc");
+    EXPECT_EQ(Named(u"%RscPath"), resources) << "the installed resources do not follow the user's folders";
     EXPECT_EQ(Named(u"%Documents"), home + "/Papers/korvane");
     EXPECT_EQ(Named(u"%Fonts"), home + "/.local/share/fonts");
     pgp[pszBundleName] = nullptr;

@@ -1,8 +1,11 @@
 #include "hostkit/Display.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -326,6 +329,31 @@ SDL_SystemCursor SystemCursorOf(HostCursor c)
     }
 }
 
+// Keys held while the program starts (Ctrl asks for the default settings)
+// are read from the X server's keymap: no key event has arrived yet.
+void ReadHeldModifiers()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0)
+        return;
+    ::Display* x = XOpenDisplay(nullptr);
+    if (!x)
+        return;
+    char keys[32] = {};
+    XQueryKeymap(x, keys);
+    const struct {
+        KeySym sym;
+        uint32_t vk;
+    } held[] = {{XK_Control_L, VKEY_LCONTROL}, {XK_Control_R, VKEY_RCONTROL}, {XK_Shift_L, VKEY_LSHIFT},
+                {XK_Shift_R, VKEY_RSHIFT},     {XK_Alt_L, VKEY_LMENU},        {XK_Alt_R, VKEY_RMENU}};
+    for (const auto& h : held) {
+        const KeyCode code = XKeysymToKeycode(x, h.sym);
+        if (code != 0 && (keys[code / 8] & (1 << (code % 8))))
+            SetKeyDown(h.vk, true);
+    }
+    XCloseDisplay(x);
+}
+
 } // namespace
 
 bool DisplayOpen()
@@ -351,6 +379,7 @@ bool DisplayOpen()
     if (s.wakeEvent == uint32_t(-1))
         s.wakeEvent = 0;
     s.open = true;
+    ReadHeldModifiers();
     SDL_StartTextInput();
     HostSetUiWake(&WakeUi, nullptr);
     SetButtonUpProbe(&LeftUpProbe, nullptr);

@@ -276,7 +276,7 @@ void* CControl::OnFindXY(MSGP)
     return IM_RTN_NULL;
 }
 
-void* CControl::OnMouse(MSGP)
+void* CControl::OnMouse(void*)
 {
     if (IMObject* mgr = WinMgr())
         mgr->Msg(MSG_WinMgrSetCursor, MsgParm(CSR_ARROW));
@@ -354,7 +354,7 @@ void* CControl::OnRefresh()
 // The tooltip window is a control of its own, made by the tooltip factory;
 // until that exists a hovered control has no tooltip to open, and the
 // request is answered 0 as for a control without tooltip text.
-void* CControl::OnTooltip(MSGP)
+void* CControl::OnTooltip(void*)
 {
     return IM_RTN_NOTHING;
 }

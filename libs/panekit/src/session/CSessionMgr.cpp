@@ -5,6 +5,7 @@
 #include <string>
 
 #include "basekit/log/ILogMgr.h"
+#include "basekit/metadata/IMetadata.h"
 #include "basekit/services/Services.h"
 #include "basekit/strings/IStr.h"
 #include "basekit/strlist/IStrList.h"
@@ -24,6 +25,16 @@ constexpr int32_t kRolloverDelayOne = 400;
 constexpr uint32_t kMaxNumber = 0x7FFFFFFF;
 constexpr double kMaxAutoSaveMinutes = 1.0e6;
 constexpr uint32_t MSG_UIStyleSelect = 15879;
+// Metadata types of the reported fields.
+constexpr uint32_t kMdFlag = 10;
+constexpr uint32_t kMdInt = 16;
+constexpr uint32_t kMdEnum = 19;
+constexpr uint32_t kMdTime = 22;
+constexpr uint32_t kMdDouble = 31;
+constexpr uint32_t kMdPath = 50;
+constexpr uint32_t kMdText = 55;
+constexpr uint32_t kMdGroup = 199;
+constexpr uint32_t kMdAltColor = 1;
 
 // The keys read, in the order they are matched; "END" carries no "=", so
 // any line starting with those letters ends the reading.
@@ -274,6 +285,8 @@ void* CSessionMgr::Msg(MSGDISPATCH)
     case MSG_SessSyncDfltFont: return OnSyncDfltFont();
     case MSG_SessSetDfltFont: return OnSetDfltFont(MPPTR);
     case MSG_EntDataChanged: return OnDataChanged(MPPTR);
+    case MSG_MDMSkipAtrs: return IM_RTN_TRUE;
+    case MSG_MDMEnumObjData: return OnEnumObjData(MPPTR);
     }
     return IM_RTN_IGNORED;
 }
@@ -476,6 +489,81 @@ void* CSessionMgr::OnSetDfltFont(MSGP)
     if (m_data.dfltFont)
         m_data.dfltFont->StrSet(name ? name : u"");
     return OnSyncDfltFont();
+}
+
+// The fields as the Session Data page shows them: group headings one level
+// above their entries, the information group expanded.
+void* CSessionMgr::OnEnumObjData(MSGP)
+{
+    MPARMPTR(const MSGS_MDMEnumObjData*, m);
+    if (!m || !m->parm || !m->metadata)
+        return IM_RTN_NOTHING;
+    MDPARM* parm = m->parm;
+    IMObject* md = m->metadata;
+    auto item = [&](const char16_t* key, void* data, uint32_t type, const char16_t* texts = nullptr,
+                    const void* table = nullptr, uint32_t flags = 0) {
+        MSGS_MDMDataItem it{parm, key, data, type, texts, table, nullptr, flags};
+        md->Msg(MSG_MDMDataItem, &it);
+    };
+    auto group = [&](const char16_t* heading) {
+        item(heading, nullptr, kMdGroup);
+        ++parm->depth;
+    };
+    auto end = [&] { --parm->depth; };
+    static const int32_t kRightValues[] = {0, 1, 2, -1};
+    static const int32_t kMiddleValues[] = {0, 1, -1};
+    static const int32_t kWeekValues[] = {0, 1, -1};
+    // The internal fonts as a list of names ended by an empty one.
+    std::u16string fonts;
+    if (IStrList* list = FontList())
+        for (uint32_t i = 0; const char16_t* name = list->StrListAt(i); ++i)
+            fonts.append(name).push_back(0);
+    fonts.push_back(0);
+
+    group(u"Controls");
+    item(u"Untitled_Windows", &m_data.untitledDocWins, kMdFlag);
+    item(u"System_File_Dlgs", &m_data.sysFileDlgs, kMdFlag);
+    item(u"Inside_Toolbars", &m_data.insideToolbars, kMdFlag);
+    item(u"Right_Btn", &m_data.rbType, kMdEnum, u"Enter\0Circular Menu\0Standard Menu\0", kRightValues);
+    item(u"Middle_Btn", &m_data.mbType, kMdEnum, u"Dynamic Pan\0Wheel Zoom Only\0", kMiddleValues);
+    item(u"Main_Menu", &m_data.mainMenu, kMdFlag);
+    item(u"UI_Document", &m_data.uiDoc, kMdPath);
+    item(u"Default_Font", &m_data.dfltFontIndex, kMdEnum, fonts.c_str());
+    item(u"Text_Height", &m_data.textHeight, kMdInt);
+    end();
+    group(u"Behavior");
+    item(u"AutoSaveMin", &m_data.aSaveMin, kMdDouble);
+    item(u"RolloverAlways", &m_data.rolloverAlways, kMdFlag);
+    item(u"RolloverDrag", &m_data.rolloverDrag, kMdFlag);
+    item(u"RolloverDelay", &m_data.rolloverDelay, kMdInt);
+    item(u"TTWaitMs", &m_data.ttWaitMs, kMdInt);
+    item(u"TTShowMs", &m_data.ttShowMs, kMdInt);
+    item(u"ObjActions", &m_data.objActions, kMdFlag);
+    end();
+    group(u"Options");
+    item(u"SaveCompressed", &m_data.saveCompressed, kMdFlag);
+    item(u"CvtMergeLayer", &m_data.cvtMergeLayer, kMdFlag);
+    item(u"CvtOldEnts", &m_data.cvtOldEnts, kMdFlag);
+    end();
+    group(u"Effects");
+    item(u"EditRedraw", &m_data.editRedraw, kMdFlag);
+    item(u"CanAnimate", &m_data.canAnimate, kMdFlag);
+    item(u"Antialiasing", &m_data.antialiasing, kMdFlag);
+    end();
+    group(u"Preferences");
+    item(u"Week_Starts", &m_data.weekStarts, kMdEnum, u"Sunday\0Monday\0", kWeekValues);
+    end();
+    // The information group is shown expanded.
+    parm->structFlag = 1;
+    group(u"Information");
+    item(u"startTime", &m_data.startTime, kMdTime, nullptr, nullptr, kMdAltColor);
+    int count = 0;
+    char16_t** argv = KvSystem() ? KvSystem()->SysArgv(&count) : nullptr;
+    for (int i = 0; argv && i < count && argv[i]; ++i)
+        item(u"CmdLine parm", argv[i], kMdText, nullptr, nullptr, kMdAltColor);
+    end();
+    parm->structFlag = 0;
+    return IM_RTN_NOTHING;
 }
 
 void* CSessionMgr::OnDataChanged(MSGP)

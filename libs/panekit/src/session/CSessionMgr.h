@@ -33,6 +33,7 @@ private:
     void* OnSyncDfltFont();
     void* OnSetDfltFont(MSGP);
     void* OnDataChanged(MSGP);
+    void* OnEnumObjData(MSGP);
 
     void Save();
 

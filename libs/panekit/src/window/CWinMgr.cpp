@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "basekit/arrays/IArray.h"
 #include "basekit/dictionary/IEnumMgr.h"
@@ -451,8 +452,16 @@ void* CWinMgr::OnKey(MSGP)
 
 void* CWinMgr::OnSysShutdown()
 {
-    if (IDbObject* list = Controls())
-        list->DbSendAll(MSG_WinClose, nullptr);
+    // A window that closes leaves the list: the windows are taken first and
+    // closed one by one.
+    IDbObject* list = Controls();
+    if (!list)
+        return IM_RTN_NOTHING;
+    std::vector<IDbObject*> windows;
+    for (IDbObject* n = list->DbFirstSL(); n && n != list->DbSLEnd(); n = n->DbNextMain())
+        windows.push_back(n);
+    for (IDbObject* w : windows)
+        w->Msg(MSG_WinClose, nullptr);
     return IM_RTN_NOTHING;
 }
 
@@ -495,7 +504,7 @@ void* CWinMgr::OnTagValue(MSGP)
     return IM_RTN_NULL;
 }
 
-void* CWinMgr::OnTimeTick(MSGP)
+void* CWinMgr::OnTimeTick(void*)
 {
     if (ITimeMgr* timers = Timers())
         timers->TimeResume(kTooltipTimer);
@@ -845,7 +854,7 @@ void* CWinMgr::OnSetCapture(MSGP)
     return previous;
 }
 
-void* CWinMgr::OnTooltip(MSGP)
+void* CWinMgr::OnTooltip(void*)
 {
     return IM_RTN_TRUE;
 }
