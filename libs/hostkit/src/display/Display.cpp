@@ -5,6 +5,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <deque>
 #include <vector>
@@ -40,6 +41,7 @@ struct HotKey {
 struct DisplayState {
     bool open = false;
     uint32_t wakeEvent = 0;
+    std::atomic<bool> wakePending{false};   // a wake-up waits in the host queue
     std::deque<HostMsg> queue;   // translated messages not yet taken
     std::vector<HotKey> hotKeys;
     SDL_Cursor* cursors[HCUR_COUNT] = {};
@@ -294,14 +296,37 @@ void Drain()
     }
 }
 
+// Any thread. One wake-up in the host queue is enough: the loop delivers
+// everything waiting in the main queue when it takes it.
 void WakeUi(void*)
 {
     DisplayState& s = State();
-    if (!s.wakeEvent)
+    if (!s.wakeEvent || s.wakePending.exchange(true))
         return;
     SDL_Event e{};
     e.type = s.wakeEvent;
-    SDL_PushEvent(&e);
+    if (SDL_PushEvent(&e) != 1)
+        s.wakePending = false;
+}
+
+// The host pushes a wake-up by sending an event to one of the program's
+// windows; when that window has just been closed on the user-interface
+// thread, the server answers that the window is gone. That answer is of no
+// consequence and must not end the program as the default answer to errors
+// does; every other error goes to the handler that was there before.
+XErrorHandler& PreviousErrorHandler()
+{
+    static XErrorHandler previous = nullptr;
+    return previous;
+}
+
+int OnXError(::Display* d, XErrorEvent* e)
+{
+    constexpr unsigned char kSendEventRequest = 25;
+    if (e->error_code == BadWindow && e->request_code == kSendEventRequest)
+        return 0;
+    XErrorHandler previous = PreviousErrorHandler();
+    return previous ? previous(d, e) : 0;
 }
 
 bool LeftUpProbe(void*)
@@ -379,6 +404,9 @@ bool DisplayOpen()
     if (s.wakeEvent == uint32_t(-1))
         s.wakeEvent = 0;
     s.open = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "x11") == 0 && !PreviousErrorHandler())
+        PreviousErrorHandler() = XSetErrorHandler(&OnXError);
     ReadHeldModifiers();
     SDL_StartTextInput();
     HostSetUiWake(&WakeUi, nullptr);
@@ -400,6 +428,7 @@ void DisplayClose()
     }
     s.queue.clear();
     s.hotKeys.clear();
+    s.wakePending = false;
     s.open = false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     // The host's own helpers (its message bus among them) go with its last subsystem.
@@ -505,6 +534,7 @@ int DisplayTranslate(const void* hostEvent, HostMsg* out, int max)
     Out o{out, max};
     DisplayState& s = State();
     if (s.wakeEvent && e.type == s.wakeEvent) {
+        s.wakePending = false;
         o.Add(nullptr, HM_WAKE, 0, 0, e.common.timestamp);
         return o.n;
     }
