@@ -1,5 +1,7 @@
 #include "basekit/tree/CDbObject.h"
 
+#include <cassert>
+
 #include "basekit/core/GPTable.h"
 #include "basekit/tree/CDbEnumObj.h"
 #include "basekit/tree/CDbSLMarker.h"
@@ -32,8 +34,11 @@ bool ParmSet(void* parm)
     return parm != nullptr;
 }
 
+// The tree's own fields of a node the tree links to; every node in a tree
+// is one of ours, so anything else is a caller's fault.
 CDbObject* AsNode(IMObject* o)
 {
+    assert(!o || dynamic_cast<CDbObject*>(o));
     return static_cast<CDbObject*>(o);
 }
 
