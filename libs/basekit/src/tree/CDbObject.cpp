@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "basekit/core/GPTable.h"
+#include "basekit/core/ObjRef.h"
 #include "basekit/tree/CDbEnumObj.h"
 #include "basekit/tree/CDbSLMarker.h"
 #include "basekit/strings/IStr.h"
@@ -352,13 +353,12 @@ void* CDbObject::OnGetEnum()
 
 void* CDbObject::OnSelectSL(MSGP)
 {
-    IDbEnumObj* e = static_cast<IDbEnumObj*>(OnGetEnum());
+    ObjRef<IDbEnumObj> e(static_cast<IDbEnumObj*>(OnGetEnum()));
     if (!e)
         return IM_RTN_NOTHING;
     e->DbEnumNested();
     while (IDbObject* o = e->DbEnumNext())
         o->Msg(MSG_DbSetSelected, MsgParmBool(ParmSet(MPPTR)));
-    e->Release();
     return IM_RTN_NOTHING;
 }
 

@@ -41,21 +41,22 @@ void* CFTFontMgr::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
     case MSG_FTMgrMakeFont: return OnMakeFont(MPPTR);
-    case MSG_FTMgrLoadFace: return OnLoadFace(static_cast<const char16_t*>(MPPTR));
+    case MSG_FTMgrLoadFace: return OnLoadFace(MPPTR);
     }
     return IM_RTN_IGNORED;
 }
 
-void* CFTFontMgr::OnMakeFont(void* parm)
+void* CFTFontMgr::OnMakeFont(MSGP)
 {
-    MPARMPTRV(CFTFace*, face, parm);
+    MPARMPTR(CFTFace*, face);
     if (!face)
         return IM_RTN_NULL;
     return new CFTFont(face, m_kind, m_engine);
 }
 
-void* CFTFontMgr::OnLoadFace(const char16_t* name)
+void* CFTFontMgr::OnLoadFace(MSGP)
 {
+    MPARMPTR(const char16_t*, name);
     IMObject* fonts = pgp[hIntFontMgr];
     if (!m_engine || !name || !fonts)
         return IM_RTN_NULL;
