@@ -133,7 +133,7 @@ void* CIntFontMgr::OnGet(MSGP)
     IDbObject* list = GPObj<IDbObject>(hIntFaceList);
     if (!name || !list)
         return IM_RTN_NULL;
-    IDbEnumObj* e = list->DbGetEnum();
+    ObjRef<IDbEnumObj> e(list->DbGetEnum());
     if (!e)
         return IM_RTN_NULL;
     IMObject* match = nullptr;
@@ -145,7 +145,6 @@ void* CIntFontMgr::OnGet(MSGP)
         if (faceName && faceName->StrCompareNoCase(name) == 0)
             match = o;
     }
-    e->Release();
     return match;
 }
 
