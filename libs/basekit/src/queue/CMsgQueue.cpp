@@ -111,7 +111,7 @@ void* CMsgQueue::OnPost(MSGP)
 
 // Stores the message, or drops a clock tick beyond the allowance (which
 // still counts as posted); false when the ring has no room for it.
-bool CMsgQueue::Enqueue(const MSGS_MQPost& post)
+inline bool CMsgQueue::Enqueue(const MSGS_MQPost& post)
 {
     ERRTRAP(!m_ring.GuardIntact(), u"message queue: the guard word behind the ring was overwritten");
     bool tick = post.msg == kClockTick;
@@ -131,7 +131,7 @@ bool CMsgQueue::Enqueue(const MSGS_MQPost& post)
 
 // Decides whom a post wakes: the owner asleep in MSG_MQWait, or the worker,
 // which the first post of a worker queue starts.
-CMsgQueue::Wake CMsgQueue::WakeAfterPost()
+inline CMsgQueue::Wake CMsgQueue::WakeAfterPost()
 {
     Wake wake = Wake::None;
     if (m_type == MQTYPE_OWNER) {
@@ -156,7 +156,7 @@ CMsgQueue::Wake CMsgQueue::WakeAfterPost()
     return wake;
 }
 
-void CMsgQueue::RunWake(Wake wake)
+inline void CMsgQueue::RunWake(Wake wake)
 {
     if (wake == Wake::None)
         return;
@@ -207,7 +207,7 @@ void* CMsgQueue::OnDispatch()
 // Takes the oldest entry with a copy of its record; false when nothing is
 // left to deliver. A stop mark ends the dispatch and stays where it is, with
 // every entry behind it; nothing is taken for it.
-bool CMsgQueue::TakeNext(Taken& taken)
+inline bool CMsgQueue::TakeNext(Taken& taken)
 {
     if (m_ring.Count() == 0)
         return false;
@@ -234,7 +234,7 @@ bool CMsgQueue::TakeNext(Taken& taken)
     return true;
 }
 
-void CMsgQueue::CountTakenTick(uint32_t msg)
+inline void CMsgQueue::CountTakenTick(uint32_t msg)
 {
     if (msg == kClockTick) {
         --m_ticks;

@@ -59,7 +59,8 @@ private:
     void* OnWait();
     void* OnWake();
 
-    // All of these expect m_lock to be held.
+    // All of these expect m_lock to be held. Every message passes through
+    // them, so they are inline in the handlers that call them.
     bool Enqueue(const MSGS_MQPost& post);
     Wake WakeAfterPost();
     bool TakeNext(Taken& taken);
