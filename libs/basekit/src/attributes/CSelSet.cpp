@@ -1,5 +1,6 @@
 #include "attributes/CSelSet.h"
 
+#include "basekit/core/ObjRef.h"
 #include "basekit/system/ISystem.h"
 #include "basekit/tree/IDbEnumObj.h"
 #include "basekit/tree/IDbObject.h"
@@ -124,9 +125,10 @@ void* CSelSet::OnAdd(MSGP)
 
 void* CSelSet::OnAddSelected(MSGP)
 {
-    MPARMPTR(IDbEnumObj*, e);
-    if (!e)
+    MPARMPTR(IDbEnumObj*, given);
+    if (!given)
         return IM_RTN_FALSE;
+    ObjRef<IDbEnumObj> e(given);   // the set takes over the caller's reference
     bool ok = true;
     while (IDbObject* o = e->DbEnumNext()) {
         if (!o->DbIsSelected())
@@ -138,7 +140,6 @@ void* CSelSet::OnAddSelected(MSGP)
         // The selection moves from the object's flag into the set.
         o->DbSetSelected(false);
     }
-    e->Release();
     return MRTNVAL(ok);
 }
 
@@ -233,7 +234,7 @@ void* CSelSet::OnAddList(MSGP)
     if (!MsgBool(MPPTR))
         return IM_RTN_TRUE;
     auto* list = GPObj<IDbObject>(hXPList);
-    IDbEnumObj* e = list ? list->DbGetEnum() : nullptr;
+    ObjRef<IDbEnumObj> e(list ? list->DbGetEnum() : nullptr);
     if (!e)
         return IM_RTN_TRUE;
     bool ok = true;
@@ -243,6 +244,5 @@ void* CSelSet::OnAddList(MSGP)
             break;
         }
     }
-    e->Release();
     return MRTNVAL(ok);
 }

@@ -6,6 +6,7 @@
 
 #include "basekit/arrays/IArray.h"
 #include "basekit/core/GPTable.h"
+#include "basekit/core/ObjRef.h"
 
 namespace {
 
@@ -94,14 +95,15 @@ bool AppendObject(IArray* array, IStr* s)
 
 CCodeTools* CCodeTools::Make()
 {
-    IStr* scratch = MakeStr();
-    IStr* line = MakeStr();
-    CCodeTools* tools = (scratch && line) ? new (std::nothrow) CCodeTools(scratch, line) : nullptr;
-    if (!tools) {
-        if (scratch)
-            scratch->Release();
-        if (line)
-            line->Release();
+    ObjRef<IStr> scratch(MakeStr());
+    ObjRef<IStr> line(MakeStr());
+    if (!scratch || !line)
+        return nullptr;
+    CCodeTools* tools = new (std::nothrow) CCodeTools(scratch.Get(), line.Get());
+    if (tools) {
+        // The tools hold both now.
+        scratch.Detach();
+        line.Detach();
     }
     return tools;
 }
@@ -262,10 +264,10 @@ void* CCodeTools::OnWalkClass(MSGP)
 
     // Lines of the body pass through a string of the walk's own, so that a
     // receiver may use the service while it is being told of a member.
-    IStr* line = MakeStr();
+    ObjRef<IStr> line(MakeStr());
     if (!line)
         return IM_RTN_FALSE;
-    BodyReader body(text, line, start);
+    BodyReader body(text, line.Get(), start);
     bool any = false;
     bool newComment = true;
     while (body.Next() && body.Number() <= last) {
@@ -305,7 +307,7 @@ void* CCodeTools::OnWalkClass(MSGP)
         while (line->StrLength() == 0 || line->StrCharAt(line->StrLength() - 1) != u')') {
             if (!body.Next())
                 break;
-            m->declaration->StrAppendStr(line);
+            m->declaration->StrAppendStr(line.Get());
         }
         m->declaration->StrCompactBlanks();
         m->receiver->Msg(MSG_CodeMember, m);
@@ -314,7 +316,6 @@ void* CCodeTools::OnWalkClass(MSGP)
         m->brief->StrClear();
         m->group->StrClear();
     }
-    line->Release();
     return any ? IM_RTN_TRUE : IM_RTN_FALSE;
 }
 
@@ -521,38 +522,34 @@ void* CCodeTools::OnParseSignature(MSGP)
     const char16_t* c = m->text->StrText();
     char16_t delimiter = 0;
     for (IArray* into : {m->types, m->names}) {
-        IStr* s = MakeStr();
+        ObjRef<IStr> s(MakeStr());
         if (!s)
             return IM_RTN_FALSE;
-        delimiter = ReadToken(&c, s);
-        if (!AppendObject(into, s)) {
-            s->Release();
+        delimiter = ReadToken(&c, s.Get());
+        if (!AppendObject(into, s.Get()))
             return IM_RTN_FALSE;
-        }
+        s.Detach();   // the array holds it now
     }
     if (delimiter != u'(' && !(delimiter == u' ' && MatchAt(&c, u"(")))
         return IM_RTN_FALSE;
 
     for (;;) {
-        IStr* type = MakeStr();
-        IStr* name = MakeStr();
-        bool ok = type && name && ReadToken(&c, type) == u' ';
-        if (ok) {
-            delimiter = ReadToken(&c, name);
-            ok = delimiter == u',' || delimiter == u')';
-        }
-        ok = ok && AppendObject(m->types, type);
-        if (ok && !AppendObject(m->names, name)) {
-            m->types->ArrayAddCount(-1);
-            ok = false;
-        }
-        if (!ok) {
-            if (type)
-                type->Release();
-            if (name)
-                name->Release();
+        ObjRef<IStr> type(MakeStr());
+        ObjRef<IStr> name(MakeStr());
+        if (!type || !name || ReadToken(&c, type.Get()) != u' ')
+            return IM_RTN_FALSE;
+        delimiter = ReadToken(&c, name.Get());
+        if (delimiter != u',' && delimiter != u')')
+            return IM_RTN_FALSE;
+        if (!AppendObject(m->types, type.Get()))
+            return IM_RTN_FALSE;
+        if (!AppendObject(m->names, name.Get())) {
+            m->types->ArrayAddCount(-1);   // the type leaves with its name
             return IM_RTN_FALSE;
         }
+        // The arrays hold both now.
+        type.Detach();
+        name.Detach();
         if (delimiter == u')')
             return IM_RTN_TRUE;
     }

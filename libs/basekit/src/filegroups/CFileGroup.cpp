@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "basekit/core/ObjRef.h"
 #include "basekit/services/Services.h"
 #include "basekit/system/ISystem.h"
 
@@ -16,12 +17,12 @@ constexpr uint32_t kSkippedBits =
 
 CFileGroup* CFileGroup::Make()
 {
-    IArray* entries = MakeArray(sizeof(FGRPENTRY), kEntryGrowStep, alignof(FGRPENTRY));
+    ObjRef<IArray> entries(MakeArray(sizeof(FGRPENTRY), kEntryGrowStep, alignof(FGRPENTRY)));
     if (!entries)
         return nullptr;
-    CFileGroup* group = new (std::nothrow) CFileGroup(entries);
-    if (!group)
-        entries->Release();
+    CFileGroup* group = new (std::nothrow) CFileGroup(entries.Get());
+    if (group)
+        entries.Detach();   // the group holds it now
     return group;
 }
 
@@ -107,19 +108,17 @@ void* CFileGroup::OnBuild()
     IMObject* svc = pgp[hServices];
     for (uint32_t i = 0; sys && svc && i < m_specCount; ++i) {
         // Split "folder/pattern" at the file-name part.
-        IStr* folder = m_specs[i]->StrClone();
+        ObjRef<IStr> folder(m_specs[i]->StrClone());
         if (!folder)
             continue;
         const char16_t* name =
             static_cast<const char16_t*>(svc->Msg(MSG_SvcFileName, const_cast<char16_t*>(m_specs[i]->StrText())));
-        IStr* pattern = MakeStr(name);
-        if (pattern) {
-            folder->StrToFolder();
-            MSGS_SysEnumFiles walk{this, MSG_SysFileFound, folder->StrText(), pattern->StrText(), 1, 0};
-            sys->SysEnumFiles(&walk);
-            pattern->Release();
-        }
-        folder->Release();
+        ObjRef<IStr> pattern(MakeStr(name));
+        if (!pattern)
+            continue;
+        folder->StrToFolder();
+        MSGS_SysEnumFiles walk{this, MSG_SysFileFound, folder->StrText(), pattern->StrText(), 1, 0};
+        sys->SysEnumFiles(&walk);
     }
     m_built = true;
     return MRTNVAL(Count());
@@ -133,24 +132,21 @@ void* CFileGroup::OnFileFound(MSGP)
     if (!(found->bits & SYSFILE_FILE) || (found->bits & kSkippedBits))
         return IM_RTN_NOTHING;
     IMObject* svc = pgp[hServices];
-    IStr* text = svc ? static_cast<IStr*>(svc->Msg(MSG_SvcReadText, const_cast<char16_t*>(found->path))) : nullptr;
+    ObjRef<IStr> text(svc ? static_cast<IStr*>(svc->Msg(MSG_SvcReadText, const_cast<char16_t*>(found->path))) : nullptr);
     if (!text)
         return IM_RTN_NOTHING;   // unreadable: passed over
-    if (!HasRequiredTexts(text)) {
-        text->Release();
+    if (!HasRequiredTexts(text.Get()))
         return IM_RTN_NOTHING;
-    }
-    IStr* path = MakeStr(found->path);
-    if (!path) {
-        text->Release();
+    ObjRef<IStr> path(MakeStr(found->path));
+    if (!path)
         return IM_RTN_NOTHING;
-    }
     text->StrSetLineEnds(STR_LE_LF);
     const uint32_t index = m_entries->ArrayCount();
-    FGRPENTRY e{path, text, 1, 1, 0, static_cast<int32_t>(index)};
-    if (!m_entries->ArrayAppend(&e, 1)) {
-        path->Release();
-        text->Release();
+    FGRPENTRY e{path.Get(), text.Get(), 1, 1, 0, static_cast<int32_t>(index)};
+    if (m_entries->ArrayAppend(&e, 1)) {
+        // The entry holds both now.
+        path.Detach();
+        text.Detach();
     }
     return IM_RTN_NOTHING;
 }

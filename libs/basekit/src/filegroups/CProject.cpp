@@ -1,7 +1,7 @@
 #include "filegroups/CProject.h"
 
-#include <initializer_list>
 #include <new>
+#include <utility>
 
 #include "basekit/core/GPTable.h"
 #include "basekit/settings/ISettingsMgr.h"
@@ -26,37 +26,25 @@ const char16_t* SourceFolderSetting()
 
 CProject* CProject::Make(const char16_t* path)
 {
-    IStr* p = MakeStr(path);
-    IFileGroup* headers = MakeFileGroup();
-    IFileGroup* sources = MakeFileGroup();
-    CProject* proj = (p && headers && sources) ? new (std::nothrow) CProject(p, headers, sources) : nullptr;
-    if (!proj) {
-        for (IMObject* o : {static_cast<IMObject*>(p), static_cast<IMObject*>(headers), static_cast<IMObject*>(sources)}) {
-            if (o)
-                o->Release();
-        }
-    }
-    return proj;
+    ObjRef<IStr> p(MakeStr(path));
+    ObjRef<IFileGroup> headers(MakeFileGroup());
+    ObjRef<IFileGroup> sources(MakeFileGroup());
+    if (!p || !headers || !sources)
+        return nullptr;
+    return new (std::nothrow) CProject(std::move(p), std::move(headers), std::move(sources));
 }
 
-CProject::CProject(IStr* path, IFileGroup* headers, IFileGroup* sources)
-    : m_path(path), m_headers(headers), m_sources(sources)
+CProject::CProject(ObjRef<IStr> path, ObjRef<IFileGroup> headers, ObjRef<IFileGroup> sources)
+    : m_path(std::move(path)), m_headers(std::move(headers)), m_sources(std::move(sources))
 {
-}
-
-CProject::~CProject()
-{
-    m_sources->Release();
-    m_headers->Release();
-    m_path->Release();
 }
 
 void* CProject::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
     case MSG_ProjIs: return IM_RTN_TRUE;
-    case MSG_ProjHeaders: return OnGroup(m_headers, &m_headersBuilt, u"/*.h", MPPTR);
-    case MSG_ProjSources: return OnGroup(m_sources, &m_sourcesBuilt, u"/*.cpp", MPPTR);
+    case MSG_ProjHeaders: return OnGroup(m_headers.Get(), &m_headersBuilt, u"/*.h", MPPTR);
+    case MSG_ProjSources: return OnGroup(m_sources.Get(), &m_sourcesBuilt, u"/*.cpp", MPPTR);
     case MSG_ProjSave: return OnSave(MPPTR);
     }
     return IM_RTN_IGNORED;
@@ -70,10 +58,9 @@ void* CProject::OnGroup(IFileGroup* group, bool* built, const char16_t* pattern,
     // gets no spec: a bare pattern would walk the whole file system.
     const char16_t* folder = MPPTR ? SourceFolderSetting() : nullptr;
     if (folder && *folder) {
-        if (IStr* spec = MakeStr(folder)) {
+        if (ObjRef<IStr> spec(MakeStr(folder)); spec) {
             spec->StrAppend(pattern);
             group->FGrpAddSpec(spec->StrText());
-            spec->Release();
         }
     }
     group->FGrpAddText(kMakerText);

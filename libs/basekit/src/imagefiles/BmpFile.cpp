@@ -31,7 +31,7 @@ struct BmpInfo {
 
 bool ReadInfo(const void* info, uint32_t size, BmpInfo* out)
 {
-    ScanPtr scan = MakeScan(info, size);
+    ObjRef<IBDScan> scan = MakeScan(info, size);
     if (!scan)
         return false;
     out->headerSize = scan->GetUInt32();
@@ -209,7 +209,7 @@ IImage* LoadBmpMem2(const void* infoHeader, uint32_t size, uint32_t pixelOffset)
         break;
     case 16:
         if (bmp.compression == kCompBitFields) {
-            ScanPtr scan = MakeScan(info, size);
+            ObjRef<IBDScan> scan = MakeScan(info, size);
             if (!scan)
                 return nullptr;
             scan->Skip(int32_t(kInfoHeaderSize));

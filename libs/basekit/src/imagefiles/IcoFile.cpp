@@ -54,7 +54,7 @@ bool Prefer(const IcoEntry& entry, const IcoEntry& chosen)
 
 bool ChooseEntry(const void* data, uint32_t size, IcoEntry* chosen)
 {
-    ScanPtr scan = MakeScan(data, size);
+    ObjRef<IBDScan> scan = MakeScan(data, size);
     if (!scan)
         return false;
     uint32_t reserved = scan->GetUInt16();
@@ -64,7 +64,7 @@ bool ChooseEntry(const void* data, uint32_t size, IcoEntry* chosen)
         return false;
     for (uint32_t i = 0; i < count; ++i) {
         IcoEntry e;
-        if (!ReadEntry(scan.get(), &e))
+        if (!ReadEntry(scan.Get(), &e))
             return false;
         if (i == 0 || Prefer(e, *chosen))
             *chosen = e;
@@ -87,7 +87,7 @@ void ApplyMask(const uint8_t* mask, uint64_t maskStride, uint32_t* pixels, uint3
 
 IImage* DecodeImage(const uint8_t* p, uint64_t n, const IcoEntry& e)
 {
-    ScanPtr scan = MakeScan(p, uint32_t(n));
+    ObjRef<IBDScan> scan = MakeScan(p, uint32_t(n));
     if (!scan)
         return nullptr;
     uint32_t headerSize = scan->GetUInt32();

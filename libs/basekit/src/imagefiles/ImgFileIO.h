@@ -4,10 +4,10 @@
 // little-endian fields of the headers the own codecs write.
 
 #include <cstdint>
-#include <memory>
 
 #include "basekit/binread/IBDScan.h"
 #include "basekit/core/GPTable.h"
+#include "basekit/core/ObjRef.h"
 #include "basekit/images/IImage.h"
 #include "basekit/system/ISystem.h"
 
@@ -36,13 +36,9 @@ const IMGBITS* SavableBits(IImage* image);
 uint8_t* AllocBlock(uint32_t size);
 
 // A binary reader over outside data, released when it goes out of scope.
-struct BDScanRelease {
-    void operator()(IBDScan* s) const { s->Release(); }
-};
-using ScanPtr = std::unique_ptr<IBDScan, BDScanRelease>;
-inline ScanPtr MakeScan(const void* data, uint32_t size)
+inline ObjRef<IBDScan> MakeScan(const void* data, uint32_t size)
 {
-    return ScanPtr(data ? MakeBDScan(data, size) : nullptr);
+    return ObjRef<IBDScan>(data ? MakeBDScan(data, size) : nullptr);
 }
 
 // Little-endian fields of the headers the own writers make.

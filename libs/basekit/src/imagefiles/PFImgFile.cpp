@@ -26,7 +26,7 @@ constexpr uint32_t kFlushSlack = 64;
 
 IImage* LoadPFImgMem(const void* data, uint32_t size)
 {
-    ScanPtr scan = MakeScan(data, size);
+    ObjRef<IBDScan> scan = MakeScan(data, size);
     if (!scan)
         return nullptr;
     uint32_t magic = scan->GetUInt32();

@@ -11,15 +11,6 @@
 
 namespace {
 
-constexpr uint32_t kFirstRingSize = 65536;
-// A ring never grows beyond this; a post that would need more is refused.
-constexpr uint32_t kMaxRingSize = 64u << 20;
-// The word written behind the usable ring; a post that finds it changed has
-// met a stray write into the queue's memory.
-constexpr uint32_t kGuardWord = 0xF07549DB;
-constexpr uint32_t kGuardBytes = alignof(std::max_align_t);
-constexpr uint32_t kNoRoom = UINT32_MAX;
-
 // The timer manager's clock tick. At most kMaxTicks of them ever wait, in all
 // queues together, so that a busy user-interface thread does not fall behind
 // an ever longer line of ticks.
@@ -27,15 +18,11 @@ constexpr uint32_t kClockTick = 0x1201;
 constexpr int32_t kMaxTicks = 10;
 std::atomic<int32_t> s_ticksOutstanding{0};
 
-// Records up to this size are copied out of the ring onto the stack for
-// their delivery; larger ones get a block of their own.
-constexpr uint32_t kLocalCopyBytes = 256;
-
 // Copies a record out of the ring; its length is a whole number of entry
 // alignment steps, and the usual small record is copied without a call.
 void CopyRecord(void* to, const uint8_t* from, uint32_t bytes)
 {
-    constexpr uint32_t kStep = alignof(std::max_align_t);
+    constexpr uint32_t kStep = CMsgRing::kEntryAlign;
     if (bytes <= 2 * kStep) {
         std::memcpy(to, from, kStep);
         if (bytes > kStep)
@@ -45,22 +32,10 @@ void CopyRecord(void* to, const uint8_t* from, uint32_t bytes)
     std::memcpy(to, from, bytes);
 }
 
-uint8_t* AllocRing(uint32_t size)
-{
-    auto* ring = static_cast<uint8_t*>(std::calloc(size + kGuardBytes, 1));
-    if (ring)
-        std::memcpy(ring + size, &kGuardWord, sizeof kGuardWord);
-    return ring;
-}
-
 } // namespace
 
 CMsgQueue::CMsgQueue(MQTYPE type) : m_type(type)
 {
-    m_ring = AllocRing(kFirstRingSize);
-    if (m_ring)
-        m_ringSize = kFirstRingSize;
-    m_wrap = m_ringSize;
 }
 
 CMsgQueue::~CMsgQueue()
@@ -71,7 +46,6 @@ CMsgQueue::~CMsgQueue()
     EndWorker(true);
     if (pgp && pgp[hMsgQueue] == this)
         pgp[hMsgQueue] = nullptr;
-    std::free(m_ring);
 }
 
 void* CMsgQueue::Msg(MSGDISPATCH)
@@ -113,91 +87,6 @@ bool CMsgQueue::DeliveringHere() const
     return m_depth > 0 && m_deliverer == std::this_thread::get_id();
 }
 
-// --- the ring ---------------------------------------------------------------
-
-void CMsgQueue::CheckGuard() const
-{
-    uint32_t guard;
-    std::memcpy(&guard, m_ring + m_ringSize, sizeof guard);
-    ERRTRAP(guard != kGuardWord, u"message queue: the guard word behind the ring was overwritten");
-}
-
-// The offset at which an entry of `length` bytes may be written, growing the
-// ring when the free space will not hold it; kNoRoom when it cannot grow.
-// Waiting entries are never overwritten or dropped.
-uint32_t CMsgQueue::Reserve(uint32_t length)
-{
-    if (!Wrapped()) {
-        if (uint64_t{m_write} + length <= m_ringSize) {
-            uint32_t at = m_write;
-            m_write += length;
-            return at;
-        }
-        // Wrap to the front when the entry fits before the oldest unread one.
-        if (length <= m_read) {
-            m_wrap = m_write;
-            m_write = length;
-            return 0;
-        }
-    } else if (uint64_t{m_write} + length <= m_read) {
-        uint32_t at = m_write;
-        m_write += length;
-        return at;
-    }
-    if (!Grow(length))
-        return kNoRoom;
-    uint32_t at = m_write;
-    m_write += length;
-    return at;
-}
-
-// Moves the unread entries, oldest first, to the start of a larger ring.
-// Deliveries work on copies taken out of the ring, so nothing points into
-// the old one.
-bool CMsgQueue::Grow(uint32_t length)
-{
-    uint32_t used = 0;
-    if (m_count != 0)
-        used = Wrapped() ? (m_wrap - m_read) + m_write : m_write - m_read;
-    uint64_t need = uint64_t{used} + length;
-    if (need > kMaxRingSize)
-        return false;
-    uint64_t size = m_ringSize;
-    while (size < need)
-        size *= 2;
-    if (size > kMaxRingSize)
-        size = kMaxRingSize;
-    uint8_t* ring = AllocRing(static_cast<uint32_t>(size));
-    if (!ring)
-        return false;
-    if (m_count != 0) {
-        if (Wrapped()) {
-            uint32_t top = m_wrap - m_read;
-            std::memcpy(ring, m_ring + m_read, top);
-            std::memcpy(ring + top, m_ring, m_write);
-        } else {
-            std::memcpy(ring, m_ring + m_read, used);
-        }
-    }
-    std::free(m_ring);
-    m_ring = ring;
-    m_ringSize = static_cast<uint32_t>(size);
-    m_read = 0;
-    m_write = used;
-    m_wrap = m_ringSize;
-    return true;
-}
-
-void CMsgQueue::DropAll()
-{
-    s_ticksOutstanding -= m_ticks;
-    m_ticks = 0;
-    m_count = 0;
-    m_read = 0;
-    m_write = 0;
-    m_wrap = m_ringSize;
-}
-
 // --- posting and delivering -------------------------------------------------
 
 void* CMsgQueue::OnPost(MSGP)
@@ -205,74 +94,77 @@ void* CMsgQueue::OnPost(MSGP)
     MPARMPTR(const MSGS_MQPost*, pm);
     if (!pm || !pm->hObj || (pm->size != 0 && !pm->pData))
         return MQPOST_REFUSED;
-    uint64_t length = pm->size == 0
-                          ? kDataOffset
-                          : (uint64_t{kDataOffset} + pm->size + kEntryAlign - 1) / kEntryAlign * kEntryAlign;
-    if (length > kMaxRingSize)
-        return MQPOST_REFUSED;
-
+    Wake wake;
     MQTYPE type;
-    bool notifyOwner = false;
-    bool kickWorker = false;
     {
         std::lock_guard<std::mutex> lk(m_lock);
-        if (m_closed || m_closing)
+        if (m_closed || m_closing || !Enqueue(*pm))
             return MQPOST_REFUSED;
-        CheckGuard();
-        bool tick = pm->msg == kClockTick;
-        bool queue = true;
-        if (tick && ++s_ticksOutstanding > kMaxTicks) {
-            --s_ticksOutstanding;
-            queue = false;
-        }
-        if (queue) {
-            uint32_t at = Reserve(static_cast<uint32_t>(length));
-            if (at == kNoRoom) {
-                if (tick)
-                    --s_ticksOutstanding;
-                return MQPOST_REFUSED;
-            }
-            Entry* e = EntryAt(at);
-            e->length = static_cast<uint32_t>(length);
-            e->msg = pm->msg;
-            e->target = pm->hObj;
-            e->parm = pm->size == 0 ? const_cast<void*>(pm->pData) : nullptr;
-            if (pm->size != 0)
-                std::memcpy(m_ring + at + kDataOffset, pm->pData, pm->size);
-            ++m_count;
-            if (tick)
-                ++m_ticks;
-        }
+        wake = WakeAfterPost();
         type = m_type;
-        if (m_type == MQTYPE_OWNER) {
-            notifyOwner = m_waiting != 0;
-            m_waiting = 0;
-        } else if (m_type == MQTYPE_THREAD) {
-            m_kicked = 1;
-            if (!m_worker.joinable()) {
-                m_stop = 0;
-                m_worker = std::thread(&CMsgQueue::RunWorker, this, m_workerGen);
-            } else if (m_workerIdle) {
-                m_workerIdle = 0;
-                kickWorker = true;
-            }
-        }
-        // Waking outside the lock spares the woken thread a wait for it; until
-        // the wake is done the queue must not be destroyed, which a delivery
-        // on the woken thread may do at once.
-        if (notifyOwner || kickWorker)
-            m_wakesInFlight.fetch_add(1, std::memory_order_relaxed);
     }
-    if (notifyOwner || kickWorker) {
-        if (notifyOwner)
-            m_ownerWake.notify_all();
-        else
-            m_workerWake.notify_one();
-        m_wakesInFlight.fetch_sub(1, std::memory_order_release);
-    }
+    RunWake(wake);
     if (type == MQTYPE_OWNER)
         WakeOwner();
     return IM_RTN_NOTHING;
+}
+
+// Stores the message, or drops a clock tick beyond the allowance (which
+// still counts as posted); false when the ring has no room for it.
+inline bool CMsgQueue::Enqueue(const MSGS_MQPost& post)
+{
+    ERRTRAP(!m_ring.GuardIntact(), u"message queue: the guard word behind the ring was overwritten");
+    bool tick = post.msg == kClockTick;
+    if (tick && ++s_ticksOutstanding > kMaxTicks) {
+        --s_ticksOutstanding;
+        return true;
+    }
+    if (!m_ring.Put(post.msg, post.hObj, const_cast<void*>(post.pData), post.pData, post.size)) {
+        if (tick)
+            --s_ticksOutstanding;
+        return false;
+    }
+    if (tick)
+        ++m_ticks;
+    return true;
+}
+
+// Decides whom a post wakes: the owner asleep in MSG_MQWait, or the worker,
+// which the first post of a worker queue starts.
+inline CMsgQueue::Wake CMsgQueue::WakeAfterPost()
+{
+    Wake wake = Wake::None;
+    if (m_type == MQTYPE_OWNER) {
+        if (m_waiting)
+            wake = Wake::OwnerWaiter;
+        m_waiting = 0;
+    } else if (m_type == MQTYPE_THREAD) {
+        m_kicked = 1;
+        if (!m_worker.joinable()) {
+            m_stop = 0;
+            m_worker = std::thread(&CMsgQueue::RunWorker, this, m_workerGen);
+        } else if (m_workerIdle) {
+            m_workerIdle = 0;
+            wake = Wake::Worker;
+        }
+    }
+    // Waking outside the lock spares the woken thread a wait for it; until
+    // the wake is done the queue must not be destroyed, which a delivery on
+    // the woken thread may do at once.
+    if (wake != Wake::None)
+        m_wakesInFlight.fetch_add(1, std::memory_order_relaxed);
+    return wake;
+}
+
+inline void CMsgQueue::RunWake(Wake wake)
+{
+    if (wake == Wake::None)
+        return;
+    if (wake == Wake::OwnerWaiter)
+        m_ownerWake.notify_all();
+    else
+        m_workerWake.notify_one();
+    m_wakesInFlight.fetch_sub(1, std::memory_order_release);
 }
 
 void* CMsgQueue::OnDispatch()
@@ -286,51 +178,15 @@ void* CMsgQueue::OnDispatch()
     m_deliverer = self;
     ++m_depth;
 
-    alignas(std::max_align_t) uint8_t local[kLocalCopyBytes];
+    Taken taken;
     bool closed = false;
-    while (m_count != 0) {
-        Entry* e = EntryAt(m_read);
-        // A stop mark ends the dispatch and stays where it is, with every
-        // entry behind it; nothing is taken for it.
-        if (e->msg == MSG_MQStopMark)
-            break;
-        Entry taken = *e;
-        uint32_t dataBytes = e->length - kDataOffset;
-        void* parm = taken.parm;
-        std::unique_ptr<std::max_align_t[]> big;
-        if (dataBytes != 0) {
-            void* copy = local;
-            if (dataBytes > sizeof local) {
-                big.reset(new (std::nothrow) std::max_align_t[(dataBytes + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t)]);
-                copy = big.get();
-            }
-            if (copy)
-                CopyRecord(copy, m_ring + m_read + kDataOffset, dataBytes);
-            parm = copy;
-        }
-
-        bool wasWrapped = Wrapped();
-        m_read += e->length;
-        --m_count;
-        if (taken.msg == kClockTick) {
-            --m_ticks;
-            --s_ticksOutstanding;
-        }
-        if (m_count == 0) {
-            m_read = 0;
-            m_write = 0;
-            m_wrap = m_ringSize;
-        } else if (wasWrapped && m_read == m_wrap) {
-            m_read = 0;
-            m_wrap = m_ringSize;
-        }
-
+    while (TakeNext(taken)) {
         // Deliveries run outside the lock, so a target may post to this
         // queue, or drain it, while it is being drained.
         lk.unlock();
-        if (taken.msg != MSG_MQCancelled && (dataBytes == 0 || parm))
-            taken.target->Msg(taken.msg, parm);
-        big.reset();
+        if (taken.deliver)
+            taken.target->Msg(taken.msg, taken.parm);
+        taken.big.reset();
         lk.lock();
         if (m_closed) {
             closed = true;
@@ -348,6 +204,51 @@ void* CMsgQueue::OnDispatch()
     return IM_RTN_TRUE;
 }
 
+// Takes the oldest entry with a copy of its record; false when nothing is
+// left to deliver. A stop mark ends the dispatch and stays where it is, with
+// every entry behind it; nothing is taken for it.
+inline bool CMsgQueue::TakeNext(Taken& taken)
+{
+    if (m_ring.Count() == 0)
+        return false;
+    const CMsgRing::Entry* e = m_ring.Front();
+    if (e->msg == MSG_MQStopMark)
+        return false;
+    taken.msg = e->msg;
+    taken.target = e->target;
+    taken.parm = e->parm;
+    uint32_t dataBytes = m_ring.FrontDataBytes();
+    if (dataBytes != 0) {
+        void* copy = taken.local;
+        if (dataBytes > sizeof taken.local) {
+            taken.big.reset(new (std::nothrow) std::max_align_t[(dataBytes + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t)]);
+            copy = taken.big.get();
+        }
+        if (copy)
+            CopyRecord(copy, m_ring.FrontData(), dataBytes);
+        taken.parm = copy;
+    }
+    taken.deliver = taken.msg != MSG_MQCancelled && (dataBytes == 0 || taken.parm);
+    m_ring.Take();
+    CountTakenTick(taken.msg);
+    return true;
+}
+
+inline void CMsgQueue::CountTakenTick(uint32_t msg)
+{
+    if (msg == kClockTick) {
+        --m_ticks;
+        --s_ticksOutstanding;
+    }
+}
+
+void CMsgQueue::DropAll()
+{
+    s_ticksOutstanding -= m_ticks;
+    m_ticks = 0;
+    m_ring.Clear();
+}
+
 void* CMsgQueue::OnClear()
 {
     std::lock_guard<std::mutex> lk(m_lock);
@@ -361,25 +262,16 @@ void* CMsgQueue::OnCancel(MSGP)
     if (!pm)
         return IM_RTN_NOTHING;
     std::lock_guard<std::mutex> lk(m_lock);
-    bool wrapped = Wrapped();
-    uint32_t at = m_read;
-    for (int32_t i = 0; i < m_count; ++i) {
-        if (wrapped && at == m_wrap)
-            at = 0;
-        Entry* e = EntryAt(at);
-        bool targetMatches = (pm->hObj != nullptr) == (e->target == pm->hObj);
-        bool msgMatches = (pm->msg != 0) == (e->msg == pm->msg);
-        if (targetMatches && msgMatches) {
-            // A cancelled tick no longer waits; counting it would in time
-            // keep every later tick out.
-            if (e->msg == kClockTick) {
-                --m_ticks;
-                --s_ticksOutstanding;
-            }
-            e->msg = MSG_MQCancelled;
-        }
-        at += e->length;
-    }
+    m_ring.ForEach([&](CMsgRing::Entry& e) {
+        bool targetMatches = (pm->hObj != nullptr) == (e.target == pm->hObj);
+        bool msgMatches = (pm->msg != 0) == (e.msg == pm->msg);
+        if (!targetMatches || !msgMatches)
+            return;
+        // A cancelled tick no longer waits; counting it would in time keep
+        // every later tick out.
+        CountTakenTick(e.msg);
+        e.msg = MSG_MQCancelled;
+    });
     return IM_RTN_NOTHING;
 }
 
@@ -415,7 +307,7 @@ void* CMsgQueue::OnWake()
 void* CMsgQueue::OnWait()
 {
     std::unique_lock<std::mutex> lk(m_lock);
-    while (m_count == 0 && !m_closed) {
+    while (m_ring.Count() == 0 && !m_closed) {
         m_waiting = 1;
         m_ownerWake.wait(lk);
     }
@@ -528,10 +420,7 @@ void* CMsgQueue::OnFreeRing()
     {
         std::lock_guard<std::mutex> lk(m_lock);
         DropAll();
-        std::free(m_ring);
-        m_ring = nullptr;
-        m_ringSize = 0;
-        m_wrap = 0;
+        m_ring.Free();
         m_closed = 1;
     }
     m_ownerWake.notify_all();

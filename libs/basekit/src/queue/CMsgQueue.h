@@ -1,16 +1,20 @@
 #pragma once
-// The message queue behind IMsgQueue: a ring of entries guarded by one lock,
-// drained by its owner or by a worker thread of its own.
+// The message queue behind IMsgQueue: a ring of entries (CMsgRing) guarded
+// by one lock, drained by its owner or by a worker thread of its own. The
+// queue routes: it decides under the lock what to store, take and wake, and
+// wakes and delivers outside it.
 
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
 
 #include "basekit/core/MsgVocab.h"
 #include "basekit/queue/IMsgQueue.h"
+#include "queue/CMsgRing.h"
 
 class CMsgQueue : public IMsgQueue {
 public:
@@ -18,24 +22,28 @@ public:
     ~CMsgQueue() override;
 
     // False when the ring could not be allocated; such a queue is not used.
-    bool IsUsable() const { return m_ring != nullptr; }
+    bool IsUsable() const { return m_ring.IsUsable(); }
 
     void* Msg(MSGDISPATCH) override;
     void Release() override;
 
 private:
-    // One queued message. The copied record, when there is one, follows the
-    // header at kDataOffset; every entry is a multiple of kEntryAlign long so
-    // that each header and each copy stays aligned for doubles and pointers.
-    struct Entry {
-        uint32_t length;   // header, copy and padding
-        uint32_t msg;
-        IMObject* target;
-        void* parm;        // the sender's value when nothing was copied
+    // Records up to this size are copied out of the ring onto the stack for
+    // their delivery; larger ones get a block of their own.
+    static constexpr uint32_t kLocalCopyBytes = 256;
+
+    // A message taken out of the ring for delivery, with its own copy of
+    // the record: small records live in `local`, larger ones in `big`.
+    struct Taken {
+        uint32_t msg = 0;
+        IMObject* target = nullptr;
+        void* parm = nullptr;
+        bool deliver = false;   // false for a cancelled entry or a copy that found no memory
+        std::unique_ptr<std::max_align_t[]> big;
+        alignas(std::max_align_t) uint8_t local[kLocalCopyBytes];
     };
-    static constexpr uint32_t kEntryAlign = alignof(std::max_align_t);
-    static constexpr uint32_t kDataOffset =
-        (sizeof(Entry) + kEntryAlign - 1) / kEntryAlign * kEntryAlign;
+    // What a post must wake once it has let go of the lock.
+    enum class Wake : uint8_t { None, OwnerWaiter, Worker };
 
     void* OnPost(MSGP);
     void* OnDispatch();
@@ -51,13 +59,15 @@ private:
     void* OnWait();
     void* OnWake();
 
-    // All of these expect m_lock to be held.
-    Entry* EntryAt(uint32_t offset) const { return reinterpret_cast<Entry*>(m_ring + offset); }
-    bool Wrapped() const { return m_count != 0 && m_write <= m_read; }
-    uint32_t Reserve(uint32_t length);
-    bool Grow(uint32_t length);
+    // All of these expect m_lock to be held. Every message passes through
+    // them, so they are inline in the handlers that call them.
+    bool Enqueue(const MSGS_MQPost& post);
+    Wake WakeAfterPost();
+    bool TakeNext(Taken& taken);
+    void CountTakenTick(uint32_t msg);
     void DropAll();
-    void CheckGuard() const;
+
+    void RunWake(Wake wake);
 
     void WakeOwner();
     void EndWorker(bool keepStop);
@@ -65,16 +75,11 @@ private:
     bool OnWorkerThreadNow() const { return m_worker.get_id() == std::this_thread::get_id(); }
     bool DeliveringHere() const;
 
-    uint8_t* m_ring = nullptr;   // m_ringSize usable bytes, then the guard word
-    uint32_t m_ringSize = 0;
-    uint32_t m_read = 0;         // oldest unread entry
-    uint32_t m_write = 0;        // where the next entry goes
-    uint32_t m_wrap = 0;         // end of the unread data at the top of a wrapped ring
-    int32_t m_count = 0;         // entries not yet taken
-    int32_t m_ticks = 0;         // clock ticks among them
+    CMsgRing m_ring;
+    int32_t m_ticks = 0;         // clock ticks among the waiting entries
     MQTYPE m_type;
 
-    mutable std::mutex m_lock;   // offsets, count, flags and the copy into the ring
+    mutable std::mutex m_lock;   // the ring, the tick count and every flag below
     std::condition_variable m_ownerWake;
     std::condition_variable m_workerWake;
     std::thread m_worker;
@@ -86,6 +91,6 @@ private:
     uint8_t m_waiting = 0;         // the owner sleeps in MSG_MQWait
     uint8_t m_kicked = 0;          // a post since the worker last looked
     uint8_t m_workerIdle = 0;      // the worker sleeps until kicked
-    uint8_t m_closing = 0;
-    std::atomic<int32_t> m_wakesInFlight{0};   // posts between their lock and their wake-up         // MSG_MQClose has begun: posts are refused
+    uint8_t m_closing = 0;         // MSG_MQClose has begun: posts are refused
+    std::atomic<int32_t> m_wakesInFlight{0};   // posts between their lock and their wake-up
 };

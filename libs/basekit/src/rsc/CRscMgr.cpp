@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "basekit/arrays/IArray.h"
+#include "basekit/core/ObjRef.h"
 #include "basekit/imagefiles/ImageFiles.h"
 #include "basekit/images/IImage.h"
 #include "basekit/index/IIndex.h"
@@ -110,14 +111,12 @@ void* CRscMgr::OnLoadFile(MSGP)
         return IM_RTN_FALSE;
     const std::u16string path = Expanded(spec);
     KvLogStr(u"Loading .rsc file: ", path.c_str());
-    auto* text = static_cast<IStr*>(SvcCall(MSG_SvcReadText, const_cast<char16_t*>(path.c_str())));
+    ObjRef<IStr> text(static_cast<IStr*>(SvcCall(MSG_SvcReadText, const_cast<char16_t*>(path.c_str()))));
     if (!text)
         return IM_RTN_FALSE;
     const size_t slash = path.find_last_of(u"/\\");
     m_folder = slash == std::u16string::npos ? std::u16string() : path.substr(0, slash + 1);
-    const bool ok = Parse(std::u16string_view(text->StrText(), text->StrLength()));
-    text->Release();
-    return MRTNVAL(ok);
+    return MRTNVAL(Parse(std::u16string_view(text->StrText(), text->StrLength())));
 }
 
 void* CRscMgr::OnLoadMem(MSGP)

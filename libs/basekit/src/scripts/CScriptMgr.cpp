@@ -17,7 +17,7 @@ constexpr char16_t kLiveKey[] = u"$(LIVE";
 bool StartsNoCase(const char16_t* p, const char16_t* word)
 {
     for (; *word; ++p, ++word) {
-        if (!*p || svctext::FoldLower(*p) != svctext::FoldLower(*word))
+        if (!*p || FoldLower(*p) != FoldLower(*word))
             return false;
     }
     return true;

@@ -30,15 +30,6 @@ bool WildEq(char16_t p, char16_t t) { return p == u'?' || FoldLower(p) == FoldLo
 
 } // namespace
 
-size_t WLen(const char16_t* s)
-{
-    size_t n = 0;
-    if (s)
-        while (s[n])
-            ++n;
-    return n;
-}
-
 size_t ALen(const char* s)
 {
     size_t n = 0;

@@ -7,16 +7,14 @@
 #include <cstdint>
 #include <string>
 
+#include "strings/StrChars.h"
+
 class IStr;
 
 namespace svctext {
 
-// Letters a to z only, as the system's comparisons "without case" fold.
-inline char16_t FoldLower(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
-inline char16_t FoldUpper(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c; }
 inline bool IsSep(char16_t c) { return c == u'/' || c == u'\\'; }
 
-size_t WLen(const char16_t* s);
 size_t ALen(const char* s);
 
 // -1, 0 or 1; a null text sorts first, the same pointer is equal.

@@ -1,42 +1,8 @@
 #include "streams/CCompressZLib.h"
 
-#include <new>
-
-CCompressZLib* CCompressZLib::Make()
-{
-    auto* f = new (std::nothrow) CCompressZLib();
-    if (f && !f->AllocBuffer()) {
-        delete f;
-        return nullptr;
-    }
-    return f;
-}
-
 IDStream* MakeCompressZLib()
 {
     return CCompressZLib::Make();
-}
-
-CCompressZLib::~CCompressZLib()
-{
-    Stop();
-}
-
-void* CCompressZLib::Msg(MSGDISPATCH)
-{
-    switch (MSGID) {
-    case MSG_DSBegin: return OnBegin();
-    case MSG_DSWrite: return OnWrite(MPPTR);
-    case MSG_DSEnd: return OnEnd();
-    }
-    return MSGFWDBASE(CDStream, MSGID);
-}
-
-void CCompressZLib::Stop()
-{
-    if (m_zActive)
-        deflateEnd(&m_zs);
-    m_zActive = 0;
 }
 
 bool CCompressZLib::Start()

@@ -6,17 +6,15 @@
 
 class CCompressZLib : public CZLibFilter {
 public:
-    static CCompressZLib* Make();
-    ~CCompressZLib() override;
-    void* Msg(MSGDISPATCH) override;
+    static CCompressZLib* Make() { return MakeFilter<CCompressZLib>(); }
 
 private:
-    CCompressZLib() = default;
+    friend class CZLibFilter;
+    CCompressZLib() : CZLibFilter(deflateEnd) {}
 
-    void* OnBegin();
-    void* OnWrite(MSGP);
-    void* OnEnd();
+    void* OnBegin() override;
+    void* OnWrite(MSGP) override;
+    void* OnEnd() override;
     bool Start();
     bool Finish();
-    void Stop();
 };

@@ -1,42 +1,8 @@
 #include "streams/CUncompressZLib.h"
 
-#include <new>
-
-CUncompressZLib* CUncompressZLib::Make()
-{
-    auto* f = new (std::nothrow) CUncompressZLib();
-    if (f && !f->AllocBuffer()) {
-        delete f;
-        return nullptr;
-    }
-    return f;
-}
-
 IDStream* MakeUncompressZLib()
 {
     return CUncompressZLib::Make();
-}
-
-CUncompressZLib::~CUncompressZLib()
-{
-    Stop();
-}
-
-void* CUncompressZLib::Msg(MSGDISPATCH)
-{
-    switch (MSGID) {
-    case MSG_DSBegin: return OnBegin();
-    case MSG_DSWrite: return OnWrite(MPPTR);
-    case MSG_DSEnd: return OnEnd();
-    }
-    return MSGFWDBASE(CDStream, MSGID);
-}
-
-void CUncompressZLib::Stop()
-{
-    if (m_zActive)
-        inflateEnd(&m_zs);
-    m_zActive = 0;
 }
 
 bool CUncompressZLib::Start()

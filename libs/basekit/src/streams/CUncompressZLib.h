@@ -7,18 +7,16 @@
 
 class CUncompressZLib : public CZLibFilter {
 public:
-    static CUncompressZLib* Make();
-    ~CUncompressZLib() override;
-    void* Msg(MSGDISPATCH) override;
+    static CUncompressZLib* Make() { return MakeFilter<CUncompressZLib>(); }
 
 private:
-    CUncompressZLib() = default;
+    friend class CZLibFilter;
+    CUncompressZLib() : CZLibFilter(inflateEnd) {}
 
-    void* OnBegin();
-    void* OnWrite(MSGP);
-    void* OnEnd();
+    void* OnBegin() override;
+    void* OnWrite(MSGP) override;
+    void* OnEnd() override;
     bool Start();
-    void Stop();
 
     uint32_t m_pending = 0;     // bytes of output not yet passed on
     uint8_t m_ended = 0;        // the compressed stream has ended

@@ -4,8 +4,26 @@
 
 CZLibFilter::~CZLibFilter()
 {
+    Stop();
     if (m_buffer)
         SysFree(m_buffer);
+}
+
+void* CZLibFilter::Msg(MSGDISPATCH)
+{
+    switch (MSGID) {
+    case MSG_DSBegin: return OnBegin();
+    case MSG_DSWrite: return OnWrite(MPPTR);
+    case MSG_DSEnd: return OnEnd();
+    }
+    return MSGFWDBASE(CDStream, MSGID);
+}
+
+void CZLibFilter::Stop()
+{
+    if (m_zActive)
+        m_endStream(&m_zs);
+    m_zActive = 0;
 }
 
 bool CZLibFilter::AllocBuffer()

@@ -3,6 +3,7 @@
 // whole grow steps through the system object's memory messages, with a scan
 // cursor for the reading messages.
 
+#include <cassert>
 #include <cstdint>
 
 #include "basekit/core/MsgVocab.h"
@@ -211,8 +212,10 @@ private:
 };
 
 // The string object behind an IStr handed to a message that reads another
-// string's fields directly.
+// string's fields directly. Only strings made here have those fields: any
+// other object answering the string ids is a caller's fault.
 inline CStr* AsCStr(IMObject* s)
 {
+    assert(!s || dynamic_cast<CStr*>(s));
     return static_cast<CStr*>(s);
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "basekit/core/ObjRef.h"
 #include "basekit/services/Services.h"
 #include "strings/CStr.h"
 #include "strings/StrChars.h"
@@ -687,8 +688,8 @@ void* CStr::OnExpandVars(MSGP)
     MPARMPTR(IMObject*, provider);
     if (!provider)
         return IM_RTN_NOTHING;
-    IStr* name = MakeStr();
-    IStr* value = MakeStr();
+    ObjRef<IStr> name(MakeStr());
+    ObjRef<IStr> value(MakeStr());
     for (uint32_t pass = 0; name && value && pass < kMaxExpansions; ++pass) {
         std::u16string_view text(m_buf, m_len);
         size_t open = text.find(u"$(");
@@ -697,15 +698,11 @@ void* CStr::OnExpandVars(MSGP)
             break;
         name->StrSetN(m_buf + open + 2, static_cast<uint32_t>(close - open - 2));
         value->StrClear();
-        MSGS_StrGetVar m{name, value};
+        MSGS_StrGetVar m{name.Get(), value.Get()};
         provider->Msg(MSG_StrGetVar, &m);
         DeleteN(static_cast<uint32_t>(open), static_cast<uint32_t>(close - open + 1));
-        InsertN(AsCStr(value)->m_buf, static_cast<int32_t>(open), AsCStr(value)->m_len);
+        InsertN(AsCStr(value.Get())->m_buf, static_cast<int32_t>(open), AsCStr(value.Get())->m_len);
     }
-    if (name)
-        name->Release();
-    if (value)
-        value->Release();
     return IM_RTN_NOTHING;
 }
 
@@ -749,13 +746,13 @@ void* CStr::OnIniGet(MSGP)
         return IM_RTN_NOTHING;
     }
     std::u16string keyEq = key + u'=';
-    CStr* line = AsCStr(MakeStr());
-    if (!line)
+    ObjRef<CStr> held(AsCStr(MakeStr()));
+    if (!held)
         return IM_RTN_NOTHING;
+    CStr* line = held.Get();
     while (ScanCodeLineInto(line)) {
         if (line->m_buf[0] == u'[') {
             InsertN(entry.data(), static_cast<int32_t>(m_lineMark), static_cast<uint32_t>(entry.size()));
-            line->Release();
             return IM_RTN_NOTHING;
         }
         MSGS_SvcWCmpN cmp{line->m_buf, keyEq.c_str(), static_cast<uint32_t>(keyEq.size())};
@@ -766,11 +763,9 @@ void* CStr::OnIniGet(MSGP)
                 ++to;
             DeleteN(from, to - from);
             InsertN(value.data(), static_cast<int32_t>(from), static_cast<uint32_t>(value.size()));
-            line->Release();
             return IM_RTN_NOTHING;
         }
     }
-    line->Release();
     // The new line starts on a line of its own, even after a last line
     // without its line end.
     if (m_len > 0 && m_buf[m_len - 1] != u'\n' && m_buf[m_len - 1] != u'\r')

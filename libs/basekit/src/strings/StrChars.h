@@ -1,7 +1,7 @@
 #pragma once
-// The character rules the string code shares: ASCII letters and digits,
-// case folded the way the whole system folds it (ASCII letters only), and
-// bounded lengths of zero-terminated texts.
+// The character rules the string and services code share: ASCII letters and
+// digits, case folded the way the whole system folds it "without case"
+// (letters a to z only), and bounded lengths of zero-terminated texts.
 
 #include <cstdint>
 #include <string>
@@ -19,6 +19,11 @@ inline bool IsDigit(char16_t c)
 inline char16_t FoldUpper(char16_t c)
 {
     return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
+}
+
+inline char16_t FoldLower(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
 }
 
 // Length of a zero-terminated text; 0 for null.

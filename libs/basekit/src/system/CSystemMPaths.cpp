@@ -5,6 +5,7 @@
 #include "hostkit/Files.h"
 #include "hostkit/Folders.h"
 #include "hostkit/Processes.h"
+#include "strings/StrChars.h"
 #include "system/CSystemM.h"
 #include "system/SysText.h"
 
@@ -39,15 +40,10 @@ constexpr NamedPathEntry kNamedPaths[] = {
     {u"%InstallTo", CSystemM::kInstallTo},
 };
 
-char16_t FoldAscii(char16_t c)
-{
-    return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c;
-}
-
 bool SameNameNoCase(const char16_t* a, const char16_t* b)
 {
     for (; *a && *b; ++a, ++b) {
-        if (FoldAscii(*a) != FoldAscii(*b))
+        if (FoldLower(*a) != FoldLower(*b))
             return false;
     }
     return *a == *b;

@@ -1,6 +1,9 @@
 #include "basekit/tree/CDbObject.h"
 
+#include <cassert>
+
 #include "basekit/core/GPTable.h"
+#include "basekit/core/ObjRef.h"
 #include "basekit/tree/CDbEnumObj.h"
 #include "basekit/tree/CDbSLMarker.h"
 #include "basekit/strings/IStr.h"
@@ -32,8 +35,11 @@ bool ParmSet(void* parm)
     return parm != nullptr;
 }
 
+// The tree's own fields of a node the tree links to; every node in a tree
+// is one of ours, so anything else is a caller's fault.
 CDbObject* AsNode(IMObject* o)
 {
+    assert(!o || dynamic_cast<CDbObject*>(o));
     return static_cast<CDbObject*>(o);
 }
 
@@ -347,13 +353,12 @@ void* CDbObject::OnGetEnum()
 
 void* CDbObject::OnSelectSL(MSGP)
 {
-    IDbEnumObj* e = static_cast<IDbEnumObj*>(OnGetEnum());
+    ObjRef<IDbEnumObj> e(static_cast<IDbEnumObj*>(OnGetEnum()));
     if (!e)
         return IM_RTN_NOTHING;
     e->DbEnumNested();
     while (IDbObject* o = e->DbEnumNext())
         o->Msg(MSG_DbSetSelected, MsgParmBool(ParmSet(MPPTR)));
-    e->Release();
     return IM_RTN_NOTHING;
 }
 

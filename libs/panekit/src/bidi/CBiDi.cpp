@@ -25,11 +25,11 @@ void FillNeutrals(uint8_t* cls, uint32_t from, uint32_t to, uint8_t dir)
 
 } // namespace
 
-void* CBiDi::Msg(uint32_t id, void* parm)
+void* CBiDi::Msg(MSGDISPATCH)
 {
-    switch (id) {
-    case MSG_BiDiResolve: return OnResolve(parm);
-    case MSG_BiDiReorder: return OnReorder(parm);
+    switch (MSGID) {
+    case MSG_BiDiResolve: return OnResolve(MPPTR);
+    case MSG_BiDiReorder: return OnReorder(MPPTR);
     }
     return IM_RTN_IGNORED;
 }
@@ -57,9 +57,9 @@ bool CBiDi::Bind(IArray* chars, IArray* order, uint32_t first, uint32_t count)
     return true;
 }
 
-void* CBiDi::OnResolve(void* parm)
+void* CBiDi::OnResolve(MSGP)
 {
-    MPARMPTRV(MSGS_BiDiResolve*, m, parm);
+    MPARMPTR(MSGS_BiDiResolve*, m);
     if (!m)
         return IM_RTN_FALSE;
     m_table = BiDiClassTable();
@@ -317,9 +317,9 @@ void CBiDi::SetFlags()
     }
 }
 
-void* CBiDi::OnReorder(void* parm)
+void* CBiDi::OnReorder(MSGP)
 {
-    MPARMPTRV(MSGS_BiDiReorder*, m, parm);
+    MPARMPTR(MSGS_BiDiReorder*, m);
     // A reorder belongs to the last resolve, whose table it uses.
     if (!m || !m_table || !Bind(m->chars, m->order, m->first, m->count))
         return IM_RTN_NOTHING;

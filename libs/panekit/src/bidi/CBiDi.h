@@ -15,7 +15,7 @@
 class CBiDi : public IBiDi {
 public:
     CBiDi() = default;
-    void* Msg(uint32_t id, void* parm) override;
+    void* Msg(MSGDISPATCH) override;
 
 private:
     struct Run {
@@ -26,8 +26,8 @@ private:
         uint8_t eor;
     };
 
-    void* OnResolve(void* parm);
-    void* OnReorder(void* parm);
+    void* OnResolve(MSGP);
+    void* OnReorder(MSGP);
 
     // Binds the caller's arrays and checks that [first, first + count) lies in
     // the order array and names only existing characters.

@@ -37,8 +37,8 @@ void* CFTFace::Msg(MSGDISPATCH)
     case MSG_FontGetFaceName: return m_name;
     case MSG_IntFaceGetFTFace: return m_face;
     case MSG_IntFaceFlush: return OnFlush();
-    case MSG_IntFaceSetSize: return OnSetSize(MsgU32(MPPTR));
-    case MSG_IntFaceGetGlyph: return OnGetGlyph(MsgU32(MPPTR));
+    case MSG_IntFaceSetSize: return OnSetSize(MPPTR);
+    case MSG_IntFaceGetGlyph: return OnGetGlyph(MPPTR);
     case MSG_IntFaceGetAdvance: return OnGetAdvance(MPPTR);
     }
     return IM_RTN_IGNORED;
@@ -56,8 +56,9 @@ void* CFTFace::OnFlush()
     return IM_RTN_NOTHING;
 }
 
-void* CFTFace::OnSetSize(uint32_t size)
+void* CFTFace::OnSetSize(MSGP)
 {
+    const uint32_t size = MsgU32(MPPTR);
     if (size == m_pixelSize || size > kIntFaceMaxPixelSize)
         return IM_RTN_NOTHING;
     m_pixelSize = size;
@@ -110,8 +111,9 @@ bool CFTFace::Bitmap(char16_t c, FT_Vector* advance, FT_BitmapGlyph* bitmap)
     return true;
 }
 
-void* CFTFace::OnGetGlyph(uint32_t c)
+void* CFTFace::OnGetGlyph(MSGP)
 {
+    const uint32_t c = MsgU32(MPPTR);
     FT_Glyph cached = Glyph(char16_t(c & 0xFFFF));
     FT_Glyph copy = nullptr;
     if (!cached || FT_Glyph_Copy(cached, &copy))
@@ -119,9 +121,9 @@ void* CFTFace::OnGetGlyph(uint32_t c)
     return copy;
 }
 
-void* CFTFace::OnGetAdvance(void* parm)
+void* CFTFace::OnGetAdvance(MSGP)
 {
-    MPARMPTRV(MSGS_IntFaceGetAdvance*, m, parm);
+    MPARMPTR(MSGS_IntFaceGetAdvance*, m);
     if (!m || !m->out)
         return IM_RTN_FALSE;
     FT_Glyph g = Glyph(m->character);

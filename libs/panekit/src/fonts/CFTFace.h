@@ -40,9 +40,9 @@ private:
         char16_t character;
     };
 
-    void* OnSetSize(uint32_t size);
-    void* OnGetGlyph(uint32_t c);
-    void* OnGetAdvance(void* parm);
+    void* OnSetSize(MSGP);
+    void* OnGetGlyph(MSGP);
+    void* OnGetAdvance(MSGP);
     void* OnFlush();
     GlyphEntry* Entry(char16_t c);
 

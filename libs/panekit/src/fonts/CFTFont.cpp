@@ -60,7 +60,7 @@ void* CFTFont::Msg(MSGDISPATCH)
     case MSG_FontDrawTextInRect: return OnDrawTextInRect(MPPTR);
     case MSG_FontWrapLayout: return OnWrapLayout(MPPTR);
     case MSG_FontDrawChar: return OnDrawChar(MPPTR);
-    case MSG_FontCharWidth: return OnCharWidth(MsgU32(MPPTR));
+    case MSG_FontCharWidth: return OnCharWidth(MPPTR);
     case MSG_FontDrawCharAt: return OnDrawCharAt(MPPTR);
     case MSG_FontRunWidth: return OnRunWidth(MPPTR);
     case MSG_FontFitChars: return OnFitChars(MPPTR);
@@ -82,9 +82,9 @@ FT_Vector CFTFont::TurnedAdvance(FT_Glyph g) const
     return a;
 }
 
-void* CFTFont::OnSetSize(void* parm)
+void* CFTFont::OnSetSize(MSGP)
 {
-    MPARMPTRV(const MSGS_FontSetSize*, m, parm);
+    MPARMPTR(const MSGS_FontSetSize*, m);
     if (!m)
         return IM_RTN_FALSE;
     m_size = m->size;
@@ -116,9 +116,9 @@ void* CFTFont::OnSetSize(void* parm)
     return IM_RTN_TRUE;
 }
 
-void* CFTFont::OnMoveTo(void* parm)
+void* CFTFont::OnMoveTo(MSGP)
 {
-    MPARMPTRV(const MSGS_FontPoint*, p, parm);
+    MPARMPTR(const MSGS_FontPoint*, p);
     if (!p)
         return IM_RTN_NOTHING;
     m_pen = FT_Vector{FT_Pos(p->x) * 64, (FT_Pos(m_size) - p->y) * 64};
@@ -126,17 +126,17 @@ void* CFTFont::OnMoveTo(void* parm)
     return IM_RTN_NOTHING;
 }
 
-void* CFTFont::OnGetPos(void* parm)
+void* CFTFont::OnGetPos(MSGP)
 {
-    MPARMPTRV(MSGS_FontPoint*, out, parm);
+    MPARMPTR(MSGS_FontPoint*, out);
     if (out)
         *out = MSGS_FontPoint{Px(m_pen.x), Px(m_pen.y)};
     return IM_RTN_NOTHING;
 }
 
-void* CFTFont::OnTextSize(void* parm)
+void* CFTFont::OnTextSize(MSGP)
 {
-    MPARMPTRV(const MSGS_FontTextSize*, m, parm);
+    MPARMPTR(const MSGS_FontTextSize*, m);
     if (!m || !m->text || !m->out || !m_valid)
         return IM_RTN_FALSE;
     FT_Vector pen{0, 0};
@@ -215,17 +215,17 @@ void CFTFont::DrawRun(IDraw* draw, const char16_t* text, size_t n)
     }
 }
 
-void* CFTFont::OnDrawText(void* parm)
+void* CFTFont::OnDrawText(MSGP)
 {
-    MPARMPTRV(const MSGS_FontDrawText*, m, parm);
+    MPARMPTR(const MSGS_FontDrawText*, m);
     if (m && m->text && m_valid)
         DrawRun(m->draw, m->text, SIZE_MAX);
     return IM_RTN_NOTHING;
 }
 
-void* CFTFont::OnDrawChar(void* parm)
+void* CFTFont::OnDrawChar(MSGP)
 {
-    MPARMPTRV(const MSGS_FontDrawChar*, m, parm);
+    MPARMPTR(const MSGS_FontDrawChar*, m);
     if (m && m_valid) {
         m_draw = m->draw;
         PlaceGlyph(m->draw, char16_t(m->character));
@@ -233,9 +233,9 @@ void* CFTFont::OnDrawChar(void* parm)
     return IM_RTN_NOTHING;
 }
 
-void* CFTFont::OnDrawCharAt(void* parm)
+void* CFTFont::OnDrawCharAt(MSGP)
 {
-    MPARMPTRV(const MSGS_FontDrawCharAt*, m, parm);
+    MPARMPTR(const MSGS_FontDrawCharAt*, m);
     if (!m)
         return IM_RTN_NOTHING;
     MSGS_FontPoint at{m->x, m->y};
@@ -275,18 +275,18 @@ uint32_t CFTFont::Positions(const char16_t* text, uint32_t maxCount, int32_t x0,
     return i;
 }
 
-void* CFTFont::OnCharPositions(void* parm)
+void* CFTFont::OnCharPositions(MSGP)
 {
-    MPARMPTRV(const MSGS_FontCharPositions*, m, parm);
+    MPARMPTR(const MSGS_FontCharPositions*, m);
     if (!m || !m->text || !m->out)
         return MRTNVAL(m_size);
     Positions(m->text, m->maxCount, m->x0, m->out);
     return MRTNVAL(m_size + m_below);
 }
 
-void* CFTFont::OnGlyphAdvances(void* parm)
+void* CFTFont::OnGlyphAdvances(MSGP)
 {
-    MPARMPTRV(const MSGS_FontGlyphAdvances*, m, parm);
+    MPARMPTR(const MSGS_FontGlyphAdvances*, m);
     constexpr uint32_t kRecordWords = 3 * sizeof(uint16_t);
     if (m && m->records && m->stride >= kRecordWords) {
         auto* bytes = static_cast<uint8_t*>(m->records);
@@ -303,8 +303,9 @@ void* CFTFont::OnGlyphAdvances(void* parm)
     return MRTNVAL(m_size + m_below);
 }
 
-void* CFTFont::OnCharWidth(uint32_t c)
+void* CFTFont::OnCharWidth(MSGP)
 {
+    const uint32_t c = MsgU32(MPPTR);
     m_pen = FT_Vector{0, 0};
     if (char16_t(c) == kFontMarkerChar)
         return IM_RTN_NOTHING;
@@ -315,9 +316,9 @@ void* CFTFont::OnCharWidth(uint32_t c)
     return MRTNVAL(Px(m_pen.x));
 }
 
-void* CFTFont::OnRunWidth(void* parm)
+void* CFTFont::OnRunWidth(MSGP)
 {
-    MPARMPTRV(const MSGS_FontRunWidth*, m, parm);
+    MPARMPTR(const MSGS_FontRunWidth*, m);
     if (!m || !m->text)
         return IM_RTN_NOTHING;
     int64_t sum = 0;
@@ -330,9 +331,9 @@ void* CFTFont::OnRunWidth(void* parm)
     return MRTNVAL(int32_t(std::clamp<int64_t>(sum >> 16, INT32_MIN, INT32_MAX)));
 }
 
-void* CFTFont::OnFitChars(void* parm)
+void* CFTFont::OnFitChars(MSGP)
 {
-    MPARMPTRV(const MSGS_FontFitChars*, m, parm);
+    MPARMPTR(const MSGS_FontFitChars*, m);
     if (!m || !m->text)
         return IM_RTN_NOTHING;
     const uint64_t limit = uint64_t(uint32_t(m->maxWidth)) << 16;
@@ -459,18 +460,18 @@ const char16_t* CFTFont::Wrap(IDraw* draw, const RECT& rect, const char16_t* tex
     }
 }
 
-void* CFTFont::OnDrawTextInRect(void* parm)
+void* CFTFont::OnDrawTextInRect(MSGP)
 {
-    MPARMPTRV(const MSGS_FontDrawTextInRect*, m, parm);
+    MPARMPTR(const MSGS_FontDrawTextInRect*, m);
     if (!m || !m->rect || !m->text || !m_valid)
         return IM_RTN_NULL;
     m_draw = m->draw;
     return const_cast<char16_t*>(Wrap(m->draw, *m->rect, m->text));
 }
 
-void* CFTFont::OnWrapLayout(void* parm)
+void* CFTFont::OnWrapLayout(MSGP)
 {
-    MPARMPTRV(const MSGS_FontWrapLayout*, m, parm);
+    MPARMPTR(const MSGS_FontWrapLayout*, m);
     if (!m || !m->text || !m_valid)
         return IM_RTN_NOTHING;
     const RECT rect{0, 0, m->width - 1, kWrapLayoutBottom};
@@ -480,9 +481,9 @@ void* CFTFont::OnWrapLayout(void* parm)
     return MRTNVAL(m_wrapHeight);
 }
 
-void* CFTFont::OnDrawEdit(void* parm)
+void* CFTFont::OnDrawEdit(MSGP)
 {
-    MPARMPTRV(const MSGS_FontDrawEdit*, m, parm);
+    MPARMPTR(const MSGS_FontDrawEdit*, m);
     if (!m || !m->draw || !m->pos || (!m->text && m->count) || !m_valid)
         return IM_RTN_NOTHING;
     IDraw* draw = m->draw;

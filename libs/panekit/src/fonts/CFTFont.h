@@ -23,21 +23,21 @@ public:
     void* Msg(MSGDISPATCH) override;
 
 private:
-    void* OnSetSize(void* parm);
-    void* OnMoveTo(void* parm);
-    void* OnGetPos(void* parm);
-    void* OnTextSize(void* parm);
-    void* OnDrawText(void* parm);
-    void* OnCharPositions(void* parm);
-    void* OnGlyphAdvances(void* parm);
-    void* OnDrawTextInRect(void* parm);
-    void* OnWrapLayout(void* parm);
-    void* OnDrawChar(void* parm);
-    void* OnCharWidth(uint32_t c);
-    void* OnDrawCharAt(void* parm);
-    void* OnRunWidth(void* parm);
-    void* OnFitChars(void* parm);
-    void* OnDrawEdit(void* parm);
+    void* OnSetSize(MSGP);
+    void* OnMoveTo(MSGP);
+    void* OnGetPos(MSGP);
+    void* OnTextSize(MSGP);
+    void* OnDrawText(MSGP);
+    void* OnCharPositions(MSGP);
+    void* OnGlyphAdvances(MSGP);
+    void* OnDrawTextInRect(MSGP);
+    void* OnWrapLayout(MSGP);
+    void* OnDrawChar(MSGP);
+    void* OnCharWidth(MSGP);
+    void* OnDrawCharAt(MSGP);
+    void* OnRunWidth(MSGP);
+    void* OnFitChars(MSGP);
+    void* OnDrawEdit(MSGP);
 
     bool Identity() const;
     // The advance (16.16) of a cached glyph turned by the matrix.

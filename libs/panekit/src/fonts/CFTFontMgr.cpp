@@ -25,13 +25,12 @@ CFTFontMgr::~CFTFontMgr()
     // Faces that outlive the engine would close their engine faces after it
     // is gone: close them now, while it still stands.
     if (IDbObject* list = GPObj<IDbObject>(hIntFaceList)) {
-        if (IDbEnumObj* e = list->DbGetEnum()) {
+        if (ObjRef<IDbEnumObj> e(list->DbGetEnum()); e) {
             while (IDbObject* o = e->DbEnumNext()) {
                 if (MsgU32(o->Msg(MSG_DbOType, nullptr)) == kIntFaceOType &&
                     static_cast<CFTFace*>(o)->Engine() == m_engine)
                     static_cast<CFTFace*>(o)->CloseEngineFace();
             }
-            e->Release();
         }
     }
     FT_Done_FreeType(m_engine);
@@ -41,37 +40,38 @@ void* CFTFontMgr::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
     case MSG_FTMgrMakeFont: return OnMakeFont(MPPTR);
-    case MSG_FTMgrLoadFace: return OnLoadFace(static_cast<const char16_t*>(MPPTR));
+    case MSG_FTMgrLoadFace: return OnLoadFace(MPPTR);
     }
     return IM_RTN_IGNORED;
 }
 
-void* CFTFontMgr::OnMakeFont(void* parm)
+void* CFTFontMgr::OnMakeFont(MSGP)
 {
-    MPARMPTRV(CFTFace*, face, parm);
+    MPARMPTR(CFTFace*, face);
     if (!face)
         return IM_RTN_NULL;
     return new CFTFont(face, m_kind, m_engine);
 }
 
-void* CFTFontMgr::OnLoadFace(const char16_t* name)
+void* CFTFontMgr::OnLoadFace(MSGP)
 {
+    MPARMPTR(const char16_t*, name);
     IMObject* fonts = pgp[hIntFontMgr];
     if (!m_engine || !name || !fonts)
         return IM_RTN_NULL;
-    INTFONTFILE file{MakeStr(name), nullptr, 0, 1};
-    MSGS_IntFontFind find{&file, m_folder};
-    if (!file.name || !MsgBool(fonts->Msg(MSG_IntFontFind, &find))) {
-        if (file.name)
-            file.name->Release();
+    ObjRef<IStr> fileName(MakeStr(name));
+    if (!fileName)
         return IM_RTN_NULL;
-    }
+    INTFONTFILE file{fileName.Get(), nullptr, 0, 1};
+    MSGS_IntFontFind find{&file, m_folder};
+    if (!MsgBool(fonts->Msg(MSG_IntFontFind, &find)))
+        return IM_RTN_NULL;
     FT_Face face = nullptr;
     if (FT_New_Memory_Face(m_engine, static_cast<const FT_Byte*>(file.data), FT_Long(file.size), 0, &face)) {
         if (!file.shared)
             GPObj<ISystem>(hSystem)->SysFree(file.data);
-        file.name->Release();
         return IM_RTN_NULL;
     }
-    return new CFTFace(m_engine, file.name, face, file.shared ? nullptr : file.data);
+    // The face keeps the name.
+    return new CFTFace(m_engine, fileName.Detach(), face, file.shared ? nullptr : file.data);
 }

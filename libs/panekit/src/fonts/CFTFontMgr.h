@@ -20,8 +20,8 @@ public:
     IStr* Folder() const { return m_folder; }
 
 private:
-    void* OnMakeFont(void* parm);
-    void* OnLoadFace(const char16_t* name);
+    void* OnMakeFont(MSGP);
+    void* OnLoadFace(MSGP);
 
     uint32_t m_kind;
     FT_Library m_engine = nullptr;

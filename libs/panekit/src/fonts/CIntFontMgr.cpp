@@ -65,11 +65,11 @@ CIntFontMgr::~CIntFontMgr()
 void* CIntFontMgr::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_IntFontGetFont: return OnGetFont(static_cast<const char16_t*>(MPPTR));
+    case MSG_IntFontGetFont: return OnGetFont(MPPTR);
     case MSG_IntFontGetList: return m_list;
-    case MSG_IntFontLoad: return OnLoad(static_cast<const char16_t*>(MPPTR));
+    case MSG_IntFontLoad: return OnLoad(MPPTR);
     case MSG_IntFontFind: return OnFind(MPPTR);
-    case MSG_IntFontGet: return OnGet(static_cast<const char16_t*>(MPPTR));
+    case MSG_IntFontGet: return OnGet(MPPTR);
     case MSG_WinMgrReloadResources: return OnReload();
     case MSG_SysFileFound: return OnFileFound(MPPTR);
     }
@@ -91,8 +91,9 @@ void* CIntFontMgr::OnReload()
     return IM_RTN_NOTHING;
 }
 
-void* CIntFontMgr::OnGetFont(const char16_t* name)
+void* CIntFontMgr::OnGetFont(MSGP)
 {
+    MPARMPTR(const char16_t*, name);
     auto* face = static_cast<CFTFace*>(pgp[hIntFontMgr]->Msg(MSG_IntFontLoad, const_cast<char16_t*>(name)));
     if (!face)
         return IM_RTN_NULL;
@@ -102,8 +103,9 @@ void* CIntFontMgr::OnGetFont(const char16_t* name)
     return font;
 }
 
-void* CIntFontMgr::OnLoad(const char16_t* requested)
+void* CIntFontMgr::OnLoad(MSGP)
 {
+    MPARMPTR(const char16_t*, requested);
     const char16_t* name = NameOrDefault(requested);
     // Names come from drawings and the session and become paths and search
     // patterns: anything but a bare file name gets the default face.
@@ -124,13 +126,14 @@ void* CIntFontMgr::OnLoad(const char16_t* requested)
     return m_default;
 }
 
-void* CIntFontMgr::OnGet(const char16_t* requested)
+void* CIntFontMgr::OnGet(MSGP)
 {
+    MPARMPTR(const char16_t*, requested);
     const char16_t* name = requested ? requested : SessionDefaultFont();
     IDbObject* list = GPObj<IDbObject>(hIntFaceList);
     if (!name || !list)
         return IM_RTN_NULL;
-    IDbEnumObj* e = list->DbGetEnum();
+    ObjRef<IDbEnumObj> e(list->DbGetEnum());
     if (!e)
         return IM_RTN_NULL;
     IMObject* match = nullptr;
@@ -142,13 +145,12 @@ void* CIntFontMgr::OnGet(const char16_t* requested)
         if (faceName && faceName->StrCompareNoCase(name) == 0)
             match = o;
     }
-    e->Release();
     return match;
 }
 
-void* CIntFontMgr::OnFileFound(void* parm)
+void* CIntFontMgr::OnFileFound(MSGP)
 {
-    MPARMPTRV(const MSGS_SysFileFound*, m, parm);
+    MPARMPTR(const MSGS_SysFileFound*, m);
     if (!m || !m->path || !(m->bits & SYSFILE_FILE))
         return IM_RTN_TRUE;
     m_found = m->path;
@@ -203,9 +205,9 @@ bool CIntFontMgr::FindFile(const char16_t* name, INTFONTFILE* file)
     return false;
 }
 
-void* CIntFontMgr::OnFind(void* parm)
+void* CIntFontMgr::OnFind(MSGP)
 {
-    MPARMPTRV(MSGS_IntFontFind*, m, parm);
+    MPARMPTR(MSGS_IntFontFind*, m);
     if (!m || !m->file)
         return IM_RTN_FALSE;
     INTFONTFILE* file = m->file;

@@ -20,12 +20,12 @@ public:
     void* Msg(MSGDISPATCH) override;
 
 private:
-    void* OnGetFont(const char16_t* name);
-    void* OnLoad(const char16_t* name);
-    void* OnFind(void* parm);
-    void* OnGet(const char16_t* name);
+    void* OnGetFont(MSGP);
+    void* OnLoad(MSGP);
+    void* OnFind(MSGP);
+    void* OnGet(MSGP);
     void* OnReload();
-    void* OnFileFound(void* parm);
+    void* OnFileFound(MSGP);
 
     // Loads a face through slot 25 and keeps the answer as the default face.
     void LoadDefault(const char16_t* name);

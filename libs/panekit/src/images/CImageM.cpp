@@ -33,31 +33,31 @@ CImageM::CImageM(const DEVICE& host, const RECT& extent, const RECT& placement, 
 // image.
 CImageM::~CImageM() = default;
 
-void* CImageM::Msg(uint32_t id, void* parm)
+void* CImageM::Msg(MSGDISPATCH)
 {
-    switch (id) {
+    switch (MSGID) {
     case MSG_ObjCopy:
     case MSG_ImgCopy: return IM_RTN_NULL;
-    case MSG_ImgResize: return OnResize(parm);
-    case MSG_ImgUpdate: return OnUpdate(parm);
-    case MSG_ImgSetOwner: return std::exchange(m_owner, static_cast<IMObject*>(parm));
+    case MSG_ImgResize: return OnResize(MPPTR);
+    case MSG_ImgUpdate: return OnUpdate(MPPTR);
+    case MSG_ImgSetOwner: return std::exchange(m_owner, static_cast<IMObject*>(MPPTR));
     case MSG_ImgLockUpdate: ++m_lock; return IM_RTN_NOTHING;
     case MSG_ImgUnlockUpdate: --m_lock; return IM_RTN_NOTHING;
     case MSG_ImgPresent: return OnPresent();
     case MSG_ImgGetDevice: return &m_own;
     case MSG_ImgGetHostDevice: return &m_host;
     case MSG_ImgGetDC: return m_own.dc;
-    case MSG_ImgSetLayered: return OnSetLayered(parm);
+    case MSG_ImgSetLayered: return OnSetLayered(MPPTR);
     case MSG_ImgGetBitmap: return m_pixels.Get();
-    case MSG_ImgFlatten: return OnFlatten(parm);
-    case MSG_WinSetTranslucency: m_translucent = MsgI32(parm) == 2; return IM_RTN_NOTHING;
+    case MSG_ImgFlatten: return OnFlatten(MPPTR);
+    case MSG_WinSetTranslucency: m_translucent = MsgI32(MPPTR) == 2; return IM_RTN_NOTHING;
     }
-    return m_pixels ? m_pixels->Msg(id, parm) : IM_RTN_IGNORED;
+    return m_pixels ? m_pixels->Msg(MSGID, MPPTR) : IM_RTN_IGNORED;
 }
 
-void* CImageM::OnResize(void* parm)
+void* CImageM::OnResize(MSGP)
 {
-    MPARMPTRV(const RECT*, r, parm);
+    MPARMPTR(const RECT*, r);
     if (m_owner)
         m_owner->Msg(MSG_ImgReleasing, nullptr);
     m_pixels.Reset();
@@ -75,13 +75,13 @@ void* CImageM::OnResize(void* parm)
         m_pixels->ImgGetBits()->alpha = m_layered ? 1 : 0;
     m_own.word = m_pixels ? 0 : 1;
     if (m_owner)
-        m_owner->Msg(MSG_ImgResize, parm);
+        m_owner->Msg(MSG_ImgResize, MPPTR);
     return IM_RTN_NOTHING;
 }
 
-void* CImageM::OnUpdate(void* parm)
+void* CImageM::OnUpdate(MSGP)
 {
-    MPARMPTRV(const RECT*, r, parm);
+    MPARMPTR(const RECT*, r);
     if (m_lock != 0)
         return IM_RTN_NOTHING;
     if (m_host.owner)
@@ -125,19 +125,19 @@ void* CImageM::OnPresent()
     return IM_RTN_NOTHING;
 }
 
-void* CImageM::OnSetLayered(void* parm)
+void* CImageM::OnSetLayered(MSGP)
 {
-    m_layered = parm != nullptr;
+    m_layered = MPPTR != nullptr;
     if (m_layered && m_pixels)
         m_pixels->ImgGetBits()->alpha = 1;
     return IM_RTN_TRUE;
 }
 
-void* CImageM::OnFlatten(void* parm)
+void* CImageM::OnFlatten(MSGP)
 {
     if (!m_pixels)
         return IM_RTN_NULL;
-    ObjRef<IImage> flat(m_pixels->ImgFlatten(MsgU32(parm)));
+    ObjRef<IImage> flat(m_pixels->ImgFlatten(MsgU32(MPPTR)));
     if (!flat)
         return IM_RTN_NULL;
     const IMGBITS* fb = flat->ImgGetBits();

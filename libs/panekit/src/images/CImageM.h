@@ -15,17 +15,17 @@ public:
     CImageM(const DEVICE& host, const RECT& extent, const RECT& placement, bool followHost);
     ~CImageM() override;
 
-    void* Msg(uint32_t id, void* parm) override;
+    void* Msg(MSGDISPATCH) override;
 
     // Whether the pixels exist (the first resize may have been refused).
     bool HasPixels() const { return m_pixels.Get() != nullptr; }
 
 private:
-    void* OnResize(void* parm);
-    void* OnUpdate(void* parm);
+    void* OnResize(MSGP);
+    void* OnUpdate(MSGP);
     void* OnPresent();
-    void* OnSetLayered(void* parm);
-    void* OnFlatten(void* parm);
+    void* OnSetLayered(MSGP);
+    void* OnFlatten(MSGP);
     void Present(const RECT& r);
 
     DEVICE m_host{};

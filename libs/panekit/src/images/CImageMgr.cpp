@@ -10,26 +10,26 @@ CImageMgr::~CImageMgr()
             image->Release();
 }
 
-void* CImageMgr::Msg(uint32_t id, void* parm)
+void* CImageMgr::Msg(MSGDISPATCH)
 {
-    switch (id) {
-    case MSG_ImgMgrFind: return OnFind(parm);
-    case MSG_ImgMgrGet: return OnGet(parm);
-    case MSG_ImgMgrSet: return OnSet(parm);
-    case MSG_ImgMgrRelease: return OnRelease(parm);
+    switch (MSGID) {
+    case MSG_ImgMgrFind: return OnFind(MPPTR);
+    case MSG_ImgMgrGet: return OnGet(MPPTR);
+    case MSG_ImgMgrSet: return OnSet(MPPTR);
+    case MSG_ImgMgrRelease: return OnRelease(MPPTR);
     }
     return IM_RTN_IGNORED;
 }
 
-void* CImageMgr::OnFind(void* parm)
+void* CImageMgr::OnFind(MSGP)
 {
-    MPARMPTRV(const char16_t*, name, parm);
+    MPARMPTR(const char16_t*, name);
     return name ? m_names->NameGet(name) : IM_RTN_NULL;
 }
 
-void* CImageMgr::OnGet(void* parm)
+void* CImageMgr::OnGet(MSGP)
 {
-    MPARMPTRV(const char16_t*, name, parm);
+    MPARMPTR(const char16_t*, name);
     if (!name || !name[0])
         return IM_RTN_NULL;
     if (auto* cached = static_cast<IImage*>(m_names->NameGet(name))) {
@@ -44,9 +44,9 @@ void* CImageMgr::OnGet(void* parm)
     return image;
 }
 
-void* CImageMgr::OnSet(void* parm)
+void* CImageMgr::OnSet(MSGP)
 {
-    MPARMPTRV(const MSGS_ImgMgrSet*, m, parm);
+    MPARMPTR(const MSGS_ImgMgrSet*, m);
     if (!m || !m->name || !m->image)
         return IM_RTN_NOTHING;
     auto* old = static_cast<IImage*>(m_names->NameGet(m->name));
@@ -60,9 +60,9 @@ void* CImageMgr::OnSet(void* parm)
     return IM_RTN_NOTHING;
 }
 
-void* CImageMgr::OnRelease(void* parm)
+void* CImageMgr::OnRelease(MSGP)
 {
-    auto* image = static_cast<IImage*>(static_cast<IMObject*>(parm));
+    auto* image = static_cast<IImage*>(static_cast<IMObject*>(MPPTR));
     if (!image)
         return IM_RTN_NOTHING;
     if (image->RefCount() <= 1) {

@@ -13,13 +13,13 @@ public:
     explicit CImageMgr(INameTree* names);
     ~CImageMgr() override;
 
-    void* Msg(uint32_t id, void* parm) override;
+    void* Msg(MSGDISPATCH) override;
 
 private:
-    void* OnFind(void* parm);
-    void* OnGet(void* parm);
-    void* OnSet(void* parm);
-    void* OnRelease(void* parm);
+    void* OnFind(MSGP);
+    void* OnGet(MSGP);
+    void* OnSet(MSGP);
+    void* OnRelease(MSGP);
 
     ObjRef<INameTree> m_names;
 };

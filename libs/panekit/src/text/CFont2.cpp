@@ -38,28 +38,28 @@ CFont2::CFont2(IFontFace2* face) : m_face(face)
     m_key = GLYPHKEY{0, face->FaceGetId(), static_cast<uint16_t>(m_pixelSize), u'x'};
 }
 
-void* CFont2::Msg(uint32_t id, void* parm)
+void* CFont2::Msg(MSGDISPATCH)
 {
-    switch (id) {
-    case MSG_TextSetFont: return OnSetFont(parm);
-    case MSG_TextSetRect: return OnSetRect(parm);
-    case MSG_TextGetPos: return OnGetPos(parm);
-    case MSG_TextMoveTo: return OnMoveTo(parm);
+    switch (MSGID) {
+    case MSG_TextSetFont: return OnSetFont(MPPTR);
+    case MSG_TextSetRect: return OnSetRect(MPPTR);
+    case MSG_TextGetPos: return OnGetPos(MPPTR);
+    case MSG_TextMoveTo: return OnMoveTo(MPPTR);
     case MSG_TextSetOrigin: return OnSetOrigin();
-    case MSG_TextSetSelection: return OnSetSelection(parm);
-    case MSG_TextSetColors: return OnSetColors(parm);
-    case MSG_TextSetAlign: m_alignment = MsgU32(parm); return IM_RTN_NOTHING;
-    case MSG_TextSetDirection: m_direction = MsgU32(parm); return IM_RTN_NOTHING;
-    case MSG_TextDrawAt: return OnDrawAt(parm);
-    case MSG_TextMeasureAt: return OnMeasureAt(parm);
-    case MSG_TextLayout: return OnLayout(parm);
+    case MSG_TextSetSelection: return OnSetSelection(MPPTR);
+    case MSG_TextSetColors: return OnSetColors(MPPTR);
+    case MSG_TextSetAlign: m_alignment = MsgU32(MPPTR); return IM_RTN_NOTHING;
+    case MSG_TextSetDirection: m_direction = MsgU32(MPPTR); return IM_RTN_NOTHING;
+    case MSG_TextDrawAt: return OnDrawAt(MPPTR);
+    case MSG_TextMeasureAt: return OnMeasureAt(MPPTR);
+    case MSG_TextLayout: return OnLayout(MPPTR);
     case MSG_TextDraw: return OnDraw();
     case MSG_TextHeight: return MRTNVAL(uint64_t(m_pixelSize) * LineCount());
-    case MSG_TextIndex: return OnIndex(parm);
-    case MSG_TextSetPixelSize: return OnSetPixelSize(parm);
+    case MSG_TextIndex: return OnIndex(MPPTR);
+    case MSG_TextSetPixelSize: return OnSetPixelSize(MPPTR);
     case MSG_TextFaceName: return OnFaceName();
-    case MSG_TextExtent: return OnExtent(parm);
-    case MSG_TextDrawUnwrapped: return OnDrawUnwrapped(parm);
+    case MSG_TextExtent: return OnExtent(MPPTR);
+    case MSG_TextDrawUnwrapped: return OnDrawUnwrapped(MPPTR);
     }
     return IM_RTN_IGNORED;
 }
@@ -75,9 +75,9 @@ void CFont2::SetLineAdvance(double length)
 
 int32_t CFont2::Descent(uint32_t pixelSize) { return m_face->FaceSetPixelSize(pixelSize, nullptr); }
 
-void* CFont2::OnSetFont(void* parm)
+void* CFont2::OnSetFont(MSGP)
 {
-    MPARMPTRV(const MSGS_TextSetFont*, m, parm);
+    MPARMPTR(const MSGS_TextSetFont*, m);
     if (!m)
         return MRTNVAL(m_descent);
     // The key holds 16-bit sizes and angles: larger values are brought into range.
@@ -92,9 +92,9 @@ void* CFont2::OnSetFont(void* parm)
     return MRTNVAL(m_descent);
 }
 
-void* CFont2::OnSetRect(void* parm)
+void* CFont2::OnSetRect(MSGP)
 {
-    MPARMPTRV(const RECT*, r, parm);
+    MPARMPTR(const RECT*, r);
     if (!r)
         return IM_RTN_NOTHING;
     m_rect = *r;
@@ -103,17 +103,17 @@ void* CFont2::OnSetRect(void* parm)
     return IM_RTN_NOTHING;
 }
 
-void* CFont2::OnGetPos(void* parm)
+void* CFont2::OnGetPos(MSGP)
 {
-    MPARMPTRV(POINT*, out, parm);
+    MPARMPTR(POINT*, out);
     if (out)
         *out = POINT{Px(m_pen.x), Clamp32(int64_t(Px(m_pen.y)) + m_pixelSize)};
     return IM_RTN_NOTHING;
 }
 
-void* CFont2::OnMoveTo(void* parm)
+void* CFont2::OnMoveTo(MSGP)
 {
-    MPARMPTRV(const POINT*, p, parm);
+    MPARMPTR(const POINT*, p);
     if (!p)
         return IM_RTN_NOTHING;
     m_descent = Descent(m_pixelSize);
@@ -130,9 +130,9 @@ void* CFont2::OnSetOrigin()
     return IM_RTN_NOTHING;
 }
 
-void* CFont2::OnSetSelection(void* parm)
+void* CFont2::OnSetSelection(MSGP)
 {
-    MPARMPTRV(const MSGS_TextSetSelection*, m, parm);
+    MPARMPTR(const MSGS_TextSetSelection*, m);
     if (!m)
         return IM_RTN_NOTHING;
     m_caretOn = m->caretOn;
@@ -146,9 +146,9 @@ void* CFont2::OnSetSelection(void* parm)
     return IM_RTN_NOTHING;
 }
 
-void* CFont2::OnSetColors(void* parm)
+void* CFont2::OnSetColors(MSGP)
 {
-    MPARMPTRV(const MSGS_TextSetColors*, c, parm);
+    MPARMPTR(const MSGS_TextSetColors*, c);
     if (c) {
         m_textColor = c->text;
         m_backColor = c->back;
@@ -159,9 +159,9 @@ void* CFont2::OnSetColors(void* parm)
     return IM_RTN_NOTHING;
 }
 
-void* CFont2::OnSetPixelSize(void* parm)
+void* CFont2::OnSetPixelSize(MSGP)
 {
-    MPARMPTRV(const MSGS_FaceSetPixelSize*, m, parm);
+    MPARMPTR(const MSGS_FaceSetPixelSize*, m);
     if (!m)
         return IM_RTN_NOTHING;
     return MRTNVAL(m_face->FaceSetPixelSize(m->pixelSize, m->out));
@@ -362,31 +362,31 @@ void CFont2::EmitLine(uint32_t first, uint32_t count)
     m_lines->ArrayAppend(&line, 1);
 }
 
-void* CFont2::OnLayout(void* parm)
+void* CFont2::OnLayout(MSGP)
 {
-    MPARMPTRV(const MSGS_TextLayout*, m, parm);
+    MPARMPTR(const MSGS_TextLayout*, m);
     return MRTNVAL(m && Layout(m->draw, m->text, m->wrap != 0) ? 1 : 0);
 }
 
-void* CFont2::OnDrawAt(void* parm)
+void* CFont2::OnDrawAt(MSGP)
 {
-    MPARMPTRV(const MSGS_TextDrawAt*, m, parm);
+    MPARMPTR(const MSGS_TextDrawAt*, m);
     if (m && Layout(m->draw, m->text, true))
         OnDraw();
     return IM_RTN_NOTHING;
 }
 
-void* CFont2::OnMeasureAt(void* parm)
+void* CFont2::OnMeasureAt(MSGP)
 {
-    MPARMPTRV(const MSGS_TextDrawAt*, m, parm);
+    MPARMPTR(const MSGS_TextDrawAt*, m);
     if (!m || !Layout(m->draw, m->text, true))
         return MRTNVAL(0);
     return MRTNVAL(uint64_t(m_pixelSize) * LineCount());
 }
 
-void* CFont2::OnDrawUnwrapped(void* parm)
+void* CFont2::OnDrawUnwrapped(MSGP)
 {
-    MPARMPTRV(const MSGS_TextDrawAt*, m, parm);
+    MPARMPTR(const MSGS_TextDrawAt*, m);
     if (!m)
         return IM_RTN_NOTHING;
     // The glyphs are the descent smaller than the nominal size and the lines
@@ -428,9 +428,9 @@ int32_t CFont2::LineOffset(int64_t width) const
     return Clamp32(offset);
 }
 
-void* CFont2::OnExtent(void* parm)
+void* CFont2::OnExtent(MSGP)
 {
-    MPARMPTRV(const MSGS_TextExtent*, m, parm);
+    MPARMPTR(const MSGS_TextExtent*, m);
     if (!m)
         return IM_RTN_NOTHING;
     if (m->extent)
@@ -600,9 +600,9 @@ void CFont2::DrawEndCaret()
 
 // ---- Indexing ----
 
-void* CFont2::OnIndex(void* parm)
+void* CFont2::OnIndex(MSGP)
 {
-    auto* index = static_cast<ITxIndex*>(static_cast<IMObject*>(parm));
+    auto* index = static_cast<ITxIndex*>(static_cast<IMObject*>(MPPTR));
     if (!index)
         return IM_RTN_NOTHING;
     index->TxIdxClear(Positions());

@@ -15,7 +15,7 @@
 class CFont2 : public IFont2 {
 public:
     explicit CFont2(IFontFace2* face);
-    void* Msg(uint32_t id, void* parm) override;
+    void* Msg(MSGDISPATCH) override;
 
 private:
     // A point in 26.6 fixed point, held wide so that no sum can overflow.
@@ -24,22 +24,22 @@ private:
         int64_t y = 0;
     };
 
-    void* OnSetFont(void* parm);
-    void* OnSetRect(void* parm);
-    void* OnGetPos(void* parm);
-    void* OnMoveTo(void* parm);
+    void* OnSetFont(MSGP);
+    void* OnSetRect(MSGP);
+    void* OnGetPos(MSGP);
+    void* OnMoveTo(MSGP);
     void* OnSetOrigin();
-    void* OnSetSelection(void* parm);
-    void* OnSetColors(void* parm);
-    void* OnDrawAt(void* parm);
-    void* OnMeasureAt(void* parm);
-    void* OnLayout(void* parm);
+    void* OnSetSelection(MSGP);
+    void* OnSetColors(MSGP);
+    void* OnDrawAt(MSGP);
+    void* OnMeasureAt(MSGP);
+    void* OnLayout(MSGP);
     void* OnDraw();
-    void* OnIndex(void* parm);
-    void* OnSetPixelSize(void* parm);
+    void* OnIndex(MSGP);
+    void* OnSetPixelSize(MSGP);
     void* OnFaceName();
-    void* OnExtent(void* parm);
-    void* OnDrawUnwrapped(void* parm);
+    void* OnExtent(MSGP);
+    void* OnDrawUnwrapped(MSGP);
 
     // Layout.
     bool Layout(IDraw* draw, const char16_t* text, bool wrap);
