@@ -51,7 +51,7 @@ void* CFTFontMgr::OnMakeFont(void* parm)
     MPARMPTRV(CFTFace*, face, parm);
     if (!face)
         return IM_RTN_NULL;
-    return new CFTFont(face, m_kind, m_engine);
+    return new CFTFont(face, m_kind);
 }
 
 void* CFTFontMgr::OnLoadFace(const char16_t* name)

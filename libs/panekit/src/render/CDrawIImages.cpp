@@ -64,11 +64,6 @@ inline const uint32_t* SourcePixel(const IMGBITS& b, int64_t col, int64_t row)
     return b.pixels + (size_t(b.height - 1 - uint32_t(row)) * b.width + size_t(col));
 }
 
-inline bool InsideImage(const IMGBITS& b, int64_t col, int64_t row)
-{
-    return col >= 0 && row >= 0 && col < int64_t(b.width) && row < int64_t(b.height);
-}
-
 // Dimmed drawing halves the alpha of every source pixel.
 inline uint32_t Dim(uint32_t c) { return ((c >> 1) & 0x7F000000u) | (c & 0xFFFFFFu); }
 
