@@ -9,6 +9,8 @@ endfunction()
 # kv_add_tests(<prefix> <testsdir> LIBS <libs...>): one GoogleTest program per
 # folder below <testsdir> (tests/tree -> <prefix>_tree), each case its own CTest test.
 # Cases named *Display* need a real window system and get the label "display".
+# Disabled cases (DISABLED_*) are helpers another case runs in a child process;
+# they are left out of CTest's list rather than shown as not run.
 function(kv_add_tests prefix testsdir)
   if(NOT KORVANE_TESTS)
     return()
@@ -29,13 +31,19 @@ function(kv_add_tests prefix testsdir)
     target_include_directories(${target} PRIVATE ${area})
     target_link_libraries(${target} PRIVATE ${KV_LIBS} kv_testmain GTest::gtest GTest::gmock)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-      TEST_FILTER "-*Display*"
+      TEST_FILTER "-DISABLED_*:*.DISABLED_*"
       WORKING_DIRECTORY ${area}
       PROPERTIES ENVIRONMENT "KV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-      TEST_FILTER "*Display*"
-      WORKING_DIRECTORY ${area}
-      PROPERTIES ENVIRONMENT "KV_SOURCE_DIR=${CMAKE_SOURCE_DIR}" LABELS display)
+    # The cases are only known when CTest lists them, so the label is given
+    # then, by a file CTest reads after the discovered list.
+    set(labels ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
+    file(WRITE ${labels}
+      "foreach(t IN LISTS ${target}_TESTS)\n"
+      "  if(t MATCHES \"Display\")\n"
+      "    set_tests_properties(\"\${t}\" PROPERTIES LABELS display)\n"
+      "  endif()\n"
+      "endforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels})
   endforeach()
 endfunction()
 

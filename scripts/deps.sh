@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the program need,
 # skipping whatever is installed already. Safe to run again.
+# Installing needs root: as root it runs apt-get itself, as a normal user it
+# goes through sudo, and where neither works it names the one command to run
+# as root and stops.
 set -euo pipefail
 
 packages=(
@@ -18,11 +21,30 @@ for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
+((${#missing[@]})) || exit 0
 
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  if [[ $(id -u) -eq 0 ]]; then sudo=(); else sudo=(sudo); fi
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -qq
-  "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+install_line="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+echo "Missing Debian packages: ${missing[*]}"
+
+if [[ $(id -u) -eq 0 ]]; then
+  as_root=()
+elif command -v sudo >/dev/null 2>&1; then
+  as_root=(sudo)
+  echo "Installing them through sudo (it may ask for your password)."
+else
+  echo "They are installed with apt-get, which needs root, and sudo is not here."
+  echo "Run this once as root, then run your command again:"
+  echo
+  echo "    $install_line"
+  exit 1
+fi
+
+# Another apt run holding the package lock is waited for instead of failing.
+apt_opts=(-o DPkg::Lock::Timeout=600)
+apt=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${apt_opts[@]}")
+if ! "${apt[@]}" update -qq || ! "${apt[@]}" install -y --no-install-recommends "${missing[@]}"; then
+  echo "Installing the packages failed. To install them by hand, run as root:"
+  echo
+  echo "    $install_line"
+  exit 1
 fi

@@ -1,12 +1,32 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the sanitizer configuration and runs every test.
 set -euo pipefail
+
+if [[ "${1:-}" == "-h" || "${1:-}" == "--help" ]]; then
+  cat <<'HELP'
+Usage: bash scripts/test.sh
+
+Installs the Debian packages that are missing (through apt-get: as root, or
+through sudo as a normal user), builds the sanitizer configuration
+(AddressSanitizer and UndefinedBehaviorSanitizer, -O1) and runs every test
+in it; tests that need a window system run under xvfb-run. Warnings fail the
+build. CI runs this command.
+
+Environment:
+  KORVANE_TEST_BUILD   the sanitizer build folder (default build-test)
+  KORVANE_JOBS         build and test jobs (default: the number of cores)
+
+To run one test after a build: ctest --test-dir build-test -R Name
+HELP
+  exit 0
+fi
+
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 
 build=${KORVANE_TEST_BUILD:-build-test}
 jobs=${KORVANE_JOBS:-$(nproc)}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DKORVANE_BENCH=OFF
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DKORVANE_BENCH=OFF -DKORVANE_WERROR=ON
 cmake --build "$build" -j "$jobs"
 
 # Any sanitizer report fails the run: ASan and UBSan abort on the first one.

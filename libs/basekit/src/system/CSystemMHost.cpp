@@ -39,8 +39,10 @@ bool KeyPath(uintptr_t root, const char16_t* subKey, std::string* path)
     case REGROOT_USERS: *path = "Users"; break;
     default: return false;
     }
-    if (subKey && *subKey)
-        *path += "\\" + hk::Utf16ToUtf8(subKey);
+    if (subKey && *subKey) {
+        *path += '\\';
+        *path += hk::Utf16ToUtf8(subKey);
+    }
     return true;
 }
 

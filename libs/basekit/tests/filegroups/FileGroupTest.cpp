@@ -48,7 +48,8 @@ protected:
     void BuildNumbered(int n)
     {
         for (int i = 0; i < n; ++i)
-            KvWriteBytes(m_root / ("f" + std::to_string(i) + ".h"), "file " + std::to_string(i) + "\n");
+            KvWriteBytes(m_root / std::string("f").append(std::to_string(i)).append(".h"),
+                         std::string("file ").append(std::to_string(i)).append("\n"));
         AddSpec(m_root, "*.h");
         ASSERT_EQ(m_group->FGrpBuild(), static_cast<uint32_t>(n));
     }

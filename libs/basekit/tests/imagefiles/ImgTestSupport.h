@@ -22,7 +22,8 @@ struct Bytes {
     Bytes& u32(uint32_t x) { return u16(x).u16(x >> 16); }
     Bytes& raw(std::initializer_list<uint8_t> b)
     {
-        v.insert(v.end(), b);
+        for (uint8_t x : b)   // not insert(): gcc 12 at -O3 warns falsely of an overflow there
+            v.push_back(x);
         return *this;
     }
     Bytes& zeros(size_t n)

@@ -107,8 +107,7 @@ TEST_F(NameTree, ManyNamesInAnyOrderAreAllFound)
     constexpr uint32_t kNames = 2000;
     for (uint32_t i = 0; i < kNames; ++i) {
         uint32_t k = (i * 7919u) % kNames;   // a scrambled order
-        std::u16string name = u"N" + std::u16string(1, u'a' + k % 26) + std::u16string(1, u'0' + k / 26 % 10) +
-                              std::u16string(1, u'0' + k / 260);
+        const std::u16string name{u'N', char16_t(u'a' + k % 26), char16_t(u'0' + k / 26 % 10), char16_t(u'0' + k / 260)};
         ASSERT_EQ(t->NameSet(name.c_str(), V(k + 1)), nullptr) << i;
     }
     ASSERT_EQ(t->NameCount(), kNames);
@@ -238,7 +237,7 @@ TEST_F(NameList, GrowsPastItsFirstValueSlots)
 {
     INameTree* l = MakeNameList();
     for (uintptr_t i = 0; i < 600; ++i) {
-        std::u16string name = u"n" + std::u16string(1, u'A' + i % 26) + std::u16string(1, u'A' + i / 26);
+        const std::u16string name{u'n', char16_t(u'A' + i % 26), char16_t(u'A' + i / 26)};
         ASSERT_EQ(l->NameSet(name.c_str(), V(i + 1)), nullptr);
     }
     EXPECT_EQ(l->NameCount(), 600u);

@@ -318,7 +318,7 @@ TEST_F(SystemFiles, ProgramsGetTheirArgumentsWithoutAShell)
 {
     ISystem* sys = System();
     const std::string marker = Dir() + "/a b; touch injected";
-    const std::u16string args = u"\"" + U16(marker) + u"\"";
+    const std::u16string args = std::u16string(u"\"").append(U16(marker)).append(u"\"");
     EXPECT_TRUE(sys->SysRunProgram(u"/usr/bin/touch", args.c_str(), true));
     EXPECT_TRUE(fs::exists(marker));                            // one argument, as quoted
     EXPECT_FALSE(fs::exists("injected"));                       // nothing read it as a command

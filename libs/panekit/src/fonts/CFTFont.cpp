@@ -30,8 +30,8 @@ bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 }  // namespace
 
-CFTFont::CFTFont(CFTFace* face, uint32_t kind, FT_Library engine)
-    : CDbObject(pgp[hIntFontList], 0), m_kind(kind), m_face(face), m_engine(engine)
+CFTFont::CFTFont(CFTFace* face, uint32_t kind)
+    : CDbObject(pgp[hIntFontList], 0), m_kind(kind), m_face(face)
 {
     FontNodeAppendTo(this, hIntFontList);
 }

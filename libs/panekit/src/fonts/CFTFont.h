@@ -17,7 +17,7 @@ class CFTFace;
 class CFTFont : public CDbObject {
 public:
     // Takes over one reference to the face.
-    CFTFont(CFTFace* face, uint32_t kind, FT_Library engine);
+    CFTFont(CFTFace* face, uint32_t kind);
     ~CFTFont() override;
 
     void* Msg(MSGDISPATCH) override;
@@ -74,6 +74,5 @@ private:
     FT_Vector m_lineStart{0, 0};
     FT_Vector m_line{0, 0};
     FT_Matrix m_matrix{0x10000, 0, 0, 0x10000};
-    FT_Library m_engine;
     int32_t m_tabWidth = 0;
 };

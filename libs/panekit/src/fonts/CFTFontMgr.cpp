@@ -50,7 +50,7 @@ void* CFTFontMgr::OnMakeFont(MSGP)
     MPARMPTR(CFTFace*, face);
     if (!face)
         return IM_RTN_NULL;
-    return new CFTFont(face, m_kind, m_engine);
+    return new CFTFont(face, m_kind);
 }
 
 void* CFTFontMgr::OnLoadFace(MSGP)

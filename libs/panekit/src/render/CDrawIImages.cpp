@@ -61,11 +61,6 @@ inline const uint32_t* SourcePixel(const IMGBITS& b, int64_t col, int64_t row)
     return b.pixels + (size_t(b.height - 1 - uint32_t(row)) * b.width + size_t(col));
 }
 
-inline bool InsideImage(const IMGBITS& b, int64_t col, int64_t row)
-{
-    return col >= 0 && row >= 0 && col < int64_t(b.width) && row < int64_t(b.height);
-}
-
 // Index t of a run of size steps scaled to a run of n, limited to 0 .. n - 1.
 // Limiting t to 0 .. size first changes no answer and keeps t x n in range.
 inline int64_t ScaleIndex(int64_t t, int64_t size, int64_t n)
