@@ -1,0 +1,7 @@
+#pragma once
+// drawkit: the graphics engine and entity services, and the command engine.
+
+#include <panekit.h>
+
+#include "drawkit/core/Export.h"
+#include "drawkit/docsvc/XmlParser.h"
