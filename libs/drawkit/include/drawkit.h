@@ -5,3 +5,4 @@
 
 #include "drawkit/core/Export.h"
 #include "drawkit/docsvc/XmlParser.h"
+#include "drawkit/docsvc/IObjCache.h"
