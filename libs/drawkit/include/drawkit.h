@@ -6,3 +6,4 @@
 #include "drawkit/core/Export.h"
 #include "drawkit/docsvc/XmlParser.h"
 #include "drawkit/docsvc/IObjCache.h"
+#include "drawkit/docsvc/INamedObjIdx.h"
