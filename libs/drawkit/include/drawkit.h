@@ -1,0 +1,9 @@
+#pragma once
+// drawkit: the graphics engine and entity services, and the command engine.
+
+#include <panekit.h>
+
+#include "drawkit/core/Export.h"
+#include "drawkit/docsvc/XmlParser.h"
+#include "drawkit/docsvc/IObjCache.h"
+#include "drawkit/docsvc/INamedObjIdx.h"

@@ -1,0 +1,277 @@
+#include "docsvc/CNamedObjIdx.h"
+
+#include <cstring>
+#include <new>
+
+#include "basekit/arrays/IArray.h"
+#include "basekit/index/IIndex.h"
+#include "basekit/strings/IStr.h"
+#include "basekit/tree/IDbObject.h"
+#include "docsvc/CBlockWriter.h"
+
+namespace {
+
+constexpr uint32_t kEntriesReserved = 64;
+constexpr uint32_t kEntriesGrow = 4;
+constexpr size_t kHeaderBytes = 12;
+constexpr size_t kSizeOffset = 0;
+constexpr size_t kCountOffset = 8;
+// The least a stored entry takes: its id and an empty name.
+constexpr size_t kMinEntryBytes = 4 + 2;
+
+uint32_t ReadLE32(const uint8_t* p)
+{
+    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+}
+
+} // namespace
+
+INamedObjIdx* MakeNamedObjIdx(IMObject* owner, unsigned version)
+{
+    auto* index = new (std::nothrow) CNamedObjIdx(owner, version);
+    if (index && !index->IsUsable()) {
+        index->Release();
+        return nullptr;
+    }
+    return index;
+}
+
+bool NamedIdxLoadBlock(INamedObjIdx* index, const uint8_t* block, size_t size)
+{
+    auto* own = dynamic_cast<CNamedObjIdx*>(index);
+    return own && own->LoadBlock(block, size);
+}
+
+CNamedObjIdx::CNamedObjIdx(IMObject* owner, unsigned version)
+    : m_owner(owner), m_entries(MakeArray(sizeof(Entry), kEntriesGrow, alignof(Entry))),
+      m_version(static_cast<uint16_t>(version))
+{
+    if (m_entries)
+        m_entries->ArrayReserve(kEntriesReserved);
+}
+
+CNamedObjIdx::~CNamedObjIdx()
+{
+    if (m_entries) {
+        ClearTable();
+        m_entries->Release();
+    }
+    FreeBlock(m_packed);
+}
+
+void* CNamedObjIdx::Msg(MSGDISPATCH)
+{
+    switch (MSGID) {
+    case MSG_NamedIdxLoad: return OnLoad(MPPTR);
+    case MSG_NamedIdxPack: return OnPack();
+    case MSG_NamedIdxSave: return OnSave(MPPTR);
+    case MSG_NamedIdxAdd: return OnAdd(MPPTR);
+    case MSG_NamedIdxFindObj: return OnFindObj(MPPTR);
+    case MSG_NamedIdxFindId: return OnFindId(MPPTR);
+    case MSG_NamedIdxRemoveId: return OnRemoveId(MPPTR);
+    case MSG_DbOType: return MRTNVAL(kObjKindNamedObjIdx);
+    }
+    return IM_RTN_IGNORED;
+}
+
+// --- the table ---------------------------------------------------------------------
+
+CNamedObjIdx::Entry* CNamedObjIdx::At(uint32_t i)
+{
+    return static_cast<Entry*>(m_entries->ArrayAt(i));
+}
+
+// Names compare folding ASCII letters only, as every name of the system does.
+std::u16string CNamedObjIdx::Fold(const char16_t* s)
+{
+    std::u16string out;
+    for (; s && *s; ++s)
+        out.push_back(*s >= u'A' && *s <= u'Z' ? static_cast<char16_t>(*s + 32) : *s);
+    return out;
+}
+
+int64_t CNamedObjIdx::FindFirst(const char16_t* name) const
+{
+    if (!name)
+        return -1;
+    auto it = m_first.find(Fold(name));
+    return it == m_first.end() ? -1 : int64_t{it->second};
+}
+
+void CNamedObjIdx::Rehash()
+{
+    m_first.clear();
+    uint32_t n = m_entries->ArrayCount();
+    m_first.reserve(n);
+    for (uint32_t i = 0; i < n; ++i)
+        m_first.emplace(Fold(At(i)->name->StrText()), i);   // keeps the first of equal names
+}
+
+void CNamedObjIdx::ClearTable()
+{
+    uint32_t n = m_entries->ArrayCount();
+    for (uint32_t i = 0; i < n; ++i)
+        At(i)->name->Release();
+    m_entries->ArrayClear();
+    m_first.clear();
+}
+
+void CNamedObjIdx::DropPacked()
+{
+    FreeBlock(m_packed);
+    m_packed = nullptr;
+    m_packedSize = 0;
+}
+
+void* CNamedObjIdx::OnAdd(MSGP)
+{
+    MPARMPTR(MSGS_NamedIdxAdd*, m);
+    if (!m)
+        return IM_RTN_NULL;
+    const char16_t* name = m->name ? m->name : u"";
+    int64_t first = FindFirst(name);
+    // A name whose first entry has id 0 counts as unknown and gets a second entry.
+    if (first >= 0 && At(static_cast<uint32_t>(first))->id != 0) {
+        At(static_cast<uint32_t>(first))->id = m->id;
+        DropPacked();
+        return MRTNVAL(m->id);
+    }
+    Entry entry{MakeStr(name), m->id};
+    if (!entry.name)
+        return IM_RTN_NULL;
+    uint32_t position = m_entries->ArrayCount();
+    if (!m_entries->ArrayAppend(&entry, 1)) {
+        entry.name->Release();
+        return IM_RTN_NULL;
+    }
+    m_first.emplace(Fold(name), position);
+    DropPacked();
+    return MRTNVAL(position);
+}
+
+void* CNamedObjIdx::OnFindId(MSGP)
+{
+    MPARMPTR(const char16_t*, name);
+    int64_t first = FindFirst(name);
+    return first < 0 ? IM_RTN_NULL : MRTNVAL(At(static_cast<uint32_t>(first))->id);
+}
+
+void* CNamedObjIdx::OnFindObj(MSGP)
+{
+    uint32_t id = MsgU32(OnFindId(MPPTR));
+    if (id == 0 || !m_owner)
+        return IM_RTN_NULL;
+    return m_owner->Msg(MSG_IndexGet, MsgParm(id));
+}
+
+void* CNamedObjIdx::OnRemoveId(MSGP)
+{
+    uint32_t id = MsgU32(MPPTR);
+    uint32_t n = m_entries->ArrayCount();
+    uint32_t kept = 0;
+    auto* entries = static_cast<Entry*>(m_entries->ArrayData());
+    for (uint32_t i = 0; i < n; ++i) {
+        if (entries[i].id == id)
+            entries[i].name->Release();
+        else
+            entries[kept++] = entries[i];
+    }
+    if (kept != n) {
+        m_entries->ArraySetCount(kept);
+        Rehash();
+        DropPacked();
+    }
+    return IM_RTN_NULL;
+}
+
+// --- packing -------------------------------------------------------------------------
+
+void* CNamedObjIdx::OnPack()
+{
+    if (m_packed)
+        return MRTNVAL(m_packedSize);
+    CBlockWriter out;
+    uint32_t n = m_entries->ArrayCount();
+    out.Put32(0);   // size, patched below
+    out.Put16(m_version);
+    out.Put16(0);
+    out.Put32(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        Entry* e = At(i);
+        out.Room(4 + CBlockWriter::TextBytes(e->name));
+        out.Put32(e->id);
+        out.PutText(e->name);
+    }
+    if (!out.Ok())
+        return IM_RTN_NULL;
+    m_packedSize = static_cast<uint32_t>(out.Used());
+    out.Patch32(kSizeOffset, m_packedSize);
+    out.Patch32(kCountOffset, n);
+    m_packed = out.Detach();
+    return MRTNVAL(m_packedSize);
+}
+
+void* CNamedObjIdx::OnSave(MSGP)
+{
+    MPARMPTR(uint8_t*, buffer);
+    if (!m_packed || !buffer)
+        return IM_RTN_FALSE;
+    std::memcpy(buffer, m_packed, m_packedSize);
+    DropPacked();
+    return IM_RTN_TRUE;
+}
+
+// --- loading -------------------------------------------------------------------------
+
+// The message form trusts the block to hold as many bytes as its size word
+// says; the file reader has checked that word against its own record.
+void* CNamedObjIdx::OnLoad(MSGP)
+{
+    MPARMPTR(const uint8_t*, block);
+    if (!block) {
+        DropPacked();
+        ClearTable();
+        return IM_RTN_FALSE;
+    }
+    return LoadBlock(block, ReadLE32(block)) ? IM_RTN_TRUE : IM_RTN_FALSE;
+}
+
+bool CNamedObjIdx::LoadBlock(const uint8_t* block, size_t size)
+{
+    DropPacked();
+    ClearTable();
+    if (!block || size < kHeaderBytes)
+        return false;
+    uint32_t declared = ReadLE32(block);
+    if (declared < kHeaderBytes || declared > size)
+        return false;
+    CBlockReader in(block, declared);
+    if (!ReadEntries(in)) {
+        ClearTable();
+        return false;
+    }
+    Rehash();
+    return true;
+}
+
+bool CNamedObjIdx::ReadEntries(CBlockReader& in)
+{
+    in.Get32();   // size, checked by the caller
+    in.Get16();   // version, not compared
+    in.Get16();
+    uint32_t count = in.Get32();
+    if (uint64_t{count} * kMinEntryBytes > in.Left())
+        return false;
+    m_entries->ArrayReserve(static_cast<int32_t>(count));
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t id = in.Get32();
+        Entry entry{in.Text(), id};
+        if (!entry.name)
+            return false;
+        if (!m_entries->ArrayAppend(&entry, 1)) {
+            entry.name->Release();
+            return false;
+        }
+    }
+    return in.Ok();
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The named-object index behind INamedObjIdx: the entries in an array, in
+// the order they were added or loaded, and beside them a hash of the
+// case-folded names that answers the first entry of each name without a walk.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "basekit/core/MsgVocab.h"
+#include "drawkit/docsvc/INamedObjIdx.h"
+
+class IArray;
+class IStr;
+class CBlockReader;
+
+class CNamedObjIdx : public INamedObjIdx {
+public:
+    CNamedObjIdx(IMObject* owner, unsigned version);
+    ~CNamedObjIdx() override;
+
+    bool IsUsable() const { return m_entries != nullptr; }
+    void* Msg(MSGDISPATCH) override;
+
+    bool LoadBlock(const uint8_t* block, size_t size);
+
+private:
+    struct Entry {
+        IStr* name;
+        uint32_t id;
+    };
+
+    void* OnLoad(MSGP);
+    void* OnPack();
+    void* OnSave(MSGP);
+    void* OnAdd(MSGP);
+    void* OnFindObj(MSGP);
+    void* OnFindId(MSGP);
+    void* OnRemoveId(MSGP);
+
+    Entry* At(uint32_t i);
+    // The position of the first entry of the name, or -1.
+    int64_t FindFirst(const char16_t* name) const;
+    bool ReadEntries(CBlockReader& in);
+    void ClearTable();
+    void Rehash();
+    void DropPacked();
+    static std::u16string Fold(const char16_t* s);
+
+    IMObject* m_owner;
+    IArray* m_entries;
+    std::unordered_map<std::u16string, uint32_t> m_first;   // folded name -> first position
+    uint8_t* m_packed = nullptr;
+    uint32_t m_packedSize = 0;
+    uint16_t m_version;
+};

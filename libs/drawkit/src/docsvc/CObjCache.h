@@ -1,0 +1,70 @@
+#pragma once
+// The object cache behind IObjCache: a table of item records in an array,
+// the packed block while one exists, and the loader of stored blocks.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "basekit/core/MsgVocab.h"
+#include "drawkit/docsvc/IObjCache.h"
+
+class IArray;
+class IStr;
+class CBlockReader;
+class CBlockWriter;
+
+class CObjCache : public IObjCache {
+public:
+    CObjCache(IMObject* doc, unsigned version);
+    ~CObjCache() override;
+
+    bool IsUsable() const { return m_items != nullptr; }
+    void* Msg(MSGDISPATCH) override;
+
+    // Replaces the table by a block of `size` real bytes; false (and an empty
+    // table) when the block is damaged.
+    bool LoadBlock(const uint8_t* block, size_t size);
+
+private:
+    struct Item {
+        IMObject* value;   // a string, an image or a byte array, owned
+        IStr* key;         // null when the item was added without one
+        IStr* name;
+        uint32_t a;
+        uint32_t b;        // 0: not stored in the file
+        uint32_t flags;    // ITEM_UNCLAIMED
+    };
+    enum : uint32_t { ITEM_UNCLAIMED = 1 };
+
+    void* OnLoad(MSGP);
+    void* OnPack();
+    void* OnSave(MSGP);
+    void* OnAdd(MSGP);
+    void* OnFind(MSGP);
+    void* OnGet(MSGP);
+    void* OnSetItem(MSGP);
+    void* OnGetKey(MSGP);
+    void* OnSetKey(MSGP);
+    void* OnGetName(MSGP);
+    void* OnSetName(MSGP);
+    void* OnKeep(MSGP);
+    void* OnPostLoad();
+
+    Item* At(uint32_t number);
+    uint32_t FindKey(const char16_t* key);
+    void ClearTable();
+    static void ReleaseItem(Item* item);
+    bool ReadRecords(CBlockReader& in);
+    bool ReadValue(CBlockReader& in, uint32_t type, IMObject** value);
+    void WriteItem(CBlockWriter& out, uint32_t slot, const Item& item);
+    static void SetText(IStr** s, const char16_t* text);
+    void ClearUnclaimed(Item* item);
+    // Any change makes a packed block stale: the next pack builds a new one.
+    void DropPacked();
+
+    IMObject* m_doc;
+    IArray* m_items;
+    uint8_t* m_packed = nullptr;
+    uint32_t m_packedSize = 0;
+    uint16_t m_version;
+};
