@@ -26,14 +26,12 @@ constexpr int32_t kChunk = 8;
 constexpr int32_t kPenMargin = 2 * kChunk;
 constexpr uint64_t kFullChunk = ~uint64_t(0);
 
-ISystem* System() { return GPObj<ISystem>(hSystem); }
-
 }  // namespace
 
 CABfr::~CABfr()
 {
-    if (m_buffer && System())
-        System()->SysFree(m_buffer);
+    if (m_buffer && KvSystem())
+        KvSystem()->SysFree(m_buffer);
 }
 
 void* CABfr::Msg(MSGDISPATCH)
@@ -55,12 +53,12 @@ bool CABfr::SetRect(int32_t x, int32_t y, int64_t w, int64_t h)
     m_y = y;
     m_width = 0;
     m_height = 0;
-    if (w <= 0 || h <= 0 || !ImgSizeOk(uint64_t(w), uint64_t(h)) || !System())
+    if (w <= 0 || h <= 0 || !ImgSizeOk(uint64_t(w), uint64_t(h)) || !KvSystem())
         return false;
     const size_t need = size_t(w) * size_t(h);
     if (m_capacity < need) {
         MSGS_SysRealloc m{m_buffer, need};
-        auto* grown = static_cast<uint8_t*>(m_buffer ? System()->Msg(MSG_SysRealloc, &m) : System()->SysAlloc(need));
+        auto* grown = static_cast<uint8_t*>(m_buffer ? KvSystem()->Msg(MSG_SysRealloc, &m) : KvSystem()->SysAlloc(need));
         if (!grown)
             return false;
         m_buffer = grown;

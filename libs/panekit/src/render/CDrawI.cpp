@@ -13,8 +13,6 @@ constexpr uint32_t kDashPeriod = 5;
 constexpr uint32_t kEraseColor = 0xFFFFFFFF;
 constexpr int32_t kSaveMargin = 2;   // the margin variants grow the rectangle by this on every side
 
-ISystem* System() { return GPObj<ISystem>(hSystem); }
-
 // A palette answer (0xAABBGGRR) in pixel form (0xAARRGGBB).
 uint32_t SwapRedBlue(uint32_t c)
 {
@@ -159,8 +157,8 @@ void* CDrawI::Msg(MSGDISPATCH)
 
 void CDrawI::FreeSaved()
 {
-    if (m_saved && System())
-        System()->SysFree(m_saved);
+    if (m_saved && KvSystem())
+        KvSystem()->SysFree(m_saved);
     m_saved = nullptr;
 }
 
@@ -389,8 +387,8 @@ void* CDrawI::OnSwapSaved()
 // re-bound; false when there are no pixels or no memory for it.
 bool CDrawI::EnsureSaved()
 {
-    if (!m_saved && m_bits.pixels && System())
-        m_saved = static_cast<uint32_t*>(System()->SysAlloc(m_bits.byteSize));
+    if (!m_saved && m_bits.pixels && KvSystem())
+        m_saved = static_cast<uint32_t*>(KvSystem()->SysAlloc(m_bits.byteSize));
     return m_saved != nullptr;
 }
 

@@ -22,11 +22,12 @@ constexpr int64_t kFixedHalf = 0x7FFF;
 
 constexpr uint32_t kOpaque = 255;
 
-// Palette page 0 entries 28 to 31: the user-interface colours of the frames.
-constexpr uint32_t kUiColour28 = 28;
-constexpr uint32_t kUiColour29 = 29;
-constexpr uint32_t kUiColour30 = 30;
-constexpr uint32_t kUiColour31 = 31;
+// Palette page 0 entries 28 to 31: the user-interface colours of the frames,
+// from the darkest edge to the light face.
+constexpr uint32_t kFrameDarkShadow = 28;
+constexpr uint32_t kFrameShadow = 29;
+constexpr uint32_t kFrameHighlight = 30;
+constexpr uint32_t kFrameLight = 31;
 
 // The rings of one bevelled frame style: outer left and top, outer right and
 // bottom, then the inner pair one pixel inside when there are two rings.
@@ -37,16 +38,16 @@ struct FrameStyle {
 };
 
 constexpr FrameStyle kFrameStyles[] = {
-    {2, 2, kUiColour28, kUiColour31, kUiColour31, kUiColour28},
-    {3, 2, kUiColour30, kUiColour28, kUiColour28, kUiColour30},
-    {4, 2, kUiColour29, kUiColour31, kUiColour28, kUiColour30},
-    {5, 2, kUiColour30, kUiColour28, kUiColour31, kUiColour29},
-    {6, 1, kUiColour28, kUiColour31, 0, 0},
-    {7, 1, kUiColour31, kUiColour28, 0, 0},
-    {8, 2, kUiColour30, kUiColour30, kUiColour29, kUiColour29},
-    {9, 2, kUiColour31, kUiColour31, kUiColour31, kUiColour31},
+    {2, 2, kFrameDarkShadow, kFrameLight, kFrameLight, kFrameDarkShadow},
+    {3, 2, kFrameHighlight, kFrameDarkShadow, kFrameDarkShadow, kFrameHighlight},
+    {4, 2, kFrameShadow, kFrameLight, kFrameDarkShadow, kFrameHighlight},
+    {5, 2, kFrameHighlight, kFrameDarkShadow, kFrameLight, kFrameShadow},
+    {6, 1, kFrameDarkShadow, kFrameLight, 0, 0},
+    {7, 1, kFrameLight, kFrameDarkShadow, 0, 0},
+    {8, 2, kFrameHighlight, kFrameHighlight, kFrameShadow, kFrameShadow},
+    {9, 2, kFrameLight, kFrameLight, kFrameLight, kFrameLight},
 };
-constexpr FrameStyle kPlainFrame{0, 1, kUiColour31, kUiColour31, 0, 0};
+constexpr FrameStyle kPlainFrame{0, 1, kFrameLight, kFrameLight, 0, 0};
 
 // A line in the frame of its major axis u and minor axis v: start, step
 // signs, memory steps and the image's extent along each.

@@ -5,8 +5,6 @@
 
 namespace {
 
-ISystem* System() { return GPObj<ISystem>(hSystem); }
-
 // The shared pens of radii 1 to kPenCacheMaxRadius, slot r - 1; each keeps
 // the reference it was made with until the process ends.
 IPenAA* g_penCache[kPenCacheMaxRadius] = {};
@@ -15,11 +13,11 @@ IPenAA* g_penCache[kPenCacheMaxRadius] = {};
 
 CPenAA* CPenAA::Make(int32_t r)
 {
-    if (!System())
+    if (!KvSystem())
         return nullptr;
     r = std::clamp(r, 0, kPenMaxRadius);
     const int32_t size = 2 * r + 1;
-    auto* bits = static_cast<uint8_t*>(System()->SysAlloc(size_t(size) * size_t(size)));
+    auto* bits = static_cast<uint8_t*>(KvSystem()->SysAlloc(size_t(size) * size_t(size)));
     if (!bits)
         return nullptr;
     auto* pen = new CPenAA();
@@ -32,8 +30,8 @@ CPenAA* CPenAA::Make(int32_t r)
 
 CPenAA::~CPenAA()
 {
-    if (m_bits && System())
-        System()->SysFree(m_bits);
+    if (m_bits && KvSystem())
+        KvSystem()->SysFree(m_bits);
 }
 
 void* CPenAA::Msg(MSGDISPATCH)

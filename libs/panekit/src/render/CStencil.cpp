@@ -8,8 +8,6 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "bit runs read the mask a word at a time");
 
-ISystem* System() { return GPObj<ISystem>(hSystem); }
-
 // Sets or clears bits b0..b1 (both included), whole bytes at a time where
 // the stretch covers them.
 void SetBits(uint8_t* bits, uint64_t b0, uint64_t b1, bool set)
@@ -66,14 +64,14 @@ uint64_t NextBit(const uint8_t* bits, uint64_t p, uint64_t end, bool value)
 
 CStencil* CStencil::Make(const RECT* rect)
 {
-    if (!rect || !System())
+    if (!rect || !KvSystem())
         return nullptr;
     const int64_t w = int64_t(rect->right) - rect->left + 1;
     const int64_t h = int64_t(rect->bottom) - rect->top + 1;
     if (w <= 0 || h <= 0 || !ImgSizeOk(uint64_t(w), uint64_t(h)))
         return nullptr;
     const uint64_t bytes = (uint64_t(w) * uint64_t(h) + 7) / 8;
-    auto* bits = static_cast<uint8_t*>(System()->SysAlloc(bytes));
+    auto* bits = static_cast<uint8_t*>(KvSystem()->SysAlloc(bytes));
     if (!bits)
         return nullptr;
     std::memset(bits, 0, bytes);
@@ -88,8 +86,8 @@ CStencil* CStencil::Make(const RECT* rect)
 
 CStencil::~CStencil()
 {
-    if (m_bits && System())
-        System()->SysFree(m_bits);
+    if (m_bits && KvSystem())
+        KvSystem()->SysFree(m_bits);
 }
 
 void* CStencil::Msg(MSGDISPATCH)

@@ -26,14 +26,9 @@ namespace {
 constexpr uint32_t kWaitMs = 250;
 constexpr char16_t kWaitFailedLog[] = u"The wait for window messages failed: ";
 
-ISystem* System()
-{
-    return KvSystem();
-}
-
 uint32_t RunState()
 {
-    ISystem* sys = System();
+    ISystem* sys = KvSystem();
     return sys ? sys->SysGetRunState() : 0;
 }
 
@@ -152,7 +147,7 @@ int32_t RunWinLib(const hk::HostMsg* msg)
 
 void EndWinLib()
 {
-    if (ISystem* sys = System())
+    if (ISystem* sys = KvSystem())
         sys->SysEndLib();
     hk::DisplayClose();
 }
