@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the sanitizer configuration and runs every test.
+# Installs what is missing, then builds and runs every test twice: in the
+# sanitizer configuration and in the release configuration that run.sh ships.
 set -euo pipefail
 
 if [[ "${1:-}" == "-h" || "${1:-}" == "--help" ]]; then
@@ -7,14 +8,19 @@ if [[ "${1:-}" == "-h" || "${1:-}" == "--help" ]]; then
 Usage: bash scripts/test.sh
 
 Installs the Debian packages that are missing (through apt-get: as root, or
-through sudo as a normal user), builds the sanitizer configuration
-(AddressSanitizer and UndefinedBehaviorSanitizer, -O1) and runs every test
-in it; tests that need a window system run under xvfb-run. Warnings fail the
-build. CI runs this command.
+through sudo as a normal user), then builds and runs every test twice:
+  1. the sanitizer configuration (AddressSanitizer and
+     UndefinedBehaviorSanitizer, -O1), into build-test/;
+  2. the release configuration that scripts/run.sh builds, optimised and
+     without sanitizers, into build-test-release/.
+Tests that need a window system run under xvfb-run. Warnings fail the build.
+The run fails when either configuration fails; both are run and reported.
+CI runs this command.
 
 Environment:
-  KORVANE_TEST_BUILD   the sanitizer build folder (default build-test)
-  KORVANE_JOBS         build and test jobs (default: the number of cores)
+  KORVANE_TEST_BUILD          the sanitizer build folder (default build-test)
+  KORVANE_TEST_RELEASE_BUILD  the release build folder (default build-test-release)
+  KORVANE_JOBS                build and test jobs (default: the number of cores)
 
 To run one test after a build: ctest --test-dir build-test -R Name
 HELP
@@ -24,10 +30,7 @@ fi
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 
-build=${KORVANE_TEST_BUILD:-build-test}
 jobs=${KORVANE_JOBS:-$(nproc)}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DKORVANE_BENCH=OFF -DKORVANE_WERROR=ON
-cmake --build "$build" -j "$jobs"
 
 # Any sanitizer report fails the run: ASan and UBSan abort on the first one.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:halt_on_error=1:strict_string_checks=1}
@@ -35,8 +38,25 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/support/lsan.supp:pr
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1:abort_on_error=1}
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy}
 
-ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE display
-if ctest --test-dir "$build" -N -L display | grep -q 'Test *#'; then
-  # Tests that watch real windows draw through the X11 driver.
-  SDL_VIDEODRIVER=x11 xvfb-run -a ctest --test-dir "$build" --output-on-failure -L display
-fi
+# build_and_test <folder> <build type>: configures, builds and runs every test.
+build_and_test() {
+  local build=$1 type=$2
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DKORVANE_BENCH=OFF -DKORVANE_WERROR=ON &&
+  cmake --build "$build" -j "$jobs" || return 1
+  local status=0
+  ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE display || status=1
+  if ctest --test-dir "$build" -N -L display | grep -q 'Test *#'; then
+    # Tests that watch real windows draw through the X11 driver.
+    SDL_VIDEODRIVER=x11 xvfb-run -a ctest --test-dir "$build" --output-on-failure -L display || status=1
+  fi
+  return $status
+}
+
+# The sanitizer build finds what the optimiser would hide; the release build
+# is the one run.sh ships, so it is tested as users get it.
+sanitize=passed release=passed
+build_and_test "${KORVANE_TEST_BUILD:-build-test}" Sanitize || sanitize=FAILED
+build_and_test "${KORVANE_TEST_RELEASE_BUILD:-build-test-release}" Release || release=FAILED
+
+echo "Sanitizer configuration: $sanitize; release configuration: $release"
+[[ $sanitize == passed && $release == passed ]]
