@@ -8,6 +8,12 @@
 
 class IStr;
 
+// Reads a 32-bit field of a stored block, least significant byte first.
+inline uint32_t ReadLE32(const uint8_t* p)
+{
+    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+}
+
 class CBlockWriter {
 public:
     CBlockWriter();

@@ -19,11 +19,6 @@ constexpr size_t kCountOffset = 8;
 // The least a stored entry takes: its id and an empty name.
 constexpr size_t kMinEntryBytes = 4 + 2;
 
-uint32_t ReadLE32(const uint8_t* p)
-{
-    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
-
 } // namespace
 
 INamedObjIdx* MakeNamedObjIdx(IMObject* owner, unsigned version)

@@ -29,11 +29,6 @@ constexpr size_t kFlatHeaderBytes = 18;
 constexpr size_t kFlatCountOffset = 2;
 constexpr size_t kFlatElemOffset = 6;
 
-uint32_t ReadLE32(const uint8_t* p)
-{
-    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
-
 } // namespace
 
 IObjCache* MakeObjCache(IMObject* doc, unsigned version)
