@@ -7,3 +7,8 @@
 #include "drawkit/docsvc/XmlParser.h"
 #include "drawkit/docsvc/IObjCache.h"
 #include "drawkit/docsvc/INamedObjIdx.h"
+#include "drawkit/geoproc/IGeoProc.h"
+#include "drawkit/geoproc/IGLClip3.h"
+#include "drawkit/geoproc/IGFClip3.h"
+#include "drawkit/geoproc/IDirectStyle.h"
+#include "drawkit/geoproc/GeoServices.h"

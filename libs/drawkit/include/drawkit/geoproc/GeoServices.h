@@ -1,0 +1,52 @@
+#pragma once
+// What the drawing engine asks of its neighbours: drawing fonts, a drawing
+// document and its tables. The objects themselves come with the fonts and
+// with the drawing database; the engine only sends these ids.
+
+#include <cstdint>
+
+#include "drawkit/geoproc/IGeoProc.h"
+
+enum : uint32_t {
+    // To a drawing document.
+    MSG_DocGetPixelScale = 26500,    // -> line-weight factor
+    // To a drawing font.
+    MSG_FontBaseline3 = 27191,       // MSGS_FontBox with GPOINT3D[2] out
+    MSG_FontOuterBox2 = 27194,       // MSGS_FontBox with GPOINT2D[5] out
+    MSG_FontGetTTFont = 27207,       // -> the window system's text object, or 0
+    MSG_FontTextWidth = 27216,       // MSGS_FontMeasure*
+    MSG_FontTextWidth3 = 27217,      // MSGS_FontMeasure*
+    MSG_FontDraw2 = 27218,           // MSGS_FontDraw*
+    MSG_FontDraw3 = 27219,           // MSGS_FontDraw*
+    MSG_FontDrawRec = 27220,         // MSGS_FontDrawRec*
+    // To the current document's font table, through MSG_IndexSend.
+    MSG_FontGetCurId = 14341,        // -> the current font id
+    MSG_FontGetGFont = 14356,        // -> the entry's drawing font
+};
+
+struct MSGS_FontMeasure {
+    IGeoProc* engine;
+    GTEXTGEOM* geom;
+    const char16_t* text;
+    double* width;
+};
+
+struct MSGS_FontBox {
+    GTEXTGEOM* geom;
+    double width;
+    void* out;         // GPOINT2D or GPOINT3D array
+};
+
+struct MSGS_FontDraw {
+    IGeoProc* engine;
+    GTEXTGEOM* geom;
+    const char16_t* text;
+};
+
+struct MSGS_FontDrawRec {
+    IGeoProc* engine;
+    GTEXTGEOM* geom;
+    double a;
+    double b;
+    const char16_t* text;
+};

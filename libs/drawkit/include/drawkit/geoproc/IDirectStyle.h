@@ -1,0 +1,99 @@
+#pragma once
+// Line and fill styles as the drawing engine uses them, and the direct
+// styles: style objects that belong to no table and are defined on the spot
+// from a definition record that comes with a drawing. Definition records are
+// packed and are read field by field from their byte offsets.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "drawkit/geoproc/IGeoProc.h"
+
+enum : uint32_t {
+    MSG_LStyleApply = 13848,         // MSGS_LStyleApply* -> pen state of the step (1 draws)
+    MSG_LStyleSetDirect = 13851,     // line-pattern record
+    MSG_FStyleGetKind = 14090,       // -> kind (1 is the plain solid fill)
+    MSG_FStyleGetSolidId = 14095,
+    MSG_FStyleGetNoFillId = 14096,
+    MSG_FStyleFill = 14099,          // MSGS_FStyleFill*
+    MSG_FStylePaint = 14100,         // MSGS_FStylePaint*
+    MSG_FStyleUsesColor = 14101,     // -> nonzero when the style paints in the fill colour
+    MSG_FStyleSetDirect = 14108,     // fill-definition record
+    MSG_FStyleSrcImage = 14310,      // MSGS_FStyleSrcName {wide name, ref} -> IImage*
+    MSG_FStyleSrcSymbol = 14311,     // MSGS_FStyleSrcName {narrow name, ref} -> symbol object
+    MSG_FStyleSrcDrawSymbol = 14312, // MSGS_FStyleSrcDraw
+};
+
+// The plain solid fill kind: the engine fills such areas itself.
+constexpr uint32_t kFStyleKindSolid = 1;
+
+struct MSGS_LStyleApply {
+    IGeoProc* engine;
+    double* pos;       // fraction of the segment already drawn, 0..1
+    double* segLen;    // the segment's world length
+};
+
+struct MSGS_FStyleFill {
+    IGeoProc* engine;
+    GPOINT2D* corners; // two: top-left and bottom-right, world units
+};
+
+struct MSGS_FStylePaint {
+    IGeoProc* engine;
+    int32_t* rect;     // device rectangle {left, top, right, bottom}
+};
+
+struct MSGS_FStyleSrcName {
+    const void* name;  // char16_t* for images, char* for symbols
+    uint16_t ref;
+};
+
+struct MSGS_FStyleSrcDraw {
+    IGeoProc* engine;
+    IMObject* symbol;
+};
+
+// The line-pattern record: a 50-byte header, then dashCount 32-bit floats.
+constexpr size_t kDirectLineHeader = 50;
+constexpr size_t kDirectLineUnitAt = 10;      // float unitLength; <= 0 means 1.0
+constexpr size_t kDirectLineCountAt = 14;     // u16 dashCount
+constexpr uint32_t kDirectLineMaxDashes = 64;
+
+// The fill-definition record: a 41-byte header, then the kind's data.
+constexpr size_t kDirectFillHeader = 41;
+constexpr size_t kDirectFillSizeAt = 0;       // u32 bytes of the whole record
+constexpr size_t kDirectFillKindAt = 4;       // i8 0 brush, 1 hatch, 2 bitmap, 3 symbol
+constexpr size_t kDirectFillDataAt = 5;       // i8 offset of the kind's data
+constexpr size_t kDirectFillRefAt = 6;        // u16 passed with a name to the source
+enum : int8_t {
+    DIRECTFILL_BRUSH = 0,
+    DIRECTFILL_HATCH = 1,
+    DIRECTFILL_BITMAP = 2,
+    DIRECTFILL_SYMBOL = 3,
+};
+// The largest kind data each field holds.
+constexpr size_t kDirectBrushBytes = 8;
+constexpr size_t kDirectHatchFamilyBytes = 18;
+constexpr size_t kDirectHatchFamilies = 4;
+constexpr size_t kDirectHatchBytes = kDirectHatchFamilyBytes * kDirectHatchFamilies;
+constexpr size_t kDirectBitmapBytes = 284;
+constexpr size_t kDirectBitmapNameAt = 24;
+constexpr size_t kDirectSymbolBytes = 55;
+constexpr size_t kDirectSymbolNameAt = 20;
+
+// Bitmap placement modes.
+enum : uint8_t {
+    DIRECTBMP_TILED = 1,
+    DIRECTBMP_CROPPED = 2,
+    DIRECTBMP_FITTED = 3,
+    DIRECTBMP_UNSCALED = 4,
+    DIRECTBMP_NONE = 5,
+    DIRECTBMP_STRETCHED = 6,
+};
+
+class KV_EXPORT ILStyleIB : public IMObject {};
+class KV_EXPORT IFStyleIB : public IMObject {};
+
+// New direct styles with one reference; null when memory runs out.
+DRAWKIT_API ILStyleIB* MakeCGDirectLStyle();
+DRAWKIT_API IFStyleIB* MakeCGDirectFStyle();

@@ -1,0 +1,177 @@
+#pragma once
+// The drawing engine behind IGeoProc: one orthographic view fitted to a
+// device rectangle, the conversions between world and device points, the
+// drawing state entities set (colours, pen, styles, fill, model transform),
+// primitive groups collected by the fill clipper, and the point buffer.
+// CGDraw.cpp holds the view, the state and the groups; CGDrawPrimitives.cpp
+// turns each primitive into renderer calls.
+
+#include <cstdint>
+#include <vector>
+
+#include "basekit/core/MsgVocab.h"
+#include "drawkit/geoproc/IDirectStyle.h"
+#include "drawkit/geoproc/IGFClip3.h"
+#include "drawkit/geoproc/IGLClip3.h"
+#include "drawkit/geoproc/IGeoProc.h"
+#include "panekit/render/Device.h"
+
+class IArray;
+class IDraw;
+class ITMStack;
+
+class CGDraw : public IGeoProc {
+public:
+    explicit CGDraw(IControl* owner);
+    ~CGDraw() override;
+
+    bool IsUsable() const { return m_lineClip && m_fillClip && m_tmStack && m_points; }
+    void* Msg(MSGDISPATCH) override;
+
+private:
+    // --- view, device and conversions (CGDraw.cpp) ---
+    void* OnSetDevice(MSGP);
+    void* OnSetView(MSGP);
+    void* OnPanPixels(MSGP);
+    void* OnPanView(MSGP);
+    void* OnZoomAt(MSGP);
+    void* OnSetCentre(MSGP);
+    void* OnZoomBox(MSGP);
+    void* OnStdView(MSGP);
+    void* OnGetViewRect(MSGP);
+    void* OnGetViewInfo(MSGP);
+    void* OnGetViewReqSize(MSGP);
+    void* OnGetViewBox(MSGP);
+    void* OnGetViewSize(MSGP);
+    void* OnDevToWorld2(MSGP);
+    void* OnWorldToDev2(MSGP);
+    void* OnDevToWorld3(MSGP);
+    void* OnWorldToDev3(MSGP);
+    void* OnProjectXY(MSGP);
+    void* OnLengthToPixels(MSGP);
+    void* OnWriteScale(MSGP, double factor);
+    void* OnIsBoxOutside(MSGP);
+    void* OnWinRect3(MSGP);
+    void* OnWinPlane3(MSGP);
+    void* OnRefresh();
+    void* OnToOwner(uint32_t id);
+
+    // --- state ---
+    void* OnSetEntity(MSGP);
+    void* OnSetLineColor(MSGP);
+    void* OnSetFillColor(MSGP);
+    void* OnSetTextColor(MSGP);
+    void* OnSetLineWeight(MSGP);
+    void* OnGetLineWeight();
+    void* OnClear(MSGP);
+    void* OnFillBackground(MSGP);
+    void* OnSetLinePattern(MSGP);
+    void* OnSetDirectFill(MSGP);
+    void* OnSetFill(MSGP);
+    void* OnToggleNoModelTM();
+    void* OnToRenderer(uint32_t id, MSGP);
+
+    // --- groups and the point buffer ---
+    void* OnBeginGroup();
+    void* OnEndGroup();
+    void* OnClearPoints();
+    void* OnAddPoint3(MSGP);
+    void* OnFillPoints();
+
+    // --- primitives (CGDrawPrimitives.cpp) ---
+    void* OnPoint2(MSGP);
+    void* OnPoint3(MSGP);
+    void* OnLine2(MSGP);
+    void* OnLine3(MSGP);
+    void* OnPolyline2(MSGP, bool closed);
+    void* OnPolyline3(MSGP);
+    void* OnFillPolygon2(MSGP);
+    void* OnFillPolygon3(MSGP);
+    void* OnFillTriangles2(MSGP);
+    void* OnRect2(MSGP);
+    void* OnFillRect2(MSGP);
+    void* OnRoundRect2(MSGP);
+    void* OnFillRoundRect2(MSGP);
+    void* OnFrame2(MSGP);
+    void* OnColorFrame2(MSGP);
+    void* OnCircle2(MSGP);
+    void* OnFillCircle2(MSGP);
+    void* OnArc2(MSGP);
+    void* OnEllipse2(MSGP);
+    void* OnFillEllipse2(MSGP);
+    void* OnEllArc2(MSGP);
+    void* OnCurve3(MSGP, uint32_t curveId, bool closed);
+    void* OnFillCurve3(MSGP, uint32_t curveId);
+    void* OnBox3(MSGP);
+    void* OnImage2(MSGP);
+    void* OnImageAt2(MSGP);
+    void* OnImageRot2(MSGP);
+    void* OnImageRec2(MSGP);
+    void* OnText2(MSGP);
+    void* OnText3(MSGP);
+    void* OnTextRec2(MSGP);
+    void* OnFontText2(MSGP);
+    void* OnFontTextExt2(MSGP);
+    void* OnFontIdText2(MSGP);
+
+    // Helpers of the view.
+    void FitView();
+    void ApplyView() { Msg(MSG_GPSetView, m_viewRec); }
+    void ToDevice(GPOINT3D p, int32_t out[2]);
+    void ToDevice2(const GPOINT2D& p, int32_t out[2]);
+    void ToWorld(const int32_t in[2], GPOINT3D* out);
+    double WorldX(const GPOINT2D& p);
+    void ModelPoint(GPOINT3D* p);
+
+    // Helpers of the primitives.
+    bool Bound() const { return m_draw != nullptr; }
+    bool SessionAntiAlias();
+    uint32_t FillKind();
+    bool PlainFill() { return !m_fillStyle || FillKind() == kFStyleKindSolid; }
+    void DrawPiece(const GPOINT2D& a, const GPOINT2D& b);
+    void DashLine(const GPOINT2D& a, const GPOINT2D& b);
+    void DashPath(uint32_t n, const GPOINT2D* pts);
+    IArray* Flatten(uint32_t curveId, const void* shape);
+    void SendPoints2(uint32_t id, IArray* pts);
+    void FillDevicePolygon(const GPOINT2D* box2, uint32_t n);
+    void SetFillBox(double box[4], const GPOINT3D& p, bool first);
+    int32_t TextPixels(double height);
+
+    IMObject* m_fillDoc = nullptr;
+    IControl* m_owner;
+    IDraw* m_draw = nullptr;
+    IGLClip3* m_lineClip;
+    IGFClip3* m_fillClip;
+    ITMStack* m_tmStack;
+    IMObject* m_entity = nullptr;
+    uint32_t m_entityId = 0;
+    IMObject* m_doc = nullptr;
+    IMObject* m_fillStyle = nullptr;
+    MSGS_FStyleFillRec m_fillRec{};
+    uint32_t m_sheet = 0;
+    DEVICE m_device{};
+    GVIEW m_view{};
+    GVIEW* m_viewRec;
+    int32_t m_devRect[4] = {0, 0, 0, 0};
+    GPOINT3D m_corners[5] = {};
+    IMObject* m_styleSource = nullptr;
+    double m_viewLeft = 0.0, m_viewBottom = 0.0, m_viewW = 0.0, m_viewH = 0.0;
+    int32_t m_devLeft = 0, m_devTop = 0, m_devW, m_devH;
+    int32_t m_resX = 0, m_resY = 0;
+    TMATD m_viewMatrix{}, m_invViewMatrix{}, m_rotT{}, m_rotR{};
+    GPOINT3D m_xAxis{}, m_yAxis{}, m_viewDir{};
+    uint32_t m_lineColor = 0, m_fillColor = 0, m_textColor = 0, m_bkColor = 0;
+    uint32_t m_lineWeight = 0;
+    IMObject* m_lineStyle = nullptr;
+    IArray* m_points;                      // device points {int x, y}
+    uint32_t m_ringIndex = 0;
+    std::vector<int32_t> m_ringCounts;     // grows past its first 1024 rings
+    uint32_t m_groupDepth = 0;
+    uint32_t m_colorLock = 0;
+    uint8_t m_flatView = 0;
+    uint8_t m_anchorFit = 0;
+    uint8_t m_noModelTransform = 0;
+    uint32_t m_clearMode = 0;
+    ILStyleIB* m_directLineStyle = nullptr;
+    IFStyleIB* m_directFillStyle = nullptr;
+};

@@ -1,0 +1,325 @@
+#include "geoproc/CGFClip3.h"
+
+#include <initializer_list>
+#include <new>
+
+#include "basekit/geometry/GeomBasic.h"
+#include "basekit/system/ISystem.h"
+
+namespace {
+
+constexpr uint32_t kFreeEnd = FCV_START | FCV_END;
+// The least distance a candidate end must beat to be taken.
+constexpr double kFarAway = 1e200;
+// Indexes are 32-bit: a block never holds more records than this.
+constexpr uint64_t kMaxVertices = 1u << 28;
+
+} // namespace
+
+IGFClip3* MakeGFClip3(IGeoProc* output)
+{
+    auto* clip = new (std::nothrow) CGFClip3(output);
+    if (clip && !clip->IsUsable()) {
+        clip->Release();
+        return nullptr;
+    }
+    return clip;
+}
+
+CGFClip3::CGFClip3(IGeoProc* output)
+    : m_vertices(static_cast<GFCLIPVERTEX*>(SysAlloc(kGFClipInitialVertices * sizeof(GFCLIPVERTEX)))),
+      m_output(output)
+{
+    if (m_vertices) {
+        m_capacity = kGFClipInitialVertices;
+        m_bytes = size_t(m_capacity) * sizeof(GFCLIPVERTEX);
+    }
+}
+
+CGFClip3::~CGFClip3()
+{
+    if (m_vertices)
+        SysFree(m_vertices);
+}
+
+void* CGFClip3::Msg(MSGDISPATCH)
+{
+    switch (MSGID) {
+    case MSG_GPFClipAddRing2: return OnAdd(MPPTR, false, true);
+    case MSG_GPFClipAddRing3: return OnAdd(MPPTR, true, true);
+    case MSG_GPFClipAddChain2: return OnAdd(MPPTR, false, false);
+    case MSG_GPFClipAddChain3: return OnAdd(MPPTR, true, false);
+    case MSG_GPFClipReset: return OnReset();
+    case MSG_GPFClipRelink: return OnRelink();
+    case MSG_GPFClipAfterRelink: return IM_RTN_NOTHING;
+    case MSG_GPFClipOutline: return OnOutline();
+    case MSG_GPFClipFill: return OnFill();
+    case MSG_GPFClipFeedPoints: return OnFeedPoints(MPPTR);
+    }
+    return IM_RTN_IGNORED;
+}
+
+// Grows in whole steps of 1024 records; a block that cannot grow keeps what
+// it has and the piece is dropped.
+bool CGFClip3::Reserve(uint32_t n)
+{
+    uint64_t need = uint64_t(m_count) + n;
+    if (need <= m_capacity)
+        return true;
+    if (need > kMaxVertices)
+        return false;
+    uint64_t extra = ((need - m_capacity - 1) & ~uint64_t(kGFClipGrowVertices - 1)) + kGFClipGrowVertices;
+    uint64_t capacity = m_capacity + extra;
+    size_t bytes = size_t(capacity) * sizeof(GFCLIPVERTEX);
+    auto* grown = static_cast<GFCLIPVERTEX*>(SysRealloc(m_vertices, bytes));
+    if (!grown)
+        return false;
+    m_vertices = grown;
+    m_capacity = static_cast<uint32_t>(capacity);
+    m_bytes = bytes;
+    return true;
+}
+
+void* CGFClip3::OnAdd(MSGP, bool threeD, bool ring)
+{
+    MPARMPTR(MSGS_GPFillRing*, pmsg);
+    uint32_t n = pmsg->n;
+    if (n == 0 || !pmsg->points || !Reserve(n))
+        return IM_RTN_NOTHING;
+    uint32_t first = m_count;
+    for (uint32_t k = 0; k < n; ++k) {
+        GFCLIPVERTEX& v = m_vertices[first + k];
+        if (threeD) {
+            const GPOINT3D& p = static_cast<const GPOINT3D*>(pmsg->points)[k];
+            v.x = p.x;
+            v.y = p.y;
+            v.z = p.z;
+        } else {
+            const GPOINT2D& p = static_cast<const GPOINT2D*>(pmsg->points)[k];
+            v.x = p.x;
+            v.y = p.y;
+            v.z = 0.0;
+        }
+        v.next = first + k + 1;
+        v.prev = first + k - 1;
+        v.flags = FCV_VISIBLE;
+    }
+    uint32_t last = first + n - 1;
+    m_vertices[last].next = first;
+    m_vertices[first].prev = last;
+    if (ring) {
+        m_vertices[first].flags |= FCV_RING;
+    } else {
+        m_vertices[first].flags |= FCV_START;
+        m_vertices[last].flags |= FCV_END;
+        m_openChains = 1;
+    }
+    m_count += n;
+    return IM_RTN_NOTHING;
+}
+
+void* CGFClip3::OnReset()
+{
+    m_count = 0;
+    m_openChains = 0;
+    return IM_RTN_NOTHING;
+}
+
+// --- relinking ----------------------------------------------------------------------
+
+void* CGFClip3::OnRelink()
+{
+    if (m_openChains != 1 || m_count == 0)
+        return IM_RTN_NOTHING;
+    // Every pass closes or merges one chain, so there are never more passes
+    // than vertices.
+    for (uint32_t pass = 0; pass <= m_count; ++pass) {
+        if (!RelinkOnce())
+            break;
+    }
+    m_openChains = 0;
+    return IM_RTN_NOTHING;
+}
+
+// Walks the chain from start along the old next links, swapping each
+// vertex's links and turning its start into an end and back.
+void CGFClip3::ReverseChain(uint32_t start)
+{
+    uint32_t v = start;
+    do {
+        GFCLIPVERTEX& r = m_vertices[v];
+        uint32_t oldNext = r.next;
+        r.next = r.prev;
+        r.prev = oldNext;
+        if (r.flags & kFreeEnd)
+            r.flags ^= kFreeEnd;
+        v = oldNext;
+    } while (v != start);
+}
+
+// One join: false when no two free ends are left.
+bool CGFClip3::RelinkOnce()
+{
+    uint32_t i = 0;
+    while (i < m_count && !(m_vertices[i].flags & kFreeEnd))
+        ++i;
+    if (i == m_count)
+        return false;
+    GPOINT3D pi{m_vertices[i].x, m_vertices[i].y, m_vertices[i].z};
+    double best = kFarAway;
+    uint32_t j = m_count;
+    for (uint32_t k = i + 1; k < m_count; ++k) {
+        if (!(m_vertices[k].flags & kFreeEnd))
+            continue;
+        GPOINT3D pk{m_vertices[k].x, m_vertices[k].y, m_vertices[k].z};
+        double d = Dist2Pts3(&pi, &pk);
+        if (d < best) {   // strictly nearer: ties keep the lower index
+            best = d;
+            j = k;
+        }
+    }
+    if (j == m_count)
+        return false;
+    GFCLIPVERTEX& vi = m_vertices[i];
+    GFCLIPVERTEX& vj = m_vertices[j];
+    // The two free ends of one chain: close it.
+    if (vi.prev == j) {
+        vj.next = i;
+        vi.flags = (vi.flags & ~kFreeEnd) | FCV_RING;
+        vj.flags &= ~kFreeEnd;
+        return true;
+    }
+    if (vj.prev == i) {
+        vi.next = j;
+        vi.flags = (vi.flags & ~kFreeEnd) | FCV_RING;
+        vj.flags &= ~kFreeEnd;
+        return true;
+    }
+    // Two starts or two ends: j's chain turns round first. A vertex that is
+    // both (a chain of one) always matches one of the joins below.
+    bool iStart = vi.flags & FCV_START, iEnd = vi.flags & FCV_END;
+    bool jStart = vj.flags & FCV_START, jEnd = vj.flags & FCV_END;
+    if (!((iStart && jEnd) || (iEnd && jStart))) {
+        ReverseChain(j);
+        jStart = vj.flags & FCV_START;
+        jEnd = vj.flags & FCV_END;
+    }
+    if (iStart && jEnd) {
+        uint32_t ei = vi.prev;
+        uint32_t sj = vj.next;
+        vi.prev = j;
+        vj.next = i;
+        m_vertices[ei].next = sj;
+        m_vertices[sj].prev = ei;
+        for (uint32_t v : {i, j, ei, sj})
+            m_vertices[v].flags &= ~kFreeEnd;
+        m_vertices[sj].flags |= FCV_START;
+        m_vertices[ei].flags |= FCV_END;
+    } else {
+        uint32_t si = vi.next;
+        uint32_t ej = vj.prev;
+        vi.next = j;
+        vj.prev = i;
+        m_vertices[si].prev = ej;
+        m_vertices[ej].next = si;
+        for (uint32_t v : {i, j, si, ej})
+            m_vertices[v].flags &= ~kFreeEnd;
+        m_vertices[ej].flags |= FCV_END;
+        m_vertices[si].flags |= FCV_START;
+    }
+    return true;
+}
+
+// --- output -------------------------------------------------------------------------
+
+void* CGFClip3::OnOutline()
+{
+    if (m_count == 0 || MsgU32(m_output->Msg(MSG_GPGetLineColor, nullptr)) == 0)
+        return IM_RTN_NOTHING;
+    for (uint32_t r = 0; r < m_count; ++r) {
+        if (!(m_vertices[r].flags & FCV_RING))
+            continue;
+        uint32_t v = r;
+        // A ring never holds more edges than there are vertices.
+        for (uint32_t steps = 0; steps < m_count; ++steps) {
+            const GFCLIPVERTEX& a = m_vertices[v];
+            const GFCLIPVERTEX& b = m_vertices[a.next];
+            if ((a.flags & FCV_VISIBLE) && (b.flags & FCV_VISIBLE)) {
+                GLINE3D line{{a.x, a.y, a.z}, {b.x, b.y, b.z}};
+                m_output->Msg(MSG_GPLine3Pts, &line);
+            }
+            v = a.next;
+            if (v == r)
+                break;
+        }
+    }
+    return IM_RTN_NOTHING;
+}
+
+void* CGFClip3::OnFill()
+{
+    if (m_count == 0)
+        return IM_RTN_NOTHING;
+    m_output->Msg(MSG_GPClearPoints, nullptr);
+    for (uint32_t r = 0; r < m_count; ++r) {
+        if (!(m_vertices[r].flags & FCV_RING))
+            continue;
+        uint32_t v = r;
+        for (uint32_t steps = 0; steps < m_count; ++steps) {
+            const GFCLIPVERTEX& a = m_vertices[v];
+            const GFCLIPVERTEX& b = m_vertices[a.next];
+            GPOINT3D pa{a.x, a.y, a.z};
+            GPOINT3D pb{b.x, b.y, b.z};
+            // Repeated points add nothing to a fill.
+            if ((a.flags & FCV_VISIBLE) && !DNSame3(&pa, &pb))
+                m_output->Msg(MSG_GPAddPoint3, &pa);
+            v = a.next;
+            if (v == r)
+                break;
+        }
+        GPOINT3D first{m_vertices[r].x, m_vertices[r].y, m_vertices[r].z};
+        m_output->Msg(MSG_GPAddPoint3, &first);
+        m_output->Msg(MSG_GPAddPoint3, nullptr);
+    }
+    m_output->Msg(MSG_GPFillPoints, nullptr);
+    return IM_RTN_NOTHING;
+}
+
+void* CGFClip3::OnFeedPoints(MSGP)
+{
+    MPARMPTR(double*, out);
+    if (m_count == 0)
+        return IM_RTN_FALSE;
+    bool any = false;
+    double minX = 0.0, maxY = 0.0, maxX = 0.0, minY = 0.0;
+    for (uint32_t r = 0; r < m_count; ++r) {
+        if (!(m_vertices[r].flags & FCV_RING))
+            continue;
+        uint32_t v = r;
+        for (uint32_t steps = 0; steps < m_count; ++steps) {
+            const GFCLIPVERTEX& a = m_vertices[v];
+            GPOINT3D p{a.x, a.y, a.z};
+            m_output->Msg(MSG_GPAddPoint3, &p);
+            if (a.flags & FCV_VISIBLE) {
+                if (!any) {
+                    minX = maxX = a.x;
+                    minY = maxY = a.y;
+                    any = true;
+                } else {
+                    minX = a.x < minX ? a.x : minX;
+                    maxX = a.x > maxX ? a.x : maxX;
+                    minY = a.y < minY ? a.y : minY;
+                    maxY = a.y > maxY ? a.y : maxY;
+                }
+            }
+            v = a.next;
+            if (v == r)
+                break;
+        }
+    }
+    out[0] = minX;
+    out[1] = maxY;
+    out[2] = maxX;
+    out[3] = minY;
+    return any ? IM_RTN_TRUE : IM_RTN_FALSE;
+}

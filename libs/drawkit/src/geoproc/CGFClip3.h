@@ -1,0 +1,38 @@
+#pragma once
+// The fill clipper behind IGFClip3: one block of vertex records from the
+// system object, pieces linked by index so that growing the block needs no
+// fix-up, and the greedy relinking of open chains by nearest free ends.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "basekit/core/MsgVocab.h"
+#include "drawkit/geoproc/IGFClip3.h"
+
+class CGFClip3 : public IGFClip3 {
+public:
+    explicit CGFClip3(IGeoProc* output);
+    ~CGFClip3() override;
+
+    bool IsUsable() const { return m_vertices != nullptr; }
+    void* Msg(MSGDISPATCH) override;
+
+private:
+    void* OnAdd(MSGP, bool threeD, bool ring);
+    void* OnReset();
+    void* OnRelink();
+    void* OnOutline();
+    void* OnFill();
+    void* OnFeedPoints(MSGP);
+
+    bool Reserve(uint32_t n);
+    bool RelinkOnce();
+    void ReverseChain(uint32_t start);
+
+    GFCLIPVERTEX* m_vertices;
+    size_t m_bytes = 0;
+    uint32_t m_capacity = 0;
+    uint32_t m_count = 0;
+    uint8_t m_openChains = 0;
+    IGeoProc* m_output;    // the owning engine: not counted
+};
