@@ -129,6 +129,31 @@ TEST_F(GDrawViewTest, TheStandardViewsGiveTheirSizesAndMargins)
     }
 }
 
+TEST_F(GDrawViewTest, SideViewsLookAlongTheirAxisWithZUp)
+{
+    Bind(400, 400);
+    GEXT3 box{{0, 0, 0}, {10, 10, 10}};
+    struct {
+        int32_t kind;
+        GPOINT3D right;   // a point that shows right of the centre
+    } cases[] = {{5, {10, 5, 5}}, {6, {0, 5, 5}}, {3, {5, 0, 5}}, {4, {5, 10, 5}}};
+    for (auto& c : cases) {
+        TopView(0, 0, 8, 8, false);
+        MSGS_GPStdView m{c.kind, &box, 0};
+        engine->Msg(MSG_GPStdView, &m);
+        int32_t centre[2], up[2], right[2];
+        engine->GPWorldToDev3(GPOINT3D{5, 5, 5}, centre);
+        engine->GPWorldToDev3(GPOINT3D{5, 5, 10}, up);
+        engine->GPWorldToDev3(c.right, right);
+        EXPECT_EQ(centre[0], 200) << c.kind;
+        EXPECT_EQ(centre[1], 200) << c.kind;
+        EXPECT_EQ(up[0], 200) << c.kind;
+        EXPECT_LT(up[1], 200) << c.kind;
+        EXPECT_GT(right[0], 200) << c.kind;
+        EXPECT_EQ(right[1], 200) << c.kind;
+    }
+}
+
 TEST_F(GDrawViewTest, AnAnchoredViewKeepsTheBoxsTopLeftAtTheDevicesTopLeft)
 {
     Bind(400, 300);
