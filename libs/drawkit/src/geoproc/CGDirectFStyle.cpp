@@ -30,6 +30,10 @@ constexpr size_t kHatchOriginYAt = 14;
 // and an area far larger than any device must not walk without end.
 constexpr double kMaxHatchRows = 65536.0;
 constexpr double kMaxSymbolCells = 1048576.0;
+// Far from the origin a small step no longer changes a double: every walk
+// also counts its steps against these limits so that it ends.
+constexpr uint64_t kMaxRowSteps = uint64_t(kMaxHatchRows) + 1;
+constexpr uint64_t kMaxCellSteps = uint64_t(kMaxSymbolCells) + 1;
 
 float FloatAt(const uint8_t* p, size_t at)
 {
@@ -312,7 +316,8 @@ void CGDirectFStyle::HatchFamily(IGeoProc* g, const GPOINT2D& a, const GPOINT2D&
     TMRotXY(&back, angle);
     TMTran(&back, vx, vy, 0.0);
     TMTran(&back, ox, oy, 0.0);
-    for (double y = y0; y < y1; y += s)
+    uint64_t rows = 0;
+    for (double y = y0; y < y1 && rows < kMaxRowSteps; y += s, ++rows)
         HatchRow(g, back, x0, x1, y);
 }
 
@@ -345,7 +350,7 @@ void CGDirectFStyle::HatchRow(IGeoProc* g, const TMATD& back, double x0, double 
     if (allDrawn) {
         // Whole passes draw without a break; only the last one is walked.
         x += std::floor((x1 - x0) / pass) * pass;
-        for (uint32_t i = 0; x < x1; i = (i + 1) % n)
+        for (uint32_t i = 0, steps = 0; x < x1 && steps <= n; i = (i + 1) % n, ++steps)
             x += dashes[i];
         emit(x0, x);
         return;
@@ -354,7 +359,8 @@ void CGDirectFStyle::HatchRow(IGeoProc* g, const TMATD& back, double x0, double 
         return;
     double runStart = x;
     bool inRun = false;
-    for (uint32_t i = 0; x < x1; i = (i + 1) % n) {
+    uint64_t steps = 0;
+    for (uint32_t i = 0; x < x1 && steps < kMaxRowSteps; i = (i + 1) % n, ++steps) {
         double e = dashes[i];
         if (e > 0.0) {
             if (!inRun)
@@ -465,8 +471,9 @@ void CGDirectFStyle::FillSymbol(IGeoProc* g, const GPOINT2D& a, const GPOINT2D& 
     if ((x1 - x0) / xs * ((y1 - y0) / ys) > kMaxSymbolCells)
         return;
     IMObject* stack = g->GPGetTMStack();
-    for (double y = y0; y < y1; y += ys) {
-        for (double x = x0; x < x1; x += xs) {
+    uint64_t cells = 0;
+    for (double y = y0; y < y1 && cells < kMaxCellSteps; y += ys, ++cells) {
+        for (double x = x0; x < x1 && cells < kMaxCellSteps; x += xs, ++cells) {
             double at[3] = {x, y, 0.0};
             double scale[3] = {sx, sy, 1.0};
             stack->Msg(MSG_TMPush, nullptr);

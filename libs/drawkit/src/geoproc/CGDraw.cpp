@@ -226,6 +226,8 @@ void* CGDraw::Msg(MSGDISPATCH)
 void* CGDraw::OnSetDevice(MSGP)
 {
     MPARMPTR(MSGS_GPSetDevice*, pmsg);
+    if (!pmsg || !pmsg->rect)
+        return IM_RTN_NOTHING;
     m_draw = pmsg->draw;
     std::memcpy(m_devRect, pmsg->rect, sizeof m_devRect);
     if (m_draw) {
@@ -587,6 +589,8 @@ void* CGDraw::OnPanView(MSGP)
 void* CGDraw::OnSetCentre(MSGP)
 {
     MPARMPTR(GPOINT3D*, p);
+    if (!p)
+        return IM_RTN_NOTHING;
     m_viewRec->center[0] = p->x;
     m_viewRec->center[1] = p->y;
     m_viewRec->center[2] = p->z;
@@ -597,6 +601,8 @@ void* CGDraw::OnSetCentre(MSGP)
 void* CGDraw::OnZoomAt(MSGP)
 {
     MPARMPTR(MSGS_GPZoomAt*, pmsg);
+    if (!pmsg || !pmsg->pkt)
+        return IM_RTN_NOTHING;
     const double f = pmsg->factor;
     int32_t at[2] = {pmsg->pkt->x, pmsg->pkt->y};
     GPOINT3D p;
@@ -614,6 +620,8 @@ void* CGDraw::OnZoomAt(MSGP)
 void* CGDraw::OnZoomBox(MSGP)
 {
     MPARMPTR(GEXT3*, box);
+    if (!box)
+        return IM_RTN_NOTHING;
     GPOINT3D e{box->hi.x - box->lo.x, box->hi.y - box->lo.y, box->hi.z - box->lo.z};
     GVIEW& v = *m_viewRec;
     v.center[0] = box->lo.x + e.x / 2;
@@ -632,6 +640,8 @@ void* CGDraw::OnZoomBox(MSGP)
 void* CGDraw::OnStdView(MSGP)
 {
     MPARMPTR(MSGS_GPStdView*, pmsg);
+    if (!pmsg)
+        return IM_RTN_NOTHING;
     m_flatView = 0;
     GVIEW& v = *m_viewRec;
     const int32_t kind = pmsg->kind;
@@ -913,6 +923,8 @@ void* CGDraw::OnSetDirectFill(MSGP)
 void* CGDraw::OnSetFill(MSGP)
 {
     MPARMPTR(MSGS_GPSetFill*, pmsg);
+    if (!pmsg)
+        return IM_RTN_NOTHING;
     m_fillDoc = pmsg->doc;
     m_fillStyle = nullptr;
     m_fillRec = {};

@@ -129,6 +129,7 @@ private:
     uint32_t FillKind();
     bool PlainFill() { return !m_fillStyle || FillKind() == kFStyleKindSolid; }
     void DrawPiece(const GPOINT2D& a, const GPOINT2D& b);
+    double DashStepLimit(double worldLength);
     void DashLine(const GPOINT2D& a, const GPOINT2D& b);
     void DashPath(uint32_t n, const GPOINT2D* pts);
     IArray* Flatten(uint32_t curveId, const void* shape);

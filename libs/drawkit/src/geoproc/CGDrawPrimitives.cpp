@@ -37,6 +37,11 @@ constexpr int32_t kMinText3Pixels = 2;
 constexpr double kTextAngleEps = 1e-7;
 // Layout text is sized up from the line height to the face's pixel size.
 constexpr double kLayoutSizeFactor = 1.4;
+// A dash walk takes at most this many steps, or four per pixel of its
+// length when that is more; a pattern finer than that shows as a solid line,
+// and a drawing's pattern of vanishing dashes cannot stall the engine.
+constexpr double kMinDashSteps = 1024.0;
+constexpr double kDashStepsPerPixel = 4.0;
 // The private character that marks fields inside layout text.
 constexpr char16_t kFieldMark = 0xF200;
 // Selection and caret colours of laid-out text.
@@ -109,17 +114,27 @@ void CGDraw::DrawPiece(const GPOINT2D& a, const GPOINT2D& b)
 
 // A styled single line: the style steps t along it; a piece is drawn when
 // the pen is down, and the last piece always reaches the end point.
+double CGDraw::DashStepLimit(double worldLength)
+{
+    double pixels = worldLength / GPUnitsPerPixel();
+    double limit = pixels * kDashStepsPerPixel;
+    return limit > kMinDashSteps ? limit : kMinDashSteps;
+}
+
 void CGDraw::DashLine(const GPOINT2D& a, const GPOINT2D& b)
 {
     double t = 0.0;
     double len = Dist2Pts(&a, &b);
     GPOINT2D s = a;
     MSGS_LStyleApply m{this, &t, &len};
+    const double limit = DashStepLimit(len);
+    double steps = 0.0;
     do {
         const double before = t;
         uint32_t pen = MsgU32(m_lineStyle->Msg(MSG_LStyleApply, &m));
-        // A step that does not move ends the walk at the end point.
-        if (!(t > before) || t >= kDashEnd)
+        // A step that does not move, or one past the limit, ends the walk at
+        // the end point.
+        if (!(t > before) || t >= kDashEnd || ++steps > limit)
             t = 1.0;
         GPOINT2D e{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
         if (pen == 1 || t >= 1.0)
@@ -139,6 +154,8 @@ void CGDraw::DashPath(uint32_t n, const GPOINT2D* pts)
     uint32_t k = 0;
     GPOINT2D p = pts[0];
     MSGS_LStyleApply m{this, &t, &len};
+    const double limit = DashStepLimit(len);
+    double steps = 0.0;
     while (k + 1 < n) {
         if (remaining <= kDashUsedUp) {
             if (t >= kDashEnd)
@@ -148,6 +165,11 @@ void CGDraw::DashPath(uint32_t n, const GPOINT2D* pts)
             t = std::min(t, 1.0);
             if (!(t > before))
                 break;
+            // Past the limit the rest of the path is one element.
+            if (++steps > limit) {
+                t = 1.0;
+                pen = 1;
+            }
             remaining = (t - before) * len;
         }
         const GPOINT2D& q = pts[k + 1];

@@ -95,6 +95,41 @@ TEST_F(GDrawPrimitiveTest, ARefusedPatternDrawsSolid)
     EXPECT_EQ(Lines(), (std::vector<std::vector<int64_t>>{{150, 150, 250, 150}}));
 }
 
+TEST_F(GDrawPrimitiveTest, APatternOfVanishingDashesEndsAndReachesTheEndPoint)
+{
+    auto rec = Pattern({1e-7f, 1e-7f});
+    engine->Msg(MSG_GPSetLinePattern, rec.data());
+    engine->GPLine2(0, 0, 10, 0);
+    auto lines = Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_LE(lines.size(), 1025u);
+    EXPECT_EQ(lines.back()[2], 250);
+    draw.calls.clear();
+    GPOINT2D pts[] = {{0, 0}, {5, 0}, {10, 0}};
+    engine->GPPolyline2(3, pts);
+    lines = Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_LE(lines.size(), 1030u);
+    EXPECT_EQ(lines.back()[2], 250);
+}
+
+TEST_F(GDrawPrimitiveTest, AHatchFarFromTheOriginEnds)
+{
+    engine->GPSetFillColor(0xFF0000FF);
+    std::vector<uint8_t> rec(kDirectFillHeader + kDirectHatchFamilyBytes, 0);
+    uint32_t size = uint32_t(rec.size());
+    std::memcpy(&rec[0], &size, 4);
+    rec[kDirectFillKindAt] = DIRECTFILL_HATCH;
+    rec[kDirectFillDataAt] = kDirectFillHeader;
+    const float spacing = 1.0f;
+    std::memcpy(&rec[kDirectFillHeader + 2], &spacing, 4);
+    engine->Msg(MSG_GPSetDirectFill, rec.data());
+    GPOINT2D far[] = {{1e17, 1e17}, {1e17 + 64, 1e17}, {1e17 + 64, 1e17 + 64}, {1e17, 1e17}};
+    engine->GPFillPolygon2(4, far);
+    EXPECT_LE(draw.Of(MSG_DrawLine).size(), 65537u);
+    EXPECT_EQ(draw.Shapes().back(), MSG_DrawClipPop);
+}
+
 TEST_F(GDrawPrimitiveTest, CirclesGoToTheRendererOnlyInAFlatViewAndBelow600Pixels)
 {
     struct {
