@@ -363,12 +363,24 @@ void CGDraw::ModelPoint(GPOINT3D* p)
         m_tmStack->Msg(MSG_TMXformP3, p);
 }
 
+// The hot path of every primitive. The view matrix is affine, so only the
+// x and y of the view-space point are needed; they are computed in the same
+// order of operations as the matrix product, to the same bits.
 void CGDraw::ToDevice(GPOINT3D p, int32_t out[2])
 {
     ModelPoint(&p);
-    TFormP3(&m_viewMatrix, &p);
-    out[0] = ToPixel((p.x / m_viewW + 0.5) * m_devW + m_devLeft + 0.5);
-    out[1] = ToPixel((0.5 - p.y / m_viewH) * m_devH + m_devTop + 0.5);
+    const auto& a = m_viewMatrix.m;
+    double x, y;
+    if (a[2][3] == 0.0) {
+        x = p.x * a[0][0] + p.y * a[1][0] + p.z * a[2][0] + a[3][0];
+        y = p.x * a[0][1] + p.y * a[1][1] + p.z * a[2][1] + a[3][1];
+    } else {
+        TFormP3(&m_viewMatrix, &p);
+        x = p.x;
+        y = p.y;
+    }
+    out[0] = ToPixel((x / m_viewW + 0.5) * m_devW + m_devLeft + 0.5);
+    out[1] = ToPixel((0.5 - y / m_viewH) * m_devH + m_devTop + 0.5);
 }
 
 void CGDraw::ToDevice2(const GPOINT2D& p, int32_t out[2])
