@@ -3,7 +3,7 @@
 // 32-bit image: random lines of 1 to 500 pixels in any direction (aliased,
 // with cairo's antialias NONE, and anti-aliased), and random polylines of
 // eight segments of 1 to 100 pixels stroked with a round pen of radius 1 to
-// 10 (cairo: width 2r + 1, round caps and joins). Compare each BM_Ours… with
+// 30 (cairo: width 2r + 1, round caps and joins). Compare each BM_Ours… with
 // its BM_Cairo… (items per second: lines, or polylines).
 #include <panekit.h>
 #include <benchmark/benchmark.h>
