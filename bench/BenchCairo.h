@@ -4,6 +4,8 @@
 
 #include <cairo.h>
 
+#include "BenchAgree.h"
+
 class BenchCairo {
 public:
     BenchCairo(int width, int height)
@@ -26,3 +28,12 @@ private:
     cairo_surface_t* m_surface;
     cairo_t* m_cr;
 };
+
+// A cairo image surface's pixels, which the surface's drawing has flushed.
+inline BenchView CairoView(cairo_surface_t* surface)
+{
+    cairo_surface_flush(surface);
+    return {reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface)),
+            ptrdiff_t(cairo_image_surface_get_stride(surface) / 4), cairo_image_surface_get_width(surface),
+            cairo_image_surface_get_height(surface)};
+}

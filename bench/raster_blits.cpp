@@ -1,6 +1,7 @@
 // Nearest-neighbour blits into a 1920 x 1080 image: scaled up, scaled down,
 // with translucent pixels, and turned, each drawn by our renderer, by pixman
-// and by cairo (over-compositing, nearest filter) from the same pictures.
+// and by cairo (over-compositing, nearest filter) from the same pictures:
+// ours in straight alpha, the baselines' premultiplied as they take them.
 // Throughput is counted in destination megapixels that the image covers.
 #include <basekit.h>
 #include <benchmark/benchmark.h>
@@ -10,9 +11,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "BenchAgree.h"
+#include "BenchCairo.h"
 #include "BenchCore.h"
 
 namespace {
@@ -22,22 +26,37 @@ constexpr int kDestH = 1080;
 constexpr double kAngle = 0.5;   // radians, counter-clockwise
 
 // A picture of w x h pixels, top-down, opaque or with alpha that varies
-// along the rows; the same pixels for every drawer.
+// along the rows, in straight alpha as our images hold it.
 std::vector<uint32_t> Picture(int w, int h, bool translucent)
 {
     std::vector<uint32_t> px(size_t(w) * size_t(h));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const uint32_t a = translucent ? uint32_t((x * 7 + y * 3) & 0xFF) : 0xFF;
-            // Premultiplied and straight agree when every channel is at most alpha.
-            const uint32_t r = (uint32_t(x) * a / uint32_t(w)) & 0xFF;
-            const uint32_t g = (uint32_t(y) * a / uint32_t(h)) & 0xFF;
-            const uint32_t b = a / 2;
+            const uint32_t r = uint32_t(x) * 255 / uint32_t(w);
+            const uint32_t g = uint32_t(y) * 255 / uint32_t(h);
+            const uint32_t b = 0x80;
             px[size_t(y) * size_t(w) + size_t(x)] = a << 24 | r << 16 | g << 8 | b;
         }
     return px;
 }
 
+// The same picture premultiplied, as pixman and cairo take their pixels:
+// each colour channel scaled by alpha and rounded.
+std::vector<uint32_t> Premultiplied(std::vector<uint32_t> px)
+{
+    for (uint32_t& p : px) {
+        const uint32_t a = p >> 24;
+        uint32_t out = a << 24;
+        for (int shift = 0; shift < 24; shift += 8)
+            out |= ((((p >> shift) & 0xFF) * a + 127) / 255) << shift;
+        p = out;
+    }
+    return px;
+}
+
+// What every drawer draws on: opaque black.
+constexpr uint32_t kBackground = 0xFF000000u;
 struct Scene {
     int srcW, srcH;
     bool translucent;
@@ -62,34 +81,43 @@ void Report(benchmark::State& state, const Scene& s)
         benchmark::Counter(Covered(s) * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
 }
 
-void BM_Ours(benchmark::State& state)
-{
-    const Scene& s = kScenes[state.range(0)];
-    BenchCore core;
-    ObjRef<IImage> dest(MakeImage(kDestW, kDestH));
-    ObjRef<IDraw> draw(MakeDraw(dest.Get()));
-    ObjRef<IImage> src(MakeImage(uint32_t(s.srcW), uint32_t(s.srcH)));
-    const std::vector<uint32_t> pic = Picture(s.srcW, s.srcH, s.translucent);
-    IMGBITS* sb = src->ImgGetBits();
-    for (int y = 0; y < s.srcH; ++y)   // our rows are stored bottom-up
-        std::memcpy(sb->pixels + size_t(s.srcH - 1 - y) * size_t(s.srcW), pic.data() + size_t(y) * size_t(s.srcW),
-                    size_t(s.srcW) * 4);
-    draw->DrawSetBlendMode(1);
-    const RECT whole{0, 0, kDestW - 1, kDestH - 1};
-    for (auto _ : state) {
-        if (s.turned) {
-            draw->DrawImageRotated(
-                MSGS_DrawImageRotated{src.Get(), kDestW / 2, kDestH / 2, s.outW, s.outH, nullptr, kAngle});
-        } else {
-            draw->DrawImageBlend(src.Get(), &whole, nullptr);
-        }
-        benchmark::DoNotOptimize(dest->ImgGetBits()->pixels[0]);
+// Our renderer on an image of the destination's size, and the scene's
+// picture as one of our images.
+class Ours {
+public:
+    explicit Ours(const Scene& s)
+        : m_scene(s), m_dest(MakeImage(kDestW, kDestH)), m_draw(MakeDraw(m_dest.Get())),
+          m_src(MakeImage(uint32_t(s.srcW), uint32_t(s.srcH)))
+    {
+        IMGBITS* db = m_dest->ImgGetBits();
+        std::fill(db->pixels, db->pixels + size_t(kDestW) * kDestH, kBackground);
+        const std::vector<uint32_t> pic = Picture(s.srcW, s.srcH, s.translucent);
+        IMGBITS* sb = m_src->ImgGetBits();
+        for (int y = 0; y < s.srcH; ++y)   // our rows are stored bottom-up
+            std::memcpy(sb->pixels + size_t(s.srcH - 1 - y) * size_t(s.srcW), pic.data() + size_t(y) * size_t(s.srcW),
+                        size_t(s.srcW) * 4);
+        m_draw->DrawSetBlendMode(1);
     }
-    Report(state, s);
-    draw.Reset();
-    dest.Reset();
-    src.Reset();
-}
+    void Draw()
+    {
+        const RECT whole{0, 0, kDestW - 1, kDestH - 1};
+        if (m_scene.turned) {
+            m_draw->DrawImageRotated(MSGS_DrawImageRotated{m_src.Get(), kDestW / 2, kDestH / 2, m_scene.outW,
+                                                           m_scene.outH, nullptr, kAngle});
+        } else {
+            m_draw->DrawImageBlend(m_src.Get(), &whole, nullptr);
+        }
+    }
+    uint32_t FirstPixel() { return m_dest->ImgGetBits()->pixels[0]; }
+    BenchView View() { return OursView(m_dest.Get()); }
+
+private:
+    BenchCore m_core;
+    const Scene& m_scene;
+    ObjRef<IImage> m_dest;
+    ObjRef<IDraw> m_draw;
+    ObjRef<IImage> m_src;
+};
 
 // Destination to source: the centre of the destination goes to the centre of
 // the image, turned back by the angle (y downward here) and scaled.
@@ -115,55 +143,127 @@ void Box(const Scene& s, int& x, int& y, int& w, int& h)
     y = (kDestH - h) / 2;
 }
 
-void BM_Pixman(benchmark::State& state)
-{
-    const Scene& s = kScenes[state.range(0)];
-    std::vector<uint32_t> pic = Picture(s.srcW, s.srcH, s.translucent);
-    std::vector<uint32_t> out(size_t(kDestW) * kDestH, 0xFF000000u);
-    pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, s.srcW, s.srcH, pic.data(), s.srcW * 4);
-    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kDestW, kDestH, out.data(), kDestW * 4);
-    pixman_f_transform ft = DestToSource(s);
-    pixman_transform_t t;
-    pixman_transform_from_pixman_f_transform(&t, &ft);
-    pixman_image_set_transform(src, &t);
-    pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
-    int x, y, w, h;
-    Box(s, x, y, w, h);
-    for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, x, y, 0, 0, x, y, w, h);
-        benchmark::DoNotOptimize(out[0]);
+class Pixman {
+public:
+    explicit Pixman(const Scene& s)
+        : m_pic(Premultiplied(Picture(s.srcW, s.srcH, s.translucent))), m_out(size_t(kDestW) * kDestH, kBackground),
+          m_src(pixman_image_create_bits(PIXMAN_a8r8g8b8, s.srcW, s.srcH, m_pic.data(), s.srcW * 4)),
+          m_dst(pixman_image_create_bits(PIXMAN_a8r8g8b8, kDestW, kDestH, m_out.data(), kDestW * 4))
+    {
+        pixman_f_transform ft = DestToSource(s);
+        pixman_transform_t t;
+        pixman_transform_from_pixman_f_transform(&t, &ft);
+        pixman_image_set_transform(m_src, &t);
+        pixman_image_set_filter(m_src, PIXMAN_FILTER_NEAREST, nullptr, 0);
+        Box(s, m_x, m_y, m_w, m_h);
     }
-    Report(state, s);
-    pixman_image_unref(src);
-    pixman_image_unref(dst);
+    ~Pixman()
+    {
+        pixman_image_unref(m_src);
+        pixman_image_unref(m_dst);
+    }
+    Pixman(const Pixman&) = delete;
+    Pixman& operator=(const Pixman&) = delete;
+
+    void Draw() { pixman_image_composite32(PIXMAN_OP_OVER, m_src, nullptr, m_dst, m_x, m_y, 0, 0, m_x, m_y, m_w, m_h); }
+    uint32_t FirstPixel() const { return m_out[0]; }
+    BenchView View() const { return PlainView(m_out.data(), kDestW, kDestH); }
+
+private:
+    std::vector<uint32_t> m_pic;
+    std::vector<uint32_t> m_out;
+    pixman_image_t* m_src;
+    pixman_image_t* m_dst;
+    int m_x = 0, m_y = 0, m_w = 0, m_h = 0;
+};
+
+class Cairo {
+public:
+    explicit Cairo(const Scene& s)
+        : m_pic(Premultiplied(Picture(s.srcW, s.srcH, s.translucent))), m_out(size_t(kDestW) * kDestH, kBackground),
+          m_src(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(m_pic.data()),
+                                                    CAIRO_FORMAT_ARGB32, s.srcW, s.srcH, s.srcW * 4)),
+          m_dst(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(m_out.data()),
+                                                    CAIRO_FORMAT_ARGB32, kDestW, kDestH, kDestW * 4)),
+          m_cr(cairo_create(m_dst))
+    {
+        cairo_translate(m_cr, kDestW / 2.0, kDestH / 2.0);
+        if (s.turned)
+            cairo_rotate(m_cr, -kAngle);
+        cairo_scale(m_cr, double(s.outW) / s.srcW, double(s.outH) / s.srcH);
+        cairo_translate(m_cr, -s.srcW / 2.0, -s.srcH / 2.0);
+        cairo_set_source_surface(m_cr, m_src, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(m_cr), CAIRO_FILTER_NEAREST);
+    }
+    ~Cairo()
+    {
+        cairo_destroy(m_cr);
+        cairo_surface_destroy(m_src);
+        cairo_surface_destroy(m_dst);
+    }
+    Cairo(const Cairo&) = delete;
+    Cairo& operator=(const Cairo&) = delete;
+
+    void Draw()
+    {
+        cairo_paint(m_cr);
+        cairo_surface_flush(m_dst);
+    }
+    uint32_t FirstPixel() const { return m_out[0]; }
+    BenchView View() const { return CairoView(m_dst); }
+
+private:
+    std::vector<uint32_t> m_pic;
+    std::vector<uint32_t> m_out;
+    cairo_surface_t* m_src;
+    cairo_surface_t* m_dst;
+    cairo_t* m_cr;
+};
+
+// The scene drawn once by us and by both baselines and compared; the result
+// is kept for the benchmark's other runs. The baselines take the picture
+// premultiplied and we take it straight, and the blends round alike: the
+// scaled scenes, opaque and translucent, come out identical. A turned image
+// is sampled where each destination pixel's centre falls, which the drawers
+// carry in different fixed point, so along the lines where the pick changes
+// from one source pixel to the next a pixel may take its neighbour: those
+// are edges of every source pixel, and about 35 % of them differ on these
+// scenes.
+constexpr double kTurnedEdgeShare = 0.5;
+
+const std::string& BlitAgreement(int scene)
+{
+    static std::map<int, std::string> results;
+    if (const auto found = results.find(scene); found != results.end())
+        return found->second;
+    const Scene& s = kScenes[scene];
+    Ours ours(s);
+    Pixman pixman(s);
+    Cairo cairo(s);
+    ours.Draw();
+    pixman.Draw();
+    cairo.Draw();
+    const BenchTolerance tol{0, s.turned ? kTurnedEdgeShare : 0.0};
+    std::string e = Disagreement(ours.View(), pixman.View(), tol);
+    if (!e.empty())
+        e = "with pixman: " + e;
+    else if (e = Disagreement(ours.View(), cairo.View(), tol); !e.empty())
+        e = "with cairo: " + e;
+    return results[scene] = e;
 }
 
-void BM_Cairo(benchmark::State& state)
+template <class Drawer>
+void BM_Blit(benchmark::State& state)
 {
+    if (!BenchAgrees(state, BlitAgreement(int(state.range(0)))))
+        return;
     const Scene& s = kScenes[state.range(0)];
-    std::vector<uint32_t> pic = Picture(s.srcW, s.srcH, s.translucent);
-    std::vector<uint32_t> out(size_t(kDestW) * kDestH, 0xFF000000u);
-    cairo_surface_t* src = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pic.data()),
-                                                               CAIRO_FORMAT_ARGB32, s.srcW, s.srcH, s.srcW * 4);
-    cairo_surface_t* dst = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(out.data()),
-                                                               CAIRO_FORMAT_ARGB32, kDestW, kDestH, kDestW * 4);
-    cairo_t* cr = cairo_create(dst);
-    cairo_translate(cr, kDestW / 2.0, kDestH / 2.0);
-    if (s.turned)
-        cairo_rotate(cr, -kAngle);
-    cairo_scale(cr, double(s.outW) / s.srcW, double(s.outH) / s.srcH);
-    cairo_translate(cr, -s.srcW / 2.0, -s.srcH / 2.0);
-    cairo_set_source_surface(cr, src, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    Drawer drawer(s);
     for (auto _ : state) {
-        cairo_paint(cr);
-        cairo_surface_flush(dst);
-        benchmark::DoNotOptimize(out[0]);
+        drawer.Draw();
+        benchmark::DoNotOptimize(drawer.FirstPixel());
     }
     Report(state, s);
-    cairo_destroy(cr);
-    cairo_surface_destroy(src);
-    cairo_surface_destroy(dst);
 }
 
 }  // namespace
@@ -176,9 +276,9 @@ int main(int argc, char** argv)
                            "turned_opaque", "turned_scaled_translucent"};
     for (int i = 0; i < int(std::size(kScenes)); ++i) {
         const std::string scene = names[i];
-        benchmark::RegisterBenchmark(("ours/" + scene).c_str(), BM_Ours)->Arg(i)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("pixman/" + scene).c_str(), BM_Pixman)->Arg(i)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("cairo/" + scene).c_str(), BM_Cairo)->Arg(i)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("ours/" + scene).c_str(), BM_Blit<Ours>)->Arg(i)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("pixman/" + scene).c_str(), BM_Blit<Pixman>)->Arg(i)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("cairo/" + scene).c_str(), BM_Blit<Cairo>)->Arg(i)->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -5,9 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <map>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "BenchAgree.h"
 #include "BenchCairo.h"
 #include "BenchCore.h"
 
@@ -16,6 +19,8 @@ namespace {
 constexpr int32_t kWidth = 1920;
 constexpr int32_t kHeight = 1080;
 constexpr int kPolygons = 64;
+constexpr double kEdgeShare = 0.25;
+constexpr int32_t kEdgeReach = 3;
 
 // kPolygons star-shaped rings of n vertices (closed: the last point repeats
 // the first), each around a random centre with random radii per vertex.
@@ -41,17 +46,82 @@ std::vector<std::vector<tagPOINT>> Scene(int n)
     return scene;
 }
 
+constexpr uint32_t kFill = 0xFF3366CC;   // a colour value: 0xAABBGGRR
+
+class Ours {
+public:
+    Ours() : m_image(MakeImage(kWidth, kHeight)), m_draw(MakeDraw(m_image.Get()))
+    {
+        IMGBITS* b = m_image->ImgGetBits();
+        std::fill(b->pixels, b->pixels + size_t(kWidth) * kHeight, 0xFFFFFFFFu);
+        m_draw->DrawSetFillColor(kFill);
+    }
+    void Fill(const std::vector<tagPOINT>& ring) { m_draw->DrawFillPolygon(ring.data(), int32_t(ring.size())); }
+    BenchView View() { return OursView(m_image.Get()); }
+
+private:
+    BenchCore m_core;
+    ObjRef<IImage> m_image;
+    ObjRef<IDraw> m_draw;
+};
+
+class Cairo {
+public:
+    Cairo()
+    {
+        cairo_set_antialias(Cr(), CAIRO_ANTIALIAS_NONE);
+        cairo_set_fill_rule(Cr(), CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_set_source_rgb(Cr(), 0xCC / 255.0, 0x66 / 255.0, 0x33 / 255.0);
+    }
+    cairo_t* Cr() const { return m_canvas.Cr(); }
+    void Fill(const std::vector<tagPOINT>& ring)
+    {
+        cairo_move_to(Cr(), ring[0].x, ring[0].y);
+        for (size_t i = 1; i < ring.size(); ++i)
+            cairo_line_to(Cr(), ring[i].x, ring[i].y);
+        cairo_close_path(Cr());
+        cairo_fill(Cr());
+    }
+    BenchView View() const { return CairoView(cairo_get_target(Cr())); }
+
+private:
+    BenchCairo m_canvas{kWidth, kHeight};
+};
+
+// The scene of n vertices drawn once by both and compared; the result is
+// kept for the benchmark's other runs. Ours takes a crossing's column by
+// truncating x0 + (y - y0) * dx / dy from the vertex row and fills both
+// columns that end a span, where cairo fills the pixels whose centres lie
+// inside the outline: a pixel on an outline may fall either way, and a
+// spike thinner than a pixel, of which the rings of 1,000 vertices are
+// made, is up to three columns wide in ours and one or none in cairo. So
+// edges reach three pixels, and of those edge pixels 7 % (10 and 100
+// vertices) to 17 % (1,000) differ on these scenes. Away from the outlines
+// both fill the same colour.
+const std::string& PolygonAgreement(int n)
+{
+    static std::map<int, std::string> results;
+    if (const auto found = results.find(n); found != results.end())
+        return found->second;
+    const auto scene = Scene(n);
+    Ours ours;
+    Cairo cairo;
+    for (const auto& ring : scene) {
+        ours.Fill(ring);
+        cairo.Fill(ring);
+    }
+    return results[n] = Disagreement(ours.View(), cairo.View(), BenchTolerance{0, kEdgeShare, kEdgeReach});
+}
+
 void BM_RendererPolygons(benchmark::State& state)
 {
-    BenchCore core;
+    if (!BenchAgrees(state, PolygonAgreement(int(state.range(0)))))
+        return;
     const auto scene = Scene(int(state.range(0)));
-    ObjRef<IImage> image(MakeImage(kWidth, kHeight));
-    ObjRef<IDraw> draw(MakeDraw(image.Get()));
-    draw->DrawSetFillColor(0xFF3366CC);
+    Ours ours;
     for (auto _ : state) {
-        for (const auto& ring : scene) {
-            draw->DrawFillPolygon(ring.data(), int32_t(ring.size()));
-        }
+        for (const auto& ring : scene)
+            ours.Fill(ring);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kPolygons);
@@ -59,21 +129,14 @@ void BM_RendererPolygons(benchmark::State& state)
 
 void BM_CairoPolygons(benchmark::State& state)
 {
+    if (!BenchAgrees(state, PolygonAgreement(int(state.range(0)))))
+        return;
     const auto scene = Scene(int(state.range(0)));
-    BenchCairo canvas(kWidth, kHeight);
-    cairo_t* cr = canvas.Cr();
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    cairo_set_source_rgb(cr, 0xCC / 255.0, 0x66 / 255.0, 0x33 / 255.0);
+    Cairo cairo;
     for (auto _ : state) {
-        for (const auto& ring : scene) {
-            cairo_move_to(cr, ring[0].x, ring[0].y);
-            for (size_t i = 1; i < ring.size(); ++i)
-                cairo_line_to(cr, ring[i].x, ring[i].y);
-            cairo_close_path(cr);
-            cairo_fill(cr);
-        }
-        cairo_surface_flush(cairo_get_target(cr));
+        for (const auto& ring : scene)
+            cairo.Fill(ring);
+        cairo_surface_flush(cairo_get_target(cairo.Cr()));
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kPolygons);

@@ -10,8 +10,11 @@
 
 #include <array>
 #include <cmath>
+#include <map>
 #include <random>
+#include <string>
 
+#include "BenchAgree.h"
 #include "BenchCairo.h"
 #include "BenchCore.h"
 
@@ -23,6 +26,8 @@ constexpr size_t kPlaces = 4096;
 constexpr uint32_t kColour = 0xFF3060C0;   // opaque, 0xAABBGGRR
 constexpr double kFillGrowth = 1.5;
 constexpr double kHalf = 0.5;
+constexpr double kDiscShare = 0.4;
+constexpr double kRingShare = 0.6;
 
 struct Place {
     int32_t x;
@@ -72,6 +77,7 @@ public:
     {
         m_draw->DrawFillCircleAA(p.x, p.y, r);
     }
+    BenchView View() const { return OursView(m_image); }
 
 private:
     IImage* m_image = nullptr;
@@ -82,7 +88,7 @@ class Cairo {
 public:
     Cairo()
     {
-        cairo_set_source_rgba(m_canvas.Cr(), 0x30 / 255.0, 0x60 / 255.0, 0xC0 / 255.0, 1.0);
+        cairo_set_source_rgba(m_canvas.Cr(), 0xC0 / 255.0, 0x60 / 255.0, 0x30 / 255.0, 1.0);
         cairo_set_line_width(m_canvas.Cr(), 1.0);
     }
 
@@ -100,14 +106,47 @@ public:
         cairo_arc(cr, p.x + kHalf, p.y + kHalf, r + kFillGrowth, 0, 2 * M_PI);
         cairo_fill(cr);
     }
+    BenchView View() const { return CairoView(cairo_get_target(m_canvas.Cr())); }
 
 private:
     BenchCairo m_canvas{kWidth, kHeight};
 };
 
+// The circles of one radius at the first kCheckPlaces places, drawn once by
+// both and compared; the result is kept for the benchmark's other runs.
+// Ours takes a pixel's coverage from its centre's distance to the circle
+// through a linear ramp, cairo from the area under the outline, so the two
+// agree away from the outline and differ on many of its pixels: about 30 %
+// of the edge pixels of discs and up to half of those of the one-pixel
+// rings, on these scenes. Inside a disc both draw the full colour.
+constexpr size_t kCheckPlaces = 512;
+
+const std::string& CirclesAgreement(bool filled, int32_t r)
+{
+    static std::map<std::pair<bool, int32_t>, std::string> results;
+    const auto key = std::make_pair(filled, r);
+    if (const auto found = results.find(key); found != results.end())
+        return found->second;
+    BenchCore core;
+    Ours ours;
+    Cairo cairo;
+    for (size_t i = 0; i < kCheckPlaces; ++i) {
+        if (filled) {
+            ours.Disc(Places()[i], r);
+            cairo.Disc(Places()[i], r);
+        } else {
+            ours.Ring(Places()[i], r);
+            cairo.Ring(Places()[i], r);
+        }
+    }
+    return results[key] = Disagreement(ours.View(), cairo.View(), BenchTolerance{0, filled ? kDiscShare : kRingShare});
+}
+
 template <class Target, bool kFilled>
 void Circles(benchmark::State& state)
 {
+    if (!BenchAgrees(state, CirclesAgreement(kFilled, int32_t(state.range(0)))))
+        return;
     BenchCore core;
     Target target;
     const auto r = int32_t(state.range(0));

@@ -9,9 +9,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "BenchAgree.h"
+#include "BenchCairo.h"
 #include "BenchCore.h"
 
 namespace {
@@ -60,12 +64,20 @@ std::vector<tagPOINT> Star(int n)
     return pts;
 }
 
+// Both renderers start from opaque white, so that a translucent fill
+// blends onto the same pixels in both.
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+
 class OurRenderer {
 public:
-    OurRenderer() : m_image(MakeImage(kW, kH)), m_draw(MakeDraw(m_image.Get())) {}
+    OurRenderer() : m_image(MakeImage(kW, kH)), m_draw(MakeDraw(m_image.Get()))
+    {
+        std::fill(Bits()->pixels, Bits()->pixels + size_t(kW) * kH, kWhite);
+    }
 
     IDraw* Draw() { return m_draw.Get(); }
     IMGBITS* Bits() { return m_image->ImgGetBits(); }
+    BenchView View() { return OursView(m_image.Get()); }
 
     void Clip(const ClipRects& c)
     {
@@ -86,6 +98,8 @@ public:
     CairoRenderer()
         : m_surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kW, kH)), m_cr(cairo_create(m_surface))
     {
+        cairo_set_source_rgb(m_cr, 1, 1, 1);
+        cairo_paint(m_cr);
     }
     ~CairoRenderer()
     {
@@ -94,6 +108,7 @@ public:
     }
 
     cairo_t* Cr() { return m_cr; }
+    BenchView View() { return CairoView(m_surface); }
 
     void Clip(const ClipRects& c)
     {
@@ -125,8 +140,37 @@ void SetBytes(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * kW * kH * 4);
 }
 
+// One fill of the whole image under the clip set-up, by both, compared
+// once; the result is kept for the benchmark's other runs. Rectangle clips
+// cut both alike and an opaque fill is the colour itself, so opaque fills
+// must be identical. A translucent colour is blended by us in straight
+// alpha and by cairo from its premultiplied form, which rounds each channel
+// once more: one level apart at most.
+constexpr uint32_t kTranslucentChannel = 1;
+
+const std::string& FillAgreement(int entries, uint32_t colour)
+{
+    static std::map<std::pair<int, uint32_t>, std::string> results;
+    const auto key = std::make_pair(entries, colour);
+    if (const auto found = results.find(key); found != results.end())
+        return found->second;
+    OurRenderer ours;
+    CairoRenderer cairo;
+    ours.Clip(ClipsFor(entries));
+    cairo.Clip(ClipsFor(entries));
+    ours.Draw()->DrawSetFillColor(colour);
+    cairo.SetColour(colour);
+    ours.Draw()->DrawFillRect(RECT{0, 0, kW - 1, kH - 1});
+    cairo_rectangle(cairo.Cr(), 0, 0, kW, kH);
+    cairo_fill(cairo.Cr());
+    const uint32_t channel = (colour >> 24) == 0xFF ? 0 : kTranslucentChannel;
+    return results[key] = Disagreement(ours.View(), cairo.View(), BenchTolerance{channel, 0.0});
+}
+
 void BM_FillOurs(benchmark::State& state, uint32_t colour)
 {
+    if (!BenchAgrees(state, FillAgreement(int(state.range(0)), colour)))
+        return;
     OurRenderer r;
     r.Clip(ClipsFor(int(state.range(0))));
     r.Draw()->DrawSetFillColor(colour);
@@ -140,6 +184,8 @@ void BM_FillOurs(benchmark::State& state, uint32_t colour)
 
 void BM_FillCairo(benchmark::State& state, uint32_t colour)
 {
+    if (!BenchAgrees(state, FillAgreement(int(state.range(0)), colour)))
+        return;
     CairoRenderer c;
     c.Clip(ClipsFor(int(state.range(0))));
     c.SetColour(colour);
@@ -161,7 +207,9 @@ BENCHMARK(BM_SolidFill_Cairo)->Arg(0)->Arg(1)->Arg(16)->Unit(benchmark::kMicrose
 BENCHMARK(BM_AlphaFill_Ours)->Arg(0)->Arg(1)->Arg(16)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AlphaFill_Cairo)->Arg(0)->Arg(1)->Arg(16)->Unit(benchmark::kMicrosecond);
 
-// Opaque fill of the whole image against memset of the same buffer.
+// Opaque fill of the whole image against memset of the same buffer: the
+// memory's bandwidth, not a picture, so only our side (the checked opaque
+// fill) draws one.
 void BM_OpaqueFillBandwidth_Ours(benchmark::State& state) { BM_FillOurs(state, kOpaque); }
 void BM_OpaqueFillBandwidth_Memset(benchmark::State& state)
 {
@@ -177,9 +225,65 @@ void BM_OpaqueFillBandwidth_Memset(benchmark::State& state)
 BENCHMARK(BM_OpaqueFillBandwidth_Ours)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpaqueFillBandwidth_Memset)->Unit(benchmark::kMicrosecond);
 
+// The one-bit mask cairo makes of the ring: an A1 surface filled without
+// anti-aliasing by the even-odd rule.
+cairo_surface_t* CairoStencil(const std::vector<tagPOINT>& pts)
+{
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A1, kW, kH);
+    cairo_t* cr = cairo_create(mask);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_move_to(cr, pts[0].x, pts[0].y);
+    for (size_t k = 1; k < pts.size(); ++k)
+        cairo_line_to(cr, pts[k].x, pts[k].y);
+    cairo_fill(cr);
+    cairo_surface_flush(mask);
+    cairo_destroy(cr);
+    return mask;
+}
+
+// Both masks of the ring of n vertices as pictures (set bits black) and
+// compared once; the result is kept for the benchmark's other runs. Ours
+// takes a crossing's column by truncating x0 + (y - y0) * dx / dy and sets
+// both columns that end a span, cairo sets the pixels whose centres lie
+// inside: a pixel on the outline may fall either way, and a spike thinner
+// than a pixel (the rings of 10,000 vertices are all spikes) is up to three
+// columns wide in ours. So edges reach three pixels, and of those edge
+// pixels 7 % (100 vertices) to 27 % (10,000) differ on these rings.
+constexpr double kStencilEdgeShare = 0.35;
+constexpr int32_t kStencilEdgeReach = 3;
+
+const std::string& StencilAgreement(int n)
+{
+    static std::map<int, std::string> results;
+    if (const auto found = results.find(n); found != results.end())
+        return found->second;
+    BenchCore core;
+    const std::vector<tagPOINT> pts = Star(n);
+    const RECT all{0, 0, kW - 1, kH - 1};
+    ObjRef<IStencil> ours(MakeStencilPoly(&all, pts.data(), uint32_t(pts.size())));
+    cairo_surface_t* mask = CairoStencil(pts);
+    const auto* words = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(mask));
+    const size_t stride = size_t(cairo_image_surface_get_stride(mask)) / 4;
+    constexpr uint32_t kSet = 0xFF000000u;
+    std::vector<uint32_t> ourPixels(size_t(kW) * kH), cairoPixels(size_t(kW) * kH);
+    for (int32_t y = 0; y < kH; ++y)
+        for (int32_t x = 0; x < kW; ++x) {
+            const size_t at = size_t(y) * kW + size_t(x);
+            ourPixels[at] = ours->StencilTestPoint(x, y) ? kSet : kWhite;
+            // A1 pixels are bits of native 32-bit words, the first pixel lowest.
+            cairoPixels[at] = (words[size_t(y) * stride + size_t(x) / 32] >> (x % 32)) & 1 ? kSet : kWhite;
+        }
+    cairo_surface_destroy(mask);
+    return results[n] = Disagreement(PlainView(ourPixels.data(), kW, kH), PlainView(cairoPixels.data(), kW, kH),
+                                     BenchTolerance{0, kStencilEdgeShare, kStencilEdgeReach});
+}
+
 // A stencil over the whole image with one ring filled.
 void BM_Stencil_Ours(benchmark::State& state)
 {
+    if (!BenchAgrees(state, StencilAgreement(int(state.range(0)))))
+        return;
     BenchCore core;
     const std::vector<tagPOINT> pts = Star(int(state.range(0)));
     const RECT all{0, 0, kW - 1, kH - 1};
@@ -190,23 +294,15 @@ void BM_Stencil_Ours(benchmark::State& state)
     }
 }
 
-// The same one-bit mask made by cairo: an A1 surface filled without
-// anti-aliasing by the even-odd rule.
+// The same one-bit mask made by cairo.
 void BM_Stencil_Cairo(benchmark::State& state)
 {
+    if (!BenchAgrees(state, StencilAgreement(int(state.range(0)))))
+        return;
     const std::vector<tagPOINT> pts = Star(int(state.range(0)));
     for (auto _ : state) {
-        cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A1, kW, kH);
-        cairo_t* cr = cairo_create(mask);
-        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        cairo_move_to(cr, pts[0].x, pts[0].y);
-        for (size_t k = 1; k < pts.size(); ++k)
-            cairo_line_to(cr, pts[k].x, pts[k].y);
-        cairo_fill(cr);
-        cairo_surface_flush(mask);
+        cairo_surface_t* mask = CairoStencil(pts);
         benchmark::DoNotOptimize(cairo_image_surface_get_data(mask));
-        cairo_destroy(cr);
         cairo_surface_destroy(mask);
     }
 }
@@ -222,15 +318,73 @@ int64_t ProbeCount()
     return int64_t((kW + kProbeStep - 1) / kProbeStep) * ((kH + kProbeStep - 1) / kProbeStep);
 }
 
-void BM_ClipTest_Ours(benchmark::State& state)
+// The clip of a clip-test scene: rectangle entries, or (argument 100) the
+// ring of 100 vertices.
+void ClipOurs(OurRenderer& r, int scene)
 {
-    OurRenderer r;
-    const std::vector<tagPOINT> star = Star(100);
-    if (state.range(0) == 100) {
+    if (scene == 100) {
+        const std::vector<tagPOINT> star = Star(100);
         r.Draw()->DrawClipPolygon(star.data(), int32_t(star.size()));
     } else {
-        r.Clip(ClipsFor(int(state.range(0))));
+        r.Clip(ClipsFor(scene));
     }
+}
+
+void ClipCairo(CairoRenderer& c, int scene)
+{
+    if (scene == 100) {
+        const std::vector<tagPOINT> star = Star(100);
+        cairo_set_antialias(c.Cr(), CAIRO_ANTIALIAS_NONE);
+        cairo_move_to(c.Cr(), star[0].x, star[0].y);
+        for (size_t k = 1; k < star.size(); ++k)
+            cairo_line_to(c.Cr(), star[k].x, star[k].y);
+        cairo_clip(c.Cr());
+    } else {
+        c.Clip(ClipsFor(scene));
+    }
+}
+
+bool CairoInClip(CairoRenderer& c, int32_t x, int32_t y) { return cairo_in_clip(c.Cr(), x + 0.5, y + 0.5) != 0; }
+
+// Every probe answered by both and compared once; the result is kept for
+// the benchmark's other runs. Rectangle clips must answer alike. The ring's
+// outline is placed by the two as their fills place it (see the stencils
+// above), so a probe may be answered differently only where cairo's answer
+// changes within the stencils' edge reach of it.
+const std::string& ClipAgreement(int scene)
+{
+    static std::map<int, std::string> results;
+    if (const auto found = results.find(scene); found != results.end())
+        return found->second;
+    OurRenderer ours;
+    CairoRenderer cairo;
+    ClipOurs(ours, scene);
+    ClipCairo(cairo, scene);
+    std::string& result = results[scene];
+    for (int32_t y = 0; y < kH; y += kProbeStep)
+        for (int32_t x = 0; x < kW; x += kProbeStep) {
+            const bool theirs = CairoInClip(cairo, x, y);
+            if (ours.Draw()->DrawClipTestPoint(x, y) == theirs)
+                continue;
+            bool edge = false;
+            const int32_t reach = scene == 100 ? kStencilEdgeReach : 0;
+            for (int32_t j = -reach; j <= reach; ++j)
+                for (int32_t i = -reach; i <= reach; ++i)
+                    edge = edge || CairoInClip(cairo, x + i, y + j) != theirs;
+            if (!edge) {
+                result = "the probe at (" + std::to_string(x) + ", " + std::to_string(y) + ") is answered differently";
+                return result;
+            }
+        }
+    return result;
+}
+
+void BM_ClipTest_Ours(benchmark::State& state)
+{
+    if (!BenchAgrees(state, ClipAgreement(int(state.range(0)))))
+        return;
+    OurRenderer r;
+    ClipOurs(r, int(state.range(0)));
     for (auto _ : state) {
         int inside = 0;
         for (int32_t y = 0; y < kH; y += kProbeStep)
@@ -244,17 +398,10 @@ void BM_ClipTest_Ours(benchmark::State& state)
 
 void BM_ClipTest_Cairo(benchmark::State& state)
 {
+    if (!BenchAgrees(state, ClipAgreement(int(state.range(0)))))
+        return;
     CairoRenderer c;
-    const std::vector<tagPOINT> star = Star(100);
-    if (state.range(0) == 100) {
-        cairo_set_antialias(c.Cr(), CAIRO_ANTIALIAS_NONE);
-        cairo_move_to(c.Cr(), star[0].x, star[0].y);
-        for (size_t k = 1; k < star.size(); ++k)
-            cairo_line_to(c.Cr(), star[k].x, star[k].y);
-        cairo_clip(c.Cr());
-    } else {
-        c.Clip(ClipsFor(int(state.range(0))));
-    }
+    ClipCairo(c, int(state.range(0)));
     for (auto _ : state) {
         int inside = 0;
         for (int32_t y = 0; y < kH; y += kProbeStep)

@@ -8,7 +8,9 @@
 #include FT_FREETYPE_H
 #include FT_CACHE_H
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include <panekit/fonts/IFTFont.h>
 #include <panekit/fonts/IIntFontMgr.h>
 
+#include "BenchAgree.h"
 #include "BenchCore.h"
 
 namespace {
@@ -64,6 +67,8 @@ public:
         m_master = DbInitMasterList();
         MakeIntFontMgr();
         m_image = MakeImage(kWidth, kHeight);
+        IMGBITS* b = m_image->ImgGetBits();
+        std::fill(b->pixels, b->pixels + size_t(kWidth) * kHeight, 0xFFFFFFFFu);
         m_draw = MakeDraw(m_image);
     }
     ~Fonts()
@@ -78,6 +83,7 @@ public:
         pgp[hPaletteMgr] = nullptr;
     }
     IDraw* Draw() { return m_draw; }
+    BenchView View() { return OursView(m_image); }
 
 private:
     BenchCore m_core;
@@ -86,30 +92,29 @@ private:
     IDraw* m_draw;
 };
 
-void BM_RendererText(benchmark::State& state)
-{
-    const int32_t size = int32_t(state.range(0));
-    const bool warm = state.range(1) != 0;
-    Fonts fonts;
-    IDraw* draw = fonts.Draw();
-    draw->DrawSetFont(u"DejaVuSans.ttf", size * 5 / 4, 0, false, false);
-    draw->DrawSetTextColor(0xFF202020);
-    auto* face = static_cast<IMObject*>(pgp[hIntFontMgr]->Msg(MSG_IntFontGet, const_cast<char16_t*>(u"DejaVuSans.ttf")));
-    const std::vector<std::u16string> lines = Paragraph(size);
-    auto drawAll = [&] {
-        for (size_t i = 0; i < lines.size(); ++i) {
-            draw->DrawText(0, LineY(i, size), lines[i].c_str());
-        }
-    };
-    if (warm)
-        drawAll();
-    for (auto _ : state) {
-        if (!warm)
-            face->Msg(MSG_IntFaceFlush, nullptr);
-        drawAll();
+// The renderer set up to draw the paragraph at a size.
+class OurText {
+public:
+    explicit OurText(int32_t size) : m_size(size), m_lines(Paragraph(size))
+    {
+        m_fonts.Draw()->DrawSetFont(u"DejaVuSans.ttf", size * 5 / 4, 0, false, false);
+        m_fonts.Draw()->DrawSetTextColor(kTextPixel);
+        m_face = static_cast<IMObject*>(pgp[hIntFontMgr]->Msg(MSG_IntFontGet, const_cast<char16_t*>(u"DejaVuSans.ttf")));
     }
-    state.counters["glyphs/s"] = benchmark::Counter(double(kParagraph), benchmark::Counter::kIsIterationInvariantRate);
-}
+    void DrawAll()
+    {
+        for (size_t i = 0; i < m_lines.size(); ++i)
+            m_fonts.Draw()->DrawText(0, LineY(i, m_size), m_lines[i].c_str());
+    }
+    void Flush() { m_face->Msg(MSG_IntFaceFlush, nullptr); }
+    BenchView View() { return m_fonts.View(); }
+
+private:
+    Fonts m_fonts;
+    int32_t m_size;
+    std::vector<std::u16string> m_lines;
+    IMObject* m_face = nullptr;
+};
 
 FT_Error OpenFace(FTC_FaceID, FT_Library library, FT_Pointer, FT_Face* face)
 {
@@ -131,33 +136,39 @@ inline uint32_t Over(uint32_t dst, uint32_t a)
     return out;
 }
 
-void BM_EngineCacheBlit(benchmark::State& state)
-{
-    const int32_t size = int32_t(state.range(0));
-    const bool warm = state.range(1) != 0;
-    FT_Library library = nullptr;
-    FT_Init_FreeType(&library);
-    FTC_Manager manager = nullptr;
-    FTC_Manager_New(library, 0, 0, 0, OpenFace, nullptr, &manager);
-    FTC_SBitCache sbits = nullptr;
-    FTC_SBitCache_New(manager, &sbits);
-    FTC_CMapCache cmaps = nullptr;
-    FTC_CMapCache_New(manager, &cmaps);
-    FTC_ImageTypeRec type{};
-    type.face_id = FTC_FaceID(1);
-    type.width = 0;
-    type.height = FT_UInt(size);
-    type.flags = FT_LOAD_DEFAULT;
-    std::vector<uint32_t> pixels(size_t(kWidth) * kHeight, 0xFFFFFFFF);
-    const std::vector<std::u16string> lines = Paragraph(size);
-    auto drawAll = [&] {
-        for (size_t i = 0; i < lines.size(); ++i) {
+// The engine's small-bitmap cache and a plain blending loop, drawing into a
+// white buffer stored bottom-up as our images are.
+class EngineText {
+public:
+    explicit EngineText(int32_t size)
+        : m_size(size), m_lines(Paragraph(size)), m_pixels(size_t(kWidth) * kHeight, 0xFFFFFFFF)
+    {
+        FT_Init_FreeType(&m_library);
+        FTC_Manager_New(m_library, 0, 0, 0, OpenFace, nullptr, &m_manager);
+        FTC_SBitCache_New(m_manager, &m_sbits);
+        FTC_CMapCache_New(m_manager, &m_cmaps);
+        m_type.face_id = FTC_FaceID(1);
+        m_type.width = 0;
+        m_type.height = FT_UInt(size);
+        m_type.flags = FT_LOAD_DEFAULT;
+    }
+    ~EngineText()
+    {
+        FTC_Manager_Done(m_manager);
+        FT_Done_FreeType(m_library);
+    }
+    EngineText(const EngineText&) = delete;
+    EngineText& operator=(const EngineText&) = delete;
+
+    void DrawAll()
+    {
+        for (size_t i = 0; i < m_lines.size(); ++i) {
             int32_t penX = 0;
-            const int32_t baseline = LineY(i, size);
-            for (char16_t c : lines[i]) {
-                const FT_UInt index = FTC_CMapCache_Lookup(cmaps, type.face_id, 0, c);
+            const int32_t baseline = LineY(i, m_size);
+            for (char16_t c : m_lines[i]) {
+                const FT_UInt index = FTC_CMapCache_Lookup(m_cmaps, m_type.face_id, 0, c);
                 FTC_SBit sbit = nullptr;
-                if (FTC_SBitCache_Lookup(sbits, &type, index, &sbit, nullptr))
+                if (FTC_SBitCache_Lookup(m_sbits, &m_type, index, &sbit, nullptr))
                     continue;
                 const int32_t left = penX + sbit->left;
                 const int32_t top = baseline - sbit->top;
@@ -165,7 +176,7 @@ void BM_EngineCacheBlit(benchmark::State& state)
                     const int32_t y = top + r;
                     if (y < 0 || y >= int32_t(kHeight))
                         continue;
-                    uint32_t* row = pixels.data() + size_t(kHeight - 1 - uint32_t(y)) * kWidth;
+                    uint32_t* row = m_pixels.data() + size_t(kHeight - 1 - uint32_t(y)) * kWidth;
                     const uint8_t* cov = sbit->buffer + size_t(r) * size_t(sbit->pitch);
                     for (int32_t col = 0; col < sbit->width; ++col) {
                         const int32_t x = left + col;
@@ -176,18 +187,59 @@ void BM_EngineCacheBlit(benchmark::State& state)
                 penX += sbit->xadvance;
             }
         }
-    };
+    }
+    void Flush() { FTC_Manager_Reset(m_manager); }
+    BenchView View() const
+    {
+        return {m_pixels.data() + size_t(kHeight - 1) * kWidth, -ptrdiff_t(kWidth), int32_t(kWidth), int32_t(kHeight)};
+    }
+
+private:
+    int32_t m_size;
+    std::vector<std::u16string> m_lines;
+    std::vector<uint32_t> m_pixels;
+    FT_Library m_library = nullptr;
+    FTC_Manager m_manager = nullptr;
+    FTC_SBitCache m_sbits = nullptr;
+    FTC_CMapCache m_cmaps = nullptr;
+    FTC_ImageTypeRec m_type{};
+};
+
+// The paragraph drawn once by both and compared; the result is kept for
+// the benchmark's other runs. Both take the same hinted glyph bitmaps at
+// the same pen positions and blend them in straight alpha.
+constexpr uint32_t kTextChannel = 0;
+constexpr double kTextEdgeShare = 0.0;
+
+const std::string& TextAgreement(int32_t size)
+{
+    static std::map<int32_t, std::string> results;
+    if (const auto found = results.find(size); found != results.end())
+        return found->second;
+    OurText ours(size);
+    EngineText engine(size);
+    ours.DrawAll();
+    engine.DrawAll();
+    return results[size] = Disagreement(ours.View(), engine.View(), BenchTolerance{kTextChannel, kTextEdgeShare});
+}
+
+template <class Text>
+void BM_Text(benchmark::State& state)
+{
+    const int32_t size = int32_t(state.range(0));
+    const bool warm = state.range(1) != 0;
+    if (!BenchAgrees(state, TextAgreement(size)))
+        return;
+    Text text(size);
     if (warm)
-        drawAll();
+        text.DrawAll();
     for (auto _ : state) {
         if (!warm)
-            FTC_Manager_Reset(manager);
-        drawAll();
-        benchmark::DoNotOptimize(pixels.data());
+            text.Flush();
+        text.DrawAll();
+        benchmark::ClobberMemory();
     }
     state.counters["glyphs/s"] = benchmark::Counter(double(kParagraph), benchmark::Counter::kIsIterationInvariantRate);
-    FTC_Manager_Done(manager);
-    FT_Done_FreeType(library);
 }
 
 void Sizes(benchmark::internal::Benchmark* b)
@@ -200,6 +252,6 @@ void Sizes(benchmark::internal::Benchmark* b)
 
 }  // namespace
 
-BENCHMARK(BM_RendererText)->Apply(Sizes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EngineCacheBlit)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Text, OurText)->Name("BM_RendererText")->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Text, EngineText)->Name("BM_EngineCacheBlit")->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -112,6 +112,25 @@ int64_t FirstReaching(int64_t start, int64_t least, int64_t step)
     return start + (least - start + step - 1) / step * step;
 }
 
+// Gathers the source pixels row[cols[i]] of n destination columns into out.
+// Where the image shrinks by a whole number (step, 0 otherwise) the columns
+// lie step apart, and the halving and the copy that are met most read them
+// by a fixed stride, which the compiler turns into vector loads, instead of
+// through the column table.
+void GatherColumns(const uint32_t* row, const int32_t* cols, size_t n, int64_t step, uint32_t* out)
+{
+    const uint32_t* from = row + cols[0];
+    if (step == 1) {
+        std::copy(from, from + n, out);
+    } else if (step == 2) {
+        for (size_t i = 0; i < n; ++i)
+            out[i] = from[2 * i];
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            out[i] = row[cols[i]];
+    }
+}
+
 }  // namespace
 
 // An inclusive rectangle in 64 bits, so that offsets and sizes made from
@@ -270,6 +289,7 @@ void CDrawI::ScaledBlit(IImage* image, const BlitRect& dest, const BlitRect* src
     // A source row is gathered once and drawn on every destination row
     // that shows it.
     const size_t n = m_blitColumns.size();
+    const int64_t step = sw % dw == 0 ? sw / dw : 0;
     m_blitRow.resize(std::max(m_blitRow.size(), n));
     const int32_t* cols = m_blitColumns.data();
     int64_t gathered = -1;
@@ -287,8 +307,7 @@ void CDrawI::ScaledBlit(IImage* image, const BlitRect& dest, const BlitRect* src
                 for (int64_t c = cols[0]; c <= cols[n - 1]; c += kLinePixels)
                     __builtin_prefetch(nextRow + c);
             }
-            for (size_t i = 0; i < n; ++i)
-                m_blitRow[i] = srcRow[cols[i]];
+            GatherColumns(srcRow, cols, n, step, m_blitRow.data());
             gathered = row;
         }
         out.Run(y, first, x1, m_blitRow.data());

@@ -68,6 +68,10 @@ TEST_F(ImageBlitTest, ScaledBlitTakesTheNearestSourcePixel)
         {"a part of the source", RECT{0, 0, 11, 9}, RECT{1, 1, 2, 2}},
         {"a source partly outside the image", RECT{0, 0, 7, 7}, RECT{-2, -1, 5, 4}},
         {"no destination: the whole image", std::nullopt, std::nullopt},
+        {"same size, past the right", RECT{9, 0, 12, 2}, std::nullopt},
+        {"every other column, cut at the left", RECT{-1, 0, 0, 2}, std::nullopt},
+        {"every other column of a source past both sides", RECT{0, 0, 3, 2}, RECT{-2, 0, 5, 2}},
+        {"every third column of a source past the left", RECT{0, 0, 2, 2}, RECT{-3, 0, 5, 2}},
         {"vast destination", RECT{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, std::nullopt},
         {"vast source", RECT{0, 0, 11, 9}, RECT{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}},
     };
