@@ -759,15 +759,15 @@ void* CWindowM::OnPaintFrame()
 {
     if (!m_image)
         return IM_RTN_NOTHING;
-    if (m_styledFrame) {
-        if (IMObject* style = pgp[hUIStyleMgr]) {
-            struct {
-                IMObject* control;
-                RECT* rect;
-                uint32_t flags;
-            } back{this, &m_rect, kStyleBackFlag};
-            style->Msg(MSG_UIStylePaintCtlBack, &back);
-        }
+    // Every window's background is the style's window part, framed by the
+    // system or by the framework alike.
+    if (IMObject* style = pgp[hUIStyleMgr]) {
+        struct {
+            IMObject* control;
+            RECT* rect;
+            uint32_t flags;
+        } back{this, &m_rect, kStyleBackFlag};
+        style->Msg(MSG_UIStylePaintCtlBack, &back);
     }
     m_image->ImgLockUpdate();
     if (DbHasSL())
