@@ -76,11 +76,12 @@ TEST_F(TemplateWindow, LabelsAGroupBoxAndAnImagePaintInTheWindow)
     m_win->Msg(MSG_WinLayout, nullptr);
     IImage* img = WinImage();
     ASSERT_NE(img, nullptr);
-    // What the background must look like: the window part's gradient drawn
-    // over the pixels the window holds now.
+    // What the background must look like: the window part's gradient, stored
+    // as it is whatever the window held before.
     ObjRef<IImage> expected(MakeImage(img));
     ObjRef<IDraw> ref(MakeDraw(expected.Get()));
     const RECT* winRect = m_win->CtlGetRect();
+    ref->DrawSetBlending(false);
     ref->DrawGradient(0, style->UIStyleGetColor(UIE_WINDOW, 0, 3), style->UIStyleGetColor(UIE_WINDOW, 0, 4), *winRect);
     m_win->Msg(MSG_WinPaintFrame, nullptr);
 
@@ -124,4 +125,23 @@ TEST_F(TemplateWindow, AWindowTemplateMakesAWindowHoldingItsControls)
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(child->DbId(), 7u);
     AsView<IWindow>(made)->WinClose();
+}
+
+TEST_F(TemplateWindow, SelectingASetRepaintsEveryWindowInIt)
+{
+    auto* style = GPObj<IUIStyleMgr>(hUIStyleMgr);
+    m_win->Msg(MSG_WinLayout, nullptr);
+    style->UIStyleSelect(u"Default");
+    IImage* img = WinImage();
+    ASSERT_NE(img, nullptr);
+    const RECT r = *m_win->CtlGetRect();
+    const uint32_t dark = Px(img, r.left + 5, r.top + 5);
+    style->UIStyleSelect(u"Light Blue");
+    const uint32_t light = Px(img, r.left + 5, r.top + 5);
+    EXPECT_NE(light, dark);
+    // Light Blue's window part starts from a pale blue-white.
+    EXPECT_GT((light >> 16) & 0xFF, 0xC0u);
+    EXPECT_GT(light & 0xFF, 0xC0u);
+    style->UIStyleSelect(u"Default");
+    EXPECT_EQ(Px(img, r.left + 5, r.top + 5), dark);
 }

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "KvCoreFixture.h"
@@ -53,6 +54,25 @@ public:
         return nullptr;
     }
     std::vector<MSGS_DrawLine> lines;
+};
+
+// A renderer stand-in whose texts all measure 30 by 10 and that keeps where
+// each text was drawn.
+class TextRecorder : public IDraw {
+public:
+    void* Msg(uint32_t id, void* parm) override
+    {
+        if (id == MSG_DrawTextSize) {
+            *static_cast<MSGS_DrawTextSize*>(parm)->out = SIZE{30, 10};
+            return MsgParm(1);
+        }
+        if (id == MSG_DrawText) {
+            const auto* m = static_cast<MSGS_DrawText*>(parm);
+            at.push_back({m->x, m->y});
+        }
+        return nullptr;
+    }
+    std::vector<std::pair<int32_t, int32_t>> at;
 };
 
 bool Same(const RECT& a, const RECT& b)
@@ -384,5 +404,51 @@ TEST_F(UIStyle, GroupBoxFrameIsPlainInLightBlueAndRoundedInDefault)
         EXPECT_EQ(Px(20, 37), line) << "bottom edge";
         EXPECT_EQ(Px(2, 37) == line, c.squareCorner) << "corner";
         EXPECT_EQ(Px(20, 20), 0xFF000000u) << "inside";
+    }
+}
+
+TEST_F(UIStyle, TextsAndRowsAdvanceTheCursors)
+{
+    TextRecorder rec;
+    auto* host = new Host(nullptr, RECT{100, 50, 300, 70});
+    owned.push_back(host);
+    host->Msg(MSG_CtlSetDraw, &rec);
+    EXPECT_EQ(style->UIStyleBeginPaint(host, UIE_TREEROW), 8);
+    // Each line continues from the cursors the one before it left.
+    const struct Case {
+        uint32_t align;
+        int32_t x, answer;
+    } cases[] = {
+        {UIALIGN_LEFT, 108, 148}, {UIALIGN_RIGHT, 270, 260}, {UIALIGN_CENTER, 185, 215}, {UIALIGN_TIGHT, 140, 183},
+        {UIALIGN_RIGHT, 230, 220},
+    };
+    for (const Case& c : cases) {
+        rec.at.clear();
+        EXPECT_EQ(style->UIStylePaintText(0, u"x", c.align), c.answer) << c.align;
+        ASSERT_EQ(rec.at.size(), 1u);
+        EXPECT_EQ(rec.at[0].first, c.x) << c.align;
+        EXPECT_EQ(rec.at[0].second, 65) << c.align;   // centred on the baseline
+    }
+
+    const struct Row {
+        bool tree;
+        uint32_t level;
+        uint8_t expandable, showImage;
+        int32_t x;
+    } rows[] = {
+        {true, 2, 0, 0, 178}, {true, 0, 0, 0, 136}, {true, 2, 1, 0, 180}, {false, 0, 0, 1, 140}, {false, 0, 0, 0, 116},
+    };
+    for (const Row& r : rows) {
+        style->UIStyleBeginPaint(host, UIE_TREEROW);
+        rec.at.clear();
+        if (r.tree) {
+            MSGS_UIStylePaintTreeRow m{0, 0, r.level, r.expandable, 0, u"row"};
+            style->Msg(MSG_UIStylePaintTreeRow, &m);
+        } else {
+            MSGS_UIStylePaintListRow m{0, 0, r.showImage, nullptr, 0, u"row"};
+            style->Msg(MSG_UIStylePaintListRow, &m);
+        }
+        ASSERT_EQ(rec.at.size(), 1u);
+        EXPECT_EQ(rec.at[0].first, r.x) << r.tree << " " << r.level;
     }
 }
