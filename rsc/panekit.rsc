@@ -21,6 +21,63 @@ IMAGE 74 "hround4w.png"
 IMAGE 75 "hround5w.png"
 IMAGE 76 "hround6w.png"
 
+// Pictures of the user interface: caption buttons, check and radio marks,
+// drives and folders, tree expanders, scroll arrows and page orientations.
+IMAGE 2 "close.bmp"
+IMAGE 8 "chkno.bmp"
+IMAGE 9 "chkyes.bmp"
+IMAGE 10 "rbtnno.bmp"
+IMAGE 11 "rbtnyes.bmp"
+IMAGE 12 "folder.bmp"
+IMAGE 13 "uplevel.png"
+IMAGE 19 "logo.bmp"
+IMAGE 22 "portrait.ico"
+IMAGE 23 "lndscape.ico"
+IMAGE 24 "floppy.bmp"
+IMAGE 25 "cdrom.bmp"
+IMAGE 26 "network.bmp"
+IMAGE 27 "disk.bmp"
+IMAGE 28 "nestp.png"
+IMAGE 29 "nestm.png"
+IMAGE 31 "verify.png"
+IMAGE 33 "minimize.bmp"
+IMAGE 34 "cmenubkgnd.png"
+IMAGE 39 "domax.ico"
+IMAGE 40 "dounmax.ico"
+IMAGE 42 "rbedit.ico"
+IMAGE 44 "markitem.png"
+IMAGE 67 "cmenubkgnd2.png"
+IMAGE 78 "UpArrow.png"
+IMAGE 79 "DownArrow.png"
+IMAGE 91 "LeftArrow.png"
+IMAGE 92 "RightArrow.png"
+IMAGE 1502 "DarkCkNo.png"
+IMAGE 1503 "DarkCkYes.png"
+IMAGE 1504 "DarkRbNo.png"
+IMAGE 1505 "DarkRbYes.png"
+
+// Texts of the standard dialogs and the caption buttons.
+*403 Version: 
+*416 Open
+*417 Create
+*418 Save
+*419 Rename 
+*420 Open File
+*421 Create New File
+*422 Save File As
+*423 Rename File
+*424 Switch to File (Open new file and close old file)
+*425 About Marblenote
+*426 About Marblenote Home Edition
+*428 About Korvane
+*430 0-All Files
+*431 0+All Drawings
+*450 Document Properties: %1
+*460 Close
+*461 Maximize
+*462 Minimize
+*485 Restore Down
+
 // The bidirectional class of every UTF-16 code unit.
 DATA 90 "bidiclass.dat"
 

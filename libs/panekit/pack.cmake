@@ -44,4 +44,21 @@ add_custom_command(OUTPUT ${panekit_round_images}
   VERBATIM)
 list(APPEND panekit_pack_files ${panekit_round_images})
 
+# The small pictures of the user interface, drawn by kvicons.
+set(panekit_icon_dir ${CMAKE_CURRENT_BINARY_DIR}/icon_images)
+set(panekit_icon_images "")
+foreach(name close.bmp minimize.bmp domax.ico dounmax.ico chkno.bmp chkyes.bmp rbtnno.bmp rbtnyes.bmp
+    DarkCkNo.png DarkCkYes.png DarkRbNo.png DarkRbYes.png folder.bmp uplevel.png logo.bmp portrait.ico
+    lndscape.ico floppy.bmp cdrom.bmp network.bmp disk.bmp nestp.png nestm.png verify.png cmenubkgnd.png
+    cmenubkgnd2.png rbedit.ico markitem.png UpArrow.png DownArrow.png LeftArrow.png RightArrow.png)
+  list(APPEND panekit_icon_images ${panekit_icon_dir}/${name})
+endforeach()
+add_custom_command(OUTPUT ${panekit_icon_images}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${panekit_icon_dir}
+  COMMAND kvicons ${panekit_icon_dir}
+  DEPENDS kvicons
+  COMMENT "Drawing the pictures of the user interface"
+  VERBATIM)
+list(APPEND panekit_pack_files ${panekit_icon_images})
+
 kv_add_pack(panekit panekit ${CMAKE_SOURCE_DIR}/rsc FILES ${panekit_pack_files})

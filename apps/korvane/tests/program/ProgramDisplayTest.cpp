@@ -133,24 +133,31 @@ TEST(ProgramDisplay, MapsAPaintedMainWindowAndEndsWithZeroWhenItIsClosed)
 
     // The window shows the program's image. The screen is painted white
     // under it and the window is told to repaint: what comes back is the
-    // program's own image, opaque black all over.
-    auto allBlack = [&](bool want) {
+    // program's own image, the style's window background: a grey gradient
+    // running darker from the top row to the bottom row, nowhere white.
+    auto ownImage = [&]() {
         XImage* img = XGetImage(d, w, 0, 0, unsigned(attrs.width), unsigned(attrs.height), AllPlanes, ZPixmap);
         if (!img)
             return false;
-        bool same = true;
-        for (int y = 0; y < attrs.height && same; y += 7)
-            for (int x = 0; x < attrs.width && same; x += 7)
-                same = ((XGetPixel(img, x, y) & 0xFFFFFF) == 0) == want;
+        bool grey = true;
+        for (int y = 0; y < attrs.height && grey; y += 7) {
+            for (int x = 0; x < attrs.width && grey; x += 7) {
+                const unsigned long p = XGetPixel(img, x, y) & 0xFFFFFF;
+                const unsigned long r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
+                grey = r == g && g == b && p != 0xFFFFFF;
+            }
+        }
+        const unsigned long top = XGetPixel(img, 0, 0) & 0xFF;
+        const unsigned long bottom = XGetPixel(img, 0, attrs.height - 1) & 0xFF;
         XDestroyImage(img);
-        return same;
+        return grey && top > bottom;
     };
     XSetWindowBackground(d, w, WhitePixel(d, DefaultScreen(d)));
     XClearArea(d, w, 0, 0, 0, 0, True);
     XSync(d, False);
     bool painted = false;
     while (!painted && Clock::now() < until) {
-        painted = allBlack(true);
+        painted = ownImage();
         if (!painted)
             std::this_thread::sleep_for(kStep);
     }

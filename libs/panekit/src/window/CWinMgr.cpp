@@ -15,9 +15,11 @@
 #include "hostkit/KeyState.h"
 #include "hostkit/UiWake.h"
 #include "panekit/fonts/IIntFontMgr.h"
+#include "panekit/controls/IMakeMgr.h"
 #include "panekit/images/IImageMgr.h"
 #include "panekit/render/IDraw.h"
 #include "panekit/session/ISessionMgr.h"
+#include "panekit/style/IUIStyleMgr.h"
 #include "panekit/typeface/IFontMgr2.h"
 #include "panekit/window/IWindow.h"
 #include "window/WinState.h"
@@ -170,8 +172,10 @@ void CWinMgr::MakeManagers()
 {
     pgp[hSubscribe] = MakeSubscribe(nullptr);
     MakeSessionMgr();   // stores itself in slot 18
+    MakeUIStyleMgr();   // stores itself in slot 49
     MakeIntFontMgr();   // stores itself in slot 25
     MakeFontMgr2();     // stores itself in slot 36
+    MakeCMakeMgr();     // stores itself in slot 13
     pgp[hImageMgr] = MakeImageMgr();
     m_closeList = MakeArray(kCloseListEntry, kCloseListGrow, kCloseListAlign);
 }

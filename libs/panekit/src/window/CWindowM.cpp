@@ -759,15 +759,18 @@ void* CWindowM::OnPaintFrame()
 {
     if (!m_image)
         return IM_RTN_NOTHING;
-    if (m_styledFrame) {
-        if (IMObject* style = pgp[hUIStyleMgr]) {
-            struct {
-                IMObject* control;
-                RECT* rect;
-                uint32_t flags;
-            } back{this, &m_rect, kStyleBackFlag};
-            style->Msg(MSG_UIStylePaintCtlBack, &back);
-        }
+    // Every window's background is the style's window part, framed by the
+    // system or by the framework alike. It is stored as it is, not blended
+    // over the last frame: its alpha is the window's own.
+    if (IMObject* style = pgp[hUIStyleMgr]; style && m_renderer) {
+        struct {
+            IMObject* control;
+            RECT* rect;
+            uint32_t flags;
+        } back{this, &m_rect, kStyleBackFlag};
+        m_renderer->Msg(MSG_DrawSetBlending, MsgParmBool(false));
+        style->Msg(MSG_UIStylePaintCtlBack, &back);
+        m_renderer->Msg(MSG_DrawSetBlending, MsgParmBool(true));
     }
     m_image->ImgLockUpdate();
     if (DbHasSL())

@@ -1,0 +1,18 @@
+#pragma once
+// The template keyword makers of the controls (see IMakeMgr.h for the
+// calling convention): each reads its keyword's fields from the cursor and
+// makes its control under the parent the stack top points at. They share
+// their names with the factories of their controls.
+
+#include <basekit.h>
+
+#include "panekit/core/Export.h"
+
+PANEKIT_API IMObject* MakeWindow(const char16_t** cursor, IMObject** parentTop);
+PANEKIT_API IMObject* MakeLabelCtl(const char16_t** cursor, IMObject** parentTop);
+PANEKIT_API IMObject* MakeLabelCtl2(const char16_t** cursor, IMObject** parentTop);
+PANEKIT_API IMObject* MakeGroupBox(const char16_t** cursor, IMObject** parentTop);
+PANEKIT_API IMObject* MakeImageCtl(const char16_t** cursor, IMObject** parentTop);
+PANEKIT_API IMObject* MakeIconCtl(const char16_t** cursor, IMObject** parentTop);
+PANEKIT_API IMObject* MakeContainer(const char16_t** cursor, IMObject** parentTop);
+PANEKIT_API IMObject* MakeContainerEx(const char16_t** cursor, IMObject** parentTop);

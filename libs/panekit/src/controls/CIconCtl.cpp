@@ -1,0 +1,144 @@
+#include "controls/CIconCtl.h"
+
+#include "controls/MakerFields.h"
+#include "panekit/controls/ControlMakers.h"
+#include "panekit/render/IDraw.h"
+#include "panekit/style/IUIStyleMgr.h"
+#include "panekit/window/IWinMgr.h"
+
+IButtonCtl* MakeIconCtl(IMObject* parent, uint32_t id, const CTRLLOC* loc, const char16_t* imageName, bool isSwitch)
+{
+    if (!parent || !loc)
+        return nullptr;
+    return new CIconCtl(parent, id, *loc, imageName, isSwitch);
+}
+
+IMObject* MakeIconCtl(const char16_t** cursor, IMObject** parentTop)
+{
+    IMObject* parent = TopParent(parentTop);
+    const char16_t* c = cursor ? *cursor : nullptr;
+    uint32_t id = 0;
+    CTRLLOC loc{};
+    std::u16string name, option;
+    if (!parent || !TplIdLoc(&c, &id, &loc) || !TplString(&c, &name) || !TplWord(&c, &option))
+        return nullptr;
+    *cursor = c;
+    return MakeIconCtl(parent, id, &loc, name.c_str(), TplHasOption(option, u"SWITCH"));
+}
+
+CIconCtl::CIconCtl(IMObject* parent, uint32_t id, const CTRLLOC& loc, const char16_t* imageName, bool isSwitch)
+    : IButtonCtl(parent, id), m_switch(isSwitch ? 1 : 0)
+{
+    m_loc = loc;
+    if (imageName && *imageName)
+        m_picture = MakeImage(imageName);
+}
+
+CIconCtl::~CIconCtl()
+{
+    if (m_picture)
+        m_picture->Release();
+}
+
+void* CIconCtl::Msg(MSGDISPATCH)
+{
+    switch (MSGID) {
+    case MSG_DbOType: return MRTNVAL(DBOTYPE_ICON);
+    case MSG_CtlDraw: return OnIconDraw();
+    case MSG_CtlMouse: return OnIconMouse(MPPTR);
+    case MSG_BtnSetImage: return OnSetImage(MPPTR);
+    }
+    return MSGFWDBASE(CControl, MSGID);
+}
+
+void* CIconCtl::OnSetImage(MSGP)
+{
+    MPARMPTR(IImage*, image);
+    if (m_picture)
+        m_picture->Release();
+    m_picture = image ? MakeImage(image) : nullptr;
+    Changed();
+    return IM_RTN_NOTHING;
+}
+
+// Without a picture the icon still shows its background and border.
+void* CIconCtl::OnIconDraw()
+{
+    if (!m_shown || !m_laidOut)
+        return IM_RTN_NOTHING;
+    auto* style = GPObj<IUIStyleMgr>(hUIStyleMgr);
+    auto* draw = static_cast<IDraw*>(Msg(MSG_CtlGetDraw, nullptr));
+    if (!style || !draw)
+        return IM_RTN_NOTHING;
+    style->UIStyleBeginPaint(this, UIE_ICON);
+    style->UIStylePaintBack(m_state);
+    if (const IMGBITS* bits = m_picture ? m_picture->ImgGetBits() : nullptr) {
+        const int32_t w = int32_t(bits->width), h = int32_t(bits->height);
+        draw->DrawImage(m_picture, m_rect.left + (m_rect.right - m_rect.left - w + 1) / 2,
+                        m_rect.top + (m_rect.bottom - m_rect.top - h + 1) / 2);
+    }
+    style->UIStylePaintBorder(m_state);
+    style->UIStylePaintGlyph(m_state);
+    return IM_RTN_NOTHING;
+}
+
+void CIconCtl::Changed()
+{
+    Msg(MSG_CtlChanged, MsgParmBool(true));
+}
+
+void CIconCtl::Notify(bool down)
+{
+    if (!m_notify)
+        return;
+    MSGS_BtnNotify n{m_id, this, uint8_t(down ? 1 : 0)};
+    m_notify->Msg(MSG_BtnNotify, &n);
+}
+
+void* CIconCtl::OnIconMouse(MSGP)
+{
+    MPARMPTR(const MOUSEPKT*, p);
+    if (IMObject* mgr = pgp[hWinMgr])
+        mgr->Msg(MSG_WinMgrSetCursor, MsgParm(CSR_ARROW));
+    if (!p)
+        return IM_RTN_NOTHING;
+    // A latched switch answers only the press that lets it go.
+    if (m_switch && m_latched) {
+        if (p->code == MC_LDOWN) {
+            m_state = CTRLSTATE_HOVER;
+            Changed();
+            m_latched = 0;
+            Notify(false);
+        }
+        return IM_RTN_NOTHING;
+    }
+    switch (p->code) {
+    case MC_LDOWN:
+        m_state = CTRLSTATE_SELECTED;
+        Changed();
+        if (m_switch) {
+            m_latched = 1;
+            Notify(true);
+        }
+        break;
+    case MC_LUP:
+        if (!m_switch) {
+            m_state = CTRLSTATE_NORMAL;
+            Changed();
+            Notify(true);
+        }
+        break;
+    case MC_MOVE:
+        if (m_state != CTRLSTATE_HOVER) {
+            m_state = CTRLSTATE_HOVER;
+            Changed();
+        }
+        break;
+    case MC_LEAVE:
+        m_state = CTRLSTATE_NORMAL;
+        Changed();
+        break;
+    default: break;
+    }
+    return IM_RTN_NOTHING;
+}
