@@ -1103,7 +1103,11 @@ void* CWinMgr::OnActivateMain(MSGP)
     void* hwnd = HwndOf(w);
     if (hk::HostFocusWindow() == hwnd)
         return IM_RTN_FALSE;
+    // Brought to the front and given the keyboard, then ordered so that no
+    // document window stands above a dialog.
+    hk::HostRaiseWindow(hwnd);
     hk::HostSetInputFocus(hwnd);
+    m_stack.ToTop(w);
     MSGS_WinMgrRaise raise{static_cast<IWindow*>(w), kRaiseActivate};
     OnRaiseWindow(&raise);
     return IM_RTN_TRUE;

@@ -645,3 +645,17 @@ TEST_F(WinMgrServices, AMonitorChangeIsCountedForTheTable)
     RECT* table = nullptr;
     EXPECT_EQ(reinterpret_cast<intptr_t>(Mgr()->Msg(MSG_WinMgrGetMonitorRect, &table)), hk::HostMonitorCount());
 }
+
+TEST_F(WinMgrServices, ActivatingADocumentWindowKeepsTheDialogAboveIt)
+{
+    IWindow* dialog = MakeWindow(WT_DIALOG, nullptr, 150, 150, 200, 100, true, false);
+    ASSERT_NE(dialog, nullptr);
+    // While a system file dialog is open nothing is activated.
+    Mgr()->Msg(MSG_WinMgrSysDlgNesting, MsgParmBool(true));
+    EXPECT_EQ(Mgr()->Msg(MSG_WinMgrActivateMain, m_win), nullptr);
+    Mgr()->Msg(MSG_WinMgrSysDlgNesting, MsgParmBool(false));
+    Mgr()->Msg(MSG_WinMgrActivateMain, m_win);
+    EXPECT_EQ(Mgr()->Msg(MSG_WinMgrTopDocOrDialog, nullptr), dialog);
+    dialog->WinClose();
+    EXPECT_EQ(Mgr()->Msg(MSG_WinMgrTopDocOrDialog, nullptr), m_win);
+}
