@@ -60,5 +60,15 @@ add_custom_command(OUTPUT ${panekit_icon_images}
   COMMENT "Drawing the pictures of the user interface"
   VERBATIM)
 list(APPEND panekit_pack_files ${panekit_icon_images})
+# The cursor images of our own, drawn by kvcursor.
+set(panekit_cursor_dir ${CMAKE_CURRENT_BINARY_DIR}/cursor_images)
+set(panekit_cursor_images ${panekit_cursor_dir}/HelpArrow.png ${panekit_cursor_dir}/BlueArrow.png)
+add_custom_command(OUTPUT ${panekit_cursor_images}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${panekit_cursor_dir}
+  COMMAND kvcursor ${panekit_cursor_dir}
+  DEPENDS kvcursor
+  COMMENT "Drawing the cursor images"
+  VERBATIM)
+list(APPEND panekit_pack_files ${panekit_cursor_images})
 
 kv_add_pack(panekit panekit ${CMAKE_SOURCE_DIR}/rsc FILES ${panekit_pack_files})

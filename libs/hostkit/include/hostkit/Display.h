@@ -203,6 +203,14 @@ HK_SHARED void HostInvalidate(void* window);
 
 // The usable rectangles of the monitors, at most max of them; the count.
 HK_SHARED int HostMonitors(HostRect* out, int max);
+// The whole rectangles of the monitors, at most max of them; the count.
+HK_SHARED int HostMonitorBounds(HostRect* out, int max);
+HK_SHARED int HostMonitorCount();
+// Counts the host's reports that monitors came, went or changed, so that a
+// table of them knows when to read them again.
+HK_SHARED uint32_t HostMonitorChanges();
+// Keeps the window above every window that does not ask for the same.
+HK_SHARED void HostSetTopmost(void* window, bool on);
 // The pointer on the screen.
 HK_SHARED void HostCursorPos(int32_t* x, int32_t* y);
 HK_SHARED void HostSetCursorPos(int32_t x, int32_t y);
@@ -212,6 +220,15 @@ enum HostCursor : uint32_t {
     HCUR_WAIT, HCUR_HAND, HCUR_NO, HCUR_IBEAM, HCUR_COUNT
 };
 HK_SHARED void HostShowCursor(HostCursor cursor);
+// A cursor made from an image of our own: w x h pixels 0xAARRGGBB, rows from
+// the top, the hot spot at (hotX, hotY). The answer names it for
+// HostShowImageCursor, 0 when none could be made. It lives until the
+// display closes.
+HK_SHARED uint32_t HostMakeImageCursor(const uint32_t* pixels, int32_t w, int32_t h, int32_t hotX, int32_t hotY);
+HK_SHARED void HostShowImageCursor(uint32_t cursor);
+// What was shown last: a shape, or an image cursor (then the shape is
+// HCUR_COUNT and *image names it).
+HK_SHARED HostCursor HostShownCursor(uint32_t* image);
 // Keeps the mouse for the window while a button is held outside it.
 HK_SHARED void HostCaptureMouse(bool on);
 

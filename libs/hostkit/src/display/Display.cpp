@@ -45,6 +45,10 @@ struct DisplayState {
     std::deque<HostMsg> queue;   // translated messages not yet taken
     std::vector<HotKey> hotKeys;
     SDL_Cursor* cursors[HCUR_COUNT] = {};
+    std::vector<SDL_Cursor*> imageCursors;
+    HostCursor shownShape = HCUR_ARROW;
+    uint32_t shownImage = 0;
+    uint32_t monitorChanges = 0;
     std::string error;
 };
 
@@ -426,6 +430,11 @@ void DisplayClose()
             SDL_FreeCursor(c);
         c = nullptr;
     }
+    for (SDL_Cursor* c : s.imageCursors)
+        SDL_FreeCursor(c);
+    s.imageCursors.clear();
+    s.shownShape = HCUR_ARROW;
+    s.shownImage = 0;
     s.queue.clear();
     s.hotKeys.clear();
     s.wakePending = false;
@@ -550,6 +559,7 @@ int DisplayTranslate(const void* hostEvent, HostMsg* out, int max)
     case SDL_KEYUP: TranslateKey(e.key, false, o); break;
     case SDL_TEXTINPUT: TranslateText(e.text, o); break;
     case SDL_WINDOWEVENT: TranslateWindowEvent(e.window, o); break;
+    case SDL_DISPLAYEVENT: ++s.monitorChanges; break;
     }
     return o.n;
 }
@@ -752,6 +762,37 @@ int HostMonitors(HostRect* out, int max)
     return n;
 }
 
+int HostMonitorBounds(HostRect* out, int max)
+{
+    if (!State().open)
+        return 0;
+    const int count = std::min(SDL_GetNumVideoDisplays(), max);
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayBounds(i, &r) != 0)
+            continue;
+        out[n++] = HostRect{r.x, r.y, r.x + r.w, r.y + r.h};
+    }
+    return n;
+}
+
+int HostMonitorCount()
+{
+    return State().open ? std::max(SDL_GetNumVideoDisplays(), 0) : 0;
+}
+
+uint32_t HostMonitorChanges()
+{
+    return State().monitorChanges;
+}
+
+void HostSetTopmost(void* window, bool on)
+{
+    if (window)
+        SDL_SetWindowAlwaysOnTop(static_cast<SDL_Window*>(window), on ? SDL_TRUE : SDL_FALSE);
+}
+
 void HostCursorPos(int32_t* x, int32_t* y)
 {
     int cx = 0, cy = 0;
@@ -772,6 +813,8 @@ void HostShowCursor(HostCursor cursor)
     DisplayState& s = State();
     if (!s.open || cursor >= HCUR_COUNT)
         return;
+    s.shownShape = cursor;
+    s.shownImage = 0;
     if (cursor == HCUR_NONE) {
         SDL_ShowCursor(SDL_DISABLE);
         return;
@@ -781,6 +824,41 @@ void HostShowCursor(HostCursor cursor)
         s.cursors[cursor] = SDL_CreateSystemCursor(SystemCursorOf(cursor));
     if (s.cursors[cursor])
         SDL_SetCursor(s.cursors[cursor]);
+}
+
+uint32_t HostMakeImageCursor(const uint32_t* pixels, int32_t w, int32_t h, int32_t hotX, int32_t hotY)
+{
+    DisplayState& s = State();
+    if (!s.open || !pixels || w <= 0 || h <= 0)
+        return 0;
+    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), w, h, 32, w * 4,
+                                                            SDL_PIXELFORMAT_ARGB8888);
+    if (!image)
+        return 0;
+    SDL_Cursor* c = SDL_CreateColorCursor(image, std::clamp(hotX, 0, w - 1), std::clamp(hotY, 0, h - 1));
+    SDL_FreeSurface(image);
+    if (!c)
+        return 0;
+    s.imageCursors.push_back(c);
+    return uint32_t(s.imageCursors.size());
+}
+
+void HostShowImageCursor(uint32_t cursor)
+{
+    DisplayState& s = State();
+    if (!s.open || cursor == 0 || cursor > s.imageCursors.size())
+        return;
+    s.shownShape = HCUR_COUNT;
+    s.shownImage = cursor;
+    SDL_ShowCursor(SDL_ENABLE);
+    SDL_SetCursor(s.imageCursors[cursor - 1]);
+}
+
+HostCursor HostShownCursor(uint32_t* image)
+{
+    if (image)
+        *image = State().shownImage;
+    return State().shownShape;
 }
 
 void HostCaptureMouse(bool on)

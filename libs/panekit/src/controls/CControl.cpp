@@ -1,4 +1,5 @@
 #include "panekit/controls/CControl.h"
+#include "panekit/controls/Tooltip.h"
 
 #include <cmath>
 
@@ -262,10 +263,11 @@ void* CControl::OnFindXY(MSGP)
     MPARMPTR(MSGS_CtlFindXY*, pt);
     if (!m_shown || !pt)
         return IM_RTN_NULL;
-    // Children drawn last lie on top: walk the block backwards.
-    if (IDbObject* end = DbSLEnd()) {
-        for (IDbObject* o = end->DbPrior(); o && o != this; o = o->DbPrior()) {
-            if (o->DbParent() != this)
+    // Children drawn last lie on top: walk the block backwards. The walk
+    // reads the links itself; only the children are asked.
+    if (m_slEnd) {
+        for (CDbObject* o = m_slEnd->TreePrior(); o && o != this; o = o->TreePrior()) {
+            if (o->TreeParent() != this)
                 continue;
             if (void* hit = o->Msg(MSG_CtlFindXY, pt))
                 return hit;
@@ -354,8 +356,15 @@ void* CControl::OnRefresh()
 // The tooltip window is a control of its own, made by the tooltip factory;
 // until that exists a hovered control has no tooltip to open, and the
 // request is answered 0 as for a control without tooltip text.
-void* CControl::OnTooltip(void*)
+// The tooltip opens 12 pixels right of and 23 below the point.
+void* CControl::OnTooltip(MSGP)
 {
+    MPARMPTR(const MSGS_CtlTooltip*, t);
+    constexpr int32_t kTipRight = 12;
+    constexpr int32_t kTipDown = 23;
+    if (!t || !m_tooltip || m_tooltip->StrLength() == 0 || !Msg(MSG_CtlWindow, nullptr))
+        return IM_RTN_NOTHING;
+    MakeTooltip(this, t->x + kTipRight, t->y + kTipDown, m_tooltip->StrText());
     return IM_RTN_NOTHING;
 }
 

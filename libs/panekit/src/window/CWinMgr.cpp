@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "basekit/arrays/IArray.h"
@@ -14,6 +15,7 @@
 #include "hostkit/Display.h"
 #include "hostkit/KeyState.h"
 #include "hostkit/UiWake.h"
+#include "panekit/controls/Tooltip.h"
 #include "panekit/fonts/IIntFontMgr.h"
 #include "panekit/controls/IMakeMgr.h"
 #include "panekit/images/IImageMgr.h"
@@ -22,6 +24,7 @@
 #include "panekit/style/IUIStyleMgr.h"
 #include "panekit/typeface/IFontMgr2.h"
 #include "panekit/window/IWindow.h"
+#include "window/CCloseList.h"
 #include "window/WinState.h"
 
 namespace {
@@ -31,21 +34,50 @@ constexpr uint32_t kHotKeyC = 'C';
 constexpr uint32_t kCtrlW = 0x17;
 constexpr uint32_t kAlertTitleText = 700;
 constexpr uint32_t kAlertBodyText = 701;
-constexpr uint32_t kCloseListEntry = 8;
-constexpr uint32_t kCloseListGrow = 64;
-constexpr uint32_t kCloseListAlign = 4;
 constexpr uint32_t kHotKeyGrow = 8;
 constexpr uint32_t kRaiseActivate = 8;
 constexpr uint32_t kRaiseHover = 13;
 constexpr int32_t kTaskbarRoom = 26;
 constexpr uint32_t kBlackOutline = 0xFF000000u;
 constexpr int32_t kDefaultTextHeight = 18;
-constexpr uint32_t kPopupTimer = 2;
 constexpr uint32_t kRaiseNothing = 7;
-constexpr uint32_t MSG_WinMgrPushModal = 14916;
-constexpr uint32_t MSG_WinMgrGetTopWindow = 14908;
-constexpr uint32_t MSG_WinMgrPopupShown = 15073;
-constexpr uint32_t MSG_WinMgrPopupHidden = 15074;
+// The frame drawing's version pair.
+constexpr int32_t kFrameVersionMajor = 6;
+constexpr int32_t kFrameVersionMinor = 24;
+// Palette references of the frame of a document's window.
+constexpr uint32_t kDocFrameColor = 0x7A;
+constexpr uint32_t kCurDocFrameColor = 0x7B;
+// Caption buttons: the close button 23 pixels in from the right, the row 8
+// (7 without the main menu) below the top, each button 20 to the left of the
+// one before while it stays 5 pixels inside the left edge.
+constexpr int32_t kCloseButtonRight = 23;
+constexpr int32_t kButtonRowTop = 8;
+constexpr int32_t kButtonRowTopNoMenu = 7;
+constexpr int32_t kButtonMinLeft = 5;
+constexpr int32_t kButtonCount = 3;
+constexpr uint32_t kCloseImage = 2;
+constexpr uint32_t kMaximiseImage = 39;
+constexpr uint32_t kRestoreImage = 40;
+constexpr uint32_t kMinimiseImage = 33;
+constexpr uint32_t MSG_UIStylePaintCaptionBack = 15895;
+constexpr uint32_t MSG_UIStylePaintCaptionFrame = 15896;
+// The images of the cursors of our own: 32 x 32, the hot spot at the tip.
+constexpr const char16_t* kHelpCursorImage = u"HelpArrow.png";
+constexpr const char16_t* kBlueArrowImage = u"BlueArrow.png";
+constexpr int32_t kCursorSide = 32;
+// Tooltips of the caption buttons: resource texts, shown 12 right of and 23
+// below the pointer.
+constexpr uint32_t kCloseTipText = 460;
+constexpr uint32_t kMaximiseTipText = 461;
+constexpr uint32_t kMinimiseTipText = 462;
+constexpr uint32_t kRestoreTipText = 485;
+constexpr int32_t kTipOffsetX = 12;
+constexpr int32_t kTipOffsetY = 23;
+constexpr uint32_t kNoCursorId = 5;
+// Right-button behaviours of the session.
+constexpr int32_t kRightEnter = 0;
+constexpr int32_t kRightCircular = 1;
+constexpr int32_t kRightRectangular = 2;
 // Caption-button strip: 68 pixels wide ending 4 from the right, 5 below the
 // top and 26 high; each button 20 pixels.
 constexpr int32_t kStripLeft = 68;
@@ -90,6 +122,12 @@ IMObject* WindowOf(IMObject* control)
 void* HwndOf(IMObject* window)
 {
     return window ? window->Msg(MSG_WinGetHwnd, nullptr) : nullptr;
+}
+
+bool ShuttingDownNow()
+{
+    IMObject* sys = pgp[hSystem];
+    return sys && MsgBool(sys->Msg(MSG_SysIsShuttingDown, nullptr));
 }
 
 ITimeMgr* Timers()
@@ -150,6 +188,7 @@ CWinMgr::CWinMgr()
         timers->TimeAdd(this, MSG_TimeTick, s ? uint32_t(std::max(s->ttWaitMs, 0)) : 200, kTooltipTimer);
         timers->TimeResume(kTooltipTimer);
     }
+    LoadImageCursors();
     OnSetCursor(MsgParm(CSR_ARROW));
 }
 
@@ -177,7 +216,7 @@ void CWinMgr::MakeManagers()
     MakeFontMgr2();     // stores itself in slot 36
     MakeCMakeMgr();     // stores itself in slot 13
     pgp[hImageMgr] = MakeImageMgr();
-    m_closeList = MakeArray(kCloseListEntry, kCloseListGrow, kCloseListAlign);
+    m_closeList = new CCloseList();
 }
 
 void CWinMgr::ReleaseManagers()
@@ -262,6 +301,31 @@ void* CWinMgr::Msg(MSGDISPATCH)
     case MSG_WinMgrPaintFrame: return OnPaintFrame(MPPTR);
     case MSG_WinMgrPopupShown: m_popupShown = true; return IM_RTN_NOTHING;
     case MSG_WinMgrPopupHidden: m_popupShown = false; return IM_RTN_NOTHING;
+    case MSG_WinMgrSetFocus: return OnSetFocus(MPPTR);
+    case MSG_WinMgrSetPopup: return OnSetPopup(MPPTR);
+    case MSG_WinMgrGetPopup: return pgp[hWinSys111];
+    case MSG_WinMgrContextMenu: return OnContextMenu(MPPTR);
+    case MSG_WinMgrPopupMenu: return OnPopupMenu(MPPTR);
+    case MSG_WinMgrForeground: return OnForeground(MPPTR);
+    case MSG_WinMgrGetKeyTarget: return OnGetKeyTarget();
+    case MSG_WinMgrGetDocWindow: return pgp[hDocWindow];
+    case MSG_WinMgrFrameVersion: return OnFrameVersion(MPPTR);
+    case MSG_WinMgrCaptionButtonsLeft: return OnCaptionButtonsLeft(MPPTR);
+    case MSG_WinMgrSetBusy: return OnSetBusy(MPPTR);
+    case MSG_WinMgrCloseGroup:
+    case MSG_WinMgrCloseGroupAdd:
+    case MSG_WinMgrCloseGroupRemove:
+    case MSG_WinMgrCloseGroupAddWin:
+    case MSG_WinMgrCloseGroupRemoveWin: return OnCloseList(MSGID, MPPTR);
+    case MSG_WinMgrGetCanvasHwnd: return OnGetCanvasHwnd();
+    case MSG_WinMgrUpdateAll: return OnUpdateAll();
+    case MSG_WinMgrPaintCaptionButtons: return OnPaintCaptionButtons(MPPTR);
+    case MSG_WinMgrGetMonitorRect: return OnGetMonitorRect(MPPTR);
+    case MSG_WinMgrFrameHitTest: return OnFrameHitTest(MPPTR);
+    case MSG_WinMgrInCaptionButtons: return OnInCaptionButtons(MPPTR);
+    case MSG_WinMgrCheckEsc:
+    case MSG_WinMgrEscPending: return OnCheckEsc();
+    case MSG_WinMgrStackNotice: return OnStackNotice(MPPTR);
     }
     return IM_RTN_IGNORED;
 }
@@ -695,6 +759,12 @@ void* CWinMgr::OnForgetControl(MSGP)
         m_capture = nullptr;
     if (c && m_packet.control == c)
         m_packet.control = nullptr;
+    // The focus and the popup slot would name it after it is gone; it is
+    // not told, it is going.
+    if (c && pgp[hFocusCtl] == c)
+        pgp[hFocusCtl] = nullptr;
+    if (c && pgp[hWinSys111] == c)
+        pgp[hWinSys111] = nullptr;
     return IM_RTN_NOTHING;
 }
 
@@ -748,18 +818,11 @@ void* CWinMgr::OnHoverTimer()
 bool CWinMgr::CaptionHit(IMObject* window, int32_t x, int32_t y)
 {
     const auto* r = static_cast<const RECT*>(window->Msg(MSG_CtlGetRect, nullptr));
-    if (!r)
+    const int32_t hit = r ? StripHit(*r, x, y) : 0;
+    if (hit == 0)
         return false;
-    const SESSIONDATA* s = Session();
-    RECT strip{r->right - kStripLeft, r->top + kStripTop, r->right - kStripRight, r->top + kStripTop + kStripHeight};
-    if (s && s->mainMenu == 0) {
-        strip.right += 1;
-        strip.top -= 2;
-        strip.left -= 1;
-    }
-    if (x < strip.left || x > strip.right || y < strip.top || y > strip.bottom)
-        return false;
-    m_captionHit = (strip.right - x - 2) / kButtonWidth;
+    // Dispatch counts the buttons from 0 (close) leftwards.
+    m_captionHit = hit - 1;
     return true;
 }
 
@@ -858,8 +921,23 @@ void* CWinMgr::OnSetCapture(MSGP)
     return previous;
 }
 
-void* CWinMgr::OnTooltip(void*)
+void* CWinMgr::OnTooltip(MSGP)
 {
+    MPARMPTR(const MSGS_CtlTooltip*, t);
+    IMObject* win = m_packet.window;
+    if (!t || !win || MsgU32(win->Msg(MSG_WinGetType, nullptr)) != WT_DOCUMENT ||
+        !MsgBool(win->Msg(MSG_WinHasCaptionButtons, nullptr)))
+        return IM_RTN_TRUE;
+    auto* rsc = GPObj<IRscMgr>(hRscMgr);
+    uint32_t text = kCloseTipText;
+    if (m_captionHit == 1)
+        text = MsgBool(win->Msg(MSG_WinIsMaximized, nullptr)) ? kRestoreTipText : kMaximiseTipText;
+    else if (m_captionHit == 2)
+        text = kMinimiseTipText;
+    const char16_t* words = rsc ? rsc->RscText(text) : nullptr;
+    if (words && *words && std::u16string_view(words) != kRscBadText) {
+        MakeTooltip(static_cast<IWindow*>(win), t->x + kTipOffsetX, t->y + kTipOffsetY, words);
+    }
     return IM_RTN_TRUE;
 }
 
@@ -903,39 +981,39 @@ void* CWinMgr::OnFitToMonitor(MSGP)
     MPARMPTR(const MSGS_WinMgrFit*, f);
     if (!f || !f->x || !f->y || !f->w || !f->h)
         return IM_RTN_NOTHING;
-    hk::HostRect mons[kMaxMonitors];
-    const int n = hk::HostMonitors(mons, kMaxMonitors);
-    if (n == 0)
+    const std::vector<RECT>& mons = Monitors();
+    if (mons.empty())
         return IM_RTN_NOTHING;
+    // Computed in 64 bits: the sizes come from callers and may be anything.
     const int64_t cx = int64_t(*f->x) + *f->w / 2, cy = int64_t(*f->y) + *f->h / 2;
-    hk::HostRect m = mons[0];
-    for (int i = 0; i < n; ++i) {
+    RECT m = mons[0];
+    for (const RECT& r : mons) {
         // Monitor rectangles hold their right and bottom edges.
-        if (cx >= mons[i].left && cx <= mons[i].right - 1 && cy >= mons[i].top && cy <= mons[i].bottom - 1) {
-            m = mons[i];
+        if (cx >= r.left && cx <= r.right && cy >= r.top && cy <= r.bottom) {
+            m = r;
             break;
         }
     }
-    const int32_t right = m.right - 1, bottom = m.bottom - 1;
     *f->x = std::max(*f->x, m.left);
-    if (int64_t(*f->x) + *f->w > right) {
-        const int64_t excess = int64_t(*f->x) + *f->w - right;
+    if (int64_t(*f->x) + *f->w > m.right) {
+        const int64_t excess = int64_t(*f->x) + *f->w - m.right;
         if (excess > int64_t(*f->x) - m.left) {
             *f->x = m.left;
-            *f->w = right - m.left;
+            *f->w = m.right - m.left;
         } else {
-            *f->x -= int32_t(excess);
+            *f->x = int32_t(*f->x - excess);
         }
     }
-    const int32_t room = bottom - kTaskbarRoom;
+    // The bottom edge keeps room for a task bar.
+    const int64_t bottom = int64_t(m.bottom) - kTaskbarRoom;
     *f->y = std::max(*f->y, m.top);
-    if (int64_t(*f->y) + *f->h > room) {
-        const int64_t excess = int64_t(*f->y) + *f->h - room;
+    if (int64_t(*f->y) + *f->h > bottom) {
+        const int64_t excess = int64_t(*f->y) + *f->h - bottom;
         if (excess > int64_t(*f->y) - m.top) {
             *f->y = m.top;
-            *f->h = bottom - m.top;
+            *f->h = m.bottom - m.top;
         } else {
-            *f->y -= int32_t(excess);
+            *f->y = int32_t(*f->y - excess);
         }
     }
     return IM_RTN_NOTHING;
@@ -944,9 +1022,15 @@ void* CWinMgr::OnFitToMonitor(MSGP)
 void* CWinMgr::OnSetCursor(MSGP)
 {
     const uint32_t id = MsgU32(MPPTR);
+    // While busy the wait cursor stays; what is asked for meanwhile is
+    // what the end of the busy time shows.
+    if (m_busy) {
+        m_cursorBeforeBusy = id;
+        return IM_RTN_NOTHING;
+    }
     m_prevCursor = m_cursor;
     m_cursor = id;
-    hk::HostShowCursor(HostCursorOf(id));
+    ShowCursor(id);
     return IM_RTN_NOTHING;
 }
 
@@ -955,6 +1039,7 @@ void* CWinMgr::OnWindowClosed(MSGP)
     auto* w = static_cast<IMObject*>(MPPTR);
     if (!w)
         return IM_RTN_NOTHING;
+    m_stack.Remove(w);
     if (pgp[hCurAlert] == w)
         pgp[hCurAlert] = nullptr;
     static_cast<IDbObject*>(static_cast<IWindow*>(w))->DbSendAll(MSG_WinMgrWindowClosed, w);
@@ -975,35 +1060,37 @@ void* CWinMgr::OnWindowClosed(MSGP)
         m_hoverCandidate = nullptr;
     if (m_lastHoveredWindow == w)
         m_lastHoveredWindow = nullptr;
-    if (pgp[hDocWindow] == w)
-        pgp[hFocusCtl] = nullptr;
+    // An open popup of the window goes with it; the slot would be left
+    // naming a control that is gone.
+    if (pgp[hWinSys111] && WindowOf(pgp[hWinSys111]) == w)
+        pgp[hWinSys111] = nullptr;
+    if (pgp[hDocWindow] == w) {
+        pgp[hDocWindow] = nullptr;
+        OnSetFocus(nullptr);
+    } else if (pgp[hFocusCtl] && pgp[hFocusCtl] != pgp[hApplication] && WindowOf(pgp[hFocusCtl]) == w) {
+        OnSetFocus(nullptr);
+    }
     m_packet.control = nullptr;
     m_packet.window = nullptr;
     pgp[hDocWindow] = nullptr;
     return IM_RTN_NOTHING;
 }
 
-// The first framework window of kind 1, 6 or 7 that is not closing, newest
-// first: the "Controls" list keeps the newest window in front.
+// The active framework window of kind 1, 6 or 7 that is not closing, else
+// the topmost such window of the stacking order.
 IMObject* CWinMgr::TopWindow()
 {
-    IDbObject* list = Controls();
-    if (!list)
-        return nullptr;
-    IMObject* focus = hk::HostFocusWindow() ? static_cast<IMObject*>(hk::HostWindowObject(hk::HostFocusWindow()))
-                                            : nullptr;
+    void* active = hk::HostFocusWindow();
     IMObject* fallback = nullptr;
-    for (IDbObject* n = list->DbFirstSL(); n && n != list->DbSLEnd(); n = n->DbNextMain()) {
-        if (MsgU32(n->Msg(MSG_DbOType, nullptr)) != DBOTYPE_WINDOW)
-            continue;
-        const uint32_t kind = MsgU32(n->Msg(MSG_WinGetType, nullptr));
+    for (IMObject* w : m_stack.TopFirst()) {
+        const uint32_t kind = MsgU32(w->Msg(MSG_WinGetType, nullptr));
         if ((kind != WT_DOCUMENT && kind != WT_FLOATING && kind != WT_DIALOG) ||
-            MsgBool(n->Msg(MSG_WinIsClosing, nullptr)))
+            MsgBool(w->Msg(MSG_WinIsClosing, nullptr)))
             continue;
-        if (n == focus)
-            return n;
+        if (active && HwndOf(w) == active)
+            return w;
         if (!fallback)
-            fallback = n;
+            fallback = w;
     }
     return fallback;
 }
@@ -1020,44 +1107,61 @@ void* CWinMgr::OnActivateMain(MSGP)
     void* hwnd = HwndOf(w);
     if (hk::HostFocusWindow() == hwnd)
         return IM_RTN_FALSE;
+    // Brought to the front and given the keyboard, then ordered so that no
+    // document window stands above a dialog.
     hk::HostRaiseWindow(hwnd);
+    hk::HostSetInputFocus(hwnd);
+    m_stack.ToTop(w);
     MSGS_WinMgrRaise raise{static_cast<IWindow*>(w), kRaiseActivate};
     OnRaiseWindow(&raise);
     return IM_RTN_TRUE;
 }
 
-// The host keeps no order it can be asked for: the window raised comes to
-// the front of the "Controls" list, which is the stacking list, and of the
-// screen.
+// Raising works on the manager's own stacking order: the host keeps no order
+// it can be asked for. Only document windows and dialogs take part.
 void* CWinMgr::OnRaiseWindow(MSGP)
 {
     MPARMPTR(const MSGS_WinMgrRaise*, r);
-    if (!r || !r->window || r->reason == kRaiseNothing)
+    if (!r || r->reason == kRaiseNothing)
         return IM_RTN_NOTHING;
-    IMObject* w = r->window;
-    const int32_t level = MsgI32(w->Msg(MSG_WinGetLevel, nullptr));
-    if (level != kLevelDialog && level != kLevelDocument)
-        return IM_RTN_NOTHING;
-    if (IDbObject* list = Controls()) {
-        IDbObject* first = list->DbFirstSL();
-        if (first && first != w)
-            static_cast<IWindow*>(w)->DbInsBefore(first);
+    std::vector<IMObject*> order;
+    for (IMObject* w : m_stack.TopFirst()) {
+        const int32_t level = MsgI32(w->Msg(MSG_WinGetLevel, nullptr));
+        if (level == kLevelDialog || level == kLevelDocument)
+            order.push_back(w);
     }
-    hk::HostRaiseWindow(HwndOf(w));
+    if (order.empty())
+        return IM_RTN_NOTHING;
+    const auto dialog = [](IMObject* o) { return MsgI32(o->Msg(MSG_WinGetLevel, nullptr)) == kLevelDialog; };
+    if (CWinStack::RaiseOrder(order, r->window, dialog))
+        ApplyOrder(order);
     return IM_RTN_NOTHING;
+}
+
+// The host raises one window to the top at a time: the new order is built
+// from its bottom up. Windows that stay above all others (popups, menus,
+// tooltips, the prompt box) are raised again after, as the host would keep
+// them on top by itself only with a desktop's window manager.
+void CWinMgr::ApplyOrder(const std::vector<IMObject*>& order)
+{
+    for (auto w = order.rbegin(); w != order.rend(); ++w)
+        (*w)->Msg(MSG_WinPlaceBehind, nullptr);
+    std::vector<IMObject*> above;
+    for (IMObject* w : m_stack.TopFirst()) {
+        const uint32_t kind = MsgU32(w->Msg(MSG_WinGetType, nullptr));
+        if (kind == WT_NOACTIVATE || kind == WT_TOOLTIP || kind == WT_PROMPT || kind == WT_POPUP)
+            above.push_back(w);
+    }
+    for (auto w = above.rbegin(); w != above.rend(); ++w)
+        (*w)->Msg(MSG_WinPlaceBehind, nullptr);
 }
 
 void* CWinMgr::OnTopDocOrDialog()
 {
-    IDbObject* list = Controls();
-    if (!list)
-        return IM_RTN_NULL;
-    for (IDbObject* n = list->DbFirstSL(); n && n != list->DbSLEnd(); n = n->DbNextMain()) {
-        if (MsgU32(n->Msg(MSG_DbOType, nullptr)) != DBOTYPE_WINDOW)
-            continue;
-        const int32_t level = MsgI32(n->Msg(MSG_WinGetLevel, nullptr));
+    for (IMObject* w : m_stack.TopFirst()) {
+        const int32_t level = MsgI32(w->Msg(MSG_WinGetLevel, nullptr));
         if (level == kLevelDialog || level == kLevelDocument)
-            return n;
+            return w;
     }
     return IM_RTN_NULL;
 }
@@ -1065,7 +1169,7 @@ void* CWinMgr::OnTopDocOrDialog()
 void* CWinMgr::OnCancelPopups()
 {
     if (ITimeMgr* timers = Timers())
-        timers->TimeRemove(kPopupTimer);
+        timers->TimeRemove(kTooltipShowTimer);   // one timer id for popups and the tooltip
     if (IMObject* tip = pgp[hCurTooltip])
         tip->Msg(MSG_CtlHideTooltip, nullptr);
     if (IMObject* cmds = pgp[hCmdMgr]) {
@@ -1097,18 +1201,7 @@ void* CWinMgr::OnSetUIFont(MSGP)
 
 void* CWinMgr::OnPaintFrame(MSGP)
 {
-    struct Frame {
-        IMObject* window;
-        IMObject* draw;
-        IMObject* doc;
-        RECT* rect;
-        IMObject* menuBar;
-        uint32_t kind;
-        uint32_t frameColor;
-        uint8_t frameworkFrame;
-        uint8_t maximised;
-    };
-    MPARMPTR(const Frame*, f);
+    MPARMPTR(const MSGS_WinMgrPaintFrame*, f);
     if (!f || !f->draw || !f->rect)
         return IM_RTN_NOTHING;
     auto* d = static_cast<IDraw*>(f->draw);
@@ -1116,7 +1209,7 @@ void* CWinMgr::OnPaintFrame(MSGP)
     if ((f->kind == WT_DOCUMENT || f->kind == WT_DIALOG) && f->frameworkFrame) {
         uint32_t color = f->frameColor;
         if (f->doc)
-            color = (f->doc == pgp[hCurDoc]) ? 0x7B : 0x7A;
+            color = (f->doc == pgp[hCurDoc]) ? kCurDocFrameColor : kDocFrameColor;
         d->DrawSetLineColor(kBlackOutline);
         d->Msg(MSG_DrawRect, &r);
         d->DrawSetLineColor(color);
@@ -1124,9 +1217,345 @@ void* CWinMgr::OnPaintFrame(MSGP)
             r = RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
             d->Msg(MSG_DrawRect, &r);
         }
+        if (f->kind == WT_DOCUMENT) {
+            MSGS_WinMgrPaintCaptionButtons buttons{f->window, f->draw, f->rect, color, f->maximised};
+            OnPaintCaptionButtons(&buttons);
+        }
     } else if (f->kind == WT_NOACTIVATE || f->kind == WT_TOOLTIP || f->kind == WT_PROMPT) {
         d->DrawSetLineColor(kBlackOutline);
         d->Msg(MSG_DrawRect, &r);
     }
+    return IM_RTN_NOTHING;
+}
+
+// ---- Focus, popups and menus ------------------------------------------------
+
+void* CWinMgr::OnSetFocus(MSGP)
+{
+    auto* c = static_cast<IMObject*>(MPPTR);
+    IMObject* old = pgp[hFocusCtl];
+    if (c == old || ShuttingDownNow() || m_popupShown)
+        return old;
+    // A control on its way out is not told it lost the focus.
+    if (old && !MsgBool(old->Msg(MSG_CtlAskClosing, nullptr)))
+        old->Msg(MSG_CtlKillFocus, nullptr);
+    pgp[hFocusCtl] = c ? c : pgp[hApplication];
+    if (IMObject* now = pgp[hFocusCtl]) {
+        now->Msg(MSG_CtlSetFocus, nullptr);
+        if (IMObject* win = WindowOf(now))
+            win->Msg(MSG_WinSetFocus, nullptr);
+    } else if (IMObject* cmds = pgp[hCmdMgr]) {
+        cmds->Msg(MSG_CmdMgrFocus, nullptr);
+    }
+    return old;
+}
+
+void* CWinMgr::OnGetKeyTarget()
+{
+    return pgp[hFocusCtl] ? pgp[hFocusCtl] : pgp[hApplication];
+}
+
+void* CWinMgr::OnSetPopup(MSGP)
+{
+    auto* c = static_cast<IMObject*>(MPPTR);
+    if (IMObject* tip = pgp[hCurTooltip])
+        tip->Msg(MSG_CtlHideTooltip, nullptr);
+    if (IMObject* open = pgp[hWinSys111]; open && open != c)
+        open->Msg(MSG_CtlMenuClose, nullptr);
+    pgp[hWinSys111] = c;
+    return IM_RTN_NOTHING;
+}
+
+namespace {
+
+// The menu set and menu a request leaves at 0 come from the control's
+// document.
+void MenusFromDocument(IMObject* control, uint32_t menuMsg, uint32_t* set, uint32_t* menu)
+{
+    if (*set != 0 && *menu != 0)
+        return;
+    auto* doc = static_cast<IMObject*>(control->Msg(MSG_CtlGetDoc, nullptr));
+    if (!doc)
+        return;
+    if (*set == 0)
+        *set = MsgU32(doc->Msg(MSG_DocGetMenuSet, nullptr));
+    if (*menu == 0)
+        *menu = MsgU32(doc->Msg(menuMsg, nullptr));
+}
+
+// The popup menus are made by the menu manager; without one there is none.
+IMObject* MakePopup(uint32_t kind, IMObject* control, int32_t x, int32_t y, uint32_t set, uint32_t menu)
+{
+    IMObject* menus = pgp[hMenuMgr];
+    if (!menus)
+        return nullptr;
+    MSGS_MenuMgrMakePopup m{kind, control, x, y, set, menu, 0};
+    return static_cast<IMObject*>(menus->Msg(MSG_MenuMgrMakePopup, &m));
+}
+
+} // namespace
+
+void* CWinMgr::OnContextMenu(MSGP)
+{
+    MPARMPTR(const MSGS_WinMgrContextMenu*, m);
+    if (!m || !m->control)
+        return IM_RTN_NULL;
+    uint32_t set = m->menuSet, menu = m->menu;
+    MenusFromDocument(m->control, MSG_DocGetCtxMenu, &set, &menu);
+    const SESSIONDATA* s = Session();
+    const int32_t how = s ? s->rbType : kRightCircular;
+    IMObject* popup = nullptr;
+    switch (how) {
+    case kRightEnter:
+        if (IMObject* scripts = pgp[hScriptMgr])
+            scripts->Msg(MSG_ScriptEndStmt, nullptr);
+        break;
+    case kRightCircular: popup = MakePopup(PMK_CIRCULAR, m->control, m->x, m->y, set, menu); break;
+    case kRightRectangular: popup = MakePopup(PMK_RECTANGULAR, m->control, m->x, m->y, set, menu); break;
+    default: break;
+    }
+    // The popup holds itself open; the request keeps no reference.
+    if (popup)
+        popup->Release();
+    return IM_RTN_NULL;
+}
+
+void* CWinMgr::OnPopupMenu(MSGP)
+{
+    MPARMPTR(const MSGS_WinMgrPopupMenu*, m);
+    if (!m || !m->control || !WindowOf(m->control))
+        return IM_RTN_NULL;
+    uint32_t set = m->menuSet, menu = m->menu;
+    MenusFromDocument(m->control, MSG_DocGetPopupMenu, &set, &menu);
+    IMObject* popup = MakePopup(PMK_RECT_CONTINUE, m->control, m->x, m->y, set, menu);
+    if (popup)
+        popup->Msg(MSG_CtlSetUserData, MsgParm(m->id));
+    return popup;
+}
+
+void* CWinMgr::OnForeground(MSGP)
+{
+    auto* w = static_cast<IMObject*>(MPPTR);
+    OnSetFocus(w);
+    if (void* hwnd = HwndOf(w)) {
+        hk::HostRaiseWindow(hwnd);
+        hk::HostSetInputFocus(hwnd);
+        m_stack.ToTop(w);
+    }
+    return IM_RTN_NOTHING;
+}
+
+// ---- Frame, caption buttons, monitors ---------------------------------------
+
+void* CWinMgr::OnFrameVersion(MSGP)
+{
+    MPARMPTR(MSGS_WinMgrFrameVersion*, v);
+    if (v) {
+        v->out[0] = kFrameVersionMajor;
+        v->out[1] = kFrameVersionMinor;
+    }
+    return IM_RTN_NOTHING;
+}
+
+void* CWinMgr::OnCaptionButtonsLeft(MSGP)
+{
+    IMObject* win = WindowOf(static_cast<IMObject*>(MPPTR));
+    int32_t r[4] = {0, 0, 0, 0};
+    if (!win || !MsgBool(win->Msg(MSG_WinGetRect, r)))
+        return IM_RTN_NULL;
+    return MRTNVAL(int64_t(r[0]) + r[2] - kStripLeft);
+}
+
+void* CWinMgr::OnSetBusy(MSGP)
+{
+    const bool on = MPPTR != nullptr;
+    if (on == m_busy)
+        return IM_RTN_NOTHING;
+    if (on) {
+        m_cursorBeforeBusy = m_cursor;
+        OnSetCursor(MsgParm(CSR_WAIT));
+        m_busy = true;
+    } else {
+        m_busy = false;
+        OnSetCursor(MsgParm(m_cursorBeforeBusy));
+    }
+    return IM_RTN_NOTHING;
+}
+
+void* CWinMgr::OnCloseList(uint32_t id, void* parm)
+{
+    return m_closeList ? m_closeList->Msg(id, parm) : IM_RTN_NULL;
+}
+
+void* CWinMgr::OnGetCanvasHwnd()
+{
+    return HwndOf(WindowOf(pgp[hCurCanvas]));
+}
+
+void* CWinMgr::OnUpdateAll()
+{
+    if (IDbObject* list = Controls())
+        list->DbSendAll(MSG_WinUpdate, nullptr);
+    return IM_RTN_NOTHING;
+}
+
+// The strip is 64 pixels wide ending 4 inside the right edge, from 5 below
+// the top for 26 pixels (one pixel wider each way and two higher without
+// the main menu). Counted from its right: 1 close, 2 maximise or restore,
+// 3 minimise; its leftmost pixels count as minimise too.
+int32_t CWinMgr::StripHit(const RECT& r, int32_t x, int32_t y)
+{
+    RECT strip{r.right - kStripLeft, r.top + kStripTop, r.right - kStripRight, r.top + kStripTop + kStripHeight};
+    const SESSIONDATA* s = Session();
+    if (s && s->mainMenu == 0) {
+        strip.right += 1;
+        strip.top -= 2;
+        strip.left -= 1;
+    }
+    if (x < strip.left || x > strip.right || y < strip.top || y > strip.bottom)
+        return 0;
+    const int32_t fromRight = std::max(strip.right - x - 2, 0);
+    return std::min(1 + fromRight / kButtonWidth, kButtonCount);
+}
+
+void* CWinMgr::OnInCaptionButtons(MSGP)
+{
+    MPARMPTR(const MSGS_WinMgrRectPoint*, m);
+    return MRTNVAL(m && m->rect ? StripHit(*m->rect, m->x, m->y) : 0);
+}
+
+void* CWinMgr::OnFrameHitTest(MSGP)
+{
+    MPARMPTR(const MSGS_WinMgrRectPoint*, m);
+    if (!m || !m->rect || StripHit(*m->rect, m->x, m->y) != 0)
+        return IM_RTN_FALSE;
+    const RECT& r = *m->rect;
+    if (m->y <= r.top + kFrameMargin || m->y >= r.bottom - kFrameMargin || m->x <= r.left + kFrameMargin ||
+        m->x >= r.right - kFrameMargin) {
+        if (ITimeMgr* timers = Timers())
+            timers->TimeResume(kTooltipTimer);
+        return IM_RTN_TRUE;
+    }
+    return IM_RTN_FALSE;
+}
+
+void* CWinMgr::OnPaintCaptionButtons(MSGP)
+{
+    MPARMPTR(const MSGS_WinMgrPaintCaptionButtons*, m);
+    if (!m || !m->draw || !m->rect)
+        return IM_RTN_NOTHING;
+    auto* d = static_cast<IDraw*>(m->draw);
+    const RECT& r = *m->rect;
+    const SESSIONDATA* s = Session();
+    const bool noMenu = s && s->mainMenu == 0;
+    const int32_t inset = m->window ? MsgI32(m->window->Msg(MSG_WinGetCaptionInset, nullptr)) : 0;
+    int32_t x = r.right - kCloseButtonRight - inset;
+    const int32_t y = r.top + (noMenu ? kButtonRowTopNoMenu : kButtonRowTop);
+    IMObject* styles = pgp[hUIStyleMgr];
+    RECT strip{r.right - kStripLeft, r.top + kStripTop - 2, r.right - kStripRight + 1, r.top + kStripTop + kStripHeight};
+    struct {
+        IMObject* window;
+        RECT* rect;
+    } stripMsg{m->window, &strip};
+    if (noMenu && styles)
+        styles->Msg(MSG_UIStylePaintCaptionBack, &stripMsg);
+    auto* rsc = GPObj<IRscMgr>(hRscMgr);
+    const uint32_t images[kButtonCount] = {kCloseImage, m->maximised ? kRestoreImage : kMaximiseImage,
+                                           kMinimiseImage};
+    for (int i = 0; i < kButtonCount && x >= r.left + kButtonMinLeft; ++i, x -= kButtonWidth) {
+        if (auto* image = rsc ? static_cast<IImage*>(rsc->RscPtr(images[i])) : nullptr)
+            d->DrawImage(image, x, y);
+        if (i == kButtonCount - 1 && noMenu && styles)
+            styles->Msg(MSG_UIStylePaintCaptionFrame, &stripMsg);
+    }
+    return IM_RTN_NOTHING;
+}
+
+// The table is read at the first request and again whenever the host has
+// reported that monitors changed; it holds as many monitors as there are.
+const std::vector<RECT>& CWinMgr::Monitors()
+{
+    const uint32_t changes = hk::HostMonitorChanges();
+    if (m_monitorsRead && changes == m_monitorChanges)
+        return m_monitors;
+    m_monitorChanges = changes;
+    m_monitorsRead = true;
+    std::vector<hk::HostRect> host(size_t(std::max(hk::HostMonitorCount(), 0)));
+    const int n = host.empty() ? 0 : hk::HostMonitorBounds(host.data(), int(host.size()));
+    m_monitors.clear();
+    for (int i = 0; i < n; ++i)
+        m_monitors.push_back(RECT{host[size_t(i)].left, host[size_t(i)].top, host[size_t(i)].right - 1,
+                                  host[size_t(i)].bottom - 1});
+    return m_monitors;
+}
+
+void* CWinMgr::OnGetMonitorRect(MSGP)
+{
+    MPARMPTR(RECT**, out);
+    const std::vector<RECT>& mons = Monitors();
+    if (out)
+        *out = mons.empty() ? nullptr : const_cast<RECT*>(mons.data());
+    return MRTNVAL(mons.size());
+}
+
+// ---- Cursors, the rest -------------------------------------------------------
+
+void CWinMgr::LoadImageCursors()
+{
+    auto* packs = GPObj<IPackMgr>(hPackMgr);
+    const char16_t* names[2] = {kHelpCursorImage, kBlueArrowImage};
+    for (int i = 0; i < 2; ++i) {
+        ObjRef<IImage> image(packs ? packs->PackLoadImage(nullptr, names[i]) : nullptr);
+        if (!image)
+            continue;
+        const IMGBITS* bits = image->ImgGetBits();
+        if (!bits || bits->width != kCursorSide || bits->height != kCursorSide)
+            continue;
+        // The image keeps its rows from the bottom; the host wants them from the top.
+        std::vector<uint32_t> rows(size_t(kCursorSide) * kCursorSide);
+        for (int32_t y = 0; y < kCursorSide; ++y)
+            std::memcpy(&rows[size_t(y) * kCursorSide], &bits->pixels[size_t(kCursorSide - 1 - y) * kCursorSide],
+                        size_t(kCursorSide) * 4);
+        m_imageCursors[i] = hk::HostMakeImageCursor(rows.data(), kCursorSide, kCursorSide, 0, 0);
+    }
+}
+
+void CWinMgr::ShowCursor(uint32_t id)
+{
+    if (id == CSR_HELP || id == CSR_BLUEARROW) {
+        if (const uint32_t c = m_imageCursors[id - CSR_HELP]) {
+            hk::HostShowImageCursor(c);
+            return;
+        }
+        id = CSR_ARROW;
+    }
+    // Id 5 names no cursor; 31 and ids beyond the table show the arrow.
+    if (id == kNoCursorId)
+        id = CSR_NONE;
+    else if (id >= kCursorIds)
+        id = CSR_ARROW;
+    hk::HostShowCursor(HostCursorOf(id));
+}
+
+void* CWinMgr::OnCheckEsc()
+{
+    IDbObject* list = Controls();
+    if (!list)
+        return IM_RTN_FALSE;
+    for (IDbObject* n = list->DbFirstSL(); n && n != list->DbSLEnd(); n = n->DbNextMain())
+        if (MsgBool(n->Msg(MSG_WinCheckEsc, nullptr)))
+            return IM_RTN_TRUE;
+    return IM_RTN_FALSE;
+}
+
+void* CWinMgr::OnStackNotice(MSGP)
+{
+    MPARMPTR(const MSGS_WinMgrStack*, m);
+    if (!m || !m->window)
+        return IM_RTN_NOTHING;
+    if (m->event == WSE_CLOSED)
+        m_stack.Remove(m->window);
+    else
+        m_stack.ToTop(m->window);
     return IM_RTN_NOTHING;
 }

@@ -4,12 +4,15 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <basekit.h>
 
 #include "panekit/window/IWinMgr.h"
+#include "window/CWinStack.h"
 
 class IArray;
+class CCloseList;
 
 class CWinMgr : public IWinMgr {
 public:
@@ -24,7 +27,8 @@ public:
     static constexpr uint32_t kTooltipTimer = 3;
     static constexpr uint32_t kHoverTimer = 6;
     static constexpr int32_t kFrameMargin = 7;
-    static constexpr int kMaxMonitors = 64;
+    // The cursor table: ids 0 to 17.
+    static constexpr uint32_t kCursorIds = 18;
 
 private:
     // Construction and the end.
@@ -77,8 +81,33 @@ private:
     void* OnCloseDropDowns(MSGP);
     void* OnSetUIFont(MSGP);
     void* OnPaintFrame(MSGP);
+    // Focus, popups and menus.
+    void* OnSetFocus(MSGP);
+    void* OnSetPopup(MSGP);
+    void* OnContextMenu(MSGP);
+    void* OnPopupMenu(MSGP);
+    void* OnForeground(MSGP);
+    void* OnGetKeyTarget();
+    // The frame, the caption buttons, the monitors and the rest.
+    void* OnFrameVersion(MSGP);
+    void* OnCaptionButtonsLeft(MSGP);
+    void* OnSetBusy(MSGP);
+    void* OnCloseList(uint32_t id, void* parm);
+    void* OnGetCanvasHwnd();
+    void* OnUpdateAll();
+    void* OnPaintCaptionButtons(MSGP);
+    void* OnGetMonitorRect(MSGP);
+    void* OnFrameHitTest(MSGP);
+    void* OnInCaptionButtons(MSGP);
+    void* OnCheckEsc();
+    void* OnStackNotice(MSGP);
 
     IMObject* TopWindow();
+    void ApplyOrder(const std::vector<IMObject*>& order);
+    const std::vector<RECT>& Monitors();
+    int32_t StripHit(const RECT& r, int32_t x, int32_t y);
+    void LoadImageCursors();
+    void ShowCursor(uint32_t id);
     bool InControlsTree(IMObject* o);
     bool CaptionHit(IMObject* window, int32_t x, int32_t y);
     void LeaveLastHovered(IMObject* target);
@@ -88,7 +117,15 @@ private:
     IMObject* m_capture = nullptr;
     IMObject* m_tracker = nullptr;
     IMObject* m_pressWindow = nullptr;
-    IArray* m_closeList = nullptr;
+    CCloseList* m_closeList = nullptr;
+    CWinStack m_stack;
+    std::vector<RECT> m_monitors;
+    uint32_t m_monitorChanges = 0;
+    bool m_monitorsRead = false;
+    // Ids 16 and 17 come from images of our own; 0 shows the arrow.
+    uint32_t m_imageCursors[2] = {};
+    bool m_busy = false;
+    uint32_t m_cursorBeforeBusy = 13;
     IMObject* m_hoverCandidate = nullptr;
     IArray* m_hotKeys = nullptr;
     IMObject* m_lastHoveredWindow = nullptr;

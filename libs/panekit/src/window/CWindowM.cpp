@@ -186,8 +186,12 @@ CWindowM::CWindowM(WINTYPE kind, IMObject* owner, int32_t x, int32_t y, int32_t 
             styles |= hk::HWS_SYSFRAME;
         break;
     }
-    if (gel || pgp[hWinSys52])
+    // Above every other window by kind or by maker; slot 52 puts every
+    // window there while it is set (looked at again whenever one is shown).
+    m_topmostByKind = gel || (styles & hk::HWS_TOPMOST) != 0;
+    if (m_topmostByKind || pgp[hWinSys52])
         styles |= hk::HWS_TOPMOST;
+    m_topmost = (styles & hk::HWS_TOPMOST) != 0;
 
     // Messages that arrive while the host window is made belong to this object.
     ws.creating = this;
@@ -215,6 +219,7 @@ CWindowM::CWindowM(WINTYPE kind, IMObject* owner, int32_t x, int32_t y, int32_t 
         MSGS_WinMgrHover hover{this, MSG_WinMgrHoverWindowWord};
         mgr->Msg(MSG_WinMgrHoverWindow, &hover);
     }
+    TellStack(WSE_CREATED);
     SetRunState(0);
     m_device.word = 0;
 
@@ -542,9 +547,19 @@ void* CWindowM::OnSetTranslucency(MSGP)
 // a window placed at the top.
 void* CWindowM::OnPlaceAfter(MSGP)
 {
-    if (!MPPTR)
+    if (!MPPTR) {
         hk::HostRaiseWindow(m_hwnd);
+        TellStack(WSE_RAISED);
+    }
     return IM_RTN_NOTHING;
+}
+
+void CWindowM::TellStack(uint32_t event)
+{
+    if (IMObject* mgr = WinMgr()) {
+        MSGS_WinMgrStack m{static_cast<IWindow*>(this), event};
+        mgr->Msg(MSG_WinMgrStackNotice, &m);
+    }
 }
 
 void* CWindowM::OnRememberRect()
@@ -565,7 +580,13 @@ void* CWindowM::OnSetTitle(MSGP)
 
 void* CWindowM::OnShow()
 {
+    const bool topmost = m_topmostByKind || pgp[hWinSys52];
+    if (topmost != m_topmost) {
+        hk::HostSetTopmost(m_hwnd, topmost);
+        m_topmost = topmost;
+    }
     hk::HostShowWindow(m_hwnd, true);
+    TellStack(WSE_SHOWN);
     ReadWindowRect();
     // A window that appears is painted, as the host asks for a paint of
     // every window that is shown.

@@ -83,6 +83,8 @@ private:
     void* OnSysCommand(uint64_t w);
 
     void Publish(uint32_t id, void* parm);
+    // Tells the window manager where the window now stands in the stacking order.
+    void TellStack(uint32_t event);
     void ReadClientRect();
     void ReadWindowRect();
     void PlaceHost(int32_t x, int32_t y, int32_t w, int32_t h);
@@ -126,6 +128,8 @@ private:
     int32_t m_captionWidth = 78;
     void* m_hwnd = nullptr;
     bool m_gel = false;
+    bool m_topmostByKind = false;
+    bool m_topmost = false;
     bool m_releasing = false;
     // The frame drag under way.
     int32_t m_dragMask = 0;

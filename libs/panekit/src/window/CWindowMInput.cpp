@@ -110,8 +110,10 @@ void* CWindowM::OnWin32(MSGP)
     case hk::HM_DESTROY: return OnDestroyMessage();
     case hk::HM_SIZE: return OnSizeMessage();
     case hk::HM_ACTIVATE:
-        if ((w & 0xFFFF) != hk::HM_WA_INACTIVE)
+        if ((w & 0xFFFF) != hk::HM_WA_INACTIVE) {
             hk::HostSetInputFocus(m_hwnd);
+            TellStack(WSE_FOCUSED);
+        }
         return IM_RTN_NOTHING;
     case hk::HM_SETFOCUS:
     case hk::HM_KILLFOCUS: return IM_RTN_NOTHING;

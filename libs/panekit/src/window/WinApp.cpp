@@ -4,6 +4,8 @@
 
 #include "panekit/window/WinApp.h"
 
+#include "hostkit/Display.h"
+
 #include <cstdio>
 
 #include <basekit.h>

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "hostkit/Display.h"
 #include "panekit/controls/CControl.h"
 #include "panekit/window/IWinMgr.h"
 #include "panekit/window/IWindow.h"

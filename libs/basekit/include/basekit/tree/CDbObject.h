@@ -98,6 +98,12 @@ public:
 
     // Record text for derived classes that write their records into a byte
     // buffer: UTF-16 units in little-endian order and a terminating 0 unit.
+    // The flat list's links as they stand, for walks that run very often
+    // (the hit test of every mouse move over thousands of controls) and
+    // that ask nothing of the objects they pass.
+    CDbObject* TreePrior() const { return m_prior; }
+    IMObject* TreeParent() const { return m_parent; }
+
     static uint32_t SizeText(IStr* text);
     static void SaveText(uint8_t** cursor, IStr* text);
     // Reads up to and past the 0 unit. With an end given, a text that is not

@@ -18,10 +18,13 @@ constexpr uint32_t MSGC_WINMGR = 0x3A00;
 
 enum : uint32_t {
     MSG_WinMgrSaveScreenPng = 14857,      // {window or 0, word}
-    MSG_WinMgrPaintFrame = 14867,
+    MSG_WinMgrFrameVersion = 14866,       // MSGS_WinMgrFrameVersion*
+    MSG_WinMgrPaintFrame = 14867,         // MSGS_WinMgrPaintFrame*
     MSG_WinMgrAllReady = 14874,
     MSG_WinMgrSetDragging = 14875,        // bool
+    MSG_WinMgrCaptionButtonsLeft = 14876, // control
     MSG_WinMgrSwallowMouse = 14877,
+    MSG_WinMgrCheckEsc = 14891,
     MSG_WinMgrIsShiftDown = 14898,
     MSG_WinMgrIsCtrlDown = 14899,
     MSG_WinMgrIsAltDown = 14900,
@@ -30,23 +33,38 @@ enum : uint32_t {
     MSG_WinMgrGetCursorPos = 14905,       // POINT* out
     MSG_WinMgrSetCursorPos = 14906,       // MSGS_WinMgrPoint*
     MSG_WinMgrGetPressWindow = 14907,
+    MSG_WinMgrGetTopWindow = 14908,
     MSG_WinMgrSetClassName = 14909,       // wide text
     MSG_WinMgrGetClassName = 14910,
+    MSG_WinMgrSetBusy = 14911,            // bool
     MSG_WinMgrAddHotKey = 14912,          // MSGS_WinMgrAddHotKey*
     MSG_WinMgrRemoveHotKeys = 14913,
     MSG_WinMgrOnHotKey = 14914,           // hot-key id
     MSG_WinMgrHotKeyAction = 14915,
+    MSG_WinMgrPushModal = 14916,          // object, or 0 to pop
     MSG_WinMgrIsAppActive = 14917,
     MSG_WinMgrForgetControl = 14918,      // control
+    MSG_WinMgrCloseGroup = 14928,         // u32 key
+    MSG_WinMgrCloseGroupAdd = 14929,      // MSGS_WinMgrCloseGroup*
+    MSG_WinMgrCloseGroupRemove = 14930,   // MSGS_WinMgrCloseGroup*
+    MSG_WinMgrCloseGroupAddWin = 14931,   // MSGS_WinMgrCloseGroup* with a control
+    MSG_WinMgrCloseGroupRemoveWin = 14932,// MSGS_WinMgrCloseGroup* with a control
     MSG_WinMgrSysDlgNesting = 14933,      // bool
     MSG_WinMgrTopDocOrDialog = 14934,
     MSG_WinMgrSetTracker = 14938,         // object or 0 -> previous
+    MSG_WinMgrGetCanvasHwnd = 14939,
+    MSG_WinMgrSetPopup = 15049,           // control
     MSG_WinMgrCancelPopups = 15050,
+    MSG_WinMgrGetPopup = 15051,
     MSG_WinMgrRaiseWindow = 15053,        // MSGS_WinMgrRaise*
     MSG_WinMgrHoverWindow = 15054,        // MSGS_WinMgrHover*
+    MSG_WinMgrGetDocWindow = 15055,
     MSG_WinMgrWindowClosed = 15056,       // window
-    MSG_WinMgrPaintCaptionButtons = 15057,
+    MSG_WinMgrPaintCaptionButtons = 15057,// MSGS_WinMgrPaintCaptionButtons*
     MSG_WinMgrCaptionButtonMouse = 15058,
+    MSG_WinMgrUpdateAll = 15059,
+    MSG_WinMgrContextMenu = 15060,        // MSGS_WinMgrContextMenu*
+    MSG_WinMgrPopupMenu = 15061,          // MSGS_WinMgrPopupMenu* -> the popup or 0
     MSG_WinMgrMouse = 15062,              // MOUSEPKT*
     MSG_WinMgrGetMousePkt = 15063,
     MSG_WinMgrGetMousePos = 15064,        // MSGS_WinMgrMousePos*
@@ -56,16 +74,27 @@ enum : uint32_t {
     MSG_WinMgrCloseDropDowns = 15068,
     MSG_WinMgrEnableTooltips = 15069,     // bool
     MSG_WinMgrSetCursor = 15070,          // CURSORID
+    MSG_WinMgrGetKeyTarget = 15071,
+    MSG_WinMgrSetFocus = 15072,           // control or 0 -> previous focus
+    MSG_WinMgrPopupShown = 15073,
+    MSG_WinMgrPopupHidden = 15074,
     MSG_WinMgrGetCapture = 15075,
     MSG_WinMgrSetCapture = 15076,         // control or 0 -> previous holder
     MSG_WinMgrClientToScreen = 15077,     // MSGS_WinMgrMapPoint*
     MSG_WinMgrScreenToClient = 15078,     // MSGS_WinMgrMapPoint*
     MSG_WinMgrFitToMonitor = 15079,       // MSGS_WinMgrFit*
+    MSG_WinMgrGetMonitorRect = 15080,     // RECT** out -> the number of monitors
     MSG_WinMgrSetUIFont = 15081,          // IDraw*
+    MSG_WinMgrFrameHitTest = 15082,       // MSGS_WinMgrRectPoint*
+    MSG_WinMgrInCaptionButtons = 15083,   // MSGS_WinMgrRectPoint* -> 0 outside, 1 close, 2 maximise, 3 minimise
     MSG_WinMgrHoverTimer = 15084,         // timer id
     MSG_WinMgrGetDownMousePkt = 15085,
     MSG_WinMgrMoveMouseTo = 15086,        // MSGS_WinMgrMapPoint*
+    // A window tells the manager where it now stands in the stacking order
+    // (MSGS_WinMgrStack*): the host has no order it could be asked for.
+    MSG_WinMgrStackNotice = 15090,
     MSG_WinMgrActivateMain = 15098,       // window or 0
+    MSG_WinMgrForeground = 15099,         // window
 };
 
 // Messages of other objects that the window manager sends.
@@ -81,6 +110,13 @@ enum : uint32_t {
     MSG_DMgrSetCurDoc = 25916,
     MSG_DMgrSetCurCanvas = 25918,
     MSG_DocQueryClose = 26428,
+    MSG_DocGetMenuSet = 26459,
+    MSG_DocGetPopupMenu = 26460,
+    MSG_DocGetCtxMenu = 26461,
+    // The menu manager makes the popup menus the window manager asks for
+    // (MSGS_MenuMgrMakePopup*): the popup with one reference, or 0 when it
+    // has none to make.
+    MSG_MenuMgrMakePopup = 27120,
     MSG_EntGetTagValue = 2844,
 };
 
@@ -178,6 +214,90 @@ struct MSGS_WinMgrPoint {
 struct MSGS_WinMgrHover {
     IWindow* window;
     uint32_t word;
+};
+
+// Where a window stands now in the stacking order.
+enum WINSTACKEVENT : uint32_t {
+    WSE_CREATED = 1,   // new windows come up on top
+    WSE_SHOWN = 2,
+    WSE_RAISED = 3,
+    WSE_FOCUSED = 4,
+    WSE_CLOSED = 5,    // out of the order
+};
+
+struct MSGS_WinMgrStack {
+    IMObject* window;
+    uint32_t event;    // WINSTACKEVENT
+};
+
+struct MSGS_WinMgrCloseGroup {
+    uint32_t key;
+    IMObject* object;   // an object, or a control for the window forms
+};
+
+struct MSGS_WinMgrFrameVersion {
+    uint32_t word;
+    int32_t out[2];
+};
+
+struct MSGS_WinMgrRectPoint {
+    const RECT* rect;
+    int32_t x;
+    int32_t y;
+};
+
+struct MSGS_WinMgrPaintFrame {
+    IMObject* window;
+    IMObject* draw;       // IDraw
+    IMObject* doc;
+    const RECT* rect;
+    IMObject* menuBar;
+    uint32_t kind;        // WINTYPE
+    uint32_t frameColor;
+    uint8_t frameworkFrame;
+    uint8_t maximised;
+};
+
+struct MSGS_WinMgrPaintCaptionButtons {
+    IMObject* window;
+    IMObject* draw;       // IDraw
+    const RECT* rect;
+    uint32_t color;
+    uint8_t maximised;
+};
+
+struct MSGS_WinMgrContextMenu {
+    IMObject* control;
+    int32_t x;
+    int32_t y;
+    uint32_t menuSet;     // 0: the control's document names it
+    uint32_t menu;        // 0: the control's document names it
+};
+
+struct MSGS_WinMgrPopupMenu {
+    uint32_t id;          // given to the popup as its user word
+    IMObject* control;
+    int32_t x;
+    int32_t y;
+    uint32_t menuSet;
+    uint32_t menu;
+};
+
+// The kinds of popup menu the menu manager makes.
+enum POPUPMENUKIND : uint32_t {
+    PMK_CIRCULAR = 1,         // centred on the point
+    PMK_RECTANGULAR = 2,
+    PMK_RECT_CONTINUE = 3,    // rectangular, the continue flavour
+};
+
+struct MSGS_MenuMgrMakePopup {
+    uint32_t kind;        // POPUPMENUKIND
+    IMObject* control;    // the owner; x and y are in its window
+    int32_t x;
+    int32_t y;
+    uint32_t menuSet;
+    uint32_t menu;
+    uint32_t depth;
 };
 
 struct MSGS_WinMgrRaise {

@@ -8,8 +8,11 @@
 
 #include <cstdint>
 
-#include "hostkit/Display.h"
 #include "panekit/core/Export.h"
+
+namespace hk {
+struct HostMsg;   // one message of the host display (hostkit/Display.h)
+}
 
 // What InitWinApp answers besides 0 and the run-state word.
 constexpr int32_t kWinAppHandedOver = -2;   // a running instance took the document
