@@ -25,3 +25,4 @@
 #include "panekit/typeface/IFontMgr2.h"
 #include "panekit/controls/ITxIndex.h"
 #include "panekit/text/IFont2.h"
+#include "panekit/clipboard/IClipboard.h"

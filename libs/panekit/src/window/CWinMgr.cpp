@@ -11,6 +11,7 @@
 #include "basekit/rsc/IRscMgr.h"
 #include "basekit/subscribe/ISubscribe.h"
 #include "basekit/timers/ITimeMgr.h"
+#include "clipboard/CClipboard.h"
 #include "hostkit/Display.h"
 #include "hostkit/KeyState.h"
 #include "hostkit/UiWake.h"
@@ -174,6 +175,7 @@ void CWinMgr::MakeManagers()
     MakeFontMgr2();     // stores itself in slot 36
     pgp[hImageMgr] = MakeImageMgr();
     m_closeList = MakeArray(kCloseListEntry, kCloseListGrow, kCloseListAlign);
+    m_clipboard = MakeClipboard();
 }
 
 void CWinMgr::ReleaseManagers()
@@ -191,6 +193,9 @@ void CWinMgr::ReleaseManagers()
     if (m_closeList)
         m_closeList->Release();
     m_closeList = nullptr;
+    if (m_clipboard)
+        m_clipboard->Release();
+    m_clipboard = nullptr;
     ReleaseSlot(hSubscribe);
 }
 
@@ -258,6 +263,14 @@ void* CWinMgr::Msg(MSGDISPATCH)
     case MSG_WinMgrPaintFrame: return OnPaintFrame(MPPTR);
     case MSG_WinMgrPopupShown: m_popupShown = true; return IM_RTN_NOTHING;
     case MSG_WinMgrPopupHidden: m_popupShown = false; return IM_RTN_NOTHING;
+    // The clipboard and the readers of dropped data.
+    case MSG_WinMgrDropGetData: case MSG_WinMgrDropGetText: case MSG_WinMgrDropGetImage:
+    case MSG_WinMgrDropGetSourceURL: case MSG_WinMgrDropGetImgSrc: case MSG_WinMgrDropGetImgAlt:
+    case MSG_WinMgrCopyText: case MSG_WinMgrPasteText: case MSG_WinMgrCopyFileName: case MSG_WinMgrPasteFileName:
+    case MSG_WinMgrClipGetData: case MSG_WinMgrClipSetData: case MSG_WinMgrPasteImage: case MSG_WinMgrCopyImage:
+    case MSG_WinMgrPasteURL: case MSG_WinMgrCopyURL: case MSG_WinMgrClipRegisterFormat:
+    case MSG_WinMgrClipHasFormat: case MSG_WinMgrClipFormat: case MSG_WinMgrClipChanged:
+        return m_clipboard ? MSGFWD(m_clipboard, MSGID) : IM_RTN_NULL;
     }
     return IM_RTN_IGNORED;
 }

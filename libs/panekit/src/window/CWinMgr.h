@@ -89,6 +89,7 @@ private:
     IMObject* m_tracker = nullptr;
     IMObject* m_pressWindow = nullptr;
     IArray* m_closeList = nullptr;
+    IMObject* m_clipboard = nullptr;
     IMObject* m_hoverCandidate = nullptr;
     IArray* m_hotKeys = nullptr;
     IMObject* m_lastHoveredWindow = nullptr;
