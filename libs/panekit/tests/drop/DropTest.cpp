@@ -13,6 +13,7 @@
 #include "basekit/imagefiles/ImageFiles.h"
 #include "hostkit/Display.h"
 #include "panekit/clipboard/IClipboard.h"
+#include "panekit/session/ISessionMgr.h"
 
 namespace {
 
@@ -240,6 +241,34 @@ TEST_F(Drop, TheDropBeginMakesTheWindowsDocumentCurrent)
     EXPECT_EQ(docs->parms.back(), &doc);
     m_win->Msg(MSG_CtlSetDoc, nullptr);
     pgp[hCsrDoc] = nullptr;
+}
+
+TEST_F(Drop, WithARolloverSettingTheDropBeginMakesTheWindowTheHoveredDocumentWindow)
+{
+    m_win->Msg(MSG_WinEnableDrop, nullptr);
+    auto* session = const_cast<SESSIONDATA*>(
+        static_cast<const SESSIONDATA*>(pgp[hSessionMgr]->Msg(MSG_SessGetData, nullptr)));
+    ASSERT_NE(session, nullptr);
+    const SESSIONDATA saved = *session;
+    struct Case {
+        int32_t drag;
+        int32_t always;
+        bool raised;
+    } cases[] = {{0, 0, false}, {1, 0, true}, {0, 1, true}};
+    for (const Case& c : cases) {
+        session->rolloverDrag = c.drag;
+        session->rolloverAlways = c.always;
+        pgp[hMouseWin] = nullptr;
+        pgp[hDocWindow] = nullptr;
+        for (const hk::HostMsg& m : Translate(DropEvent(SDL_DROPBEGIN, m_sdl, nullptr)))
+            RunWinLib(&m);
+        IMObject* want = c.raised ? static_cast<IMObject*>(m_win) : nullptr;
+        EXPECT_EQ(pgp[hMouseWin], want) << c.drag << c.always;
+        EXPECT_EQ(pgp[hDocWindow], want) << c.drag << c.always;
+    }
+    *session = saved;
+    pgp[hMouseWin] = nullptr;
+    pgp[hDocWindow] = nullptr;
 }
 
 TEST_F(Drop, ADropWithNothingInItOrOnNoWindowReachesNoControl)
