@@ -218,6 +218,21 @@ TEST_F(Drop, EachDroppedItemReachesTheControlUnderThePointer)
     EXPECT_EQ(m_probe->points[0].y, 120);
 }
 
+TEST_F(Drop, DropEventsWaitingInTheHostQueueReachTheWindow)
+{
+    m_win->Msg(MSG_WinEnableDrop, nullptr);
+    auto* app = Install(hApplication, new Recorder(MSG_WinDrop, reinterpret_cast<void*>(1)));
+    for (uint32_t type : {SDL_DROPBEGIN, SDL_DROPFILE, SDL_DROPCOMPLETE}) {
+        SDL_Event e = DropEvent(type, m_sdl, type == SDL_DROPFILE ? "/tmp/queued.kvdwg" : nullptr);
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    hk::DisplayIdle();
+    Pump();
+    // Wherever the pointer is, the one item reaches the probe or the application.
+    EXPECT_EQ(m_probe->texts.size() + app->Count(MSG_WinDrop), 1u);
+    EXPECT_TRUE(hk::HostTakeDrop().empty());
+}
+
 TEST_F(Drop, ADropBesideEveryControlGoesToTheApplication)
 {
     m_win->Msg(MSG_WinEnableDrop, nullptr);
