@@ -40,3 +40,4 @@
 #include "panekit/window/IWinMgr.h"
 #include "panekit/window/WinApp.h"
 #include "panekit/window/HandOver.h"
+#include "panekit/clipboard/IClipboard.h"

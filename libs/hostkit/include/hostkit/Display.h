@@ -10,6 +10,8 @@
 // which any thread may send (it only pushes an event into the host queue).
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "hostkit/Shared.h"
 
@@ -50,6 +52,10 @@ enum : uint32_t {
     HM_XBUTTONDBLCLK = 0x020D,
     HM_MOUSELEAVE = 0x02A3,
     HM_HOTKEY = 0x0312,             // wParam the hot-key id
+    HM_CLIPBOARDUPDATE = 0x031D,    // thread message: another program took the clipboard
+    HM_DROPBEGIN = 0x0233,          // something is being dropped on the window
+    HM_DROPCOMPLETE = 0x0234,       // wParam HM_MK_* keys, lParam screen x | y << 16;
+                                    // the items wait in HostTakeDrop()
     HM_WAKE = 0x0800,               // thread message: framework messages wait in the main queue
 };
 
@@ -170,8 +176,24 @@ HK_SHARED void DisplayPost(const HostMsg& msg);
 
 // Turns one host event (an SDL_Event) into messages: at most max are written
 // to out; the answer is how many were made. Key state and hot keys are
-// applied on the way.
+// applied on the way. A drop event's text is taken over (and freed).
 HK_SHARED int DisplayTranslate(const void* hostEvent, HostMsg* out, int max);
+
+// The items of the drop that HM_DROPCOMPLETE ends, in the order they came;
+// taking them empties the list. A file is a path, a text is any text; both
+// UTF-8 exactly as the sender gave them (nothing checked or expanded).
+struct HostDropItem {
+    bool file;
+    std::string utf8;
+};
+HK_SHARED std::vector<HostDropItem> HostTakeDrop();
+
+// The system clipboard holds UTF-8 text only. Setting it makes this program
+// the clipboard's owner; "" empties it for other programs. Reading answers
+// false when there is no text (or only an empty one).
+HK_SHARED bool HostClipboardSetText(const std::string& utf8);
+HK_SHARED bool HostClipboardText(std::string* utf8);
+HK_SHARED bool HostClipboardHasText();
 
 // Hot keys, matched on key-down before any key message is made.
 HK_SHARED void DisplayAddHotKey(int32_t id, uint32_t modifiers, uint32_t vk);

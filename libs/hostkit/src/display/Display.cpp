@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstring>
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "hostkit/KeyState.h"
@@ -49,6 +50,7 @@ struct DisplayState {
     HostCursor shownShape = HCUR_ARROW;
     uint32_t shownImage = 0;
     uint32_t monitorChanges = 0;
+    std::vector<HostDropItem> drop;   // the items of the drop under way
     std::string error;
 };
 
@@ -285,6 +287,32 @@ void TranslateWindowEvent(const SDL_WindowEvent& e, Out& o)
     }
 }
 
+// A dropped item's text belongs to whoever takes the event: it is kept
+// and the host's copy freed.
+void TranslateDrop(const SDL_DropEvent& d, Out& o)
+{
+    DisplayState& s = State();
+    void* win = WindowOf(d.windowID);
+    switch (d.type) {
+    case SDL_DROPBEGIN:
+        s.drop.clear();
+        o.Add(win, HM_DROPBEGIN, 0, 0, d.timestamp);
+        break;
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+        if (d.file)
+            s.drop.push_back(HostDropItem{d.type == SDL_DROPFILE, d.file});
+        break;
+    case SDL_DROPCOMPLETE: {
+        int x = 0, y = 0;
+        SDL_GetGlobalMouseState(&x, &y);
+        o.Add(win, HM_DROPCOMPLETE, ButtonBits(0, uint16_t(SDL_GetModState())), HostPointParam(x, y), d.timestamp);
+        break;
+    }
+    }
+    SDL_free(d.file);
+}
+
 // Moves every event waiting in the host's queue into the display's own.
 void Drain()
 {
@@ -413,6 +441,8 @@ bool DisplayOpen()
         PreviousErrorHandler() = XSetErrorHandler(&OnXError);
     ReadHeldModifiers();
     SDL_StartTextInput();
+    for (uint32_t type : {SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPBEGIN, SDL_DROPCOMPLETE})
+        SDL_EventState(type, SDL_ENABLE);
     HostSetUiWake(&WakeUi, nullptr);
     SetButtonUpProbe(&LeftUpProbe, nullptr);
     return true;
@@ -437,6 +467,7 @@ void DisplayClose()
     s.shownImage = 0;
     s.queue.clear();
     s.hotKeys.clear();
+    s.drop.clear();
     s.wakePending = false;
     s.open = false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -560,8 +591,41 @@ int DisplayTranslate(const void* hostEvent, HostMsg* out, int max)
     case SDL_TEXTINPUT: TranslateText(e.text, o); break;
     case SDL_WINDOWEVENT: TranslateWindowEvent(e.window, o); break;
     case SDL_DISPLAYEVENT: ++s.monitorChanges; break;
+    case SDL_DROPBEGIN:
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+    case SDL_DROPCOMPLETE: TranslateDrop(e.drop, o); break;
+    case SDL_CLIPBOARDUPDATE: o.Add(nullptr, HM_CLIPBOARDUPDATE, 0, 0, e.common.timestamp); break;
     }
     return o.n;
+}
+
+std::vector<HostDropItem> HostTakeDrop()
+{
+    return std::exchange(State().drop, {});
+}
+
+bool HostClipboardSetText(const std::string& utf8)
+{
+    return State().open && SDL_SetClipboardText(utf8.c_str()) == 0;
+}
+
+bool HostClipboardText(std::string* utf8)
+{
+    utf8->clear();
+    if (!State().open)
+        return false;
+    // One read: asking first whether there is text would ask the owner twice.
+    char* text = SDL_GetClipboardText();
+    if (text)
+        utf8->assign(text);
+    SDL_free(text);
+    return !utf8->empty();
+}
+
+bool HostClipboardHasText()
+{
+    return State().open && SDL_HasClipboardText();
 }
 
 void DisplayAddHotKey(int32_t id, uint32_t modifiers, uint32_t vk)

@@ -12,6 +12,7 @@
 #include "basekit/rsc/IRscMgr.h"
 #include "basekit/subscribe/ISubscribe.h"
 #include "basekit/timers/ITimeMgr.h"
+#include "clipboard/CClipboard.h"
 #include "hostkit/Display.h"
 #include "hostkit/KeyState.h"
 #include "hostkit/UiWake.h"
@@ -217,6 +218,7 @@ void CWinMgr::MakeManagers()
     MakeCMakeMgr();     // stores itself in slot 13
     pgp[hImageMgr] = MakeImageMgr();
     m_closeList = new CCloseList();
+    m_clipboard = MakeClipboard();
 }
 
 void CWinMgr::ReleaseManagers()
@@ -234,6 +236,9 @@ void CWinMgr::ReleaseManagers()
     if (m_closeList)
         m_closeList->Release();
     m_closeList = nullptr;
+    if (m_clipboard)
+        m_clipboard->Release();
+    m_clipboard = nullptr;
     ReleaseSlot(hSubscribe);
 }
 
@@ -326,6 +331,14 @@ void* CWinMgr::Msg(MSGDISPATCH)
     case MSG_WinMgrCheckEsc:
     case MSG_WinMgrEscPending: return OnCheckEsc();
     case MSG_WinMgrStackNotice: return OnStackNotice(MPPTR);
+    // The clipboard and the readers of dropped data.
+    case MSG_WinMgrDropGetData: case MSG_WinMgrDropGetText: case MSG_WinMgrDropGetImage:
+    case MSG_WinMgrDropGetSourceURL: case MSG_WinMgrDropGetImgSrc: case MSG_WinMgrDropGetImgAlt:
+    case MSG_WinMgrCopyText: case MSG_WinMgrPasteText: case MSG_WinMgrCopyFileName: case MSG_WinMgrPasteFileName:
+    case MSG_WinMgrClipGetData: case MSG_WinMgrClipSetData: case MSG_WinMgrPasteImage: case MSG_WinMgrCopyImage:
+    case MSG_WinMgrPasteURL: case MSG_WinMgrCopyURL: case MSG_WinMgrClipRegisterFormat:
+    case MSG_WinMgrClipHasFormat: case MSG_WinMgrClipFormat: case MSG_WinMgrClipChanged:
+        return m_clipboard ? MSGFWD(m_clipboard, MSGID) : IM_RTN_NULL;
     }
     return IM_RTN_IGNORED;
 }

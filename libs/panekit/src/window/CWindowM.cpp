@@ -10,6 +10,7 @@
 #include "basekit/strings/IStr.h"
 #include "basekit/subscribe/ISubscribe.h"
 #include "hostkit/Display.h"
+#include "drop/CDropTarget.h"
 #include "hostkit/Utf.h"
 #include "panekit/images/IBkImage.h"
 #include "panekit/render/IDraw.h"
@@ -652,10 +653,12 @@ void* CWindowM::OnCheckEsc()
     return MRTNVAL(hk::DisplayEscWaiting(m_hwnd));
 }
 
-// Dropped files and text reach windows through the host's drop events; a
-// window needs nothing made for them.
+// Dropped files and text reach a window through the host's drop events
+// once it has a drop target.
 void* CWindowM::OnEnableDrop()
 {
+    if (!m_dropTarget)
+        m_dropTarget = MakeDropTarget(this);
     return IM_RTN_NOTHING;
 }
 

@@ -120,6 +120,8 @@ void* CWindowM::OnWin32(MSGP)
     case hk::HM_PAINT: return OnPaintMessage();
     case hk::HM_CLOSE: return OnDestroyMessage();
     case hk::HM_QUERYOPEN: m_minimised = false; return IM_RTN_TRUE;
+    case hk::HM_DROPBEGIN:
+    case hk::HM_DROPCOMPLETE: return m_dropTarget ? MSGFWD(m_dropTarget, MSG_WinWin32) : IM_RTN_NOTHING;
     case hk::HM_ACTIVATEAPP:
         if (IMObject* mgr = pgp[hWinMgr])
             mgr->Msg(MSG_WinMgrAppActivate, MsgParmBool(w != 0));

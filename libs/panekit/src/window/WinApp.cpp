@@ -15,6 +15,7 @@
 #include "basekit/startup/CoreStartup.h"
 #include "basekit/timers/ITimeMgr.h"
 #include "hostkit/Threads.h"
+#include "panekit/clipboard/IClipboard.h"
 #include "panekit/window/HandOver.h"
 #include "panekit/window/IWinMgr.h"
 #include "window/CWinMgr.h"
@@ -55,6 +56,9 @@ void HandleMessage(const hk::HostMsg& m)
     ws.inDispatch = true;
     if (pgp[hMsgQueue] && !m.window && m.message == hk::HM_WAKE) {
         DeliverQueue();
+    } else if (!m.window && m.message == hk::HM_CLIPBOARDUPDATE) {
+        if (IMObject* mgr = pgp[hWinMgr])
+            mgr->Msg(MSG_WinMgrClipChanged, nullptr);
     } else if (m.window) {
         ws.lastMsgTime = m.time;
         CWindowM::WindowProc(m.window, m.message, m.wParam, m.lParam);
