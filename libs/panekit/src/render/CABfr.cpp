@@ -9,10 +9,6 @@
 #include "render/StepRange.h"
 
 using namespace steprange;
-using pixelops::AddCoverage;
-using pixelops::AddCoverage8;
-using pixelops::CoverBytes8;
-using pixelops::CoverWords8;
 
 namespace {
 
@@ -20,11 +16,10 @@ namespace {
 constexpr int64_t kOneStep = 0x10000;
 constexpr int64_t kHalfStep = 0x7FFF;
 
-constexpr int32_t kChunk = 8;
-// Zeros before and after each kept pen row: a chunk may start one column
-// before a row's covered bytes and run up to a chunk past them.
-constexpr int32_t kPenMargin = 2 * kChunk;
-constexpr uint64_t kFullChunk = ~uint64_t(0);
+// Zeros before and after each kept pen row: the coverage kernels read a
+// row's pen bytes one before its covered columns and up to their reach
+// past them.
+constexpr int32_t kPenMargin = 2 * int32_t(pixelops::kCoverReach);
 
 }  // namespace
 
@@ -53,9 +48,14 @@ bool CABfr::SetRect(int32_t x, int32_t y, int64_t w, int64_t h)
     m_y = y;
     m_width = 0;
     m_height = 0;
+    m_pitch = 0;
     if (w <= 0 || h <= 0 || !ImgSizeOk(uint64_t(w), uint64_t(h)) || !KvSystem())
         return false;
-    const size_t need = size_t(w) * size_t(h);
+    // Each row is followed by scratch bytes the kernels' wide groups may run
+    // into, so a row's last columns need no narrower steps; they are never
+    // output.
+    const size_t pitch = size_t(w) + pixelops::kCoverReach;
+    const size_t need = pitch * size_t(h);
     if (m_capacity < need) {
         MSGS_SysRealloc m{m_buffer, need};
         auto* grown = static_cast<uint8_t*>(m_buffer ? KvSystem()->Msg(MSG_SysRealloc, &m) : KvSystem()->SysAlloc(need));
@@ -69,6 +69,7 @@ bool CABfr::SetRect(int32_t x, int32_t y, int64_t w, int64_t h)
     std::memset(m_buffer, 0, need);
     m_width = int32_t(w);
     m_height = int32_t(h);
+    m_pitch = pitch;
     return true;
 }
 
@@ -151,26 +152,10 @@ void CABfr::Stamp(int64_t px, int64_t py, uint32_t a, int64_t qx, int64_t qy, ui
         const uint8_t* zero = m_penPadded.data() + size_t(m_penSize) * size_t(m_penStride) + kPenMargin;
         const uint8_t* pen1 = in1 ? m_penPadded.data() + size_t(j1) * size_t(m_penStride) + kPenMargin : zero;
         const uint8_t* pen2 = in2 ? m_penPadded.data() + size_t(j2) * size_t(m_penStride) + kPenMargin : zero;
-        uint8_t* row = m_buffer + size_t(r) * size_t(m_width);
-        // Eight bytes at a time while the buffer row has room for them; full
-        // coverage takes nothing more, and inside a stroke most of the pen
-        // lands on it, so eight such bytes are passed over at once.
-        int64_t c = first;
-        for (; c < end && c + kChunk <= m_width; c += kChunk) {
-            uint64_t chunk;
-            std::memcpy(&chunk, row + c, kChunk);
-            if (chunk == kFullChunk)
-                continue;
-            CoverBytes8 db;
-            std::memcpy(&db, row + c, sizeof db);
-            CoverWords8 d = __builtin_convertvector(db, CoverWords8);
-            d = AddCoverage8(d, pen1 + (c - left1), uint16_t(a), m_penBinary);
-            d = AddCoverage8(d, pen2 + (c - left2), uint16_t(b), m_penBinary);
-            db = __builtin_convertvector(d, CoverBytes8);
-            std::memcpy(row + c, &db, sizeof db);
-        }
-        for (; c < end; ++c)
-            row[c] = AddCoverage(AddCoverage(row[c], pen1[c - left1], a), pen2[c - left2], b);
+        uint8_t* row = m_buffer + size_t(r) * m_pitch;
+        m_ops->addCoverage(pixelops::CoverRow{row + first, size_t(end - first), m_pitch - size_t(first),
+                                              pen1 + (first - left1), pen2 + (first - left2), uint16_t(a),
+                                              uint16_t(b), m_penBinary});
     }
 }
 
@@ -273,7 +258,7 @@ void* CABfr::OnOutput(MSGP)
         return IM_RTN_NOTHING;
     const uint32_t text = target->DrawGetTextColor();
     target->DrawSetTextColor(target->DrawGetLineColor());
-    target->DrawMask(MSGS_DrawMask{m_x, m_y, m_height, m_width, m_width, m_buffer});
+    target->DrawMask(MSGS_DrawMask{m_x, m_y, m_height, m_width, int32_t(m_pitch), m_buffer});
     target->DrawSetTextColor(text);
     return IM_RTN_NOTHING;
 }

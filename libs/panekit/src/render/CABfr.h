@@ -11,10 +11,12 @@
 
 #include "panekit/render/IABfr.h"
 #include "panekit/render/IPenAA.h"
+#include "render/PixelOps.h"
 
 class CABfr : public IMObject {
 public:
-    CABfr() = default;
+    // The stamps are added through the renderer's kernels.
+    explicit CABfr(const pixelops::PixelKernels& ops) : m_ops(&ops) {}
     ~CABfr() override;
 
     void* Msg(MSGDISPATCH) override;
@@ -31,6 +33,7 @@ private:
     void Stamp(int64_t px, int64_t py, uint32_t a, int64_t qx, int64_t qy, uint32_t b);
     void StampSegment(tagPOINT from, tagPOINT to);
 
+    const pixelops::PixelKernels* m_ops;
     ObjRef<IPenAA> m_pen;
     int32_t m_penSize = 0;
     int32_t m_penOffset = 0;
@@ -43,6 +46,7 @@ private:
     int32_t m_y = 0;
     int32_t m_width = 0;
     int32_t m_height = 0;
+    size_t m_pitch = 0;   // bytes from one buffer row to the next
     uint8_t* m_buffer = nullptr;
     size_t m_capacity = 0;
 };

@@ -25,7 +25,7 @@ CDrawI::CDrawI(IImage* image) : m_ops(&pixelops::PickKernels()), m_image(image)
 {
     m_clip.Reset(new CClipRgn());
     Msg(MSG_ImgResize, nullptr);
-    m_cover.Reset(new CABfr());
+    m_cover.Reset(new CABfr(*m_ops));
 }
 
 CDrawI::~CDrawI()

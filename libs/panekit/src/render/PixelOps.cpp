@@ -39,6 +39,30 @@ void Cover(uint32_t* p, const uint8_t* cover, size_t n, uint32_t colour)
             p[i] = CoverPixel(p[i], colour, cover[i]);
 }
 
+// Full coverage takes nothing more, and inside a stroke most of the pen
+// lands on it, so eight such bytes are passed over at once.
+void AddCoverageRow(const CoverRow& r)
+{
+    constexpr size_t kChunk = sizeof(CoverBytes8);
+    constexpr uint64_t kFullChunk = ~uint64_t(0);
+    size_t c = 0;
+    for (; c < r.n && c + kChunk <= r.room; c += kChunk) {
+        uint64_t chunk;
+        std::memcpy(&chunk, r.row + c, kChunk);
+        if (chunk == kFullChunk)
+            continue;
+        CoverBytes8 db;
+        std::memcpy(&db, r.row + c, sizeof db);
+        CoverWords8 d = __builtin_convertvector(db, CoverWords8);
+        d = AddCoverage8(d, r.pen1 + c, r.a, r.binaryPen);
+        d = AddCoverage8(d, r.pen2 + c, r.b, r.binaryPen);
+        db = __builtin_convertvector(d, CoverBytes8);
+        std::memcpy(r.row + c, &db, sizeof db);
+    }
+    for (; c < r.n; ++c)
+        r.row[c] = AddCoverage(AddCoverage(r.row[c], r.pen1[c], r.a), r.pen2[c], r.b);
+}
+
 }  // namespace scalar
 
 #if defined(__x86_64__)
@@ -130,6 +154,7 @@ inline __m128i CoverMix(__m128i d, uint32_t cover4, __m128i source)
 }
 
 constexpr size_t kCoverStep = 4;
+constexpr uint32_t kFullCover4 = ~uint32_t(0);
 
 }  // namespace
 
@@ -200,15 +225,18 @@ void BlendPixels(uint32_t* d, const uint32_t* src, size_t n, const PixelSource& 
 // Groups of four whose coverage is all 0 are passed over.
 void Cover(uint32_t* p, const uint8_t* cover, size_t n, uint32_t colour)
 {
-    const __m128i source = _mm_unpacklo_epi8(_mm_set1_epi32(int32_t(colour | kAlphaMask)), _mm_setzero_si128());
+    const __m128i opaque = _mm_set1_epi32(int32_t(colour | kAlphaMask));
+    const __m128i source = _mm_unpacklo_epi8(opaque, _mm_setzero_si128());
     size_t i = 0;
+    // Full coverage gives the opaque colour exactly: inside a wide stroke
+    // most groups are full and are stored without the mix.
     for (; i + kCoverStep <= n; i += kCoverStep) {
         uint32_t cover4;
         std::memcpy(&cover4, cover + i, kCoverStep);
         if (cover4 == 0)
             continue;
         auto* at = reinterpret_cast<__m128i*>(p + i);
-        _mm_storeu_si128(at, CoverMix(_mm_loadu_si128(at), cover4, source));
+        _mm_storeu_si128(at, cover4 == kFullCover4 ? opaque : CoverMix(_mm_loadu_si128(at), cover4, source));
     }
     if (i == n)
         return;
@@ -242,14 +270,16 @@ void Cover(uint32_t* p, const uint8_t* cover, size_t n, uint32_t colour)
 
 const PixelKernels& ScalarKernels()
 {
-    static constexpr PixelKernels kScalar{"scalar", scalar::Fill, scalar::Blend, scalar::BlendPixels, scalar::Cover};
+    static constexpr PixelKernels kScalar{"scalar", scalar::Fill, scalar::Blend, scalar::BlendPixels, scalar::Cover,
+                                                scalar::AddCoverageRow};
     return kScalar;
 }
 
 const PixelKernels* Sse2Kernels()
 {
 #if defined(__x86_64__)
-    static constexpr PixelKernels kSse2{"sse2", sse2::Fill, sse2::Blend, sse2::BlendPixels, sse2::Cover};
+    static constexpr PixelKernels kSse2{"sse2", sse2::Fill, sse2::Blend, sse2::BlendPixels, sse2::Cover,
+                                             scalar::AddCoverageRow};
     return &kSse2;
 #else
     return nullptr;
@@ -259,8 +289,8 @@ const PixelKernels* Sse2Kernels()
 const PixelKernels* Avx2Kernels()
 {
 #if defined(__x86_64__)
-    // Coverage rows are short and mostly ragged: SSE2's kernel serves.
-    static constexpr PixelKernels kAvx2{"avx2", avx2::Fill, avx2::Blend, avx2::BlendPixels, sse2::Cover};
+    static constexpr PixelKernels kAvx2{"avx2", avx2::Fill, avx2::Blend, avx2::BlendPixels, avx2::Cover,
+                                             avx2::AddCoverageRow};
     return __builtin_cpu_supports("avx2") ? &kAvx2 : nullptr;
 #else
     return nullptr;

@@ -137,6 +137,27 @@ inline CoverWords8 AddCoverage8(CoverWords8 d, const uint8_t* pen, uint16_t a, b
 // One byte of the same.
 inline uint8_t AddCoverage(uint32_t d, uint32_t p, uint32_t a) { return uint8_t(d + Div255(Div255(p * a) * (255 - d))); }
 
+// How far past the end of a run a coverage-row kernel may read the pen rows
+// (and before its start, one byte); the pen rows must be zero there.
+constexpr size_t kCoverReach = 32;
+
+// Two stamps added over one row of a coverage buffer: for i < n,
+// row[i] = AddCoverage(AddCoverage(row[i], pen1[i], a), pen2[i], b). A
+// kernel may also give bytes n .. room - 1 of the row the same two stamps:
+// the caller makes room only where the pens are zero or the bytes are
+// scratch. Bytes already at full coverage, which no stamp changes, are
+// passed over.
+struct CoverRow {
+    uint8_t* row;
+    size_t n;
+    size_t room;
+    const uint8_t* pen1;
+    const uint8_t* pen2;
+    uint16_t a;
+    uint16_t b;
+    bool binaryPen;   // every pen byte is 0 or 255
+};
+
 // Coverage stored rather than blended: each byte becomes the colour's alpha.
 inline void CoverCopy(uint32_t* p, const uint8_t* cover, size_t n, uint32_t colour)
 {
@@ -177,6 +198,7 @@ struct PixelKernels {
     void (*blend)(uint32_t* p, size_t n, uint32_t s, uint32_t mode);
     void (*blendPixels)(uint32_t* d, const uint32_t* s, size_t n, const PixelSource& how);
     void (*cover)(uint32_t* p, const uint8_t* cover, size_t n, uint32_t colour);
+    void (*addCoverage)(const CoverRow& r);
 };
 
 // The plain kernels, one pixel at a time: the reference of the others.
@@ -212,6 +234,9 @@ void Fill(uint32_t* p, size_t n, uint32_t v);
 void Blend(uint32_t* p, size_t n, uint32_t s, uint32_t mode);
 void BlendPixels(uint32_t* d, const uint32_t* s, size_t n, const PixelSource& how);
 void Cover(uint32_t* p, const uint8_t* cover, size_t n, uint32_t colour);
+// Eight bytes at a time in 16-bit lanes, then byte by byte: plain enough for
+// every target, so the SSE2 table shares it.
+void AddCoverageRow(const CoverRow& r);
 }  // namespace scalar
 
 #if defined(__x86_64__)
@@ -227,6 +252,8 @@ namespace avx2 {
 void Fill(uint32_t* p, size_t n, uint32_t v);
 void Blend(uint32_t* p, size_t n, uint32_t s, uint32_t mode);
 void BlendPixels(uint32_t* d, const uint32_t* s, size_t n, const PixelSource& how);
+void Cover(uint32_t* p, const uint8_t* cover, size_t n, uint32_t colour);
+void AddCoverageRow(const CoverRow& r);
 }  // namespace avx2
 #endif
 

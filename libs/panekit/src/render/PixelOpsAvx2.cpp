@@ -134,6 +134,94 @@ void BlendPixels(uint32_t* d, const uint32_t* src, size_t n, const PixelSource& 
     sse2::BlendPixels(d + i, src + i, n - i, how);
 }
 
+namespace {
+
+// p / 255 rounded, in 16-bit lanes.
+inline __m256i Div255Rounded(__m256i p)
+{
+    return Div255Lanes(_mm256_add_epi16(p, _mm256_set1_epi16(128)));
+}
+
+// One stamp over sixteen coverage bytes widened to 16-bit lanes; a is the
+// stamp's opacity in every lane.
+inline __m256i AddStamp(__m256i d, const uint8_t* pen, __m256i a, bool binaryPen)
+{
+    const __m256i p = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pen)));
+    const __m256i q = binaryPen ? _mm256_and_si256(p, a) : Div255Rounded(_mm256_mullo_epi16(p, a));
+    const __m256i room = _mm256_sub_epi16(_mm256_set1_epi16(255), d);
+    return _mm256_add_epi16(d, Div255Rounded(_mm256_mullo_epi16(q, room)));
+}
+
+// Both stamps over sixteen bytes of the row.
+inline __m128i AddBoth(__m128i bytes, const CoverRow& r, size_t c, __m256i a, __m256i b)
+{
+    __m256i d = _mm256_cvtepu8_epi16(bytes);
+    d = AddStamp(d, r.pen1 + c, a, r.binaryPen);
+    d = AddStamp(d, r.pen2 + c, b, r.binaryPen);
+    return _mm_packus_epi16(_mm256_castsi256_si128(d), _mm256_extracti128_si256(d, 1));
+}
+
+}  // namespace
+
+// Coverage masks are mostly clear around a shape and full inside it: eight
+// pixels of either are passed over or stored at once, and the mixed groups
+// and the last few pixels go to the SSE2 kernel.
+void Cover(uint32_t* p, const uint8_t* cover, size_t n, uint32_t colour)
+{
+    constexpr size_t kGroup = 8;
+    constexpr uint64_t kFull = ~uint64_t(0);
+    const __m256i opaque = _mm256_set1_epi32(int32_t(colour | kAlphaMask));
+    size_t i = 0;
+    for (; i + kGroup <= n; i += kGroup) {
+        uint64_t cover8;
+        std::memcpy(&cover8, cover + i, kGroup);
+        if (cover8 == 0)
+            continue;
+        if (cover8 == kFull)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), opaque);
+        else
+            sse2::Cover(p + i, cover + i, kGroup, colour);
+    }
+    if (i < n)
+        sse2::Cover(p + i, cover + i, n - i, colour);
+}
+
+// Thirty-two bytes are checked for full coverage at once; of a group that is
+// not all full, only the halves with a byte below full are worked. The rows
+// of the narrow pens fit the plain kernel's eight bytes, which serve them.
+void AddCoverageRow(const CoverRow& r)
+{
+    constexpr size_t kGroup = 32;
+    constexpr size_t kHalf = 16;
+    constexpr size_t kNarrow = 8;
+    constexpr uint32_t kLowHalf = 0xFFFFu;
+    if (r.n <= kNarrow) {
+        scalar::AddCoverageRow(r);
+        return;
+    }
+    const __m256i full = _mm256_set1_epi8(-1);
+    const __m256i a = _mm256_set1_epi16(int16_t(r.a));
+    const __m256i b = _mm256_set1_epi16(int16_t(r.b));
+    size_t c = 0;
+    for (; c < r.n && c + kGroup <= r.room; c += kGroup) {
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.row + c));
+        const uint32_t open = ~uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(d, full)));
+        if (open & kLowHalf)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(r.row + c), AddBoth(_mm256_castsi256_si128(d), r, c, a, b));
+        if (open >> kHalf)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(r.row + c + kHalf),
+                             AddBoth(_mm256_extracti128_si256(d, 1), r, c + kHalf, a, b));
+    }
+    if (c < r.n && c + kHalf <= r.room) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r.row + c));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(d, _mm256_castsi256_si128(full))) != int(kLowHalf))
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(r.row + c), AddBoth(d, r, c, a, b));
+        c += kHalf;
+    }
+    if (c < r.n)
+        scalar::AddCoverageRow(CoverRow{r.row + c, r.n - c, r.room - c, r.pen1 + c, r.pen2 + c, r.a, r.b, r.binaryPen});
+}
+
 }  // namespace pixelops::avx2
 
 #pragma GCC pop_options

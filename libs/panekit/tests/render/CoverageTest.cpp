@@ -170,31 +170,46 @@ TEST_F(CoverageTest, HugeSegmentDrawsItsPartOverTheImage)
 }
 
 // Pens with and without a partial rim, along every kind of segment and
-// across the image's edges, give the coverage the description gives.
+// across the image's edges, give the coverage the description gives: narrow
+// pens on a small image, and wide ones (whose rows span several of the
+// kernels' groups) on a larger image, at any slope.
 TEST_F(CoverageTest, StrokesMatchTheWrittenOutStamping)
 {
-    constexpr int32_t w = 40, h = 30;
-    std::mt19937 rng(5);
-    for (int i = 0; i < 150; ++i) {
-        const int32_t n = 2 + int32_t(rng() % 3);
-        std::vector<tagPOINT> pts;
-        for (int32_t k = 0; k < n; ++k)
-            pts.push_back({int32_t(rng() % 80) - 20, int32_t(rng() % 70) - 20});
-        if (i % 5 == 0)
-            pts[1] = {pts[0].x + int32_t(rng() % 3), pts[0].y};   // short and straight pieces
-        const int32_t radius = int32_t(rng() % 13);
-        ObjRef<IImage> img(MakeImage(w, h));
-        IMGBITS* b = img->ImgGetBits();
-        std::fill(b->pixels, b->pixels + w * h, 0xFFFFFFFFu);
-        ObjRef<IDraw> d(MakeDraw(img.Get()));
-        d->DrawSetLineColor(0xFF000000);
-        d->DrawPolylineAA(pts.data(), n, radius);
-        std::vector<uint32_t> grey(size_t(w * h), 255);
-        ReferenceStroke(pts, radius, w, h, grey);
-        for (int32_t y = 0; y < h; ++y)
-            for (int32_t x = 0; x < w; ++x)
-                ASSERT_EQ(b->pixels[(h - 1 - y) * w + x], 0xFF000000u | (grey[size_t(y * w + x)] * 0x010101u))
-                    << "stroke " << i << " radius " << radius << " at " << x << "," << y;
+    struct Case {
+        uint32_t seed;
+        int32_t w, h;
+        int strokes;
+        int32_t radiusMin, radiusMax;
+        int32_t spread, offset;   // points at -offset .. spread - offset - 1
+    };
+    const Case cases[] = {
+        {5, 40, 30, 150, 0, 12, 80, 20},
+        {17, 150, 110, 24, 10, 30, 230, 40},
+    };
+    for (const Case& c : cases) {
+        std::mt19937 rng(c.seed);
+        for (int i = 0; i < c.strokes; ++i) {
+            const int32_t n = 2 + int32_t(rng() % 3);
+            std::vector<tagPOINT> pts;
+            for (int32_t k = 0; k < n; ++k)
+                pts.push_back({int32_t(rng() % uint32_t(c.spread)) - c.offset,
+                               int32_t(rng() % uint32_t(c.spread - 10)) - c.offset});
+            if (i % 5 == 0)
+                pts[1] = {pts[0].x + int32_t(rng() % 3), pts[0].y};   // short and straight pieces
+            const int32_t radius = c.radiusMin + int32_t(rng() % uint32_t(c.radiusMax - c.radiusMin + 1));
+            ObjRef<IImage> img(MakeImage(uint32_t(c.w), uint32_t(c.h)));
+            IMGBITS* b = img->ImgGetBits();
+            std::fill(b->pixels, b->pixels + c.w * c.h, 0xFFFFFFFFu);
+            ObjRef<IDraw> d(MakeDraw(img.Get()));
+            d->DrawSetLineColor(0xFF000000);
+            d->DrawPolylineAA(pts.data(), n, radius);
+            std::vector<uint32_t> grey(size_t(c.w * c.h), 255);
+            ReferenceStroke(pts, radius, c.w, c.h, grey);
+            for (int32_t y = 0; y < c.h; ++y)
+                for (int32_t x = 0; x < c.w; ++x)
+                    ASSERT_EQ(b->pixels[(c.h - 1 - y) * c.w + x], 0xFF000000u | (grey[size_t(y * c.w + x)] * 0x010101u))
+                        << "seed " << c.seed << ", stroke " << i << " radius " << radius << " at " << x << "," << y;
+        }
     }
 }
 

@@ -68,7 +68,10 @@ std::vector<uint8_t> Coverage(size_t n, std::mt19937& gen)
     std::vector<uint8_t> c(n);
     for (size_t i = 0; i < n; ++i) {
         const uint32_t r = uint32_t(gen());
-        c[i] = (i / 4) % 3 == 0 ? 0 : (r % 4 == 0 ? 255 : uint8_t(r >> 8));
+        // Groups of four all clear, all full (stored without the mix) and
+        // mixed.
+        const size_t group = (i / 4) % 4;
+        c[i] = group == 0 ? 0 : group == 1 ? 255 : (r % 4 == 0 ? 255 : uint8_t(r >> 8));
     }
     return c;
 }
@@ -192,6 +195,44 @@ TEST(PixelOpsTest, CoverageAddsEightBytesAsOneByOne)
         for (int i = 0; i < 8; ++i)
             ASSERT_EQ(sum[i], AddCoverage(d[i], pen[i], a)) << "round " << round << ", byte " << i;
     }
+}
+
+// Two stamps added over a coverage row by every table, the plain one
+// included, against the byte-by-byte sum: runs of every length around the
+// wide groups, rows with and without room after the run, pens of only 0 and
+// 255 and pens of any byte, rows partly at full coverage. Past the run the
+// pens are zero, so the bytes there, and the guards past the room, keep.
+TEST(PixelOpsTest, CoverageRowsMatchTheByteByByteSum)
+{
+    constexpr size_t kRowGuard = 40;
+    constexpr uint8_t kGuardByte = 0xA5;
+    constexpr size_t kRooms[] = {0, 1, 7, 8, 15, 16, 31, 32, 33, 50};
+    std::vector<const PixelKernels*> tables = WideKernels();
+    tables.push_back(&ScalarKernels());
+    std::mt19937 gen(21);
+    for (const PixelKernels* k : tables)
+        for (size_t n = 0; n <= 80; ++n)
+            for (const size_t extra : kRooms)
+                for (int kind = 0; kind < 4; ++kind) {
+                    const bool binary = kind % 2 == 0;
+                    const bool mostlyFull = kind >= 2;
+                    const size_t room = n + extra;
+                    // Pen bytes from one before the run to the kernels' reach past it.
+                    std::vector<uint8_t> pen1(1 + n + kCoverReach + 1, 0), pen2(pen1.size(), 0);
+                    for (size_t i = 0; i < n; ++i) {
+                        pen1[1 + i] = binary ? (gen() % 3 ? 255 : 0) : uint8_t(gen());
+                        pen2[1 + i] = binary ? (gen() % 3 ? 255 : 0) : uint8_t(gen());
+                    }
+                    std::vector<uint8_t> row(room + kRowGuard, kGuardByte);
+                    for (size_t i = 0; i < room; ++i)
+                        row[i] = mostlyFull && (i / 8) % 3 != 2 ? 255 : uint8_t(gen() % 4 == 0 ? 255 : gen());
+                    const uint16_t a = uint16_t(gen() % 256), b = uint16_t(gen() % 256);
+                    std::vector<uint8_t> want = row;
+                    for (size_t i = 0; i < n; ++i)
+                        want[i] = AddCoverage(AddCoverage(want[i], pen1[1 + i], a), pen2[1 + i], b);
+                    k->addCoverage(CoverRow{row.data(), n, room, pen1.data() + 1, pen2.data() + 1, a, b, binary});
+                    ASSERT_EQ(row, want) << k->name << ": run of " << n << ", room " << room << ", kind " << kind;
+                }
 }
 
 }  // namespace
