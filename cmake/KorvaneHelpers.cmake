@@ -6,107 +6,6 @@ function(kv_sources var dir)
   set(${var} ${found} PARENT_SCOPE)
 endfunction()
 
-# ---------------------------------------------------------------------------
-# Build cost. Test files make most of a build's work and nearly every file
-# parses the same standard headers, a library's chief header and, in tests,
-# GoogleTest. kv_cut_build_cost(), called once at the end of the top-level
-# CMakeLists, walks every target the project defines, so that a target added
-# later gets the same treatment without a line of its own: a library or
-# program of several files parses the common headers once, and all test
-# programs of one kind share one precompiled header, compiled once for the
-# whole build. KORVANE_PCH (on) turns it off for a build, e.g. to check that
-# every file includes what it uses.
-
-# Standard headers that nearly every file includes.
-set(KV_PCH_STD <cstdint> <cstddef> <cstring> <cstdlib> <cmath> <new> <utility>
-  <string> <string_view> <vector> <algorithm>)
-# What every test file includes besides.
-set(KV_PCH_TEST <filesystem> <gtest/gtest.h> <gmock/gmock.h>)
-# A target of fewer files than this compiles faster without a header of its own.
-set(KV_PCH_MIN_FILES 4)
-
-# kv_targets_below(<var> <dir>): every target defined in <dir> and below.
-function(kv_targets_below var dir)
-  get_property(found DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(sub ${subdirs})
-    kv_targets_below(more ${sub})
-    list(APPEND found ${more})
-  endforeach()
-  set(${var} ${found} PARENT_SCOPE)
-endfunction()
-
-# kv_chief_header(<var> <target>): the umbrella header of the highest library
-# the target is or links (drawkit over panekit over basekit), or nothing.
-function(kv_chief_header var target)
-  get_target_property(libs ${target} LINK_LIBRARIES)
-  if(NOT libs)
-    set(libs "")
-  endif()
-  set(${var} "" PARENT_SCOPE)
-  foreach(lib drawkit panekit basekit)
-    if(target STREQUAL lib OR lib IN_LIST libs)
-      set(${var} <${lib}.h> PARENT_SCOPE)
-      return()
-    endif()
-  endforeach()
-endfunction()
-
-# kv_cxx_file_count(<var> <target>): how many C++ files the target compiles.
-function(kv_cxx_file_count var target)
-  get_target_property(srcs ${target} SOURCES)
-  set(n 0)
-  foreach(src ${srcs})
-    if(src MATCHES "\\.(cpp|cc|cxx)$")
-      math(EXPR n "${n} + 1")
-    endif()
-  endforeach()
-  set(${var} ${n} PARENT_SCOPE)
-endfunction()
-
-# kv_precompile(<target>): the target's precompiled header. Test programs
-# (marked by kv_add_tests) reuse the header of the first test program of their
-# kind; every other target of enough files gets its own.
-function(kv_precompile target)
-  get_target_property(test_kind ${target} KV_TEST_KIND)
-  if(test_kind)
-    get_property(donor GLOBAL PROPERTY KV_PCH_DONOR_${test_kind})
-    if(donor)
-      target_precompile_headers(${target} REUSE_FROM ${donor})
-    else()
-      kv_chief_header(chief ${target})
-      target_precompile_headers(${target} PRIVATE ${KV_PCH_STD} ${KV_PCH_TEST} ${chief})
-      set_property(GLOBAL PROPERTY KV_PCH_DONOR_${test_kind} ${target})
-    endif()
-    return()
-  endif()
-  kv_cxx_file_count(n ${target})
-  if(n LESS KV_PCH_MIN_FILES)
-    return()
-  endif()
-  kv_chief_header(chief ${target})
-  target_precompile_headers(${target} PRIVATE ${KV_PCH_STD} ${chief})
-endfunction()
-
-# kv_cut_build_cost(): precompiled headers for every C++ target of the
-# project (see above).
-function(kv_cut_build_cost)
-  kv_targets_below(targets ${CMAKE_SOURCE_DIR})
-  foreach(target ${targets})
-    get_target_property(type ${target} TYPE)
-    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
-      continue()
-    endif()
-    kv_cxx_file_count(n ${target})
-    if(n EQUAL 0)
-      continue()
-    endif()
-    if(KORVANE_PCH)
-      kv_precompile(${target})
-    endif()
-  endforeach()
-endfunction()
-
 # kv_add_tests(<prefix> <testsdir> LIBS <libs...>): one GoogleTest program per
 # folder below <testsdir> (tests/tree -> <prefix>_tree), each case its own CTest test.
 # Cases named *Display* need a real window system and get the label "display".
@@ -131,13 +30,6 @@ function(kv_add_tests prefix testsdir)
     add_executable(${target} ${srcs})
     target_include_directories(${target} PRIVATE ${area})
     target_link_libraries(${target} PRIVATE ${KV_LIBS} kv_testmain GTest::gtest GTest::gmock)
-    # Test programs of one kind share one precompiled header (kv_precompile):
-    # those on the framework libraries and those on the host layer alone.
-    if(basekit IN_LIST KV_LIBS)
-      set_target_properties(${target} PROPERTIES KV_TEST_KIND framework)
-    else()
-      set_target_properties(${target} PROPERTIES KV_TEST_KIND host)
-    endif()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
       TEST_FILTER "-DISABLED_*:*.DISABLED_*"
       WORKING_DIRECTORY ${area}
