@@ -7,13 +7,11 @@
 #include "basekit/arrays/IArray.h"
 #include "basekit/core/GPTable.h"
 #include "basekit/core/ObjRef.h"
+#include "services/SvcText.h"
+
+using svctext::IsBlank;
 
 namespace {
-
-bool IsBlank(char16_t c)
-{
-    return c == u' ' || c == u'\t';
-}
 
 bool IsDelimiter(char16_t c)
 {

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr uint32_t kFileHeaderSize = 14;
-constexpr uint32_t kInfoHeaderSize = 40;
 constexpr uint32_t kBitFieldsSize = 12;   // three masks after a 40-byte header
 constexpr uint32_t kCompRGB = 0;
 constexpr uint32_t kCompRLE8 = 1;

@@ -12,7 +12,6 @@ namespace {
 
 constexpr uint32_t kDirHeaderSize = 6;
 constexpr uint32_t kDirEntrySize = 16;
-constexpr uint32_t kInfoHeaderSize = 40;
 constexpr uint32_t kIcoMaxSide = 256;   // a directory byte of 0 stands for 256
 constexpr uint32_t kPreferredWidth = 16;
 

@@ -11,6 +11,13 @@
 #include "basekit/images/IImage.h"
 #include "basekit/system/ISystem.h"
 
+// The size of the bitmap info header, the one header form the bitmap and icon
+// codecs read and write.
+constexpr uint32_t kInfoHeaderSize = 40;
+// Room an encoder's output block has beyond the raw pixels, for headers and
+// for compressed data that comes out larger than it went in.
+constexpr uint32_t kWriteSlack = 4096;
+
 // Reads the whole file and hands it to a memory loader; the file's memory is
 // freed afterwards.
 template <class Loader>

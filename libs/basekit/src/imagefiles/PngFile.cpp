@@ -14,7 +14,6 @@ namespace {
 
 constexpr size_t kSignatureSize = 8;
 constexpr double kScreenGamma = 2.2;
-constexpr uint32_t kWriteSlack = 4096;
 
 void OnPngError(png_structp png, png_const_charp)
 {

@@ -16,7 +16,6 @@
 namespace {
 
 constexpr uint64_t kWriteGrain = 65536;
-constexpr uint32_t kWriteSlack = 4096;
 constexpr tmsize_t kMaxSingleAlloc = tmsize_t(kImgMaxPixels) * 4 + (1 << 20);
 
 // A block with a position and an end; the writer's block also has a capacity.

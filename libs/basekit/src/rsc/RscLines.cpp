@@ -1,16 +1,10 @@
 #include "rsc/RscLines.h"
 
 #include "basekit/services/Services.h"
+#include "services/SvcText.h"
 #include "strings/SvcCall.h"
 
-namespace {
-
-bool IsBlank(char16_t c)
-{
-    return c == u' ' || c == u'\t';
-}
-
-} // namespace
+using svctext::IsBlank;
 
 bool RscLines::Next(std::u16string_view* line)
 {

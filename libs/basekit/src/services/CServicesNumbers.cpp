@@ -9,7 +9,6 @@ using namespace svcnum;
 
 namespace {
 
-constexpr double kPi = 3.141592654;
 
 // Terminates at end and moves the cursor there.
 void* Done(char16_t** cursor, char16_t* end)
@@ -118,7 +117,7 @@ void* CServices::OnDottedToW(MSGP)
 void* CServices::OnAngleToW(MSGP)
 {
     MPARMPTR(MSGS_SvcDblToW*, m);
-    return Writable(m->cursor) ? Done(m->cursor, PutG(*m->cursor, m->value * 180 / kPi)) : IM_RTN_NOTHING;
+    return Writable(m->cursor) ? Done(m->cursor, PutG(*m->cursor, m->value * 180 / kGeomPi)) : IM_RTN_NOTHING;
 }
 
 void* CServices::OnPut2Digits(MSGP)

@@ -13,7 +13,6 @@ using namespace svctext;
 
 namespace {
 
-constexpr double kPi = 3.141592654;
 // The number reader sees at most this many units from the cursor on.
 constexpr size_t kNumberWindow = 255;
 
@@ -21,8 +20,6 @@ constexpr char16_t kBoolWords[] = u"1\0" u"0\0" u"true\0" u"false\0" u"yes\0" u"
 constexpr char16_t kSideWords[] = u"OUTSIDE\0" u"LEFT\0" u"TOP\0" u"RIGHT\0" u"BOTTOM\0";
 constexpr char16_t kLocWords[] = u"PARENT\0" u"SCALED\0" u"LEFT\0" u"TOP\0" u"RIGHT\0" u"BOTTOM\0" u"ALL\0" u"CENTERED\0" u"ARECT\0";
 constexpr int32_t kLocKinds[] = {16, 17, 1, 2, 3, 4, 0, 5, 19};
-
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 
 const char16_t* SkipBlanks(const char16_t* p)
 {
@@ -305,7 +302,7 @@ void* CServices::OnParseAngle(MSGP)
     if (!ParseDouble(m->cursor, &degrees, m->end))
         return IM_RTN_FALSE;
     if (m->out)
-        *m->out = degrees * kPi / 180;
+        *m->out = degrees * kGeomPi / 180;
     return IM_RTN_TRUE;
 }
 

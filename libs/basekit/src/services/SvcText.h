@@ -14,6 +14,8 @@ class IStr;
 namespace svctext {
 
 inline bool IsSep(char16_t c) { return c == u'/' || c == u'\\'; }
+// A blank inside a line: space or tab.
+inline bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 
 size_t ALen(const char* s);
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "basekit/geometry/GeomTypes.h"
 #include "basekit/services/Services.h"
 #include "services/SvcNumText.h"
 #include "strings/CStr.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr double kPi = 3.141592654;
 // One "%g" or "%*.*f" conversion gives at most this many units.
 constexpr size_t kMaxConversion = 255;
 
@@ -102,7 +102,7 @@ void CStr::AppendDoubles(const double* v, uint32_t n)
 
 void CStr::AppendAngle(double radians)
 {
-    AppendG(radians * 180 / kPi);
+    AppendG(radians * 180 / kGeomPi);
     AppendChar(0xB0);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "basekit/core/ObjRef.h"
+#include "basekit/geometry/GeomTypes.h"
 #include "basekit/services/Services.h"
 #include "strings/CStr.h"
 #include "strings/StrChars.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr double kPi = 3.141592654;
 // The longest number text a double reader looks at.
 constexpr uint32_t kMaxNumberUnits = 512;
 // The longest path a path reader collects: the services' path buffer.
@@ -322,7 +322,7 @@ void* CStr::OnScanAngle(MSGP)
         return IM_RTN_FALSE;
     if (At(m_pos) == 0xB0 && m_pos < m_len)
         ++m_pos;
-    *static_cast<double*>(MPPTR) = v * kPi / 180;
+    *static_cast<double*>(MPPTR) = v * kGeomPi / 180;
     return IM_RTN_TRUE;
 }
 

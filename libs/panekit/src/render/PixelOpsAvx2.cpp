@@ -8,8 +8,14 @@
 #if defined(__x86_64__)
 #include <immintrin.h>
 
+// GCC and clang each have their own form for building a stretch of functions
+// for another instruction set; clang ignores GCC's.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 
 namespace pixelops::avx2 {
 namespace {
@@ -224,5 +230,9 @@ void AddCoverageRow(const CoverRow& r)
 
 }  // namespace pixelops::avx2
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 #endif
