@@ -10,6 +10,7 @@
 #include "basekit/strings/IStr.h"
 #include "basekit/strlist/IStrList.h"
 #include "panekit/fonts/IIntFontMgr.h"
+#include "panekit/style/IUIStyleMgr.h"
 #include "panekit/window/IWinMgr.h"
 #include "panekit/window/WinIds.h"
 
@@ -24,7 +25,6 @@ constexpr int32_t kRolloverDelayOne = 400;
 // of turning negative.
 constexpr uint32_t kMaxNumber = 0x7FFFFFFF;
 constexpr double kMaxAutoSaveMinutes = 1.0e6;
-constexpr uint32_t MSG_UIStyleSelect = 15879;
 // Metadata types of the reported fields.
 constexpr uint32_t kMdFlag = 10;
 constexpr uint32_t kMdInt = 16;

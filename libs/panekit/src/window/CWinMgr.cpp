@@ -60,8 +60,6 @@ constexpr uint32_t kCloseImage = 2;
 constexpr uint32_t kMaximiseImage = 39;
 constexpr uint32_t kRestoreImage = 40;
 constexpr uint32_t kMinimiseImage = 33;
-constexpr uint32_t MSG_UIStylePaintCaptionBack = 15895;
-constexpr uint32_t MSG_UIStylePaintCaptionFrame = 15896;
 // The images of the cursors of our own: 32 x 32, the hot spot at the tip.
 constexpr const char16_t* kHelpCursorImage = u"HelpArrow.png";
 constexpr const char16_t* kBlueArrowImage = u"BlueArrow.png";
@@ -1466,10 +1464,7 @@ void* CWinMgr::OnPaintCaptionButtons(MSGP)
     const int32_t y = r.top + (noMenu ? kButtonRowTopNoMenu : kButtonRowTop);
     IMObject* styles = pgp[hUIStyleMgr];
     RECT strip{r.right - kStripLeft, r.top + kStripTop - 2, r.right - kStripRight + 1, r.top + kStripTop + kStripHeight};
-    struct {
-        IMObject* window;
-        RECT* rect;
-    } stripMsg{m->window, &strip};
+    MSGS_UIStyleRect stripMsg{m->window, &strip};
     if (noMenu && styles)
         styles->Msg(MSG_UIStylePaintCaptionBack, &stripMsg);
     auto* rsc = GPObj<IRscMgr>(hRscMgr);

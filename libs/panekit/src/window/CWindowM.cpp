@@ -15,6 +15,7 @@
 #include "panekit/images/IBkImage.h"
 #include "panekit/render/IDraw.h"
 #include "panekit/session/ISessionMgr.h"
+#include "panekit/style/IUIStyleMgr.h"
 #include "panekit/window/IWinMgr.h"
 #include "window/WinState.h"
 
@@ -30,7 +31,6 @@ constexpr uint32_t kRaiseMaximised = 11;
 constexpr uint32_t kRaiseRestored = 12;
 constexpr uint32_t kRaiseDrag = 13;
 constexpr uint32_t kStyleBackFlag = 16;
-constexpr uint32_t MSG_UIStylePaintCtlBack = 15882;
 constexpr uint32_t MSG_WinMgrHoverWindowWord = 0;
 constexpr uint32_t MSG_LogToObjId = 6149;
 constexpr int kMaxMonitors = 64;
@@ -787,11 +787,7 @@ void* CWindowM::OnPaintFrame()
     // system or by the framework alike. It is stored as it is, not blended
     // over the last frame: its alpha is the window's own.
     if (IMObject* style = pgp[hUIStyleMgr]; style && m_renderer) {
-        struct {
-            IMObject* control;
-            RECT* rect;
-            uint32_t flags;
-        } back{this, &m_rect, kStyleBackFlag};
+        MSGS_UIStylePaintCtl back{this, &m_rect, kStyleBackFlag};
         m_renderer->Msg(MSG_DrawSetBlending, MsgParmBool(false));
         style->Msg(MSG_UIStylePaintCtlBack, &back);
         m_renderer->Msg(MSG_DrawSetBlending, MsgParmBool(true));
