@@ -3,6 +3,27 @@
 // system and services objects, the object tree, the plug-in and pack managers.
 #include <basekit.h>
 
+#include <cstdlib>
+
+// A broken promise of the code under test is a finding: stop the run.
+inline void FuzzCheck(bool ok)
+{
+    if (!ok)
+        std::abort();
+}
+
+// Only the system and services objects, made at the first call: enough for
+// targets that parse or draw without the object tree and the packs.
+inline void FuzzCoreObjects()
+{
+    if (pgp && pgp[hServices])
+        return;
+    GetGPAdr();
+    InitGPPtrs();
+    MakeSystemObject(0);
+    pgp[hServices] = MakeServices();
+}
+
 struct FuzzCore {
     FuzzCore()
     {

@@ -8,6 +8,7 @@
 // bytes are placed in a zeroed buffer as long as the largest record either
 // style can read.
 #include <drawkit.h>
+#include "FuzzCore.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,21 +17,12 @@
 
 namespace {
 
-void Check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-
+// The drawing engine flattens curves through the curve object as well.
 void CoreObjects()
 {
-    if (pgp && pgp[hServices])
-        return;
-    GetGPAdr();
-    InitGPPtrs();
-    MakeSystemObject(0);
-    pgp[hServices] = MakeServices();
-    pgp[hGCurve] = MakeGCurve();
+    FuzzCoreObjects();
+    if (!pgp[hGCurve])
+        pgp[hGCurve] = MakeGCurve();
 }
 
 // The most either reader takes: a line header with 64 dashes, or a fill
@@ -50,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     IImage* image = MakeImage(64, 48);
     IDraw* draw = MakeDraw(image);
     IGeoProc* engine = MakeGDraw(nullptr);
-    Check(image && draw && engine);
+    FuzzCheck(image && draw && engine);
     int32_t rect[4] = {0, 0, 63, 47};
     engine->GPSetDevice(draw, rect, 96, 96);
     GVIEW view{};
@@ -70,10 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     engine->Msg(MSG_GPSetDirectFill, rec.data());
     engine->GPFillPolygon2(5, path);
     IFStyleIB* style = MakeCGDirectFStyle();
-    Check(style != nullptr);
+    FuzzCheck(style != nullptr);
     style->Msg(MSG_FStyleSetDirect, rec.data());
     uint32_t kind = MsgU32(style->Msg(MSG_FStyleGetKind, nullptr));
-    Check(kind >= 1 && kind <= 4);
+    FuzzCheck(kind >= 1 && kind <= 4);
     GPOINT2D corners[2] = {{-5, 4}, {5, -4}};
     MSGS_FStyleFill fill{engine, corners};
     style->Msg(MSG_FStyleFill, &fill);

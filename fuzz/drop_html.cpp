@@ -5,6 +5,7 @@
 //
 // Input: the bytes of the "HTML Format" block, one character each.
 #include <panekit.h>
+#include "FuzzCore.h"
 
 #include <cstdlib>
 #include <string>
@@ -13,22 +14,6 @@
 
 namespace {
 
-void Check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-
-void CoreObjects()
-{
-    if (pgp && pgp[hServices])
-        return;
-    GetGPAdr();
-    InitGPPtrs();
-    MakeSystemObject(0);
-    pgp[hServices] = MakeServices();
-}
-
 // The answer, which must lie inside the text, or an empty view for 0.
 std::u16string_view Answer(IStr* s, std::u16string_view text, bool* found)
 {
@@ -36,7 +21,7 @@ std::u16string_view Answer(IStr* s, std::u16string_view text, bool* found)
     if (!s)
         return {};
     std::u16string_view a(s->StrText(), s->StrLength());
-    Check(text.find(a) != std::u16string_view::npos);
+    FuzzCheck(text.find(a) != std::u16string_view::npos);
     return a;
 }
 
@@ -44,7 +29,7 @@ std::u16string_view Answer(IStr* s, std::u16string_view text, bool* found)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    CoreObjects();
+    FuzzCoreObjects();
     std::u16string units;
     for (size_t i = 0; i < size; ++i)
         units += char16_t(data[i]);
@@ -54,10 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bool found = false;
     IStr* url = DropHtmlSourceURL(units.data(), n);
     const std::u16string_view u = Answer(url, text, &found);
-    Check(u.find(u"chrome:") == std::u16string_view::npos && u.find(u'\n') == std::u16string_view::npos);
-    Check(!found || text.find(u"SourceURL:") != std::u16string_view::npos);
+    FuzzCheck(u.find(u"chrome:") == std::u16string_view::npos && u.find(u'\n') == std::u16string_view::npos);
+    FuzzCheck(!found || text.find(u"SourceURL:") != std::u16string_view::npos);
     IStr* src = DropHtmlImgSrc(units.data(), n);
-    Check(Answer(src, text, &found).find(u'"') == std::u16string_view::npos);
+    FuzzCheck(Answer(src, text, &found).find(u'"') == std::u16string_view::npos);
     IStr* alt = DropHtmlImgAlt(units.data(), n);
     Answer(alt, text, &found);
     for (IStr* s : {url, src, alt})
@@ -66,13 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     for (bool file : {false, true}) {
         IDropData* item = MakeDropDataItem(file, reinterpret_cast<const char*>(data), uint32_t(size));
-        Check(item != nullptr);
+        FuzzCheck(item != nullptr);
         const uint32_t kind = DropKindOf(item);
-        Check(file ? kind == CLIP_FILENAMEW : (kind == CLIP_URLW || kind == CLIP_UNICODETEXT));
+        FuzzCheck(file ? kind == CLIP_FILENAMEW : (kind == CLIP_URLW || kind == CLIP_UNICODETEXT));
         const uint8_t* bytes = nullptr;
         uint32_t length = 0;
-        Check(item->DropDataGet(kind, &bytes, &length) && length >= 2 && length % 2 == 0);
-        Check(bytes[length - 1] == 0 && bytes[length - 2] == 0);
+        FuzzCheck(item->DropDataGet(kind, &bytes, &length) && length >= 2 && length % 2 == 0);
+        FuzzCheck(bytes[length - 1] == 0 && bytes[length - 2] == 0);
         item->Release();
     }
     return 0;

@@ -4,46 +4,31 @@
 //
 // Input: a stored block; the fuzzer's length is the real length.
 #include <drawkit.h>
+#include "FuzzCore.h"
 
 #include <cstdlib>
 #include <vector>
 
 namespace {
 
-void Check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-
-void CoreObjects()
-{
-    if (pgp && pgp[hServices])
-        return;
-    GetGPAdr();
-    InitGPPtrs();
-    MakeSystemObject(0);
-    pgp[hServices] = MakeServices();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    CoreObjects();
+    FuzzCoreObjects();
     IObjCache* cache = MakeObjCache(nullptr, 130);
-    Check(cache != nullptr);
+    FuzzCheck(cache != nullptr);
     constexpr uint32_t kHeaderBytes = 16;
     if (ObjCacheLoadBlock(cache, data, size)) {
         uint32_t packed = cache->ObjCachePack();
-        Check(packed >= kHeaderBytes);
+        FuzzCheck(packed >= kHeaderBytes);
         std::vector<uint8_t> block(packed);
-        Check(cache->ObjCacheSave(block.data()));
+        FuzzCheck(cache->ObjCacheSave(block.data()));
         IObjCache* again = MakeObjCache(nullptr, 130);
-        Check(ObjCacheLoadBlock(again, block.data(), block.size()));
+        FuzzCheck(ObjCacheLoadBlock(again, block.data(), block.size()));
         again->Release();
     } else {
-        Check(cache->ObjCachePack() == kHeaderBytes);
+        FuzzCheck(cache->ObjCachePack() == kHeaderBytes);
     }
     cache->Release();
     return 0;

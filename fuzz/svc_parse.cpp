@@ -4,28 +4,13 @@
 //
 // Input: one byte choosing the parser, then the text as UTF-16LE units.
 #include <basekit.h>
+#include "FuzzCore.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 namespace {
-
-void Check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-
-void CoreObjects()
-{
-    if (pgp && pgp[hServices])
-        return;
-    GetGPAdr();
-    InitGPPtrs();
-    MakeSystemObject(0);
-    pgp[hServices] = MakeServices();
-}
 
 // Sends one parser and checks where it left the cursor.
 void Parse(IMObject* svc, uint8_t which, const char16_t* text, size_t len)
@@ -92,8 +77,8 @@ void Parse(IMObject* svc, uint8_t which, const char16_t* text, size_t len)
         ok = true;
         break;
     }
-    Check(at >= text && at <= text + len);
-    Check(ok || at == text);
+    FuzzCheck(at >= text && at <= text + len);
+    FuzzCheck(ok || at == text);
 }
 
 } // namespace
@@ -102,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    CoreObjects();
+    FuzzCoreObjects();
     size_t len = (size - 1) / 2;
     std::vector<char16_t> text(len + 1, 0);
     std::memcpy(text.data(), data + 1, len * 2);

@@ -4,6 +4,7 @@
 //
 // Input: the text as UTF-16LE units.
 #include <drawkit.h>
+#include "FuzzCore.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -11,12 +12,6 @@
 #include <vector>
 
 namespace {
-
-void Check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
 
 // Counts the events and touches every text it is handed, so that the
 // sanitizers see a name or value that is not terminated inside its buffer.
@@ -48,41 +43,31 @@ public:
 private:
     void Touch(const char16_t* s)
     {
-        Check(s != nullptr);
+        FuzzCheck(s != nullptr);
         units += std::char_traits<char16_t>::length(s);
     }
 };
-
-void CoreObjects()
-{
-    if (pgp && pgp[hServices])
-        return;
-    GetGPAdr();
-    InitGPPtrs();
-    MakeSystemObject(0);
-    pgp[hServices] = MakeServices();
-}
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    CoreObjects();
+    FuzzCoreObjects();
     size_t len = size / 2;
     std::vector<char16_t> units(len + 1, 0);
     std::memcpy(units.data(), data, len * 2);
     IStr* text = MakeStr(units.data());
-    Check(text != nullptr);
+    FuzzCheck(text != nullptr);
     CountingReceiver rec;
     XMLERROR error = XMLERR_NONE;
     XMLERROR result = ParseXML(&rec, text, &error);
-    Check(result == error);
+    FuzzCheck(result == error);
     if (result == XMLERR_NO_TEXT) {
-        Check(rec.events == 0);
+        FuzzCheck(rec.events == 0);
     } else {
-        Check(rec.done == 1 && rec.doneError == result);
+        FuzzCheck(rec.done == 1 && rec.doneError == result);
         const char16_t* begin = text->StrText();
-        Check(rec.doneAt >= begin && rec.doneAt <= begin + text->StrLength());
+        FuzzCheck(rec.doneAt >= begin && rec.doneAt <= begin + text->StrLength());
     }
     text->Release();
     return 0;

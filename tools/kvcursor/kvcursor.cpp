@@ -6,6 +6,8 @@
 // four neighbours are not all inside belongs to the rim.
 #include <basekit.h>
 
+#include "../common/ImageToolCore.h"
+
 #include <cstdio>
 #include <string>
 
@@ -95,21 +97,10 @@ bool Write(const std::string& folder, const char* name, uint32_t face, uint32_t 
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: kvcursor <out-folder>\n");
-        return 2;
-    }
-    GetGPAdr();
-    InitGPPtrs();
-    ISystem* system = MakeSystemObject(0);
-    if (!system)
-        return 1;
-    pgp[hServices] = MakeServices();
-    const std::string folder = argv[1];
+    const ImageToolCore core(argc, argv, "kvcursor");
+    if (!core.Ready())
+        return core.Status();
+    const std::string& folder = core.Folder();
     const bool ok = Write(folder, "HelpArrow.png", kWhite, kBlack, true) && Write(folder, "BlueArrow.png", kBlue, kWhite, false);
-    if (pgp[hServices])
-        pgp[hServices]->Release();
-    pgp[hServices] = nullptr;
-    system->Release();
     return ok ? 0 : 1;
 }

@@ -7,6 +7,8 @@
 // sampling each pixel on a 4 x 4 grid; colours are 0xAARRGGBB.
 #include <basekit.h>
 
+#include "../common/ImageToolCore.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -373,18 +375,9 @@ struct Picture {
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: kvicons <out-folder>\n");
-        return 2;
-    }
-    GetGPAdr();
-    InitGPPtrs();
-    // Pixel memory comes from the system object, files go through the
-    // services object.
-    ISystem* system = MakeSystemObject(0);
-    if (!system)
-        return 1;
-    pgp[hServices] = MakeServices();
+    const ImageToolCore core(argc, argv, "kvicons");
+    if (!core.Ready())
+        return core.Status();
     constexpr uint32_t kDarkBox = 0xFFD0D0D0u, kDarkFill = 0xFF404040u, kDarkMark = 0xFFFFDCC5u;
     const Picture pictures[] = {
         {"close.bmp", Close},
@@ -420,7 +413,7 @@ int main(int argc, char** argv)
         {"LeftArrow.png", [] { return Arrow('l'); }},
         {"RightArrow.png", [] { return Arrow('r'); }},
     };
-    const std::string folder = argv[1];
+    const std::string& folder = core.Folder();
     bool ok = true;
     for (const Picture& p : pictures) {
         const std::string path = folder + "/" + p.name;
@@ -429,9 +422,5 @@ int main(int argc, char** argv)
             ok = false;
         }
     }
-    if (pgp[hServices])
-        pgp[hServices]->Release();
-    pgp[hServices] = nullptr;
-    system->Release();
     return ok ? 0 : 1;
 }

@@ -11,6 +11,8 @@
 //   hround1w .. hround6w   a one-pixel ring with a clear inside, radius 2 .. 7
 #include <basekit.h>
 
+#include "../common/ImageToolCore.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -102,28 +104,15 @@ bool WriteSeries(const std::string& folder, const char* pattern, int count, Kind
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: kvround <out-folder>\n");
-        return 2;
-    }
-    GetGPAdr();
-    InitGPPtrs();
-    // Pixel memory comes from the system object, files go through the
-    // services object.
-    ISystem* system = MakeSystemObject(0);
-    if (!system)
-        return 1;
-    pgp[hServices] = MakeServices();
+    const ImageToolCore core(argc, argv, "kvround");
+    if (!core.Ready())
+        return core.Status();
     constexpr int kTabRadius = 4;
     constexpr int kTabSide = 2 * kTabRadius + 2;
-    const std::string folder = argv[1];
+    const std::string& folder = core.Folder();
     const bool ok = WriteSeries(folder, "round%dw.png", 6, Kind::Filled) &&
                     WriteSeries(folder, "round%dws.png", 4, Kind::Rimmed) &&
                     WriteSeries(folder, "hround%dw.png", 6, Kind::Ring) &&
                     Write(folder, "round1wt.png", kTabSide, kTabSide, kTabRadius, 0, Kind::Filled);
-    if (pgp[hServices])
-        pgp[hServices]->Release();
-    pgp[hServices] = nullptr;
-    system->Release();
     return ok ? 0 : 1;
 }
