@@ -122,6 +122,16 @@ void* CGDraw::Msg(MSGDISPATCH)
     case MSG_GPLengthToPixels: return OnLengthToPixels(MPPTR);
     case MSG_GPIsBoxOutside: return OnIsBoxOutside(MPPTR);
     case MSG_GPWinRect3: return OnWinRect3(MPPTR);
+    case MSG_GPXHCsr2: return OnXHCsr2(MPPTR);
+    case MSG_GPXHCsr3: return OnXHCsr3(MPPTR);
+    case MSG_GPPickCsr: return OnPickCsr(MPPTR);
+    case MSG_GPLineCsr: return OnLineCsr(MPPTR);
+    case MSG_GPWinCsr: return OnWinCsr(MPPTR);
+    case MSG_GPDrawHandles: return OnDrawHandles(MPPTR);
+    case MSG_GPHitHandle: return OnHitHandle(MPPTR);
+    case MSG_GPAwayFromPoint: return OnAwayFromPoint(MPPTR);
+    case MSG_GPDrawHandle: return OnDrawHandle(MPPTR);
+    case MSG_GPPointInBox: return OnPointInBox(MPPTR);
     case MSG_GPWinPlane3: return OnWinPlane3(MPPTR);
     // identity and bookkeeping
     case MSG_GPIsDraw: return IM_RTN_TRUE;

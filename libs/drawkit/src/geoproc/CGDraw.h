@@ -114,6 +114,20 @@ private:
     void* OnFontTextExt2(MSGP);
     void* OnFontIdText2(MSGP);
 
+    // --- cursors and selection handles (CGDrawHandles.cpp) ---
+    void* OnXHCsr2(MSGP);
+    void* OnXHCsr3(MSGP);
+    void* OnPickCsr(MSGP);
+    void* OnLineCsr(MSGP);
+    void* OnWinCsr(MSGP);
+    void* OnDrawHandles(MSGP);
+    void* OnHitHandle(MSGP);
+    void* OnAwayFromPoint(MSGP);
+    void* OnPointInBox(MSGP);
+    void* OnDrawHandle(MSGP);
+    double PixelsToWorld(double n) const { return n * m_viewH / m_devH; }
+    bool NearPixel(const MSGS_GPPointNear& m);
+
     // Helpers of the view.
     void FitView();
     void ApplyView() { Msg(MSG_GPSetView, m_viewRec); }
@@ -163,6 +177,7 @@ private:
     GPOINT3D m_xAxis{}, m_yAxis{}, m_viewDir{};
     uint32_t m_lineColor = 0, m_fillColor = 0, m_textColor = 0, m_bkColor = 0;
     uint32_t m_lineWeight = 0;
+    double m_handleHalf = 0.0, m_handleSize = 0.0;   // world units of the last handle drawn
     IMObject* m_lineStyle = nullptr;
     IArray* m_points;                      // device points {int x, y}
     uint32_t m_ringIndex = 0;

@@ -11,7 +11,10 @@ enum : uint32_t {
     // To a drawing document.
     MSG_DocGetPixelScale = 26500,    // -> line-weight factor
     // To a drawing font.
+    MSG_FontBaseline2 = 27190,       // MSGS_FontBox with GPOINT2D[2] out
     MSG_FontBaseline3 = 27191,       // MSGS_FontBox with GPOINT3D[2] out
+    MSG_FontBox2 = 27192,            // MSGS_FontBox with GPOINT2D[5] out: the closed outline
+    MSG_FontBox3 = 27193,            // MSGS_FontBox with GPOINT3D[5] out
     MSG_FontOuterBox2 = 27194,       // MSGS_FontBox with GPOINT2D[5] out
     MSG_FontGetTTFont = 27207,       // -> the window system's text object, or 0
     MSG_FontTextWidth = 27216,       // MSGS_FontMeasure*

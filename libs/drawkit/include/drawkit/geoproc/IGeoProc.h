@@ -529,3 +529,16 @@ public:
 // (may be null), or null when memory runs out. Until the owner binds it with
 // MSG_GPSetDevice nothing may be drawn.
 DRAWKIT_API IGeoProc* MakeGDraw(IControl* owner);
+
+// The extents processor: draws nothing and grows a 3-D box (MSG_GPGetExtents)
+// around every primitive it is sent, through its own model-transform stack.
+// A new processor has an empty box and one reference; null when memory runs
+// out.
+DRAWKIT_API IGeoProc* MakeGExtents();
+
+// The pick processors: tested against a pixel box of the view's drawing
+// engine (which must outlive them and does every conversion). The point form
+// boxes 4 pixels around the point's pixel, the window form spans the two
+// corners' pixels. Null when memory runs out or without a view or a point.
+DRAWKIT_API IGeoProc* MakeGPick(IGeoProc* view, const GPOINT3D* pt);
+DRAWKIT_API IGeoProc* MakeGPick(IGeoProc* view, const GPOINT3D* p1, const GPOINT3D* p2);

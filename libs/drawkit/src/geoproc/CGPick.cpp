@@ -1,0 +1,586 @@
+#include "geoproc/CGPick.h"
+
+#include <new>
+#include <utility>
+
+#include "basekit/arrays/IArray.h"
+#include "basekit/core/GPTable.h"
+#include "basekit/core/ObjRef.h"
+#include "basekit/geometry/IGCurve.h"
+#include "drawkit/geoproc/GeoServices.h"
+
+namespace {
+
+// Half the side of a point pick's box: 9 x 9 pixels.
+constexpr int32_t kPickHalf = 4;
+// A rectangle and a box face are sent as closed lists of five points.
+constexpr uint32_t kRectPoints = 5;
+constexpr uint32_t kBoxFaces = 6;
+// A filled list needs three corners and the closing point to bound an area.
+constexpr uint32_t kAreaMinPoints = 4;
+// Each end moves onto at most two edges; more passes than this can only come
+// from rounding and end the test as a miss instead of looping.
+constexpr int kMaxClipPasses = 8;
+
+// Pixel products reach 64 bits; they are formed wider so that no sign is lost.
+using Wide = __int128;
+
+} // namespace
+
+IGeoProc* MakeGPick(IGeoProc* view, const GPOINT3D* pt)
+{
+    if (!view || !pt)
+        return nullptr;
+    return new (std::nothrow) CGPick(view, pt);
+}
+
+IGeoProc* MakeGPick(IGeoProc* view, const GPOINT3D* p1, const GPOINT3D* p2)
+{
+    if (!view || !p1 || !p2)
+        return nullptr;
+    return new (std::nothrow) CGPick(view, p1, p2);
+}
+
+CGPick::CGPick(IGeoProc* view, const GPOINT3D* pt) : m_view(view)
+{
+    Pixel p = Dev3(*pt);
+    m_box[0] = p.x - kPickHalf;
+    m_box[1] = p.y - kPickHalf;
+    m_box[2] = p.x + kPickHalf;
+    m_box[3] = p.y + kPickHalf;
+}
+
+CGPick::CGPick(IGeoProc* view, const GPOINT3D* p1, const GPOINT3D* p2) : m_view(view)
+{
+    Pixel a = Dev3(*p1);
+    Pixel b = Dev3(*p2);
+    m_box[0] = a.x < b.x ? a.x : b.x;
+    m_box[1] = a.y < b.y ? a.y : b.y;
+    m_box[2] = a.x < b.x ? b.x : a.x;
+    m_box[3] = a.y < b.y ? b.y : a.y;
+}
+
+void* CGPick::Msg(MSGDISPATCH)
+{
+    switch (MSGID) {
+    case MSG_GPGetPickHit: return OnGetPickHit();
+    case MSG_GPResetPick: return OnResetPick();
+    case MSG_GPIsPick: return IM_RTN_TRUE;
+    case MSG_GPIsBoxOutside: return OnIsBoxOutside(MPPTR);
+    case MSG_GPSetEntity: return OnSetEntity(MPPTR);
+    case MSG_GPGetEntity: return OnGetEntity();
+    case MSG_GPSetHitEnt: return OnSetHitEnt(MPPTR);
+    case MSG_GPGetPickEnt: return OnGetPickEnt();
+    case MSG_GPSetPickEnt: return OnSetPickEnt(MPPTR);
+    case MSG_GPGetTMStack: return OnToView(MSGID, MPPTR);
+    case MSG_GPTMChanged: return OnToView(MSGID, MPPTR);
+    case MSG_GPGetPickMode: return OnGetPickMode();
+    case MSG_GPSetPickMode: return OnSetPickMode(MPPTR);
+    case MSG_ViewSetSheet: return OnSetSheet(MPPTR);
+    case MSG_ViewGetSheet: return OnGetSheet();
+    case MSG_ViewSetClearMode: return OnSetClearMode(MPPTR);
+    case MSG_ViewGetClearMode: return OnGetClearMode();
+    case MSG_GPPoint2: return OnPoint2(MPPTR);
+    case MSG_GPLine2: return OnLine2(MPPTR);
+    case MSG_GPLine2XY: return OnLine2XY(MPPTR);
+    case MSG_GPPolyline2: return OnPolyline2(MPPTR);
+    case MSG_GPPolygon2: return OnPolyline2(MPPTR);
+    case MSG_GPFillPolygon2: return OnFillPolygon2(MPPTR);
+    case MSG_GPRect2: return OnRect2(MPPTR);
+    case MSG_GPRoundRect2: return OnRect2(MPPTR);
+    case MSG_GPFillRect2: return OnFillRect2(MPPTR);
+    case MSG_GPFillRoundRect2: return OnFillRect2(MPPTR);
+    case MSG_GPCircle2: return OnCurve2(MPPTR, MSG_GCurveCircle2);
+    case MSG_GPFillCircle2: return OnFillCircle2(MPPTR);
+    case MSG_GPArc2: return OnCurve2(MPPTR, MSG_GCurveArc2);
+    case MSG_GPEllipse2: return OnCurve2(MPPTR, MSG_GCurveEllipse2);
+    case MSG_GPFillEllipse2: return OnFillEllipse2(MPPTR);
+    case MSG_GPEllArc2: return OnCurve2(MPPTR, MSG_GCurveEllArc2);
+    case MSG_GPText2: return OnText2(MPPTR);
+    case MSG_GPPoint3: return OnPoint3(MPPTR);
+    case MSG_GPLine3: return OnLine3(MPPTR);
+    case MSG_GPLine3Pts: return OnLine3Pts(MPPTR);
+    case MSG_GPPolyline3: return OnPolyline3(MPPTR);
+    case MSG_GPPolygon3: return OnPolyline3(MPPTR);
+    case MSG_GPFillPolygon3: return OnPolyline3(MPPTR);
+    case MSG_GPCircle3: return OnCurve3(MPPTR, MSG_GCurveCircle3);
+    case MSG_GPFillCircle3: return OnCurve3(MPPTR, MSG_GCurveCircle3);
+    case MSG_GPArc3: return OnCurve3(MPPTR, MSG_GCurveArc3);
+    case MSG_GPEllipse3: return OnCurve3(MPPTR, MSG_GCurveEllipse3);
+    case MSG_GPFillEllipse3: return OnCurve3(MPPTR, MSG_GCurveEllipse3);
+    case MSG_GPEllArc3: return OnCurve3(MPPTR, MSG_GCurveEllArc3);
+    case MSG_GPText3: return OnText3(MPPTR);
+    case MSG_GPBox3: return OnBox3(MPPTR);
+    case MSG_GPImage2: return OnImage2(MPPTR);
+    }
+    return IM_RTN_IGNORED;
+}
+
+// --- control ---
+
+void* CGPick::OnGetPickHit()
+{
+    return MsgParm(m_hit);
+}
+
+void* CGPick::OnResetPick()
+{
+    m_hit = 0;
+    m_pickEntity = nullptr;
+    m_entity = nullptr;
+    return IM_RTN_NOTHING;
+}
+
+// An entity whose box lies wholly beyond one edge of the pick box cannot
+// touch it and need not draw; an empty box proves nothing.
+void* CGPick::OnIsBoxOutside(MSGP)
+{
+    MPARMPTR(const GEXT3REC*, box);
+    if (!box || !box->valid)
+        return IM_RTN_FALSE;
+    uint32_t code = OutCode(Dev3(box->lo)) & OutCode(Dev3(box->hi));
+    return code ? IM_RTN_TRUE : IM_RTN_FALSE;
+}
+
+void* CGPick::OnSetEntity(MSGP)
+{
+    m_entity = static_cast<IMObject*>(MPPTR);
+    return IM_RTN_NOTHING;
+}
+
+void* CGPick::OnGetEntity()
+{
+    return m_entity;
+}
+
+void* CGPick::OnSetHitEnt(MSGP)
+{
+    m_pickEntity = static_cast<IMObject*>(MPPTR);
+    return IM_RTN_NOTHING;
+}
+
+void* CGPick::OnGetPickEnt()
+{
+    return m_pickEntity;
+}
+
+// A composite entity names itself in place of its part, but only once the
+// part was hit.
+void* CGPick::OnSetPickEnt(MSGP)
+{
+    if (m_hit)
+        m_pickEntity = static_cast<IMObject*>(MPPTR);
+    return IM_RTN_NOTHING;
+}
+
+// Model transforms land on the view's stack, where its conversions apply them.
+void* CGPick::OnToView(uint32_t id, MSGP)
+{
+    return m_view->Msg(id, MPPTR);
+}
+
+void* CGPick::OnGetPickMode()
+{
+    return MsgParm(m_pickMode);
+}
+
+void* CGPick::OnSetPickMode(MSGP)
+{
+    m_pickMode = MsgU32(MPPTR);
+    return IM_RTN_NOTHING;
+}
+
+void* CGPick::OnSetSheet(MSGP)
+{
+    m_sheet = MsgU32(MPPTR);
+    return IM_RTN_NOTHING;
+}
+
+void* CGPick::OnGetSheet()
+{
+    return MsgParm(m_sheet);
+}
+
+void* CGPick::OnSetClearMode(MSGP)
+{
+    m_clearMode = MsgU32(MPPTR);
+    return IM_RTN_NOTHING;
+}
+
+void* CGPick::OnGetClearMode()
+{
+    return MsgParm(m_clearMode);
+}
+
+// --- tests ---
+
+CGPick::Pixel CGPick::Dev2(const GPOINT2D& p)
+{
+    int32_t out[2] = {};
+    MSGS_GPConvert m{const_cast<GPOINT2D*>(&p), out};
+    m_view->Msg(MSG_GPWorldToDev2, &m);
+    return Pixel{out[0], out[1]};
+}
+
+CGPick::Pixel CGPick::Dev3(const GPOINT3D& p)
+{
+    int32_t out[2] = {};
+    MSGS_GPConvert m{const_cast<GPOINT3D*>(&p), out};
+    m_view->Msg(MSG_GPWorldToDev3, &m);
+    return Pixel{out[0], out[1]};
+}
+
+// A pixel on a bound is inside.
+uint32_t CGPick::OutCode(Pixel p) const
+{
+    uint32_t c = 0;
+    if (p.y < m_box[1])
+        c |= OUT_TOP;
+    else if (p.y > m_box[3])
+        c |= OUT_BOTTOM;
+    if (p.x < m_box[0])
+        c |= OUT_LEFT;
+    else if (p.x > m_box[2])
+        c |= OUT_RIGHT;
+    return c;
+}
+
+void CGPick::PointTest(Pixel p)
+{
+    if (OutCode(p) == 0)
+        m_hit = 1;
+}
+
+// Cohen-Sutherland on whole pixels: the outside end moves onto the edge its
+// code names (right, left, bottom, top) until both ends are in or both lie
+// beyond one edge. The divisor is never zero: an end beyond an edge with the
+// other level with it shares that bit and has already stopped the test.
+void CGPick::SegmentTest(Pixel a, Pixel b)
+{
+    uint32_t ca = OutCode(a);
+    uint32_t cb = OutCode(b);
+    for (int pass = 0; pass < kMaxClipPasses; ++pass) {
+        if (ca & cb)
+            return;
+        if ((ca | cb) == 0) {
+            m_hit = 1;
+            return;
+        }
+        if (ca == 0) {
+            std::swap(a, b);
+            std::swap(ca, cb);
+        }
+        if (ca & (OUT_RIGHT | OUT_LEFT)) {
+            int32_t edge = (ca & OUT_RIGHT) ? m_box[2] : m_box[0];
+            a.y = int32_t(a.y + Wide(edge - int64_t(a.x)) * (int64_t(b.y) - a.y) / (int64_t(b.x) - a.x));
+            a.x = edge;
+        } else {
+            int32_t edge = (ca & OUT_BOTTOM) ? m_box[3] : m_box[1];
+            a.x = int32_t(a.x + Wide(edge - int64_t(a.y)) * (int64_t(b.x) - a.x) / (int64_t(b.y) - a.y));
+            a.y = edge;
+        }
+        ca = OutCode(a);
+    }
+}
+
+// Even-odd rule at the pick box's centre over the corners 0 .. count - 2 (the
+// last point only closes the list): an edge whose ends straddle the centre's
+// column (left end strictly left of it) flips the flag when the centre's ray
+// crosses it, by the sign of one cross product. Only a hit is recorded; a
+// miss leaves an earlier hit alone.
+void CGPick::AreaTest(uint32_t count, const GPOINT2D* pts)
+{
+    if (count < kAreaMinPoints || !pts)
+        return;
+    const int64_t cx = m_box[0] + (int64_t(m_box[2]) - m_box[0]) / 2;
+    const int64_t cy = m_box[1] + (int64_t(m_box[3]) - m_box[1]) / 2;
+    const uint32_t corners = count - 1;
+    bool inside = false;
+    Pixel prev = Dev2(pts[corners - 1]);
+    for (uint32_t i = 0; i < corners; ++i) {
+        Pixel cur = Dev2(pts[i]);
+        Pixel l = prev, r = cur;
+        if (r.x < l.x)
+            std::swap(l, r);
+        if (l.x < cx && r.x >= cx) {
+            Wide lhs = Wide(int64_t(r.x) - l.x) * (cy - l.y);
+            Wide rhs = Wide(int64_t(r.y) - l.y) * (cx - l.x);
+            if (lhs < rhs)
+                inside = !inside;
+        }
+        prev = cur;
+    }
+    if (inside)
+        m_hit = 1;
+}
+
+void CGPick::Record()
+{
+    if (m_hit && !m_pickEntity)
+        m_pickEntity = m_entity;
+}
+
+IArray* CGPick::Flatten(uint32_t curveId, const void* shape)
+{
+    IMObject* curve = pgp[hGCurve];
+    if (!curve || !shape)
+        return nullptr;
+    MSGS_GCurveCircle2 m{shape, 0};
+    return static_cast<IArray*>(curve->Msg(curveId, &m));
+}
+
+// The closed outline from the top left corner, clockwise on the page.
+void CGPick::RectList(const MSGS_GPRect2& r, GPOINT2D out[5])
+{
+    out[0] = {r.x, r.y};
+    out[1] = {r.x + r.w, r.y};
+    out[2] = {r.x + r.w, r.y - r.h};
+    out[3] = {r.x, r.y - r.h};
+    out[4] = {r.x, r.y};
+}
+
+// --- primitives ---
+
+void* CGPick::OnPoint2(MSGP)
+{
+    MPARMPTR(const GPOINT2D*, p);
+    if (!p)
+        return IM_RTN_NOTHING;
+    PointTest(Dev2(*p));
+    Record();
+    return IM_RTN_NOTHING;
+}
+
+void* CGPick::OnLine2(MSGP)
+{
+    MPARMPTR(const GLINE2D*, l);
+    if (!l || m_hit)
+        return IM_RTN_NOTHING;
+    SegmentTest(Dev2(l->p1), Dev2(l->p2));
+    Record();
+    return IM_RTN_NOTHING;
+}
+
+void* CGPick::OnLine2XY(MSGP)
+{
+    MPARMPTR(const MSGS_GPLineXY2*, l);
+    if (!l)
+        return IM_RTN_NOTHING;
+    GLINE2D line{{l->x1, l->y1}, {l->x2, l->y2}};
+    return Msg(MSG_GPLine2, &line);
+}
+
+// Only the segments between consecutive points count: a closed figure is
+// closed only when its list repeats the first point.
+void* CGPick::OnPolyline2(MSGP)
+{
+    MPARMPTR(const MSGS_GPPointList2*, pmsg);
+    if (!pmsg || !pmsg->points || pmsg->count == 0)
+        return IM_RTN_NOTHING;
+    Pixel prev = Dev2(pmsg->points[0]);
+    if (pmsg->count == 1)
+        PointTest(prev);
+    for (uint32_t i = 1; i < pmsg->count && !m_hit; ++i) {
+        Pixel cur = Dev2(pmsg->points[i]);
+        SegmentTest(prev, cur);
+        prev = cur;
+    }
+    Record();
+    return IM_RTN_NOTHING;
+}
+
+void* CGPick::OnFillPolygon2(MSGP)
+{
+    if (m_pickMode == kModeOutlines)
+        return Msg(MSG_GPPolygon2, MPPTR);
+    MPARMPTR(const MSGS_GPPointList2*, pmsg);
+    if (!pmsg)
+        return IM_RTN_NOTHING;
+    AreaTest(pmsg->count, pmsg->points);
+    Record();
+    return IM_RTN_NOTHING;
+}
+
+void* CGPick::OnRect2(MSGP)
+{
+    MPARMPTR(const MSGS_GPRect2*, r);
+    if (!r)
+        return IM_RTN_NOTHING;
+    GPOINT2D pts[kRectPoints];
+    RectList(*r, pts);
+    MSGS_GPPointList2 m{kRectPoints, pts};
+    return Msg(MSG_GPPolyline2, &m);
+}
+
+void* CGPick::OnFillRect2(MSGP)
+{
+    MPARMPTR(const MSGS_GPRect2*, r);
+    if (!r)
+        return IM_RTN_NOTHING;
+    GPOINT2D pts[kRectPoints];
+    RectList(*r, pts);
+    MSGS_GPPointList2 m{kRectPoints, pts};
+    return Msg(m_pickMode == kModeAreas ? MSG_GPFillPolygon2 : MSG_GPPolyline2, &m);
+}
+
+void* CGPick::OnCurve2(MSGP, uint32_t curveId)
+{
+    if (m_hit)
+        return IM_RTN_NOTHING;
+    ObjRef<IArray> pts(Flatten(curveId, MPPTR));
+    if (!pts)
+        return IM_RTN_NOTHING;
+    MSGS_GPPointList2 m{pts->ArrayCount(), static_cast<GPOINT2D*>(pts->ArrayData())};
+    return Msg(MSG_GPPolyline2, &m);
+}
+
+// A circle too small for its area to hold the box's centre is still hit
+// where its horizontal diameter crosses the box.
+void* CGPick::OnFillCircle2(MSGP)
+{
+    MPARMPTR(const GCIR2D*, c);
+    if (!c || m_hit)
+        return IM_RTN_NOTHING;
+    if (m_pickMode == kModeOutlines)
+        return Msg(MSG_GPCircle2, MPPTR);
+    ObjRef<IArray> pts(Flatten(MSG_GCurveCircle2, c));
+    if (pts) {
+        MSGS_GPPointList2 m{pts->ArrayCount(), static_cast<GPOINT2D*>(pts->ArrayData())};
+        Msg(MSG_GPFillPolygon2, &m);
+    }
+    if (!m_hit) {
+        SegmentTest(Dev2(GPOINT2D{c->center.x - c->radius, c->center.y}),
+                    Dev2(GPOINT2D{c->center.x + c->radius, c->center.y}));
+    }
+    Record();
+    return IM_RTN_NOTHING;
+}
+
+void* CGPick::OnFillEllipse2(MSGP)
+{
+    if (m_hit)
+        return IM_RTN_NOTHING;
+    if (m_pickMode == kModeOutlines)
+        return Msg(MSG_GPEllipse2, MPPTR);
+    ObjRef<IArray> pts(Flatten(MSG_GCurveEllipse2, MPPTR));
+    if (!pts)
+        return IM_RTN_NOTHING;
+    MSGS_GPPointList2 m{pts->ArrayCount(), static_cast<GPOINT2D*>(pts->ArrayData())};
+    return Msg(MSG_GPFillPolygon2, &m);
+}
+
+// A text is hit only along its base line.
+void* CGPick::OnText2(MSGP)
+{
+    MPARMPTR(const MSGS_GPText2*, pmsg);
+    if (!pmsg || !pmsg->font || !pmsg->geom)
+        return IM_RTN_NOTHING;
+    double width = 0.0;
+    MSGS_FontMeasure measure{this, pmsg->geom, pmsg->text, &width};
+    pmsg->font->Msg(MSG_FontTextWidth, &measure);
+    GPOINT2D base[2] = {};
+    MSGS_FontBox box{pmsg->geom, width, base};
+    pmsg->font->Msg(MSG_FontBaseline2, &box);
+    MSGS_GPLineXY2 line{base[0].x, base[0].y, base[1].x, base[1].y};
+    return Msg(MSG_GPLine2XY, &line);
+}
+
+void* CGPick::OnPoint3(MSGP)
+{
+    MPARMPTR(const GPOINT3D*, p);
+    if (!p || m_hit)
+        return IM_RTN_NOTHING;
+    PointTest(Dev3(*p));
+    Record();
+    return IM_RTN_NOTHING;
+}
+
+void* CGPick::OnLine3(MSGP)
+{
+    MPARMPTR(const GLINE3D*, l);
+    if (!l || m_hit)
+        return IM_RTN_NOTHING;
+    SegmentTest(Dev3(l->p1), Dev3(l->p2));
+    Record();
+    return IM_RTN_NOTHING;
+}
+
+void* CGPick::OnLine3Pts(MSGP)
+{
+    return Msg(MSG_GPLine3, MPPTR);
+}
+
+// Filled 3-D lists count by their outline in every mode.
+void* CGPick::OnPolyline3(MSGP)
+{
+    MPARMPTR(const MSGS_GPPointList3*, pmsg);
+    if (!pmsg || !pmsg->points || pmsg->count == 0)
+        return IM_RTN_NOTHING;
+    Pixel prev = Dev3(pmsg->points[0]);
+    if (pmsg->count == 1)
+        PointTest(prev);
+    for (uint32_t i = 1; i < pmsg->count && !m_hit; ++i) {
+        Pixel cur = Dev3(pmsg->points[i]);
+        SegmentTest(prev, cur);
+        prev = cur;
+    }
+    Record();
+    return IM_RTN_NOTHING;
+}
+
+void* CGPick::OnCurve3(MSGP, uint32_t curveId)
+{
+    if (m_hit)
+        return IM_RTN_NOTHING;
+    ObjRef<IArray> pts(Flatten(curveId, MPPTR));
+    if (!pts)
+        return IM_RTN_NOTHING;
+    MSGS_GPPointList3 m{pts->ArrayCount(), static_cast<GPOINT3D*>(pts->ArrayData())};
+    return Msg(MSG_GPPolyline3, &m);
+}
+
+void* CGPick::OnText3(MSGP)
+{
+    MPARMPTR(const MSGS_GPText3*, pmsg);
+    if (!pmsg || !pmsg->font || !pmsg->geom)
+        return IM_RTN_NOTHING;
+    double width = 0.0;
+    MSGS_FontMeasure measure{this, pmsg->geom, pmsg->text, &width};
+    pmsg->font->Msg(MSG_FontTextWidth3, &measure);
+    GPOINT3D base[2] = {};
+    MSGS_FontBox box{pmsg->geom, width, base};
+    pmsg->font->Msg(MSG_FontBaseline3, &box);
+    GLINE3D line{base[0], base[1]};
+    return Msg(MSG_GPLine3Pts, &line);
+}
+
+// The six faces the drawing engine draws, each a closed five-point list.
+void* CGPick::OnBox3(MSGP)
+{
+    MPARMPTR(const GPOINT3D*, c);
+    if (!c)
+        return IM_RTN_NOTHING;
+    const double X = c->x, Y = c->y, Z = c->z;
+    GPOINT3D faces[kBoxFaces][kRectPoints] = {
+        {{0, 0, 0}, {X, 0, 0}, {X, 0, Z}, {0, 0, Z}, {0, 0, 0}},
+        {{0, Y, 0}, {X, Y, 0}, {X, Y, Z}, {0, Y, Z}, {0, Y, 0}},
+        {{0, 0, 0}, {X, 0, 0}, {X, Y, 0}, {0, Y, 0}, {0, 0, 0}},
+        {{0, 0, Z}, {X, 0, Z}, {X, Y, Z}, {0, Y, Z}, {0, 0, Z}},
+        {{0, 0, 0}, {0, Y, 0}, {0, Y, Z}, {0, 0, Z}, {0, 0, 0}},
+        {{X, 0, 0}, {X, Y, 0}, {X, Y, Z}, {X, 0, Z}, {X, 0, 0}},
+    };
+    for (auto& face : faces) {
+        MSGS_GPPointList3 m{kRectPoints, face};
+        Msg(MSG_GPPolygon3, &m);
+    }
+    return IM_RTN_NOTHING;
+}
+
+void* CGPick::OnImage2(MSGP)
+{
+    MPARMPTR(const MSGS_GPImage2*, pmsg);
+    if (!pmsg)
+        return IM_RTN_NOTHING;
+    MSGS_GPRect2 r{pmsg->a.x, pmsg->a.y, pmsg->b.x - pmsg->a.x, pmsg->a.y - pmsg->b.y};
+    return Msg(MSG_GPRect2, &r);
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The pick processor: entities draw into it as into the drawing engine; it
+// converts their points to pixels through the view's own engine and tests
+// them against a pixel box, remembering whether anything touched it and which
+// entity to report.
+
+#include <cstdint>
+
+#include "basekit/core/MsgVocab.h"
+#include "drawkit/geoproc/IGeoProc.h"
+
+class IArray;
+
+class CGPick : public IGeoProc {
+public:
+    // A point pick: the 9 x 9 pixel box around the point's pixel.
+    CGPick(IGeoProc* view, const GPOINT3D* pt);
+    // A window pick: the pixel box between the two corners' pixels.
+    CGPick(IGeoProc* view, const GPOINT3D* p1, const GPOINT3D* p2);
+
+    void* Msg(MSGDISPATCH) override;
+
+    // Outcode bits of a pixel against the pick box.
+    enum : uint32_t {
+        OUT_TOP = 1,
+        OUT_BOTTOM = 2,
+        OUT_LEFT = 4,
+        OUT_RIGHT = 8,
+    };
+
+    // Pick modes: how filled primitives are tested.
+    enum : uint32_t {
+        kModeAreas = 1,
+        kModeOutlines = 2,
+    };
+
+private:
+    struct Pixel {
+        int32_t x, y;
+    };
+
+    void* OnGetPickHit();
+    void* OnResetPick();
+    void* OnIsBoxOutside(MSGP);
+    void* OnSetEntity(MSGP);
+    void* OnGetEntity();
+    void* OnSetHitEnt(MSGP);
+    void* OnGetPickEnt();
+    void* OnSetPickEnt(MSGP);
+    void* OnToView(uint32_t id, MSGP);
+    void* OnGetPickMode();
+    void* OnSetPickMode(MSGP);
+    void* OnSetSheet(MSGP);
+    void* OnGetSheet();
+    void* OnSetClearMode(MSGP);
+    void* OnGetClearMode();
+
+    void* OnPoint2(MSGP);
+    void* OnLine2(MSGP);
+    void* OnLine2XY(MSGP);
+    void* OnPolyline2(MSGP);
+    void* OnFillPolygon2(MSGP);
+    void* OnRect2(MSGP);
+    void* OnFillRect2(MSGP);
+    void* OnCurve2(MSGP, uint32_t curveId);
+    void* OnFillCircle2(MSGP);
+    void* OnFillEllipse2(MSGP);
+    void* OnText2(MSGP);
+    void* OnPoint3(MSGP);
+    void* OnLine3(MSGP);
+    void* OnLine3Pts(MSGP);
+    void* OnPolyline3(MSGP);
+    void* OnCurve3(MSGP, uint32_t curveId);
+    void* OnText3(MSGP);
+    void* OnBox3(MSGP);
+    void* OnImage2(MSGP);
+
+    Pixel Dev2(const GPOINT2D& p);
+    Pixel Dev3(const GPOINT3D& p);
+    uint32_t OutCode(Pixel p) const;
+    void PointTest(Pixel p);
+    void SegmentTest(Pixel a, Pixel b);
+    void AreaTest(uint32_t count, const GPOINT2D* pts);
+    void Record();
+    IArray* Flatten(uint32_t curveId, const void* shape);
+    void RectList(const MSGS_GPRect2& r, GPOINT2D out[5]);
+
+    IGeoProc* m_view;                 // not counted: it outlives the processor
+    uint32_t m_sheet = 0;
+    uint8_t m_hit = 0;
+    int32_t m_box[4] = {};            // left, top, right, bottom, inclusive
+    IMObject* m_pickEntity = nullptr;
+    IMObject* m_entity = nullptr;
+    uint32_t m_clearMode = 0;
+    uint32_t m_pickMode = kModeAreas;
+};
