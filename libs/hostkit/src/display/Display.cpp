@@ -428,6 +428,12 @@ bool DisplayOpen()
     // own surface; an accelerated surface would make the host build each
     // window anew under a new handle.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The handler goes in before the host's video layer starts: the layer
+    // keeps the handler it found and puts it back when it closes its
+    // connections, and a late answer about a window closed a moment before
+    // can arrive just then.
+    if (!PreviousErrorHandler())
+        PreviousErrorHandler() = XSetErrorHandler(&OnXError);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         s.error = SDL_GetError();
         return false;
@@ -436,9 +442,6 @@ bool DisplayOpen()
     if (s.wakeEvent == uint32_t(-1))
         s.wakeEvent = 0;
     s.open = true;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver && std::strcmp(driver, "x11") == 0 && !PreviousErrorHandler())
-        PreviousErrorHandler() = XSetErrorHandler(&OnXError);
     ReadHeldModifiers();
     SDL_StartTextInput();
     for (uint32_t type : {SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPBEGIN, SDL_DROPCOMPLETE})
