@@ -21,7 +21,8 @@ extern char** environ;
 
 namespace {
 
-constexpr auto kClientTimeout = std::chrono::seconds(10);
+// Generous: on a loaded machine a sanitized client can take seconds to start.
+constexpr auto kClientTimeout = std::chrono::seconds(30);
 
 struct ClientRun {
     bool started = false;
@@ -116,6 +117,10 @@ TEST_F(ClipboardDisplay, TextCopiedHereIsReadByAnotherClient)
     const std::u16string text = u"Korvane \u2713 Gr\u00FC\u00DFe\nsecond line";
     ObjRef<IStr> s(MakeStr(text.c_str()));
     pgp[hWinMgr]->Msg(MSG_WinMgrCopyText, s.Get());
+    // The claim on the clipboard is only buffered until the loop next talks
+    // to the display; without this the client could ask before it is sent
+    // and find no owner.
+    Serve();
     const ClientRun run = RunClient({"-selection", "clipboard", "-o"}, "");
     ASSERT_TRUE(run.started) << "xclip is missing: scripts/deps.sh installs it";
     ASSERT_TRUE(run.finished);
