@@ -1,5 +1,7 @@
 #include "geoproc/CGDraw.h"
 
+#include "geoproc/DevicePixel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -133,6 +135,14 @@ void* CGDraw::Msg(MSGDISPATCH)
     case MSG_GPDrawHandle: return OnDrawHandle(MPPTR);
     case MSG_GPPointInBox: return OnPointInBox(MPPTR);
     case MSG_GPWinPlane3: return OnWinPlane3(MPPTR);
+    // drop shadows
+    case MSG_GPBeginShadow: return OnBeginShadow(MPPTR);
+    case MSG_GPEndShadow: return OnEndShadow();
+    case MSG_GPShadowRect2: return OnShadowRect2(MPPTR);
+    case MSG_GPShadowRoundRect2: return OnShadowRoundRect2(MPPTR);
+    case MSG_GPShadowCircle2: return OnShadowCircle2(MPPTR);
+    case MSG_GPShadowEllipse2: return OnShadowEllipse2(MPPTR);
+    case MSG_GPShadowPolygon2: return OnShadowPolygon2(MPPTR);
     // identity and bookkeeping
     case MSG_GPIsDraw: return IM_RTN_TRUE;
     case MSG_GPSetEntity: return OnSetEntity(MPPTR);
@@ -350,23 +360,6 @@ void CGDraw::FitView()
 
 // --- conversions --------------------------------------------------------------------
 
-namespace {
-
-// Device coordinates are 32-bit: a far world point is clamped before the
-// truncation, which would otherwise be undefined.
-int32_t ToPixel(double v)
-{
-    if (!(v == v))
-        return 0;
-    if (v >= double(INT32_MAX))
-        return INT32_MAX;
-    if (v <= double(INT32_MIN))
-        return INT32_MIN;
-    return static_cast<int32_t>(v);
-}
-
-} // namespace
-
 void CGDraw::ModelPoint(GPOINT3D* p)
 {
     if (!m_noModelTransform)
@@ -389,8 +382,8 @@ void CGDraw::ToDevice(GPOINT3D p, int32_t out[2])
         x = p.x;
         y = p.y;
     }
-    out[0] = ToPixel((x / m_viewW + 0.5) * m_devW + m_devLeft + 0.5);
-    out[1] = ToPixel((0.5 - y / m_viewH) * m_devH + m_devTop + 0.5);
+    out[0] = TruncPixel((x / m_viewW + 0.5) * m_devW + m_devLeft + 0.5);
+    out[1] = TruncPixel((0.5 - y / m_viewH) * m_devH + m_devTop + 0.5);
 }
 
 void CGDraw::ToDevice2(const GPOINT2D& p, int32_t out[2])
@@ -463,7 +456,7 @@ void* CGDraw::OnLengthToPixels(MSGP)
 {
     MPARMPTR(double*, length);
     double x = WorldX(GPOINT2D{*length, 0.0});
-    return MsgResult(ToPixel(x / m_viewW * m_devW + 0.5));
+    return MsgResult(TruncPixel(x / m_viewW * m_devW + 0.5));
 }
 
 void* CGDraw::OnWriteScale(MSGP, double factor)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "basekit/core/MsgVocab.h"
+#include "drawkit/geoproc/GeoServices.h"
 #include "drawkit/geoproc/IDirectStyle.h"
 #include "drawkit/geoproc/IGFClip3.h"
 #include "drawkit/geoproc/IGLClip3.h"
@@ -128,6 +129,28 @@ private:
     double PixelsToWorld(double n) const { return n * m_viewH / m_devH; }
     bool NearPixel(const MSGS_GPPointNear& m);
 
+    // --- drop shadows (CGDrawShadows.cpp) ---
+    void* OnBeginShadow(MSGP);
+    void* OnEndShadow();
+    void* OnShadowRect2(MSGP);
+    void* OnShadowRoundRect2(MSGP);
+    void* OnShadowCircle2(MSGP);
+    void* OnShadowEllipse2(MSGP);
+    void* OnShadowPolygon2(MSGP);
+    // The colours and the fill style a shadow replaces, given back when it ends.
+    struct ShadowSave {
+        uint32_t line, fill;
+        IMObject* fillStyle;
+    };
+    const ITEMSTYLE* ItemStyle();
+    IMObject* SolidFillStyle();
+    ShadowSave EnterShadowColours(uint32_t color);
+    void LeaveShadowColours(const ShadowSave& saved);
+    void SetShadowFill(uint32_t color);
+    void HardShadow(const GEXT3* box, uint32_t fillId, void* shape);
+    template <class Layer>
+    void SoftShadow(const ITEMSTYLE& style, uint32_t firstAlpha, Layer drawLayer);
+
     // Helpers of the view.
     void FitView();
     void ApplyView() { Msg(MSG_GPSetView, m_viewRec); }
@@ -149,6 +172,9 @@ private:
     IArray* Flatten(uint32_t curveId, const void* shape);
     void SendPoints2(uint32_t id, IArray* pts);
     void FillDevicePolygon(const GPOINT2D* box2, uint32_t n);
+    // The closed outline of a rectangle record: its four corners and the first again.
+    static constexpr uint32_t kRectPoints = 5;
+    static void RectPoints(const MSGS_GPRect2& r, GPOINT2D out[kRectPoints]);
     void SetFillBox(double box[4], const GPOINT3D& p, bool first);
     int32_t TextPixels(double height);
 
@@ -178,6 +204,9 @@ private:
     uint32_t m_lineColor = 0, m_fillColor = 0, m_textColor = 0, m_bkColor = 0;
     uint32_t m_lineWeight = 0;
     double m_handleHalf = 0.0, m_handleSize = 0.0;   // world units of the last handle drawn
+    // What an open hard shadow put aside (MSG_GPBeginShadow to MSG_GPEndShadow).
+    ShadowSave m_shadowSaved{};
+    uint8_t m_shadowOpen = 0;
     IMObject* m_lineStyle = nullptr;
     IArray* m_points;                      // device points {int x, y}
     uint32_t m_ringIndex = 0;

@@ -4,6 +4,8 @@
 // each primitive does inside a group, and text through the drawing fonts.
 #include "geoproc/CGDraw.h"
 
+#include "geoproc/DevicePixel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -50,18 +52,6 @@ constexpr uint32_t kSelBack = 0xFFFF0000;
 constexpr uint32_t kCaret = 0xFF0000FF;
 // The rectangle the current-font text is laid out in, in text heights.
 constexpr double kIdTextSpan = 10000.0;
-
-int32_t ClampPixel(int64_t v)
-{
-    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
-int32_t TruncPixel(double v)
-{
-    if (!(v == v))
-        return 0;
-    return int32_t(std::clamp(v, double(INT32_MIN), double(INT32_MAX)));
-}
 
 } // namespace
 
@@ -429,9 +419,7 @@ void* CGDraw::OnFillTriangles2(MSGP)
 
 // --- rectangles ---------------------------------------------------------------------
 
-namespace {
-
-void RectPoints(const MSGS_GPRect2& r, GPOINT2D out[5])
+void CGDraw::RectPoints(const MSGS_GPRect2& r, GPOINT2D out[kRectPoints])
 {
     out[0] = {r.x, r.y};
     out[1] = {r.x + r.w, r.y};
@@ -440,14 +428,12 @@ void RectPoints(const MSGS_GPRect2& r, GPOINT2D out[5])
     out[4] = {r.x, r.y};
 }
 
-} // namespace
-
 void* CGDraw::OnRect2(MSGP)
 {
     MPARMPTR(MSGS_GPRect2*, r);
-    GPOINT2D pts[5];
+    GPOINT2D pts[kRectPoints];
     RectPoints(*r, pts);
-    MSGS_GPPointList2 m{5, pts};
+    MSGS_GPPointList2 m{kRectPoints, pts};
     return Msg(MSG_GPPolyline2, &m);
 }
 
@@ -456,9 +442,9 @@ void* CGDraw::OnFillRect2(MSGP)
     MPARMPTR(MSGS_GPRect2*, r);
     if (m_fillColor == 0 || m_groupDepth > 0)
         return IM_RTN_NOTHING;
-    GPOINT2D pts[5];
+    GPOINT2D pts[kRectPoints];
     RectPoints(*r, pts);
-    MSGS_GPPointList2 m{5, pts};
+    MSGS_GPPointList2 m{kRectPoints, pts};
     return Msg(MSG_GPFillPolygon2, &m);
 }
 
