@@ -29,6 +29,22 @@ public:
     bool IsUsable() const { return m_lineClip && m_fillClip && m_tmStack && m_points; }
     void* Msg(MSGDISPATCH) override;
 
+    // The pixels of a list of points, each as MSG_GPWorldToDev2 / 3 would
+    // answer it. The pick processor converts whole point lists through its
+    // view with these when the view is this engine: one call per list
+    // instead of one message per point.
+    void ToDeviceList(const GPOINT2D* pts, uint32_t n, tagPOINT* out);
+    void ToDeviceList(const GPOINT3D* pts, uint32_t n, tagPOINT* out);
+
+    // What the conversion of a modelled point to its pixel reads, copied out
+    // so that a loop over many points keeps it in registers.
+    struct DeviceFit {
+        double ax, bx, cx, dx;     // x = p.x·ax + p.y·bx + p.z·cx + dx
+        double ay, by, cy, dy;
+        double viewW, viewH, devW, devH, devLeft, devTop;
+        bool affine;               // false: the full matrix product is needed
+    };
+
 private:
     // --- view, device and conversions (CGDraw.cpp) ---
     void* OnSetDevice(MSGP);
@@ -155,6 +171,11 @@ private:
     void FitView();
     void ApplyView() { Msg(MSG_GPSetView, m_viewRec); }
     void ToDevice(GPOINT3D p, int32_t out[2]);
+    DeviceFit Fit() const;
+    tagPOINT ViewToPixel(const GPOINT3D& modelled) const;
+    bool ModelTransforms();
+    template <class Pt>
+    void PointsToDevice(const Pt* pts, uint32_t n, tagPOINT* out);
     void ToDevice2(const GPOINT2D& p, int32_t out[2]);
     void ToWorld(const int32_t in[2], GPOINT3D* out);
     double WorldX(const GPOINT2D& p);
@@ -184,6 +205,7 @@ private:
     IGLClip3* m_lineClip;
     IGFClip3* m_fillClip;
     ITMStack* m_tmStack;
+    void* m_bottomLevel = nullptr;         // the stack's level 0, which transforms nothing
     IMObject* m_entity = nullptr;
     uint32_t m_entityId = 0;
     IMObject* m_doc = nullptr;

@@ -1,5 +1,7 @@
 #include "geoproc/CGPick.h"
 
+#include "geoproc/CGDraw.h"
+
 #include <new>
 #include <utility>
 
@@ -18,6 +20,8 @@ constexpr uint32_t kRectPoints = 5;
 constexpr uint32_t kBoxFaces = 6;
 // A filled list needs three corners and the closing point to bound an area.
 constexpr uint32_t kAreaMinPoints = 4;
+// Point lists are converted to pixels this many at a time.
+constexpr uint32_t kPixelChunk = 64;
 // Each end moves onto at most two edges; more passes than this can only come
 // from rounding and end the test as a miss instead of looping.
 constexpr int kMaxClipPasses = 8;
@@ -41,7 +45,7 @@ IGeoProc* MakeGPick(IGeoProc* view, const GPOINT3D* p1, const GPOINT3D* p2)
     return new (std::nothrow) CGPick(view, p1, p2);
 }
 
-CGPick::CGPick(IGeoProc* view, const GPOINT3D* pt) : m_view(view)
+CGPick::CGPick(IGeoProc* view, const GPOINT3D* pt) : m_view(view), m_engine(dynamic_cast<CGDraw*>(view))
 {
     Pixel p = Dev3(*pt);
     m_box[0] = p.x - kPickHalf;
@@ -50,7 +54,8 @@ CGPick::CGPick(IGeoProc* view, const GPOINT3D* pt) : m_view(view)
     m_box[3] = p.y + kPickHalf;
 }
 
-CGPick::CGPick(IGeoProc* view, const GPOINT3D* p1, const GPOINT3D* p2) : m_view(view)
+CGPick::CGPick(IGeoProc* view, const GPOINT3D* p1, const GPOINT3D* p2)
+    : m_view(view), m_engine(dynamic_cast<CGDraw*>(view))
 {
     Pixel a = Dev3(*p1);
     Pixel b = Dev3(*p2);
@@ -230,6 +235,58 @@ CGPick::Pixel CGPick::Dev3(const GPOINT3D& p)
     return Pixel{out[0], out[1]};
 }
 
+// The view converts; the drawing engine takes a whole list in one call, any
+// other view one message a point, with the same answers.
+void CGPick::DevList(const GPOINT2D* pts, uint32_t n, tagPOINT* out)
+{
+    if (m_engine) {
+        m_engine->ToDeviceList(pts, n, out);
+        return;
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        const Pixel p = Dev2(pts[i]);
+        out[i] = tagPOINT{p.x, p.y};
+    }
+}
+
+void CGPick::DevList(const GPOINT3D* pts, uint32_t n, tagPOINT* out)
+{
+    if (m_engine) {
+        m_engine->ToDeviceList(pts, n, out);
+        return;
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        const Pixel p = Dev3(pts[i]);
+        out[i] = tagPOINT{p.x, p.y};
+    }
+}
+
+// A point list is hit where one of the segments between consecutive points
+// is; a single point where it lies. The pixels come a chunk at a time, and
+// the test ends at the first hit.
+template <class Pt>
+void CGPick::PathTest(const Pt* pts, uint32_t count)
+{
+    tagPOINT px[kPixelChunk];
+    Pixel prev{};
+    uint32_t prevCode = 0;
+    for (uint32_t at = 0; at < count && !m_hit; at += kPixelChunk) {
+        const uint32_t n = count - at < kPixelChunk ? count - at : kPixelChunk;
+        DevList(pts + at, n, px);
+        for (uint32_t i = 0; i < n && !m_hit; ++i) {
+            const Pixel cur{px[i].x, px[i].y};
+            const uint32_t code = OutCode(cur);
+            // A segment with both ends beyond one edge misses at once.
+            if (at + i > 0 && (prevCode & code) == 0)
+                ClipTest(prev, prevCode, cur, code);
+            prev = cur;
+            prevCode = code;
+        }
+    }
+    if (count == 1)
+        PointTest(prev);
+}
+
 // A pixel on a bound is inside.
 uint32_t CGPick::OutCode(Pixel p) const
 {
@@ -251,14 +308,17 @@ void CGPick::PointTest(Pixel p)
         m_hit = 1;
 }
 
+void CGPick::SegmentTest(Pixel a, Pixel b)
+{
+    ClipTest(a, OutCode(a), b, OutCode(b));
+}
+
 // Cohen-Sutherland on whole pixels: the outside end moves onto the edge its
 // code names (right, left, bottom, top) until both ends are in or both lie
 // beyond one edge. The divisor is never zero: an end beyond an edge with the
 // other level with it shares that bit and has already stopped the test.
-void CGPick::SegmentTest(Pixel a, Pixel b)
+void CGPick::ClipTest(Pixel a, uint32_t ca, Pixel b, uint32_t cb)
 {
-    uint32_t ca = OutCode(a);
-    uint32_t cb = OutCode(b);
     for (int pass = 0; pass < kMaxClipPasses; ++pass) {
         if (ca & cb)
             return;
@@ -377,14 +437,7 @@ void* CGPick::OnPolyline2(MSGP)
     MPARMPTR(const MSGS_GPPointList2*, pmsg);
     if (!pmsg || !pmsg->points || pmsg->count == 0)
         return IM_RTN_NOTHING;
-    Pixel prev = Dev2(pmsg->points[0]);
-    if (pmsg->count == 1)
-        PointTest(prev);
-    for (uint32_t i = 1; i < pmsg->count && !m_hit; ++i) {
-        Pixel cur = Dev2(pmsg->points[i]);
-        SegmentTest(prev, cur);
-        prev = cur;
-    }
+    PathTest(pmsg->points, pmsg->count);
     Record();
     return IM_RTN_NOTHING;
 }
@@ -516,14 +569,7 @@ void* CGPick::OnPolyline3(MSGP)
     MPARMPTR(const MSGS_GPPointList3*, pmsg);
     if (!pmsg || !pmsg->points || pmsg->count == 0)
         return IM_RTN_NOTHING;
-    Pixel prev = Dev3(pmsg->points[0]);
-    if (pmsg->count == 1)
-        PointTest(prev);
-    for (uint32_t i = 1; i < pmsg->count && !m_hit; ++i) {
-        Pixel cur = Dev3(pmsg->points[i]);
-        SegmentTest(prev, cur);
-        prev = cur;
-    }
+    PathTest(pmsg->points, pmsg->count);
     Record();
     return IM_RTN_NOTHING;
 }
