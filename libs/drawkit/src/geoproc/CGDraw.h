@@ -190,12 +190,8 @@ private:
     double DashStepLimit(double worldLength);
     void DashLine(const GPOINT2D& a, const GPOINT2D& b);
     void DashPath(uint32_t n, const GPOINT2D* pts);
-    IArray* Flatten(uint32_t curveId, const void* shape);
     void SendPoints2(uint32_t id, IArray* pts);
     void FillDevicePolygon(const GPOINT2D* box2, uint32_t n);
-    // The closed outline of a rectangle record: its four corners and the first again.
-    static constexpr uint32_t kRectPoints = 5;
-    static void RectPoints(const MSGS_GPRect2& r, GPOINT2D out[kRectPoints]);
     void SetFillBox(double box[4], const GPOINT3D& p, bool first);
     int32_t TextPixels(double height);
 

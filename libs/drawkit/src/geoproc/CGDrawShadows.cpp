@@ -14,6 +14,7 @@
 #include "basekit/geometry/ITMStack.h"
 #include "basekit/index/IIndex.h"
 #include "geoproc/DevicePixel.h"
+#include "geoproc/GeoShapes.h"
 #include "panekit/render/IDraw.h"
 
 namespace {
@@ -195,7 +196,7 @@ void* CGDraw::OnShadowRect2(MSGP)
         return IM_RTN_NOTHING;
     }
     GPOINT2D corners[kRectPoints];
-    RectPoints(*r, corners);
+    RectOutline(*r, corners);
     MSGS_GPShadowPolygon2 polygon{kRectPoints, corners, nullptr};
     Msg(MSG_GPShadowPolygon2, &polygon);
     return IM_RTN_NOTHING;
@@ -262,7 +263,7 @@ void* CGDraw::OnShadowEllipse2(MSGP)
         HardShadow(&box, MSG_GPFillEllipse2, e);
         return IM_RTN_NOTHING;
     }
-    ObjRef<IArray> pts(Flatten(MSG_GCurveEllipse2, e));
+    ObjRef<IArray> pts(FlattenCurve(MSG_GCurveEllipse2, e));
     if (!pts)
         return IM_RTN_NOTHING;
     MSGS_GPShadowPolygon2 polygon{pts->ArrayCount(), static_cast<GPOINT2D*>(pts->ArrayData()), nullptr};

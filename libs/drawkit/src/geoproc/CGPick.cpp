@@ -1,6 +1,7 @@
 #include "geoproc/CGPick.h"
 
 #include "geoproc/CGDraw.h"
+#include "geoproc/GeoShapes.h"
 
 #include <new>
 #include <utility>
@@ -15,9 +16,6 @@ namespace {
 
 // Half the side of a point pick's box: 9 x 9 pixels.
 constexpr int32_t kPickHalf = 4;
-// A rectangle and a box face are sent as closed lists of five points.
-constexpr uint32_t kRectPoints = 5;
-constexpr uint32_t kBoxFaces = 6;
 // A filled list needs three corners and the closing point to bound an area.
 constexpr uint32_t kAreaMinPoints = 4;
 // Point lists are converted to pixels this many at a time.
@@ -380,24 +378,7 @@ void CGPick::Record()
         m_pickEntity = m_entity;
 }
 
-IArray* CGPick::Flatten(uint32_t curveId, const void* shape)
-{
-    IMObject* curve = pgp[hGCurve];
-    if (!curve || !shape)
-        return nullptr;
-    MSGS_GCurveCircle2 m{shape, 0};
-    return static_cast<IArray*>(curve->Msg(curveId, &m));
-}
 
-// The closed outline from the top left corner, clockwise on the page.
-void CGPick::RectList(const MSGS_GPRect2& r, GPOINT2D out[5])
-{
-    out[0] = {r.x, r.y};
-    out[1] = {r.x + r.w, r.y};
-    out[2] = {r.x + r.w, r.y - r.h};
-    out[3] = {r.x, r.y - r.h};
-    out[4] = {r.x, r.y};
-}
 
 // --- primitives ---
 
@@ -460,7 +441,7 @@ void* CGPick::OnRect2(MSGP)
     if (!r)
         return IM_RTN_NOTHING;
     GPOINT2D pts[kRectPoints];
-    RectList(*r, pts);
+    RectOutline(*r, pts);
     MSGS_GPPointList2 m{kRectPoints, pts};
     return Msg(MSG_GPPolyline2, &m);
 }
@@ -471,7 +452,7 @@ void* CGPick::OnFillRect2(MSGP)
     if (!r)
         return IM_RTN_NOTHING;
     GPOINT2D pts[kRectPoints];
-    RectList(*r, pts);
+    RectOutline(*r, pts);
     MSGS_GPPointList2 m{kRectPoints, pts};
     return Msg(m_pickMode == kModeAreas ? MSG_GPFillPolygon2 : MSG_GPPolyline2, &m);
 }
@@ -480,7 +461,7 @@ void* CGPick::OnCurve2(MSGP, uint32_t curveId)
 {
     if (m_hit)
         return IM_RTN_NOTHING;
-    ObjRef<IArray> pts(Flatten(curveId, MPPTR));
+    ObjRef<IArray> pts(FlattenCurve(curveId, MPPTR));
     if (!pts)
         return IM_RTN_NOTHING;
     MSGS_GPPointList2 m{pts->ArrayCount(), static_cast<GPOINT2D*>(pts->ArrayData())};
@@ -496,7 +477,7 @@ void* CGPick::OnFillCircle2(MSGP)
         return IM_RTN_NOTHING;
     if (m_pickMode == kModeOutlines)
         return Msg(MSG_GPCircle2, MPPTR);
-    ObjRef<IArray> pts(Flatten(MSG_GCurveCircle2, c));
+    ObjRef<IArray> pts(FlattenCurve(MSG_GCurveCircle2, c));
     if (pts) {
         MSGS_GPPointList2 m{pts->ArrayCount(), static_cast<GPOINT2D*>(pts->ArrayData())};
         Msg(MSG_GPFillPolygon2, &m);
@@ -515,7 +496,7 @@ void* CGPick::OnFillEllipse2(MSGP)
         return IM_RTN_NOTHING;
     if (m_pickMode == kModeOutlines)
         return Msg(MSG_GPEllipse2, MPPTR);
-    ObjRef<IArray> pts(Flatten(MSG_GCurveEllipse2, MPPTR));
+    ObjRef<IArray> pts(FlattenCurve(MSG_GCurveEllipse2, MPPTR));
     if (!pts)
         return IM_RTN_NOTHING;
     MSGS_GPPointList2 m{pts->ArrayCount(), static_cast<GPOINT2D*>(pts->ArrayData())};
@@ -578,7 +559,7 @@ void* CGPick::OnCurve3(MSGP, uint32_t curveId)
 {
     if (m_hit)
         return IM_RTN_NOTHING;
-    ObjRef<IArray> pts(Flatten(curveId, MPPTR));
+    ObjRef<IArray> pts(FlattenCurve(curveId, MPPTR));
     if (!pts)
         return IM_RTN_NOTHING;
     MSGS_GPPointList3 m{pts->ArrayCount(), static_cast<GPOINT3D*>(pts->ArrayData())};
@@ -606,15 +587,8 @@ void* CGPick::OnBox3(MSGP)
     MPARMPTR(const GPOINT3D*, c);
     if (!c)
         return IM_RTN_NOTHING;
-    const double X = c->x, Y = c->y, Z = c->z;
-    GPOINT3D faces[kBoxFaces][kRectPoints] = {
-        {{0, 0, 0}, {X, 0, 0}, {X, 0, Z}, {0, 0, Z}, {0, 0, 0}},
-        {{0, Y, 0}, {X, Y, 0}, {X, Y, Z}, {0, Y, Z}, {0, Y, 0}},
-        {{0, 0, 0}, {X, 0, 0}, {X, Y, 0}, {0, Y, 0}, {0, 0, 0}},
-        {{0, 0, Z}, {X, 0, Z}, {X, Y, Z}, {0, Y, Z}, {0, 0, Z}},
-        {{0, 0, 0}, {0, Y, 0}, {0, Y, Z}, {0, 0, Z}, {0, 0, 0}},
-        {{X, 0, 0}, {X, Y, 0}, {X, Y, Z}, {X, 0, Z}, {X, 0, 0}},
-    };
+    GPOINT3D faces[kBoxFaces][kRectPoints];
+    BoxFaces(*c, faces);
     for (auto& face : faces) {
         MSGS_GPPointList3 m{kRectPoints, face};
         Msg(MSG_GPPolygon3, &m);

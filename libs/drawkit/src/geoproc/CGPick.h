@@ -88,8 +88,6 @@ private:
     void ClipTest(Pixel a, uint32_t ca, Pixel b, uint32_t cb);
     void AreaTest(uint32_t count, const GPOINT2D* pts);
     void Record();
-    IArray* Flatten(uint32_t curveId, const void* shape);
-    void RectList(const MSGS_GPRect2& r, GPOINT2D out[5]);
 
     IGeoProc* m_view;                 // not counted: it outlives the processor
     CGDraw* m_engine;                 // the view when it is the drawing engine, else null
