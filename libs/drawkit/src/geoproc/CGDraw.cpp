@@ -1,5 +1,7 @@
 #include "geoproc/CGDraw.h"
 
+#include "geoproc/DevicePixel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -59,6 +61,8 @@ CGDraw::CGDraw(IControl* owner)
 {
     if (m_points)
         m_points->ArrayReserve(kPointsReserved);
+    if (m_tmStack)
+        m_bottomLevel = m_tmStack->Msg(MSG_TMTop, nullptr);
     m_ringCounts.assign(kRingsReserved, 0);
     m_view.width = kStartViewW;
     m_view.height = kStartViewH;
@@ -133,6 +137,14 @@ void* CGDraw::Msg(MSGDISPATCH)
     case MSG_GPDrawHandle: return OnDrawHandle(MPPTR);
     case MSG_GPPointInBox: return OnPointInBox(MPPTR);
     case MSG_GPWinPlane3: return OnWinPlane3(MPPTR);
+    // drop shadows
+    case MSG_GPBeginShadow: return OnBeginShadow(MPPTR);
+    case MSG_GPEndShadow: return OnEndShadow();
+    case MSG_GPShadowRect2: return OnShadowRect2(MPPTR);
+    case MSG_GPShadowRoundRect2: return OnShadowRoundRect2(MPPTR);
+    case MSG_GPShadowCircle2: return OnShadowCircle2(MPPTR);
+    case MSG_GPShadowEllipse2: return OnShadowEllipse2(MPPTR);
+    case MSG_GPShadowPolygon2: return OnShadowPolygon2(MPPTR);
     // identity and bookkeeping
     case MSG_GPIsDraw: return IM_RTN_TRUE;
     case MSG_GPSetEntity: return OnSetEntity(MPPTR);
@@ -350,47 +362,103 @@ void CGDraw::FitView()
 
 // --- conversions --------------------------------------------------------------------
 
-namespace {
-
-// Device coordinates are 32-bit: a far world point is clamped before the
-// truncation, which would otherwise be undefined.
-int32_t ToPixel(double v)
-{
-    if (!(v == v))
-        return 0;
-    if (v >= double(INT32_MAX))
-        return INT32_MAX;
-    if (v <= double(INT32_MIN))
-        return INT32_MIN;
-    return static_cast<int32_t>(v);
-}
-
-} // namespace
-
 void CGDraw::ModelPoint(GPOINT3D* p)
 {
     if (!m_noModelTransform)
         m_tmStack->Msg(MSG_TMXformP3, p);
 }
 
+CGDraw::DeviceFit CGDraw::Fit() const
+{
+    const auto& a = m_viewMatrix.m;
+    return DeviceFit{a[0][0], a[1][0], a[2][0], a[3][0], a[0][1], a[1][1], a[2][1], a[3][1],
+                     m_viewW, m_viewH, double(m_devW), double(m_devH), double(m_devLeft), double(m_devTop),
+                     a[2][3] == 0.0};
+}
+
+namespace {
+
 // The hot path of every primitive. The view matrix is affine, so only the
 // x and y of the view-space point are needed; they are computed in the same
 // order of operations as the matrix product, to the same bits.
+inline tagPOINT FitPixel(const CGDraw::DeviceFit& f, double x, double y)
+{
+    return tagPOINT{TruncPixel((x / f.viewW + 0.5) * f.devW + f.devLeft + 0.5),
+                    TruncPixel((0.5 - y / f.viewH) * f.devH + f.devTop + 0.5)};
+}
+
+inline tagPOINT AffinePixel(const CGDraw::DeviceFit& f, const GPOINT3D& p)
+{
+    return FitPixel(f, p.x * f.ax + p.y * f.bx + p.z * f.cx + f.dx, p.x * f.ay + p.y * f.by + p.z * f.cy + f.dy);
+}
+
+} // namespace
+
+tagPOINT CGDraw::ViewToPixel(const GPOINT3D& p) const
+{
+    const DeviceFit f = Fit();
+    if (f.affine)
+        return AffinePixel(f, p);
+    GPOINT3D v = p;
+    TFormP3(&m_viewMatrix, &v);
+    return FitPixel(f, v.x, v.y);
+}
+
 void CGDraw::ToDevice(GPOINT3D p, int32_t out[2])
 {
     ModelPoint(&p);
-    const auto& a = m_viewMatrix.m;
-    double x, y;
-    if (a[2][3] == 0.0) {
-        x = p.x * a[0][0] + p.y * a[1][0] + p.z * a[2][0] + a[3][0];
-        y = p.x * a[0][1] + p.y * a[1][1] + p.z * a[2][1] + a[3][1];
-    } else {
-        TFormP3(&m_viewMatrix, &p);
-        x = p.x;
-        y = p.y;
+    const tagPOINT px = ViewToPixel(p);
+    out[0] = px.x;
+    out[1] = px.y;
+}
+
+// Whether the model transform changes points: not while it is switched off,
+// nor while its stack is at level 0, which transforms nothing. The stack
+// keeps its levels in place, so its top is level 0's matrix exactly when no
+// level is pushed; any other answer takes the point-by-point road.
+bool CGDraw::ModelTransforms()
+{
+    return !m_noModelTransform && m_tmStack->Msg(MSG_TMTop, nullptr) != m_bottomLevel;
+}
+
+namespace {
+
+GPOINT3D Spatial(const GPOINT2D& p)
+{
+    return GPOINT3D{p.x, p.y, 0.0};
+}
+
+GPOINT3D Spatial(const GPOINT3D& p)
+{
+    return p;
+}
+
+} // namespace
+
+template <class Pt>
+void CGDraw::PointsToDevice(const Pt* pts, uint32_t n, tagPOINT* out)
+{
+    const DeviceFit f = Fit();
+    if (f.affine && !ModelTransforms()) {
+        for (uint32_t i = 0; i < n; ++i)
+            out[i] = AffinePixel(f, Spatial(pts[i]));
+        return;
     }
-    out[0] = ToPixel((x / m_viewW + 0.5) * m_devW + m_devLeft + 0.5);
-    out[1] = ToPixel((0.5 - y / m_viewH) * m_devH + m_devTop + 0.5);
+    for (uint32_t i = 0; i < n; ++i) {
+        GPOINT3D p = Spatial(pts[i]);
+        ModelPoint(&p);
+        out[i] = ViewToPixel(p);
+    }
+}
+
+void CGDraw::ToDeviceList(const GPOINT2D* pts, uint32_t n, tagPOINT* out)
+{
+    PointsToDevice(pts, n, out);
+}
+
+void CGDraw::ToDeviceList(const GPOINT3D* pts, uint32_t n, tagPOINT* out)
+{
+    PointsToDevice(pts, n, out);
 }
 
 void CGDraw::ToDevice2(const GPOINT2D& p, int32_t out[2])
@@ -463,7 +531,7 @@ void* CGDraw::OnLengthToPixels(MSGP)
 {
     MPARMPTR(double*, length);
     double x = WorldX(GPOINT2D{*length, 0.0});
-    return MsgResult(ToPixel(x / m_viewW * m_devW + 0.5));
+    return MsgResult(TruncPixel(x / m_viewW * m_devW + 0.5));
 }
 
 void* CGDraw::OnWriteScale(MSGP, double factor)

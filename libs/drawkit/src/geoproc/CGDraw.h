@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "basekit/core/MsgVocab.h"
+#include "drawkit/geoproc/GeoServices.h"
 #include "drawkit/geoproc/IDirectStyle.h"
 #include "drawkit/geoproc/IGFClip3.h"
 #include "drawkit/geoproc/IGLClip3.h"
@@ -27,6 +28,22 @@ public:
 
     bool IsUsable() const { return m_lineClip && m_fillClip && m_tmStack && m_points; }
     void* Msg(MSGDISPATCH) override;
+
+    // The pixels of a list of points, each as MSG_GPWorldToDev2 / 3 would
+    // answer it. The pick processor converts whole point lists through its
+    // view with these when the view is this engine: one call per list
+    // instead of one message per point.
+    void ToDeviceList(const GPOINT2D* pts, uint32_t n, tagPOINT* out);
+    void ToDeviceList(const GPOINT3D* pts, uint32_t n, tagPOINT* out);
+
+    // What the conversion of a modelled point to its pixel reads, copied out
+    // so that a loop over many points keeps it in registers.
+    struct DeviceFit {
+        double ax, bx, cx, dx;     // x = p.x·ax + p.y·bx + p.z·cx + dx
+        double ay, by, cy, dy;
+        double viewW, viewH, devW, devH, devLeft, devTop;
+        bool affine;               // false: the full matrix product is needed
+    };
 
 private:
     // --- view, device and conversions (CGDraw.cpp) ---
@@ -128,10 +145,37 @@ private:
     double PixelsToWorld(double n) const { return n * m_viewH / m_devH; }
     bool NearPixel(const MSGS_GPPointNear& m);
 
+    // --- drop shadows (CGDrawShadows.cpp) ---
+    void* OnBeginShadow(MSGP);
+    void* OnEndShadow();
+    void* OnShadowRect2(MSGP);
+    void* OnShadowRoundRect2(MSGP);
+    void* OnShadowCircle2(MSGP);
+    void* OnShadowEllipse2(MSGP);
+    void* OnShadowPolygon2(MSGP);
+    // The colours and the fill style a shadow replaces, given back when it ends.
+    struct ShadowSave {
+        uint32_t line, fill;
+        IMObject* fillStyle;
+    };
+    const ITEMSTYLE* ItemStyle();
+    IMObject* SolidFillStyle();
+    ShadowSave EnterShadowColours(uint32_t color);
+    void LeaveShadowColours(const ShadowSave& saved);
+    void SetShadowFill(uint32_t color);
+    void HardShadow(const GEXT3* box, uint32_t fillId, void* shape);
+    template <class Layer>
+    void SoftShadow(const ITEMSTYLE& style, uint32_t firstAlpha, Layer drawLayer);
+
     // Helpers of the view.
     void FitView();
     void ApplyView() { Msg(MSG_GPSetView, m_viewRec); }
     void ToDevice(GPOINT3D p, int32_t out[2]);
+    DeviceFit Fit() const;
+    tagPOINT ViewToPixel(const GPOINT3D& modelled) const;
+    bool ModelTransforms();
+    template <class Pt>
+    void PointsToDevice(const Pt* pts, uint32_t n, tagPOINT* out);
     void ToDevice2(const GPOINT2D& p, int32_t out[2]);
     void ToWorld(const int32_t in[2], GPOINT3D* out);
     double WorldX(const GPOINT2D& p);
@@ -146,7 +190,6 @@ private:
     double DashStepLimit(double worldLength);
     void DashLine(const GPOINT2D& a, const GPOINT2D& b);
     void DashPath(uint32_t n, const GPOINT2D* pts);
-    IArray* Flatten(uint32_t curveId, const void* shape);
     void SendPoints2(uint32_t id, IArray* pts);
     void FillDevicePolygon(const GPOINT2D* box2, uint32_t n);
     void SetFillBox(double box[4], const GPOINT3D& p, bool first);
@@ -158,6 +201,7 @@ private:
     IGLClip3* m_lineClip;
     IGFClip3* m_fillClip;
     ITMStack* m_tmStack;
+    void* m_bottomLevel = nullptr;         // the stack's level 0, which transforms nothing
     IMObject* m_entity = nullptr;
     uint32_t m_entityId = 0;
     IMObject* m_doc = nullptr;
@@ -178,6 +222,9 @@ private:
     uint32_t m_lineColor = 0, m_fillColor = 0, m_textColor = 0, m_bkColor = 0;
     uint32_t m_lineWeight = 0;
     double m_handleHalf = 0.0, m_handleSize = 0.0;   // world units of the last handle drawn
+    // What an open hard shadow put aside (MSG_GPBeginShadow to MSG_GPEndShadow).
+    ShadowSave m_shadowSaved{};
+    uint8_t m_shadowOpen = 0;
     IMObject* m_lineStyle = nullptr;
     IArray* m_points;                      // device points {int x, y}
     uint32_t m_ringIndex = 0;

@@ -4,6 +4,9 @@
 // each primitive does inside a group, and text through the drawing fonts.
 #include "geoproc/CGDraw.h"
 
+#include "geoproc/DevicePixel.h"
+#include "geoproc/GeoShapes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -51,18 +54,6 @@ constexpr uint32_t kCaret = 0xFF0000FF;
 // The rectangle the current-font text is laid out in, in text heights.
 constexpr double kIdTextSpan = 10000.0;
 
-int32_t ClampPixel(int64_t v)
-{
-    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
-int32_t TruncPixel(double v)
-{
-    if (!(v == v))
-        return 0;
-    return int32_t(std::clamp(v, double(INT32_MIN), double(INT32_MAX)));
-}
-
 } // namespace
 
 // --- shared helpers -----------------------------------------------------------------
@@ -79,15 +70,6 @@ bool CGDraw::SessionAntiAlias()
 uint32_t CGDraw::FillKind()
 {
     return m_fillStyle ? MsgU32(m_fillStyle->Msg(MSG_FStyleGetKind, nullptr)) : kFStyleKindSolid;
-}
-
-IArray* CGDraw::Flatten(uint32_t curveId, const void* shape)
-{
-    IMObject* curve = pgp[hGCurve];
-    if (!curve)
-        return nullptr;
-    MSGS_GCurveCircle2 m{shape, 0};
-    return static_cast<IArray*>(curve->Msg(curveId, &m));
 }
 
 // Sends a flattened list as a point-list primitive to this engine, so that
@@ -429,25 +411,13 @@ void* CGDraw::OnFillTriangles2(MSGP)
 
 // --- rectangles ---------------------------------------------------------------------
 
-namespace {
-
-void RectPoints(const MSGS_GPRect2& r, GPOINT2D out[5])
-{
-    out[0] = {r.x, r.y};
-    out[1] = {r.x + r.w, r.y};
-    out[2] = {r.x + r.w, r.y - r.h};
-    out[3] = {r.x, r.y - r.h};
-    out[4] = {r.x, r.y};
-}
-
-} // namespace
 
 void* CGDraw::OnRect2(MSGP)
 {
     MPARMPTR(MSGS_GPRect2*, r);
-    GPOINT2D pts[5];
-    RectPoints(*r, pts);
-    MSGS_GPPointList2 m{5, pts};
+    GPOINT2D pts[kRectPoints];
+    RectOutline(*r, pts);
+    MSGS_GPPointList2 m{kRectPoints, pts};
     return Msg(MSG_GPPolyline2, &m);
 }
 
@@ -456,9 +426,9 @@ void* CGDraw::OnFillRect2(MSGP)
     MPARMPTR(MSGS_GPRect2*, r);
     if (m_fillColor == 0 || m_groupDepth > 0)
         return IM_RTN_NOTHING;
-    GPOINT2D pts[5];
-    RectPoints(*r, pts);
-    MSGS_GPPointList2 m{5, pts};
+    GPOINT2D pts[kRectPoints];
+    RectOutline(*r, pts);
+    MSGS_GPPointList2 m{kRectPoints, pts};
     return Msg(MSG_GPFillPolygon2, &m);
 }
 
@@ -523,7 +493,7 @@ void* CGDraw::OnFillRoundRect2(MSGP)
                       {{x + w - r, y - h + r}, r, 3 * quarter, quarter}};
     std::vector<GPOINT2D> ring;
     for (GARC2D& a : arcs) {
-        ObjRef<IArray> pts(Flatten(MSG_GCurveArc2, &a));
+        ObjRef<IArray> pts(FlattenCurve(MSG_GCurveArc2, &a));
         if (!pts)
             continue;
         const auto* p = static_cast<const GPOINT2D*>(pts->ArrayData());
@@ -584,7 +554,7 @@ void* CGDraw::OnCircle2(MSGP)
             return IM_RTN_NOTHING;
         }
     }
-    ObjRef<IArray> pts(Flatten(MSG_GCurveCircle2, c));
+    ObjRef<IArray> pts(FlattenCurve(MSG_GCurveCircle2, c));
     if (!pts)
         return IM_RTN_NOTHING;
     SendPoints2(m_groupDepth > 0 ? MSG_GPPolygon2 : MSG_GPPolyline2, pts.Get());
@@ -606,7 +576,7 @@ void* CGDraw::OnFillCircle2(MSGP)
             return IM_RTN_NOTHING;
         }
     }
-    ObjRef<IArray> pts(Flatten(MSG_GCurveCircle2, c));
+    ObjRef<IArray> pts(FlattenCurve(MSG_GCurveCircle2, c));
     if (pts)
         SendPoints2(MSG_GPFillPolygon2, pts.Get());
     return IM_RTN_NOTHING;
@@ -626,7 +596,7 @@ void* CGDraw::OnArc2(MSGP)
             return IM_RTN_NOTHING;
         }
     }
-    ObjRef<IArray> pts(Flatten(MSG_GCurveArc2, a));
+    ObjRef<IArray> pts(FlattenCurve(MSG_GCurveArc2, a));
     if (pts)
         SendPoints2(MSG_GPPolyline2, pts.Get());
     return IM_RTN_NOTHING;
@@ -646,7 +616,7 @@ void* CGDraw::OnEllipse2(MSGP)
             return IM_RTN_NOTHING;
         }
     }
-    ObjRef<IArray> pts(Flatten(MSG_GCurveEllipse2, e));
+    ObjRef<IArray> pts(FlattenCurve(MSG_GCurveEllipse2, e));
     if (pts)
         SendPoints2(m_groupDepth > 0 ? MSG_GPPolygon2 : MSG_GPPolyline2, pts.Get());
     return IM_RTN_NOTHING;
@@ -656,7 +626,7 @@ void* CGDraw::OnFillEllipse2(MSGP)
 {
     if (m_fillColor == 0 || m_groupDepth > 0)
         return IM_RTN_NOTHING;
-    ObjRef<IArray> pts(Flatten(MSG_GCurveEllipse2, MPPTR));
+    ObjRef<IArray> pts(FlattenCurve(MSG_GCurveEllipse2, MPPTR));
     if (pts)
         SendPoints2(MSG_GPFillPolygon2, pts.Get());
     return IM_RTN_NOTHING;
@@ -664,7 +634,7 @@ void* CGDraw::OnFillEllipse2(MSGP)
 
 void* CGDraw::OnEllArc2(MSGP)
 {
-    ObjRef<IArray> pts(Flatten(MSG_GCurveEllArc2, MPPTR));
+    ObjRef<IArray> pts(FlattenCurve(MSG_GCurveEllArc2, MPPTR));
     if (pts)
         SendPoints2(MSG_GPPolyline2, pts.Get());
     return IM_RTN_NOTHING;
@@ -673,7 +643,7 @@ void* CGDraw::OnEllArc2(MSGP)
 // 3-D curves are always flattened: closed ones become rings inside a group.
 void* CGDraw::OnCurve3(MSGP, uint32_t curveId, bool closed)
 {
-    ObjRef<IArray> pts(Flatten(curveId, MPPTR));
+    ObjRef<IArray> pts(FlattenCurve(curveId, MPPTR));
     if (!pts)
         return IM_RTN_NOTHING;
     auto* p = static_cast<GPOINT3D*>(pts->ArrayData());
@@ -694,7 +664,7 @@ void* CGDraw::OnFillCurve3(MSGP, uint32_t curveId)
 {
     if (m_fillColor == 0 || m_groupDepth > 0)
         return IM_RTN_NOTHING;
-    ObjRef<IArray> pts(Flatten(curveId, MPPTR));
+    ObjRef<IArray> pts(FlattenCurve(curveId, MPPTR));
     if (!pts)
         return IM_RTN_NOTHING;
     MSGS_GPPointList3 m{pts->ArrayCount(), static_cast<GPOINT3D*>(pts->ArrayData())};
@@ -705,17 +675,10 @@ void* CGDraw::OnFillCurve3(MSGP, uint32_t curveId)
 void* CGDraw::OnBox3(MSGP)
 {
     MPARMPTR(GPOINT3D*, c);
-    const double X = c->x, Y = c->y, Z = c->z;
-    GPOINT3D faces[6][5] = {
-        {{0, 0, 0}, {X, 0, 0}, {X, 0, Z}, {0, 0, Z}, {0, 0, 0}},
-        {{0, Y, 0}, {X, Y, 0}, {X, Y, Z}, {0, Y, Z}, {0, Y, 0}},
-        {{0, 0, 0}, {X, 0, 0}, {X, Y, 0}, {0, Y, 0}, {0, 0, 0}},
-        {{0, 0, Z}, {X, 0, Z}, {X, Y, Z}, {0, Y, Z}, {0, 0, Z}},
-        {{0, 0, 0}, {0, Y, 0}, {0, Y, Z}, {0, 0, Z}, {0, 0, 0}},
-        {{X, 0, 0}, {X, Y, 0}, {X, Y, Z}, {X, 0, Z}, {X, 0, 0}},
-    };
+    GPOINT3D faces[kBoxFaces][kRectPoints];
+    BoxFaces(*c, faces);
     for (auto& face : faces) {
-        MSGS_GPPointList3 m{5, face};
+        MSGS_GPPointList3 m{kRectPoints, face};
         Msg(MSG_GPPolygon3, &m);
     }
     return IM_RTN_NOTHING;

@@ -8,6 +8,7 @@
 #include "basekit/geometry/IGCurve.h"
 #include "basekit/geometry/ITMStack.h"
 #include "drawkit/geoproc/GeoServices.h"
+#include "geoproc/GeoShapes.h"
 
 namespace {
 
@@ -221,22 +222,11 @@ void* CGExtents::OnPointList2(MSGP)
     return IM_RTN_NOTHING;
 }
 
-// Null without the shared curve generator or a shape; the generator picks
-// its own number of points.
-IArray* CGExtents::Flatten(uint32_t curveId, const void* shape)
-{
-    IMObject* curve = pgp[hGCurve];
-    if (!curve || !shape)
-        return nullptr;
-    MSGS_GCurveCircle2 m{shape, 0};
-    return static_cast<IArray*>(curve->Msg(curveId, &m));
-}
-
 // A curve counts by its polyline, so an arc's box may lie a little inside
 // the true arc; the list goes through this processor's own polyline.
 void* CGExtents::OnCurve2(MSGP, uint32_t curveId)
 {
-    ObjRef<IArray> pts(Flatten(curveId, MPPTR));
+    ObjRef<IArray> pts(FlattenCurve(curveId, MPPTR));
     if (!pts)
         return IM_RTN_NOTHING;
     MSGS_GPPointList2 m{pts->ArrayCount(), static_cast<GPOINT2D*>(pts->ArrayData())};
@@ -246,7 +236,7 @@ void* CGExtents::OnCurve2(MSGP, uint32_t curveId)
 
 void* CGExtents::OnCurve3(MSGP, uint32_t curveId)
 {
-    ObjRef<IArray> pts(Flatten(curveId, MPPTR));
+    ObjRef<IArray> pts(FlattenCurve(curveId, MPPTR));
     if (!pts)
         return IM_RTN_NOTHING;
     MSGS_GPPointList3 m{pts->ArrayCount(), static_cast<GPOINT3D*>(pts->ArrayData())};

@@ -46,7 +46,6 @@ private:
 
     void Add2(GPOINT2D p);
     void Add3(GPOINT3D p);
-    IArray* Flatten(uint32_t curveId, const void* shape);
 
     ITMStack* m_tmStack;
     uint32_t m_sheet = 0;

@@ -1,5 +1,8 @@
 #include "geoproc/CGPick.h"
 
+#include "geoproc/CGDraw.h"
+#include "geoproc/GeoShapes.h"
+
 #include <new>
 #include <utility>
 
@@ -13,11 +16,10 @@ namespace {
 
 // Half the side of a point pick's box: 9 x 9 pixels.
 constexpr int32_t kPickHalf = 4;
-// A rectangle and a box face are sent as closed lists of five points.
-constexpr uint32_t kRectPoints = 5;
-constexpr uint32_t kBoxFaces = 6;
 // A filled list needs three corners and the closing point to bound an area.
 constexpr uint32_t kAreaMinPoints = 4;
+// Point lists are converted to pixels this many at a time.
+constexpr uint32_t kPixelChunk = 64;
 // Each end moves onto at most two edges; more passes than this can only come
 // from rounding and end the test as a miss instead of looping.
 constexpr int kMaxClipPasses = 8;
@@ -41,7 +43,7 @@ IGeoProc* MakeGPick(IGeoProc* view, const GPOINT3D* p1, const GPOINT3D* p2)
     return new (std::nothrow) CGPick(view, p1, p2);
 }
 
-CGPick::CGPick(IGeoProc* view, const GPOINT3D* pt) : m_view(view)
+CGPick::CGPick(IGeoProc* view, const GPOINT3D* pt) : m_view(view), m_engine(dynamic_cast<CGDraw*>(view))
 {
     Pixel p = Dev3(*pt);
     m_box[0] = p.x - kPickHalf;
@@ -50,7 +52,8 @@ CGPick::CGPick(IGeoProc* view, const GPOINT3D* pt) : m_view(view)
     m_box[3] = p.y + kPickHalf;
 }
 
-CGPick::CGPick(IGeoProc* view, const GPOINT3D* p1, const GPOINT3D* p2) : m_view(view)
+CGPick::CGPick(IGeoProc* view, const GPOINT3D* p1, const GPOINT3D* p2)
+    : m_view(view), m_engine(dynamic_cast<CGDraw*>(view))
 {
     Pixel a = Dev3(*p1);
     Pixel b = Dev3(*p2);
@@ -230,6 +233,58 @@ CGPick::Pixel CGPick::Dev3(const GPOINT3D& p)
     return Pixel{out[0], out[1]};
 }
 
+// The view converts; the drawing engine takes a whole list in one call, any
+// other view one message a point, with the same answers.
+void CGPick::DevList(const GPOINT2D* pts, uint32_t n, tagPOINT* out)
+{
+    if (m_engine) {
+        m_engine->ToDeviceList(pts, n, out);
+        return;
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        const Pixel p = Dev2(pts[i]);
+        out[i] = tagPOINT{p.x, p.y};
+    }
+}
+
+void CGPick::DevList(const GPOINT3D* pts, uint32_t n, tagPOINT* out)
+{
+    if (m_engine) {
+        m_engine->ToDeviceList(pts, n, out);
+        return;
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        const Pixel p = Dev3(pts[i]);
+        out[i] = tagPOINT{p.x, p.y};
+    }
+}
+
+// A point list is hit where one of the segments between consecutive points
+// is; a single point where it lies. The pixels come a chunk at a time, and
+// the test ends at the first hit.
+template <class Pt>
+void CGPick::PathTest(const Pt* pts, uint32_t count)
+{
+    tagPOINT px[kPixelChunk];
+    Pixel prev{};
+    uint32_t prevCode = 0;
+    for (uint32_t at = 0; at < count && !m_hit; at += kPixelChunk) {
+        const uint32_t n = count - at < kPixelChunk ? count - at : kPixelChunk;
+        DevList(pts + at, n, px);
+        for (uint32_t i = 0; i < n && !m_hit; ++i) {
+            const Pixel cur{px[i].x, px[i].y};
+            const uint32_t code = OutCode(cur);
+            // A segment with both ends beyond one edge misses at once.
+            if (at + i > 0 && (prevCode & code) == 0)
+                ClipTest(prev, prevCode, cur, code);
+            prev = cur;
+            prevCode = code;
+        }
+    }
+    if (count == 1)
+        PointTest(prev);
+}
+
 // A pixel on a bound is inside.
 uint32_t CGPick::OutCode(Pixel p) const
 {
@@ -251,14 +306,17 @@ void CGPick::PointTest(Pixel p)
         m_hit = 1;
 }
 
+void CGPick::SegmentTest(Pixel a, Pixel b)
+{
+    ClipTest(a, OutCode(a), b, OutCode(b));
+}
+
 // Cohen-Sutherland on whole pixels: the outside end moves onto the edge its
 // code names (right, left, bottom, top) until both ends are in or both lie
 // beyond one edge. The divisor is never zero: an end beyond an edge with the
 // other level with it shares that bit and has already stopped the test.
-void CGPick::SegmentTest(Pixel a, Pixel b)
+void CGPick::ClipTest(Pixel a, uint32_t ca, Pixel b, uint32_t cb)
 {
-    uint32_t ca = OutCode(a);
-    uint32_t cb = OutCode(b);
     for (int pass = 0; pass < kMaxClipPasses; ++pass) {
         if (ca & cb)
             return;
@@ -320,24 +378,7 @@ void CGPick::Record()
         m_pickEntity = m_entity;
 }
 
-IArray* CGPick::Flatten(uint32_t curveId, const void* shape)
-{
-    IMObject* curve = pgp[hGCurve];
-    if (!curve || !shape)
-        return nullptr;
-    MSGS_GCurveCircle2 m{shape, 0};
-    return static_cast<IArray*>(curve->Msg(curveId, &m));
-}
 
-// The closed outline from the top left corner, clockwise on the page.
-void CGPick::RectList(const MSGS_GPRect2& r, GPOINT2D out[5])
-{
-    out[0] = {r.x, r.y};
-    out[1] = {r.x + r.w, r.y};
-    out[2] = {r.x + r.w, r.y - r.h};
-    out[3] = {r.x, r.y - r.h};
-    out[4] = {r.x, r.y};
-}
 
 // --- primitives ---
 
@@ -377,14 +418,7 @@ void* CGPick::OnPolyline2(MSGP)
     MPARMPTR(const MSGS_GPPointList2*, pmsg);
     if (!pmsg || !pmsg->points || pmsg->count == 0)
         return IM_RTN_NOTHING;
-    Pixel prev = Dev2(pmsg->points[0]);
-    if (pmsg->count == 1)
-        PointTest(prev);
-    for (uint32_t i = 1; i < pmsg->count && !m_hit; ++i) {
-        Pixel cur = Dev2(pmsg->points[i]);
-        SegmentTest(prev, cur);
-        prev = cur;
-    }
+    PathTest(pmsg->points, pmsg->count);
     Record();
     return IM_RTN_NOTHING;
 }
@@ -407,7 +441,7 @@ void* CGPick::OnRect2(MSGP)
     if (!r)
         return IM_RTN_NOTHING;
     GPOINT2D pts[kRectPoints];
-    RectList(*r, pts);
+    RectOutline(*r, pts);
     MSGS_GPPointList2 m{kRectPoints, pts};
     return Msg(MSG_GPPolyline2, &m);
 }
@@ -418,7 +452,7 @@ void* CGPick::OnFillRect2(MSGP)
     if (!r)
         return IM_RTN_NOTHING;
     GPOINT2D pts[kRectPoints];
-    RectList(*r, pts);
+    RectOutline(*r, pts);
     MSGS_GPPointList2 m{kRectPoints, pts};
     return Msg(m_pickMode == kModeAreas ? MSG_GPFillPolygon2 : MSG_GPPolyline2, &m);
 }
@@ -427,7 +461,7 @@ void* CGPick::OnCurve2(MSGP, uint32_t curveId)
 {
     if (m_hit)
         return IM_RTN_NOTHING;
-    ObjRef<IArray> pts(Flatten(curveId, MPPTR));
+    ObjRef<IArray> pts(FlattenCurve(curveId, MPPTR));
     if (!pts)
         return IM_RTN_NOTHING;
     MSGS_GPPointList2 m{pts->ArrayCount(), static_cast<GPOINT2D*>(pts->ArrayData())};
@@ -443,7 +477,7 @@ void* CGPick::OnFillCircle2(MSGP)
         return IM_RTN_NOTHING;
     if (m_pickMode == kModeOutlines)
         return Msg(MSG_GPCircle2, MPPTR);
-    ObjRef<IArray> pts(Flatten(MSG_GCurveCircle2, c));
+    ObjRef<IArray> pts(FlattenCurve(MSG_GCurveCircle2, c));
     if (pts) {
         MSGS_GPPointList2 m{pts->ArrayCount(), static_cast<GPOINT2D*>(pts->ArrayData())};
         Msg(MSG_GPFillPolygon2, &m);
@@ -462,7 +496,7 @@ void* CGPick::OnFillEllipse2(MSGP)
         return IM_RTN_NOTHING;
     if (m_pickMode == kModeOutlines)
         return Msg(MSG_GPEllipse2, MPPTR);
-    ObjRef<IArray> pts(Flatten(MSG_GCurveEllipse2, MPPTR));
+    ObjRef<IArray> pts(FlattenCurve(MSG_GCurveEllipse2, MPPTR));
     if (!pts)
         return IM_RTN_NOTHING;
     MSGS_GPPointList2 m{pts->ArrayCount(), static_cast<GPOINT2D*>(pts->ArrayData())};
@@ -516,14 +550,7 @@ void* CGPick::OnPolyline3(MSGP)
     MPARMPTR(const MSGS_GPPointList3*, pmsg);
     if (!pmsg || !pmsg->points || pmsg->count == 0)
         return IM_RTN_NOTHING;
-    Pixel prev = Dev3(pmsg->points[0]);
-    if (pmsg->count == 1)
-        PointTest(prev);
-    for (uint32_t i = 1; i < pmsg->count && !m_hit; ++i) {
-        Pixel cur = Dev3(pmsg->points[i]);
-        SegmentTest(prev, cur);
-        prev = cur;
-    }
+    PathTest(pmsg->points, pmsg->count);
     Record();
     return IM_RTN_NOTHING;
 }
@@ -532,7 +559,7 @@ void* CGPick::OnCurve3(MSGP, uint32_t curveId)
 {
     if (m_hit)
         return IM_RTN_NOTHING;
-    ObjRef<IArray> pts(Flatten(curveId, MPPTR));
+    ObjRef<IArray> pts(FlattenCurve(curveId, MPPTR));
     if (!pts)
         return IM_RTN_NOTHING;
     MSGS_GPPointList3 m{pts->ArrayCount(), static_cast<GPOINT3D*>(pts->ArrayData())};
@@ -560,15 +587,8 @@ void* CGPick::OnBox3(MSGP)
     MPARMPTR(const GPOINT3D*, c);
     if (!c)
         return IM_RTN_NOTHING;
-    const double X = c->x, Y = c->y, Z = c->z;
-    GPOINT3D faces[kBoxFaces][kRectPoints] = {
-        {{0, 0, 0}, {X, 0, 0}, {X, 0, Z}, {0, 0, Z}, {0, 0, 0}},
-        {{0, Y, 0}, {X, Y, 0}, {X, Y, Z}, {0, Y, Z}, {0, Y, 0}},
-        {{0, 0, 0}, {X, 0, 0}, {X, Y, 0}, {0, Y, 0}, {0, 0, 0}},
-        {{0, 0, Z}, {X, 0, Z}, {X, Y, Z}, {0, Y, Z}, {0, 0, Z}},
-        {{0, 0, 0}, {0, Y, 0}, {0, Y, Z}, {0, 0, Z}, {0, 0, 0}},
-        {{X, 0, 0}, {X, Y, 0}, {X, Y, Z}, {X, 0, Z}, {X, 0, 0}},
-    };
+    GPOINT3D faces[kBoxFaces][kRectPoints];
+    BoxFaces(*c, faces);
     for (auto& face : faces) {
         MSGS_GPPointList3 m{kRectPoints, face};
         Msg(MSG_GPPolygon3, &m);

@@ -9,6 +9,7 @@
 #include "basekit/core/MsgVocab.h"
 #include "drawkit/geoproc/IGeoProc.h"
 
+class CGDraw;
 class IArray;
 
 class CGPick : public IGeoProc {
@@ -77,15 +78,19 @@ private:
 
     Pixel Dev2(const GPOINT2D& p);
     Pixel Dev3(const GPOINT3D& p);
+    void DevList(const GPOINT2D* pts, uint32_t n, tagPOINT* out);
+    void DevList(const GPOINT3D* pts, uint32_t n, tagPOINT* out);
+    template <class Pt>
+    void PathTest(const Pt* pts, uint32_t count);
     uint32_t OutCode(Pixel p) const;
     void PointTest(Pixel p);
     void SegmentTest(Pixel a, Pixel b);
+    void ClipTest(Pixel a, uint32_t ca, Pixel b, uint32_t cb);
     void AreaTest(uint32_t count, const GPOINT2D* pts);
     void Record();
-    IArray* Flatten(uint32_t curveId, const void* shape);
-    void RectList(const MSGS_GPRect2& r, GPOINT2D out[5]);
 
     IGeoProc* m_view;                 // not counted: it outlives the processor
+    CGDraw* m_engine;                 // the view when it is the drawing engine, else null
     uint32_t m_sheet = 0;
     uint8_t m_hit = 0;
     int32_t m_box[4] = {};            // left, top, right, bottom, inclusive

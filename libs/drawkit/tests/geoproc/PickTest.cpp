@@ -67,6 +67,17 @@ public:
     std::vector<uint32_t> ids;
 };
 
+// A view that is not the drawing engine: it hands every message to the
+// engine, so the pick converts one message a point through it.
+class ForwardingView : public IGeoProc {
+public:
+    explicit ForwardingView(IGeoProc* to) : m_to(to) {}
+    void* Msg(uint32_t id, void* parm) override { return m_to->Msg(id, parm); }
+
+private:
+    IGeoProc* m_to;
+};
+
 class PickTest : public GeoFixture {
 protected:
     void SetUp() override
@@ -196,12 +207,56 @@ TEST_F(PickTest, PrimitivesAgainstTheNineByNineBox)
          [](IGeoProc* p) { MSGS_GPImage2 m{nullptr, W(0, 0), W(300, 200)}; p->Msg(MSG_GPImage2, &m); }, false},
         {"far line across", [](IGeoProc* p) { GLINE2D l{{-1e7, W(0, 100).y}, {1e7, W(0, 100).y}}; p->Msg(MSG_GPLine2, &l); },
          true},
+        {"a long list crossing between its 64th and 65th points",
+         [](IGeoProc* p) {
+             std::vector<GPOINT2D> pts;
+             for (int i = 0; i < 63; ++i)
+                 pts.push_back(W(i, 20));
+             pts.push_back(W(60, 60));
+             pts.push_back(W(140, 140));
+             for (int i = 65; i < 100; ++i)
+                 pts.push_back(W(200 + i, 20));
+             MSGS_GPPointList2 m{uint32_t(pts.size()), pts.data()};
+             p->Msg(MSG_GPPolyline2, &m);
+         },
+         true},
+        {"a list moved onto the box by a pushed level",
+         [](IGeoProc* p) {
+             ITMStack* tm = p->GPGetTMStack();
+             tm->Msg(MSG_TMPush, nullptr);
+             double shift[3] = {Units(-100), 0, 0};
+             tm->Msg(MSG_TMTranslate, shift);
+             GPOINT2D pts[] = {W(200, 0), W(200, 299)};
+             MSGS_GPPointList2 m{2, pts};
+             p->Msg(MSG_GPPolyline2, &m);
+             tm->Msg(MSG_TMPop, nullptr);
+         },
+         true},
+        {"a translation of level 0 moves nothing",
+         [](IGeoProc* p) {
+             ITMStack* tm = p->GPGetTMStack();
+             double shift[3] = {Units(-100), 0, 0};
+             tm->Msg(MSG_TMTranslate, shift);
+             GPOINT2D pts[] = {W(200, 0), W(200, 299)};
+             MSGS_GPPointList2 m{2, pts};
+             p->Msg(MSG_GPPolyline2, &m);
+             tm->Msg(MSG_TMIdentity, nullptr);
+         },
+         false},
     };
+    // The engine converts whole lists for the pick; any other view is asked
+    // point by point. Both give the same answers.
+    ForwardingView other(engine);
     for (const PrimCase& c : cases) {
         SCOPED_TRACE(c.name);
         auto pick = PointPick(100, 100);
         c.send(pick.Get());
         EXPECT_EQ(Hit(pick.Get()), c.hit);
+        GPOINT3D pt = W3(100, 100);
+        ObjRef<IGeoProc> viaOther(MakeGPick(&other, &pt));
+        ASSERT_TRUE(viaOther);
+        c.send(viaOther.Get());
+        EXPECT_EQ(Hit(viaOther.Get()), c.hit) << "through a view that is not the engine";
     }
 }
 

@@ -10,6 +10,7 @@
 enum : uint32_t {
     // To a drawing document.
     MSG_DocGetPixelScale = 26500,    // -> line-weight factor
+    MSG_DocGetItemStyle = 26503,     // -> ITEMSTYLE*: the shadow settings in use
     // To a drawing font.
     MSG_FontBaseline2 = 27190,       // MSGS_FontBox with GPOINT2D[2] out
     MSG_FontBaseline3 = 27191,       // MSGS_FontBox with GPOINT3D[2] out
@@ -26,6 +27,23 @@ enum : uint32_t {
     MSG_FontGetCurId = 14341,        // -> the current font id
     MSG_FontGetGFont = 14356,        // -> the entry's drawing font
 };
+
+// A document's shadow settings, as it keeps them for the screen and for
+// printing. A drawing stores them as {u32 depth; f32 fade; u16 word}: the
+// word, little-endian, puts its low byte in hardShadow and its high byte in
+// shadowAlpha, so a stored 0x9000 is a soft shadow of alpha 0x90.
+struct ITEMSTYLE {
+    uint32_t shadowDepth;    // pixels: hard offset, or the number of soft layers
+    float shadowFade;        // each further soft layer's alpha is multiplied by it
+    uint8_t hardShadow;      // nonzero: hard offset shadow; 0: soft layers
+    uint8_t shadowAlpha;     // alpha of the shadow's black
+    uint16_t unused;
+};
+
+inline ITEMSTYLE ItemStyleFromStored(uint32_t depth, float fade, uint16_t word)
+{
+    return ITEMSTYLE{depth, fade, uint8_t(word & 0xFF), uint8_t(word >> 8), 0};
+}
 
 struct MSGS_FontMeasure {
     IGeoProc* engine;
