@@ -41,3 +41,4 @@
 #include "panekit/window/WinApp.h"
 #include "panekit/window/HandOver.h"
 #include "panekit/clipboard/IClipboard.h"
+#include "panekit/menu/IMenuMgr.h"
