@@ -35,6 +35,7 @@
 #include "panekit/controls/IControl.h"
 #include "panekit/controls/CControl.h"
 #include "panekit/controls/Tooltip.h"
+#include "panekit/menu/IPopupMenu.h"
 #include "panekit/window/WinIds.h"
 #include "panekit/window/IWindow.h"
 #include "panekit/window/IWinMgr.h"
