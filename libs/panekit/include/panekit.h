@@ -42,3 +42,4 @@
 #include "panekit/window/WinApp.h"
 #include "panekit/window/HandOver.h"
 #include "panekit/clipboard/IClipboard.h"
+#include "panekit/menu/IMenuMgr.h"

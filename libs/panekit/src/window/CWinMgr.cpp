@@ -20,6 +20,7 @@
 #include "panekit/fonts/IIntFontMgr.h"
 #include "panekit/controls/IMakeMgr.h"
 #include "panekit/images/IImageMgr.h"
+#include "panekit/menu/IMenuMgr.h"
 #include "panekit/menu/IPopupMenu.h"
 #include "panekit/render/IDraw.h"
 #include "panekit/session/ISessionMgr.h"
@@ -212,6 +213,7 @@ void CWinMgr::MakeManagers()
     pgp[hSubscribe] = MakeSubscribe(nullptr);
     MakeSessionMgr();   // stores itself in slot 18
     MakeUIStyleMgr();   // stores itself in slot 49
+    pgp[hMenuMgr] = MakeMenuMgr();
     MakeIntFontMgr();   // stores itself in slot 25
     MakeFontMgr2();     // stores itself in slot 36
     MakeCMakeMgr();     // stores itself in slot 13

@@ -42,6 +42,16 @@ enum : uint32_t {
     MSG_CtlMenuChildCancel = 16678,   // a nested popup was cancelled
 };
 
+// The menu bar's object kind (MSG_DbOType).
+enum : uint32_t {
+    DBOTYPE_MENUBAR = 0x30015,
+};
+
+// Messages of other objects that the menu bar sends.
+enum : uint32_t {
+    MSG_DMgrWindowActive = 25921,     // control: its window became active
+};
+
 // Session-wide numbers of the menu sets.
 constexpr uint32_t kMenuSetCount = 64;   // sets 0 to 63; files fill 1 to 63
 constexpr uint32_t kMenuSetFirstFile = 1;
