@@ -23,8 +23,10 @@ protected:
         AddRef();
         return ObjRef<CPopupCtl>(this);
     }
-    // Opens the popup window (see CPopupKit::OpenWindow); the window takes
-    // one reference of its own. False when no window could be made.
+    // Opens the popup window: a popup whose parent is the window under the
+    // mouse, the popup appended as its only child, given the animation kind
+    // when not 0 and the stacking level when not 0, made the open popup,
+    // shown and laid out. False when no host window could be made.
     bool OpenOwnWindow(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t animation, int32_t level);
     // Leaves the window, closes it and drops the reference it held. The
     // caller holds one (Hold) for the rest of its handler.

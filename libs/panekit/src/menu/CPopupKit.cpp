@@ -52,27 +52,6 @@ tagPOINT CPopupKit::ToClient(IMObject* control, int32_t sx, int32_t sy)
     return pt;
 }
 
-IWindow* CPopupKit::OpenWindow(CControl* popup, int32_t x, int32_t y, int32_t width, int32_t height,
-                               uint32_t animation, int32_t level)
-{
-    IWindow* win = MakeWindow(WT_POPUP, AsView<IControl>(pgp[hMouseWin]), x, y, width, height, false, false);
-    if (!win)
-        return nullptr;
-    // The popup fills its window.
-    const CTRLLOC fill{CTRLLOC_ALL, 0, 0, 0, 0, 0};
-    popup->Msg(MSG_CtlSetLoc, const_cast<CTRLLOC*>(&fill));
-    win->DbAppend(popup);
-    if (animation)
-        win->Msg(MSG_WinSetAnimation, MsgParm(animation));
-    if (level)
-        win->WinSetLevel(level);
-    if (IMObject* mgr = WinMgr())
-        mgr->Msg(MSG_WinMgrSetPopup, static_cast<IMObject*>(win));
-    win->WinShow();
-    win->WinRebuild();
-    return win;
-}
-
 void CPopupKit::SetCapture(IMObject* control)
 {
     if (IMObject* mgr = WinMgr())

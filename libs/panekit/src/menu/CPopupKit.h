@@ -10,7 +10,6 @@
 
 #include "panekit/render/IDraw.h"
 
-class CControl;
 
 class IUIStyleMgr;
 class IWindow;
@@ -36,14 +35,6 @@ public:
     static tagPOINT ToScreen(IMObject* owner, int32_t x, int32_t y);
     // Maps a screen point into the client pixels of a control's window.
     static tagPOINT ToClient(IMObject* control, int32_t sx, int32_t sy);
-
-    // The popup window: made as a popup whose parent is the window under the
-    // mouse, the popup appended as its only child (the window takes over the
-    // popup's first reference), given the animation kind when not 0 and the
-    // stacking level when not 0, made the open popup, shown and laid out.
-    // Null when no host window could be made; the popup is then untouched.
-    static IWindow* OpenWindow(CControl* popup, int32_t x, int32_t y, int32_t width, int32_t height,
-                               uint32_t animation, int32_t level);
 
     static void SetCapture(IMObject* control);
     static void Arrow();
