@@ -366,6 +366,164 @@ Canvas Arrow(char dir)
     return c;
 }
 
+// The pictures of the menu entries, 16 by 16.
+Canvas Sheet(uint32_t ink)
+{
+    Canvas c(16, 16);
+    c.Fill(Polygon({{3, 1.5}, {10, 1.5}, {13, 4.5}, {13, 14.5}, {3, 14.5}}), kPaper);
+    c.Fill(Union(Frame(3, 1.5, 13, 14.5, 1), Line({10, 1.5}, {13, 4.5}, 1)), ink);
+    return c;
+}
+
+Canvas NewSheet()
+{
+    Canvas c = Sheet(kGrey);
+    c.Fill(Union(Rect(9, 10, 15, 11.5), Rect(11.25, 7.75, 12.75, 13.75)), kGreen);
+    return c;
+}
+
+Canvas OpenFolder()
+{
+    Canvas c = Folder();
+    c.Fill(Polygon({{3, 14}, {5, 8}, {16, 8}, {14, 14}}), kFolder);
+    return c;
+}
+
+Canvas SaveDisk()
+{
+    Canvas c(16, 16);
+    c.Fill(Rect(1.5, 1.5, 14.5, 14.5), kAccent);
+    c.Fill(Rect(4, 1.5, 12, 6), kWhite);
+    c.Fill(Rect(4, 9, 12, 14.5), kLight);
+    return c;
+}
+
+Canvas Printer()
+{
+    Canvas c(16, 16);
+    c.Fill(Rect(4, 1.5, 12, 6), kPaper);
+    c.Fill(Rect(1.5, 6, 14.5, 11.5), kGrey);
+    c.Fill(Rect(4, 10, 12, 14.5), kPaper);
+    c.Fill(Frame(4, 10, 12, 14.5, 1), kInk);
+    return c;
+}
+
+// A curved arrow turning left (undo) or right (redo).
+Canvas Turn(bool right)
+{
+    Canvas c(16, 16);
+    const double s = right ? -1 : 1, o = right ? 16 : 0;
+    c.Fill(Union(Line({o + s * 5, 6}, {o + s * 11, 6}, 2), Line({o + s * 11, 6}, {o + s * 11, 12}, 2)), kAccent);
+    c.Fill(Polygon({{o + s * 1.5, 6}, {o + s * 6, 2}, {o + s * 6, 10}}), kAccent);
+    return c;
+}
+
+Canvas Scissors()
+{
+    Canvas c(16, 16);
+    c.Fill(Union(Line({4, 2}, {11, 11}, 1.4), Line({12, 2}, {5, 11}, 1.4)), kGrey);
+    c.Fill(Union(Ring(4.5, 12.5, 2.2, 1.2), Ring(11.5, 12.5, 2.2, 1.2)), kInk);
+    return c;
+}
+
+Canvas TwoSheets()
+{
+    Canvas c(16, 16);
+    c.Fill(Rect(1.5, 1.5, 10, 11), kLight);
+    c.Fill(Frame(1.5, 1.5, 10, 11, 1), kGrey);
+    c.Fill(Rect(6, 5, 14.5, 14.5), kPaper);
+    c.Fill(Frame(6, 5, 14.5, 14.5, 1), kInk);
+    return c;
+}
+
+Canvas Clipboard()
+{
+    Canvas c(16, 16);
+    c.Fill(Rect(2, 2.5, 14, 15), kFolderDark);
+    c.Fill(Rect(4, 4.5, 12, 13.5), kPaper);
+    c.Fill(Rect(5.5, 1, 10.5, 4), kGrey);
+    return c;
+}
+
+Canvas Question()
+{
+    Canvas c(16, 16);
+    c.Fill(Disc(8, 8, 7), kAccent);
+    c.Fill(Union(Ring(8, 6, 2.6, 1.6), Rect(7.2, 8, 8.8, 10.5)), kWhite);
+    c.Fill(Rect(4, 6, 8, 8.5), kAccent);
+    c.Fill(Disc(8, 12.5, 1), kWhite);
+    return c;
+}
+
+Canvas Magnifier(bool in)
+{
+    Canvas c(16, 16);
+    c.Fill(Line({10, 10}, {14.5, 14.5}, 2.4), kInk);
+    c.Fill(Disc(6.5, 6.5, 5), kWhite);
+    c.Fill(Ring(6.5, 6.5, 5, 1.4), kInk);
+    c.Fill(Rect(4, 5.8, 9, 7.2), kInk);
+    if (in)
+        c.Fill(Rect(5.8, 4, 7.2, 9), kInk);
+    return c;
+}
+
+Canvas Stroke()
+{
+    Canvas c(16, 16);
+    c.Fill(Line({2, 14}, {14, 2}, 1.6), kInk);
+    c.Fill(Union(Disc(2.5, 13.5, 1.6), Disc(13.5, 2.5, 1.6)), kAccent);
+    return c;
+}
+
+Canvas Box()
+{
+    Canvas c(16, 16);
+    c.Fill(Frame(2, 4, 14, 12, 1.4), kInk);
+    return c;
+}
+
+Canvas CircleIcon()
+{
+    Canvas c(16, 16);
+    c.Fill(Ring(8, 8, 6, 1.4), kInk);
+    c.Fill(Disc(8, 8, 1), kAccent);
+    return c;
+}
+
+Canvas Letter()
+{
+    Canvas c(16, 16);
+    c.Fill(Union(Rect(3, 2, 13, 4), Rect(7, 2, 9, 14)), kInk);
+    return c;
+}
+
+Canvas Globe()
+{
+    Canvas c(16, 16);
+    c.Fill(Disc(8, 8, 6.5), 0xFFBFD8F0u);
+    c.Fill(Union(Ring(8, 8, 6.5, 1.1), Union(Rect(1.5, 7.4, 14.5, 8.6), Rect(7.4, 1.5, 8.6, 14.5))), kAccent);
+    return c;
+}
+
+Canvas Camera()
+{
+    Canvas c(16, 16);
+    c.Fill(Union(Rect(1.5, 5, 14.5, 13.5), Rect(5, 3, 10, 5)), kGrey);
+    c.Fill(Disc(8, 9.2, 3), kWhite);
+    c.Fill(Disc(8, 9.2, 1.7), kInk);
+    return c;
+}
+
+Canvas Nest()
+{
+    Canvas c(16, 16);
+    c.Fill(Rect(1.5, 2, 11, 6), kLight);
+    c.Fill(Rect(5, 7, 14.5, 11), kAccent);
+    c.Fill(Line({3, 6}, {3, 9}, 1.2), kInk);
+    c.Fill(Line({3, 9}, {5, 9}, 1.2), kInk);
+    return c;
+}
+
 struct Picture {
     const char* name;
     std::function<Canvas()> draw;
@@ -412,6 +570,29 @@ int main(int argc, char** argv)
         {"DownArrow.png", [] { return Arrow('d'); }},
         {"LeftArrow.png", [] { return Arrow('l'); }},
         {"RightArrow.png", [] { return Arrow('r'); }},
+        {"file.ico", [] { return Sheet(kGrey); }},
+        {"edit.ico", Pencil},
+        {"view.ico", [] { return Magnifier(false); }},
+        {"draw.ico", Stroke},
+        {"help.ico", Question},
+        {"New.ico", NewSheet},
+        {"Open.ico", OpenFolder},
+        {"Save.ico", SaveDisk},
+        {"Print.ico", Printer},
+        {"Undo.ico", [] { return Turn(false); }},
+        {"Redo.ico", [] { return Turn(true); }},
+        {"Cut.ico", Scissors},
+        {"Copy.ico", TwoSheets},
+        {"Paste.ico", Clipboard},
+        {"zoomin.ico", [] { return Magnifier(true); }},
+        {"zoomout.ico", [] { return Magnifier(false); }},
+        {"line.ico", Stroke},
+        {"rect.ico", Box},
+        {"circle.ico", CircleIcon},
+        {"text.ico", Letter},
+        {"browser.ico", Globe},
+        {"screencap.ico", Camera},
+        {"lyrnest.ico", Nest},
     };
     const std::string& folder = core.Folder();
     bool ok = true;

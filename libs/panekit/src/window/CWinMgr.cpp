@@ -20,6 +20,8 @@
 #include "panekit/fonts/IIntFontMgr.h"
 #include "panekit/controls/IMakeMgr.h"
 #include "panekit/images/IImageMgr.h"
+#include "panekit/menu/IMenuMgr.h"
+#include "panekit/menu/IPopupMenu.h"
 #include "panekit/render/IDraw.h"
 #include "panekit/session/ISessionMgr.h"
 #include "panekit/style/IUIStyleMgr.h"
@@ -211,6 +213,7 @@ void CWinMgr::MakeManagers()
     pgp[hSubscribe] = MakeSubscribe(nullptr);
     MakeSessionMgr();   // stores itself in slot 18
     MakeUIStyleMgr();   // stores itself in slot 49
+    pgp[hMenuMgr] = MakeMenuMgr();
     MakeIntFontMgr();   // stores itself in slot 25
     MakeFontMgr2();     // stores itself in slot 36
     MakeCMakeMgr();     // stores itself in slot 13
@@ -1294,16 +1297,6 @@ void MenusFromDocument(IMObject* control, uint32_t menuMsg, uint32_t* set, uint3
         *menu = MsgU32(doc->Msg(menuMsg, nullptr));
 }
 
-// The popup menus are made by the menu manager; without one there is none.
-IMObject* MakePopup(uint32_t kind, IMObject* control, int32_t x, int32_t y, uint32_t set, uint32_t menu)
-{
-    IMObject* menus = pgp[hMenuMgr];
-    if (!menus)
-        return nullptr;
-    MSGS_MenuMgrMakePopup m{kind, control, x, y, set, menu, 0};
-    return static_cast<IMObject*>(menus->Msg(MSG_MenuMgrMakePopup, &m));
-}
-
 } // namespace
 
 void* CWinMgr::OnContextMenu(MSGP)
@@ -1315,14 +1308,14 @@ void* CWinMgr::OnContextMenu(MSGP)
     MenusFromDocument(m->control, MSG_DocGetCtxMenu, &set, &menu);
     const SESSIONDATA* s = Session();
     const int32_t how = s ? s->rbType : kRightCircular;
-    IMObject* popup = nullptr;
+    IControl* popup = nullptr;
     switch (how) {
     case kRightEnter:
         if (IMObject* scripts = pgp[hScriptMgr])
             scripts->Msg(MSG_ScriptEndStmt, nullptr);
         break;
-    case kRightCircular: popup = MakePopup(PMK_CIRCULAR, m->control, m->x, m->y, set, menu); break;
-    case kRightRectangular: popup = MakePopup(PMK_RECTANGULAR, m->control, m->x, m->y, set, menu); break;
+    case kRightCircular: popup = MakePopupMenuC(AsView<IControl>(m->control), m->x, m->y, set, menu, 0); break;
+    case kRightRectangular: popup = MakePopupMenuR(AsView<IControl>(m->control), m->x, m->y, set, menu, 0); break;
     default: break;
     }
     // The popup holds itself open; the request keeps no reference.
@@ -1338,9 +1331,9 @@ void* CWinMgr::OnPopupMenu(MSGP)
         return IM_RTN_NULL;
     uint32_t set = m->menuSet, menu = m->menu;
     MenusFromDocument(m->control, MSG_DocGetPopupMenu, &set, &menu);
-    IMObject* popup = MakePopup(PMK_RECT_CONTINUE, m->control, m->x, m->y, set, menu);
+    IControl* popup = MakePopupMenuRC(AsView<IControl>(m->control), m->x, m->y, set, menu, 0);
     if (popup)
-        popup->Msg(MSG_CtlSetUserData, MsgParm(m->id));
+        popup->Msg(MSG_CtlSetUserData, m->target);
     return popup;
 }
 

@@ -113,10 +113,6 @@ enum : uint32_t {
     MSG_DocGetMenuSet = 26459,
     MSG_DocGetPopupMenu = 26460,
     MSG_DocGetCtxMenu = 26461,
-    // The menu manager makes the popup menus the window manager asks for
-    // (MSGS_MenuMgrMakePopup*): the popup with one reference, or 0 when it
-    // has none to make.
-    MSG_MenuMgrMakePopup = 27120,
     MSG_EntGetTagValue = 2844,
 };
 
@@ -275,29 +271,12 @@ struct MSGS_WinMgrContextMenu {
 };
 
 struct MSGS_WinMgrPopupMenu {
-    uint32_t id;          // given to the popup as its user word
     IMObject* control;
+    IMObject* target;     // the popup's user word: offered the chosen command first
     int32_t x;
     int32_t y;
     uint32_t menuSet;
     uint32_t menu;
-};
-
-// The kinds of popup menu the menu manager makes.
-enum POPUPMENUKIND : uint32_t {
-    PMK_CIRCULAR = 1,         // centred on the point
-    PMK_RECTANGULAR = 2,
-    PMK_RECT_CONTINUE = 3,    // rectangular, the continue flavour
-};
-
-struct MSGS_MenuMgrMakePopup {
-    uint32_t kind;        // POPUPMENUKIND
-    IMObject* control;    // the owner; x and y are in its window
-    int32_t x;
-    int32_t y;
-    uint32_t menuSet;
-    uint32_t menu;
-    uint32_t depth;
 };
 
 struct MSGS_WinMgrRaise {

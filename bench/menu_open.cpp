@@ -1,0 +1,164 @@
+// Opening a drop-down menu: from the request the menu bar makes on a press
+// on its first entry (MakePopupMenuD) to the menu presented on the screen:
+// the popup window made, the 17 rows of a File menu measured, drawn through
+// the style and presented. Against a plain loop that fills the same
+// rectangle of an open window, draws the same labels and accelerator texts
+// with the renderer and presents it. Goal: at most 2 times the baseline's
+// time.
+//
+// Runs on SDL's headless display (SDL_VIDEODRIVER=dummy) unless told otherwise.
+
+#include <benchmark/benchmark.h>
+
+#include <basekit.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "panekit/controls/CControl.h"
+#include "panekit/menu/IMenuMgr.h"
+#include "panekit/menu/IPopupMenu.h"
+#include "panekit/render/IDraw.h"
+#include "panekit/window/IWindow.h"
+#include "panekit/window/WinApp.h"
+
+namespace {
+
+constexpr uint32_t kSet = 5;
+constexpr uint32_t kFileMenu = 2;
+
+// The rows of a File menu: labels, accelerator texts, two separators.
+struct Row {
+    const char16_t* label;
+    const char16_t* accel;
+};
+const Row kRows[] = {
+    {u"New", nullptr},          {u"Open", u"^O"},         {u"Open Another", nullptr}, {u"Close", nullptr},
+    {nullptr, nullptr},         {u"Save", u"^S"},         {u"Save As...", u"^A"},     {u"Save All", nullptr},
+    {u"Revert", nullptr},       {nullptr, nullptr},       {u"Print", u"^P"},          {u"Print Setup", nullptr},
+    {u"Page Setup", nullptr},   {u"Mail", nullptr},       {u"Export", nullptr},       {u"Properties", nullptr},
+    {u"Exit", nullptr},
+};
+
+// The menu manager's answer for the one set.
+class MenuSet : public IMenuMgr {
+public:
+    MenuSet()
+    {
+        for (const Row& r : kRows) {
+            MENUITEM e{};
+            e.menu = int32_t(kFileMenu);
+            e.item = 1;
+            e.label = const_cast<char16_t*>(r.label);
+            e.accelText = const_cast<char16_t*>(r.accel);
+            e.command = const_cast<char16_t*>(u"");
+            records.push_back(e);
+        }
+        records.push_back(MENUITEM{});
+    }
+    void* Msg(uint32_t id, void* parm) override
+    {
+        return id == MSG_MenuMgrGetSet && MsgU32(parm) == kSet ? records.data() : nullptr;
+    }
+    std::vector<MENUITEM> records;
+};
+
+// A document window with a control that opens the menu, as the bar does.
+struct Desk {
+    Desk()
+    {
+        setenv("SDL_VIDEODRIVER", std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "dummy", 1);
+        GetGPAdr();
+        InitGPPtrs();
+        ok = InitWinLib(0, nullptr, nullptr, 0, u"bench") == 0;
+        if (!ok)
+            return;
+        if (pgp[hMenuMgr])
+            pgp[hMenuMgr]->Release();
+        pgp[hMenuMgr] = new MenuSet();
+        window = MakeWindow(WT_DOCUMENT, nullptr, 100, 100, 800, 600, true, false);
+        ok = window != nullptr;
+        if (!ok)
+            return;
+        bar = new CControl(window, 0);
+        const CTRLLOC top{CTRLLOC_TOP, 0, 0, 0, 0, 0};
+        bar->Msg(MSG_CtlSetLoc, const_cast<CTRLLOC*>(&top));
+        window->WinRebuild();
+    }
+    ~Desk()
+    {
+        if (pgp[hWinMgr])
+            EndWinLib();
+        InitGPPtrs();
+    }
+    bool ok = false;
+    IWindow* window = nullptr;
+    CControl* bar = nullptr;
+};
+
+void BM_MenuOpenDropDown(benchmark::State& state)
+{
+    Desk desk;
+    if (!desk.ok) {
+        state.SkipWithError("no window system");
+        return;
+    }
+    for (auto _ : state) {
+        IControl* menu = MakePopupMenuD(desk.bar, 10, 30, kSet, kFileMenu, 0);
+        benchmark::DoNotOptimize(menu);
+        state.PauseTiming();
+        if (menu) {
+            menu->Msg(MSG_CtlMenuClose, nullptr);
+            menu->Release();
+        }
+        state.ResumeTiming();
+    }
+}
+
+// The same rectangle and texts drawn into an open popup window and presented.
+void BM_MenuOpenPlainLoop(benchmark::State& state)
+{
+    Desk desk;
+    if (!desk.ok) {
+        state.SkipWithError("no window system");
+        return;
+    }
+    // The drop-down's size for these rows, as it measures them.
+    IControl* probe = MakePopupMenuD(desk.bar, 10, 30, kSet, kFileMenu, 0);
+    int32_t r[4] = {};
+    if (probe) {
+        probe->CtlWindow()->WinGetRect(r);
+        probe->Msg(MSG_CtlMenuClose, nullptr);
+        probe->Release();
+    }
+    IWindow* popup = MakeWindow(WT_POPUP, desk.window, r[0], r[1], r[2], r[3], true, false);
+    if (!popup) {
+        state.SkipWithError("no popup window");
+        return;
+    }
+    popup->WinRebuild();
+    IDraw* d = popup->CtlGetDraw();
+    const int32_t rowHeight = (r[3] - 8) / int32_t(std::size(kRows));
+    const RECT all{0, 0, r[2] - 1, r[3] - 1};
+    for (auto _ : state) {
+        d->DrawSetFillColor(0xFFF0F0F0u);
+        d->DrawFillRect(all);
+        int32_t y = 4 + rowHeight - 6;
+        for (const Row& row : kRows) {
+            if (row.label)
+                d->DrawText(24, y, row.label);
+            if (row.accel)
+                d->DrawText(r[2] - 40, y, row.accel);
+            y += rowHeight;
+        }
+        d->DrawPresent(nullptr);
+    }
+    popup->WinClose();
+}
+
+BENCHMARK(BM_MenuOpenDropDown)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MenuOpenPlainLoop)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
