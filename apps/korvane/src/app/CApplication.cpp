@@ -1,6 +1,7 @@
 #include "app/CApplication.h"
 
 #include "basekit/strings/IStr.h"
+#include "panekit/menu/IMenuMgr.h"
 #include "panekit/session/ISessionMgr.h"
 #include "panekit/window/IWinMgr.h"
 #include "panekit/window/IWindow.h"
@@ -89,5 +90,10 @@ void CApplication::OpenMainWindow()
         return;
     w->WinSetMain();
     w->WinSetTitle(kShortName);
+    // The window's tree holds the bar; the reference handed out goes.
+    if (IControl* bar = MakeMenuBar(w, kMainMenuBarId, kMainMenuSet)) {
+        bar->Release();
+        w->WinRebuild();
+    }
     m_mainWindow = w;
 }

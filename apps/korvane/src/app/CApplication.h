@@ -20,6 +20,9 @@ public:
     static constexpr int32_t kMainY = 100;
     static constexpr int32_t kMainWidth = 1060;
     static constexpr int32_t kMainHeight = 844;
+    // Its menu bar shows the program's own menu set.
+    static constexpr uint32_t kMainMenuBarId = 1;
+    static constexpr uint32_t kMainMenuSet = 1;
 
 private:
     void* OnVersion();

@@ -32,6 +32,7 @@ const Keyword kKeywords[] = {
     {CTLTYPE_LABEL, u"LABEL", Maker(MakeLabelCtl)},
     {CTLTYPE_CONTAINER, u"CONTAINER", Maker(MakeContainer)},
     {CTLTYPE_CONTAINEREX, u"CONTAINEREX", Maker(MakeContainerEx)},
+    {CTLTYPE_MENUBAR, u"MENUBAR", Maker(MakeMenuBar)},
 };
 
 bool IsEnd(const std::u16string& word)

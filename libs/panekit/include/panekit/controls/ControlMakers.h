@@ -16,3 +16,4 @@ PANEKIT_API IMObject* MakeImageCtl(const char16_t** cursor, IMObject** parentTop
 PANEKIT_API IMObject* MakeIconCtl(const char16_t** cursor, IMObject** parentTop);
 PANEKIT_API IMObject* MakeContainer(const char16_t** cursor, IMObject** parentTop);
 PANEKIT_API IMObject* MakeContainerEx(const char16_t** cursor, IMObject** parentTop);
+PANEKIT_API IMObject* MakeMenuBar(const char16_t** cursor, IMObject** parentTop);
