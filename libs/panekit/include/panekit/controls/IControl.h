@@ -47,6 +47,7 @@ enum : uint32_t {
     MSG_CtlSetDefault = 16672,
     MSG_CtlSetDelNotify = 16673,
     MSG_CtlDelNotify = 16674,      // sent to the delete-notify target
+    MSG_CtlChildDlgDone = 16679,
     MSG_CtlWindow = 16680,
     MSG_CtlGetDraw = 16681,
     MSG_CtlSetDraw = 16682,
@@ -61,6 +62,7 @@ enum : uint32_t {
     MSG_CtlSetClosing = 16692,
     MSG_CtlHasFocus = 16693,
     MSG_CtlParentChanged = 16694,
+    MSG_CtlIsTabStop = 16699,
     MSG_CtlSetColor = 16700,       // MSGS_CtlSetColor*
     MSG_CtlGetColor4 = 16701,
     MSG_CtlSetColor4 = 16702,
