@@ -32,6 +32,8 @@ const Keyword kKeywords[] = {
     {CTLTYPE_LABEL, u"LABEL", Maker(MakeLabelCtl)},
     {CTLTYPE_CONTAINER, u"CONTAINER", Maker(MakeContainer)},
     {CTLTYPE_CONTAINEREX, u"CONTAINEREX", Maker(MakeContainerEx)},
+    {CTLTYPE_EDIT, u"EDIT", Maker(MakeEditCtl)},
+    {CTLTYPE_SCROLLBAR, u"SCROLLBAR", Maker(MakeScrollBar)},
 };
 
 bool IsEnd(const std::u16string& word)

@@ -16,3 +16,5 @@ PANEKIT_API IMObject* MakeImageCtl(const char16_t** cursor, IMObject** parentTop
 PANEKIT_API IMObject* MakeIconCtl(const char16_t** cursor, IMObject** parentTop);
 PANEKIT_API IMObject* MakeContainer(const char16_t** cursor, IMObject** parentTop);
 PANEKIT_API IMObject* MakeContainerEx(const char16_t** cursor, IMObject** parentTop);
+PANEKIT_API IMObject* MakeEditCtl(const char16_t** cursor, IMObject** parentTop);
+PANEKIT_API IMObject* MakeScrollBar(const char16_t** cursor, IMObject** parentTop);

@@ -61,6 +61,7 @@ enum : uint32_t {
     MSG_CtlSetClosing = 16692,
     MSG_CtlHasFocus = 16693,
     MSG_CtlParentChanged = 16694,
+    MSG_CtlIsTabStop = 16699,
     MSG_CtlSetColor = 16700,       // MSGS_CtlSetColor*
     MSG_CtlGetColor4 = 16701,
     MSG_CtlSetColor4 = 16702,
