@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 #include "../window/WinFixture.h"
 
@@ -61,9 +60,11 @@ protected:
         if (!hold)
             return;
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::atoi(hold));
+        constexpr uint32_t kWaitMs = 10;
         while (std::chrono::steady_clock::now() < end) {
-            Pump();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            hk::HostMsg m{};
+            if (hk::DisplayWait(&m, kWaitMs) == 1)
+                RunWinLib(&m);
         }
     }
 };
