@@ -78,6 +78,54 @@ IMAGE 1505 "DarkRbYes.png"
 *462 Minimize
 *485 Restore Down
 
+// Layouts of the standard boxes: each opens its dialog on the first line
+// and makes the dialog's controls between the braces.
+MLTEXT 119
+DIALOG2,900,500,200,"Verify Operation",MODAL
+{
+IMAGE,500,PARENT,20,54,64,64,0,"",NOFRAME
+LABEL2,510,PARENT,120,34,360,100,0,"This operation is dangerous. Are you sure?",WRAP
+PUSHBUTTON,520,PARENT,180,160,60,24,0,"Yes",ENDDLG
+PUSHBUTTON,521,PARENT,260,160,60,24,0,"No!",ENDDLG
+}
+END
+*
+MLTEXT 120
+DIALOG2,900,500,200,"Alert Message",MODAL
+{
+IMAGE,500,PARENT,20,54,64,64,0,"",NONE
+LABEL2,510,PARENT,120,34,-20,-44,0,"Alert message",WRAP
+PUSHBUTTON,598,PARENT,220,-34,60,24,0,"Ok",ENDDLG
+}
+END
+*
+MLTEXT 121
+DIALOG2,900,340,200,"Alert Message",MODAL
+{
+LABEL2,510,PARENT,20,34,-20,-44,0,"Alert message",WRAP
+PUSHBUTTON,598,PARENT,140,-34,60,24,0,"Ok",ENDDLG
+}
+END
+*
+// general ask a question or get a value dialog
+MLTEXT 133
+DIALOG2,800,400,164,"Ask",NONMODAL
+{
+LABEL2,100,PARENT,10,25,-10,95,0,"Question:",WRAP
+EDIT,110,PARENT,10,85,370,24,0,""
+PUSHBUTTON,120,PARENT,120,120,120,24,0,"No",NONE
+PUSHBUTTON,130,PARENT,260,120,120,24,0,"Yes",NONE
+}
+END
+*
+MLTEXT 136
+DIALOG2,900,620,400,"Status:",MODAL
+{
+MLTEXT,500,PARENT,10,26,-10,-10,0
+}
+END
+*
+
 // The bidirectional class of every UTF-16 code unit.
 DATA 90 "bidiclass.dat"
 

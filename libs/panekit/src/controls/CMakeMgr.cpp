@@ -39,6 +39,8 @@ const Keyword kKeywords[] = {
     {CTLTYPE_CONTAINEREX, u"CONTAINEREX", Maker(MakeContainerEx)},
     {CTLTYPE_MENUBAR, u"MENUBAR", Maker(MakeMenuBar)},
     {CTLTYPE_BUTTON, u"BUTTON", Maker(MakeButtonCtl)},
+    {CTLTYPE_EDIT, u"EDIT", Maker(MakeEditCtl)},
+    {CTLTYPE_SCROLLBAR, u"SCROLLBAR", Maker(MakeScrollBar)},
 };
 
 bool IsEnd(const std::u16string& word)

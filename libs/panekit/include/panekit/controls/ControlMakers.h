@@ -25,3 +25,5 @@ PANEKIT_API IMObject* MakeButtonCtl(const char16_t** cursor, IMObject** parentTo
 PANEKIT_API IMObject* MakeCheckBox(const char16_t** cursor, IMObject** parentTop);
 PANEKIT_API IMObject* MakePushButton(const char16_t** cursor, IMObject** parentTop);
 PANEKIT_API IMObject* MakeRadioButton(const char16_t** cursor, IMObject** parentTop);
+PANEKIT_API IMObject* MakeEditCtl(const char16_t** cursor, IMObject** parentTop);
+PANEKIT_API IMObject* MakeScrollBar(const char16_t** cursor, IMObject** parentTop);
