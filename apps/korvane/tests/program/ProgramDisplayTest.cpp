@@ -29,6 +29,9 @@ constexpr auto kPatience = std::chrono::seconds(20);
 constexpr auto kStep = std::chrono::milliseconds(50);
 constexpr int kMainWidth = 1060;
 constexpr int kMainHeight = 844;
+// Rows at the top left to the menu bar, whose labels are not grey; the
+// bar is one strip of the interface font's height, well inside this.
+constexpr int kMenuBarRows = 48;
 
 // True when the window is the named window of the process.
 bool IsProgramWindow(Display* d, Window w, const char* name, pid_t pid)
@@ -133,21 +136,21 @@ TEST(ProgramDisplay, MapsAPaintedMainWindowAndEndsWithZeroWhenItIsClosed)
 
     // The window shows the program's image. The screen is painted white
     // under it and the window is told to repaint: what comes back is the
-    // program's own image, the style's window background: a grey gradient
-    // running darker from the top row to the bottom row, nowhere white.
+    // program's own image, below the menu bar the style's window background:
+    // a grey gradient running darker towards the bottom row, nowhere white.
     auto ownImage = [&]() {
         XImage* img = XGetImage(d, w, 0, 0, unsigned(attrs.width), unsigned(attrs.height), AllPlanes, ZPixmap);
         if (!img)
             return false;
         bool grey = true;
-        for (int y = 0; y < attrs.height && grey; y += 7) {
+        for (int y = kMenuBarRows; y < attrs.height && grey; y += 7) {
             for (int x = 0; x < attrs.width && grey; x += 7) {
                 const unsigned long p = XGetPixel(img, x, y) & 0xFFFFFF;
                 const unsigned long r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
                 grey = r == g && g == b && p != 0xFFFFFF;
             }
         }
-        const unsigned long top = XGetPixel(img, 0, 0) & 0xFF;
+        const unsigned long top = XGetPixel(img, 0, kMenuBarRows) & 0xFF;
         const unsigned long bottom = XGetPixel(img, 0, attrs.height - 1) & 0xFF;
         XDestroyImage(img);
         return grey && top > bottom;
