@@ -25,6 +25,22 @@ IMObject* MakeWindowStandIn(const char16_t** cursor, IMObject** top)
     return new CControl(*top, 0);
 }
 
+// Dialogs open a window of their own: DIALOG and DIALOG2 read their fields
+// as the real makers do and make a plain control under the parent instead.
+IMObject* MakeDialogStandIn(const char16_t** cursor, IMObject** top)
+{
+    const char16_t* c = *cursor;
+    int32_t v = 0;
+    std::u16string title, option;
+    for (int i = 0; i < 3; ++i)
+        if (!TplInt(&c, &v))
+            return nullptr;
+    if (!TplString(&c, &title) || !TplWord(&c, &option) || !*top)
+        return nullptr;
+    *cursor = c;
+    return new CControl(*top, 0);
+}
+
 struct TemplateCore : FuzzCore {
     TemplateCore()
     {
@@ -32,6 +48,8 @@ struct TemplateCore : FuzzCore {
         MakeUIStyleMgr();
         maker = static_cast<IMakeMgr*>(MakeCMakeMgr());
         maker->MakeMgrAddKeyword(CTLTYPE_WINDOW, u"WINDOW", MakeWindowStandIn);
+        maker->MakeMgrAddKeyword(CTLTYPE_DIALOG, u"DIALOG2", MakeDialogStandIn);
+        maker->MakeMgrAddKeyword(CTLTYPE_DIALOG, u"DIALOG", MakeDialogStandIn);
     }
     IMakeMgr* maker = nullptr;
 };

@@ -293,3 +293,28 @@ TEST_F(Dialogs, LayoutsWithoutADialogMakeNothingAndTellNobody)
         EXPECT_TRUE(o.ids.empty());
     }
 }
+
+TEST_F(Dialogs, DraggingTheCaptionMovesTheWindow)
+{
+    const tagPOINT at{100, 100};
+    IDlgCtl* dlg = MakeDlgCtl2(&owner, 9, 300, 200, u"Drag me", false, &at, false);
+    ASSERT_NE(dlg, nullptr);
+    dlg->DlgInit();
+    const RECT r = *dlg->CtlGetRect();
+    const int32_t x = r.left + 40, y = r.top + 10;
+    struct Step {
+        int32_t code;
+        int32_t sx, sy;
+    };
+    for (const Step& s : {Step{MC_LDOWN, 500, 500}, Step{MC_LDRAG, 530, 520}, Step{MC_LUP, 530, 520}}) {
+        MOUSEPKT p{s.code, x, y, 0, dlg, dlg->CtlWindow(), 0, s.sx, s.sy};
+        dlg->Msg(MSG_CtlMouse, &p);
+    }
+    tagPOINT now{0, 0};
+    dlg->DlgGetPos(&now);
+    EXPECT_EQ(now.x, 130);
+    EXPECT_EQ(now.y, 120);
+    EXPECT_EQ(owner.Count(MSG_DlgEnd), 0u);
+    EXPECT_EQ(AsView<IWinMgr>(pgp[hWinMgr])->WinMgrGetCapture(), nullptr);
+    dlg->DlgEnd(0);
+}
