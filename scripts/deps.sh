@@ -13,7 +13,7 @@ packages=(
   libsdl2-dev libcups2-dev
   libcairo2-dev libpixman-1-dev libfribidi-dev libexpat1-dev
   fonts-dejavu-core fonts-liberation2 hershey-fonts-data unicode-data
-  xvfb xauth libx11-dev xclip
+  xvfb xauth libx11-dev xclip xdotool
 )
 
 missing=()

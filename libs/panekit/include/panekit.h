@@ -33,6 +33,8 @@
 #include "panekit/controls/IButtonCtl.h"
 #include "panekit/controls/IEditCtl.h"
 #include "panekit/controls/IScrollBarCtl.h"
+#include "panekit/controls/IDlgCtl.h"
+#include "panekit/dialogs/StdBoxes.h"
 #include "panekit/controls/IContainer.h"
 #include "panekit/controls/IControl.h"
 #include "panekit/controls/CControl.h"

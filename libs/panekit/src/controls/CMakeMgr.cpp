@@ -24,16 +24,22 @@ struct Keyword {
     CtlMakerFn maker;
 };
 const Keyword kKeywords[] = {
+    {CTLTYPE_DIALOG, u"DIALOG2", Maker(MakeDlgCtl2)},
     {CTLTYPE_LABEL2, u"LABEL2", Maker(MakeLabelCtl2)},
+    {CTLTYPE_RADIOBTN, u"RADIOBTN", Maker(MakeRadioButton)},
+    {CTLTYPE_CHECKBOX, u"CHECKBOX", Maker(MakeCheckBox)},
+    {CTLTYPE_PUSHBUTTON, u"PUSHBUTTON", Maker(MakePushButton)},
     {CTLTYPE_GROUPBOX, u"GROUPBOX", Maker(MakeGroupBox)},
     {CTLTYPE_IMAGE, u"IMAGE", Maker(MakeImageCtl)},
     {CTLTYPE_ICON, u"ICON", Maker(MakeIconCtl)},
     {CTLTYPE_WINDOW, u"WINDOW", Maker(MakeWindow)},
+    {CTLTYPE_DIALOG, u"DIALOG", Maker(MakeDlgCtl)},
     {CTLTYPE_LABEL, u"LABEL", Maker(MakeLabelCtl)},
     {CTLTYPE_CONTAINER, u"CONTAINER", Maker(MakeContainer)},
     {CTLTYPE_CONTAINEREX, u"CONTAINEREX", Maker(MakeContainerEx)},
     {CTLTYPE_EDIT, u"EDIT", Maker(MakeEditCtl)},
     {CTLTYPE_SCROLLBAR, u"SCROLLBAR", Maker(MakeScrollBar)},
+    {CTLTYPE_BUTTON, u"BUTTON", Maker(MakeButtonCtl)},
 };
 
 bool IsEnd(const std::u16string& word)

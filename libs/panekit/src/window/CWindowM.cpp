@@ -194,6 +194,9 @@ CWindowM::CWindowM(WINTYPE kind, IMObject* owner, int32_t x, int32_t y, int32_t 
         styles |= hk::HWS_TOPMOST;
     m_topmost = (styles & hk::HWS_TOPMOST) != 0;
 
+    // Popups and floating windows have no frame from the host: their
+    // controls paint their own captions.
+    m_sysFrame = (styles & hk::HWS_SYSFRAME) != 0;
     // Messages that arrive while the host window is made belong to this object.
     ws.creating = this;
     m_hwnd = hk::HostCreateWindow(x, y, width, height, styles, ownerHwnd, ClassNameUtf8().c_str());
@@ -336,7 +339,7 @@ void* CWindowM::Msg(MSGDISPATCH)
     case MSG_WinIsMinimized: return MRTNVAL(m_minimised);
     case MSG_WinIsClosing: return MRTNVAL(m_destroyed);
     case MSG_WinGetOrigin: return OnGetOrigin(MPPTR);
-    case MSG_WinHasSysFrame: return MRTNVAL(!m_frameworkFrame);
+    case MSG_WinHasSysFrame: return MRTNVAL(m_sysFrame);
     case MSG_WinHasCaptionButtons: return MRTNVAL(m_captionButtons);
     case MSG_WinAnimateClose: return OnAnimateClose(MPPTR);
     case MSG_WinIsLayered: return MRTNVAL(m_perPixelAlpha);

@@ -115,6 +115,7 @@ private:
     bool m_minimised = false;
     bool m_destroyed = false;
     bool m_frameworkFrame = false;
+    bool m_sysFrame = false;   // the host draws frame and caption
     bool m_translucentDrag = false;
     bool m_frameDrag = false;
     bool m_main = false;

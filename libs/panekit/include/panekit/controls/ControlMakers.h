@@ -18,3 +18,11 @@ PANEKIT_API IMObject* MakeContainer(const char16_t** cursor, IMObject** parentTo
 PANEKIT_API IMObject* MakeContainerEx(const char16_t** cursor, IMObject** parentTop);
 PANEKIT_API IMObject* MakeEditCtl(const char16_t** cursor, IMObject** parentTop);
 PANEKIT_API IMObject* MakeScrollBar(const char16_t** cursor, IMObject** parentTop);
+// The dialogs are made without a parent, at the position the last
+// MakeDlgCtl2 remembered.
+PANEKIT_API IMObject* MakeDlgCtl(const char16_t** cursor, IMObject** parentTop);
+PANEKIT_API IMObject* MakeDlgCtl2(const char16_t** cursor, IMObject** parentTop);
+PANEKIT_API IMObject* MakeButtonCtl(const char16_t** cursor, IMObject** parentTop);
+PANEKIT_API IMObject* MakeCheckBox(const char16_t** cursor, IMObject** parentTop);
+PANEKIT_API IMObject* MakePushButton(const char16_t** cursor, IMObject** parentTop);
+PANEKIT_API IMObject* MakeRadioButton(const char16_t** cursor, IMObject** parentTop);

@@ -47,6 +47,7 @@ enum : uint32_t {
     MSG_CtlSetDefault = 16672,
     MSG_CtlSetDelNotify = 16673,
     MSG_CtlDelNotify = 16674,      // sent to the delete-notify target
+    MSG_CtlChildDlgDone = 16679,
     MSG_CtlWindow = 16680,
     MSG_CtlGetDraw = 16681,
     MSG_CtlSetDraw = 16682,

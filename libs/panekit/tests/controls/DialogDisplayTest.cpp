@@ -1,0 +1,140 @@
+// A dialog on a real X server, clicked by another X client (xdotool) as a
+// user would: the real pointer toggles a check box and ends the dialog with
+// an end-dialog push button. With KV_DIALOG_SHOTS naming a folder, pictures
+// of the screen (import -window root) are left there before and after the
+// check box click, to look at.
+
+#include <gtest/gtest.h>
+
+#include <basekit.h>
+#include <panekit.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "../window/WinFixture.h"
+#include "basekit/queue/IMsgQueue.h"
+
+namespace {
+
+constexpr auto kPatience = std::chrono::seconds(5);
+
+class Owner : public IMObject {
+public:
+    void* Msg(uint32_t id, void* parm) override
+    {
+        if (id == MSG_DlgInit) {
+            auto* dlg = static_cast<IDbObject*>(static_cast<IMObject*>(parm));
+            AsView<IButtonCtl>(dlg->DbFindChildId(3))->BtnBindVar(&checked);
+        }
+        if (id == MSG_DlgEnd)
+            results.push_back(MsgU32(parm));
+        return nullptr;
+    }
+    int32_t checked = 0;
+    std::vector<uint32_t> results;
+};
+
+extern "C" char** environ;
+
+// Runs a program with its arguments and waits for it; false when it could
+// not be started or failed.
+bool RunTool(std::vector<std::string> args)
+{
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+class DialogDisplay : public WinFixture {
+protected:
+    // Runs the loop until the condition holds or patience runs out.
+    template <class Cond>
+    bool RunUntil(Cond cond)
+    {
+        const auto end = std::chrono::steady_clock::now() + kPatience;
+        while (std::chrono::steady_clock::now() < end) {
+            hk::DisplayIdle();
+            Pump();
+            GPObj<IMsgQueue>(hMsgQueue)->MQDispatch();
+            if (cond())
+                return true;
+            usleep(10000);
+        }
+        return false;
+    }
+    void Settle()
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+        RunUntil([&] { return std::chrono::steady_clock::now() >= end; });
+    }
+    // Clicks the middle of the control with the real pointer.
+    bool ClickOn(IMObject* control)
+    {
+        RECT s{};
+        control->Msg(MSG_CtlSRect, &s);
+        const int32_t x = (s.left + s.right) / 2, y = (s.top + s.bottom) / 2;
+        return RunTool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"});
+    }
+    void Shot(const char* name)
+    {
+        if (const char* dir = std::getenv("KV_DIALOG_SHOTS"))
+            RunTool({"import", "-window", "root", std::string(dir) + "/" + name});
+    }
+};
+
+TEST_F(DialogDisplay, TheRealPointerChecksABoxAndEndsTheDialogDisplay)
+{
+    const char16_t* layout = u"DIALOG2 500,320,180,\"Print Options\",NONE\n"
+                             u"{\n"
+                             u"LABEL2 10,PARENT,16,36,280,22,0,\"Pages are printed in this order.\",NONE\n"
+                             u"CHECKBOX 3,PARENT,16,66,200,24,0,\"Reverse order\",NONE\n"
+                             u"PUSHBUTTON 1,PARENT,120,-44,90,28,0,\"OK\",ENDDLG+DEFAULT\n"
+                             u"PUSHBUTTON 2,PARENT,220,-44,90,28,0,\"Cancel\",ENDDLG\n"
+                             u"}\n"
+                             u"END\n";
+    // Only the dialog is on the screen: with no window manager on the
+    // server, two shown windows hand the input focus back and forth.
+    m_win->WinHide();
+    Owner owner;
+    const tagPOINT at{60, 60};
+    IDlgCtl* dlg = MakeDlgCtl2(&owner, layout, &at, false);
+    ASSERT_NE(dlg, nullptr);
+    Settle();
+    Shot("dialog-before.png");
+
+    // The buttons painted their faces over the dialog's background.
+    auto* img = static_cast<IImage*>(dlg->CtlWindow()->Msg(MSG_DrawGetImage, nullptr));
+    ASSERT_NE(img, nullptr);
+    IMGBITS* bits = img->ImgGetBits();
+    IMObject* ok = dlg->DbFindChildId(1);
+    const RECT r = *static_cast<RECT*>(ok->Msg(MSG_CtlGetRect, nullptr));
+    auto px = [&](int32_t x, int32_t y) { return bits->pixels[(bits->height - 1 - uint32_t(y)) * bits->width + uint32_t(x)]; };
+    int differing = 0;
+    for (int32_t x = r.left; x <= r.right; ++x)
+        differing += px(x, (r.top + r.bottom) / 2) != px(r.left - 3, (r.top + r.bottom) / 2);
+    EXPECT_GT(differing, 0);
+
+    ASSERT_TRUE(ClickOn(dlg->DbFindChildId(3))) << "xdotool is missing or failed: scripts/deps.sh installs it";
+    EXPECT_TRUE(RunUntil([&] { return owner.checked == 1; }));
+    Settle();
+    Shot("dialog-checked.png");
+
+    ASSERT_TRUE(ClickOn(ok));
+    EXPECT_TRUE(RunUntil([&] { return !owner.results.empty(); }));
+    EXPECT_EQ(owner.results, (std::vector<uint32_t>{1}));
+    EXPECT_EQ(owner.checked, 1);
+}
