@@ -142,6 +142,7 @@ void* CEditCtl::Msg(MSGDISPATCH)
     case MSG_EditSetHex8: return OnSetHex(MPPTR, kHexWidth8);
     case MSG_EditAddButton: return OnAddButton(MPPTR);
     case MSG_BtnNotify: return OnButtonNotify(MPPTR);
+    case MSG_BtnSetState: return OnButtonState(MPPTR);
     }
     // The field's own class answers 0 for ids it does not know.
     if ((MSGID & MSGC_MASK) == MSGC_EDIT)
@@ -681,4 +682,9 @@ void* CEditCtl::OnButtonNotify(MSGP)
     if (IWinMgr* mgr = WinMgr())
         mgr->Msg(MSG_WinMgrSetFocus, this);
     return IM_RTN_NOTHING;
+}
+
+void* CEditCtl::OnButtonState(MSGP)
+{
+    return m_iconButton ? m_iconButton->Msg(MSG_BtnSetState, MPPTR) : IM_RTN_NOTHING;
 }

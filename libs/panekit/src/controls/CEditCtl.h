@@ -34,6 +34,7 @@ public:
     void* OnSetHex(MSGP, uint32_t width);
     void* OnAddButton(MSGP);
     void* OnButtonNotify(MSGP);
+    void* OnButtonState(MSGP);
 
 private:
     const char16_t* Text() const;

@@ -1,0 +1,134 @@
+#include "dialogs/CDlgAlert.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "dialogs/StdBoxParts.h"
+#include "panekit/controls/IButtonCtl.h"
+#include "panekit/controls/ILabelCtl.h"
+#include "panekit/window/IWinMgr.h"
+
+namespace {
+
+constexpr uint32_t kImageCtl = 500;
+constexpr uint32_t kLabelCtl = 510;
+constexpr uint32_t kOkButton = 598;
+// Room of the standard blocks in characters, the terminator left out.
+constexpr uint32_t kTitleRoom = 255;
+constexpr uint32_t kTextRoom = 511;
+constexpr char16_t kDefaultTitle[] = u"Alert:";
+
+// The two standard blocks, made when no one has made them yet: until then
+// both ids answer the same shared read-only text, never to be written.
+bool StdBlocks(IRscMgr* rsc, char16_t** title, char16_t** text)
+{
+    auto blocks = [&] {
+        *title = const_cast<char16_t*>(rsc->RscText(kRscStdBlock1));
+        *text = const_cast<char16_t*>(rsc->RscText(kRscStdBlock2));
+        return *title && *text && *title != *text;
+    };
+    if (blocks())
+        return true;
+    rsc->RscAllocStd();
+    return blocks();
+}
+
+// Copies at most room characters and the terminator: the blocks have a
+// fixed size, and a longer title or text is cut to fit.
+void CopyCut(char16_t* block, const char16_t* src, uint32_t room)
+{
+    IMObject* svc = pgp[hServices];
+    if (!block || !svc)
+        return;
+    const uint32_t n = std::min<uint32_t>(uint32_t(std::u16string_view(src ? src : u"").size()), room);
+    MSGS_SvcWCopyN m{block, src ? src : u"", n};
+    svc->Msg(MSG_SvcWCopyN, &m);
+}
+
+} // namespace
+
+IDialog* MakeDlgAlert(const char16_t* title, const char16_t* text, IImage* image)
+{
+    if (!title)
+        title = kDefaultTitle;
+    // The window manager reads both blocks back for the alert's tags.
+    char16_t* titleBlock = nullptr;
+    char16_t* textBlock = nullptr;
+    if (auto* rsc = GPObj<IRscMgr>(hRscMgr); rsc && StdBlocks(rsc, &titleBlock, &textBlock)) {
+        CopyCut(titleBlock, title, kTitleRoom);
+        CopyCut(textBlock, text, kTextRoom);
+    }
+    auto* owner = new CDlgAlert(image, text);
+    pgp[hCurAlert] = owner;
+    IDlgCtl* dialog = BuildStdBox(owner, image ? kLayoutAlertImage : kLayoutAlert);
+    if (!dialog) {
+        owner->Release();
+        return nullptr;
+    }
+    dialog->DlgSetTitle(title);
+    return static_cast<IDialog*>(pgp[hCurAlert]);
+}
+
+CDlgAlert::CDlgAlert(IImage* image, const char16_t* text) : m_image(image), m_text(text) {}
+
+CDlgAlert::~CDlgAlert()
+{
+    if (m_pushed) {
+        if (IMObject* mgr = pgp[hWinMgr])
+            mgr->Msg(MSG_WinMgrPushModal, nullptr);
+    }
+    if (pgp[hCurAlert] == this)
+        pgp[hCurAlert] = nullptr;
+}
+
+void* CDlgAlert::Msg(MSGDISPATCH)
+{
+    switch (MSGID) {
+    case MSG_DlgInit: return OnInit(MPPTR);
+    case MSG_DlgEnd: return OnEnd();
+    case MSG_DlgGetCtl: return m_dialog;
+    case MSG_CtlKey: return OnKey();
+    case MSG_DlgSetTitle: return OnSetTitle(MPPTR);
+    }
+    return IM_RTN_IGNORED;
+}
+
+void* CDlgAlert::OnInit(MSGP)
+{
+    m_dialog = static_cast<IMObject*>(MPPTR);
+    if (IMObject* image = DlgControl(m_dialog, kImageCtl))
+        image->Msg(MSG_BtnSetImage, m_image);
+    if (IMObject* label = DlgControl(m_dialog, kLabelCtl))
+        label->Msg(MSG_LabelSetText, const_cast<char16_t*>(m_text ? m_text : u""));
+    if (IMObject* mgr = pgp[hWinMgr]) {
+        mgr->Msg(MSG_WinMgrPushModal, this);
+        m_pushed = true;
+    }
+    if (IMObject* ok = DlgControl(m_dialog, kOkButton))
+        ok->Msg(MSG_CtlSetNotify, this);
+    return IM_RTN_NOTHING;
+}
+
+void* CDlgAlert::OnEnd()
+{
+    Release();
+    return IM_RTN_NOTHING;
+}
+
+// Esc reaches the newest modal object: any key ends the box.
+void* CDlgAlert::OnKey()
+{
+    if (m_dialog)
+        m_dialog->Msg(MSG_CtlReqDlgEnd, nullptr);
+    return IM_RTN_TRUE;
+}
+
+// A new title is shown; the box stays open.
+void* CDlgAlert::OnSetTitle(MSGP)
+{
+    if (!m_dialog)
+        return IM_RTN_NOTHING;
+    m_dialog->Msg(MSG_DlgSetTitle, MPPTR);
+    m_dialog->Msg(MSG_CtlChanged, MsgParmBool(true));
+    return IM_RTN_NOTHING;
+}

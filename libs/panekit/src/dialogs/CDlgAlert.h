@@ -1,0 +1,24 @@
+#pragma once
+// The owner of the alert box: shows a text (beside a picture when one is
+// given) until Ok or Esc, taking Esc while it is the newest modal object.
+
+#include "panekit/dialogs/StdBoxes.h"
+
+class CDlgAlert : public IDialog {
+public:
+    CDlgAlert(IImage* image, const char16_t* text);
+    ~CDlgAlert() override;
+
+    void* Msg(MSGDISPATCH) override;
+
+    void* OnInit(MSGP);
+    void* OnEnd();
+    void* OnKey();
+    void* OnSetTitle(MSGP);
+
+private:
+    IMObject* m_dialog = nullptr;   // the dialog control; the window owns it
+    IImage* m_image;                // borrowed
+    const char16_t* m_text;         // borrowed, read at the start
+    bool m_pushed = false;
+};

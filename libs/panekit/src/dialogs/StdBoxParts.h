@@ -1,0 +1,35 @@
+#pragma once
+// What the owners of the standard boxes share: their layouts by text id,
+// finding a control of their dialog, and building the dialog.
+
+#include <cstdint>
+
+#include <basekit.h>
+
+#include "panekit/controls/IDlgCtl.h"
+
+// Layout text ids of the framework resource script.
+enum : uint32_t {
+    kLayoutVerify = 119,
+    kLayoutAlertImage = 120,
+    kLayoutAlert = 121,
+    kLayoutAsk = 133,
+    kLayoutStatus = 136,
+};
+
+// The object of the dialog's sub-tree with that object id, or null.
+inline IMObject* DlgControl(IMObject* dialog, uint32_t id)
+{
+    return dialog ? static_cast<IMObject*>(dialog->Msg(MSG_DbFindChildId, MsgParm(id))) : nullptr;
+}
+
+// Builds the dialog of a layout for the owner; null when the layout text is
+// missing or makes no dialog.
+inline IDlgCtl* BuildStdBox(IMObject* owner, uint32_t layout)
+{
+    auto* rsc = GPObj<IRscMgr>(hRscMgr);
+    const char16_t* text = rsc ? rsc->RscText(layout) : nullptr;
+    if (!text)
+        return nullptr;
+    return MakeDlgCtl2(owner, text, nullptr, false);
+}
