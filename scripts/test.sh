@@ -45,7 +45,11 @@ build_and_test() {
   cmake --build "$build" -j "$jobs" || return 1
   local status=0
   ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE display || status=1
-  if ctest --test-dir "$build" -N -L display | grep -q 'Test *#'; then
+  # The list is read whole before it is searched: with pipefail, a search
+  # that stops at the first match could end the listing early and fail it.
+  local listed
+  listed=$(ctest --test-dir "$build" -N -L display)
+  if grep -q 'Test *#' <<<"$listed"; then
     # Tests that watch real windows draw through the X11 driver.
     SDL_VIDEODRIVER=x11 xvfb-run -a ctest --test-dir "$build" --output-on-failure -L display || status=1
   fi

@@ -110,10 +110,12 @@ void* CWindowM::OnWin32(MSGP)
     case hk::HM_DESTROY: return OnDestroyMessage();
     case hk::HM_SIZE: return OnSizeMessage();
     case hk::HM_ACTIVATE:
-        if ((w & 0xFFFF) != hk::HM_WA_INACTIVE) {
-            hk::HostSetInputFocus(m_hwnd);
+        // The host has given the keyboard already when it reports the
+        // activation. Asking for it again would act on a report that may be
+        // stale: with two windows shown and no window manager, each window's
+        // late report took the focus back from the other without end.
+        if ((w & 0xFFFF) != hk::HM_WA_INACTIVE)
             TellStack(WSE_FOCUSED);
-        }
         return IM_RTN_NOTHING;
     case hk::HM_SETFOCUS:
     case hk::HM_KILLFOCUS: return IM_RTN_NOTHING;

@@ -106,9 +106,8 @@ TEST_F(DialogDisplay, TheRealPointerChecksABoxAndEndsTheDialogDisplay)
                              u"PUSHBUTTON 2,PARENT,220,-44,90,28,0,\"Cancel\",ENDDLG\n"
                              u"}\n"
                              u"END\n";
-    // Only the dialog is on the screen: with no window manager on the
-    // server, two shown windows hand the input focus back and forth.
-    m_win->WinHide();
+    // The fixture's document window stays shown beside the dialog: with no
+    // window manager on the server the two must not fight over the focus.
     Owner owner;
     const tagPOINT at{60, 60};
     IDlgCtl* dlg = MakeDlgCtl2(&owner, layout, &at, false);
