@@ -12,3 +12,4 @@
 #include "drawkit/geoproc/IGFClip3.h"
 #include "drawkit/geoproc/IDirectStyle.h"
 #include "drawkit/geoproc/GeoServices.h"
+#include "drawkit/fonts/IGFont.h"
