@@ -74,4 +74,31 @@ add_custom_command(OUTPUT ${panekit_cursor_images}
   VERBATIM)
 list(APPEND panekit_pack_files ${panekit_cursor_images})
 
+# The drawing fonts, converted by kvhershey from the Hershey Roman fonts,
+# with the acknowledgement the data's licence asks to ship beside them.
+set(panekit_hershey_dir /usr/share/hershey-fonts)
+set(panekit_drawfont_dir ${CMAKE_CURRENT_BINARY_DIR}/drawing_fonts)
+set(panekit_drawfonts ${panekit_drawfont_dir}/smooth.fnt ${panekit_drawfont_dir}/simplex.shx
+  ${panekit_drawfont_dir}/hershey-fonts.txt)
+add_custom_command(OUTPUT ${panekit_drawfonts}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${panekit_drawfont_dir}
+  COMMAND kvhershey ${panekit_hershey_dir} ${panekit_drawfont_dir}
+  DEPENDS kvhershey ${panekit_hershey_dir}/rowmand.jhf ${panekit_hershey_dir}/rowmans.jhf
+  COMMENT "Converting the drawing fonts"
+  VERBATIM)
+list(APPEND panekit_pack_files ${panekit_drawfonts})
+install(FILES ${panekit_drawfont_dir}/hershey-fonts.txt DESTINATION share/doc/korvane)
+# Small fonts of the same data for the font tests and the fuzzing seeds.
+set(KV_FONT_FIXTURE_DIR ${CMAKE_BINARY_DIR}/font_fixtures CACHE INTERNAL "")
+set(panekit_font_fixtures ${KV_FONT_FIXTURE_DIR}/small.fnt ${KV_FONT_FIXTURE_DIR}/small.shx
+  ${KV_FONT_FIXTURE_DIR}/plain.shx ${KV_FONT_FIXTURE_DIR}/plainfull.shx)
+add_custom_command(OUTPUT ${panekit_font_fixtures}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KV_FONT_FIXTURE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KV_FONT_FIXTURE_DIR}/out
+  COMMAND kvhershey ${panekit_hershey_dir} ${KV_FONT_FIXTURE_DIR}/out ${KV_FONT_FIXTURE_DIR}
+  DEPENDS kvhershey ${panekit_hershey_dir}/rowmand.jhf ${panekit_hershey_dir}/rowmans.jhf
+  COMMENT "Converting the font fixtures"
+  VERBATIM)
+add_custom_target(kv_font_fixtures DEPENDS ${panekit_font_fixtures})
+
 kv_add_pack(panekit panekit ${CMAKE_SOURCE_DIR}/rsc FILES ${panekit_pack_files})

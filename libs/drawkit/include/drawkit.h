@@ -13,3 +13,4 @@
 #include "drawkit/geoproc/IDirectStyle.h"
 #include "drawkit/geoproc/GeoServices.h"
 #include "drawkit/geoproc/GeoInfo.h"
+#include "drawkit/fonts/IGFont.h"
