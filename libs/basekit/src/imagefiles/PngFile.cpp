@@ -6,6 +6,7 @@
 
 #include <png.h>
 
+#include "basekit/imagefiles/CPngWriteMemory.h"
 #include "basekit/imagefiles/ImageFiles.h"
 #include "imagefiles/ImgFileIO.h"
 #include "images/CImage.h"
@@ -144,10 +145,13 @@ IImage* PngReader::Read()
 
 class PngWriter {
 public:
+    explicit PngWriter(CPngWriteMemory* memory) : m_memory(memory) {}
     uint32_t Write(const IMGBITS& bits, void** out);
 
 private:
     static void OnWrite(png_structp png, png_bytep data, png_size_t n);
+    static png_voidp OnTake(png_structp png, png_alloc_size_t n);
+    static void OnGive(png_structp png, png_voidp p);
     static void OnFlush(png_structp png);
     void Cleanup();
 
@@ -157,7 +161,19 @@ private:
     size_t m_capacity = 0;
     size_t m_used = 0;
     png_bytep* m_rows = nullptr;
+    CPngWriteMemory* m_memory;
 };
+
+// libpng's and zlib's own blocks, from the memory kept between writes.
+png_voidp PngWriter::OnTake(png_structp png, png_alloc_size_t n)
+{
+    return static_cast<CPngWriteMemory*>(png_get_mem_ptr(png))->Take(n);
+}
+
+void PngWriter::OnGive(png_structp png, png_voidp p)
+{
+    static_cast<CPngWriteMemory*>(png_get_mem_ptr(png))->Give(p);
+}
 
 // A write that does not fit grows the block to the used length plus four
 // times the write.
@@ -205,7 +221,9 @@ void PngWriter::Cleanup()
 
 uint32_t PngWriter::Write(const IMGBITS& bits, void** out)
 {
-    m_png = png_create_write_struct(PNG_LIBPNG_VER_STRING, this, OnPngError, OnPngWarning);
+    m_png = m_memory ? png_create_write_struct_2(PNG_LIBPNG_VER_STRING, this, OnPngError, OnPngWarning, m_memory,
+                                                 OnTake, OnGive)
+                     : png_create_write_struct(PNG_LIBPNG_VER_STRING, this, OnPngError, OnPngWarning);
     if (!m_png)
         return 0;
     m_info = png_create_info_struct(m_png);
@@ -226,7 +244,9 @@ uint32_t PngWriter::Write(const IMGBITS& bits, void** out)
     sig.red = sig.green = sig.blue = sig.alpha = 8;
     png_set_sBIT(m_png, m_info, &sig);
     png_write_info(m_png, m_info);
-    png_set_shift(m_png, &sig);
+    // No shift transform: with all four samples significant to 8 bits it
+    // leaves every byte as it is, yet libpng would still walk each byte of
+    // each row through it.
     png_set_bgr(m_png);
     png_write_image(m_png, m_rows);
     png_write_end(m_png, m_info);
@@ -258,10 +278,15 @@ IImage* LoadPngFile(const char16_t* path)
 
 uint32_t SavePngMem(IImage* image, void** out)
 {
+    return SavePngMemWith(image, out, nullptr);
+}
+
+uint32_t SavePngMemWith(IImage* image, void** out, CPngWriteMemory* memory)
+{
     const IMGBITS* bits = SavableBits(image);
     if (!bits || !out)
         return 0;
-    PngWriter writer;
+    PngWriter writer(memory);
     return writer.Write(*bits, out);
 }
 

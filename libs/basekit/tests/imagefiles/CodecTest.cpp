@@ -1,5 +1,7 @@
 #include "ImgTestSupport.h"
 
+#include "basekit/imagefiles/CPngWriteMemory.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -78,6 +80,92 @@ TEST_F(CodecTest, LosslessRoundTrips)
             EXPECT_EQ(PixelsOf(back.Get()), before) << f.name << " " << size.first << "x" << size.second;
         }
     }
+}
+
+// PNG bytes are part of stored documents (the object cache packs its images
+// as PNG): a write must give exactly the bytes the writer has always given.
+// Sizes and FNV-1a hashes of files written before the writer was made faster.
+struct PngFixed {
+    uint32_t w, h, seed;
+    bool alpha;
+    uint32_t size;
+    uint64_t fnv;
+};
+const PngFixed kPngFixed[] = {
+    {64, 64, 7, false, 4995, 0xd4f45e98907aba2full},
+    {17, 5, 3, true, 382, 0xcb3015aa1d87df0dull},
+    {1, 1, 9, true, 86, 0x943710b2d31b18edull},
+    {300, 2, 11, true, 1821, 0x357984b649ca798cull},
+};
+
+// A smooth picture with noise in blue (and in alpha when asked), as icons are.
+IImage* FixedPicture(const PngFixed& f)
+{
+    IImage* img = MakeImage(f.w, f.h);
+    IMGBITS* b = img->ImgGetBits();
+    uint32_t seed = f.seed;
+    for (uint32_t y = 0; y < f.h; ++y)
+        for (uint32_t x = 0; x < f.w; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            uint32_t r = (x * 4 + y) & 0xFF, g = (y * 4) & 0xFF, bl = (seed >> 28) * 8;
+            uint32_t a = f.alpha ? (seed >> 8) & 0xFF : 0xFF;
+            b->pixels[y * f.w + x] = (a << 24) | (r << 16) | (g << 8) | bl;
+        }
+    return img;
+}
+
+uint64_t Fnv1a(const uint8_t* p, uint32_t n)
+{
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (uint32_t i = 0; i < n; ++i) {
+        h ^= p[i];
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+// From the heap, and from kept memory that earlier writes of other sizes
+// have left their data in (each picture twice through the same memory).
+TEST_F(CodecTest, PngWritesTheSameBytesAsBefore)
+{
+    CPngWriteMemory kept;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const PngFixed& f : kPngFixed) {
+            for (CPngWriteMemory* memory : {static_cast<CPngWriteMemory*>(nullptr), &kept}) {
+                ObjRef<IImage> img(FixedPicture(f));
+                Block blk;
+                blk.n = SavePngMemWith(img.Get(), &blk.p, memory);
+                const char* from = memory ? "kept memory" : "heap";
+                EXPECT_EQ(blk.n, f.size) << f.w << "x" << f.h << " " << from;
+                EXPECT_EQ(Fnv1a(blk.bytes(), blk.n), f.fnv) << f.w << "x" << f.h << " " << from;
+                ObjRef<IImage> back(LoadPngMem(blk.p, blk.n));
+                ASSERT_TRUE(back);
+                EXPECT_EQ(PixelsOf(back.Get()), PixelsOf(img.Get())) << f.w << "x" << f.h << " " << from;
+            }
+        }
+    }
+}
+
+TEST_F(CodecTest, PngWriteMemoryHandsAGivenBlockToTheNextTakeOfItsSize)
+{
+    CPngWriteMemory memory;
+    void* a = memory.Take(100);
+    void* b = memory.Take(100);
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    memory.Give(a);
+    EXPECT_NE(memory.Take(200), a) << "a block of another size";
+    EXPECT_EQ(memory.Take(100), a);
+    // More blocks than are kept: the rest come from the heap and go back to
+    // it (the sanitizer build would report a leak or a double free).
+    std::vector<void*> many;
+    for (int i = 0; i < 40; ++i)
+        many.push_back(memory.Take(64));
+    for (void* p : many)
+        memory.Give(p);
+    memory.Give(nullptr);
+    memory.Give(b);
+    EXPECT_EQ(memory.Take(100), b);
 }
 
 TEST_F(CodecTest, TruncatedAndDamagedDataFails)

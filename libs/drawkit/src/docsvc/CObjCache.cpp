@@ -4,6 +4,7 @@
 #include <new>
 
 #include "basekit/arrays/IArray.h"
+#include "basekit/imagefiles/CPngWriteMemory.h"
 #include "basekit/imagefiles/ImageFiles.h"
 #include "basekit/images/IImage.h"
 #include "basekit/strings/IStr.h"
@@ -279,12 +280,15 @@ void* CObjCache::OnPack()
     out.Put32(n);
     out.Put32(0);   // stored count, patched below
     uint32_t stored = 0;
+    // Images are written one after another: the PNG writer keeps its
+    // working memory between them.
+    CPngWriteMemory pngMemory;
     for (uint32_t i = 0; i < n; ++i) {
         auto* item = static_cast<Item*>(m_items->ArrayAt(i));
         item->flags &= ITEM_UNCLAIMED;
         if (item->b == 0 || (item->flags & ITEM_UNCLAIMED))
             continue;
-        WriteItem(out, i, *item);
+        WriteItem(out, i, *item, &pngMemory);
         ++stored;
     }
     if (!out.Ok())
@@ -296,7 +300,7 @@ void* CObjCache::OnPack()
     return MRTNVAL(m_packedSize);
 }
 
-void CObjCache::WriteItem(CBlockWriter& out, uint32_t slot, const Item& item)
+void CObjCache::WriteItem(CBlockWriter& out, uint32_t slot, const Item& item, CPngWriteMemory* pngMemory)
 {
     out.Put32(slot);
     out.PutText(item.key);
@@ -313,7 +317,7 @@ void CObjCache::WriteItem(CBlockWriter& out, uint32_t slot, const Item& item)
     } else if (type == DT_IMAGE) {
         auto* image = dynamic_cast<IImage*>(item.value);
         void* png = nullptr;
-        uint32_t bytes = image ? SavePngMem(image, &png) : 0;
+        uint32_t bytes = image ? SavePngMemWith(image, &png, pngMemory) : 0;
         if (png && bytes) {
             out.Put32(DT_IMAGE);
             out.Put32(0);

@@ -12,6 +12,7 @@ class IArray;
 class IStr;
 class CBlockReader;
 class CBlockWriter;
+class CPngWriteMemory;
 
 class CObjCache : public IObjCache {
 public:
@@ -56,7 +57,7 @@ private:
     static void ReleaseItem(Item* item);
     bool ReadRecords(CBlockReader& in);
     bool ReadValue(CBlockReader& in, uint32_t type, IMObject** value);
-    void WriteItem(CBlockWriter& out, uint32_t slot, const Item& item);
+    void WriteItem(CBlockWriter& out, uint32_t slot, const Item& item, CPngWriteMemory* pngMemory);
     static void SetText(IStr** s, const char16_t* text);
     void ClearUnclaimed(Item* item);
     // Any change makes a packed block stale: the next pack builds a new one.

@@ -4,6 +4,7 @@
 
 #include <KvCoreFixture.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -238,6 +239,37 @@ TEST_F(ObjCacheTest, TextsImagesAndArraysRoundTrip)
     ASSERT_EQ(arr->ArrayCount(), 5u);
     EXPECT_EQ(std::memcmp(arr->ArrayData(), "\x01\x02\x03\x04\x05", 5), 0);
     EXPECT_EQ(std::u16string(back->ObjCacheGetName(i)), u"picture");
+}
+
+// The pack writes its images one after another through memory kept between
+// them; each image's bytes in the block are still the plain PNG writer's.
+TEST_F(ObjCacheTest, PackedImagesAreThePlainPngBytes)
+{
+    struct Size {
+        uint32_t w, h;
+    };
+    const Size sizes[] = {{64, 64}, {5, 3}, {64, 64}, {200, 1}, {5, 3}};
+    std::vector<std::vector<uint8_t>> plain;
+    uint32_t seed = 12345;
+    for (const Size& s : sizes) {
+        IImage* image = MakeImage(s.w, s.h);
+        ASSERT_NE(image, nullptr);
+        IMGBITS* bits = image->ImgGetBits();
+        for (uint32_t i = 0; i < s.w * s.h; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            bits->pixels[i] = (seed & 0xFF3F3F3Fu) | 0x80000000u;
+        }
+        void* png = nullptr;
+        uint32_t n = SavePngMem(image, &png);
+        ASSERT_GT(n, 0u);
+        plain.emplace_back(static_cast<uint8_t*>(png), static_cast<uint8_t*>(png) + n);
+        SysFree(png);
+        cache->ObjCacheAdd(image, nullptr, nullptr, 0, 1);
+    }
+    std::vector<uint8_t> block = Packed(cache.Get());
+    for (size_t k = 0; k < plain.size(); ++k)
+        EXPECT_NE(std::search(block.begin(), block.end(), plain[k].begin(), plain[k].end()), block.end())
+            << "image " << k;
 }
 
 // Each damaged block leaves an empty table and is refused, never read past.

@@ -13,6 +13,8 @@
 #include "basekit/core/IMObject.h"
 #include "basekit/images/IImage.h"
 
+class CPngWriteMemory;
+
 enum IMGFILETYPE : uint32_t {
     IMGFT_NONE = 0,
     IMGFT_BMP = 1,
@@ -55,6 +57,9 @@ BASEKIT_API bool SaveJpgFile(IImage* image, const char16_t* path);
 BASEKIT_API IImage* LoadPngMem(const void* data, uint32_t size);
 BASEKIT_API IImage* LoadPngFile(const char16_t* path);
 BASEKIT_API uint32_t SavePngMem(IImage* image, void** out);
+// The same bytes, with libpng's and zlib's blocks taken from memory kept for
+// a run of writes (null: from the heap, as SavePngMem).
+BASEKIT_API uint32_t SavePngMemWith(IImage* image, void** out, CPngWriteMemory* memory);
 BASEKIT_API bool SavePngFile(IImage* image, const char16_t* path);
 
 BASEKIT_API IImage* LoadTiffMem(const void* data, uint32_t size);

@@ -76,6 +76,18 @@ protected:
     void SendChildren(uint32_t msg, void* parm);
 
     RECT m_rect{};
+    // The flags sit right after the rectangle and the tree's links: a mouse
+    // move asks every child whether it is shown and hit, and each child then
+    // costs the fewest cache lines.
+    uint8_t m_focus = 0;
+    uint8_t m_shown = 1;
+    uint8_t m_located = 0;
+    uint8_t m_laidOut = 0;
+    uint8_t m_endDlg = 0;
+    uint8_t m_default = 0;
+    uint8_t m_dragging = 0;
+    uint8_t m_useStyle = 0;
+    uint8_t m_closing = 0;
     RECT m_inner{};
     RECT m_childArea{};
     IMObject* m_draw = nullptr;           // the renderer, not held
@@ -90,14 +102,5 @@ protected:
     uint32_t m_color3 = 0xFF000000u;
     uint32_t m_color1 = 0x30;
     uint32_t m_color0 = 0xFF000000u;
-    uint8_t m_focus = 0;
-    uint8_t m_shown = 1;
-    uint8_t m_located = 0;
-    uint8_t m_laidOut = 0;
-    uint8_t m_endDlg = 0;
-    uint8_t m_default = 0;
-    uint8_t m_dragging = 0;
-    uint8_t m_useStyle = 0;
-    uint8_t m_closing = 0;
     IStr* m_tooltip = nullptr;
 };
