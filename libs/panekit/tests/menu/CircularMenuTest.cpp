@@ -20,8 +20,10 @@ protected:
     void Ring(int count)
     {
         Entry(201, -1, 1, u"Main...");
-        for (int i = 1; i <= count; ++i)
-            Entry(201, 201, 0, u"Ring", nullptr, Keep((u"R" + std::u16string(1, char16_t(u'0' + i % 10)) + u";").c_str()));
+        for (int i = 1; i <= count; ++i) {
+            const char16_t command[] = {u'R', char16_t(u'0' + i % 10), u';', 0};
+            Entry(201, 201, 0, u"Ring", nullptr, Keep(command));
+        }
         EndSet();
     }
 };
