@@ -223,6 +223,12 @@ HK_SHARED void* HostFocusWindow();
 // Paints the window once more: a paint message for it joins the queue.
 HK_SHARED void HostInvalidate(void* window);
 
+// A picture of the whole X screen (the root window) as 0xAARRGGBB pixels,
+// opaque, row by row. False, with nothing stored, where the screen cannot be
+// read back: no X display, or a host video layer other than X11 (a Wayland
+// compositor shows X clients only what they drew themselves).
+HK_SHARED bool HostCaptureScreen(std::vector<uint32_t>* pixels, int32_t* w, int32_t* h);
+
 // The usable rectangles of the monitors, at most max of them; the count.
 HK_SHARED int HostMonitors(HostRect* out, int max);
 // The whole rectangles of the monitors, at most max of them; the count.

@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <utility>
@@ -21,6 +23,14 @@ namespace hk {
 namespace {
 
 constexpr const char* kObjectKey = "kv.object";
+// Screen pictures: 32-bit pixels with 8-bit red, green and blue channels
+// are copied as they stand; others are read pixel by pixel.
+constexpr int kPlainBitsPerPixel = 32;
+constexpr unsigned long kPlainRed = 0xFF0000;
+constexpr unsigned long kPlainGreen = 0xFF00;
+constexpr unsigned long kPlainBlue = 0xFF;
+constexpr uint32_t kOpaqueAlpha = 0xFF000000u;
+constexpr unsigned long kChannelMax = 255;
 constexpr int kMaxPerEvent = 8;
 constexpr uint32_t kLetterA = 'A';
 constexpr uint32_t kLetterZ = 'Z';
@@ -932,6 +942,77 @@ void HostCaptureMouse(bool on)
 {
     if (State().open)
         SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+}
+
+namespace {
+
+// The low bit of a channel mask and the channel's width, for a visual
+// whose pixels are not plain 8-bit channels.
+uint32_t Channel(unsigned long pixel, unsigned long mask)
+{
+    if (mask == 0)
+        return 0;
+    int shift = 0;
+    while (!(mask & 1)) {
+        mask >>= 1;
+        ++shift;
+    }
+    const unsigned long v = (pixel >> shift) & mask;
+    return uint32_t(v * kChannelMax / mask);
+}
+
+} // namespace
+
+bool HostCaptureScreen(std::vector<uint32_t>* pixels, int32_t* w, int32_t* h)
+{
+    if (!pixels || !w || !h)
+        return false;
+    // Only an X11 host layer reads the screen back; under a Wayland session
+    // the X server sees X clients alone, so no true picture can be had.
+    const char* driver = State().open ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (driver && std::strcmp(driver, "x11") != 0)
+        return false;
+    if (!driver && std::getenv("WAYLAND_DISPLAY") && !std::getenv("DISPLAY"))
+        return false;
+    ::Display* x = XOpenDisplay(nullptr);
+    if (!x)
+        return false;
+    const Window root = DefaultRootWindow(x);
+    XWindowAttributes attr{};
+    bool ok = XGetWindowAttributes(x, root, &attr) != 0 && attr.width > 0 && attr.height > 0;
+    XImage* image = ok ? XGetImage(x, root, 0, 0, unsigned(attr.width), unsigned(attr.height), AllPlanes, ZPixmap)
+                       : nullptr;
+    ok = image != nullptr;
+    if (ok) {
+        const int32_t iw = image->width;
+        const int32_t ih = image->height;
+        pixels->assign(size_t(iw) * size_t(ih), 0);
+        const bool plain = image->bits_per_pixel == kPlainBitsPerPixel && image->red_mask == kPlainRed &&
+                           image->green_mask == kPlainGreen && image->blue_mask == kPlainBlue &&
+                           image->byte_order == LSBFirst;
+        for (int32_t row = 0; row < ih; ++row) {
+            uint32_t* out = pixels->data() + size_t(row) * size_t(iw);
+            if (plain) {
+                const auto* in = reinterpret_cast<const unsigned char*>(image->data) + size_t(row) * image->bytes_per_line;
+                for (int32_t col = 0; col < iw; ++col) {
+                    uint32_t p;
+                    std::memcpy(&p, in + size_t(col) * sizeof p, sizeof p);
+                    out[col] = p | kOpaqueAlpha;
+                }
+            } else {
+                for (int32_t col = 0; col < iw; ++col) {
+                    const unsigned long p = XGetPixel(image, col, row);
+                    out[col] = kOpaqueAlpha | Channel(p, image->red_mask) << 16 | Channel(p, image->green_mask) << 8 |
+                               Channel(p, image->blue_mask);
+                }
+            }
+        }
+        *w = iw;
+        *h = ih;
+        XDestroyImage(image);
+    }
+    XCloseDisplay(x);
+    return ok;
 }
 
 } // namespace hk

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
+#include "hostkit/Display.h"
 #include "hostkit/WindowPresent.h"
 
 namespace {
@@ -199,5 +201,17 @@ IBkImage* MakeBkImage(IBkImage* src)
 
 IBkImage* MakeScreenCapture()
 {
-    return nullptr;
+    std::vector<uint32_t> screen;
+    int32_t w = 0, h = 0;
+    if (!hk::HostCaptureScreen(&screen, &w, &h) || w <= 0 || h <= 0)
+        return nullptr;
+    IBkImage* image = MakeMemDrawImage(uint32_t(w), uint32_t(h), nullptr);
+    if (!image)
+        return nullptr;
+    // The screen comes top row first; images keep their bottom row first.
+    IMGBITS* b = image->ImgGetBits();
+    for (int32_t y = 0; y < h; ++y)
+        std::memcpy(b->pixels + size_t(h - 1 - y) * size_t(w), screen.data() + size_t(y) * size_t(w),
+                    size_t(w) * sizeof(uint32_t));
+    return image;
 }

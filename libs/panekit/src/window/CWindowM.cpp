@@ -12,6 +12,7 @@
 #include "hostkit/Display.h"
 #include "drop/CDropTarget.h"
 #include "hostkit/Utf.h"
+#include "panekit/anim/IAniMgr.h"
 #include "panekit/images/IBkImage.h"
 #include "panekit/render/IDraw.h"
 #include "panekit/session/ISessionMgr.h"
@@ -453,11 +454,36 @@ void* CWindowM::OnRebuild()
     if (m_aniBackground)
         m_aniBackground->Release();
     m_aniBackground = nullptr;
-    // The animator belongs to a later piece of the window system; until a
-    // window can make one, an animated window is updated at once as every
-    // other window is.
-    OnUpdate();
+    if (!Animate(kAniOpening))
+        OnUpdate();
     return IM_RTN_NOTHING;
+}
+
+bool CWindowM::Animate(uint32_t reason)
+{
+    const SESSIONDATA* s = Session();
+    if (m_aniKind == 0 || !s || s->canAnimate == 0)
+        return false;
+    if (m_animator)
+        m_animator->Release();
+    m_animator = nullptr;
+    if (m_aniBackground)
+        m_aniBackground->Release();
+    m_aniBackground = static_cast<IBkImage*>(OnMakeBackground());
+    IAniMgr* animator = MakeWinAnimator();
+    if (!animator || !m_aniBackground) {
+        if (animator)
+            animator->Release();
+        if (m_aniBackground)
+            m_aniBackground->Release();
+        m_aniBackground = nullptr;
+        return false;
+    }
+    m_aniReason = reason;
+    m_animator = animator;
+    const MSGS_AniBegin begin{m_aniKind, uint8_t(reason == kAniOpening ? 1 : 0), this, m_aniBackground, nullptr, this};
+    animator->AniBegin(begin);
+    return true;
 }
 
 void* CWindowM::OnMaximize(MSGP)
@@ -590,6 +616,7 @@ void* CWindowM::OnShow()
         m_topmost = topmost;
     }
     hk::HostShowWindow(m_hwnd, true);
+    m_showAniPending = m_aniKind != 0;
     TellStack(WSE_SHOWN);
     ReadWindowRect();
     // A window that appears is painted, as the host asks for a paint of
@@ -714,7 +741,9 @@ void* CWindowM::OnGetOrigin(MSGP)
 void* CWindowM::OnAnimateClose(MSGP)
 {
     m_closeListener = static_cast<IMObject*>(MPPTR);
-    // Without an animator the listener hears at once that the close is done.
+    if (Animate(kAniClosing))
+        return IM_RTN_NOTHING;
+    // Without an animation the listener hears at once that the close is done.
     if (m_closeListener)
         m_closeListener->Msg(MSG_WinAniClosed, static_cast<IWindow*>(this));
     return IM_RTN_NOTHING;
@@ -834,11 +863,11 @@ void* CWindowM::OnAniDone()
     if (m_animator)
         m_animator->Release();
     m_animator = nullptr;
-    if (m_aniReason == 1) {
+    if (m_aniReason == kAniOpening) {
         OnPaintFrame();
         OnUpdate();
         DbSendImmediate(MSG_WinAniDone, nullptr);
-    } else if (m_aniReason == 2 && m_closeListener) {
+    } else if (m_aniReason == kAniClosing && m_closeListener) {
         m_closeListener->Msg(MSG_WinAniClosed, static_cast<IWindow*>(this));
     }
     return IM_RTN_NOTHING;

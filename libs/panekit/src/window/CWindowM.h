@@ -28,6 +28,9 @@ public:
 
     // Inset of the children's area inside the client rectangle.
     static constexpr int32_t kPopupInset = 1;
+    // Why the window animates.
+    static constexpr uint32_t kAniOpening = 1;
+    static constexpr uint32_t kAniClosing = 2;
     static constexpr int32_t kFrameInset = 3;
     // The frame band that drags and resizes: 20 pixels from each edge.
     static constexpr int32_t kDragBand = 20;
@@ -89,12 +92,16 @@ private:
     void ReadWindowRect();
     void PlaceHost(int32_t x, int32_t y, int32_t w, int32_t h);
     void Detach();
+    // Starts the show (opening) or close animation; false when the window
+    // has none or animations are off, and nothing was started.
+    bool Animate(uint32_t reason);
     bool FrameDragStep(MOUSEPKT* p);
     int32_t EdgeMask(int32_t x, int32_t y) const;
 
     WINTYPE m_kind;
     uint32_t m_aniKind = 0;
     uint32_t m_aniReason = 0;
+    bool m_showAniPending = false;   // shown, the first paint still to come
     IBkImage* m_aniBackground = nullptr;
     IMObject* m_animator = nullptr;
     IMObject* m_closeListener = nullptr;

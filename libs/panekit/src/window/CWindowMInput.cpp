@@ -3,6 +3,8 @@
 // manager, a layout and paint of the back buffer, or a notice to another
 // service.
 
+#include <utility>
+
 #include <basekit.h>
 
 #include "basekit/queue/IMsgQueue.h"
@@ -228,7 +230,11 @@ void* CWindowM::OnPaintMessage()
             OnPaintFrame();
             m_layoutPending = false;
         }
-        OnUpdate();
+        // The first paint after showing plays the show animation, which
+        // puts the window's picture on the screen itself.
+        const bool animated = std::exchange(m_showAniPending, false) && Animate(kAniOpening);
+        if (!animated)
+            OnUpdate();
     }
     const bool morePaint = hk::DisplayPaintWaiting(m_hwnd);
     if (ws.firstPaintPending && !morePaint) {

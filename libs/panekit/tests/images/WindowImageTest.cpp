@@ -2,8 +2,15 @@
 #include <panekit.h>
 
 #include <SDL.h>
+#include <X11/Xlib.h>
+#undef None
+#undef Status
+#undef Bool
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -51,11 +58,57 @@ TEST_F(WindowImageTest, MemDrawImageIsClearedAndHasNoContext)
     EXPECT_EQ(MakeMemDrawImage(0, 3, nullptr), nullptr);
 }
 
-TEST_F(WindowImageTest, ScreenCaptureIsNotOffered)
+TEST_F(WindowImageTest, ScreenCaptureWithoutDisplayIsNull)
 {
-    // The window layer cannot read the screen back: callers get null and
-    // report the capture as unsupported.
+    // Without an X display (a Wayland session alone included) the screen
+    // cannot be read back: callers get null and report the capture as
+    // unsupported.
+    struct Saved {
+        const char* name;
+        std::string value;
+        bool had;
+    } saved[] = {{"DISPLAY", {}, false}, {"WAYLAND_DISPLAY", {}, false}};
+    for (Saved& v : saved)
+        if (const char* e = std::getenv(v.name)) {
+            v.value = e;
+            v.had = true;
+        }
+    unsetenv("DISPLAY");
     EXPECT_EQ(MakeScreenCapture(), nullptr);
+    setenv("WAYLAND_DISPLAY", "wayland-0", 1);
+    EXPECT_EQ(MakeScreenCapture(), nullptr);
+    for (const Saved& v : saved) {
+        if (v.had)
+            setenv(v.name, v.value.c_str(), 1);
+        else
+            unsetenv(v.name);
+    }
+}
+
+TEST_F(WindowImageTest, ScreenCaptureReadsBackAWindowDisplay)
+{
+    ::Display* x = XOpenDisplay(nullptr);
+    ASSERT_NE(x, nullptr) << "needs an X display";
+    constexpr unsigned long kColour = 0x3366CC;
+    constexpr int kX = 40, kY = 30, kW = 64, kH = 48;
+    XSetWindowAttributes a{};
+    a.background_pixel = kColour;
+    a.override_redirect = True;
+    const Window w = XCreateWindow(x, DefaultRootWindow(x), kX, kY, kW, kH, 0, CopyFromParent, InputOutput,
+                                   CopyFromParent, CWBackPixel | CWOverrideRedirect, &a);
+    XMapRaised(x, w);
+    XClearWindow(x, w);
+    XSync(x, False);
+    ObjRef<IBkImage> shot(MakeScreenCapture());
+    ASSERT_TRUE(shot);
+    IMGBITS* b = shot->ImgGetBits();
+    EXPECT_EQ(int(b->width), DisplayWidth(x, DefaultScreen(x)));
+    EXPECT_EQ(int(b->height), DisplayHeight(x, DefaultScreen(x)));
+    for (const auto& [px, py] : {std::pair{kX, kY}, std::pair{kX + kW - 1, kY + kH - 1}, std::pair{kX + 10, kY + 20}})
+        EXPECT_EQ(Px(shot.Get(), px, py), 0xFF000000u | kColour) << px << "," << py;
+    EXPECT_NE(Px(shot.Get(), kX + kW, kY + kH), 0xFF000000u | kColour);
+    XDestroyWindow(x, w);
+    XCloseDisplay(x);
 }
 
 TEST_F(WindowImageTest, FixedImageStartsOpaqueBlack)

@@ -36,8 +36,8 @@ PANEKIT_API IBkImage* MakeMemDrawImage(uint32_t w, uint32_t h, void** dc);
 // A fixed-size copy of src on src's own device; pixels of an image without
 // meaningful alpha become opaque.
 PANEKIT_API IBkImage* MakeBkImage(IBkImage* src);
-// A picture of the whole screen in a new image, or null when none can be
-// taken. The window layer puts the program's own windows on the screen but
-// cannot read the screen back, so no picture is taken here and the answer is
-// always null; callers treat it as a capture that is not supported.
+// A picture of the whole screen in a new opaque image, or null when none can
+// be taken: on an X11 display the root window is read back; without an X
+// display, or under a Wayland session, callers get null and treat it as a
+// capture that is not supported.
 PANEKIT_API IBkImage* MakeScreenCapture();
