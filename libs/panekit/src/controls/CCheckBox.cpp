@@ -35,37 +35,17 @@ IMObject* MakeCheckBox(const char16_t** cursor, IMObject** parentTop)
                         caption.c_str());
 }
 
-CCheckBox::CCheckBox(IMObject* parent, uint32_t id, const CTRLLOC& loc) : IButtonCtl(parent, id)
-{
-    m_loc = loc;
-    m_color4 = 0x30;
-}
+CCheckBox::CCheckBox(IMObject* parent, uint32_t id, const CTRLLOC& loc) : CStyledButton(parent, id, loc) {}
 
 void* CCheckBox::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(DBOTYPE_BUTTON);
     case MSG_CtlMouse: return OnCheckMouse(MPPTR);
-    case MSG_CtlKey: return IM_RTN_NOTHING;
     case MSG_CtlDraw: return OnCheckDraw();
-    case MSG_BtnSetText: return OnSetText(MPPTR);
-    case MSG_BtnSetImage: return OnSetImage(MPPTR);
-    case MSG_BtnSetState: return OnSetState(MPPTR);
     case MSG_BtnGetState: return OnGetState();
     case MSG_BtnBindVar: return OnBindVar(MPPTR);
-    case MSG_BtnSetDefault: return MSGFWDBASE(CControl, MSG_CtlSetDefault);
     }
-    if ((MSGID & MSGC_MASK) == MSGC_CTL || (MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CControl, MSGID);
-    return IM_RTN_NOTHING;
-}
-
-void CCheckBox::Notify()
-{
-    if (!m_notify)
-        return;
-    MSGS_BtnNotify n{m_id, this, m_state};
-    m_notify->Msg(MSG_BtnNotify, &n);
+    return MSGFWDBASE(CStyledButton, MSGID);
 }
 
 // The box toggles on the press; the press does not repaint, the release
@@ -85,15 +65,15 @@ void* CCheckBox::OnCheckMouse(MSGP)
             *m_var = m_state;
         if (mgr)
             mgr->Msg(MSG_WinMgrSetCapture, this);
-        Notify();
+        Notify(m_state);
         break;
     case MC_LUP:
         if (mgr)
             mgr->Msg(MSG_WinMgrSetCapture, nullptr);
         if (m_var)
             *m_var = m_state;
-        Msg(MSG_CtlChanged, MsgParmBool(true));
-        Notify();
+        Changed();
+        Notify(m_state);
         if (m_endDlg && m_parent)
             m_parent->Msg(MSG_DlgEnd, MsgParm(m_id));
         break;
@@ -102,43 +82,11 @@ void* CCheckBox::OnCheckMouse(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCheckBox::OnSetText(MSGP)
-{
-    m_caption = BtnCaption(static_cast<const char16_t*>(MPPTR));
-    Msg(MSG_CtlChanged, MsgParmBool(true));
-    return IM_RTN_NOTHING;
-}
-
-// Kept for the owner; the style paints its own check images.
-void* CCheckBox::OnSetImage(MSGP)
-{
-    m_image = static_cast<IImage*>(MPPTR);
-    Msg(MSG_CtlChanged, MsgParmBool(true));
-    return IM_RTN_NOTHING;
-}
-
-void* CCheckBox::OnSetState(MSGP)
-{
-    MPARMBOOL(on);
-    m_state = on ? 1 : 0;
-    Msg(MSG_CtlChanged, MsgParmBool(true));
-    return IM_RTN_NOTHING;
-}
-
 // With a bound variable its value is the answer; without one the box's own
 // state is.
 void* CCheckBox::OnGetState()
 {
     return MRTNVAL(m_var ? *m_var : int32_t(m_state));
-}
-
-void* CCheckBox::OnBindVar(MSGP)
-{
-    MPARMPTR(int32_t*, var);
-    m_var = var;
-    if (var)
-        m_state = *var != 0 ? 1 : 0;
-    return IM_RTN_NOTHING;
 }
 
 void* CCheckBox::OnCheckDraw()

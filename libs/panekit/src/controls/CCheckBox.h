@@ -4,14 +4,13 @@
 // release.
 
 #include <cstdint>
-#include <string>
 
-#include "panekit/controls/IButtonCtl.h"
+#include "controls/CStyledButton.h"
 
 class IDraw;
 class IUIStyleMgr;
 
-class CCheckBox : public IButtonCtl {
+class CCheckBox : public CStyledButton {
 public:
     CCheckBox(IMObject* parent, uint32_t id, const CTRLLOC& loc);
 
@@ -19,22 +18,10 @@ public:
 
     void* OnCheckMouse(MSGP);
     void* OnCheckDraw();
-    void* OnSetText(MSGP);
-    void* OnSetImage(MSGP);
-    void* OnSetState(MSGP);
     void* OnGetState();
-    void* OnBindVar(MSGP);
 
     // The check images of the style: 1502 + state.
     static constexpr uint32_t kImageBase = 1502;
-
-private:
-    void Notify();
-
-    IImage* m_image = nullptr;   // not owned, not painted
-    int32_t* m_var = nullptr;
-    uint8_t m_state = 0;
-    std::u16string m_caption;
 };
 
 // The style's paint of a check or radio box: the body, the mark image

@@ -33,41 +33,15 @@ IMObject* MakePushButton(const char16_t** cursor, IMObject** parentTop)
                           TplHasOption(option, u"DEFAULT"));
 }
 
-CPushButton::CPushButton(IMObject* parent, uint32_t id, const CTRLLOC& loc) : IButtonCtl(parent, id)
-{
-    m_loc = loc;
-    m_color4 = 0x30;
-}
+CPushButton::CPushButton(IMObject* parent, uint32_t id, const CTRLLOC& loc) : CStyledButton(parent, id, loc) {}
 
 void* CPushButton::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(DBOTYPE_BUTTON);
     case MSG_CtlMouse: return OnPushMouse(MPPTR);
-    case MSG_CtlKey: return IM_RTN_NOTHING;
     case MSG_CtlDraw: return OnPushDraw();
-    case MSG_BtnSetText: return OnSetText(MPPTR);
-    case MSG_BtnSetImage: return OnSetImage(MPPTR);
-    case MSG_BtnSetState: return OnSetState(MPPTR);
-    case MSG_BtnGetState: return MRTNVAL(m_pressed);
-    case MSG_BtnSetDefault: return MSGFWDBASE(CControl, MSG_CtlSetDefault);
     }
-    if ((MSGID & MSGC_MASK) == MSGC_CTL || (MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CControl, MSGID);
-    return IM_RTN_NOTHING;
-}
-
-void CPushButton::Changed()
-{
-    Msg(MSG_CtlChanged, MsgParmBool(true));
-}
-
-void CPushButton::Notify(uint8_t state)
-{
-    if (!m_notify)
-        return;
-    MSGS_BtnNotify n{m_id, this, state};
-    m_notify->Msg(MSG_BtnNotify, &n);
+    return MSGFWDBASE(CStyledButton, MSGID);
 }
 
 void* CPushButton::OnPushMouse(MSGP)
@@ -82,7 +56,7 @@ void* CPushButton::OnPushMouse(MSGP)
     case MC_LDOWN:
         if (mgr)
             mgr->Msg(MSG_WinMgrSetCapture, this);
-        m_pressed = 1;
+        m_state = 1;
         Changed();
         Notify(1);
         break;
@@ -90,7 +64,7 @@ void* CPushButton::OnPushMouse(MSGP)
         // Wherever the pointer is now, the release counts.
         if (mgr)
             mgr->Msg(MSG_WinMgrSetCapture, nullptr);
-        m_pressed = 0;
+        m_state = 0;
         Changed();
         Notify(0);
         if (m_endDlg && m_parent)
@@ -113,35 +87,12 @@ void* CPushButton::OnPushMouse(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CPushButton::OnSetText(MSGP)
-{
-    m_caption = BtnCaption(static_cast<const char16_t*>(MPPTR));
-    Changed();
-    return IM_RTN_NOTHING;
-}
-
-// Kept for the owner; the style paints no picture on a push button.
-void* CPushButton::OnSetImage(MSGP)
-{
-    m_image = static_cast<IImage*>(MPPTR);
-    Changed();
-    return IM_RTN_NOTHING;
-}
-
-void* CPushButton::OnSetState(MSGP)
-{
-    MPARMBOOL(on);
-    m_pressed = on ? 1 : 0;
-    Changed();
-    return IM_RTN_NOTHING;
-}
-
 void* CPushButton::OnPushDraw()
 {
     auto* style = GPObj<IUIStyleMgr>(hUIStyleMgr);
     if (!m_shown || !m_laidOut || !style)
         return IM_RTN_NOTHING;
-    const uint32_t s = m_pressed ? 2 : (m_hot ? 1 : 0);
+    const uint32_t s = m_state ? 2 : (m_hot ? 1 : 0);
     style->UIStyleBeginPaint(this, UIE_PUSHBUTTON);
     style->UIStylePaintBack(s);
     style->UIStylePaintText(s, m_caption.c_str(), UIALIGN_CENTER);

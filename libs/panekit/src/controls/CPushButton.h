@@ -4,11 +4,10 @@
 // notifies and ends the dialog when the button is marked to.
 
 #include <cstdint>
-#include <string>
 
-#include "panekit/controls/IButtonCtl.h"
+#include "controls/CStyledButton.h"
 
-class CPushButton : public IButtonCtl {
+class CPushButton : public CStyledButton {
 public:
     CPushButton(IMObject* parent, uint32_t id, const CTRLLOC& loc);
 
@@ -16,16 +15,7 @@ public:
 
     void* OnPushMouse(MSGP);
     void* OnPushDraw();
-    void* OnSetText(MSGP);
-    void* OnSetImage(MSGP);
-    void* OnSetState(MSGP);
 
 private:
-    void Changed();
-    void Notify(uint8_t state);
-
-    IImage* m_image = nullptr;   // not owned, not painted
-    uint8_t m_pressed = 0;
     uint8_t m_hot = 0;
-    std::u16string m_caption;
 };

@@ -42,38 +42,19 @@ IMObject* MakeRadioButton(const char16_t** cursor, IMObject** parentTop)
 }
 
 CRadioBtn::CRadioBtn(IMObject* parent, uint32_t id, const CTRLLOC& loc, int32_t value)
-    : IButtonCtl(parent, id), m_value(value)
+    : CStyledButton(parent, id, loc), m_value(value)
 {
-    m_loc = loc;
-    m_color4 = 0x30;
 }
 
 void* CRadioBtn::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(DBOTYPE_BUTTON);
     case MSG_CtlMouse: return OnRadioMouse(MPPTR);
-    case MSG_CtlKey: return IM_RTN_NOTHING;
     case MSG_CtlDraw: return OnRadioDraw();
-    case MSG_BtnSetText: return OnSetText(MPPTR);
-    case MSG_BtnSetImage: return OnSetImage(MPPTR);
-    case MSG_BtnSetState: return OnSetState(MPPTR);
-    case MSG_BtnGetState: return MRTNVAL(m_state);
     case MSG_BtnBindVar: return OnBindVar(MPPTR);
-    case MSG_BtnSetDefault: return MSGFWDBASE(CControl, MSG_CtlSetDefault);
     case MSG_BtnSetValue: m_value = MsgI32(MPPTR); return IM_RTN_NOTHING;
     }
-    if ((MSGID & MSGC_MASK) == MSGC_CTL || (MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CControl, MSGID);
-    return IM_RTN_NOTHING;
-}
-
-void CRadioBtn::Notify(uint8_t state)
-{
-    if (!m_notify)
-        return;
-    MSGS_BtnNotify n{m_id, this, state};
-    m_notify->Msg(MSG_BtnNotify, &n);
+    return MSGFWDBASE(CStyledButton, MSGID);
 }
 
 void* CRadioBtn::OnRadioMouse(MSGP)
@@ -108,38 +89,6 @@ void* CRadioBtn::OnRadioMouse(MSGP)
         break;
     default: break;
     }
-    return IM_RTN_NOTHING;
-}
-
-void* CRadioBtn::OnSetText(MSGP)
-{
-    m_caption = BtnCaption(static_cast<const char16_t*>(MPPTR));
-    Msg(MSG_CtlChanged, MsgParmBool(true));
-    return IM_RTN_NOTHING;
-}
-
-// Kept for the owner; the style paints its own radio images.
-void* CRadioBtn::OnSetImage(MSGP)
-{
-    m_image = static_cast<IImage*>(MPPTR);
-    Msg(MSG_CtlChanged, MsgParmBool(true));
-    return IM_RTN_NOTHING;
-}
-
-void* CRadioBtn::OnSetState(MSGP)
-{
-    MPARMBOOL(on);
-    m_state = on ? 1 : 0;
-    Msg(MSG_CtlChanged, MsgParmBool(true));
-    return IM_RTN_NOTHING;
-}
-
-void* CRadioBtn::OnBindVar(MSGP)
-{
-    MPARMPTR(int32_t*, var);
-    m_var = var;
-    if (var)
-        m_state = *var != 0 ? 1 : 0;
     return IM_RTN_NOTHING;
 }
 

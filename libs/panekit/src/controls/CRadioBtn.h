@@ -4,11 +4,10 @@
 // group, whose buttons take their look from that variable.
 
 #include <cstdint>
-#include <string>
 
-#include "panekit/controls/IButtonCtl.h"
+#include "controls/CStyledButton.h"
 
-class CRadioBtn : public IButtonCtl {
+class CRadioBtn : public CStyledButton {
 public:
     CRadioBtn(IMObject* parent, uint32_t id, const CTRLLOC& loc, int32_t value);
 
@@ -16,20 +15,10 @@ public:
 
     void* OnRadioMouse(MSGP);
     void* OnRadioDraw();
-    void* OnSetText(MSGP);
-    void* OnSetImage(MSGP);
-    void* OnSetState(MSGP);
-    void* OnBindVar(MSGP);
 
     // The radio images of the style: 1504 + state.
     static constexpr uint32_t kImageBase = 1504;
 
 private:
-    void Notify(uint8_t state);
-
-    IImage* m_image = nullptr;   // not owned, not painted
-    int32_t* m_var = nullptr;
     int32_t m_value = 0;
-    uint8_t m_state = 0;
-    std::u16string m_caption;
 };
