@@ -59,6 +59,23 @@ void CPopupMenu::MeasureRows(IDraw* measure, bool accelerators)
     }
 }
 
+void* CPopupMenu::PassUpOrClose(uint32_t toOwner)
+{
+    if (m_depth == 0)
+        return Msg(MSG_CtlMenuClose, nullptr);
+    ToOwner(toOwner);
+    return IM_RTN_NOTHING;
+}
+
+void* CPopupMenu::OnEscKey(MSGP)
+{
+    if ((MsgU32(MPPTR) & 0xFFFF) != KEY_ESC)
+        return IM_RTN_FALSE;
+    auto self = Hold();
+    Msg(MSG_CtlMenuCancel, nullptr);
+    return IM_RTN_TRUE;
+}
+
 void CPopupMenu::ToOwner(uint32_t id, void* parm)
 {
     if (m_owner)

@@ -38,6 +38,12 @@ protected:
     void MeasureRows(IDraw* measure, bool accelerators);
 
     void ToOwner(uint32_t id, void* parm = nullptr);
+    // A cancel or end reaches the first menu's owner through every menu in
+    // between (toOwner is what each tells its own owner); the first menu
+    // closes itself.
+    void* PassUpOrClose(uint32_t toOwner);
+    // Esc cancels the menu; other keys are not taken.
+    void* OnEscKey(MSGP);
     // Before an entry's command runs, its window's canvas becomes current.
     void FindCanvas();
     // The command goes to the script target first, then to the script

@@ -91,12 +91,12 @@ void* CPopupMenuC::Msg(MSGDISPATCH)
     case MSG_DbOType: return MRTNVAL(DBOTYPE_POPUP);
     case MSG_WinAniClosed: return OnCloseNow();
     case MSG_CtlMouse: return OnMouse(MPPTR);
-    case MSG_CtlKey: return OnKey(MPPTR);
+    case MSG_CtlKey: return OnEscKey(MPPTR);
     case MSG_CtlDraw: return OnDraw();
     case MSG_CtlMenuClose: return OnClose();
-    case MSG_CtlMenuCancel: return OnCancel();
+    case MSG_CtlMenuCancel: return PassUpOrClose(MSG_CtlMenuChildCancel);
     case MSG_CtlTooltip: return OnTooltipAt(MPPTR);
-    case MSG_CtlMenuEnd: return OnEnd();
+    case MSG_CtlMenuEnd: return PassUpOrClose(MSG_CtlMenuEnd);
     case MSG_CtlMenuChildCancel: return OnChildCancel();
     case MSG_CtlSetUserData: m_target = static_cast<IMObject*>(MPPTR); return IM_RTN_NOTHING;
     }
@@ -154,22 +154,6 @@ void* CPopupMenuC::OnClose()
     return IM_RTN_NOTHING;
 }
 
-void* CPopupMenuC::OnCancel()
-{
-    if (m_depth == 0)
-        return OnClose();
-    ToOwner(MSG_CtlMenuChildCancel);
-    return IM_RTN_NOTHING;
-}
-
-void* CPopupMenuC::OnEnd()
-{
-    if (m_depth == 0)
-        return OnClose();
-    ToOwner(MSG_CtlMenuEnd);
-    return IM_RTN_NOTHING;
-}
-
 void* CPopupMenuC::OnChildCancel()
 {
     auto self = Hold();
@@ -179,15 +163,6 @@ void* CPopupMenuC::OnChildCancel()
     if (!m_closing)
         CPopupKit::SetCapture(this);
     return IM_RTN_NOTHING;
-}
-
-void* CPopupMenuC::OnKey(MSGP)
-{
-    if ((MsgU32(MPPTR) & 0xFFFF) != KEY_ESC)
-        return IM_RTN_FALSE;
-    auto self = Hold();
-    OnCancel();
-    return IM_RTN_TRUE;
 }
 
 void CPopupMenuC::HideTooltip()
@@ -224,12 +199,12 @@ void* CPopupMenuC::OnMouse(MSGP)
     const int32_t previous = std::exchange(m_sector, sector);
     if (p->code == MC_LEAVE || d > m_outer) {
         HideTooltip();
-        OnCancel();
+        PassUpOrClose(MSG_CtlMenuChildCancel);
         return IM_RTN_NOTHING;
     }
     const bool inside = p->x >= m_rect.left && p->x <= m_rect.right && p->y >= m_rect.top && p->y <= m_rect.bottom;
     if (m_depth > 0 && !inside) {
-        OnCancel();
+        PassUpOrClose(MSG_CtlMenuChildCancel);
         return IM_RTN_NOTHING;
     }
     const bool release = p->code == MC_LUP || p->code == MC_RUP;
@@ -244,7 +219,7 @@ void* CPopupMenuC::OnMouse(MSGP)
             }
         }
         FindCanvas();
-        OnEnd();
+        PassUpOrClose(MSG_CtlMenuEnd);
         EndStatement();
         return IM_RTN_NOTHING;
     }
@@ -259,7 +234,7 @@ void* CPopupMenuC::OnMouse(MSGP)
         }
         ToOwner(MSG_DocMenuChosen, MsgParm(uint32_t(e->item)));
         FindCanvas();
-        OnEnd();
+        PassUpOrClose(MSG_CtlMenuEnd);
         RunCommand(e);
     }
     return IM_RTN_NOTHING;

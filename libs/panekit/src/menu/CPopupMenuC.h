@@ -40,11 +40,8 @@ public:
 private:
     void* OnCloseNow();
     void* OnMouse(MSGP);
-    void* OnKey(MSGP);
     void* OnDraw();
     void* OnClose();
-    void* OnCancel();
-    void* OnEnd();
     void* OnChildCancel();
     void* OnTooltipAt(MSGP);
     void HideTooltip();

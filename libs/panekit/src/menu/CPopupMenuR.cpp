@@ -51,11 +51,11 @@ void* CPopupMenuR::Msg(MSGDISPATCH)
     case MSG_DbOType: return MRTNVAL(DBOTYPE_POPUP);
     case MSG_WinAniClosed: return OnCloseNow();
     case MSG_CtlMouse: return OnMouse(MPPTR);
-    case MSG_CtlKey: return OnKey(MPPTR);
+    case MSG_CtlKey: return OnEscKey(MPPTR);
     case MSG_CtlDraw: return OnDraw();
     case MSG_CtlMenuClose: return OnClose();
-    case MSG_CtlMenuCancel: return OnCancel();
-    case MSG_CtlMenuEnd: return OnEnd();
+    case MSG_CtlMenuCancel: return PassUpOrClose(MSG_CtlMenuChildCancel);
+    case MSG_CtlMenuEnd: return PassUpOrClose(MSG_CtlMenuEnd);
     case MSG_CtlMenuChildCancel: return OnChildCancel();
     case MSG_CtlSetUserData: m_target = static_cast<IMObject*>(MPPTR); return IM_RTN_NOTHING;
     }
@@ -127,37 +127,12 @@ void* CPopupMenuR::OnClose()
     return IM_RTN_NOTHING;
 }
 
-void* CPopupMenuR::OnCancel()
-{
-    if (m_depth == 0)
-        return OnClose();
-    ToOwner(MSG_CtlMenuChildCancel);
-    return IM_RTN_NOTHING;
-}
-
-void* CPopupMenuR::OnEnd()
-{
-    if (m_depth == 0)
-        return OnClose();
-    ToOwner(MSG_CtlMenuEnd);
-    return IM_RTN_NOTHING;
-}
-
 void* CPopupMenuR::OnChildCancel()
 {
     auto self = Hold();
     ToOwner(MSG_CtlMenuSetOpen, static_cast<IControl*>(this));
     CloseChild();
     return IM_RTN_NOTHING;
-}
-
-void* CPopupMenuR::OnKey(MSGP)
-{
-    if ((MsgU32(MPPTR) & 0xFFFF) != KEY_ESC)
-        return IM_RTN_FALSE;
-    auto self = Hold();
-    OnCancel();
-    return IM_RTN_TRUE;
 }
 
 void* CPopupMenuR::OnMouse(MSGP)
@@ -183,14 +158,14 @@ void* CPopupMenuR::OnMouse(MSGP)
     // A nested menu goes as soon as the pointer leaves it; a first-level
     // one picks the row at the pointer's height wherever it is.
     if (!inside && m_depth > 0) {
-        OnCancel();
+        PassUpOrClose(MSG_CtlMenuChildCancel);
         return IM_RTN_NOTHING;
     }
     CPopupKit::SetCapture(this);
     const int32_t row = RowAt(p->y, Rows());
     if (row < 0) {
         if (code == MC_LUP)
-            OnCancel();
+            PassUpOrClose(MSG_CtlMenuChildCancel);
         return IM_RTN_NOTHING;
     }
     if (row != m_hot) {

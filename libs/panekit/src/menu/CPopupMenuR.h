@@ -26,11 +26,8 @@ public:
 private:
     void* OnCloseNow();
     void* OnMouse(MSGP);
-    void* OnKey(MSGP);
     void* OnDraw();
     void* OnClose();
-    void* OnCancel();
-    void* OnEnd();
     void* OnChildCancel();
     void Choose(const MOUSEPKT* p, int32_t row);
     void OpenSubmenu(int32_t menu, const MOUSEPKT* p);
