@@ -117,7 +117,10 @@ bool CTimeMgr::Relocate(const Entry& was, uint32_t* index)
         auto* e = static_cast<Entry*>(m_entries->ArrayAt(i));
         if (!e)
             return false;
-        if (e->id == was.id && e->target == was.target && e->msg == was.msg && e->due == was.due) {
+        // The due time is not compared: a timer its owner restarted inside
+        // the call is still this timer, and its kept answer moves the new
+        // due time on by the interval like any other.
+        if (e->id == was.id && e->target == was.target && e->msg == was.msg) {
             *index = i;
             return true;
         }
@@ -149,7 +152,7 @@ void* CTimeMgr::OnClock()
         const bool keep = MsgBool(was.target->Msg(was.msg, MsgParm(was.id)));
         uint32_t at = i;
         if (!Relocate(was, &at))
-            continue;   // removed or restarted by its owner: what follows moved up
+            continue;   // removed by its owner: what follows moved up
         if (keep) {
             // The interval goes on the due time, not on the clock: a timer that
             // fell behind fires on the following ticks until it has caught up.

@@ -256,16 +256,20 @@ TEST_F(TimeMgrTest, OwnersMayChangeTheTimersWhileATickRuns)
     EXPECT_EQ(third.fired.size(), 1u);
     EXPECT_EQ(List().size(), 101u);
 
-    // A timer restarted by its own owner keeps the owner's new due time.
+    // A timer restarted by its own owner, which then keeps it, is moved on
+    // by its new interval from the restart's due time: restarted with 50 at
+    // tick 2 it is due at 2 + 5 + 5, and every fire after that 5 ticks on.
     m_owner.onFire = nullptr;
     uint32_t c = m_mgr->TimeAdd(&m_other, MSG_TestFire, 10);
     m_other.onFire = [&](uint32_t id) { m_mgr->TimeRestart(id, 50); };
     Tick(1);
     m_other.onFire = nullptr;
-    Tick(4);
+    Tick(9);
     EXPECT_EQ(FireTicks(m_other), (std::vector<int>{2}));
     Tick(1);
-    EXPECT_EQ(FireTicks(m_other), (std::vector<int>{2, 7}));
+    EXPECT_EQ(FireTicks(m_other), (std::vector<int>{2, 12}));
+    Tick(5);
+    EXPECT_EQ(FireTicks(m_other), (std::vector<int>{2, 12, 17}));
     m_mgr->TimeRemove(c);
 }
 

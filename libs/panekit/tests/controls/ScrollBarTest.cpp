@@ -179,9 +179,15 @@ TEST_F(ScrollBar, AHeldArrowRepeatsAfter250MsOn16MsRestartsUntilReleased)
     GPObj<ITimeMgr>(hTimeMgr)->TimeList(&list);
     ASSERT_EQ(list.items.size(), 1u);
     EXPECT_EQ(list.items[0].interval, 16);
-    Clock(4);   // 290 ms
+    // The kept tick moves the restarted timer on by 16 ms once more: due
+    // 32 ms after the step, it comes at the fourth clock step, 40 ms later.
+    Clock(3);   // 280 ms
+    EXPECT_EQ(bar->ScrollGetPos(), 2.0);
+    Clock(1);   // 290 ms
+    EXPECT_EQ(bar->ScrollGetPos(), 3.0);
+    Clock(4);   // 330 ms
     const double held = bar->ScrollGetPos();
-    EXPECT_GT(held, 2.0);
+    EXPECT_EQ(held, 4.0);
     // Released outside the bar: the repeat stops and the capture goes.
     Mouse(MC_LUP, SBP_OUTSIDE);
     EXPECT_EQ(RepeatTimerTarget(), nullptr);
