@@ -320,64 +320,55 @@ void* CEditCtl::OnGetAngle(MSGP)
     return IM_RTN_TRUE;
 }
 
-void* CEditCtl::OnSetPoint2(MSGP)
+// The services object writes the point's numbers, one per coordinate.
+template <typename Point, typename Record>
+void* CEditCtl::SetPoint(const Point* p, uint32_t msg)
 {
-    MPARMPTR(const GPOINT2D*, p);
     if (!p)
         return IM_RTN_NOTHING;
-    char16_t buf[2 * kSvcMaxNumText] = {};
+    char16_t buf[sizeof(Point) / sizeof(double) * kSvcMaxNumText] = {};
     char16_t* cursor = buf;
-    MSGS_SvcPt2ToW m{&cursor, p};
+    Record m{&cursor, p};
     if (IMObject* svc = Services())
-        svc->Msg(MSG_SvcPt2ToW, &m);
+        svc->Msg(msg, &m);
     SetNumberText(buf);
     return IM_RTN_NOTHING;
+}
+
+// Stores the point only when every coordinate parses.
+template <typename Point, typename Record>
+void* CEditCtl::GetPoint(Point* out, uint32_t msg, uint32_t values)
+{
+    IMObject* svc = Services();
+    if (!out || !svc)
+        return IM_RTN_FALSE;
+    const char16_t* cursor = Text();
+    Point value{};
+    Record m{&cursor, &value, nullptr};
+    if (MsgU32(svc->Msg(msg, &m)) != values)
+        return IM_RTN_FALSE;
+    *out = value;
+    return IM_RTN_TRUE;
+}
+
+void* CEditCtl::OnSetPoint2(MSGP)
+{
+    return SetPoint<GPOINT2D, MSGS_SvcPt2ToW>(static_cast<const GPOINT2D*>(MPPTR), MSG_SvcPt2ToW);
 }
 
 void* CEditCtl::OnGetPoint2(MSGP)
 {
-    MPARMPTR(GPOINT2D*, out);
-    constexpr uint32_t kValues = 2;
-    IMObject* svc = Services();
-    if (!out || !svc)
-        return IM_RTN_FALSE;
-    const char16_t* cursor = Text();
-    GPOINT2D value{};
-    MSGS_SvcParsePt2 m{&cursor, &value, nullptr};
-    if (MsgU32(svc->Msg(MSG_SvcParsePt2, &m)) != kValues)
-        return IM_RTN_FALSE;
-    *out = value;
-    return IM_RTN_TRUE;
+    return GetPoint<GPOINT2D, MSGS_SvcParsePt2>(static_cast<GPOINT2D*>(MPPTR), MSG_SvcParsePt2, 2);
 }
 
 void* CEditCtl::OnSetPoint3(MSGP)
 {
-    MPARMPTR(const GPOINT3D*, p);
-    if (!p)
-        return IM_RTN_NOTHING;
-    char16_t buf[3 * kSvcMaxNumText] = {};
-    char16_t* cursor = buf;
-    MSGS_SvcPt3ToW m{&cursor, p};
-    if (IMObject* svc = Services())
-        svc->Msg(MSG_SvcPt3ToW, &m);
-    SetNumberText(buf);
-    return IM_RTN_NOTHING;
+    return SetPoint<GPOINT3D, MSGS_SvcPt3ToW>(static_cast<const GPOINT3D*>(MPPTR), MSG_SvcPt3ToW);
 }
 
 void* CEditCtl::OnGetPoint3(MSGP)
 {
-    MPARMPTR(GPOINT3D*, out);
-    constexpr uint32_t kValues = 3;
-    IMObject* svc = Services();
-    if (!out || !svc)
-        return IM_RTN_FALSE;
-    const char16_t* cursor = Text();
-    GPOINT3D value{};
-    MSGS_SvcParsePt3 m{&cursor, &value, nullptr};
-    if (MsgU32(svc->Msg(MSG_SvcParsePt3, &m)) != kValues)
-        return IM_RTN_FALSE;
-    *out = value;
-    return IM_RTN_TRUE;
+    return GetPoint<GPOINT3D, MSGS_SvcParsePt3>(static_cast<GPOINT3D*>(MPPTR), MSG_SvcParsePt3, 3);
 }
 
 void* CEditCtl::OnSetHex(MSGP, uint32_t width)

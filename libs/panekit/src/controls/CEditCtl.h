@@ -31,6 +31,10 @@ public:
     void* OnGetPoint2(MSGP);
     void* OnSetPoint3(MSGP);
     void* OnGetPoint3(MSGP);
+    template <typename Point, typename Record>
+    void* SetPoint(const Point* p, uint32_t msg);
+    template <typename Point, typename Record>
+    void* GetPoint(Point* out, uint32_t msg, uint32_t values);
     void* OnSetHex(MSGP, uint32_t width);
     void* OnAddButton(MSGP);
     void* OnButtonNotify(MSGP);
