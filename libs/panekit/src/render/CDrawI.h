@@ -89,6 +89,10 @@ private:
         assert(!m_recolor && !m_revealSaved && m_blendMode != 4 && m_blendMode != 5);
         m_ops->blendPixels(d, s, n, pixelops::PixelSource{m_blendMode, dim, m_copyMode != 0});
     }
+    // Mode 4 with recolouring on (the stock round masks): each pixel's alpha
+    // is multiplied by its source pixel's, even where that one is opaque.
+    // Only while nothing but a rectangle clips and no dots count.
+    void MultiplySpanPixels(uint32_t* d, const uint32_t* s, size_t n, bool dim);
     // The colour at the opacities of the coverage bytes, in mode 1; copying,
     // every coverage is stored as the colour's alpha.
     void WriteSpanCoverage(uint32_t* p, const uint8_t* cover, size_t n, uint32_t colour)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "render/CClipRgn.h"
 
@@ -141,19 +142,62 @@ void* CDrawI::OnGradient(MSGP)
     const uint32_t halfHeight = IntDist(r.left, r.top, r.left, r.bottom) / 2;
     const uint32_t halfWidth = IntDist(r.left, r.top, r.right, r.top) / 2;
     const double step = 1.0 / double(int64_t(r.right) - r.left + 1);
+
+    if (m->kind == 5) {
+        // The distance from the middle row is the same along a row, so each
+        // row is one colour and is written as a run.
+        for (int32_t y = top; y <= bottom; ++y) {
+            colour = ramp.At(RadialT(IntDist(left, cy, left, y), halfHeight));
+            WriteRows(y, y, left, right);
+        }
+        return IM_RTN_NOTHING;
+    }
+
+    // The colour of one pixel; kinds 1 and 6 depend on the column alone.
+    const auto colourAt = [&](int32_t x, int32_t y, double t) -> uint32_t {
+        switch (m->kind) {
+        case 1: return ramp.At(t);
+        case 2: return ramp.At(RadialT(IntDist(r.left, r.top, x, y), diagonal));
+        case 3: return ramp.At(RadialT(IntDist(r.right, r.top, x, y), diagonal));
+        case 4: return ramp.At(RadialT(IntDist(cx, cy, x, y), halfDiagonal));
+        default: return ramp.At(RadialT(IntDist(cx, y, x, y), halfWidth));
+        }
+    };
+    const double firstT = double(int64_t(left) - r.left) * step;
+
+    if (WriterIsPlain()) {
+        // Nothing but the image bounds clips and no dots count, so pixels go
+        // straight to the plain writer; a row of colours that depend on the
+        // column alone is worked out once and reused on every row.
+        const size_t width = size_t(int64_t(right) - left + 1);
+        const bool columnsOnly = m->kind == 1 || m->kind == 6;
+        std::vector<uint32_t> rowColours(columnsOnly ? width : 0);
+        bool rowStoresDirectly = true;
+        double t = firstT;
+        for (size_t i = 0; i < rowColours.size(); ++i, t += step) {
+            rowColours[i] = colourAt(int32_t(left + int64_t(i)), top, t);
+            rowStoresDirectly = rowStoresDirectly && StoresDirectly(rowColours[i]);
+        }
+        for (int32_t y = top; y <= bottom; ++y) {
+            uint32_t* p = RowStart(y) + left;
+            if (columnsOnly && rowStoresDirectly) {
+                AssertInImage(p, width);
+                std::memcpy(p, rowColours.data(), width * sizeof(uint32_t));
+                continue;
+            }
+            t = firstT;
+            for (size_t i = 0; i < width; ++i, t += step)
+                WritePlain(p + i, columnsOnly ? rowColours[i] : colourAt(int32_t(left + int64_t(i)), y, t));
+        }
+        return IM_RTN_NOTHING;
+    }
+
     for (int32_t y = top; y <= bottom; ++y) {
         if (!MoveTo(left, y))
             continue;
-        double t = double(int64_t(left) - r.left) * step;
+        double t = firstT;
         for (int32_t x = left; x <= right; ++x, StepRight(), t += step) {
-            switch (m->kind) {
-            case 1: colour = ramp.At(t); break;
-            case 2: colour = ramp.At(RadialT(IntDist(r.left, r.top, x, y), diagonal)); break;
-            case 3: colour = ramp.At(RadialT(IntDist(r.right, r.top, x, y), diagonal)); break;
-            case 4: colour = ramp.At(RadialT(IntDist(cx, cy, x, y), halfDiagonal)); break;
-            case 5: colour = ramp.At(RadialT(IntDist(x, cy, x, y), halfHeight)); break;
-            default: colour = ramp.At(RadialT(IntDist(cx, y, x, y), halfWidth)); break;
-            }
+            colour = colourAt(x, y, t);
             WritePixel();
         }
     }

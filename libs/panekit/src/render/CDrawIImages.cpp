@@ -147,7 +147,8 @@ struct CDrawI::BlitRect {
 struct CDrawI::BlitWriter {
     CDrawI& draw;
     RECT bounds;          // the pixels a write may reach
-    bool direct = false;  // spans are written here, not pixel by pixel through the writer
+    bool direct = false;    // spans are written here, not pixel by pixel through the writer
+    bool multiply = false;  // direct spans multiply alphas (mode 4 with recolouring)
     bool dim = false;
 
     uint32_t* Row(int64_t y) const { return draw.RowStart(y); }
@@ -212,8 +213,14 @@ struct CDrawI::BlitWriter {
 
     // The writer's steps for n pixels side by side, through its per-pixel
     // source entry.
-    void Direct(uint32_t* d, const uint32_t* src, size_t n) { draw.WriteSpanPixels(d, src, n, dim); }
-    void One(uint32_t* d, uint32_t s) { draw.WriteSpanPixels(d, &s, 1, dim); }
+    void Direct(uint32_t* d, const uint32_t* src, size_t n)
+    {
+        if (multiply)
+            draw.MultiplySpanPixels(d, src, n, dim);
+        else
+            draw.WriteSpanPixels(d, src, n, dim);
+    }
+    void One(uint32_t* d, uint32_t s) { Direct(d, &s, 1); }
 };
 
 CDrawI::BlitWriter CDrawI::StartBlit(bool dimmable)
@@ -222,8 +229,9 @@ CDrawI::BlitWriter CDrawI::StartBlit(bool dimmable)
     if (!m_bits.pixels)
         out.bounds = RECT{0, 0, -1, -1};
     RECT clip{};
-    out.direct = m_dashPeriod == 0 && !m_recolor && !m_revealSaved && m_blendMode != kModeAlphaMultiply &&
-                 m_blendMode != kModeRestoreSaved && m_clip->RectOnly(&clip);
+    const bool plainModes = !m_recolor && m_blendMode != kModeAlphaMultiply && m_blendMode != kModeRestoreSaved;
+    out.multiply = m_recolor && m_blendMode == kModeAlphaMultiply;
+    out.direct = m_dashPeriod == 0 && !m_revealSaved && (plainModes || out.multiply) && m_clip->RectOnly(&clip);
     if (out.direct)
         out.bounds = RECT{std::max(out.bounds.left, clip.left), std::max(out.bounds.top, clip.top),
                           std::min(out.bounds.right, clip.right), std::min(out.bounds.bottom, clip.bottom)};

@@ -162,6 +162,22 @@ void CDrawI::WriteSpan(uint32_t* p, size_t n)
     }
 }
 
+void CDrawI::MultiplySpanPixels(uint32_t* d, const uint32_t* s, size_t n, bool dim)
+{
+    AssertInImage(d, n);
+    assert(m_blendMode == 4 && m_recolor && !m_revealSaved);
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t src = dim ? Dim(s[i]) : s[i];
+        // An opaque source keeps the pixel (the rounded division by 255 is
+        // exact on multiples of 255) but for a transparent one, which the
+        // multiplication clears whole.
+        if ((src >> 24) == kOpaque)
+            d[i] = (d[i] >> 24) == 0 ? 0 : d[i];
+        else
+            d[i] = AlphaMultiply(src, d[i]);
+    }
+}
+
 // Whether the writer, for every pixel inside the image, does no more than
 // store or blend the source: no clip beyond the image, no dots, and none of
 // the saved-copy, recolouring or alpha-multiply work. Primitives then hand

@@ -314,6 +314,38 @@ TEST_F(FillTest, GradientEdgeKindsAndRectangles)
     EXPECT_EQ(Px(0, 0), 0xFF000000u | Div255(0x80 * 255) << 16 | Div255(0x7F * 255));
 }
 
+// With nothing but the image bounds clipping, gradients write their pixels
+// straight; an exclusion anywhere sends every pixel through the writer. Both
+// roads must leave the same pixels, opaque or blended, stored or copied.
+TEST_F(FillTest, GradientsWriteTheSamePixelsStraightAndThroughTheWriter)
+{
+    Use(12, 9);
+    const RECT far{1000, 1000, 1001, 1001};
+    const RECT r{-2, 1, 10, 12};
+    const struct Colours {
+        uint32_t c1, c2;
+    } colours[] = {{0xFF000010, 0xFFF0E0D0}, {0x80FF0000, 0x2000FF80}, {0xFF102030, 0x00FFFFFF}};
+    for (int32_t kind = 0; kind <= 6; ++kind)
+        for (const Colours& c : colours)
+            for (int copy = 0; copy <= 1; ++copy) {
+                std::vector<uint32_t> results[2];
+                for (int viaWriter = 0; viaWriter <= 1; ++viaWriter) {
+                    Clear(0x80336699);
+                    m_draw->DrawClipReset(m_w, m_h);
+                    if (viaWriter)
+                        m_draw->DrawClipExcludeRect(far);
+                    m_draw->DrawSetBlending(!copy);
+                    Gradient(kind, c.c1, c.c2, r);
+                    for (int32_t y = 0; y < m_h; ++y)
+                        for (int32_t x = 0; x < m_w; ++x)
+                            results[viaWriter].push_back(Px(x, y));
+                }
+                m_draw->DrawSetBlending(true);
+                ASSERT_EQ(results[0], results[1]) << "kind " << kind << " colours " << c.c1 << " copy " << copy;
+                ASSERT_LT(Painted(0x80336699), m_w * m_h) << kind;
+            }
+}
+
 // ---------------------------------------------------------------------------
 // Polygons
 

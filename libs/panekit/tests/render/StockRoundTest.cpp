@@ -131,6 +131,38 @@ TEST_F(StockRoundTest, MaskMultipliesTheAlphaUnderTheRectangle)
     EXPECT_EQ(Px(2, 2), 0xFF010203u);
 }
 
+// Under a plain rectangle clip the mask is multiplied a span at a time;
+// with an exclusion anywhere every pixel goes through the writer. Both must
+// leave the same pixels: opaque, translucent and clear image pixels over
+// opaque, translucent and clear (but coloured) pixels, stretched, dimmed or
+// not.
+TEST_F(StockRoundTest, MaskWritesTheSamePixelsSpanBySpanAndPixelByPixel)
+{
+    UseImage(Pixels(3, 2, {0xFFFFFFFF, 0x80FFFFFF, 0x00FFFFFF, 0x01FFFFFF, 0xFFFFFFFF, 0xFE000000}).Detach());
+    const RECT far{1000, 1000, 1001, 1001};
+    const RECT r{-1, 1, 6, 6};
+    for (int dim = 0; dim <= 1; ++dim) {
+        std::vector<uint32_t> results[2], before;
+        for (int viaWriter = 0; viaWriter <= 1; ++viaWriter) {
+            IMGBITS* b = m_image->ImgGetBits();
+            const uint32_t below[] = {0xFF4080C0u, 0x80336699u, 0x00123456u, 0x01FFFFFFu,
+                                      0xFE010203u, 0x7F000000u, 0xFFFFFFFFu};
+            for (uint32_t* p = b->pixels; p != b->end; ++p)
+                *p = below[size_t(p - b->pixels) % std::size(below)];
+            m_draw->DrawClipReset(int32_t(W()), int32_t(H()));
+            if (viaWriter)
+                m_draw->DrawClipExcludeRect(far);
+            GPObj<IPaletteMgr>(hPaletteMgr)->Msg(dim ? MSG_PalDimOn : MSG_PalDimOff, nullptr);
+            before = Snapshot();
+            m_draw->DrawStockRoundMask(r, 7, 1);
+            results[viaWriter] = Snapshot();
+        }
+        GPObj<IPaletteMgr>(hPaletteMgr)->Msg(MSG_PalDimOff, nullptr);
+        ASSERT_EQ(results[0], results[1]) << "dim " << dim;
+        EXPECT_NE(results[0], before) << "dim " << dim;
+    }
+}
+
 TEST_F(StockRoundTest, RestoreBringsBackTheSavedCopyOutsideTheOpaqueParts)
 {
     UseImage(Pixels(2, 2, {0x00FFFFFF, 0xFFFFFFFF, 0x80FFFFFF, 0xFFFFFFFF}).Detach());
