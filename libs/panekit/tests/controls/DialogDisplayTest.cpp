@@ -9,20 +9,13 @@
 #include <basekit.h>
 #include <panekit.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "../window/WinFixture.h"
-#include "basekit/queue/IMsgQueue.h"
 
 namespace {
-
-constexpr auto kPatience = std::chrono::seconds(5);
 
 class Owner : public IMObject {
 public:
@@ -40,59 +33,22 @@ public:
     std::vector<uint32_t> results;
 };
 
-extern "C" char** environ;
-
-// Runs a program with its arguments and waits for it; false when it could
-// not be started or failed.
-bool RunTool(std::vector<std::string> args)
-{
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return false;
-    int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 } // namespace
 
 class DialogDisplay : public WinFixture {
 protected:
-    // Runs the loop until the condition holds or patience runs out.
-    template <class Cond>
-    bool RunUntil(Cond cond)
-    {
-        const auto end = std::chrono::steady_clock::now() + kPatience;
-        while (std::chrono::steady_clock::now() < end) {
-            hk::DisplayIdle();
-            Pump();
-            GPObj<IMsgQueue>(hMsgQueue)->MQDispatch();
-            if (cond())
-                return true;
-            usleep(10000);
-        }
-        return false;
-    }
-    void Settle()
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
-        RunUntil([&] { return std::chrono::steady_clock::now() >= end; });
-    }
     // Clicks the middle of the control with the real pointer.
     bool ClickOn(IMObject* control)
     {
         RECT s{};
         control->Msg(MSG_CtlSRect, &s);
         const int32_t x = (s.left + s.right) / 2, y = (s.top + s.bottom) / 2;
-        return RunTool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"});
+        return RunXClient({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"});
     }
     void Shot(const char* name)
     {
         if (const char* dir = std::getenv("KV_DIALOG_SHOTS"))
-            RunTool({"import", "-window", "root", std::string(dir) + "/" + name});
+            RunXClient({"import", "-window", "root", std::string(dir) + "/" + name});
     }
 };
 

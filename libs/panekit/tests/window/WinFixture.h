@@ -7,8 +7,14 @@
 
 #include <basekit.h>
 
+#include <chrono>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
+#include "basekit/queue/IMsgQueue.h"
 #include "hostkit/Display.h"
 #include "panekit/controls/CControl.h"
 #include "panekit/window/IWinMgr.h"
@@ -64,6 +70,24 @@ private:
     uint32_t m_answered;
     void* m_answer;
 };
+
+extern "C" char** environ;
+
+// Runs a program with its arguments (another X client such as xdotool, or
+// import for a picture of the screen) and waits for it; false when it could
+// not be started or failed.
+inline bool RunXClient(std::vector<std::string> args)
+{
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 class WinFixture : public ::testing::Test {
 protected:
@@ -124,6 +148,28 @@ protected:
         hk::HostMsg m{};
         while (hk::DisplayWait(&m, 0) == 1)
             RunWinLib(&m);
+    }
+    // Runs the loop as a program does (display, then queued messages) until
+    // the condition holds or five seconds pass.
+    template <class Cond>
+    bool RunUntil(Cond cond)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < end) {
+            hk::DisplayIdle();
+            Pump();
+            GPObj<IMsgQueue>(hMsgQueue)->MQDispatch();
+            if (cond())
+                return true;
+            usleep(10000);
+        }
+        return false;
+    }
+    // Runs the loop for a while, for what a real display does in its time.
+    void Settle()
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+        RunUntil([&] { return std::chrono::steady_clock::now() >= end; });
     }
     void Mouse(uint32_t message, uint64_t buttons, int32_t x, int32_t y)
     {
