@@ -1,7 +1,6 @@
-// Opening a drop-down menu: from the request the menu bar makes on a press
-// on its first entry (MakePopupMenuD) to the menu presented on the screen:
-// the popup window made, the 17 rows of a File menu measured, drawn through
-// the style and presented. Against a plain loop that fills the same
+// Opening a drop-down menu: from a press on the menu bar's first entry to
+// the menu presented on the screen: the popup window made, the 17 rows of a
+// File menu measured, drawn through the style and presented. Against a plain loop that fills the same
 // rectangle of an open window, draws the same labels and accelerator texts
 // with the renderer and presents it. Goal: at most 2 times the baseline's
 // time.
@@ -19,6 +18,7 @@
 #include "panekit/menu/IMenuMgr.h"
 #include "panekit/menu/IPopupMenu.h"
 #include "panekit/render/IDraw.h"
+#include "panekit/window/IWinMgr.h"
 #include "panekit/window/IWindow.h"
 #include "panekit/window/WinApp.h"
 
@@ -40,11 +40,18 @@ const Row kRows[] = {
     {u"Exit", nullptr},
 };
 
-// The menu manager's answer for the one set.
+// The menu manager's answer for the one set: the bar's File entry, then
+// the File menu.
 class MenuSet : public IMenuMgr {
 public:
     MenuSet()
     {
+        MENUITEM file{};
+        file.menu = 1;
+        file.item = -int32_t(kFileMenu);
+        file.label = const_cast<char16_t*>(u"File");
+        file.command = const_cast<char16_t*>(u"");
+        records.push_back(file);
         for (const Row& r : kRows) {
             MENUITEM e{};
             e.menu = int32_t(kFileMenu);
@@ -63,7 +70,8 @@ public:
     std::vector<MENUITEM> records;
 };
 
-// A document window with a control that opens the menu, as the bar does.
+// A document window with a menu bar over the set, and a control that
+// stands where the drop-down opens, for the plain loop.
 struct Desk {
     Desk()
     {
@@ -83,10 +91,33 @@ struct Desk {
         bar = new CControl(window, 0);
         const CTRLLOC top{CTRLLOC_TOP, 0, 0, 0, 0, 0};
         bar->Msg(MSG_CtlSetLoc, const_cast<CTRLLOC*>(&top));
+        menuBar = MakeMenuBar(window, 7, kSet);
         window->WinRebuild();
+        ok = menuBar != nullptr;
+        if (ok)
+            menuBar->CtlDraw();
+    }
+    // A left press on the bar's first entry, as the window hands it on.
+    void PressFirstEntry()
+    {
+        const RECT r = *menuBar->CtlGetRect();
+        MOUSEPKT p{};
+        p.code = MC_LDOWN;
+        p.x = r.left + 3;
+        p.y = (r.top + r.bottom) / 2;
+        p.control = menuBar;
+        p.window = window;
+        tagPOINT pt{p.x, p.y};
+        MSGS_WinMgrMapPoint m{menuBar, &pt};
+        pgp[hWinMgr]->Msg(MSG_WinMgrClientToScreen, &m);
+        p.sx = pt.x;
+        p.sy = pt.y;
+        menuBar->Msg(MSG_CtlMouse, &p);
     }
     ~Desk()
     {
+        if (menuBar)
+            menuBar->Release();
         if (pgp[hWinMgr])
             EndWinLib();
         InitGPPtrs();
@@ -94,6 +125,7 @@ struct Desk {
     bool ok = false;
     IWindow* window = nullptr;
     CControl* bar = nullptr;
+    IControl* menuBar = nullptr;
 };
 
 void BM_MenuOpenDropDown(benchmark::State& state)
@@ -104,13 +136,13 @@ void BM_MenuOpenDropDown(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        IControl* menu = MakePopupMenuD(desk.bar, 10, 30, kSet, kFileMenu, 0);
-        benchmark::DoNotOptimize(menu);
+        desk.PressFirstEntry();
         state.PauseTiming();
-        if (menu) {
-            menu->Msg(MSG_CtlMenuClose, nullptr);
-            menu->Release();
+        if (!pgp[hWinSys111]) {
+            state.SkipWithError("the press opened no menu");
+            break;
         }
+        desk.menuBar->Msg(MSG_WinMgrCloseDropDowns, nullptr);
         state.ResumeTiming();
     }
 }
