@@ -1,13 +1,17 @@
-// A drop-down menu on a real X server: opened below a menu entry it is
-// mapped at that entry's place on the screen, and Esc unmaps it.
-
-#include "PopupFixture.h"
-// Xlib's macros (None, Status, ...) come after the test framework.
-#include <X11/Xlib.h>
+// Drop-down menus on a real X server: opened below a menu entry one is
+// mapped at that entry's place on the screen, and Esc unmaps it; the menu
+// bar used as a user does, through the real pointer and keyboard (another X
+// client, xdotool). With KV_MENU_SHOTS naming a folder, a picture of the
+// screen (import -window root) with the bar's menu open is left there.
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
+
+#include "PopupFixture.h"
+#include "../window/OnXServer.h"
 
 namespace {
 
@@ -70,22 +74,26 @@ public:
 
 } // namespace
 
-class PopupDisplay : public PopupFixture {
+class PopupDisplay : public OnXServer<PopupFixture> {
 protected:
-    void SetUp() override
+    // Whether an override-redirect window is viewable at the screen point.
+    bool PopupShownAt(const tagPOINT& p)
     {
-        PopupFixture::SetUp();
-        x = XOpenDisplay(nullptr);
-        if (!x)
-            GTEST_SKIP() << "no X display";
+        XSync(x, False);
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int n = 0;
+        if (!XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &n))
+            return false;
+        bool found = false;
+        for (unsigned int i = 0; i < n && !found; ++i) {
+            XWindowAttributes a{};
+            found = XGetWindowAttributes(x, children[i], &a) && a.map_state == IsViewable && a.override_redirect &&
+                    a.x == p.x && a.y == p.y;
+        }
+        if (children)
+            XFree(children);
+        return found;
     }
-    void TearDown() override
-    {
-        if (x)
-            XCloseDisplay(x);
-        PopupFixture::TearDown();
-    }
-    Display* x = nullptr;
 };
 
 TEST_F(PopupDisplay, ADropDownIsMappedAtItsEntrysScreenPlaceAndEscUnmapsIt)
@@ -111,4 +119,39 @@ TEST_F(PopupDisplay, ADropDownIsMappedAtItsEntrysScreenPlaceAndEscUnmapsIt)
     EXPECT_FALSE(IsOpen(menu));
     EXPECT_TRUE(WaitViewable(x, "kv-dropdown", false, nullptr));
     menu->Release();
+}
+
+TEST_F(PopupDisplay, TheRealPointerOpensTheFirstMenuUnderItsEntryAndEscClosesItDisplay)
+{
+    Entry(1, -1, 1, u"Main");
+    Entry(1, -2, 0, u"File");
+    Entry(1, -3, 0, u"Edit");
+    Entry(2, 1, 0, u"Open", u"^O", u"|OPEN;");
+    Entry(2, 1, 0, u"Save", u"^S", u"|SAVE;");
+    Entry(3, 1, 0, u"Undo", u"^Z", u"UNDO;");
+    EndSet();
+    IControl* bar = MakeMenuBar(m_win, 7, 5);
+    ASSERT_NE(bar, nullptr);
+    m_win->WinRebuild();
+    Settle();
+
+    // The first entry starts at the bar's left end; its menu opens there,
+    // under the bar.
+    const RECT r = *bar->CtlGetRect();
+    tagPOINT press{r.left + 6, (r.top + r.bottom) / 2};
+    tagPOINT under{r.left + 2, r.bottom};
+    for (tagPOINT* p : {&press, &under}) {
+        MSGS_WinMgrMapPoint m{bar, p};
+        pgp[hWinMgr]->Msg(MSG_WinMgrClientToScreen, &m);
+    }
+    ASSERT_TRUE(RunXClient({"xdotool", "mousemove", std::to_string(press.x), std::to_string(press.y), "click", "1"}))
+        << "xdotool is missing or failed: scripts/deps.sh installs it";
+    EXPECT_TRUE(RunUntil([&] { return pgp[hWinSys111] != nullptr && PopupShownAt(under); }));
+    if (const char* dir = std::getenv("KV_MENU_SHOTS"))
+        RunXClient({"import", "-window", "root", std::string(dir) + "/menu-open.png"});
+
+    ASSERT_TRUE(RunXClient({"xdotool", "key", "Escape"}));
+    EXPECT_TRUE(RunUntil([&] { return pgp[hWinSys111] == nullptr && !PopupShownAt(under); }));
+    bar->Msg(MSG_WinMgrCloseDropDowns, nullptr);
+    bar->Release();
 }

@@ -3,8 +3,7 @@
 
 #include "WinFixture.h"
 #include <SDL.h>
-// Xlib's macros (None, Status, ...) come after the test framework.
-#include <X11/Xlib.h>
+#include "OnXServer.h"
 
 #include <chrono>
 #include <cstring>
@@ -63,27 +62,13 @@ bool StacksAs(Display* d, std::initializer_list<const char*> bottomUp)
 
 } // namespace
 
-class WinMgrDisplay : public WinFixture {
+class WinMgrDisplay : public OnXServer<WinFixture> {
 protected:
-    void SetUp() override
-    {
-        WinFixture::SetUp();
-        x = XOpenDisplay(nullptr);
-        if (!x)
-            GTEST_SKIP() << "no X display";
-    }
-    void TearDown() override
-    {
-        if (x)
-            XCloseDisplay(x);
-        WinFixture::TearDown();
-    }
     void Raise(IWindow* w)
     {
         MSGS_WinMgrRaise r{w, 13};
         pgp[hWinMgr]->Msg(MSG_WinMgrRaiseWindow, &r);
     }
-    Display* x = nullptr;
 };
 
 TEST_F(WinMgrDisplay, APopupStaysAboveADialogAboveADocumentWindowDisplay)
