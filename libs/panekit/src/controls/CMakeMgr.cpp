@@ -41,6 +41,10 @@ const Keyword kKeywords[] = {
     {CTLTYPE_BUTTON, u"BUTTON", Maker(MakeButtonCtl)},
     {CTLTYPE_EDIT, u"EDIT", Maker(MakeEditCtl)},
     {CTLTYPE_SCROLLBAR, u"SCROLLBAR", Maker(MakeScrollBar)},
+    {CTLTYPE_TREELIST2, u"TREELIST2", Maker(MakeTreeList2)},
+    {CTLTYPE_LISTBOX, u"LISTBOX", Maker(MakeListCtl)},
+    {CTLTYPE_COMBOBOX, u"COMBOBOX", Maker(MakeComboCtl)},
+    {CTLTYPE_TREELIST, u"TREELIST", Maker(MakeTreeList)},
 };
 
 bool IsEnd(const std::u16string& word)

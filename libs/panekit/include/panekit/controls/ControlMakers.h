@@ -27,3 +27,7 @@ PANEKIT_API IMObject* MakePushButton(const char16_t** cursor, IMObject** parentT
 PANEKIT_API IMObject* MakeRadioButton(const char16_t** cursor, IMObject** parentTop);
 PANEKIT_API IMObject* MakeEditCtl(const char16_t** cursor, IMObject** parentTop);
 PANEKIT_API IMObject* MakeScrollBar(const char16_t** cursor, IMObject** parentTop);
+PANEKIT_API IMObject* MakeTreeList(const char16_t** cursor, IMObject** parentTop);
+PANEKIT_API IMObject* MakeTreeList2(const char16_t** cursor, IMObject** parentTop);
+PANEKIT_API IMObject* MakeComboCtl(const char16_t** cursor, IMObject** parentTop);
+PANEKIT_API IMObject* MakeListCtl(const char16_t** cursor, IMObject** parentTop);
