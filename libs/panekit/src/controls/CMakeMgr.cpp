@@ -41,6 +41,9 @@ const Keyword kKeywords[] = {
     {CTLTYPE_BUTTON, u"BUTTON", Maker(MakeButtonCtl)},
     {CTLTYPE_EDIT, u"EDIT", Maker(MakeEditCtl)},
     {CTLTYPE_SCROLLBAR, u"SCROLLBAR", Maker(MakeScrollBar)},
+    {CTLTYPE_DIRPATH, u"DIRPATH", Maker(MakeDirPathCtl)},
+    {CTLTYPE_DIRLIST, u"DIRLIST", Maker(MakeDirListCtl)},
+    {CTLTYPE_DIVIDERBAR, u"DIVIDERBAR", Maker(MakeDividerBar)},
 };
 
 bool IsEnd(const std::u16string& word)
