@@ -24,6 +24,7 @@
 #include "panekit/typeface/IFontTypeMgr2.h"
 #include "panekit/typeface/IFontMgr2.h"
 #include "panekit/controls/ITxIndex.h"
+#include "panekit/controls/ITxBfr.h"
 #include "panekit/text/IFont2.h"
 #include "panekit/style/IUIStyleMgr.h"
 #include "panekit/controls/IMakeMgr.h"
