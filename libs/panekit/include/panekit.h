@@ -36,6 +36,7 @@
 #include "panekit/controls/IEditCtl.h"
 #include "panekit/controls/IScrollBarCtl.h"
 #include "panekit/controls/IMLTextCtl.h"
+#include "panekit/controls/ICodeEdit.h"
 #include "panekit/dialogs/StdBoxes.h"
 #include "panekit/dialogs/FindDlgs.h"
 #include "panekit/controls/IContainer.h"

@@ -41,6 +41,8 @@ const Keyword kKeywords[] = {
     {CTLTYPE_BUTTON, u"BUTTON", Maker(MakeButtonCtl)},
     {CTLTYPE_EDIT, u"EDIT", Maker(MakeEditCtl)},
     {CTLTYPE_SCROLLBAR, u"SCROLLBAR", Maker(MakeScrollBar)},
+    {CTLTYPE_RTEDIT, u"RTEDIT", Maker(MakeRTEdit)},
+    {CTLTYPE_CODEEDIT, u"CODEEDIT", Maker(MakeCodeEdit)},
 };
 
 bool IsEnd(const std::u16string& word)
