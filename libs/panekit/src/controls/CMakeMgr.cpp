@@ -48,6 +48,8 @@ const Keyword kKeywords[] = {
     {CTLTYPE_DIRPATH, u"DIRPATH", Maker(MakeDirPathCtl)},
     {CTLTYPE_DIRLIST, u"DIRLIST", Maker(MakeDirListCtl)},
     {CTLTYPE_DIVIDERBAR, u"DIVIDERBAR", Maker(MakeDividerBar)},
+    {CTLTYPE_RTEDIT, u"RTEDIT", Maker(MakeRTEdit)},
+    {CTLTYPE_CODEEDIT, u"CODEEDIT", Maker(MakeCodeEdit)},
 };
 
 bool IsEnd(const std::u16string& word)

@@ -12,12 +12,14 @@ struct FontAlias {
 // Requested name -> the file that serves it. LiberationSans is
 // metric-compatible with the first; the DejaVu faces cover the widest range
 // of characters of the installed families, which is what a font asked for as
-// "unicode.ttf" is meant to do.
+// "unicode.ttf" is meant to do; the code editor's monospaced face is the
+// DejaVu one.
 constexpr FontAlias kFontAliases[] = {
     {u"arial.ttf", u"LiberationSans-Regular.ttf"},
     {u"verdana.ttf", u"DejaVuSans.ttf"},
     {u"trebuc.ttf", u"LiberationSans-Regular.ttf"},
     {u"unicode.ttf", u"DejaVuSans.ttf"},
+    {u"monos.ttf", u"DejaVuSansMono.ttf"},
 };
 
 char16_t FoldAsciiLower(char16_t c)

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr uint32_t MSG_MLTextGetText = 18690;
-
 // An asker that keeps every ask result and posted answer.
 class Asker : public IMObject {
 public:

@@ -34,3 +34,5 @@ PANEKIT_API IMObject* MakeListCtl(const char16_t** cursor, IMObject** parentTop)
 PANEKIT_API IMObject* MakeDirPathCtl(const char16_t** cursor, IMObject** parentTop);
 PANEKIT_API IMObject* MakeDirListCtl(const char16_t** cursor, IMObject** parentTop);
 PANEKIT_API IMObject* MakeDividerBar(const char16_t** cursor, IMObject** parentTop);
+PANEKIT_API IMObject* MakeRTEdit(const char16_t** cursor, IMObject** parentTop);
+PANEKIT_API IMObject* MakeCodeEdit(const char16_t** cursor, IMObject** parentTop);

@@ -1,7 +1,10 @@
 #pragma once
 // The character-box index of drawn text: text layout writes the box of every
 // laid-out character into it so that drawn text can be hit-tested and
-// selected. The index itself belongs to the controls.
+// selected. The index itself belongs to the controls: it answers which
+// character lies under a point and moves a caret or extends a selection by
+// mouse and keys through laid-out, possibly bidirectional, text. The
+// selection lives in a TXSELSPEC that belongs to the caller.
 
 #include <cstdint>
 
@@ -12,6 +15,8 @@
 enum : uint32_t {
     MSG_TxIdxClear = 28250,     // number of characters to come: 0
     MSG_TxIdxAddChar = 28251,   // MSGS_TxIdxAddChar*: 0
+    MSG_TxIdxMouse = 28252,     // MSGS_TxIdxMouse*: 0
+    MSG_TxIdxKey = 28253,       // key code: 1 when the key was used
     MSG_TxIdxData = 28254,      // the entries (TXIDXENTRY*)
 };
 
@@ -37,6 +42,18 @@ struct MSGS_TxIdxAddChar {
     uint16_t ch;
 };
 
+struct MSGS_TxIdxMouse {
+    int32_t code;        // MOUSECODE
+    int32_t x, y;
+};
+
+// The caller's selection: character indices, start <= end, start = end a caret.
+struct TXSELSPEC {
+    int32_t start;
+    int32_t end;
+    int32_t anchor;
+};
+
 class PANEKIT_API ITxIndex : public IMObject {
 public:
     void TxIdxClear(uint32_t count) { Msg(MSG_TxIdxClear, MsgParm(count)); }
@@ -45,5 +62,16 @@ public:
         MSGS_TxIdxAddChar m{box, index, flags, ch};
         Msg(MSG_TxIdxAddChar, &m);
     }
+    void TxIdxMouse(int32_t code, int32_t x, int32_t y)
+    {
+        MSGS_TxIdxMouse m{code, x, y};
+        Msg(MSG_TxIdxMouse, &m);
+    }
+    bool TxIdxKey(uint32_t key) { return MsgBool(Msg(MSG_TxIdxKey, MsgParm(key))); }
     TXIDXENTRY* TxIdxData() { return static_cast<TXIDXENTRY*>(Msg(MSG_TxIdxData, nullptr)); }
 };
+
+// A new empty index on the caller's selection, which is zeroed, with one
+// reference; null for a null spec or when memory runs out. The spec must
+// outlive the index.
+PANEKIT_API ITxIndex* MakeTxIndex(TXSELSPEC* spec);
