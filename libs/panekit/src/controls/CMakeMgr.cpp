@@ -41,6 +41,9 @@ const Keyword kKeywords[] = {
     {CTLTYPE_BUTTON, u"BUTTON", Maker(MakeButtonCtl)},
     {CTLTYPE_EDIT, u"EDIT", Maker(MakeEditCtl)},
     {CTLTYPE_SCROLLBAR, u"SCROLLBAR", Maker(MakeScrollBar)},
+    {CTLTYPE_SLIDER, u"SLIDER", Maker(MakeSlider)},
+    {CTLTYPE_SLIDER, u"SLIDER2", Maker(MakeSlider2)},
+    {CTLTYPE_COLORPICK, u"COLORPICK", Maker(MakeColorCtl)},
 };
 
 bool IsEnd(const std::u16string& word)
