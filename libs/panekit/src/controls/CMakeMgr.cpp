@@ -50,6 +50,9 @@ const Keyword kKeywords[] = {
     {CTLTYPE_DIVIDERBAR, u"DIVIDERBAR", Maker(MakeDividerBar)},
     {CTLTYPE_RTEDIT, u"RTEDIT", Maker(MakeRTEdit)},
     {CTLTYPE_CODEEDIT, u"CODEEDIT", Maker(MakeCodeEdit)},
+    {CTLTYPE_SLIDER, u"SLIDER", Maker(MakeSlider)},
+    {CTLTYPE_SLIDER, u"SLIDER2", Maker(MakeSlider2)},
+    {CTLTYPE_COLORPICK, u"COLORPICK", Maker(MakeColorCtl)},
 };
 
 bool IsEnd(const std::u16string& word)
