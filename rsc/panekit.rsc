@@ -80,6 +80,22 @@ IMAGE 1505 "DarkRbYes.png"
 
 // Layouts of the standard boxes: each opens its dialog on the first line
 // and makes the dialog's controls between the braces.
+// The file dialog: the folder path line, the folder list, the name field,
+// the file-type list and the two buttons.
+MLTEXT 103
+DIALOG2,1200,550,376,"Select File",NONMODAL
+{
+DIRPATH,1230,PARENT,10,35,-10,24,0
+DIRLIST,1240,PARENT,10,70,-10,-76,0
+LABEL2,-1,PARENT,10,-66,60,24,0,"File name:",NONE
+EDIT,1210,PARENT,90,-66,-110,24,0,"test.txt"
+LABEL2,-1,PARENT,10,-34,60,24,0,"FileType:",NONE
+COMBOBOX,1220,PARENT,90,-34,-110,24,0,220
+PUSHBUTTON,1298,PARENT,-100,-66,-10,24,0,"Do This",NONE
+PUSHBUTTON,1299,PARENT,-100,-34,-10,24,0,"Cancel",NONE
+}
+END
+*
 MLTEXT 119
 DIALOG2,900,500,200,"Verify Operation",MODAL
 {

@@ -42,6 +42,7 @@
 #include "panekit/controls/IListCtl.h"
 #include "panekit/controls/IPSheetCtl.h"
 #include "panekit/dialogs/StdBoxes.h"
+#include "panekit/dialogs/FileDialogs.h"
 #include "panekit/controls/IContainer.h"
 #include "panekit/controls/IControl.h"
 #include "panekit/controls/CControl.h"
