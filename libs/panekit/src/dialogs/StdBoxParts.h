@@ -10,6 +10,7 @@
 
 // Layout text ids of the framework resource script.
 enum : uint32_t {
+    kLayoutFile = 103,
     kLayoutVerify = 119,
     kLayoutAlertImage = 120,
     kLayoutAlert = 121,

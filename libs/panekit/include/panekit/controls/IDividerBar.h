@@ -8,14 +8,12 @@
 #include <basekit.h>
 
 #include "panekit/controls/CControl.h"
+#include "panekit/controls/IPSheetCtl.h"   // DBOTYPE_PSPAGE, the kind the bar answers
 #include "panekit/core/Export.h"
 
 enum : uint32_t {
     MSG_CtlDividerDrag = 16730,     // MSGS_CtlDividerDrag*, to the notify target: nonzero accepts
 };
-
-// The divider bar answers the property-sheet page kind.
-constexpr uint32_t DBOTYPE_PSPAGE = 0x30024;
 
 // One drag step: dx for a vertical bar (taller than wide), dy for a
 // horizontal one, the other 0.
