@@ -41,6 +41,8 @@ const Keyword kKeywords[] = {
     {CTLTYPE_BUTTON, u"BUTTON", Maker(MakeButtonCtl)},
     {CTLTYPE_EDIT, u"EDIT", Maker(MakeEditCtl)},
     {CTLTYPE_SCROLLBAR, u"SCROLLBAR", Maker(MakeScrollBar)},
+    {CTLTYPE_MLTEXT, u"MLTEXT", Maker(MakeMLText)},
+    {CTLTYPE_MLEDIT, u"MLEDIT", Maker(MakeMLEdit)},
 };
 
 bool IsEnd(const std::u16string& word)

@@ -1,6 +1,7 @@
 #include "dialogs/CDlgStatus.h"
 
 #include "dialogs/StdBoxParts.h"
+#include "panekit/controls/IMLTextCtl.h"
 #include "panekit/window/IWinMgr.h"
 
 namespace {
@@ -8,7 +9,6 @@ namespace {
 constexpr uint32_t kTextCtl = 500;
 constexpr uint32_t kRingMask = CDlgStatus::kLines - 1;
 constexpr char16_t kDefaultTitle[] = u"Status:";
-constexpr uint32_t MSG_MLTextGetText = 18690;
 
 } // namespace
 

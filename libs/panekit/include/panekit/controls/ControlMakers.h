@@ -27,3 +27,5 @@ PANEKIT_API IMObject* MakePushButton(const char16_t** cursor, IMObject** parentT
 PANEKIT_API IMObject* MakeRadioButton(const char16_t** cursor, IMObject** parentTop);
 PANEKIT_API IMObject* MakeEditCtl(const char16_t** cursor, IMObject** parentTop);
 PANEKIT_API IMObject* MakeScrollBar(const char16_t** cursor, IMObject** parentTop);
+PANEKIT_API IMObject* MakeMLText(const char16_t** cursor, IMObject** parentTop);
+PANEKIT_API IMObject* MakeMLEdit(const char16_t** cursor, IMObject** parentTop);
