@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "controls/MakerFields.h"
 #include "panekit/controls/ControlMakers.h"
 #include "panekit/controls/IEditCtl.h"
 
@@ -21,14 +20,7 @@ IMLTextCtl* MakeMLEdit(IMObject* parent, uint32_t id, const CTRLLOC* loc, IStr* 
 
 IMObject* MakeMLEdit(const char16_t** cursor, IMObject** parentTop)
 {
-    IMObject* parent = TopParent(parentTop);
-    const char16_t* c = cursor ? *cursor : nullptr;
-    uint32_t id = 0;
-    CTRLLOC loc{};
-    if (!parent || !TplIdLoc(&c, &id, &loc))
-        return nullptr;
-    *cursor = c;
-    return MakeMLEdit(parent, id, &loc, nullptr);
+    return MakeMLKeyword(cursor, parentTop, MakeMLEdit);
 }
 
 CMLEdit::CMLEdit(IMObject* parent, uint32_t id, const CTRLLOC& loc, IStr* text) : CMLText(parent, id, loc, text) {}

@@ -67,7 +67,7 @@ IMLTextCtl* MakeMLText(IMObject* parent, uint32_t id, const CTRLLOC* loc, IStr* 
     return new CMLText(parent, id, *loc, text);
 }
 
-IMObject* MakeMLText(const char16_t** cursor, IMObject** parentTop)
+IMObject* MakeMLKeyword(const char16_t** cursor, IMObject** parentTop, MLTextMakeFn make)
 {
     IMObject* parent = TopParent(parentTop);
     const char16_t* c = cursor ? *cursor : nullptr;
@@ -76,7 +76,12 @@ IMObject* MakeMLText(const char16_t** cursor, IMObject** parentTop)
     if (!parent || !TplIdLoc(&c, &id, &loc))
         return nullptr;
     *cursor = c;
-    return MakeMLText(parent, id, &loc, nullptr);
+    return make(parent, id, &loc, nullptr);
+}
+
+IMObject* MakeMLText(const char16_t** cursor, IMObject** parentTop)
+{
+    return MakeMLKeyword(cursor, parentTop, MakeMLText);
 }
 
 CMLText::CMLText(IMObject* parent, uint32_t id, const CTRLLOC& loc, IStr* text) : IMLTextCtl(parent, id)

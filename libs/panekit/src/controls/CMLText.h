@@ -19,6 +19,12 @@
 class IDraw;
 class IScrollBarCtl;
 
+using MLTextMakeFn = IMLTextCtl* (*)(IMObject* parent, uint32_t id, const CTRLLOC* loc, IStr* text);
+
+// The keyword maker of both controls: "id, location"; the control owns an
+// empty text.
+IMObject* MakeMLKeyword(const char16_t** cursor, IMObject** parentTop, MLTextMakeFn make);
+
 class CMLText : public IMLTextCtl {
 public:
     CMLText(IMObject* parent, uint32_t id, const CTRLLOC& loc, IStr* text);
