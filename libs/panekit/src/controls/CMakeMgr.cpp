@@ -53,6 +53,8 @@ const Keyword kKeywords[] = {
     {CTLTYPE_SLIDER, u"SLIDER", Maker(MakeSlider)},
     {CTLTYPE_SLIDER, u"SLIDER2", Maker(MakeSlider2)},
     {CTLTYPE_COLORPICK, u"COLORPICK", Maker(MakeColorCtl)},
+    {CTLTYPE_MLTEXT, u"MLTEXT", Maker(MakeMLText)},
+    {CTLTYPE_MLEDIT, u"MLEDIT", Maker(MakeMLEdit)},
 };
 
 bool IsEnd(const std::u16string& word)

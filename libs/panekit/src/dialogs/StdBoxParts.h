@@ -16,6 +16,8 @@ enum : uint32_t {
     kLayoutAlert = 121,
     kLayoutAsk = 133,
     kLayoutStatus = 136,
+    kLayoutFind = 137,
+    kLayoutReplace = 138,
 };
 
 // The object of the dialog's sub-tree with that object id, or null.

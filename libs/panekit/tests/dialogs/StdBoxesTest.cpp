@@ -256,7 +256,10 @@ TEST_F(StdBoxes, TheStatusBoxShowsTheLastSixteenLinesAndTellsItsClose)
 
 TEST_F(StdBoxes, AMissingLayoutMakesNoBox)
 {
-    // Without a multi-line text keyword the status layout makes no dialog.
+    // A multi-line text keyword that makes nothing leaves the status layout
+    // without its dialog.
+    GPObj<IMakeMgr>(hMakeMgr)->MakeMgrAddKeyword(CTLTYPE_MLTEXT, u"MLTEXT",
+                                                 [](const char16_t**, IMObject**) -> IMObject* { return nullptr; });
     EXPECT_EQ(MakeDlgStatus(&asker, u"Status"), nullptr);
     EXPECT_EQ(asker.closed, 0);
     // Nothing was left on the modal stack to take Esc.

@@ -39,3 +39,5 @@ PANEKIT_API IMObject* MakeCodeEdit(const char16_t** cursor, IMObject** parentTop
 PANEKIT_API IMObject* MakeSlider(const char16_t** cursor, IMObject** parentTop);
 PANEKIT_API IMObject* MakeSlider2(const char16_t** cursor, IMObject** parentTop);
 PANEKIT_API IMObject* MakeColorCtl(const char16_t** cursor, IMObject** parentTop);
+PANEKIT_API IMObject* MakeMLText(const char16_t** cursor, IMObject** parentTop);
+PANEKIT_API IMObject* MakeMLEdit(const char16_t** cursor, IMObject** parentTop);
