@@ -34,6 +34,7 @@
 #include "panekit/controls/IDlgCtl.h"
 #include "panekit/controls/IEditCtl.h"
 #include "panekit/controls/IScrollBarCtl.h"
+#include "panekit/controls/IDataGrid.h"
 #include "panekit/dialogs/StdBoxes.h"
 #include "panekit/controls/IContainer.h"
 #include "panekit/controls/IControl.h"
