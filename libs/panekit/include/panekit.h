@@ -50,6 +50,7 @@
 #include "panekit/controls/ISliderCtl.h"
 #include "panekit/controls/IColorCtl.h"
 #include "panekit/dialogs/ColorDlgs.h"
+#include "panekit/controls/IDataGrid.h"
 #include "panekit/dialogs/StdBoxes.h"
 #include "panekit/dialogs/FindDlgs.h"
 #include "panekit/dialogs/StdBoxes.h"

@@ -5,6 +5,7 @@
 
 #include "basekit/services/Services.h"
 #include "basekit/strings/IStr.h"
+#include "controls/KeyChars.h"
 #include "controls/MakerFields.h"
 #include "panekit/clipboard/IClipboard.h"
 #include "panekit/controls/ControlMakers.h"
@@ -39,7 +40,6 @@ constexpr char16_t kCtrlC = 3;
 constexpr char16_t kCtrlV = 22;
 constexpr char16_t kCtrlX = 24;
 constexpr char16_t kLineFeed = 10;
-constexpr char16_t kFirstPrintable = 32;
 
 // The one double-click flag all fields share: a double click selects all,
 // and the release or drag that follows it must not collapse the selection.
@@ -57,20 +57,6 @@ IWinMgr* WinMgr()
 IMObject* Services()
 {
     return pgp[hServices];
-}
-
-// Whether a key code stands for a character to insert. Characters arrive as
-// their own code (typed or from text input); the named keys 0xF001-0xF00C
-// and the function keys 0xF101-0xF110 share the private-use range with
-// characters and must never reach the text, nor must control codes that
-// name no key of the field.
-bool IsTypedChar(uint32_t k)
-{
-    if (k < kFirstPrintable || k == KEY_DEL)
-        return false;
-    if (k >= KEY_UP && k <= KEY_HELP)
-        return false;
-    return !(k >= KEY_F1 && k <= KEY_F16);
 }
 
 } // namespace

@@ -55,6 +55,7 @@ const Keyword kKeywords[] = {
     {CTLTYPE_COLORPICK, u"COLORPICK", Maker(MakeColorCtl)},
     {CTLTYPE_MLTEXT, u"MLTEXT", Maker(MakeMLText)},
     {CTLTYPE_MLEDIT, u"MLEDIT", Maker(MakeMLEdit)},
+    {CTLTYPE_DATAGRID, u"DATAGRID", Maker(MakeDataGrid)},
 };
 
 bool IsEnd(const std::u16string& word)

@@ -41,3 +41,4 @@ PANEKIT_API IMObject* MakeSlider2(const char16_t** cursor, IMObject** parentTop)
 PANEKIT_API IMObject* MakeColorCtl(const char16_t** cursor, IMObject** parentTop);
 PANEKIT_API IMObject* MakeMLText(const char16_t** cursor, IMObject** parentTop);
 PANEKIT_API IMObject* MakeMLEdit(const char16_t** cursor, IMObject** parentTop);
+PANEKIT_API IMObject* MakeDataGrid(const char16_t** cursor, IMObject** parentTop);

@@ -35,6 +35,8 @@ enum : uint32_t {
     MSG_CtlGetNotify = 16655,
     MSG_CtlMenuClose = 16656,
     MSG_CtlSetUserData = 16659,
+    MSG_CtlSetEditRect = 16660,    // RECT*: where an in-place editor sits
+    MSG_CtlEditSelectAll = 16661,
     MSG_CtlBeginDraw = 16662,
     MSG_CtlEndDraw = 16663,
     MSG_CtlTooltip = 16664,        // MSGS_CtlTooltip*
@@ -47,6 +49,7 @@ enum : uint32_t {
     MSG_CtlSetDefault = 16672,
     MSG_CtlSetDelNotify = 16673,
     MSG_CtlDelNotify = 16674,      // sent to the delete-notify target
+    MSG_CtlEditDone = 16676,       // MSGS_CtlEditDone*: an in-place edit was committed
     MSG_CtlChildDlgDone = 16679,
     MSG_CtlWindow = 16680,
     MSG_CtlGetDraw = 16681,
@@ -137,6 +140,12 @@ struct MSGS_CtlNotify {
     uint32_t id;
     IMObject* sender;
     uint32_t value;
+};
+
+// What an in-place editor tells its owner when Tab or Enter commits it.
+struct MSGS_CtlEditDone {
+    IMObject* editor;
+    uint16_t key;
 };
 
 // The dialog's focus step request, posted with a copy of this record.

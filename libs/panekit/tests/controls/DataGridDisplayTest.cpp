@@ -1,0 +1,156 @@
+// A data grid on a real X server, clicked and typed into by another X
+// client (xdotool) as a user would: the real pointer opens a cell, the typed
+// keys land in it and show in the window's picture, Return ends the edit
+// with its notice. With KV_DIALOG_SHOTS naming a folder, pictures of the
+// screen (import -window root) are left there before and after typing.
+
+#include <gtest/gtest.h>
+
+#include <basekit.h>
+#include <panekit.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "../window/WinFixture.h"
+#include "basekit/queue/IMsgQueue.h"
+
+namespace {
+
+uint32_t Px(IImage* img, int32_t x, int32_t y)
+{
+    IMGBITS* b = img->ImgGetBits();
+    return b->pixels[(b->height - 1 - uint32_t(y)) * b->width + uint32_t(x)];
+}
+
+int Changed(IImage* a, IImage* b, const RECT& r)
+{
+    int n = 0;
+    for (int32_t y = r.top; y <= r.bottom; ++y)
+        for (int32_t x = r.left; x <= r.right; ++x)
+            n += Px(a, x, y) != Px(b, x, y);
+    return n;
+}
+
+constexpr auto kPatience = std::chrono::seconds(5);
+
+// Counts the changes the grid reports.
+class ChangeCounter : public IMObject {
+public:
+    void* Msg(uint32_t id, void*) override
+    {
+        if (id == MSG_GridCellChanged)
+            ++changes;
+        return nullptr;
+    }
+    int changes = 0;
+};
+
+extern "C" char** environ;
+
+// Runs a program with its arguments and waits for it; false when it could
+// not be started or failed.
+bool RunTool(std::vector<std::string> args)
+{
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+class DataGridDisplay : public WinFixture {
+protected:
+    IImage* WinImage() { return static_cast<IImage*>(m_win->Msg(MSG_DrawGetImage, nullptr)); }
+    template <class Cond>
+    bool RunUntil(Cond cond)
+    {
+        const auto end = std::chrono::steady_clock::now() + kPatience;
+        while (std::chrono::steady_clock::now() < end) {
+            hk::DisplayIdle();
+            Pump();
+            GPObj<IMsgQueue>(hMsgQueue)->MQDispatch();
+            if (cond())
+                return true;
+            usleep(10000);
+        }
+        return false;
+    }
+    void Settle()
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+        RunUntil([&] { return std::chrono::steady_clock::now() >= end; });
+    }
+    void Shot(const char* name)
+    {
+        if (const char* dir = std::getenv("KV_DIALOG_SHOTS"))
+            RunTool({"import", "-window", "root", std::string(dir) + "/" + name});
+    }
+};
+
+TEST_F(DataGridDisplay, TheRealPointerOpensACellAndTypedKeysLandInIt)
+{
+    auto* maker = GPObj<IMakeMgr>(hMakeMgr);
+    ASSERT_NE(maker, nullptr);
+    IMObject* made = maker->MakeMgrRunScript(m_win, u"DATAGRID 721,PARENT,20,20,340,200,0\nEND\n");
+    ASSERT_NE(made, nullptr);
+    auto* grid = AsView<IDataGridCtl>(made);
+    ChangeCounter counter;
+    grid->CtlSetNotify(&counter);
+    const char16_t* names[] = {u"Name", u"Length", u"Colour"};
+    grid->GridInsertCols(0, 3);
+    grid->GridInsertRows(0, 12);
+    for (uint32_t c = 0; c < 3; ++c) {
+        grid->GridSetCellText(0, c, names[c]);
+        grid->GridSetShaded(0, c, true);
+        grid->GridSetReadOnly(0, c, true);
+    }
+    for (uint32_t r = 1; r < 12; ++r) {
+        grid->GridSetCellText(r, 0, (u"Field " + std::u16string(1, char16_t(u'A' + r - 1))).c_str());
+        grid->GridSetReadOnly(r, 0, true);
+        grid->GridSetCellInt(r, 1, int32_t(r * 10));
+        grid->GridSetCellHex(r, 2, 0xFF0000FFu + r * 0x1000u);
+        grid->GridSetCellFlag(MSG_GridSetCellBit1000, r, 2, true);
+    }
+    grid->GridSetRowLevel(3, 1);
+    grid->GridSetRowLevel(4, 1);
+    grid->GridSetRowExpanded(2, true);
+    grid->GridSetFrozenHeader(true);
+    m_win->Msg(MSG_WinLayout, nullptr);
+    grid->Msg(MSG_CtlChanged, MsgParmBool(true));
+    Settle();
+    Shot("grid-before.png");
+    ObjRef<IImage> before(MakeImage(WinImage()));
+
+    // The real pointer presses row 1's value; End and two digits follow.
+    RECT s{};
+    grid->Msg(MSG_CtlSRect, &s);
+    const int32_t rowHeight = MsgI32(pgp[hUIStyleMgr]->Msg(MSG_UIStyleTextHeight, nullptr)) + 4;
+    const int32_t x = s.left + 120, y = s.top + rowHeight + rowHeight / 2;
+    ASSERT_TRUE(RunTool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"}))
+        << "xdotool is missing or failed: scripts/deps.sh installs it";
+    Settle();
+    ASSERT_TRUE(RunTool({"xdotool", "key", "End", "type", "42"}));
+    EXPECT_TRUE(RunUntil([&] { return std::u16string(grid->GridGetCellText(1, 1)) == u"1042"; }));
+    Settle();
+    Shot("grid-typed.png");
+    const RECT area = *grid->CtlGetRect();
+    EXPECT_GT(Changed(before.Get(), WinImage(), area), 0);
+
+    ASSERT_TRUE(RunTool({"xdotool", "key", "Return"}));
+    EXPECT_TRUE(RunUntil([&] { return counter.changes == 1; }));
+    Settle();
+    Shot("grid-done.png");
+    grid->CtlSetNotify(nullptr);
+}
