@@ -125,6 +125,14 @@ MLTEXT,500,PARENT,10,26,-10,-10,0
 }
 END
 *
+// HTML Message Box: the web control comes from the outside web component
+MLTEXT 148
+DIALOG2,900,794,535,"HTML Message",MODAL+EMBEDCTLS
+{
+WEBCTL,500,ALL,1,1,-1,-1,0,""
+}
+END
+*
 
 // The bidirectional class of every UTF-16 code unit.
 DATA 90 "bidiclass.dat"

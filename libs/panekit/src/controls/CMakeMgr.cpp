@@ -41,6 +41,7 @@ const Keyword kKeywords[] = {
     {CTLTYPE_BUTTON, u"BUTTON", Maker(MakeButtonCtl)},
     {CTLTYPE_EDIT, u"EDIT", Maker(MakeEditCtl)},
     {CTLTYPE_SCROLLBAR, u"SCROLLBAR", Maker(MakeScrollBar)},
+    {CTLTYPE_PROGBAR, u"PROGBAR", Maker(MakeProgBar)},
 };
 
 bool IsEnd(const std::u16string& word)

@@ -27,3 +27,4 @@ PANEKIT_API IMObject* MakePushButton(const char16_t** cursor, IMObject** parentT
 PANEKIT_API IMObject* MakeRadioButton(const char16_t** cursor, IMObject** parentTop);
 PANEKIT_API IMObject* MakeEditCtl(const char16_t** cursor, IMObject** parentTop);
 PANEKIT_API IMObject* MakeScrollBar(const char16_t** cursor, IMObject** parentTop);
+PANEKIT_API IMObject* MakeProgBar(const char16_t** cursor, IMObject** parentTop);
