@@ -236,6 +236,11 @@ LABEL2,101,PARENT,10,100,-10,95,0,"Replace text with:",WRAP
 EDIT,111,PARENT,10,130,370,24,0,""
 PUSHBUTTON,120,PARENT,120,170,120,24,0,"Replace",NONE
 PUSHBUTTON,130,PARENT,260,170,120,24,0,"Replace All",NONE
+// HTML Message Box: the web control comes from the outside web component
+MLTEXT 148
+DIALOG2,900,794,535,"HTML Message",MODAL+EMBEDCTLS
+{
+WEBCTL,500,ALL,1,1,-1,-1,0,""
 }
 END
 *

@@ -14,6 +14,7 @@ packages=(
   libcairo2-dev libpixman-1-dev libfribidi-dev libexpat1-dev
   fonts-dejavu-core fonts-liberation2 hershey-fonts-data unicode-data
   xvfb xauth libx11-dev xclip xdotool
+  desktop-file-utils shared-mime-info
 )
 
 missing=()

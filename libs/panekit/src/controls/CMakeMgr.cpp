@@ -56,6 +56,7 @@ const Keyword kKeywords[] = {
     {CTLTYPE_MLTEXT, u"MLTEXT", Maker(MakeMLText)},
     {CTLTYPE_MLEDIT, u"MLEDIT", Maker(MakeMLEdit)},
     {CTLTYPE_DATAGRID, u"DATAGRID", Maker(MakeDataGrid)},
+    {CTLTYPE_PROGBAR, u"PROGBAR", Maker(MakeProgBar)},
 };
 
 bool IsEnd(const std::u16string& word)

@@ -18,7 +18,9 @@
 #include "hostkit/UiWake.h"
 #include "panekit/controls/Tooltip.h"
 #include "panekit/fonts/IIntFontMgr.h"
+#include "panekit/controls/IInstMgr.h"
 #include "panekit/controls/IMakeMgr.h"
+#include "panekit/dialogs/IEMAcctMgr.h"
 #include "panekit/images/IImageMgr.h"
 #include "panekit/menu/IMenuMgr.h"
 #include "panekit/menu/IPopupMenu.h"
@@ -27,6 +29,7 @@
 #include "panekit/style/IUIStyleMgr.h"
 #include "panekit/typeface/IFontMgr2.h"
 #include "panekit/window/IWindow.h"
+#include "shell/CShellSvc.h"
 #include "window/CCloseList.h"
 #include "window/WinState.h"
 
@@ -213,6 +216,8 @@ void CWinMgr::MakeManagers()
     pgp[hSubscribe] = MakeSubscribe(nullptr);
     MakeSessionMgr();   // stores itself in slot 18
     MakeUIStyleMgr();   // stores itself in slot 49
+    MakeEMAcctMgr();    // stores itself in slot 44
+    MakeInstMgr();      // stores itself in slot 19
     pgp[hMenuMgr] = MakeMenuMgr();
     MakeIntFontMgr();   // stores itself in slot 25
     MakeFontMgr2();     // stores itself in slot 36
@@ -220,6 +225,7 @@ void CWinMgr::MakeManagers()
     pgp[hImageMgr] = MakeImageMgr();
     m_closeList = new CCloseList();
     m_clipboard = MakeClipboard();
+    m_shell = MakeShellSvc();
 }
 
 void CWinMgr::ReleaseManagers()
@@ -229,6 +235,8 @@ void CWinMgr::ReleaseManagers()
     ReleaseSlot(hImageMgr);
     ReleaseSlot(hSessionMgr);
     ReleaseSlot(hUIStyleMgr);
+    ReleaseSlot(hEMAcctMgr);
+    ReleaseSlot(hInstallInfoMgr);
     ReleaseSlot(hDocMgr);
     ReleaseSlot(hMenuMgr);
     ReleaseSlot(hMakeMgr);
@@ -240,6 +248,9 @@ void CWinMgr::ReleaseManagers()
     if (m_clipboard)
         m_clipboard->Release();
     m_clipboard = nullptr;
+    if (m_shell)
+        m_shell->Release();
+    m_shell = nullptr;
     ReleaseSlot(hSubscribe);
 }
 
@@ -340,6 +351,13 @@ void* CWinMgr::Msg(MSGDISPATCH)
     case MSG_WinMgrPasteURL: case MSG_WinMgrCopyURL: case MSG_WinMgrClipRegisterFormat:
     case MSG_WinMgrClipHasFormat: case MSG_WinMgrClipFormat: case MSG_WinMgrClipChanged:
         return m_clipboard ? MSGFWD(m_clipboard, MSGID) : IM_RTN_NULL;
+    // Launchers, document types, opening, pictures of files and windows.
+    case MSG_WinMgrMakeShortcut: case MSG_WinMgrDesktopShortcut: case MSG_WinMgrStartMenuShortcut:
+    case MSG_WinMgrRegisterFileType: case MSG_WinMgrRegisterUninstall: case MSG_WinMgrShellOpen:
+    case MSG_WinMgrResolveShortcut: case MSG_WinMgrSaveScreenPng: case MSG_WinMgrGetFileIcon:
+    case MSG_WinMgrDeleteShortcut: case MSG_WinMgrRemoveDesktopShortcut: case MSG_WinMgrRemoveStartMenuShortcut:
+    case MSG_WinMgrUnregisterFileType: case MSG_WinMgrUnregisterUninstall:
+        return m_shell ? MSGFWD(m_shell, MSGID) : IM_RTN_NULL;
     }
     return IM_RTN_IGNORED;
 }
@@ -509,8 +527,8 @@ void* CWinMgr::OnKey(MSGP)
     if (m_tracker && MsgBool(m_tracker->Msg(MSG_CtlKey, MsgParm(k))))
         return IM_RTN_TRUE;
     if (k == kCtrlW && shift && ctrl) {
-        int32_t where[2] = {0, 0};
-        Msg(MSG_WinMgrSaveScreenPng, where);
+        MSGS_WinMgrSaveScreenPng under{nullptr, 0};
+        Msg(MSG_WinMgrSaveScreenPng, &under);
         return IM_RTN_TRUE;
     }
     if (k == kHotKeyC && shift && ctrl) {

@@ -127,6 +127,7 @@ private:
     bool m_busy = false;
     uint32_t m_cursorBeforeBusy = 13;
     IMObject* m_clipboard = nullptr;
+    IMObject* m_shell = nullptr;
     IMObject* m_hoverCandidate = nullptr;
     IArray* m_hotKeys = nullptr;
     IMObject* m_lastHoveredWindow = nullptr;

@@ -1,0 +1,151 @@
+#include "shell/OpenRule.h"
+
+#include <sys/stat.h>
+
+namespace shell {
+
+namespace {
+
+constexpr std::string_view kAllowedSchemes[] = {"http", "https", "mailto", "file"};
+constexpr std::string_view kEntrySuffix = ".desktop";
+constexpr std::string_view kFileSlashes = "//";
+constexpr std::string_view kLocalHost = "localhost";
+constexpr mode_t kAnyExec = S_IXUSR | S_IXGRP | S_IXOTH;
+constexpr int kHexBase = 16;
+
+bool IsAlpha(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+char Lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+bool EndsWithNoCase(std::string_view text, std::string_view suffix)
+{
+    if (text.size() < suffix.size())
+        return false;
+    const std::string_view tail = text.substr(text.size() - suffix.size());
+    for (size_t i = 0; i < suffix.size(); ++i) {
+        if (Lower(tail[i]) != Lower(suffix[i]))
+            return false;
+    }
+    return true;
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// A local path runs code when it is a desktop entry, whatever its bits, or
+// a plain file that anyone may execute; folders open in the file manager.
+bool RunsCode(const std::string& path)
+{
+    if (EndsWithNoCase(path, kEntrySuffix))
+        return true;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    return S_ISREG(st.st_mode) && (st.st_mode & kAnyExec) != 0;
+}
+
+} // namespace
+
+std::string SchemeOf(std::string_view text)
+{
+    if (text.empty() || !IsAlpha(text.front()))
+        return {};
+    for (size_t i = 1; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == ':')
+            return std::string(text.substr(0, i));
+        if (!IsAlpha(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.')
+            return {};
+    }
+    return {};
+}
+
+bool FileUrlPath(std::string_view url, std::string* path)
+{
+    const size_t colon = url.find(':');
+    if (colon == std::string_view::npos)
+        return false;
+    std::string_view rest = url.substr(colon + 1);
+    if (rest.substr(0, kFileSlashes.size()) == kFileSlashes) {
+        rest.remove_prefix(kFileSlashes.size());
+        const size_t slash = rest.find('/');
+        const std::string_view host = rest.substr(0, slash);
+        if (!host.empty() && host != kLocalHost)
+            return false;
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
+    }
+    std::string out;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] != '%') {
+            out += rest[i];
+            continue;
+        }
+        if (i + 2 >= rest.size())
+            return false;
+        const int hi = HexDigit(rest[i + 1]);
+        const int lo = HexDigit(rest[i + 2]);
+        if (hi < 0 || lo < 0)
+            return false;
+        out += char(hi * kHexBase + lo);
+        i += 2;
+    }
+    *path = out;
+    return true;
+}
+
+OpenVerdict JudgeOpen(std::string_view target)
+{
+    if (target.empty())
+        return OpenVerdict::Empty;
+    if (target.front() == '-')
+        return OpenVerdict::Option;
+    std::string scheme = SchemeOf(target);
+    for (char& c : scheme)
+        c = Lower(c);
+    if (scheme.empty())
+        return RunsCode(std::string(target)) ? OpenVerdict::Runnable : OpenVerdict::Open;
+    bool allowed = false;
+    for (std::string_view s : kAllowedSchemes)
+        allowed = allowed || scheme == s;
+    if (!allowed)
+        return OpenVerdict::Scheme;
+    if (scheme == "file") {
+        std::string path;
+        if (!FileUrlPath(target, &path))
+            return OpenVerdict::Scheme;
+        if (path.find('\0') != std::string::npos || RunsCode(path))
+            return OpenVerdict::Runnable;
+    }
+    return OpenVerdict::Open;
+}
+
+bool UrlFileTarget(std::u16string_view text, std::u16string_view* target)
+{
+    const size_t eq = text.find(u'=');
+    if (eq == std::u16string_view::npos)
+        return false;
+    const size_t end = text.find(u'\n', eq + 1);
+    if (end == std::u16string_view::npos)
+        return false;
+    size_t stop = end;
+    if (stop > eq + 1 && text[stop - 1] == u'\r')
+        --stop;
+    *target = text.substr(eq + 1, stop - eq - 1);
+    return true;
+}
+
+} // namespace shell
