@@ -107,6 +107,9 @@ RADIOBTN,720,PARENT,40,388,46,20,0,0,"Line","",NONE
 RADIOBTN,721,PARENT,90,388,40,20,0,1,"Fill","",NONE
 RADIOBTN,722,PARENT,134,388,46,20,0,2,"Text","",NONE
 RADIOBTN,723,PARENT,190,388,90,20,0,3,"Background","",NONE
+}
+END
+*
 // The file dialog: the folder path line, the folder list, the name field,
 // the file-type list and the two buttons.
 MLTEXT 103
@@ -215,6 +218,9 @@ SLIDER2,710,PARENT,422,204,26,174,0,255,255
 SLIDER2,711,PARENT,455,204,26,174,0,255,255
 PUSHBUTTON,713,PARENT,20,390,90,24,0,"Transparent",NONE
 PUSHBUTTON,799,PARENT,398,390,80,24,0,"Select",NONE
+}
+END
+*
 // Find text dialog
 MLTEXT 137
 DIALOG2,800,400,140,"Find Text",NONMODAL
@@ -236,6 +242,9 @@ LABEL2,101,PARENT,10,100,-10,95,0,"Replace text with:",WRAP
 EDIT,111,PARENT,10,130,370,24,0,""
 PUSHBUTTON,120,PARENT,120,170,120,24,0,"Replace",NONE
 PUSHBUTTON,130,PARENT,260,170,120,24,0,"Replace All",NONE
+}
+END
+*
 // HTML Message Box: the web control comes from the outside web component
 MLTEXT 148
 DIALOG2,900,794,535,"HTML Message",MODAL+EMBEDCTLS

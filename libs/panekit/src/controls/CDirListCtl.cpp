@@ -184,7 +184,8 @@ void CDirListCtl::ListPlaces()
     std::vector<Entry> mounts;
     if (!m_entries.empty())
         mounts.assign(m_entries.begin() + 1, m_entries.end());
-    m_entries.resize(m_entries.empty() ? 0 : 1);
+    if (m_entries.size() > 1)
+        m_entries.erase(m_entries.begin() + 1, m_entries.end());
     IImage* folderImage = ResourceImage(kFolderImage);
     const std::string home = hk::HomeFolder();
     if (!home.empty() && sys->SysIsFolder(hk::Utf8ToUtf16(home).c_str()))
