@@ -45,6 +45,9 @@ const Keyword kKeywords[] = {
     {CTLTYPE_LISTBOX, u"LISTBOX", Maker(MakeListCtl)},
     {CTLTYPE_COMBOBOX, u"COMBOBOX", Maker(MakeComboCtl)},
     {CTLTYPE_TREELIST, u"TREELIST", Maker(MakeTreeList)},
+    {CTLTYPE_DIRPATH, u"DIRPATH", Maker(MakeDirPathCtl)},
+    {CTLTYPE_DIRLIST, u"DIRLIST", Maker(MakeDirListCtl)},
+    {CTLTYPE_DIVIDERBAR, u"DIVIDERBAR", Maker(MakeDividerBar)},
 };
 
 bool IsEnd(const std::u16string& word)

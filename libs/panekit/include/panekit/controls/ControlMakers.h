@@ -31,3 +31,6 @@ PANEKIT_API IMObject* MakeTreeList(const char16_t** cursor, IMObject** parentTop
 PANEKIT_API IMObject* MakeTreeList2(const char16_t** cursor, IMObject** parentTop);
 PANEKIT_API IMObject* MakeComboCtl(const char16_t** cursor, IMObject** parentTop);
 PANEKIT_API IMObject* MakeListCtl(const char16_t** cursor, IMObject** parentTop);
+PANEKIT_API IMObject* MakeDirPathCtl(const char16_t** cursor, IMObject** parentTop);
+PANEKIT_API IMObject* MakeDirListCtl(const char16_t** cursor, IMObject** parentTop);
+PANEKIT_API IMObject* MakeDividerBar(const char16_t** cursor, IMObject** parentTop);
