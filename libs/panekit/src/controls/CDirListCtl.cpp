@@ -231,7 +231,8 @@ void* CDirListCtl::OnAddEntry(MSGP)
         return IM_RTN_NOTHING;
     if (f->bits & (SYSFILE_HIDDEN | SYSFILE_FOLDER_END))
         return IM_RTN_NOTHING;
-    if (m_bar)
+    // Back to the first column; the bar redraws only when it moves.
+    if (m_bar && m_bar->ScrollGetPos() != 0.0)
         m_bar->ScrollSetPos(0.0);
     m_firstColumn = 1;
     const std::u16string_view path(f->path);

@@ -100,13 +100,15 @@ CDlgFile2::~CDlgFile2()
 // rely on it).
 void CDlgFile2::Start(const char16_t* defaultPath)
 {
+    // A relative start path is taken inside the working folder.
+    m_folder = FolderText(static_cast<const char16_t*>(
+        pgp[hSystem] ? pgp[hSystem]->Msg(MSG_SysGetCurDir, nullptr) : nullptr));
+    if (!m_folder.empty() && m_folder.back() != u'/')
+        m_folder += u'/';
     const bool empty = !m_callerPath[0];
     const std::u16string start = Resolve(empty && defaultPath ? defaultPath : m_callerPath);
     m_folder = FolderOf(start);
     m_fileName = NameOf(start);
-    if (m_folder.empty())
-        m_folder = FolderText(static_cast<const char16_t*>(
-            pgp[hSystem] ? pgp[hSystem]->Msg(MSG_SysGetCurDir, nullptr) : nullptr));
     char hex[2 * sizeof(uintptr_t) + 1] = {};
     std::to_chars(hex, hex + sizeof hex - 1, reinterpret_cast<uintptr_t>(this), 16);
     std::u16string text(hex, hex + std::char_traits<char>::length(hex));
@@ -394,15 +396,11 @@ void CDlgFile2::TakeName(const char16_t* text)
         m_fileName.clear();
         if (m_list)
             m_list->Msg(MSG_DirListSetPattern, const_cast<char16_t*>(m_pattern.c_str()));
-        if (m_edit)
-            m_edit->Msg(MSG_EditSetText, const_cast<char16_t*>(u""));
         Refresh();
         return;
     }
     if (!path.empty() && sys && sys->SysIsFolder(path.c_str())) {
         m_folder = path;
-        if (m_edit)
-            m_edit->Msg(MSG_EditSetText, const_cast<char16_t*>(u""));
         Refresh();
         return;
     }
@@ -462,7 +460,7 @@ void* CDlgFile2::OnButton(MSGP)
         return IM_RTN_NOTHING;
     if (n->id == kDoThisId) {
         const auto* typed = m_edit ? static_cast<const char16_t*>(m_edit->Msg(MSG_EditGetText, nullptr)) : nullptr;
-        // A copy: taking the name may set the field's text.
+        // A copy: the text is the field's own buffer.
         const std::u16string text = typed ? typed : u"";
         TakeName(text.c_str());
     } else if (n->id == kCancelId) {
