@@ -59,19 +59,25 @@ uint32_t KeywordColor(uint32_t kind)
     return kind < kObjCKinds ? kColorFramework : kColorObjC;
 }
 
-// The cells are walked through the buffer's own lookup, which answers null
-// past the end, so the walk stops at the first cell it cannot reach.
+// The cells are walked in place, in the buffer's own array: one pass over
+// a megabyte of source must not cost a lookup message per cell.
 class SyntaxWalk {
 public:
-    SyntaxWalk(ITxBfr* buffer, IFastKeyword* keywords) : m_buffer(buffer), m_keywords(keywords) {}
+    SyntaxWalk(IArray* cells, IFastKeyword* keywords)
+        : m_base(static_cast<uint8_t*>(cells->ArrayData())), m_count(cells->ArrayCount()),
+          m_stride(cells->ArrayElemSize()), m_keywords(keywords)
+    {
+        // Packed cells or cells padded to the array's alignment: the
+        // distance between two cells is what counts.
+        if (m_count > 1)
+            m_stride = uint32_t(static_cast<uint8_t*>(cells->ArrayAt(1)) - m_base);
+    }
 
     void Run()
     {
-        for (uint32_t i = 0;; ++i) {
-            auto* cell = static_cast<TXCELL*>(m_buffer->TxBfrCharAt(i));
-            if (!cell)
-                return;
-            auto* after = static_cast<TXCELL*>(m_buffer->TxBfrCharAt(i + 1));
+        for (uint32_t i = 0; i < m_count; ++i) {
+            TXCELL* cell = Cell(i);
+            TXCELL* after = i + 1 < m_count ? Cell(i + 1) : nullptr;
             const char16_t next = after ? after->ch : 0;
             switch (m_state) {
             case Lex::kText: i = Text(i, cell, next); break;
@@ -84,6 +90,8 @@ public:
     }
 
 private:
+    TXCELL* Cell(uint32_t i) { return reinterpret_cast<TXCELL*>(m_base + uint64_t(i) * m_stride); }
+
     uint32_t Text(uint32_t i, TXCELL* cell, char16_t next)
     {
         const char16_t c = cell->ch;
@@ -114,10 +122,8 @@ private:
         const uint32_t kind = m_keywords->FKwStep(0);
         if (kind) {
             const uint32_t color = KeywordColor(kind);
-            for (auto k = uint32_t(m_wordStart); k < end; ++k) {
-                if (auto* c = static_cast<TXCELL*>(m_buffer->TxBfrCharAt(k)))
-                    c->color = color;
-            }
+            for (auto k = uint32_t(m_wordStart); k < end; ++k)
+                Cell(k)->color = color;
         }
         m_wordStart = -1;
     }
@@ -148,14 +154,18 @@ private:
         return i;
     }
 
-    ITxBfr* m_buffer;
+    uint8_t* m_base;
+    uint32_t m_count;
+    uint32_t m_stride;
     IFastKeyword* m_keywords;
     Lex m_state = Lex::kText;
     int64_t m_wordStart = -1;
 };
 
-// Colouring writes whole TXCELL fields, so smaller cells are left alone.
+// Colouring writes TXCELL fields in place, so smaller cells, or cells that
+// would leave a TXCELL out of its alignment, are left alone.
 constexpr uint32_t kMinColorCell = sizeof(TXCELL);
+constexpr uint32_t kCellAlign = alignof(TXCELL);
 
 }  // namespace
 
@@ -164,10 +174,11 @@ void TxBfrColorSyntax(const char16_t* extension, ITxBfr* buffer)
     if (!extension || !buffer || !EqualsNoAsciiCase(extension, u".cpp"))
         return;
     IArray* cells = buffer->TxBfrGetArray();
-    if (!cells || cells->ArrayElemSize() < kMinColorCell)
+    if (!cells || cells->ArrayElemSize() < kMinColorCell || cells->ArrayElemSize() % kCellAlign != 0 ||
+        reinterpret_cast<uintptr_t>(cells->ArrayData()) % kCellAlign != 0)
         return;
     IFastKeyword* keywords = CppKeywords();
     if (!keywords)
         return;
-    SyntaxWalk(buffer, keywords).Run();
+    SyntaxWalk(cells, keywords).Run();
 }

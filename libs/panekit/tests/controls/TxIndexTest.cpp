@@ -38,6 +38,15 @@ const std::vector<Box> kRtlOnly = {
     {10, 0, 20, 20, 0, u'A', TXIDX_RTL},
 };
 
+// "a" ended by a separator on the first line; on the second a right-to-left
+// separator drawn left of a right-to-left character.
+const std::vector<Box> kSeparators = {
+    {0, 0, 10, 20, 0, u'a', 0},
+    {10, 0, 20, 20, 1, u'\n', TXIDX_PARASEP},
+    {10, 20, 20, 40, 3, u'S', TXIDX_RTL | TXIDX_PARASEP},
+    {20, 20, 30, 40, 2, u'X', TXIDX_RTL},
+};
+
 class TxIndexTest : public KvCoreFixture {
 protected:
     void SetUp() override
@@ -119,6 +128,8 @@ TEST_F(TxIndexTest, HitTestAnswersTheCaretPlaceUnderAPoint)
         {"right half of the logically first right-to-left character", &kRtlOnly, 18, 10, 0},
         {"left half of the first drawn right-to-left box", &kRtlOnly, 2, 10, 1},
         {"right of a right-to-left line ends on its last drawn box", &kRtlOnly, 30, 10, 0},
+        {"anywhere right of a line's separator is before it", &kSeparators, 500, 10, 1},
+        {"left of a right-to-left separator is that separator", &kSeparators, 5, 30, 3},
     };
     for (const HitCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -54,6 +54,7 @@ TEST(FontNames, AliasesIgnoreAsciiCase)
         {u"Verdana.ttf", u"DejaVuSans.ttf"},
         {u"trebuc.ttf", u"LiberationSans-Regular.ttf"},
         {u"unicode.ttf", u"DejaVuSans.ttf"},
+        {u"monos.ttf", u"DejaVuSansMono.ttf"},
         {u"DejaVuSans.ttf", nullptr},
         {u"arial", nullptr},
         {u"arial.ttf2", nullptr},

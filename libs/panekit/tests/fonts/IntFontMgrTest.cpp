@@ -20,14 +20,14 @@ TEST_F(IntFontStart, StartLoadsFromTheFoldersAndEndsOnArial)
     // Every start face is served from the system folder through its alias;
     // the last one loaded is the default.
     EXPECT_EQ(m_session->m_syncs, 1);
-    ObjRef<IMObject> missing = Load(u"monos.ttf");
+    ObjRef<IMObject> missing = Load(u"nosuch.ttf");
     ASSERT_TRUE(missing);
     EXPECT_EQ(FaceName(missing.Get()), "arial.ttf");
     for (const char16_t* name : {u"unicode.ttf", u"verdana.ttf", u"DejaVuSansMono.ttf", u"arial.ttf"})
         EXPECT_NE(Mgr()->Msg(MSG_IntFontGet, const_cast<char16_t*>(name)), nullptr) << KvNarrow(name);
     // The default exists, so the reload leaves it.
     Mgr()->Msg(MSG_WinMgrReloadResources, nullptr);
-    EXPECT_EQ(FaceName(ObjRef<IMObject>(Load(u"monos.ttf")).Get()), "arial.ttf");
+    EXPECT_EQ(FaceName(ObjRef<IMObject>(Load(u"nosuch.ttf")).Get()), "arial.ttf");
 }
 
 using IntFontMgr = FontFixture;
@@ -53,7 +53,8 @@ TEST_F(IntFontMgr, LoadFindsCompletesAndFallsBack)
         {u"ARIAL.TTF", "arial.ttf"},               // the loaded face, whatever the case
         {u"DejaVuSansMono", "DejaVuSansMono.ttf"},  // ".ttf" added
         {u"trebuc.ttf", "trebuc.ttf"},              // through its alias, from the pack
-        {u"monos.ttf", "arial.ttf"},                // nowhere: the default face
+        {u"monos.ttf", "monos.ttf"},                // through its alias, from the pack
+        {u"nosuch.ttf", "arial.ttf"},               // nowhere: the default face
         {nullptr, "DejaVuSans.ttf"},                // the session's default font
         {u"", "DejaVuSans.ttf"},
         // Names that would leave the fonts folders or act as patterns.
@@ -73,7 +74,7 @@ TEST_F(IntFontMgr, LoadFindsCompletesAndFallsBack)
     ObjRef<IMObject> b = Load(u"Arial.TTF");
     EXPECT_EQ(a.Get(), b.Get());
     EXPECT_EQ(a.Get(), Mgr()->Msg(MSG_IntFontGet, const_cast<char16_t*>(u"aRiAl.ttf")));
-    EXPECT_EQ(Mgr()->Msg(MSG_IntFontGet, const_cast<char16_t*>(u"monos.ttf")), nullptr);
+    EXPECT_EQ(Mgr()->Msg(MSG_IntFontGet, const_cast<char16_t*>(u"nosuch.ttf")), nullptr);
 }
 
 TEST_F(IntFontMgr, FindReadsPacksBeforeFoldersAndAliasesLast)
@@ -87,7 +88,8 @@ TEST_F(IntFontMgr, FindReadsPacksBeforeFoldersAndAliasesLast)
         {u"DejaVuSans.ttf", "DejaVuSans.ttf", 1},
         {u"arial.ttf", "LiberationSans-Regular.ttf", 1},
         {u"DejaVuSerif.ttf", "DejaVuSerif.ttf", 0},   // not in the pack: the system folder
-        {u"monos.ttf", nullptr, 0},
+        {u"monos.ttf", "DejaVuSansMono.ttf", 1},
+        {u"nosuch.ttf", nullptr, 0},
         {u"../DejaVuSans.ttf", nullptr, 1},
         {u"", nullptr, 1},
     };

@@ -1,0 +1,198 @@
+// One keystroke in the code editor: a character typed in the middle of a
+// text of 1,000 or 10,000 lines (about 100 characters each, 1 MB at 10,000),
+// the editor redrawn and presented. Against a plain loop that inserts the
+// character into a std::u16string and draws the same visible lines with the
+// same renderer and font, then presents. Goal at 10,000 lines: at most 2
+// times the plain loop's time. The editor keeps the wrapping of every line
+// an edit did not touch, so its keystroke does not grow with the text.
+//
+// Also the C/C++ colouring of 1 MB of source in text-editor cells, against
+// a plain loop that feeds every word of the same source to the keyword
+// recogniser.
+//
+// Runs on SDL's headless display (SDL_VIDEODRIVER=dummy) unless told otherwise.
+
+#include <benchmark/benchmark.h>
+
+#include <basekit.h>
+#include <panekit.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "BenchCore.h"
+
+namespace {
+
+constexpr int32_t kWinW = 800;
+constexpr int32_t kWinH = 600;
+constexpr int32_t kFontSize = 18;
+constexpr int32_t kPitch = 23;
+constexpr int32_t kMargin = 4;
+constexpr int32_t kGutter = 60;
+
+std::u16string SourceLines(int lines)
+{
+    const std::u16string line =
+        u"    for (int i = 0; i < count; ++i) total += values[i] * weight; // keep the running sum up to date";
+    std::u16string s;
+    s.reserve(size_t(lines) * (line.size() + 1));
+    for (int k = 0; k < lines; ++k) {
+        s += line;
+        s += u'\n';
+    }
+    return s;
+}
+
+struct Desk {
+    Desk()
+    {
+        setenv("SDL_VIDEODRIVER", std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "dummy", 1);
+        GetGPAdr();
+        InitGPPtrs();
+        ok = InitWinLib(0, nullptr, nullptr, 0, u"bench") == 0;
+        if (!ok)
+            return;
+        window = MakeWindow(WT_DOCUMENT, nullptr, 100, 100, kWinW, kWinH, true, false);
+        ok = window != nullptr;
+        if (ok)
+            window->WinRebuild();
+    }
+    ~Desk()
+    {
+        if (pgp[hWinMgr])
+            EndWinLib();
+        InitGPPtrs();
+    }
+    bool ok = false;
+    IWindow* window = nullptr;
+};
+
+void BM_CodeEditKeystroke(benchmark::State& state)
+{
+    Desk desk;
+    if (!desk.ok) {
+        state.SkipWithError("no window system");
+        return;
+    }
+    const auto lines = int(state.range(0));
+    const CTRLLOC loc{int32_t(CTRLLOC_ALL), 0, 0, 0, 0, 0};
+    IMLTextCtl* editor = MakeCodeEdit(desk.window, 1, &loc);
+    ObjRef<IStr> text(MakeStr(SourceLines(lines).c_str()));
+    editor->MLTextLoad(text.Get());
+    desk.window->WinRebuild();
+    KvWinMgr()->Msg(MSG_WinMgrSetFocus, editor);
+    editor->MLTextSetTopLine(lines / 2);
+    // The caret into the first shown line, in the middle of the text.
+    const RECT* area = editor->CtlGetChildArea();
+    MOUSEPKT press{MC_LDOWN, area->left + kMargin + kGutter + 40, area->top + kMargin + 10, 0, editor,
+                   desk.window, 0, 0, 0};
+    editor->Msg(MSG_CtlMouse, &press);
+    for (auto _ : state)
+        editor->CtlKey(u'x');
+}
+
+void BM_CodeEditPlainLoop(benchmark::State& state)
+{
+    Desk desk;
+    if (!desk.ok) {
+        state.SkipWithError("no window system");
+        return;
+    }
+    const auto lines = int(state.range(0));
+    std::u16string text = SourceLines(lines);
+    IMObject* font = static_cast<IMObject*>(pgp[hIntFontMgr]->Msg(MSG_IntFontGetFont, const_cast<char16_t*>(u"monos.ttf")));
+    IDraw* draw = desk.window->CtlGetDraw();
+    IArray* boxes = MakeArray(sizeof(FONTCHARBOX), 1024, 1);
+    MSGS_FontSetSize size{kFontSize, 0, 0, 0};
+    const RECT all{0, 0, kWinW - 1, kWinH - 1};
+    const size_t middle = text.size() / 2;
+    const int shown = (kWinH - 2 * kMargin) / kPitch;
+    for (auto _ : state) {
+        text.insert(middle, 1, u'x');
+        font->Msg(MSG_FontSetSize, &size);
+        draw->DrawSetFillColor(0xFFFFFFFF);
+        draw->DrawFillRect(all);
+        boxes->ArrayClear();
+        size_t p = middle - middle % 100;
+        int32_t y = kMargin + 4;
+        for (int k = 0; k < shown && p < text.size(); ++k) {
+            size_t end = text.find(u'\n', p);
+            end = end == std::u16string::npos ? text.size() : end + 1;
+            tagPOINT pos{kMargin + kGutter, y};
+            const char16_t* t = text.c_str();
+            MSGS_FontDrawEdit m{draw, t + p, uint32_t(end - p), &pos, t, t, boxes};
+            font->Msg(MSG_FontDrawEdit, &m);
+            p = end;
+            y += kPitch;
+        }
+        draw->DrawPresent(nullptr);
+    }
+    boxes->Release();
+    font->Release();
+}
+
+std::vector<TXCELL> SourceCells(size_t bytes)
+{
+    const std::u16string chunk = u"#include <cstdio>\n/* a block\n comment */\nint main() { const char* s = \"while\"; "
+                                 u"char c = '\\''; while (s) return 0; } // done\n";
+    std::vector<TXCELL> cells;
+    while (cells.size() * sizeof(char16_t) < bytes)
+        for (char16_t c : chunk)
+            cells.push_back(TXCELL{c, 0, 0xFF000000, 1, 0});
+    return cells;
+}
+
+constexpr size_t kColorBytes = 1 << 20;
+
+void BM_ColorSyntaxMegabyte(benchmark::State& state)
+{
+    BenchCore core;
+    std::vector<TXCELL> cells = SourceCells(kColorBytes);
+    ITxBfr* buffer = MakeTxBfr(sizeof(TXCELL));
+    buffer->TxBfrAppend(cells.data(), uint32_t(cells.size()));
+    for (auto _ : state)
+        TxBfrColorSyntax(u".cpp", buffer);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kColorBytes));
+    buffer->Release();
+}
+
+void BM_ColorSyntaxPlainLoop(benchmark::State& state)
+{
+    BenchCore core;
+    std::vector<TXCELL> cells = SourceCells(kColorBytes);
+    IFastKeyword* keywords = MakeFastKeyword(0);
+    keywords->FKwAddCpp();
+    auto isWord = [](char16_t c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
+               c == u'#';
+    };
+    for (auto _ : state) {
+        uint32_t found = 0;
+        bool inWord = false;
+        for (const TXCELL& c : cells) {
+            if (isWord(c.ch)) {
+                if (!inWord)
+                    keywords->FKwReset();
+                keywords->FKwStep(c.ch);
+                inWord = true;
+            } else if (inWord) {
+                found += keywords->FKwStep(0) != 0;
+                inWord = false;
+            }
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kColorBytes));
+    keywords->Release();
+}
+
+BENCHMARK(BM_CodeEditKeystroke)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CodeEditPlainLoop)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ColorSyntaxMegabyte)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColorSyntaxPlainLoop)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
