@@ -44,6 +44,10 @@ const Keyword kKeywords[] = {
     {CTLTYPE_SLIDER, u"SLIDER", Maker(MakeSlider)},
     {CTLTYPE_SLIDER, u"SLIDER2", Maker(MakeSlider2)},
     {CTLTYPE_COLORPICK, u"COLORPICK", Maker(MakeColorCtl)},
+    {CTLTYPE_TREELIST2, u"TREELIST2", Maker(MakeTreeList2)},
+    {CTLTYPE_LISTBOX, u"LISTBOX", Maker(MakeListCtl)},
+    {CTLTYPE_COMBOBOX, u"COMBOBOX", Maker(MakeComboCtl)},
+    {CTLTYPE_TREELIST, u"TREELIST", Maker(MakeTreeList)},
 };
 
 bool IsEnd(const std::u16string& word)

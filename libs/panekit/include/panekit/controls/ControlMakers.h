@@ -30,3 +30,7 @@ PANEKIT_API IMObject* MakeScrollBar(const char16_t** cursor, IMObject** parentTo
 PANEKIT_API IMObject* MakeSlider(const char16_t** cursor, IMObject** parentTop);
 PANEKIT_API IMObject* MakeSlider2(const char16_t** cursor, IMObject** parentTop);
 PANEKIT_API IMObject* MakeColorCtl(const char16_t** cursor, IMObject** parentTop);
+PANEKIT_API IMObject* MakeTreeList(const char16_t** cursor, IMObject** parentTop);
+PANEKIT_API IMObject* MakeTreeList2(const char16_t** cursor, IMObject** parentTop);
+PANEKIT_API IMObject* MakeComboCtl(const char16_t** cursor, IMObject** parentTop);
+PANEKIT_API IMObject* MakeListCtl(const char16_t** cursor, IMObject** parentTop);

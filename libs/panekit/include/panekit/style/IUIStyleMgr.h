@@ -9,6 +9,7 @@
 
 #include <basekit.h>
 
+#include "panekit/controls/ITreeCtl.h"
 #include "panekit/core/Export.h"
 #include "panekit/window/IWinMgr.h"
 
@@ -56,14 +57,6 @@ enum : uint32_t {
     MSG_UIStylePaintListRow = 15955,      // MSGS_UIStylePaintListRow*
     MSG_UIStylePaintScrollBar = 15956,    // MSGS_UIStylePaintScrollBar*
     MSG_UIStyleHitScrollBar = 15957,      // MSGS_UIStyleHitScrollBar*
-};
-
-// Messages of other classes that the manager answers or sends.
-enum : uint32_t {
-    MSG_TreeClear = 17921,
-    MSG_TreeAddItem = 17922,              // MSGS_TreeItem*
-    MSG_TreeSetCurSel = 17925,
-    MSG_TreeFindText = 17927,
 };
 
 // Elements: which kind of part is painted.
@@ -174,8 +167,6 @@ struct MSGS_UIStylePaintListRow {
 };
 struct MSGS_UIStylePaintScrollBar { IMObject* bar; int32_t state; int32_t hotPart; double fraction; };
 struct MSGS_UIStyleHitScrollBar { IMObject* bar; const MOUSEPKT* packet; double* pos; double range; uint8_t dragging; };
-// The tree list's add record, as the manager fills the style list.
-struct MSGS_TreeItem { const char16_t* text; uint32_t data; IImage* image; uint32_t level; uint8_t expanded; };
 
 // Text and image alignments.
 enum : uint32_t {
