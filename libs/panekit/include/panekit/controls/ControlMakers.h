@@ -27,6 +27,9 @@ PANEKIT_API IMObject* MakePushButton(const char16_t** cursor, IMObject** parentT
 PANEKIT_API IMObject* MakeRadioButton(const char16_t** cursor, IMObject** parentTop);
 PANEKIT_API IMObject* MakeEditCtl(const char16_t** cursor, IMObject** parentTop);
 PANEKIT_API IMObject* MakeScrollBar(const char16_t** cursor, IMObject** parentTop);
+PANEKIT_API IMObject* MakeSlider(const char16_t** cursor, IMObject** parentTop);
+PANEKIT_API IMObject* MakeSlider2(const char16_t** cursor, IMObject** parentTop);
+PANEKIT_API IMObject* MakeColorCtl(const char16_t** cursor, IMObject** parentTop);
 PANEKIT_API IMObject* MakeTreeList(const char16_t** cursor, IMObject** parentTop);
 PANEKIT_API IMObject* MakeTreeList2(const char16_t** cursor, IMObject** parentTop);
 PANEKIT_API IMObject* MakeComboCtl(const char16_t** cursor, IMObject** parentTop);

@@ -69,3 +69,5 @@ PANEKIT_API IDialog* MakeDlgColor();
 PANEKIT_API IDialog* DlgGetCurColorDlg();
 // Asks for one colour, starting from the given one; the document is not used.
 PANEKIT_API IDialog* MakeDlgColorSelect(IDocFile* doc, IMObject* asker, uint32_t color, void* data);
+// The open palette editor, or a new one; null when its layout is missing.
+PANEKIT_API IDialog* MakeDlgEditPalColor();
