@@ -39,9 +39,6 @@ PANEKIT_API IMObject* MakeDirListCtl(const char16_t** cursor, IMObject** parentT
 PANEKIT_API IMObject* MakeDividerBar(const char16_t** cursor, IMObject** parentTop);
 PANEKIT_API IMObject* MakeRTEdit(const char16_t** cursor, IMObject** parentTop);
 PANEKIT_API IMObject* MakeCodeEdit(const char16_t** cursor, IMObject** parentTop);
-PANEKIT_API IMObject* MakeSlider(const char16_t** cursor, IMObject** parentTop);
-PANEKIT_API IMObject* MakeSlider2(const char16_t** cursor, IMObject** parentTop);
-PANEKIT_API IMObject* MakeColorCtl(const char16_t** cursor, IMObject** parentTop);
 PANEKIT_API IMObject* MakeMLText(const char16_t** cursor, IMObject** parentTop);
 PANEKIT_API IMObject* MakeMLEdit(const char16_t** cursor, IMObject** parentTop);
 PANEKIT_API IMObject* MakeDataGrid(const char16_t** cursor, IMObject** parentTop);
