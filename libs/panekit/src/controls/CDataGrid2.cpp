@@ -653,18 +653,9 @@ void CDataGrid2::OpenCell(uint32_t row, uint32_t col)
     m_editRow = int32_t(row);
     m_editCol = int32_t(col);
     m_modified = false;
-    if (auto* draw = static_cast<IDraw*>(Msg(MSG_CtlGetDraw, nullptr))) {
-        draw->DrawClipPush();
-        draw->DrawClipRect(m_childArea);
-        RECT r{cell->left, cell->top, cell->right, cell->bottom};
-        editor->Msg(MSG_CtlSetEditRect, &r);
-        editor->Msg(MSG_CtlSetFocus, nullptr);
-        draw->DrawClipPop();
-    } else {
-        RECT r{cell->left, cell->top, cell->right, cell->bottom};
-        editor->Msg(MSG_CtlSetEditRect, &r);
-        editor->Msg(MSG_CtlSetFocus, nullptr);
-    }
+    RECT r{cell->left, cell->top, cell->right, cell->bottom};
+    editor->Msg(MSG_CtlSetEditRect, &r);
+    editor->Msg(MSG_CtlSetFocus, nullptr);
     m_redrawPending = true;
 }
 
@@ -724,20 +715,14 @@ void* CDataGrid2::OnDlgEnd()
 }
 
 // The editor may end the edit from inside its own handler (Enter): it is
-// held for the call.
-void* CDataGrid2::PassKeyToEditor(uint32_t key, bool clipped)
+// held for the call. No clip level is opened around it: each change makes
+// the whole grid redraw from inside the call, and its border and scroll bars
+// lie outside the cells' area.
+void* CDataGrid2::PassKeyToEditor(uint32_t key)
 {
     m_editor->AddRef();
     ObjRef<CTextEditTool> editor(m_editor);
-    auto* draw = clipped ? static_cast<IDraw*>(Msg(MSG_CtlGetDraw, nullptr)) : nullptr;
-    if (draw) {
-        draw->DrawClipPush();
-        draw->DrawClipRect(m_childArea);
-    }
-    const bool taken = MsgBool(editor->Msg(MSG_CtlKey, MsgParm(key)));
-    if (draw)
-        draw->DrawClipPop();
-    return taken ? IM_RTN_TRUE : IM_RTN_FALSE;
+    return MsgBool(editor->Msg(MSG_CtlKey, MsgParm(key))) ? IM_RTN_TRUE : IM_RTN_FALSE;
 }
 
 void* CDataGrid2::OnGridKey(MSGP)
@@ -753,9 +738,8 @@ void* CDataGrid2::OnGridKey(MSGP)
         MoveEdit(mgr && mgr->WinMgrIsShiftDown() ? -1 : 1);
         return IM_RTN_TRUE;
     }
-    case KEY_ENTER: return PassKeyToEditor(key, false);
     }
-    return PassKeyToEditor(key, true);
+    return PassKeyToEditor(key);
 }
 
 // ---- Layout -----------------------------------------------------------------------
@@ -1076,6 +1060,14 @@ void* CDataGrid2::OnGridDraw()
     auto* style = GPObj<IUIStyleMgr>(hUIStyleMgr);
     if (!draw)
         return IM_RTN_NOTHING;
+    // The layout runs first: placing the bars may paint them through the
+    // style manager, which must not happen between the grid's own begin
+    // paint and its border.
+    if (m_rows > 0 && m_cols > 0) {
+        Msg(MSG_CtlCanDraw, MsgParmBool(false));
+        Layout();
+        Msg(MSG_CtlCanDraw, MsgParmBool(true));
+    }
     draw->DrawRestoreRectMargin(m_rect);
     if (style) {
         style->UIStyleBeginPaint(this, UIE_GRID);
@@ -1083,9 +1075,6 @@ void* CDataGrid2::OnGridDraw()
     }
     int32_t lastBottom = m_rect.bottom;
     if (m_rows > 0 && m_cols > 0) {
-        Msg(MSG_CtlCanDraw, MsgParmBool(false));
-        Layout();
-        Msg(MSG_CtlCanDraw, MsgParmBool(true));
         const RECT clip = ClipRect();
         m_childArea = clip;
         draw->DrawClipPush();
@@ -1211,7 +1200,7 @@ void CDataGrid2::ReportClick(const MOUSEPKT& p)
     if (!m_notify)
         return;
     if (m_editor)
-        PassKeyToEditor(KEY_ENTER, false);
+        PassKeyToEditor(KEY_ENTER);
     MSGS_GridClick m{this, m_hitRow, m_hitCol, p.x, p.y};
     if (m_notify)
         m_notify->Msg(MSG_GridCellClick, &m);
@@ -1290,14 +1279,7 @@ void CDataGrid2::CellEvent(const MOUSEPKT& p)
             mgr->WinMgrSetCursor(CSR_IBEAM);
         m_editor->AddRef();
         ObjRef<CTextEditTool> editor(m_editor);
-        auto* draw = static_cast<IDraw*>(Msg(MSG_CtlGetDraw, nullptr));
-        if (draw) {
-            draw->DrawClipPush();
-            draw->DrawClipRect(m_childArea);
-        }
         editor->Msg(MSG_CtlMouse, const_cast<MOUSEPKT*>(&p));
-        if (draw)
-            draw->DrawClipPop();
     }
     if (m_redrawPending) {
         m_redrawPending = false;

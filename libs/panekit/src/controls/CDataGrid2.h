@@ -115,7 +115,7 @@ private:
     void OpenCell(uint32_t row, uint32_t col);
     void EndEdit();
     void MoveEdit(int32_t step);
-    void* PassKeyToEditor(uint32_t key, bool clipped);
+    void* PassKeyToEditor(uint32_t key);
 
     uint32_t m_rows = 0;
     uint32_t m_cols = 0;
