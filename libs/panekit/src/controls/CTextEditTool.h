@@ -12,12 +12,6 @@
 
 class IDraw;
 
-// What the editor tells its owner after every key that changes or may change
-// the text; the parameter is the editor. It stays private to the editor and
-// the grid until the control protocol carries the one shared number.
-enum : uint32_t {
-    MSG_CtlTextChanged = 16675,
-};
 
 class CTextEditTool : public IMObject {
 public:

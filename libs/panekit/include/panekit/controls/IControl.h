@@ -49,6 +49,7 @@ enum : uint32_t {
     MSG_CtlSetDefault = 16672,
     MSG_CtlSetDelNotify = 16673,
     MSG_CtlDelNotify = 16674,      // sent to the delete-notify target
+    MSG_CtlTextChanged = 16675,    // the editing control (parm) changed or may have changed its text
     MSG_CtlEditDone = 16676,       // MSGS_CtlEditDone*: an in-place edit was committed
     MSG_CtlChildDlgDone = 16679,
     MSG_CtlWindow = 16680,

@@ -26,11 +26,6 @@ enum : uint32_t {
     MSG_MLTextShowChar = 18701,       // character index to scroll into view
 };
 
-// Sent by the editing controls to their notify target after a key changed
-// (or may have changed) the text; the parameter is the control itself.
-enum : uint32_t {
-    MSG_CtlTextChanged = 16720,
-};
 
 constexpr uint32_t DBOTYPE_MLTEXT = 0x30012;
 
