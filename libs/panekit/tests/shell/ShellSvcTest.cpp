@@ -17,6 +17,7 @@
 
 #include "../window/WinFixture.h"
 #include "hostkit/Folders.h"
+#include "hostkit/KeyState.h"
 #include "hostkit/Utf.h"
 #include "panekit/render/IDraw.h"
 #include "panekit/shell/IShellSvc.h"
@@ -450,6 +451,21 @@ TEST_F(ShellFixture, AWindowsPictureIsSavedAsScreenPngInTheDocumentsFolder)
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(saved->ImgGetBits()->width, shown->ImgGetBits()->width);
     EXPECT_EQ(saved->ImgGetBits()->height, shown->ImgGetBits()->height);
+}
+
+TEST_F(ShellFixture, CtrlShiftWSavesThePictureOfTheWindowUnderTheMouse)
+{
+    const std::string file = hk::UserFolder("DOCUMENTS") + "/screen.png";
+    constexpr uint32_t kCtrlW = 0x17;   // Ctrl+W as the key code arrives
+    pgp[hMouseWin] = m_win;
+    hk::SetKeyDown(hk::VKEY_SHIFT, true);
+    hk::SetKeyDown(hk::VKEY_CONTROL, true);
+    const bool taken = KvWinMgr()->WinMgrKey(kCtrlW);
+    hk::SetKeyDown(hk::VKEY_SHIFT, false);
+    hk::SetKeyDown(hk::VKEY_CONTROL, false);
+    pgp[hMouseWin] = nullptr;
+    EXPECT_TRUE(taken);
+    EXPECT_TRUE(fs::exists(file));
 }
 
 } // namespace
