@@ -48,6 +48,7 @@ const Keyword kKeywords[] = {
     {CTLTYPE_DIRPATH, u"DIRPATH", Maker(MakeDirPathCtl)},
     {CTLTYPE_DIRLIST, u"DIRLIST", Maker(MakeDirListCtl)},
     {CTLTYPE_DIVIDERBAR, u"DIVIDERBAR", Maker(MakeDividerBar)},
+    {CTLTYPE_PSHEET, u"PSHEET", Maker(MakePropSheetCtl)},
 };
 
 bool IsEnd(const std::u16string& word)

@@ -34,3 +34,4 @@ PANEKIT_API IMObject* MakeListCtl(const char16_t** cursor, IMObject** parentTop)
 PANEKIT_API IMObject* MakeDirPathCtl(const char16_t** cursor, IMObject** parentTop);
 PANEKIT_API IMObject* MakeDirListCtl(const char16_t** cursor, IMObject** parentTop);
 PANEKIT_API IMObject* MakeDividerBar(const char16_t** cursor, IMObject** parentTop);
+PANEKIT_API IMObject* MakePropSheetCtl(const char16_t** cursor, IMObject** parentTop);
