@@ -57,6 +57,7 @@ const Keyword kKeywords[] = {
     {CTLTYPE_MLEDIT, u"MLEDIT", Maker(MakeMLEdit)},
     {CTLTYPE_DATAGRID, u"DATAGRID", Maker(MakeDataGrid)},
     {CTLTYPE_PROGBAR, u"PROGBAR", Maker(MakeProgBar)},
+    {CTLTYPE_PSHEET, u"PSHEET", Maker(MakePropSheetCtl)},
 };
 
 bool IsEnd(const std::u16string& word)

@@ -129,7 +129,7 @@ void* CTreeList2::OnSetCurSel(MSGP)
 
 void* CTreeList2::OnFindData(MSGP)
 {
-    const uint32_t data = MsgU32(MPPTR);
+    const auto data = reinterpret_cast<uintptr_t>(MPPTR);
     for (const Item& item : m_items)
         if (item.data == data)
             return MRTNVAL(int32_t(item.index));

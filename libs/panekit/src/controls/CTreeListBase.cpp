@@ -137,7 +137,7 @@ void* CTreeListBase::OnGetItemText(MSGP)
 void* CTreeListBase::OnGetItemData(MSGP)
 {
     const uint32_t index = MsgU32(MPPTR);
-    return Valid(index) ? MsgParm(m_items[index].data) : nullptr;
+    return Valid(index) ? reinterpret_cast<void*>(m_items[index].data) : nullptr;
 }
 
 // Levels compare as unsigned numbers: an item at or above the level of the

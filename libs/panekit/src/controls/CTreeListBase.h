@@ -42,7 +42,7 @@ public:
 protected:
     struct Item {
         std::u16string text;
-        uint32_t data = 0;
+        uintptr_t data = 0;
         IImage* image = nullptr;   // not held
         IStr* tooltip = nullptr;   // held
         uint32_t level = 0;

@@ -1,6 +1,6 @@
 // The list box: sorted and insertion-order stores, marks, clicks and double
 // clicks, the hit test in one column and in columns, the wheel and the
-// reorder drag; and the keyword makers of the list controls.
+// reorder drag; and the keyword makers of the list controls and the sheet.
 
 #include "ListFixture.h"
 
@@ -250,6 +250,8 @@ TEST_F(ListBox, KeywordsMakeTheirControlsOnlyFromFieldsThatParse)
         {MakeComboCtl, u"1220,PARENT,90,-34,-110,24,0", 0},
         {MakeTreeList, u"x,PARENT,0,0,100,100,0", 0},
         {MakeListCtl, u"33", 0},
+        {MakePropSheetCtl, u"60,PARENT,0,0,300,200,0,120,LEFT", DBOTYPE_PSHEET},
+        {MakePropSheetCtl, u"60,PARENT,0,0,300,200,0,120", 0},
     };
     for (const Case& c : cases) {
         const char16_t* cursor = c.line;

@@ -43,3 +43,4 @@ PANEKIT_API IMObject* MakeMLText(const char16_t** cursor, IMObject** parentTop);
 PANEKIT_API IMObject* MakeMLEdit(const char16_t** cursor, IMObject** parentTop);
 PANEKIT_API IMObject* MakeDataGrid(const char16_t** cursor, IMObject** parentTop);
 PANEKIT_API IMObject* MakeProgBar(const char16_t** cursor, IMObject** parentTop);
+PANEKIT_API IMObject* MakePropSheetCtl(const char16_t** cursor, IMObject** parentTop);

@@ -26,10 +26,10 @@ enum : uint32_t {
     MSG_TreeFindText = 17927,       // wide text -> i32 index (no match: see the list)
     MSG_TreeSelChanged = 17928,     // MSGS_CtlNotify*, to the notify target
     MSG_TreeGetItemText = 17929,    // u32 index -> wide text or null
-    MSG_TreeGetItemData = 17930,    // u32 index -> data word or 0
+    MSG_TreeGetItemData = 17930,    // u32 index -> data or 0
     MSG_TreeGone = 17931,           // the list's object id, to the notify target
     MSG_TreeDropDown = 17932,       // the combo's list, to the combo's notify target
-    MSG_TreeFindData = 17933,       // u32 data -> i32 index or -1
+    MSG_TreeFindData = 17933,       // data -> i32 index or -1
     MSG_TreeItemClick = 17934,      // MSGS_TreeItemClick*, to the notify target
     MSG_TreeSetItemTooltip = 17935, // MSGS_TreeSetItemTooltip*
 };
@@ -38,10 +38,11 @@ constexpr uint32_t DBOTYPE_TREELIST = 0x3001F;
 constexpr uint32_t DBOTYPE_COMBO = 0x30013;
 
 // What MSG_TreeAddItem appends: the list copies the text; the image is kept
-// without a reference.
+// without a reference. The caller's data is pointer-sized, so that an
+// address fits (the property sheet keeps its page records there).
 struct MSGS_TreeItem {
     const char16_t* text;
-    uint32_t data;
+    uintptr_t data;
     IImage* image;
     uint32_t level;
     uint8_t expanded;
@@ -71,7 +72,7 @@ public:
     ITreeCtl(IMObject* parent, uint32_t id) : CControl(parent, id) {}
 
     void TreeClear() { Msg(MSG_TreeClear, nullptr); }
-    void TreeAddItem(const char16_t* text, uint32_t data, IImage* image = nullptr, uint32_t level = 0,
+    void TreeAddItem(const char16_t* text, uintptr_t data, IImage* image = nullptr, uint32_t level = 0,
                      bool expanded = true)
     {
         MSGS_TreeItem m{text, data, image, level, uint8_t(expanded ? 1 : 0)};
@@ -93,8 +94,11 @@ public:
     {
         return static_cast<const char16_t*>(Msg(MSG_TreeGetItemText, MsgParm(index)));
     }
-    uint32_t TreeGetItemData(uint32_t index) { return MsgU32(Msg(MSG_TreeGetItemData, MsgParm(index))); }
-    int32_t TreeFindData(uint32_t data) { return MsgI32(Msg(MSG_TreeFindData, MsgParm(data))); }
+    uintptr_t TreeGetItemData(uint32_t index)
+    {
+        return reinterpret_cast<uintptr_t>(Msg(MSG_TreeGetItemData, MsgParm(index)));
+    }
+    int32_t TreeFindData(uintptr_t data) { return MsgI32(Msg(MSG_TreeFindData, MsgParm(data))); }
     void TreeSetItemTooltip(uint32_t index, IStr* text)
     {
         MSGS_TreeSetItemTooltip m{index, text};
