@@ -30,12 +30,15 @@ function(kv_add_tests prefix testsdir)
     add_executable(${target} ${srcs})
     target_include_directories(${target} PRIVATE ${area})
     target_link_libraries(${target} PRIVATE ${KV_LIBS} kv_testmain GTest::gtest GTest::gmock)
-    # In the sanitizer configuration the test programs' own code is compiled
-    # without optimisation: the libraries under test keep theirs, and test
-    # files (large tables, many expanded assertions) compile about twice as
-    # fast. The release configuration keeps -O2 everywhere, so the code users
-    # run is tested as it is shipped.
-    target_compile_options(${target} PRIVATE $<$<CONFIG:Sanitize>:-O0>)
+    # The test programs' own code is compiled without optimisation in every
+    # configuration: test files (large tables, many expanded assertions)
+    # compile about twice as fast, and they are not shipped. The libraries
+    # under test keep their configuration's optimisation, so in the release
+    # configuration the compiled library code users run is tested as it is
+    # shipped; only inline header code a test expands itself is unoptimised.
+    # Sanitizer test programs keep line tables only (-g1): stack traces still
+    # name file and line, and the assembler and linker handle far less.
+    target_compile_options(${target} PRIVATE -O0 $<$<CONFIG:Sanitize>:-g1>)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
       TEST_FILTER "-DISABLED_*:*.DISABLED_*"
       WORKING_DIRECTORY ${area}
