@@ -230,8 +230,12 @@ bool CShellSvc::TypeFiles(const MSGS_WinMgrFileType* m, std::string* mimeFile, s
         return false;
     // The extension and the type are kept apart, as the desktop keeps them:
     // registering an extension again replaces its package alone.
-    *mimeFile = data + std::string(kMimePackages) + "/" + std::string(kOwnPrefix) + shell::FileWord(bare) + ".xml";
-    *entryFile = menu + "/" + std::string(kOwnPrefix) + shell::FileWord(*type) + std::string(kEntrySuffix);
+    // Appended piece by piece: chains of + on temporaries trip the
+    // optimiser's overlap warning in this compiler.
+    mimeFile->assign(data);
+    mimeFile->append(kMimePackages).append("/").append(kOwnPrefix).append(shell::FileWord(bare)).append(".xml");
+    entryFile->assign(menu);
+    entryFile->append("/").append(kOwnPrefix).append(shell::FileWord(*type)).append(kEntrySuffix);
     return true;
 }
 
