@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr auto kPatience = std::chrono::seconds(5);
-
 class ComboOwner : public IMObject {
 public:
     void* Msg(uint32_t id, void* parm) override
@@ -40,52 +38,18 @@ public:
     std::vector<uint32_t> chosen;
 };
 
-extern "C" char** environ;
-
-bool RunTool(std::vector<std::string> args)
-{
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return false;
-    int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 } // namespace
 
 class ComboDisplay : public WinFixture {
 protected:
-    template <class Cond>
-    bool RunUntil(Cond cond)
-    {
-        const auto end = std::chrono::steady_clock::now() + kPatience;
-        while (std::chrono::steady_clock::now() < end) {
-            hk::DisplayIdle();
-            Pump();
-            GPObj<IMsgQueue>(hMsgQueue)->MQDispatch();
-            if (cond())
-                return true;
-            usleep(10000);
-        }
-        return false;
-    }
-    void Settle()
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
-        RunUntil([&] { return std::chrono::steady_clock::now() >= end; });
-    }
     bool ClickAt(int32_t x, int32_t y)
     {
-        return RunTool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"});
+        return RunXClient({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"});
     }
     void Shot(const char* name)
     {
         if (const char* dir = std::getenv("KV_COMBO_SHOTS"))
-            RunTool({"import", "-window", "root", std::string(dir) + "/" + name});
+            RunXClient({"import", "-window", "root", std::string(dir) + "/" + name});
     }
 };
 

@@ -37,8 +37,6 @@ int Changed(IImage* a, IImage* b, const RECT& r)
     return n;
 }
 
-constexpr auto kPatience = std::chrono::seconds(5);
-
 // Counts the changes the grid reports.
 class ChangeCounter : public IMObject {
 public:
@@ -51,51 +49,15 @@ public:
     int changes = 0;
 };
 
-extern "C" char** environ;
-
-// Runs a program with its arguments and waits for it; false when it could
-// not be started or failed.
-bool RunTool(std::vector<std::string> args)
-{
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return false;
-    int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 } // namespace
 
 class DataGridDisplay : public WinFixture {
 protected:
     IImage* WinImage() { return static_cast<IImage*>(m_win->Msg(MSG_DrawGetImage, nullptr)); }
-    template <class Cond>
-    bool RunUntil(Cond cond)
-    {
-        const auto end = std::chrono::steady_clock::now() + kPatience;
-        while (std::chrono::steady_clock::now() < end) {
-            hk::DisplayIdle();
-            Pump();
-            GPObj<IMsgQueue>(hMsgQueue)->MQDispatch();
-            if (cond())
-                return true;
-            usleep(10000);
-        }
-        return false;
-    }
-    void Settle()
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
-        RunUntil([&] { return std::chrono::steady_clock::now() >= end; });
-    }
     void Shot(const char* name)
     {
         if (const char* dir = std::getenv("KV_DIALOG_SHOTS"))
-            RunTool({"import", "-window", "root", std::string(dir) + "/" + name});
+            RunXClient({"import", "-window", "root", std::string(dir) + "/" + name});
     }
 };
 
@@ -138,17 +100,17 @@ TEST_F(DataGridDisplay, TheRealPointerOpensACellAndTypedKeysLandInIt)
     grid->Msg(MSG_CtlSRect, &s);
     const int32_t rowHeight = MsgI32(pgp[hUIStyleMgr]->Msg(MSG_UIStyleTextHeight, nullptr)) + 4;
     const int32_t x = s.left + 120, y = s.top + rowHeight + rowHeight / 2;
-    ASSERT_TRUE(RunTool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"}))
+    ASSERT_TRUE(RunXClient({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"}))
         << "xdotool is missing or failed: scripts/deps.sh installs it";
     Settle();
-    ASSERT_TRUE(RunTool({"xdotool", "key", "End", "type", "42"}));
+    ASSERT_TRUE(RunXClient({"xdotool", "key", "End", "type", "42"}));
     EXPECT_TRUE(RunUntil([&] { return std::u16string(grid->GridGetCellText(1, 1)) == u"1042"; }));
     Settle();
     Shot("grid-typed.png");
     const RECT area = *grid->CtlGetRect();
     EXPECT_GT(Changed(before.Get(), WinImage(), area), 0);
 
-    ASSERT_TRUE(RunTool({"xdotool", "key", "Return"}));
+    ASSERT_TRUE(RunXClient({"xdotool", "key", "Return"}));
     EXPECT_TRUE(RunUntil([&] { return counter.changes == 1; }));
     Settle();
     Shot("grid-done.png");

@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr auto kPatience = std::chrono::seconds(5);
 constexpr uint32_t kPathId = 1230;
 constexpr uint32_t kListId = 1240;
 constexpr uint32_t kCancelId = 1299;
@@ -70,21 +69,6 @@ IMObject* MakeTypeListDouble(const char16_t** cursor, IMObject** parentTop)
     return new TypeListDouble(*parentTop, uint32_t(id), loc);
 }
 
-extern "C" char** environ;
-
-bool RunTool(std::vector<std::string> args)
-{
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return false;
-    int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 std::u16string U16(const std::string& s)
 {
     return std::u16string(s.begin(), s.end());
@@ -94,32 +78,13 @@ std::u16string U16(const std::string& s)
 
 class FileDialogDisplay : public WinFixture {
 protected:
-    template <class Cond>
-    bool RunUntil(Cond cond)
-    {
-        const auto end = std::chrono::steady_clock::now() + kPatience;
-        while (std::chrono::steady_clock::now() < end) {
-            hk::DisplayIdle();
-            Pump();
-            GPObj<IMsgQueue>(hMsgQueue)->MQDispatch();
-            if (cond())
-                return true;
-            usleep(10000);
-        }
-        return false;
-    }
-    void Settle()
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
-        RunUntil([&] { return std::chrono::steady_clock::now() >= end; });
-    }
     // Clicks a point given in the control's client coordinates.
     bool ClickAt(IMObject* control, int32_t x, int32_t y)
     {
         RECT s{};
         control->Msg(MSG_CtlSRect, &s);
         const RECT r = *static_cast<RECT*>(control->Msg(MSG_CtlGetRect, nullptr));
-        return RunTool({"xdotool", "mousemove", std::to_string(s.left + x - r.left),
+        return RunXClient({"xdotool", "mousemove", std::to_string(s.left + x - r.left),
                         std::to_string(s.top + y - r.top), "click", "1"});
     }
     bool ClickOn(IMObject* control)
@@ -130,7 +95,7 @@ protected:
     void Shot(const char* name)
     {
         if (const char* dir = std::getenv("KV_DIALOG_SHOTS"))
-            RunTool({"import", "-window", "root", std::string(dir) + "/" + name});
+            RunXClient({"import", "-window", "root", std::string(dir) + "/" + name});
     }
 };
 
