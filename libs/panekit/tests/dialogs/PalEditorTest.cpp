@@ -80,7 +80,7 @@ public:
     }
     struct Item {
         std::u16string text;
-        uint32_t data;
+        uintptr_t data;
     };
     std::vector<Item> items;
     int32_t sel = -1;
