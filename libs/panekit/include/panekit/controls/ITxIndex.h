@@ -72,6 +72,6 @@ public:
 };
 
 // A new empty index on the caller's selection, which is zeroed, with one
-// reference; null for a null spec or when memory runs out. The spec must
-// outlive the index.
+// reference; null for a null selection record or when memory runs out. The
+// selection record must outlive the index.
 PANEKIT_API ITxIndex* MakeTxIndex(TXSELSPEC* spec);
