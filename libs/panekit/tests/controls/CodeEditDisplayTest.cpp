@@ -18,12 +18,6 @@
 
 namespace {
 
-uint32_t Px(IImage* img, int32_t x, int32_t y)
-{
-    IMGBITS* b = img->ImgGetBits();
-    return b->pixels[(b->height - 1 - uint32_t(y)) * b->width + uint32_t(x)];
-}
-
 // Pixels of the rectangle darker than mid grey: drawn text.
 int DarkPixels(IImage* img, const RECT& r)
 {
@@ -31,7 +25,7 @@ int DarkPixels(IImage* img, const RECT& r)
     int n = 0;
     for (int32_t y = r.top; y <= r.bottom; ++y)
         for (int32_t x = r.left; x <= r.right; ++x)
-            n += ((Px(img, x, y) >> 8) & 0xFF) < kMidGrey;
+            n += ((PicturePx(img, x, y) >> 8) & 0xFF) < kMidGrey;
     return n;
 }
 
@@ -47,26 +41,6 @@ std::string Narrow(const std::u16string& s)
 
 class CodeEditDisplay : public WinFixture {
 protected:
-    IImage* WinImage() { return static_cast<IImage*>(m_win->Msg(MSG_DrawGetImage, nullptr)); }
-    void Repaint()
-    {
-        m_win->Msg(MSG_WinLayout, nullptr);
-        m_win->Msg(MSG_WinPaintFrame, nullptr);
-        m_win->Msg(MSG_WinUpdate, nullptr);
-    }
-    void Hold()
-    {
-        const char* hold = std::getenv("KV_DISPLAY_HOLD_MS");
-        if (!hold)
-            return;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::atoi(hold));
-        constexpr uint32_t kWaitMs = 10;
-        while (std::chrono::steady_clock::now() < end) {
-            hk::HostMsg m{};
-            if (hk::DisplayWait(&m, kWaitMs) == 1)
-                RunWinLib(&m);
-        }
-    }
     static std::u16string Stored(IMLTextCtl* e)
     {
         ObjRef<IStr> s(MakeStr());

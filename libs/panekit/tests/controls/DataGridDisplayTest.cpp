@@ -22,21 +22,6 @@
 
 namespace {
 
-uint32_t Px(IImage* img, int32_t x, int32_t y)
-{
-    IMGBITS* b = img->ImgGetBits();
-    return b->pixels[(b->height - 1 - uint32_t(y)) * b->width + uint32_t(x)];
-}
-
-int Changed(IImage* a, IImage* b, const RECT& r)
-{
-    int n = 0;
-    for (int32_t y = r.top; y <= r.bottom; ++y)
-        for (int32_t x = r.left; x <= r.right; ++x)
-            n += Px(a, x, y) != Px(b, x, y);
-    return n;
-}
-
 // Counts the changes the grid reports.
 class ChangeCounter : public IMObject {
 public:
@@ -53,7 +38,6 @@ public:
 
 class DataGridDisplay : public WinFixture {
 protected:
-    IImage* WinImage() { return static_cast<IImage*>(m_win->Msg(MSG_DrawGetImage, nullptr)); }
     void Shot(const char* name)
     {
         if (const char* dir = std::getenv("KV_DIALOG_SHOTS"))
@@ -108,7 +92,7 @@ TEST_F(DataGridDisplay, TheRealPointerOpensACellAndTypedKeysLandInIt)
     Settle();
     Shot("grid-typed.png");
     const RECT area = *grid->CtlGetRect();
-    EXPECT_GT(Changed(before.Get(), WinImage(), area), 0);
+    EXPECT_GT(ChangedPixels(before.Get(), WinImage(), area), 0);
 
     ASSERT_TRUE(RunXClient({"xdotool", "key", "Return"}));
     EXPECT_TRUE(RunUntil([&] { return counter.changes == 1; }));

@@ -18,12 +18,6 @@
 
 namespace {
 
-uint32_t Px(IImage* img, int32_t x, int32_t y)
-{
-    IMGBITS* b = img->ImgGetBits();
-    return b->pixels[(b->height - 1 - uint32_t(y)) * b->width + uint32_t(x)];
-}
-
 std::string Narrow(const char16_t* s)
 {
     std::string out;
@@ -32,42 +26,9 @@ std::string Narrow(const char16_t* s)
     return out;
 }
 
-// How many pixels of the rectangle differ between two pictures.
-int Changed(IImage* a, IImage* b, const RECT& r)
-{
-    int n = 0;
-    for (int32_t y = r.top; y <= r.bottom; ++y)
-        for (int32_t x = r.left; x <= r.right; ++x)
-            n += Px(a, x, y) != Px(b, x, y);
-    return n;
-}
-
 } // namespace
 
-class EditScrollDisplay : public WinFixture {
-protected:
-    IImage* WinImage() { return static_cast<IImage*>(m_win->Msg(MSG_DrawGetImage, nullptr)); }
-    void Repaint()
-    {
-        m_win->Msg(MSG_WinLayout, nullptr);
-        m_win->Msg(MSG_WinPaintFrame, nullptr);
-        m_win->Msg(MSG_WinUpdate, nullptr);
-    }
-    // Runs the loop for the time KV_DISPLAY_HOLD_MS names, if any.
-    void Hold()
-    {
-        const char* hold = std::getenv("KV_DISPLAY_HOLD_MS");
-        if (!hold)
-            return;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::atoi(hold));
-        constexpr uint32_t kWaitMs = 10;
-        while (std::chrono::steady_clock::now() < end) {
-            hk::HostMsg m{};
-            if (hk::DisplayWait(&m, kWaitMs) == 1)
-                RunWinLib(&m);
-        }
-    }
-};
+class EditScrollDisplay : public WinFixture {};
 
 TEST_F(EditScrollDisplay, TypedKeysShowInTheFocusedFieldAndTheThumbFollowsThePosition)
 {
@@ -90,8 +51,8 @@ TEST_F(EditScrollDisplay, TypedKeysShowInTheFocusedFieldAndTheThumbFollowsThePos
     EXPECT_EQ(std::u16string(edit->EditGetText()), u"Name: Korvane");
     bar->ScrollSetPos(80);
     Repaint();
-    EXPECT_GT(Changed(before.Get(), WinImage(), *edit->CtlGetRect()), 0);
-    EXPECT_GT(Changed(before.Get(), WinImage(), *bar->CtlGetRect()), 0);
+    EXPECT_GT(ChangedPixels(before.Get(), WinImage(), *edit->CtlGetRect()), 0);
+    EXPECT_GT(ChangedPixels(before.Get(), WinImage(), *bar->CtlGetRect()), 0);
 
     Hold();
     if (std::getenv("KV_DISPLAY_HOLD_MS"))

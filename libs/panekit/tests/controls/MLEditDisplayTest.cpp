@@ -19,21 +19,6 @@
 
 namespace {
 
-uint32_t Px(IImage* img, int32_t x, int32_t y)
-{
-    IMGBITS* b = img->ImgGetBits();
-    return b->pixels[(b->height - 1 - uint32_t(y)) * b->width + uint32_t(x)];
-}
-
-int Changed(IImage* a, IImage* b, const RECT& r)
-{
-    int n = 0;
-    for (int32_t y = r.top; y <= r.bottom; ++y)
-        for (int32_t x = r.left; x <= r.right; ++x)
-            n += Px(a, x, y) != Px(b, x, y);
-    return n;
-}
-
 std::string Narrow(const char16_t* s)
 {
     std::string out;
@@ -44,29 +29,7 @@ std::string Narrow(const char16_t* s)
 
 } // namespace
 
-class MLEditDisplay : public WinFixture {
-protected:
-    IImage* WinImage() { return static_cast<IImage*>(m_win->Msg(MSG_DrawGetImage, nullptr)); }
-    void Repaint()
-    {
-        m_win->Msg(MSG_WinLayout, nullptr);
-        m_win->Msg(MSG_WinPaintFrame, nullptr);
-        m_win->Msg(MSG_WinUpdate, nullptr);
-    }
-    void Hold()
-    {
-        const char* hold = std::getenv("KV_DISPLAY_HOLD_MS");
-        if (!hold)
-            return;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::atoi(hold));
-        constexpr uint32_t kWaitMs = 10;
-        while (std::chrono::steady_clock::now() < end) {
-            hk::HostMsg m{};
-            if (hk::DisplayWait(&m, kWaitMs) == 1)
-                RunWinLib(&m);
-        }
-    }
-};
+class MLEditDisplay : public WinFixture {};
 
 TEST_F(MLEditDisplay, TypedLinesShowInTheEditAndTheBarComesWhenTheyNoLongerFit)
 {
@@ -92,7 +55,7 @@ TEST_F(MLEditDisplay, TypedLinesShowInTheEditAndTheBarComesWhenTheyNoLongerFit)
     }
     EXPECT_EQ(std::u16string(edit->MLTextGetText()->StrText()), want);
     Repaint();
-    EXPECT_GT(Changed(before.Get(), WinImage(), r), 0);
+    EXPECT_GT(ChangedPixels(before.Get(), WinImage(), r), 0);
     // Eight lines and the caret's empty one do not fit 120 pixels: the bar
     // covers the right edge.
     IMObject* bar = static_cast<IMObject*>(edit->Msg(MSG_DbFindChildId, MsgParm(2)));

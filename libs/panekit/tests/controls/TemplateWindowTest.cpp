@@ -19,12 +19,6 @@ uint32_t PixelOf(uint32_t value)
     return (value & 0xFF00FF00u) | ((value & 0xFFu) << 16) | ((value >> 16) & 0xFFu);
 }
 
-uint32_t Px(IImage* img, int32_t x, int32_t y)
-{
-    IMGBITS* b = img->ImgGetBits();
-    return b->pixels[(b->height - 1 - uint32_t(y)) * b->width + uint32_t(x)];
-}
-
 std::u16string Wide(const std::string& s)
 {
     return std::u16string(s.begin(), s.end());
@@ -50,7 +44,6 @@ protected:
         unlink(picturePath.c_str());
         WinFixture::TearDown();
     }
-    IImage* WinImage() { return static_cast<IImage*>(m_win->Msg(MSG_DrawGetImage, nullptr)); }
 
     static constexpr uint32_t kPicture = 0xFF20C040u;
     std::string picturePath;
@@ -85,16 +78,17 @@ TEST_F(TemplateWindow, LabelsAGroupBoxAndAnImagePaintInTheWindow)
     ref->DrawGradient(0, style->UIStyleGetColor(UIE_WINDOW, 0, 3), style->UIStyleGetColor(UIE_WINDOW, 0, 4), *winRect);
     m_win->Msg(MSG_WinPaintFrame, nullptr);
 
-    EXPECT_EQ(Px(img, winRect->right - 5, winRect->bottom - 5), Px(expected.Get(), winRect->right - 5, winRect->bottom - 5));
-    EXPECT_EQ(Px(img, winRect->right - 5, 5), Px(expected.Get(), winRect->right - 5, 5));
+    EXPECT_EQ(PicturePx(img, winRect->right - 5, winRect->bottom - 5),
+              PicturePx(expected.Get(), winRect->right - 5, winRect->bottom - 5));
+    EXPECT_EQ(PicturePx(img, winRect->right - 5, 5), PicturePx(expected.Get(), winRect->right - 5, 5));
 
     auto* box = static_cast<IControl*>(first);
     const RECT b = *box->CtlGetRect();
     EXPECT_EQ(b.left, winRect->left + 10);
     EXPECT_EQ(b.right, winRect->left + 210);
     const uint32_t frame = PixelOf(style->UIStyleGetColor(UIE_BUTTON, kUIStateBody, 2));
-    EXPECT_EQ(Px(img, b.left, (b.top + b.bottom) / 2), frame);
-    EXPECT_EQ(Px(img, (b.left + b.right) / 2, b.bottom), frame);
+    EXPECT_EQ(PicturePx(img, b.left, (b.top + b.bottom) / 2), frame);
+    EXPECT_EQ(PicturePx(img, (b.left + b.right) / 2, b.bottom), frame);
 
     // The label's text changed pixels of the background inside it.
     IDbObject* label = AsView<IDbObject>(first)->DbFirstSL();
@@ -103,15 +97,15 @@ TEST_F(TemplateWindow, LabelsAGroupBoxAndAnImagePaintInTheWindow)
     int changed = 0;
     for (int32_t y = l.top; y <= l.bottom; ++y)
         for (int32_t x = l.left; x <= l.right; ++x)
-            changed += Px(img, x, y) != Px(expected.Get(), x, y);
+            changed += PicturePx(img, x, y) != PicturePx(expected.Get(), x, y);
     EXPECT_GT(changed, 0);
 
     IDbObject* picture = AsView<IDbObject>(first)->DbNextMain();
     ASSERT_NE(picture, nullptr);
     const RECT p = *static_cast<RECT*>(picture->Msg(MSG_CtlGetRect, nullptr));
-    EXPECT_EQ(Px(img, p.left, p.top), kPicture);
-    EXPECT_EQ(Px(img, p.left + 3, p.top + 3), kPicture);
-    EXPECT_EQ(Px(img, p.left + 10, p.top + 10), Px(expected.Get(), p.left + 10, p.top + 10));
+    EXPECT_EQ(PicturePx(img, p.left, p.top), kPicture);
+    EXPECT_EQ(PicturePx(img, p.left + 3, p.top + 3), kPicture);
+    EXPECT_EQ(PicturePx(img, p.left + 10, p.top + 10), PicturePx(expected.Get(), p.left + 10, p.top + 10));
 }
 
 TEST_F(TemplateWindow, AWindowTemplateMakesAWindowHoldingItsControls)
@@ -135,13 +129,13 @@ TEST_F(TemplateWindow, SelectingASetRepaintsEveryWindowInIt)
     IImage* img = WinImage();
     ASSERT_NE(img, nullptr);
     const RECT r = *m_win->CtlGetRect();
-    const uint32_t dark = Px(img, r.left + 5, r.top + 5);
+    const uint32_t dark = PicturePx(img, r.left + 5, r.top + 5);
     style->UIStyleSelect(u"Light Blue");
-    const uint32_t light = Px(img, r.left + 5, r.top + 5);
+    const uint32_t light = PicturePx(img, r.left + 5, r.top + 5);
     EXPECT_NE(light, dark);
     // Light Blue's window part starts from a pale blue-white.
     EXPECT_GT((light >> 16) & 0xFF, 0xC0u);
     EXPECT_GT(light & 0xFF, 0xC0u);
     style->UIStyleSelect(u"Default");
-    EXPECT_EQ(Px(img, r.left + 5, r.top + 5), dark);
+    EXPECT_EQ(PicturePx(img, r.left + 5, r.top + 5), dark);
 }

@@ -19,12 +19,6 @@ constexpr int32_t kScreenH = 480;
 
 uint32_t ScreenPixel(int32_t x, int32_t y) { return 0xFF000000u | uint32_t(y) << 12 | uint32_t(x); }
 
-uint32_t Px(IImage* img, int32_t x, int32_t y)
-{
-    IMGBITS* b = img->ImgGetBits();
-    return b->pixels[(b->height - 1 - uint32_t(y)) * b->width + uint32_t(x)];
-}
-
 IImage* MakeScreen()
 {
     IImage* img = MakeImage(kScreenW, kScreenH);
@@ -137,8 +131,8 @@ TEST_F(PopupScrnCapTest, TwoClicksCutTheSortedRectangle)
         ASSERT_NE(img, nullptr);
         EXPECT_EQ(img->ImgGetBits()->width, 201u);
         EXPECT_EQ(img->ImgGetBits()->height, 101u);
-        EXPECT_EQ(Px(img, 0, 0), ScreenPixel(100, 100));
-        EXPECT_EQ(Px(img, 200, 100), ScreenPixel(300, 200));
+        EXPECT_EQ(PicturePx(img, 0, 0), ScreenPixel(100, 100));
+        EXPECT_EQ(PicturePx(img, 200, 100), ScreenPixel(300, 200));
         rec.ReleaseImages();
         rec.results.clear();
         popup->Release();
@@ -157,8 +151,8 @@ TEST_F(PopupScrnCapTest, FixedSizeFrameTakesOneClick)
     ASSERT_NE(img, nullptr);
     EXPECT_EQ(img->ImgGetBits()->width, 500u);
     EXPECT_EQ(img->ImgGetBits()->height, 400u);
-    EXPECT_EQ(Px(img, 0, 0), ScreenPixel(20, 30));
-    EXPECT_EQ(Px(img, 499, 399), ScreenPixel(519, 429));
+    EXPECT_EQ(PicturePx(img, 0, 0), ScreenPixel(20, 30));
+    EXPECT_EQ(PicturePx(img, 499, 399), ScreenPixel(519, 429));
 }
 
 TEST_F(PopupScrnCapTest, RectangleModeAndEmptyResults)
@@ -270,7 +264,7 @@ TEST_F(PopupScrnCapTest, CtrlShiftCWithoutAPictureKeepsTheOld)
     Click(9, 9);
     IImage* img = ResultImage();
     ASSERT_NE(img, nullptr);
-    EXPECT_EQ(Px(img, 9, 9), ScreenPixel(9, 9));
+    EXPECT_EQ(PicturePx(img, 9, 9), ScreenPixel(9, 9));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <basekit.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -17,6 +18,7 @@
 #include "basekit/queue/IMsgQueue.h"
 #include "hostkit/Display.h"
 #include "panekit/controls/CControl.h"
+#include "panekit/render/IDraw.h"
 #include "panekit/window/IWinMgr.h"
 #include "panekit/window/IWindow.h"
 #include "panekit/window/WinApp.h"
@@ -72,6 +74,24 @@ private:
 };
 
 extern "C" char** environ;
+
+// The pixel of a picture at (x, y) counted from its top-left corner
+// (pictures keep their bottom row first).
+inline uint32_t PicturePx(IImage* img, int32_t x, int32_t y)
+{
+    IMGBITS* b = img->ImgGetBits();
+    return b->pixels[(b->height - 1 - uint32_t(y)) * b->width + uint32_t(x)];
+}
+
+// How many pixels of the rectangle differ between two pictures.
+inline int ChangedPixels(IImage* a, IImage* b, const RECT& r)
+{
+    int n = 0;
+    for (int32_t y = r.top; y <= r.bottom; ++y)
+        for (int32_t x = r.left; x <= r.right; ++x)
+            n += PicturePx(a, x, y) != PicturePx(b, x, y);
+    return n;
+}
 
 // Runs a program with its arguments (another X client such as xdotool, or
 // import for a picture of the screen) and waits for it; false when it could
@@ -164,6 +184,31 @@ protected:
             usleep(10000);
         }
         return false;
+    }
+    // The window's picture, and the window laid out, painted and put on the
+    // screen again.
+    IImage* WinImage() { return static_cast<IImage*>(m_win->Msg(MSG_DrawGetImage, nullptr)); }
+    void Repaint()
+    {
+        m_win->Msg(MSG_WinLayout, nullptr);
+        m_win->Msg(MSG_WinPaintFrame, nullptr);
+        m_win->Msg(MSG_WinUpdate, nullptr);
+    }
+    // Runs the loop for the time KV_DISPLAY_HOLD_MS names, if any, so that
+    // keys can be typed into the window from outside and the screen looked
+    // at.
+    void Hold()
+    {
+        const char* hold = std::getenv("KV_DISPLAY_HOLD_MS");
+        if (!hold)
+            return;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::atoi(hold));
+        constexpr uint32_t kWaitMs = 10;
+        while (std::chrono::steady_clock::now() < end) {
+            hk::HostMsg m{};
+            if (hk::DisplayWait(&m, kWaitMs) == 1)
+                RunWinLib(&m);
+        }
     }
     // Runs the loop for a while, for what a real display does in its time.
     void Settle()
