@@ -434,48 +434,38 @@ void* CDataGrid2::OnGetCellStr(MSGP)
     return c ? c->text : nullptr;
 }
 
+template <class MakeRecord>
+void CDataGrid2::SetCellFormatted(GRIDCELL* c, uint32_t formatter, MakeRecord record)
+{
+    char16_t buf[kSvcMaxNumText] = {};
+    char16_t* cursor = buf;
+    auto f = record(&cursor);
+    if (IMObject* svc = Services())
+        svc->Msg(formatter, &f);
+    SetCellString(c, buf);
+}
+
 void* CDataGrid2::OnSetCellInt(MSGP)
 {
     MPARMPTR(const MSGS_GridCellInt*, m);
-    GRIDCELL* c = CellOf(m);
-    if (!c)
-        return IM_RTN_NOTHING;
-    char16_t buf[kSvcMaxNumText] = {};
-    char16_t* cursor = buf;
-    MSGS_SvcIntToW f{&cursor, m->value};
-    if (IMObject* svc = Services())
-        svc->Msg(MSG_SvcIntToW, &f);
-    SetCellString(c, buf);
+    if (GRIDCELL* c = CellOf(m))
+        SetCellFormatted(c, MSG_SvcIntToW, [m](char16_t** cursor) { return MSGS_SvcIntToW{cursor, m->value}; });
     return IM_RTN_NOTHING;
 }
 
 void* CDataGrid2::OnSetCellUInt(MSGP)
 {
     MPARMPTR(const MSGS_GridCellUInt*, m);
-    GRIDCELL* c = CellOf(m);
-    if (!c)
-        return IM_RTN_NOTHING;
-    char16_t buf[kSvcMaxNumText] = {};
-    char16_t* cursor = buf;
-    MSGS_SvcUIntToW f{&cursor, m->value};
-    if (IMObject* svc = Services())
-        svc->Msg(MSG_SvcUIntToW, &f);
-    SetCellString(c, buf);
+    if (GRIDCELL* c = CellOf(m))
+        SetCellFormatted(c, MSG_SvcUIntToW, [m](char16_t** cursor) { return MSGS_SvcUIntToW{cursor, m->value}; });
     return IM_RTN_NOTHING;
 }
 
 void* CDataGrid2::OnSetCellHex(MSGP)
 {
     MPARMPTR(const MSGS_GridCellUInt*, m);
-    GRIDCELL* c = CellOf(m);
-    if (!c)
-        return IM_RTN_NOTHING;
-    char16_t buf[kSvcMaxNumText] = {};
-    char16_t* cursor = buf;
-    MSGS_SvcHexToW f{&cursor, m->value, kHexWidth};
-    if (IMObject* svc = Services())
-        svc->Msg(MSG_SvcHexToW, &f);
-    SetCellString(c, buf);
+    if (GRIDCELL* c = CellOf(m))
+        SetCellFormatted(c, MSG_SvcHexToW, [m](char16_t** cursor) { return MSGS_SvcHexToW{cursor, m->value, kHexWidth}; });
     return IM_RTN_NOTHING;
 }
 
@@ -496,15 +486,8 @@ void* CDataGrid2::OnGetCellInt(MSGP)
 void* CDataGrid2::OnSetCellNumber(MSGP, uint32_t formatter)
 {
     MPARMPTR(const MSGS_GridCellDouble*, m);
-    GRIDCELL* c = CellOf(m);
-    if (!c)
-        return IM_RTN_NOTHING;
-    char16_t buf[kSvcMaxNumText] = {};
-    char16_t* cursor = buf;
-    MSGS_SvcDblToW f{&cursor, m->value};
-    if (IMObject* svc = Services())
-        svc->Msg(formatter, &f);
-    SetCellString(c, buf);
+    if (GRIDCELL* c = CellOf(m))
+        SetCellFormatted(c, formatter, [m](char16_t** cursor) { return MSGS_SvcDblToW{cursor, m->value}; });
     return IM_RTN_NOTHING;
 }
 

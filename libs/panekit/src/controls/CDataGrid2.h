@@ -86,6 +86,10 @@ private:
     void FreeCell(GRIDCELL& c);
     void FreeAll();
     void SetCellString(GRIDCELL* c, const char16_t* text);
+    // The cell's text written by one of the services' number formatters;
+    // record(cursor) makes the formatter's record around the text cursor.
+    template <class MakeRecord>
+    void SetCellFormatted(GRIDCELL* c, uint32_t formatter, MakeRecord record);
     bool RowShown(uint32_t row);
     void Redraw();
     void NotifyChanged(uint32_t row, uint32_t col);
