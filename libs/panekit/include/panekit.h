@@ -45,6 +45,7 @@
 #include "panekit/controls/IComboCtl.h"
 #include "panekit/controls/IListCtl.h"
 #include "panekit/controls/IPSheetCtl.h"
+#include "panekit/print/IPrintMgr.h"
 #include "panekit/controls/IMLTextCtl.h"
 #include "panekit/controls/ICodeEdit.h"
 #include "panekit/controls/IDataGrid.h"

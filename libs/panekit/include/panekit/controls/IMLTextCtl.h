@@ -10,6 +10,7 @@
 
 #include "panekit/controls/CControl.h"
 #include "panekit/core/Export.h"
+#include "panekit/print/IPrintMgr.h"
 
 constexpr uint32_t MSGC_MLTEXT = 0x4900;
 
@@ -64,16 +65,6 @@ PANEKIT_API IMLTextCtl* MakeMLText(IMObject* parent, uint32_t id, const CTRLLOC*
 // ---- Quick print -------------------------------------------------------------
 // The text controls print their text on the default printer without the
 // print dialog through the print manager (slot 15).
-
-enum : uint32_t {
-    MSG_PrintMgrQuickPrint = 27405,   // MSGS_PrintMgrQuickPrint*
-};
-
-struct MSGS_PrintMgrQuickPrint {
-    IStr* text;
-    const char16_t* face;      // null: the manager's own
-    int32_t linesPerPage;      // 0: the manager's own
-};
 
 // The face the text controls print in.
 inline constexpr char16_t kQuickPrintFace[] = u"Arial";
