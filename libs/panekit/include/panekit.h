@@ -69,3 +69,4 @@
 #include "panekit/clipboard/IClipboard.h"
 #include "panekit/shell/IShellSvc.h"
 #include "panekit/menu/IMenuMgr.h"
+#include "panekit/docs/IDocMgr.h"

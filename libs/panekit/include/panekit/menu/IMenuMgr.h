@@ -11,6 +11,7 @@
 #include <basekit.h>
 
 #include "panekit/core/Export.h"
+#include "panekit/docs/IDocMgr.h"   // MSG_DMgrWindowActive
 
 class IControl;
 class IImage;
@@ -45,11 +46,6 @@ enum : uint32_t {
 // The menu bar's object kind (MSG_DbOType).
 enum : uint32_t {
     DBOTYPE_MENUBAR = 0x30015,
-};
-
-// Messages of other objects that the menu bar sends.
-enum : uint32_t {
-    MSG_DMgrWindowActive = 25921,     // control: its window became active
 };
 
 // Session-wide numbers of the menu sets.

@@ -15,6 +15,7 @@
 #include <basekit.h>
 
 #include "panekit/core/Export.h"
+#include "panekit/docs/IDocMgr.h"   // MSG_DMgrFindCanvas
 
 class IControl;
 class IImage;
@@ -43,7 +44,6 @@ enum : uint32_t {
 // Messages of other objects that the popups send.
 enum : uint32_t {
     MSG_EntIsFactory = 2832,         // to a script target: non-zero for a factory object
-    MSG_DMgrFindCanvas = 25920,      // control: its window's canvas becomes current
     MSG_DocMenuChosen = 26462,       // menu or item number, to the owner
 };
 

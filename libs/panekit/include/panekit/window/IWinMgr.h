@@ -9,6 +9,7 @@
 #include <basekit.h>
 
 #include "panekit/controls/IControl.h"
+#include "panekit/docs/IDocMgr.h"    // MSG_DMgrLoadDoc and its record
 #include "panekit/core/Export.h"
 #include "panekit/fonts/IIntFontMgr.h"   // MSG_WinMgrReloadResources
 
@@ -106,9 +107,6 @@ enum : uint32_t {
     MSG_CmdMgrHidePrompt = 15391,
     MSG_CmdRestoreCsr = 3342,
     MSG_ToolsClosePopup = 3572,
-    MSG_DMgrLoadDoc = 25872,
-    MSG_DMgrSetCurDoc = 25916,
-    MSG_DMgrSetCurCanvas = 25918,
     MSG_DocQueryClose = 26428,
     MSG_DocGetMenuSet = 26459,
     MSG_DocGetPopupMenu = 26460,
@@ -181,13 +179,6 @@ struct MOUSEPKT {
     IWindow* window;       // the window that got the event
     uint32_t time;         // the loop's last message time
     int32_t sx, sy;        // the same point on the screen
-};
-
-// The document manager's load request.
-struct MSGS_DMgrLoadDoc {
-    const char16_t* path;
-    uint32_t placement;   // view placement; 0 the default
-    uint8_t open;         // 1: as if the user chose it to open
 };
 
 struct MSGS_WinMgrMapPoint {
