@@ -126,6 +126,83 @@ PUSHBUTTON,1299,PARENT,-100,-34,-10,24,0,"Cancel",NONE
 }
 END
 *
+// The text edit dialog: one rich-text field over the whole dialog.
+MLTEXT 105
+DIALOG2,1800,960,700,"Edit Text",NONMODAL
+{
+RTEDIT,600,ALL,0,24,333,119,0
+}
+END
+*
+// The about dialog: the program's picture, two lines about its makers, its
+// version and the framework's build date.
+MLTEXT 111
+DIALOG2,800,460,252,"About Program",MODAL
+{
+IMAGE,500,PARENT,20,54,64,64,0,"",ROUNDED
+LABEL2,510,PARENT,100,44,-10,22,0,"Korvane: drafting in two and three dimensions.",NONE
+LABEL2,511,PARENT,100,66,-10,22,0,"Made with care by the Korvane developers.",NONE
+LABEL2,512,PARENT,100,88,-10,22,0,"Version: 0.00",NONE
+LABEL2,513,PARENT,100,110,-10,22,0,"Date: 0.00",NONE
+PUSHBUTTON,598,PARENT,190,208,80,26,0,"Ok",ENDDLG
+}
+END
+*
+// The preferences dialog: the mouse buttons and four session settings.
+MLTEXT 112
+DIALOG2,700,342,240,"Preferences",NONMODAL
+{
+GROUPBOX,710,PARENT,10,25,150,90,0,"Right button:"
+RADIOBTN,711,PARENT,20,50,130,16,0,0,"Return/Repeat","",NONE
+RADIOBTN,712,PARENT,20,70,130,16,0,1,"Circular popup","",NONE
+RADIOBTN,713,PARENT,20,90,130,16,0,2,"Standard popup","",NONE
+GROUPBOX,720,PARENT,170,25,160,90,0,"Middle button:"
+RADIOBTN,721,PARENT,180,50,140,16,0,0,"Dynamic Pan","",NONE
+RADIOBTN,722,PARENT,180,70,140,16,0,1,"Wheel Pan & Zoom","",NONE
+CHECKBOX,730,PARENT,10,122,290,16,0,"Display main menu bar","",NONE
+CHECKBOX,731,PARENT,10,144,290,16,0,"Save files in compressed format","",NONE
+CHECKBOX,732,PARENT,10,166,290,16,0,"Redraw after any editing","",NONE
+CHECKBOX,733,PARENT,10,188,290,16,0,"Enable object actions","",NONE
+}
+END
+*
+// The print dialog: the printer, its state and the print options.
+MLTEXT 114
+DIALOG2,800,474,410,"Print: ",MODAL
+{
+GROUPBOX,-1,PARENT,10,30,450,266,0,"Printer"
+LABEL2,-1,PARENT,20,60,75,24,0,"Name:",NONE
+PUSHBUTTON,802,PARENT,370,60,80,24,0,"Properties",NONE
+LABEL2,-1,PARENT,20,90,60,24,0,"Status:",NONE
+LABEL2,803,PARENT,90,90,280,24,0,"<printer status>",NONE
+LABEL2,-1,PARENT,20,120,60,24,0,"Type:",NONE
+LABEL2,804,PARENT,90,120,280,24,0,"<printer type>",NONE
+LABEL2,-1,PARENT,20,150,60,24,0,"Where:",NONE
+LABEL2,805,PARENT,90,150,280,24,0,"<printer port>",NONE
+LABEL2,-1,PARENT,20,180,69,24,0,"Comment:",NONE
+LABEL2,806,PARENT,90,180,280,24,0,"<printer comments>",NONE
+GROUPBOX,-1,PARENT,10,204,450,152,0,"Options"
+CHECKBOX,811,PARENT,40,230,160,24,0,"Print white as black","",NONE
+CHECKBOX,810,PARENT,40,260,160,24,0,"Print all black","",NONE
+CHECKBOX,815,PARENT,40,290,160,24,0,"Print background","",NONE
+CHECKBOX,816,PARENT,40,320,160,24,0,"Print grid","",NONE
+RADIOBTN,812,PARENT,200,230,100,24,0,0,"Portrait","",NONE
+RADIOBTN,813,PARENT,200,260,100,24,0,1,"Landscape","",NONE
+IMAGE,814,PARENT,320,238,32,32,0,"",NONE
+PUSHBUTTON,898,PARENT,340,370,50,24,0,"Print",ENDDLG+DEFAULT
+PUSHBUTTON,899,PARENT,400,370,50,24,0,"Cancel",ENDDLG
+COMBOBOX,820,PARENT,90,60,270,24,0,128
+}
+END
+*
+// The document properties dialog: the sheet the drawing fills with pages.
+MLTEXT 118
+DIALOG2,4000,740,420,"Styles and Settings",NONMODAL
+{
+PSHEET,4001,ALL,0,0,0,0,0,200,LEFT
+}
+END
+*
 MLTEXT 119
 DIALOG2,900,500,200,"Verify Operation",MODAL
 {

@@ -70,3 +70,5 @@
 #include "panekit/shell/IShellSvc.h"
 #include "panekit/menu/IMenuMgr.h"
 #include "panekit/docs/IDocMgr.h"
+#include "panekit/ini/IIniMgr.h"
+#include "panekit/dialogs/AppDialogs.h"

@@ -1,6 +1,14 @@
 #include "app/CApplication.h"
 
+#include <string>
+
+#include "app/FirstStart.h"
+#include "basekit/log/ILogMgr.h"
+#include "basekit/services/Services.h"
 #include "basekit/strings/IStr.h"
+#include "hostkit/Utf.h"
+#include "panekit/docs/IDocMgr.h"
+#include "panekit/ini/IIniMgr.h"
 #include "panekit/menu/IMenuMgr.h"
 #include "panekit/session/ISessionMgr.h"
 #include "panekit/window/IWinMgr.h"
@@ -12,6 +20,20 @@ namespace {
 constexpr char16_t kVersion[] = u"8.0 beta build 0381";
 constexpr char kBuildDate[] = "May 11 2017";
 constexpr char16_t kShortName[] = u"korvane";
+// The start-up script the user may change, and the installed one that is
+// copied there on the first start.
+constexpr char16_t kIniPath[] = u"%AppData/korvane.ini";
+constexpr char16_t kInstalledIniPath[] = u"%RscPath/korvane.ini";
+
+std::u16string Expanded(const char16_t* spec)
+{
+    std::u16string out(kSvcMaxPath, u'\0');
+    MSGS_SvcExpandPath m{out.data(), spec};
+    if (IMObject* svc = pgp[hServices])
+        svc->Msg(MSG_SvcExpandPath, &m);
+    out.resize(std::char_traits<char16_t>::length(out.c_str()));
+    return out;
+}
 
 } // namespace
 
@@ -19,7 +41,14 @@ CApplication* MakeApplication()
 {
     if (IMObject* mgr = pgp[hWinMgr])
         mgr->Msg(MSG_WinMgrSetClassName, const_cast<char16_t*>(kShortName));
-    return new CApplication();
+    auto* app = new CApplication();
+    if (app->StartupFailed()) {
+        // Whatever the script loaded before it failed stays loaded; the
+        // program ends without an application.
+        app->Release();
+        return nullptr;
+    }
+    return app;
 }
 
 CApplication::CApplication()
@@ -36,7 +65,13 @@ CApplication::CApplication()
     m_newsDate = MakeStr();
     m_newsUrl = MakeStr();
     m_updateUrl = MakeStr();
-    OpenMainWindow();
+    RunStartupScript();
+    if (m_startupFailed)
+        return;
+    // Until a plug-in brings a document type and the script opens a document
+    // of it, the program's own window is the one the user works in.
+    if (!AnyDocWindows())
+        OpenMainWindow();
 }
 
 CApplication::~CApplication()
@@ -72,6 +107,24 @@ void* CApplication::OnBuildDate()
 void* CApplication::OnName()
 {
     return const_cast<char16_t*>(kShortName);
+}
+
+bool CApplication::AnyDocWindows()
+{
+    IMObject* docs = pgp[hDocMgr];
+    return docs && MsgI32(docs->Msg(MSG_DMgrCountViewedDocs, nullptr)) > 0;
+}
+
+void CApplication::RunStartupScript()
+{
+    const std::u16string script = Expanded(kIniPath);
+    const std::u16string installed = Expanded(kInstalledIniPath);
+    if (!CopyOnFirstStart(hk::Utf16ToUtf8(installed), hk::Utf16ToUtf8(script)))
+        KvLogStr(u"Cannot copy the installed start-up script to ", script.c_str());
+    if (!ProcessIniFile(script.c_str())) {
+        KvLogStr(u"The start-up script failed; korvane ends: ", script.c_str());
+        m_startupFailed = true;
+    }
 }
 
 void* CApplication::OnWindowClosed(MSGP)

@@ -15,6 +15,9 @@ public:
 
     void* Msg(MSGDISPATCH) override;
 
+    // Set when the start-up script failed: the program then ends.
+    bool StartupFailed() const { return m_startupFailed; }
+
     // The main window until drawing documents take its place.
     static constexpr int32_t kMainX = 100;
     static constexpr int32_t kMainY = 100;
@@ -29,6 +32,8 @@ private:
     void* OnBuildDate();
     void* OnName();
     void* OnWindowClosed(MSGP);
+    void RunStartupScript();
+    static bool AnyDocWindows();
     void OpenMainWindow();
 
     // Filled by the update and news check.
@@ -38,6 +43,7 @@ private:
     IStr* m_newsUrl = nullptr;
     IStr* m_updateUrl = nullptr;
     IMObject* m_mainWindow = nullptr;   // held by the "Controls" list
+    bool m_startupFailed = false;
 };
 
 // Makes the application object; null when its start failed.

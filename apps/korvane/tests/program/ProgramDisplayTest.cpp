@@ -9,6 +9,7 @@
 #include <X11/Xutil.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -184,4 +185,34 @@ TEST(ProgramDisplay, MapsAPaintedMainWindowAndEndsWithZeroWhenItIsClosed)
     const std::string ini = ReadFile(std::string(config) + "/korvane/session.ini");
     EXPECT_EQ(ini.rfind("RBTYPE=1\n", 0), 0u) << ini;
     EXPECT_NE(ini.find("\nEND\n"), std::string::npos) << ini;
+}
+
+TEST(ProgramDisplay, AFailingStartupScriptEndsTheProgramWithZeroAndNoWindow)
+{
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr) << "the test needs a display";
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    const char* data = std::getenv("XDG_DATA_HOME");
+    ASSERT_NE(data, nullptr);
+    // The user's own script, which the first-start copy leaves alone: its
+    // second line starts with no keyword.
+    const std::string folder = std::string(data) + "/korvane";
+    mkdir(folder.c_str(), 0700);
+    const std::string script = folder + "/korvane.ini";
+    {
+        std::ofstream out(script, std::ios::binary);
+        out << "// broken on purpose\nLOADNOTHING \"x\"\nEND\n";
+    }
+    chmod(script.c_str(), 0600);
+
+    Program program;
+    char path[] = KV_KORVANE_PATH;
+    char* argv[] = {path, nullptr};
+    ASSERT_EQ(posix_spawn(&program.pid, path, nullptr, nullptr, argv, environ), 0);
+    const pid_t pid = program.pid;
+    EXPECT_EQ(program.WaitExit(), 0);
+    EXPECT_EQ(FindWindow(d, DefaultRootWindow(d), "korvane", pid), 0u);
+    EXPECT_EQ(ReadFile(script), "// broken on purpose\nLOADNOTHING \"x\"\nEND\n");
+    unlink(script.c_str());
+    XCloseDisplay(d);
 }

@@ -1,0 +1,227 @@
+// The start-up script: which lines run, which fail the script, what the
+// document manager and the loaders are asked, and the document set written
+// back.
+
+#include "IniFixture.h"
+
+#include <algorithm>
+
+namespace {
+
+WINPLACE Place(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t flags)
+{
+    return WINPLACE{0, x, y, w, h, flags};
+}
+
+bool SamePlace(const WINPLACE& a, const WINPLACE& b)
+{
+    return a.reserved == b.reserved && a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height &&
+        a.flags == b.flags;
+}
+
+} // namespace
+
+using IniScript = IniFixture;
+
+TEST_F(IniScript, LinesAreSkippedAcceptedOrFailTheScriptByTheirFirstWord)
+{
+    const struct Case {
+        const char* name;
+        const char* script;
+        bool ran;
+    } cases[] = {
+        {"END alone", "END\n", true},
+        {"END without a line end", "END", true},
+        {"no END", "LOADDOC /d/a.kvdwg 1 2 3 4 0\n", false},
+        {"comment in the first column", "// a note\nEND\n", true},
+        {"comment after a blank", " // a note\nEND\n", false},
+        {"lower-case keyword", "end\n", true},
+        {"mixed-case keyword with arguments", "LoadDoc /d/a.kvdwg 1 2 3 4 0\nEnd\n", true},
+        {"empty line", "\n\nEND\n", true},
+        {"line of blanks and tabs", " \t \nEND\n", false},
+        {"leading blanks before a keyword", "  \tEND\n", true},
+        {"unknown keyword", "LOADFOO x\nEND\n", false},
+        {"keyword ended by a comma", "END,\n", true},
+        {"CR LF line ends", "// note\r\nLOADDOC /d/a.kvdwg 1 2 3 4 0\r\nEND\r\n", true},
+        {"bad number", "LOADDOC /d/a.kvdwg 1 2 x 4 0\nEND\n", false},
+        {"missing number", "LOADDOC /d/a.kvdwg 1 2 3 4\nEND\n", false},
+        {"missing path", "LOADDOC\nEND\n", false},
+        {"unclosed quote", "LOADDOC \"/d/a.kvdwg 1 2 3 4 0\nEND\n", false},
+        {"lines after END are not read", "END\nLOADFOO\n", true},
+        {"hexadecimal number", "LOADDOC /d/a.kvdwg X10 2 3 4 0\nEND\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RunScript(c.script), c.ran);
+    }
+}
+
+TEST_F(IniScript, AnEmptyOrMissingScriptFails)
+{
+    EXPECT_FALSE(RunScript(""));
+    EXPECT_FALSE(ProcessIniFile(KvWide(m_dir + "/absent.ini").c_str()));
+}
+
+TEST_F(IniScript, AScriptOthersCouldHaveWrittenIsNotRun)
+{
+    EXPECT_FALSE(RunScript("END\n", 0620));
+    EXPECT_FALSE(RunScript("END\n", 0602));
+    EXPECT_TRUE(RunScript("END\n", 0644));
+}
+
+TEST_F(IniScript, DocumentsLoadAtTheirPlacementAndDefaultsOnlyWithoutEarlierOnes)
+{
+    const struct Case {
+        const char* name;
+        const char* script;
+        std::vector<std::string> loaded;
+    } cases[] = {
+        {"LOADDOC", "LOADDOC \"/d/a b.kvdwg\" 10 20 300 400 1\nEND\n", {"/d/a b.kvdwg"}},
+        {"DFLTDOC alone", "DFLTDOC /d/b.kvdwg 10 20 300 400 1\nEND\n", {"/d/b.kvdwg"}},
+        {"DFLTDOC after LOADDOC", "LOADDOC /d/a.kvdwg 1 2 3 4 0\nDFLTDOC /d/b.kvdwg 1 2 3 4 0\nEND\n", {"/d/a.kvdwg"}},
+        {"DFLTDOC before LOADDOC",
+         "DFLTDOC /d/b.kvdwg 1 2 3 4 0\nLOADDOC /d/a.kvdwg 1 2 3 4 0\nEND\n",
+         {"/d/b.kvdwg", "/d/a.kvdwg"}},
+        {"slashes stay", "LOADDOC /d/sub/c.kvdwg 1 2 3 4 0\nEND\n", {"/d/sub/c.kvdwg"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_docs->loads.clear();
+        ASSERT_TRUE(RunScript(c.script));
+        ASSERT_EQ(m_docs->loads.size(), c.loaded.size());
+        for (size_t i = 0; i < c.loaded.size(); ++i) {
+            EXPECT_EQ(m_docs->loads[i].id, MSG_DMgrLoadDoc);
+            EXPECT_EQ(KvNarrow(m_docs->loads[i].path.c_str()), c.loaded[i]);
+            EXPECT_EQ(m_docs->loads[i].open, 1);
+            EXPECT_TRUE(m_docs->loads[i].placed);
+        }
+    }
+    m_docs->loads.clear();
+    ASSERT_TRUE(RunScript("LOADDOC /d/a.kvdwg 10 -20 300 400 1\nEND\n"));
+    ASSERT_EQ(m_docs->loads.size(), 1u);
+    EXPECT_TRUE(SamePlace(m_docs->loads[0].place, Place(10, -20, 300, 400, 1)));
+    EXPECT_GE(m_docs->curDocResets, 1);
+}
+
+TEST_F(IniScript, TheCommandLineDocumentReplacesTheScriptsDocuments)
+{
+    const struct Case {
+        const char* name;
+        std::vector<std::u16string> args;
+        const char* cmdDoc;   // null: none
+    } cases[] = {
+        {"no arguments", {u"korvane"}, nullptr},
+        {"options only", {u"korvane", u"-a", u"-b"}, nullptr},
+        {"the last non-option counts", {u"korvane", u"/d/x.kvdwg", u"-a", u"/d/y.kvdwg", u"-b"}, "/d/y.kvdwg"},
+    };
+    const std::string set = Put("docset.ini", "LOADDOC \"/d/s.kvdwg\"\n");
+    const std::string script = "LOADDOC /d/a.kvdwg 1 2 3 4 0\nLOADDOCSET \"" + set + "\"\nEND\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_system->SetArgs(c.args);
+        m_docs->loads.clear();
+        m_docs->sets.clear();
+        ASSERT_TRUE(RunScript(script));
+        if (!c.cmdDoc) {
+            ASSERT_EQ(m_docs->loads.size(), 1u);
+            EXPECT_EQ(m_docs->sets.size(), 1u);
+            continue;
+        }
+        // Only the command-line document loads, in its own window.
+        EXPECT_TRUE(m_docs->sets.empty());
+        ASSERT_EQ(m_docs->loads.size(), 1u);
+        EXPECT_EQ(m_docs->loads[0].id, MSG_DMgrLoadDocCopy);
+        EXPECT_EQ(KvNarrow(m_docs->loads[0].path.c_str()), c.cmdDoc);
+        EXPECT_TRUE(SamePlace(m_docs->loads[0].place, Place(100, 100, 1060, 844, 0)));
+        EXPECT_EQ(m_docs->loads[0].open, 1);
+    }
+    // The script's lines are still read: a bad number fails it.
+    m_system->SetArgs({u"korvane", u"/d/y.kvdwg"});
+    EXPECT_FALSE(RunScript("LOADDOC /d/a.kvdwg 1 2 x 4 0\nEND\n"));
+}
+
+TEST_F(IniScript, TheDocumentSetAppliesUnlessShiftIsHeldAndDecidesTheDefaults)
+{
+    const std::string set = Put("docset.ini", "LOADDOC \"/d/s.kvdwg\"\n");
+    const std::string script =
+        "LOADDOCSET \"" + set + "\"\nDFLTDOC /d/dflt.kvdwg 1 2 3 4 0\nEND\n";
+    const struct Case {
+        const char* name;
+        bool shift;
+        intptr_t answer;
+        size_t applied;
+        bool defaultLoads;
+    } cases[] = {
+        {"applied", false, 1, 1, false},
+        {"refused by the manager", false, 0, 1, true},
+        {"Shift held", true, 1, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_wm->shift = c.shift;
+        m_docs->setAnswer = c.answer;
+        m_docs->sets.clear();
+        m_docs->loads.clear();
+        ASSERT_TRUE(RunScript(script));
+        ASSERT_EQ(m_docs->sets.size(), c.applied);
+        if (c.applied) {
+            EXPECT_EQ(m_docs->sets[0], "LOADDOC \"/d/s.kvdwg\"\n");
+        }
+        EXPECT_EQ(m_docs->loads.size(), c.defaultLoads ? 1u : 0u);
+    }
+}
+
+TEST_F(IniScript, AMissingOrForeignDocumentSetIsSkipped)
+{
+    const std::string open = Put("open.ini", "LOADDOC \"/d/s.kvdwg\"\n", 0666);
+    for (const std::string& set : {m_dir + "/absent.ini", open}) {
+        SCOPED_TRACE(set);
+        m_docs->sets.clear();
+        m_docs->loads.clear();
+        ASSERT_TRUE(RunScript("LOADDOCSET \"" + set + "\"\nDFLTDOC /d/dflt.kvdwg 1 2 3 4 0\nEND\n"));
+        EXPECT_TRUE(m_docs->sets.empty());
+        EXPECT_EQ(m_docs->loads.size(), 1u);
+    }
+}
+
+TEST_F(IniScript, TheDocumentSetIsWrittenWhereTheScriptOrTheCommandLineSaid)
+{
+    // Without a document-set line nothing is written.
+    ASSERT_TRUE(RunScript("END\n"));
+    Ini()->IniSaveDocSet();
+    EXPECT_FALSE(std::filesystem::exists(m_dir + "/set.ini"));
+
+    const std::string set = m_dir + "/set.ini";
+    ASSERT_TRUE(RunScript("LOADDOCSET \"" + set + "\"\nEND\n"));
+    Ini()->IniSaveDocSet();
+    EXPECT_EQ(KvReadBytes(set), "LOADDOC \"/d/one.kvdwg\"\n");
+    // Written again: the new set replaces the old one.
+    m_docs->written = u"LOADDOC \"/d/two.kvdwg\"\nVIEW 1\n";
+    Ini()->IniSaveDocSet();
+    EXPECT_EQ(KvReadBytes(set), "LOADDOC \"/d/two.kvdwg\"\nVIEW 1\n");
+
+    // A set that cannot be written leaves nothing behind and no crash.
+    const std::string lost = m_dir + "/no/such/folder/set.ini";
+    ASSERT_TRUE(RunScript("LOADDOCSET \"" + lost + "\"\nEND\n"));
+    Ini()->IniSaveDocSet();
+    EXPECT_FALSE(std::filesystem::exists(lost));
+}
+
+TEST_F(IniScript, LoadersGetEveryMatchingFileOfTheFolder)
+{
+    for (const char* name : {"a.rsc", "b.rsc", "m.mnu", "p.xp", "q.xp", "notes.txt"})
+        Put(std::string("load/") + name, "x");
+    std::filesystem::create_directories(m_dir + "/load/sub.rsc");
+    ASSERT_TRUE(RunScript("LOADRSC \"" + m_dir + "/load/*.rsc\"\nLOADMENU " + m_dir + "/load/*.mnu\nLOADXP \"" +
+        m_dir + "/load/*.xp\"\nLOADRSC " + m_dir + "/load/*.none\nEND\n"));
+    std::vector<std::string> rsc = m_rsc->paths, xp = m_xp->paths;
+    std::sort(rsc.begin(), rsc.end());
+    std::sort(xp.begin(), xp.end());
+    EXPECT_EQ(rsc, (std::vector<std::string>{m_dir + "/load/a.rsc", m_dir + "/load/b.rsc"}));
+    EXPECT_EQ(m_menus->paths, std::vector<std::string>{m_dir + "/load/m.mnu"});
+    EXPECT_EQ(xp, (std::vector<std::string>{m_dir + "/load/p.xp", m_dir + "/load/q.xp"}));
+    // The standard blocks follow every LOADRSC, also one that matched nothing.
+    EXPECT_EQ(m_rsc->Count(MSG_RscAllocStd), 2u);
+    // The UI document is asked for at the start and again after the plug-ins.
+    EXPECT_EQ(m_docs->dataDocLoads, 2);
+}
