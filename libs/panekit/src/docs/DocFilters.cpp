@@ -169,19 +169,27 @@ std::vector<std::u16string> Build(const std::vector<MSGS_DMgrRegisterDocType>& t
         const uint32_t marks = e[i].marks;
         const std::u16string category = t.category ? t.category : u"";
         if (headers && (marks & GM_STARTCAT)) {
-            lines.push_back(u"0+All " + category);
+            std::u16string label = u"0+All ";
+            label += category;
+            lines.push_back(label);
             lines.push_back(PatternsUpTo(e, i, GM_ENDCAT));
             level = u'1';
         }
         if (headers && (marks & GM_STARTAPP)) {
-            lines.push_back(u"1+All " + std::u16string(t.application ? t.application : u"") + u" " + category);
+            std::u16string label = u"1+All ";
+            label += t.application ? t.application : u"";
+            label += u' ';
+            label += category;
+            lines.push_back(label);
             lines.push_back(PatternsUpTo(e, i, GM_ENDAPP));
             level = u'2';
         }
         std::u16string label{level, u'+'};
         label += t.description ? t.description : u"";
         lines.push_back(label);
-        lines.push_back(u"*" + std::u16string(t.extension));
+        std::u16string pattern = u"*";
+        pattern += t.extension;
+        lines.push_back(pattern);
         if (headers && (marks & GM_ENDAPP))
             level = u'1';
         if (headers && (marks & GM_ENDCAT))
