@@ -215,6 +215,7 @@ void CWinMgr::MakeManagers()
 {
     pgp[hSubscribe] = MakeSubscribe(nullptr);
     MakeSessionMgr();   // stores itself in slot 18
+    MakeDocMgr();       // stores itself in slot 8
     MakeUIStyleMgr();   // stores itself in slot 49
     MakeEMAcctMgr();    // stores itself in slot 44
     MakeInstMgr();      // stores itself in slot 19

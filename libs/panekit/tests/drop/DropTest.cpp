@@ -247,6 +247,8 @@ TEST_F(Drop, TheDropBeginMakesTheWindowsDocumentCurrent)
     m_win->Msg(MSG_WinEnableDrop, nullptr);
     Recorder doc;
     m_win->Msg(MSG_CtlSetDoc, &doc);
+    if (IMObject* own = pgp[hDocMgr])
+        own->Release();   // the window manager's own document manager makes way
     auto* docs = Install(hDocMgr, new Recorder());
     pgp[hCsrDoc] = nullptr;
     for (const hk::HostMsg& m : Translate(DropEvent(SDL_DROPBEGIN, m_sdl, nullptr)))

@@ -108,6 +108,8 @@ protected:
 
 TEST_F(HandOver, ASecondProcessHandsItsDocumentToTheFirst)
 {
+    if (IMObject* own = pgp[hDocMgr])
+        own->Release();   // the window manager's own document manager makes way
     docs = Install(hDocMgr, new DocManager());
     ObjRef<IMObject> listener(StartHandOverListener(u"kvtest"));
     ASSERT_TRUE(listener);
@@ -134,6 +136,8 @@ TEST_F(HandOver, ASecondProcessHandsItsDocumentToTheFirst)
 
 TEST_F(HandOver, JunkIsDroppedAndTheListenerKeepsListening)
 {
+    if (IMObject* own = pgp[hDocMgr])
+        own->Release();   // the window manager's own document manager makes way
     docs = Install(hDocMgr, new DocManager());
     ObjRef<IMObject> listener(StartHandOverListener(u"kvtest"));
     ASSERT_TRUE(listener);
