@@ -10,7 +10,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang lld
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libjpeg62-turbo-dev libturbojpeg0-dev libpng-dev libtiff-dev libfreetype-dev
-  libsdl2-dev libcups2-dev
+  libsdl2-dev libcups2-dev cups qpdf
   libcairo2-dev libpixman-1-dev libfribidi-dev libexpat1-dev
   fonts-dejavu-core fonts-liberation2 hershey-fonts-data unicode-data
   xvfb xauth libx11-dev xclip xdotool

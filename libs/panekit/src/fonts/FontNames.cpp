@@ -9,13 +9,16 @@ struct FontAlias {
     const char16_t* file;
 };
 
-// Requested name -> the file that serves it. LiberationSans is
-// metric-compatible with the first; the DejaVu faces cover the widest range
+// Requested name -> the file that serves it. LiberationSans and
+// LiberationMono are metric-compatible with the faces they stand for (the
+// plain-text printer asks for faces by name); the DejaVu faces cover the widest range
 // of characters of the installed families, which is what a font asked for as
 // "unicode.ttf" is meant to do; the code editor's monospaced face is the
 // DejaVu one.
 constexpr FontAlias kFontAliases[] = {
     {u"arial.ttf", u"LiberationSans-Regular.ttf"},
+    {u"Arial", u"LiberationSans-Regular.ttf"},
+    {u"Courier New", u"LiberationMono-Regular.ttf"},
     {u"verdana.ttf", u"DejaVuSans.ttf"},
     {u"trebuc.ttf", u"LiberationSans-Regular.ttf"},
     {u"unicode.ttf", u"DejaVuSans.ttf"},

@@ -24,6 +24,7 @@
 #include "panekit/images/IImageMgr.h"
 #include "panekit/menu/IMenuMgr.h"
 #include "panekit/menu/IPopupMenu.h"
+#include "panekit/print/IPrintMgr.h"
 #include "panekit/render/IDraw.h"
 #include "panekit/session/ISessionMgr.h"
 #include "panekit/style/IUIStyleMgr.h"
@@ -224,6 +225,7 @@ void CWinMgr::MakeManagers()
     MakeFontMgr2();     // stores itself in slot 36
     MakeCMakeMgr();     // stores itself in slot 13
     pgp[hImageMgr] = MakeImageMgr();
+    MakePrintMgr();     // stores itself in slot 15
     m_closeList = new CCloseList();
     m_clipboard = MakeClipboard();
     m_shell = MakeShellSvc();
