@@ -48,6 +48,8 @@
 #include "panekit/print/IPrintMgr.h"
 #include "panekit/controls/IMLTextCtl.h"
 #include "panekit/controls/ICodeEdit.h"
+#include "panekit/controls/ITextEdit.h"
+#include "panekit/controls/ISplitterPage.h"
 #include "panekit/controls/IDataGrid.h"
 #include "panekit/dialogs/StdBoxes.h"
 #include "panekit/dialogs/FindDlgs.h"
