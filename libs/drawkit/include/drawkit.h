@@ -14,3 +14,4 @@
 #include "drawkit/geoproc/GeoServices.h"
 #include "drawkit/geoproc/GeoInfo.h"
 #include "drawkit/fonts/IGFont.h"
+#include "drawkit/entity/IDynTrak.h"
