@@ -15,3 +15,5 @@
 #include "drawkit/geoproc/GeoInfo.h"
 #include "drawkit/fonts/IGFont.h"
 #include "drawkit/entity/IDynTrak.h"
+#include "drawkit/entity/EntityInts.h"
+#include "drawkit/entity/ISelSetEx.h"
