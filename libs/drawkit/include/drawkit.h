@@ -4,6 +4,10 @@
 #include <panekit.h>
 
 #include "drawkit/core/Export.h"
+#include "drawkit/controls/ICanvas.h"
+#include "drawkit/entity/IEntity.h"
+#include "drawkit/entity/EntityServices.h"
+#include "drawkit/entity/CDbEntity.h"
 #include "drawkit/docsvc/XmlParser.h"
 #include "drawkit/docsvc/IObjCache.h"
 #include "drawkit/docsvc/INamedObjIdx.h"

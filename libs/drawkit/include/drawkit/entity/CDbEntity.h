@@ -1,0 +1,144 @@
+#pragma once
+// The base class of every drawing object. It keeps the object's document and
+// property block and answers the behaviour every drawing object shares:
+// clicks with the "Select action:" popup, object-command keywords, drag and
+// drop, tooltips, linked objects, link points, erasing as one undo step,
+// hit tests, the start of the metadata report, resize handles and the
+// container marker. A derived class answers its own ids and passes the rest
+// to CDbEntity::Msg, which passes what it does not answer to CDbObject::Msg.
+
+#include <cstdint>
+
+#include "drawkit/entity/IEntity.h"
+
+struct MDPARM;
+class IMetadata;
+class IStr;
+
+class DRAWKIT_API CDbEntity : public IEntity {
+public:
+    CDbEntity(IMObject* doc, IEntity* parent);
+    CDbEntity(const CDbEntity&);
+    CDbEntity& operator=(const CDbEntity&);
+    ~CDbEntity() override;
+
+    void* Msg(MSGDISPATCH) override;
+
+    // The metadata report's first part: the id, the type name, the property
+    // block and the fill record when there is one. Answers 0.
+    int EnumDataStart(MDPARM* parm, IMetadata* mdm, const char16_t* typeName);
+    int EnumDataEnd(MDPARM* parm, IMetadata* mdm);
+
+    // Walks over the children.
+    void ListSublistEnts(IStr* text);
+    void EnumSublistGeo(IGeoProc* gp);
+    void TFormSublistEnts(TMATD* m);
+    // Draws the children when the processor shows this entity as its sheet.
+    bool SOWinDraw(IGeoProc* gp);
+    // A two-step shadow along the bottom and right edges of the box whose
+    // top-left corner is (x, y).
+    void DrawContainerMarker(IGeoProc* gp, double x, double y, double w, double h);
+
+    // Clicks.
+    void* OnLeftClick(MSGP);
+    void* OnDblClick(MSGP);
+    void* OnDfltRightClick(MSGP);
+    void* OnDblClickNoSLRqd(MSGP);
+    void* OnSelectorNotify(MSGP);
+
+    // Drag and drop.
+    void* OnDropSend(MSGP);
+    void* OnDropRcv(MSGP);
+    void* OnDropRcvOk(MSGP);
+    void* OnDropRcvParent(MSGP);
+    void* OnDropRcvSWO(MSGP);
+    void* OnNewEntityDrop();
+
+    // Hit tests and the container test.
+    void* OnEntHitTest(MSGP);
+    void* OnEntHitTestSL(MSGP);
+    void* OnEntIsContainer();
+
+    // Which object redraws after a change.
+    void* OnEntChgDrawsObj(MSGP);
+    void* OnEntChgDrawsAll(MSGP);
+    void* OnEntChgDrawsThis(MSGP);
+
+    // Data changes and linked objects.
+    void* OnEntDataChanged(MSGP);
+    void* OnAtrNotifyDataChanged(MSGP);
+    void* OnRedrawLinkedObjs(MSGP);
+    void* OnAddLinkedObjs(MSGP);
+    void* OnNotifyChgLinkedObjs();
+
+    void* OnEntCopySL(MSGP);
+    void* OnGetTagValue(MSGP);
+    void* OnTooltip(MSGP);
+    void* OnEntGetInfo(MSGP);
+    void* OnDfltScriptText(MSGP);
+
+    void EraseThisEntity();
+    void DoOpenAll();
+
+    // Resize handles, through the shared ResizeState.
+    void* CheckResizeXT(MOUSEPKT* pkt, GEXT3* box);
+    void* PrepResizeXT(GPOINT2D* q);
+    void ResizeNodes2XT(uint32_t n, GPOINT2D* pts);
+    void DrawHandlesXT(IGeoProc* gp, bool keepColours, GEXT3* box);
+
+    void RBRunCmd() {}
+
+    // The click that built the last "Select action:" popup; the event chosen
+    // from the popup later runs with it.
+    static MOUSEPKT ClickPacket;
+
+    // A box as the resize keeps it.
+    struct ResizeBox {
+        double cx, cy;
+        double width, height;
+    };
+    // One resize runs at a time: from CheckResizeXT to the end of its drag.
+    struct ResizeRec {
+        uint32_t handle;      // RESIZEHANDLE bits
+        GPOINT2D last;        // the last cursor point
+        ResizeBox oldBox;
+        ResizeBox newBox;
+        double scaleX, scaleY;
+    };
+    static ResizeRec ResizeState;
+
+    // The popup selector's id and title.
+    static constexpr uint32_t kSelectActionId = 45;
+    static constexpr const char16_t* kSelectActionTitle = u"Select action:";
+
+protected:
+    IMObject* Doc() const { return m_doc; }
+    // An event attribute's action word, or 0.
+    static uint32_t EventAction(IMObject* event);
+
+    uint32_t m_props[ENTPROP_COUNT] = {};
+    IMObject* m_doc = nullptr;    // not held
+
+private:
+    // The shared pattern of the three click handlers: the popup with the
+    // events of one type. Answers whether an event ran or the popup opened.
+    bool RunClickEvents(uint32_t type, MOUSEPKT* pkt);
+    IMObject* FirstEvent(uint32_t type);
+    void* PerformFirstEvent(uint32_t type, void* parm);
+    IMObject* Child(uint32_t atrKind, IMObject* after = nullptr);
+    void* ShowContainer();
+    // The keyword actions that take more than a line.
+    void KwFactoryCopy();
+    void KwZoom(bool ownBox);
+    void KwContainerWindow();
+    void KwNewEvent(uint32_t type);
+    void KwFoundOrNewEvent(uint32_t type);
+    void KwAttributeEditor(uint32_t atrKind, bool reuse);
+    void* OnFromMergeLayer();
+    void* OnSetFactory(MSGP);
+    void* OnPassToDoc(uint32_t id, MSGP);
+    void* OnToMergeLayer();
+    void* FillWord(uint32_t word);
+    // Sends msg with parm to every object on the notify list, when there is one.
+    void NotifyListSend(uint32_t msg, void* parm);
+};

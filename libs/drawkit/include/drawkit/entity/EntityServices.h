@@ -1,0 +1,98 @@
+#pragma once
+// What drawing objects ask of their attributes, their document, its layer
+// table and the running command: the message ids and records the entity base
+// class and the canvas send. The objects that answer them live elsewhere
+// (attributes, the drawing document, the command engine).
+
+#include <cstdint>
+
+#include <panekit.h>
+
+#include "drawkit/core/Export.h"
+
+class IStr;
+
+// Attributes (class 0x2900).
+enum : uint32_t {
+    MSG_AtrNotifyDataChanged = 10546,
+    MSG_AtrGetText = 10557,          // -> wide script text
+    MSG_AtrGetLabel = 10560,         // -> wide label
+    MSG_AtrTooltipText = 10562,      // MSGS_CtlTooltip* -> 0 or 1
+    MSG_AtrGetData = 10697,          // an event: -> MSGS_AtrEventData*; others open their editor
+    MSG_AtrEventType = 10698,        // an event: -> EVENTTYPE; a notify list: MSGS_AtrNotifySend*
+    MSG_AtrPerform = 10699,          // the action's parameter -> its answer
+    MSG_AtrEdit = 10700,             // the event edit dialog on the owner
+};
+
+// An event attribute's data record (MSG_AtrGetData).
+struct MSGS_AtrEventData {
+    uint32_t event;       // EVENTTYPE
+    uint32_t action;      // ACTIONTYPE
+    uint32_t referenceId;
+    IStr* script;
+    IStr* label;
+};
+
+// Actions of event attributes that the entity base class tells apart.
+enum : uint32_t {
+    ACT_OPENCONTAINER = 1,
+    ACT_SHELLOPEN = 2,
+    ACT_OPENDOC = 3,
+    ACT_OPENURL = 4,
+    ACT_MOVETOCONTAINER = 10,
+};
+
+// What a notify list sends its listed objects.
+struct MSGS_AtrNotifySend {
+    uint32_t msg;
+    void* parm;
+};
+
+// The drawing document (class 0x6700).
+enum : uint32_t {
+    MSG_DocSetModified = 26375,
+    MSG_DocViewClosed = 26430,
+    MSG_DocRedraw = 26449,
+    MSG_DocRefreshViews = 26450,
+    MSG_DocDrawEnt = 26451,          // MSGS_DocDrawEnt*
+    // MSG_DocGetPopupMenu (26460) comes with the window manager.
+    MSG_DocPopupMenuQuery1 = 26461,
+    MSG_DocPopupMenuQuery2 = 26462,
+    MSG_DocEditEnt = 26468,          // MSGS_DocEditEnt*
+    MSG_DocShowView = 26528,         // MSGS_DocShowView*
+    MSG_DocEraseCursor = 26534,      // 1: put the saved image back
+    MSG_DocIsLoading = 26620,
+};
+
+struct MSGS_DocDrawEnt {
+    IMObject* entity;
+    uint32_t mode;
+};
+
+struct MSGS_DocEditEnt {
+    uint32_t word;
+    IMObject* entity;
+};
+
+struct MSGS_DocShowView {
+    void* placement;      // null: the default place
+    uint32_t word;
+    IMObject* container;
+};
+
+// The layer table, reached through the document.
+enum : uint32_t {
+    MSG_LayerGetCurId = 13577,
+    MSG_LayerGetMergeId = 13587,
+};
+
+// The running command (class 0xD00).
+enum : uint32_t {
+    MSG_CmdText = 3329,              // wide text
+    MSG_CmdMouse = 3330,             // MOUSEPKT*
+    MSG_CmdAllowRClick = 3338,
+    MSG_CmdAllowTooltip = 3358,
+    MSG_CmdEntOpHitTest = 3408,      // MSGS_CmdEntOpHitTest* -> entity or 0
+    MSG_CmdEntTargetHitTest = 3409,  // the dragged entity -> target or 0
+    MSG_CmdAdjustCsrPt = 3414,       // GPOINT3D* adjusted in place
+};
