@@ -18,3 +18,6 @@
 #include "drawkit/geoproc/GeoServices.h"
 #include "drawkit/geoproc/GeoInfo.h"
 #include "drawkit/fonts/IGFont.h"
+#include "drawkit/entity/IDynTrak.h"
+#include "drawkit/entity/EntityInts.h"
+#include "drawkit/entity/ISelSetEx.h"

@@ -1,0 +1,43 @@
+#pragma once
+// Where two drawing entities cross, in the XY plane: lines, paths, polygons,
+// circles and arcs hand their geometry records to the intersection functions
+// of the geometry library. Every other kind has no crossings here.
+
+#include <cstdint>
+
+#include "basekit/geometry/GeomTypes.h"
+#include "drawkit/core/Export.h"
+class IArray;
+class IEntity;
+
+// An entity's geometry record by kind: the answer is the entity's own record
+// (GLINE2D*, GCIR2D*, GARC2D* or an IArray of GPOINT2D) or null.
+constexpr uint32_t MSG_EntGetGeom = 2895;
+enum ENTGEOMKIND : uint32_t {
+    EGEOM_LINE = 1,
+    EGEOM_CIRCLE = 2,
+    EGEOM_ARC = 3,
+    EGEOM_NODES = 4,
+};
+
+// The object kinds (MSG_DbOType) that have crossings.
+enum : uint32_t {
+    OBJKIND_LINE2 = 0x60002,
+    OBJKIND_PATH2 = 0x60003,
+    OBJKIND_POLY2 = 0x60004,
+    OBJKIND_CIRCLE2 = 0x60006,
+    OBJKIND_ARC2 = 0x60007,
+};
+
+// Every crossing of a and b: a new array of GPOINT2D the caller releases;
+// empty for a pair that has none or is not handled.
+DRAWKIT_API IArray* CalcAllInts(IEntity* a, IEntity* b);
+// The parameters on a (0 ... 1) of the crossings, appended to out (a new
+// array of doubles when out is null) and the whole of out sorted ascending,
+// not-a-number values last. Null, out untouched, when there is no crossing.
+DRAWKIT_API IArray* CalcAllIntsT(IEntity* a, IEntity* b, IArray* out);
+// The crossing nearest to nearPt (the first of equally near ones) into out,
+// z = 0; false when there is none.
+DRAWKIT_API bool CalcInt2Enties(IEntity* a, IEntity* b, const GPOINT3D* nearPt, GPOINT3D* out);
+// Tangent points are not offered: always false, out untouched.
+DRAWKIT_API bool CalcTangentPt(IEntity* entity, GPOINT3D* from, GPOINT3D* nearPt, GPOINT3D* out);
