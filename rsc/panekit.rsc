@@ -330,6 +330,20 @@ WEBCTL,500,ALL,1,1,-1,-1,0,""
 }
 END
 *
+// Field-grid property page: one data grid of tags and values
+MLTEXT 902
+DATAGRID,600,PARENT,10,10,-20,-18,0
+END
+*
+// UI Style Settings page: the style sets above the grid
+MLTEXT 909
+LABEL2,-1,PARENT,10,10,90,24,0,"Load UI Style:",NONE
+COMBOBOX,610,PARENT,120,10,-10,24,0,220
+DATAGRID,600,PARENT,10,44,-10,-44,0
+PUSHBUTTON,620,PARENT,10,-34,160,24,0,"Save UI Style Changes","",NONE
+PUSHBUTTON,630,PARENT,-130,-34,-10,24,0,"Restore Defaults","",NONE
+END
+*
 
 // The bidirectional class of every UTF-16 code unit.
 DATA 90 "bidiclass.dat"

@@ -58,6 +58,7 @@
 #include "panekit/dialogs/HtmlBoxes.h"
 #include "panekit/dialogs/IEMAcctMgr.h"
 #include "panekit/controls/IInstMgr.h"
+#include "panekit/pages/FieldGridPages.h"
 #include "panekit/controls/IContainer.h"
 #include "panekit/controls/IControl.h"
 #include "panekit/controls/CControl.h"

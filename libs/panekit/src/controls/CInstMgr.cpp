@@ -60,7 +60,9 @@ double CInstMgr::TimeZoneDelta(int64_t bias, int64_t unitsPerMinute)
 {
     if (unitsPerMinute == 0)
         return 0;
-    return double(bias / unitsPerMinute) / -kMinutesPerHour;
+    // Adding 0 turns the -0 of a zone without offset into 0, so that it
+    // does not read "-0".
+    return double(bias / unitsPerMinute) / -kMinutesPerHour + 0.0;
 }
 
 CInstMgr::CInstMgr()

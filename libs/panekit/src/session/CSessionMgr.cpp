@@ -519,6 +519,8 @@ void* CSessionMgr::OnEnumObjData(MSGP)
         for (uint32_t i = 0; const char16_t* name = list->StrListAt(i); ++i)
             fonts.append(name).push_back(0);
     fonts.push_back(0);
+    if (fonts != m_fontChoices)
+        m_fontChoices = fonts;
 
     group(u"Controls");
     item(u"Untitled_Windows", &m_data.untitledDocWins, kMdFlag);
@@ -528,7 +530,7 @@ void* CSessionMgr::OnEnumObjData(MSGP)
     item(u"Middle_Btn", &m_data.mbType, kMdEnum, u"Dynamic Pan\0Wheel Zoom Only\0", kMiddleValues);
     item(u"Main_Menu", &m_data.mainMenu, kMdFlag);
     item(u"UI_Document", &m_data.uiDoc, kMdPath);
-    item(u"Default_Font", &m_data.dfltFontIndex, kMdEnum, fonts.c_str());
+    item(u"Default_Font", &m_data.dfltFontIndex, kMdEnum, m_fontChoices.c_str());
     item(u"Text_Height", &m_data.textHeight, kMdInt);
     end();
     group(u"Behavior");

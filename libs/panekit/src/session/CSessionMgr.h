@@ -39,4 +39,8 @@ private:
 
     SESSIONDATA m_data{};
     uint8_t m_noSave = 1;
+    // The internal fonts as the Default_Font choices: readers of the field
+    // report keep the texts' address, so the list lives with the manager
+    // and is only replaced when the fonts themselves changed.
+    std::u16string m_fontChoices;
 };
