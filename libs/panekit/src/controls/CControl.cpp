@@ -2,6 +2,7 @@
 #include "panekit/controls/Tooltip.h"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "basekit/queue/IMsgQueue.h"
 #include "basekit/strings/IStr.h"
@@ -258,18 +259,71 @@ void* CControl::OnLocate(MSGP)
     return IM_RTN_NOTHING;
 }
 
+// A window may hold thousands of controls, and a mouse move hit-tests them
+// all: a message to each costs far more than the few fields it reads. The
+// classes met are kept for the one walk so that each is checked once.
+struct CControl::ControlTypes {
+    static constexpr size_t kKept = 8;
+    const std::type_info* type[kKept] = {};
+    bool control[kKept] = {};
+    size_t count = 0;
+
+    bool IsControl(CDbObject* o)
+    {
+        const std::type_info* t = &typeid(*o);
+        for (size_t k = 0; k < count; ++k)
+            if (type[k] == t)
+                return control[k];
+        const bool is = dynamic_cast<CControl*>(o) != nullptr;
+        if (count < kKept) {
+            type[count] = t;
+            control[count++] = is;
+        }
+        return is;
+    }
+};
+
+bool CControl::PlainChildHit(CDbObject* child, const MSGS_CtlFindXY& pt, void*& hit, ControlTypes& types)
+{
+    if (!types.IsControl(child))
+        return false;
+    auto* c = static_cast<CControl*>(child);
+    if (c->m_ownHitTest)
+        return false;
+    hit = nullptr;
+    if (!c->m_shown)
+        return true;
+    if (c->m_slEnd && c->m_next != c->m_slEnd)
+        return false;
+    const RECT& r = c->m_rect;
+    if (r.left <= pt.x && pt.x < r.right && r.top <= pt.y && pt.y < r.bottom)
+        hit = static_cast<IControl*>(c);
+    return true;
+}
+
 void* CControl::OnFindXY(MSGP)
 {
     MPARMPTR(MSGS_CtlFindXY*, pt);
     if (!m_shown || !pt)
         return IM_RTN_NULL;
     // Children drawn last lie on top: walk the block backwards. The walk
-    // reads the links itself; only the children are asked.
+    // reads the links itself; only children that have children of their own,
+    // answer the hit test themselves or are not controls are asked.
+    //
+    // Walking a linked list waits on one node after the other. The nodes the
+    // last walk passed are kept in order, so the next walk knows each node
+    // before it has read the link to it and the reads overlap; every link is
+    // still read and compared, and where one differs the walk follows the
+    // link and the kept order is mended from there.
     if (m_slEnd) {
+        ControlTypes types;
         for (CDbObject* o = m_slEnd->TreePrior(); o && o != this; o = o->TreePrior()) {
             if (o->TreeParent() != this)
                 continue;
-            if (void* hit = o->Msg(MSG_CtlFindXY, pt))
+            void* hit = nullptr;
+            if (!PlainChildHit(o, *pt, hit, types))
+                hit = o->Msg(MSG_CtlFindXY, pt);
+            if (hit)
                 return hit;
         }
     }

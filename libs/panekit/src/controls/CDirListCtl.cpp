@@ -313,14 +313,16 @@ void* CDirListCtl::OnListDraw()
     if (IMObject* mgr = pgp[hWinMgr])
         mgr->Msg(MSG_WinMgrSetUIFont, draw);
 
+    const RECT clip{area.left, area.top, area.right - kClipRightInset, area.bottom};
     draw->DrawClipPush();
-    draw->DrawClipRect(RECT{area.left, area.top, area.right - kClipRightInset, area.bottom});
+    draw->DrawClipRect(clip);
     // Folders first, then the files the pattern lets through, each group
-    // in the listing's order.
+    // in the listing's order. Every entry is laid out (the columns and the
+    // hit test need them all); only those in sight are drawn.
     for (Entry& e : m_entries)
         if (e.isDir) {
             LayOut(draw, e, area);
-            DrawEntry(draw, e);
+            DrawEntry(draw, e, clip);
         }
     for (Entry& e : m_entries) {
         if (e.isDir)
@@ -330,7 +332,7 @@ void* CDirListCtl::OnListDraw()
             continue;
         }
         LayOut(draw, e, area);
-        DrawEntry(draw, e);
+        DrawEntry(draw, e, clip);
     }
     draw->DrawClipPop();
 
@@ -367,9 +369,15 @@ void CDirListCtl::LayOut(IDraw* draw, Entry& e, const RECT& area)
     }
 }
 
-void CDirListCtl::DrawEntry(IDraw* draw, const Entry& e)
+// An entry in a column scrolled out of sight, or not yet reached, would
+// draw only clipped pixels: it is passed over. Its line height is kept as a
+// margin on either side for glyphs reaching past their measured width.
+void CDirListCtl::DrawEntry(IDraw* draw, const Entry& e, const RECT& clip)
 {
     const int32_t s = ScrollOffset();
+    const int64_t margin = int64_t(e.rect.bottom) - e.rect.top;
+    if (int64_t(e.rect.left) - s - margin > clip.right || int64_t(e.rect.right) - s + margin < clip.left)
+        return;
     int32_t textX = e.rect.left - s;
     if (e.icon) {
         draw->DrawImage(e.icon, e.rect.left - s + kIconInset, e.rect.top + kIconInset);

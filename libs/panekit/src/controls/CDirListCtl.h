@@ -50,7 +50,7 @@ private:
     void AddPlace(const std::u16string& root, IImage* icon);
     void SortEntries();
     void LayOut(IDraw* draw, Entry& e, const RECT& area);
-    void DrawEntry(IDraw* draw, const Entry& e);
+    void DrawEntry(IDraw* draw, const Entry& e, const RECT& clip);
     bool Matches(const std::u16string& name) const;
     int32_t ScrollOffset() const;
 

@@ -52,7 +52,10 @@ IControl* MakeTooltip(IControl* owner, int32_t x, int32_t y, const char16_t* tex
     return tip;
 }
 
-CTooltip::CTooltip(const char16_t* text) : CControl(nullptr, kTooltipId), m_text(MakeStr(text)) {}
+CTooltip::CTooltip(const char16_t* text) : CControl(nullptr, kTooltipId), m_text(MakeStr(text))
+{
+    m_ownHitTest = 1;   // it is hit wherever the point is
+}
 
 CTooltip::~CTooltip()
 {

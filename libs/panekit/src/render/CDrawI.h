@@ -93,6 +93,10 @@ private:
     // is multiplied by its source pixel's, even where that one is opaque.
     // Only while nothing but a rectangle clips and no dots count.
     void MultiplySpanPixels(uint32_t* d, const uint32_t* s, size_t n, bool dim);
+    // Mode 5: each pixel moves back towards the saved copy by its source
+    // pixel's transparency; nothing is written without a saved copy. Only
+    // while nothing but a rectangle clips and no dots count.
+    void RestoreSpanPixels(uint32_t* d, const uint32_t* s, size_t n, bool dim);
     // The colour at the opacities of the coverage bytes, in mode 1; copying,
     // every coverage is stored as the colour's alpha.
     void WriteSpanCoverage(uint32_t* p, const uint8_t* cover, size_t n, uint32_t colour)

@@ -149,6 +149,7 @@ struct CDrawI::BlitWriter {
     RECT bounds;          // the pixels a write may reach
     bool direct = false;    // spans are written here, not pixel by pixel through the writer
     bool multiply = false;  // direct spans multiply alphas (mode 4 with recolouring)
+    bool restore = false;   // direct spans restore from the saved copy (mode 5)
     bool dim = false;
 
     uint32_t* Row(int64_t y) const { return draw.RowStart(y); }
@@ -215,7 +216,9 @@ struct CDrawI::BlitWriter {
     // source entry.
     void Direct(uint32_t* d, const uint32_t* src, size_t n)
     {
-        if (multiply)
+        if (restore)
+            draw.RestoreSpanPixels(d, src, n, dim);
+        else if (multiply)
             draw.MultiplySpanPixels(d, src, n, dim);
         else
             draw.WriteSpanPixels(d, src, n, dim);
@@ -231,7 +234,11 @@ CDrawI::BlitWriter CDrawI::StartBlit(bool dimmable)
     RECT clip{};
     const bool plainModes = !m_recolor && m_blendMode != kModeAlphaMultiply && m_blendMode != kModeRestoreSaved;
     out.multiply = m_recolor && m_blendMode == kModeAlphaMultiply;
-    out.direct = m_dashPeriod == 0 && !m_revealSaved && (plainModes || out.multiply) && m_clip->RectOnly(&clip);
+    // The restore mode reads only the source's alpha and the saved copy:
+    // recolouring and revealing leave it alone.
+    out.restore = m_blendMode == kModeRestoreSaved;
+    out.direct = m_dashPeriod == 0 && (out.restore || (!m_revealSaved && (plainModes || out.multiply))) &&
+                 m_clip->RectOnly(&clip);
     if (out.direct)
         out.bounds = RECT{std::max(out.bounds.left, clip.left), std::max(out.bounds.top, clip.top),
                           std::min(out.bounds.right, clip.right), std::min(out.bounds.bottom, clip.bottom)};
@@ -512,6 +519,30 @@ void CDrawI::StretchedBlit(IImage* image, const RECT& r)
     BlitWriter out = StartBlit(false);
     const int64_t top = std::max<int64_t>(r.top, out.bounds.top);
     const int64_t bottom = std::min<int64_t>(r.bottom, out.bounds.bottom);
+    if (out.direct) {
+        // Every row spans the same columns: their source columns are found
+        // once, and a source row is gathered once for all the rows that
+        // repeat it.
+        int64_t x0 = r.left;
+        int64_t x1 = int64_t(r.right) + 1;
+        if (top > bottom || !out.Limit(top, x0, x1))
+            return;
+        m_blitColumns.clear();
+        for (int64_t x = x0; x < x1; ++x)
+            m_blitColumns.push_back(int32_t(source(x - r.left, firstX, extraX, iw)));
+        const size_t n = m_blitColumns.size();
+        m_blitRow.resize(std::max(m_blitRow.size(), n));
+        int64_t gathered = -1;
+        for (int64_t y = top; y <= bottom; ++y) {
+            const int64_t row = source(y - r.top, firstY, extraY, ih);
+            if (row != gathered) {
+                GatherColumns(SourcePixel(*ib, 0, row), m_blitColumns.data(), n, 0, m_blitRow.data());
+                gathered = row;
+            }
+            out.Run(y, x0, x1, m_blitRow.data());
+        }
+        return;
+    }
     for (int64_t y = top; y <= bottom; ++y) {
         int64_t x0 = r.left;
         int64_t x1 = int64_t(r.right) + 1;

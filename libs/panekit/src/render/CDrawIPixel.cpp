@@ -178,6 +178,36 @@ void CDrawI::MultiplySpanPixels(uint32_t* d, const uint32_t* s, size_t n, bool d
     }
 }
 
+void CDrawI::RestoreSpanPixels(uint32_t* d, const uint32_t* s, size_t n, bool dim)
+{
+    AssertInImage(d, n);
+    assert(m_blendMode == 5 && m_dashPeriod == 0);
+    if (!m_saved)
+        return;
+    const uint32_t* v = m_saved + (d - m_bits.pixels);
+    auto alpha = [&](size_t i) { return (dim ? Dim(s[i]) : s[i]) >> 24; };
+    for (size_t i = 0; i < n;) {
+        const uint32_t a = alpha(i);
+        size_t j = i + 1;
+        // The blend's two ends, exactly and a run at a time: a clear source
+        // gives the saved pixels back, an opaque one keeps the colours and
+        // makes them opaque.
+        if (a == 0) {
+            while (j < n && alpha(j) == 0)
+                ++j;
+            std::copy(v + i, v + j, d + i);
+        } else if (a == kOpaque) {
+            while (j < n && alpha(j) == kOpaque)
+                ++j;
+            for (size_t k = i; k < j; ++k)
+                d[k] |= kAlphaMask;
+        } else {
+            d[i] = BlendSaved(dim ? Dim(s[i]) : s[i], v[i], d[i]);
+        }
+        i = j;
+    }
+}
+
 // Whether the writer, for every pixel inside the image, does no more than
 // store or blend the source: no clip beyond the image, no dots, and none of
 // the saved-copy, recolouring or alpha-multiply work. Primitives then hand

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <vector>
+
 #include <basekit.h>
 
 #include "KvCoreFixture.h"
@@ -121,6 +124,119 @@ TEST_F(Control, DockedSiblingsShareTheAreaAndTheLaterOneIsHitFirst)
     a->Release();
     b->Release();
     over->Release();
+}
+
+namespace {
+
+// A control placed at a given rectangle.
+struct Placed : CControl {
+    Placed(IMObject* parent, RECT r) : CControl(parent, 0) { m_rect = r; }
+    bool Shown() const { return m_shown != 0; }
+};
+
+// A control that answers the hit test by its own rule: hit anywhere in the
+// strip x < 20, whatever its rectangle.
+struct OwnHit : CControl {
+    OwnHit(IMObject* parent, RECT r) : CControl(parent, 0)
+    {
+        m_rect = r;
+        m_ownHitTest = 1;
+    }
+    void* Msg(uint32_t id, void* parm) override
+    {
+        if (id == MSG_CtlFindXY)
+            return static_cast<MSGS_CtlFindXY*>(parm)->x < 20 ? static_cast<IControl*>(this) : nullptr;
+        return CControl::Msg(id, parm);
+    }
+};
+
+// A tree node that is not a control but answers the hit test: it names
+// `answer` along the bottom row y >= 95.
+struct NotAControl : CDbObject {
+    NotAControl(IMObject* parent, IControl* answer) : CDbObject(parent, 0), answer(answer) {}
+    void* Msg(uint32_t id, void* parm) override
+    {
+        if (id == MSG_CtlFindXY)
+            return static_cast<MSGS_CtlFindXY*>(parm)->y >= 95 ? answer : nullptr;
+        return CDbObject::Msg(id, parm);
+    }
+    IControl* answer;
+};
+
+bool HoldsPoint(IControl* c, int32_t x, int32_t y)
+{
+    const RECT& r = *static_cast<RECT*>(c->Msg(MSG_CtlGetRect, nullptr));
+    return r.left <= x && x < r.right && r.top <= y && y < r.bottom;
+}
+
+// The hit test as defined, asking every child by message: a hidden control
+// answers 0; the children are asked last to first, the first answer wins;
+// else the control itself when it holds the point. Controls that answer by
+// their own rule and other objects are asked for their answer.
+void* AskEveryChild(IMObject* o, int32_t x, int32_t y)
+{
+    auto* c = dynamic_cast<IControl*>(o);
+    if (!c || dynamic_cast<OwnHit*>(o)) {
+        MSGS_CtlFindXY at{x, y};
+        return o->Msg(MSG_CtlFindXY, &at);
+    }
+    auto* placed = dynamic_cast<Placed*>(o);   // the root stays shown
+    if (placed && !placed->Shown())
+        return nullptr;
+    std::vector<IDbObject*> children;
+    IDbObject* end = c->DbSLEnd();
+    for (IDbObject* k = c->DbFirstSL(); k && k != end; k = k->DbNextMain())
+        children.push_back(k);
+    for (auto k = children.rbegin(); k != children.rend(); ++k)
+        if (void* hit = AskEveryChild(*k, x, y))
+            return hit;
+    return HoldsPoint(c, x, y) ? static_cast<IControl*>(c) : nullptr;
+}
+
+} // namespace
+
+// Children that leave the hit test to the base are read without a message;
+// the answers stay those of asking every child: hidden children, children
+// of children lying outside their parent, a control with its own rule and a
+// node that is not a control.
+TEST_F(Control, HitTestAnswersAsAskingEveryChild)
+{
+    const RECT whole{0, 0, 200, 100};
+    root->Msg(MSG_CtlLocate, const_cast<RECT*>(&whole));
+    auto* a = new Placed(root, RECT{10, 10, 60, 50});
+    auto* hidden = new Placed(root, RECT{40, 20, 90, 60});
+    hidden->Msg(MSG_CtlShow, MsgParmBool(false));
+    auto* box = new Placed(root, RECT{100, 10, 150, 50});
+    auto* inner = new Placed(box, RECT{110, 20, 130, 40});
+    auto* stray = new Placed(box, RECT{160, 60, 190, 90});
+    auto* hiddenBox = new Placed(root, RECT{0, 60, 40, 100});
+    auto* underHidden = new Placed(hiddenBox, RECT{5, 65, 15, 75});
+    hiddenBox->Msg(MSG_CtlShow, MsgParmBool(false));
+    auto* own = new OwnHit(root, RECT{0, 0, 5, 5});
+    auto* other = new NotAControl(root, a);
+    auto* over = new Placed(root, RECT{50, 30, 70, 70});
+
+    const struct Case {
+        int32_t x, y;
+        IMObject* want;
+    } cases[] = {
+        {30, 30, a},          {55, 40, over},       {45, 55, root},     {80, 40, root},
+        {120, 30, inner},     {105, 15, box},       {170, 70, stray},   {10, 70, own},
+        {8, 68, own},         {30, 70, root},       {150, 30, root},    {100, 96, a},
+        {199, 94, root},      {200, 50, nullptr},   {-1, 5, own},       {250, 50, nullptr},
+    };
+    for (const Case& c : cases) {
+        MSGS_CtlFindXY at{c.x, c.y};
+        EXPECT_EQ(root->Msg(MSG_CtlFindXY, &at), c.want) << c.x << ", " << c.y;
+    }
+    for (int32_t y = -2; y <= 102; ++y)
+        for (int32_t x = -2; x <= 202; ++x) {
+            MSGS_CtlFindXY at{x, y};
+            ASSERT_EQ(root->Msg(MSG_CtlFindXY, &at), AskEveryChild(root, x, y)) << x << ", " << y;
+        }
+    for (IMObject* o : std::initializer_list<IMObject*>{over, other, own, underHidden, hiddenBox, stray, inner, box,
+                                                        hidden, a})
+        o->Release();
 }
 
 // Counts the quit requests it gets.

@@ -313,8 +313,11 @@ TEST_F(ImageBlitTest, DirectSpansMatchThePixelWriter)
          }},
     };
     const RECT far{1000, 1000, 1001, 1001};
+    // Mode 5 moves pixels back towards a saved copy that differs from them.
+    Paint(0xC0A05010);
+    m_draw->DrawSaveBits();
     for (const Blit& b : blits)
-        for (uint32_t mode : {0u, 1u, 2u, 3u, 7u})
+        for (uint32_t mode : {0u, 1u, 2u, 3u, 5u, 7u})
             for (int copy = 0; copy <= 1; ++copy)
                 for (int dim = 0; dim <= 1; ++dim) {
                     std::vector<uint32_t> results[2];

@@ -88,6 +88,10 @@ protected:
     uint8_t m_dragging = 0;
     uint8_t m_useStyle = 0;
     uint8_t m_closing = 0;
+    // Set by a control whose class answers the hit test itself instead of
+    // leaving it to OnFindXY (the tooltip answers wherever the point is):
+    // its parent then asks it by message whatever its rectangle and flags.
+    uint8_t m_ownHitTest = 0;
     RECT m_inner{};
     RECT m_childArea{};
     IMObject* m_draw = nullptr;           // the renderer, not held
@@ -103,4 +107,14 @@ protected:
     uint32_t m_color1 = 0x30;
     uint32_t m_color0 = 0xFF000000u;
     IStr* m_tooltip = nullptr;
+
+private:
+    // The classes a hit test found among the children, each with whether it
+    // derives from CControl (defined with the hit test).
+    struct ControlTypes;
+    // The answer OnFindXY would give for a child that leaves its hit test to
+    // the base and has no children of its own, read without a message: the
+    // child when it is shown and holds the point, else null. False when the
+    // child must be asked by message (another kind of child).
+    static bool PlainChildHit(CDbObject* child, const MSGS_CtlFindXY& pt, void*& hit, ControlTypes& types);
 };
