@@ -760,7 +760,7 @@ void CDbEntity::EraseThisEntity()
     MSGS_IndexSet forget{MsgU32(Msg(MSG_EntGetId, nullptr)), nullptr};
     Send(m_doc, MSG_IndexReplace, &forget);
     Msg(MSG_DbSetSelected, nullptr);
-    Send(m_doc, session && session->editRedraw ? MSG_DocRedraw : MSG_DocRefreshViews);
+    Send(m_doc, session && session->editRedraw ? uint32_t{MSG_DocRedraw} : uint32_t{MSG_DocRefreshViews});
     Send(Slot(hSubscribe), MSG_NtfEntErased, this);
 }
 

@@ -48,19 +48,17 @@ struct MSGS_AtrNotifySend {
     void* parm;
 };
 
-// The drawing document (class 0x6700).
+// The drawing document (class 0x6700); the ids the document manager also
+// sends (redraw, show a view, erase the cursor) are in panekit/docs/IDocMgr.h.
 enum : uint32_t {
     MSG_DocSetModified = 26375,
     MSG_DocViewClosed = 26430,
-    MSG_DocRedraw = 26449,
     MSG_DocRefreshViews = 26450,
     MSG_DocDrawEnt = 26451,          // MSGS_DocDrawEnt*
     // MSG_DocGetPopupMenu (26460) comes with the window manager.
     MSG_DocPopupMenuQuery1 = 26461,
     MSG_DocPopupMenuQuery2 = 26462,
     MSG_DocEditEnt = 26468,          // MSGS_DocEditEnt*
-    MSG_DocShowView = 26528,         // MSGS_DocShowView*
-    MSG_DocEraseCursor = 26534,      // 1: put the saved image back
     MSG_DocIsLoading = 26620,
 };
 
@@ -72,12 +70,6 @@ struct MSGS_DocDrawEnt {
 struct MSGS_DocEditEnt {
     uint32_t word;
     IMObject* entity;
-};
-
-struct MSGS_DocShowView {
-    void* placement;      // null: the default place
-    uint32_t word;
-    IMObject* container;
 };
 
 // The layer table, reached through the document.
