@@ -21,6 +21,10 @@ constexpr int32_t kDefaultHeight = 844;
 constexpr int32_t kOffscreenCorner = 100;
 // The gap between a view's window and the standard views around it.
 constexpr int32_t kStdViewGap = 4;
+// The flag of a placement whose window is made maximised.
+constexpr uint32_t kPlaceMaximised = 1;
+// The view kind a view takes after its standard views are opened.
+constexpr int32_t kZoomStandard = 1;
 
 IMObject* AsObj(void* p)
 {
@@ -174,7 +178,7 @@ void* CDocMgr::OnMakeDocWindow(MSGP)
         return IM_RTN_NULL;
     }
     OnFitWinRect(&place);
-    return MakeDocWinAt(WT_DOCUMENT, place, (place.flags & 1) != 0, req->document);
+    return MakeDocWinAt(WT_DOCUMENT, place, (place.flags & kPlaceMaximised) != 0, req->document);
 }
 
 void* CDocMgr::OnMakeWindowAtMouse(MSGP)
@@ -217,7 +221,7 @@ void* CDocMgr::OnStdViews(MSGP)
         MSGS_DocShowView show{&p, s.kind, nullptr};
         doc->Msg(MSG_DocShowView, &show);
     }
-    MSGS_ViewZoom zoom{1, 0, 0};
+    MSGS_ViewZoom zoom{kZoomStandard, 0, 0};
     view->Msg(MSG_ViewZoom, &zoom);
     return IM_RTN_NOTHING;
 }

@@ -53,6 +53,12 @@ public:
         case MSG_DocGetName: return const_cast<char16_t*>(name.c_str());
         case MSG_DocSetName: name = static_cast<const char16_t*>(parm); ++renames; return nullptr;
         case MSG_DocSaveAs: savedAs = static_cast<const char16_t*>(parm); return nullptr;
+        case MSG_DocShowView: {
+            const auto* v = static_cast<const MSGS_DocShowView*>(parm);
+            shown.push_back(v->placement ? *v->placement : WINPLACE{});
+            shownKinds.push_back(uint32_t(v->kind));
+            return nullptr;
+        }
         case MSG_DocQueryClose: ++queries; return nullptr;
         case MSG_DocSaveIfModified: ++saves; return nullptr;
         case MSG_DocGetViewCount: return MsgParm(views);
@@ -72,6 +78,8 @@ public:
     static constexpr uint32_t kDocKind = 0x40001;
     std::u16string name;
     std::u16string savedAs;
+    std::vector<WINPLACE> shown;
+    std::vector<uint32_t> shownKinds;
     bool opened;
     uint32_t views = 1;
     bool acceptViews = true;
@@ -181,6 +189,26 @@ public:
             return MsgParm(DBOTYPE_CANVAS);
         return CControl::Msg(id, parm);
     }
+};
+
+// A view of a document, shown by a canvas.
+class FakeView : public IMObject {
+public:
+    FakeView(IMObject* doc, IMObject* canvas) : m_doc(doc), m_canvas(canvas) {}
+    void* Msg(uint32_t id, void*) override
+    {
+        switch (id) {
+        case MSG_ViewGetDoc: return m_doc;
+        case MSG_ViewGetCanvas: return m_canvas;
+        case MSG_ViewZoom: ++zooms; return nullptr;
+        }
+        return nullptr;
+    }
+    int zooms = 0;
+
+private:
+    IMObject* m_doc;
+    IMObject* m_canvas;
 };
 
 constexpr char16_t kExtDwg[] = u".kvdwg";
@@ -539,6 +567,33 @@ TEST_F(DocMgr, FittingMovesAPlacementOntoAMonitor)
     EXPECT_EQ(def.y, 540 - 422);
     EXPECT_EQ(def.width, 1060);
     EXPECT_EQ(def.height, 844);
+}
+
+TEST_F(DocMgr, StandardViewsOpenRightOfBelowAndDiagonallyFromTheViewsWindow)
+{
+    auto* canvas = new CanvasProbe(m_win);
+    auto* doc = new FakeDoc(u"/v.kvdwg", false);
+    FakeView view(doc, canvas);
+    WINPLACE base{};
+    MSGS_DMgrGetWinRect get{canvas, &base};
+    docs->Msg(MSG_DMgrGetWinRect, &get);
+    ASSERT_GT(base.width, 0);
+    ASSERT_GT(base.height, 0);
+
+    docs->Msg(MSG_DMgrStdViews, &view);
+    const int32_t dx = base.width + 4;
+    const int32_t dy = base.height + 4;
+    ASSERT_EQ(doc->shown.size(), 3u);
+    EXPECT_EQ(doc->shownKinds, (std::vector<uint32_t>{7, 5, 4}));
+    const int32_t offsets[3][2] = {{dx, 0}, {0, dy}, {dx, dy}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(doc->shown[i].x, base.x + offsets[i][0]);
+        EXPECT_EQ(doc->shown[i].y, base.y + offsets[i][1]);
+        EXPECT_EQ(doc->shown[i].width, base.width);
+        EXPECT_EQ(doc->shown[i].height, base.height);
+    }
+    EXPECT_EQ(view.zooms, 1);
+    doc->Release();
 }
 
 TEST_F(DocMgr, ADocumentSetWrittenReadsBack)
