@@ -1,9 +1,8 @@
 // The start-up script and the document-set reading over arbitrary bytes.
 // The first byte chooses: even runs the rest as a start-up script (8-bit
 // or UTF-16 text, as the file says), odd hands it over as the document set
-// a script names, whose text must reach the document manager whole. Every
-// run ends, whatever the lines say; no plug-in is loaded and nothing is
-// written.
+// a script names, which the document manager reads. Every run ends,
+// whatever the lines say; no plug-in is loaded and nothing is written.
 #include "FuzzCore.h"
 
 #include <panekit.h>
@@ -40,22 +39,6 @@ struct ScratchFile {
     std::u16string wide;
 };
 
-// Takes every request and answers as a document manager without document
-// types does; the document-set text reaches it whole.
-struct DocMgrDouble : IMObject {
-    void* Msg(uint32_t id, void* parm) override
-    {
-        if (id == MSG_DMgrIniLoadDoc) {
-            auto* text = static_cast<IStr*>(parm);
-            FuzzCheck(text && text->StrText() && text->StrText()[text->StrLength()] == 0);
-        } else if (id == MSG_DMgrLoadDoc || id == MSG_DMgrLoadDocCopy) {
-            const auto* m = static_cast<const MSGS_DMgrLoadDoc*>(parm);
-            FuzzCheck(m && m->path && m->open == 1);
-        }
-        return nullptr;
-    }
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -63,8 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static FuzzCore core;
     static ScratchFile script;
     static ScratchFile docSet;
-    static DocMgrDouble docs;
-    pgp[hDocMgr] = &docs;
+    // The document manager reads the set; without document types every
+    // document it names fails to load, which ends the set there.
+    if (!pgp[hDocMgr])
+        MakeDocMgr();
     if (size == 0)
         return 0;
     if (data[0] % 2 == 0) {

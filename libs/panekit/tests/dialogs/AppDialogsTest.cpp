@@ -20,6 +20,7 @@
 #include "panekit/controls/IPSheetCtl.h"
 #include "panekit/dialogs/AppDialogs.h"
 #include "panekit/dialogs/ColorDlgs.h"
+#include "panekit/print/IPrintMgr.h"
 #include "panekit/session/ISessionMgr.h"
 
 namespace {
@@ -75,6 +76,25 @@ public:
 private:
     IMObject* m_doc;
     uint32_t m_id;
+};
+
+// What the print dialog hands the print manager and the asker.
+class PrintRecorder : public IMObject {
+public:
+    void* Msg(uint32_t id, void* parm) override
+    {
+        ids.push_back(id);
+        parms.push_back(parm);
+        if (id == MSG_BtnNotify) {
+            const auto* n = static_cast<const MSGS_BtnNotify*>(parm);
+            buttons.push_back({n->id, n->down});
+        }
+        return nullptr;
+    }
+    size_t Count(uint32_t id) const { return size_t(std::count(ids.begin(), ids.end(), id)); }
+    std::vector<uint32_t> ids;
+    std::vector<void*> parms;
+    std::vector<std::pair<uint32_t, uint8_t>> buttons;
 };
 
 } // namespace
@@ -285,4 +305,58 @@ TEST_F(AppDialogs, DocumentPropertiesOpenOnTheLastPageAndEndWithTheirDocument)
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(std::u16string(static_cast<const char16_t*>(next->Msg(MSG_PSGetStartName, nullptr))), u"Text Styles");
     Close(next->DlgGetCtl());
+}
+
+TEST_F(AppDialogs, ThePrintDialogServesOnePrinterAskerAndFollowsTheNewestDocument)
+{
+    // The test's print manager stands in for the one the window manager made.
+    IMObject* realPrinting = pgp[hPrintMgr];
+    PrintRecorder printing;
+    pgp[hPrintMgr] = &printing;
+    const struct Case {
+        const char* name;
+        uint32_t button;
+        uint32_t askerHears;
+    } cases[] = {
+        {"Print", 898, MSG_PrintRun},
+        {"Cancel", 899, MSG_PrintCancel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrintRecorder asker, otherAsker;
+        DocDouble first, second;
+        printing.ids.clear();
+        printing.parms.clear();
+        printing.buttons.clear();
+        IDialog* dlg = MakeDlgPrint2(&asker, &first);
+        ASSERT_NE(dlg, nullptr);
+        IMObject* dialog = dlg->DlgGetCtl();
+        ASSERT_NE(dialog, nullptr);
+        // The print manager gets the dialog to fill its printer controls.
+        ASSERT_EQ(printing.Count(MSG_PrintMgrBindDialog), 1u);
+        EXPECT_EQ(printing.parms.back(), dialog);
+        // A second request retargets the open dialog; its asker stays.
+        EXPECT_EQ(MakeDlgPrint2(&otherAsker, &second), dlg);
+        EXPECT_EQ(printing.Count(MSG_PrintMgrBindDialog), 2u);
+        EXPECT_NE(std::find(second.ids.begin(), second.ids.end(), uint32_t(MSG_DocGetName)), second.ids.end());
+
+        // Another button is the print manager's, pressed and let go.
+        Click(Child(dialog, 802));
+        EXPECT_EQ(printing.buttons, (std::vector<std::pair<uint32_t, uint8_t>>{{802, 1}, {802, 0}}));
+        printing.buttons.clear();
+
+        Click(Child(dialog, c.button));
+        Deliver();
+        ASSERT_EQ(asker.ids, std::vector<uint32_t>{c.askerHears});
+        EXPECT_EQ(asker.parms[0], &second);
+        EXPECT_TRUE(otherAsker.ids.empty());
+        // The dialog ended: the next request makes a new one.
+        PrintRecorder thirdAsker;
+        IDialog* next = MakeDlgPrint2(&thirdAsker, &first);
+        ASSERT_NE(next, nullptr);
+        Click(Child(next->DlgGetCtl(), 899));
+        Deliver();
+        EXPECT_EQ(thirdAsker.ids, std::vector<uint32_t>{MSG_PrintCancel});
+    }
+    pgp[hPrintMgr] = realPrinting;
 }

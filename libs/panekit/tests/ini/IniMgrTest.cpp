@@ -5,6 +5,7 @@
 #include "IniFixture.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -224,4 +225,22 @@ TEST_F(IniScript, LoadersGetEveryMatchingFileOfTheFolder)
     EXPECT_EQ(m_rsc->Count(MSG_RscAllocStd), 2u);
     // The UI document is asked for at the start and again after the plug-ins.
     EXPECT_EQ(m_docs->dataDocLoads, 2);
+}
+
+TEST_F(IniScript, TheInstalledScriptRunsToItsEnd)
+{
+    const char* source = std::getenv("KV_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::string installed = KvReadBytes(std::string(source) + "/apps/korvane/share/korvane.ini");
+    ASSERT_FALSE(installed.empty());
+    ASSERT_TRUE(RunScript(installed));
+    // Its resource line asked for the standard blocks; no document set is
+    // there yet, and the set's place is remembered for writing.
+    EXPECT_EQ(m_rsc->Count(MSG_RscAllocStd), 1u);
+    EXPECT_TRUE(m_docs->sets.empty());
+    Ini()->IniSaveDocSet();
+    char16_t set[kSvcMaxPath] = {};
+    MSGS_SvcExpandPath expand{set, kIniDocSetPath};
+    Services()->Msg(MSG_SvcExpandPath, &expand);
+    EXPECT_EQ(KvReadBytes(KvNarrow(set)), "LOADDOC \"/d/one.kvdwg\"\n");
 }
