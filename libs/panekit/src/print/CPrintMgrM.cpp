@@ -21,6 +21,8 @@ constexpr int64_t kHundredthMmPerInch = 2540;
 // The longest job name used in a file name, in characters.
 constexpr size_t kFileNameMax = 120;
 
+constexpr uint32_t kPaperWhite = 0xFFFFFFFF;
+
 constexpr char16_t kStatusDefault[] = u"Default ";
 constexpr char16_t kStatusBusy[] = u"Busy ";
 constexpr char16_t kStatusReady[] = u"Ready ";
@@ -278,6 +280,11 @@ void* CPrintMgrM::OnStartPage(MSGP)
     if (!m_inJob)
         return IM_RTN_NOTHING;
     m_page = m_device.rect;
+    // Every page starts as white paper, whatever the page before left.
+    if (const IMGBITS* bits = m_pageImage->ImgGetBits()) {
+        if (bits->pixels && bits->end > bits->pixels)
+            std::fill(bits->pixels, bits->end, kPaperWhite);
+    }
     if (m) {
         if (m->device)
             *m->device = m_device;

@@ -56,7 +56,11 @@ TEST(FontNames, AliasesIgnoreAsciiCase)
         {u"unicode.ttf", u"DejaVuSans.ttf"},
         {u"monos.ttf", u"DejaVuSansMono.ttf"},
         {u"DejaVuSans.ttf", nullptr},
-        {u"arial", nullptr},
+        // The plain-text printer's faces are asked for by face name.
+        {u"arial", u"LiberationSans-Regular.ttf"},
+        {u"Courier New", u"LiberationMono-Regular.ttf"},
+        {u"COURIER NEW", u"LiberationMono-Regular.ttf"},
+        {u"Courier", nullptr},
         {u"arial.ttf2", nullptr},
         {nullptr, nullptr},
     };

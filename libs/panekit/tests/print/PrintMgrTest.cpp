@@ -149,6 +149,7 @@ public:
             return i < items.size() ? const_cast<char16_t*>(items[i].c_str()) : nullptr;
         }
         case MSG_BtnBindVar: bound = static_cast<int32_t*>(parm); return nullptr;
+        case MSG_BtnSetImage: image = parm; return nullptr;
         case MSG_EditSetInt: number = int32_t(MsgU32(parm)); return nullptr;
         case MSG_EditGetInt:
             if (!numberReads)
@@ -162,6 +163,7 @@ public:
     std::vector<std::u16string> items;
     int32_t current = -1;
     int32_t* bound = nullptr;
+    void* image = nullptr;
     int32_t number = 0;
     bool numberReads = true;
 };
@@ -182,8 +184,21 @@ public:
     std::map<uint32_t, FakeControl> controls{
         {kPrintIdStatus, {}}, {kPrintIdType, {}}, {kPrintIdWhere, {}}, {kPrintIdComment, {}},
         {kPrintIdPrinters, {}}, {kPrintIdCopies, {}}, {kPrintIdPortrait, {}}, {kPrintIdLandscape, {}},
-        {kPrintIdAllBlack, {}}, {kPrintIdWhiteBlack, {}}, {kPrintIdBackground, {}}, {kPrintIdGrid, {}}};
+        {kPrintIdAllBlack, {}}, {kPrintIdWhiteBlack, {}}, {kPrintIdBackground, {}}, {kPrintIdGrid, {}},
+        {kPrintIdImage, {}}};
     int draws = 0;
+};
+
+// A resource manager that answers an image id with a marker of that id.
+class FakeRscMgr : public IMObject {
+public:
+    void* Msg(uint32_t id, void* parm) override
+    {
+        if (id == MSG_RscPtr)
+            return &marks[MsgU32(parm)];
+        return nullptr;
+    }
+    std::map<uint32_t, int> marks;
 };
 
 // ---- Helpers --------------------------------------------------------------------
@@ -589,6 +604,20 @@ TEST_F(PrintMgrTest, DialogListsPrintersAndSelectsTheDefault)
     EXPECT_EQ(m_sys.created.back().substr(0, 4), "Lab|");
 }
 
+TEST_F(PrintMgrTest, OrientationPictureFollowsTheOrientation)
+{
+    FakeRscMgr rsc;
+    pgp[hRscMgr] = &rsc;
+    FakePrintDialog dlg;
+    Mgr()->BindDialog(&dlg);
+    EXPECT_EQ(dlg.At(kPrintIdImage).image, &rsc.marks[22]);   // "portrait.ico"
+    *dlg.At(kPrintIdLandscape).bound = kPrintLandscape;
+    MSGS_BtnNotify released{kPrintIdLandscape, &dlg.At(kPrintIdLandscape), 0};
+    Mgr()->Msg(MSG_BtnNotify, &released);
+    EXPECT_EQ(dlg.At(kPrintIdImage).image, &rsc.marks[23]);   // "lndscape.ico"
+    pgp[hRscMgr] = nullptr;
+}
+
 TEST_F(PrintMgrTest, CopiesFieldThatDoesNotReadKeepsTheCopies)
 {
     FakePrintDialog dlg;
@@ -684,6 +713,28 @@ TEST_F(PrintMgrTest, DocumentOfTheRealRendererParses)
         GTEST_SKIP() << "qpdf is not installed (scripts/deps.sh installs it)";
     EXPECT_EQ(rc, 0) << out;
     EXPECT_NE(out.find("No syntax or stream encoding errors"), std::string::npos) << out;
+}
+
+TEST_F(PrintMgrTest, EveryPageStartsWhite)
+{
+    m_sys.caps["Office"] = PrintCaps{10, 10, {PrintMedia{"card", 2540, 2540}}};
+    ASSERT_TRUE(Mgr(true)->StartDoc(nullptr));
+    for (int page = 0; page < 2; ++page) {
+        DEVICE dev{};
+        IDraw* draw = nullptr;
+        Mgr()->StartPage(&dev, &draw);
+        ASSERT_NE(draw, nullptr);
+        auto* image = static_cast<IImage*>(draw->Msg(MSG_DrawGetImage, nullptr));
+        ASSERT_NE(image, nullptr);
+        const IMGBITS* bits = image->ImgGetBits();
+        for (const uint32_t* p = bits->pixels; p < bits->end; ++p)
+            ASSERT_EQ(*p, 0xFFFFFFFFu) << "page " << page;
+        // The page is drawn black all over; the next one starts white again.
+        draw->DrawSetFillColor(0xFF000000);
+        draw->Msg(MSG_DrawFillRect, const_cast<RECT*>(Mgr()->GetDevice()));
+        Mgr()->EndPage();
+    }
+    EXPECT_TRUE(MsgBool(Mgr()->Msg(MSG_PrintMgrEndDoc, nullptr)));
 }
 
 TEST(PdfWriterTest, RowsRunFromTheTopAndSizesAreChecked)
