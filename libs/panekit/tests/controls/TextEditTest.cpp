@@ -301,6 +301,9 @@ TEST_F(TextEditTest, ColoursAfterEachEditAreThoseOfColouringTheWholeText)
         {"a line end typed into a line comment", source, 24, u"\rfor"},
         {"a comment closed after its opening", u"/* a\nb\nc\nint d;\n", 6, u"*/"},
         {"the end of a comment taken away", u"/* a */ int b;\nint c;\n", 6, u"\x08\x08"},
+        {"a line comment made from a slash", u"a = b / c; int d;\nint e;\n", 7, u"/"},
+        {"a quote closed after an escape", u"s = \"a\\\"; int b;\nint c;\n", 9, u"\""},
+        {"a line after a line comment", u"int a; // x\nint b;\n", 16, u"x"},
     };
     for (const ColourCase& c : cases) {
         SCOPED_TRACE(c.name);

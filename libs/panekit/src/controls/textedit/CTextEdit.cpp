@@ -369,12 +369,13 @@ void CTextEdit::Recolour()
 
 void CTextEdit::RecolourAround(int32_t at, int32_t inserted)
 {
-    // Colouring is a walk from the start of the text whose state is plain
-    // text at every line feed it leaves black. So the lines from the last
-    // black line feed before the edit up to the first old line feed after
-    // it are coloured on their own; when that line feed comes out black, as
-    // it was before, nothing after it can change. Otherwise the whole text
-    // is coloured again.
+    // Colouring is one walk from the start of the text. A cell it left
+    // plain that can neither start nor end a comment, a literal or a word
+    // leaves the walk in plain text with no word open. So the cells between
+    // the last such cell before the edit and the first such old cell after
+    // it are coloured on their own; when that last cell comes out plain
+    // again, nothing after it can change. Otherwise the whole text is
+    // coloured again.
     const char16_t* ext = m_path->StrFileExt();
     if (!ext || !ext[0])
         return;
@@ -384,16 +385,15 @@ void CTextEdit::RecolourAround(int32_t at, int32_t inserted)
     const int32_t n = Count();
     at = std::clamp(at, 0, n);
     int32_t from = at;
-    while (from > 0 && !(cells[from - 1].ch == u'\n' && cells[from - 1].color == kPlainColor))
+    while (from > 0 && !IsPlainBreak(cells[from - 1]))
         --from;
     int32_t to = std::min(at + std::max(inserted, 0), n);
-    while (to < n && cells[to].ch != u'\n')
+    while (to < n && !IsPlainBreak(cells[to]))
         ++to;
-    const bool endsOnLineFeed = to < n;
-    const bool wasPlain = endsOnLineFeed && cells[to].color == kPlainColor;
-    if (endsOnLineFeed)
+    const bool endsOnBreak = to < n;
+    if (endsOnBreak)
         ++to;
-    if (!m_colourScratch || (endsOnLineFeed && !wasPlain)) {
+    if (!m_colourScratch) {
         Recolour();
         return;
     }
@@ -405,12 +405,28 @@ void CTextEdit::RecolourAround(int32_t at, int32_t inserted)
     }
     TxBfrColorSyntax(ext, m_colourScratch);
     const auto* coloured = static_cast<const TXCELL*>(m_colourScratch->TxBfrGetArray()->ArrayData());
-    if (endsOnLineFeed && coloured[to - from - 1].color != kPlainColor) {
+    if (endsOnBreak && coloured[to - from - 1].color != kPlainColor) {
         Recolour();
         return;
     }
     for (int32_t i = from; i < to; ++i)
         cells[i].color = coloured[i - from].color;
+}
+
+bool CTextEdit::IsPlainBreak(const TXCELL& c)
+{
+    if (c.color != kPlainColor || IsWordChar(c.ch))
+        return false;
+    switch (c.ch) {
+    case u'/':
+    case u'*':
+    case u'"':
+    case u'\'':
+    case u'\\':
+    case u'#':
+        return false;
+    }
+    return true;
 }
 
 void CTextEdit::ParentRedraw()

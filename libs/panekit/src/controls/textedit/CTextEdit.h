@@ -74,6 +74,9 @@ private:
     void Recolour();
     // Colours again only the lines an edit at `at` can have changed.
     void RecolourAround(int32_t at, int32_t inserted);
+    // A cell colouring left plain after which it is in plain text with no
+    // word open, whatever follows.
+    static bool IsPlainBreak(const TXCELL& c);
     void Edited(int32_t at, int32_t inserted, int32_t removed);
     void ParentRedraw();
 
