@@ -74,4 +74,20 @@ TEST_F(TextEditWindow, SplittingASectionUnder44PixelsShowsTheTooSmallAlert)
     EndAlert();
 }
 
+TEST_F(TextEditWindow, ARightClickInAFreeEditorOpensItsMenuAtOnce)
+{
+    ITextEdit* e = MakeTextEdit(m_win, 1, &kEditorFill);
+    ASSERT_NE(e, nullptr);
+    Repaint();
+    pgp[hWinSys111] = nullptr;
+    MOUSEPKT p{MC_RUP, 60, 40, 0, e, m_win, 0, 160, 140};
+    e->Msg(MSG_CtlMouse, &p);
+    // The window manager keeps the open popup's window; closing it as a
+    // newer popup would leaves nothing behind.
+    auto* shown = static_cast<IMObject*>(pgp[hWinSys111]);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(MsgU32(shown->Msg(MSG_DbOType, nullptr)), uint32_t(DBOTYPE_WINDOW));
+    shown->Msg(MSG_CtlMenuClose, nullptr);
+}
+
 } // namespace
