@@ -159,6 +159,18 @@ TEST_F(TextEditTest, RowsAreNumberedInTheGutterAndTabsReachTheNextStop)
     EXPECT_EQ(Cell(2).width, 65536);
 }
 
+TEST_F(TextEditTest, ANewLineInAShortTextKeepsTheViewAtTheTop)
+{
+    ITextEdit* e = Make(u"a\nb");
+    textWinMgr.keyTarget = e;
+    Key(e, KEY_END, false, true);
+    Keys(e, u"\rc\rd");
+    Draw(e);
+    ASSERT_FALSE(textDraw.anchored.empty());
+    EXPECT_EQ(textDraw.anchored.front().text, u"1");
+    EXPECT_EQ(textDraw.anchored.back().text, u"4");
+}
+
 TEST_F(TextEditTest, TheCaretIsDrawnOnlyWhileTheApplicationIsActive)
 {
     ITextEdit* e = Make(u"ab");
@@ -269,6 +281,49 @@ TEST_F(TextEditTest, TypingOverASelectionReplacesItAndRenumbersTheLines)
     EXPECT_EQ(LineNumbers(), (std::vector<int32_t>{1, 1, 1, 1, 2, 2}));
     Key(e, KEY_ENTER);
     EXPECT_EQ(LineNumbers(), (std::vector<int32_t>{1, 1, 1, 2, 2, 3, 3}));
+}
+
+TEST_F(TextEditTest, ColoursAfterEachEditAreThoseOfColouringTheWholeText)
+{
+    struct ColourCase {
+        const char* name;
+        std::u16string text;
+        int32_t caret;
+        std::u16string typed;
+    };
+    const std::u16string source = u"int a;\nchar* s = \"x\";\n// note\nreturn a;\n";
+    const ColourCase cases[] = {
+        {"a comment opened on the first line", source, 0, u"/*"},
+        {"a comment opened and closed", source, 0, u"/* c */"},
+        {"a string opened in the middle", source, 7, u"\""},
+        {"a keyword completed", u"in x;\nfor\n", 2, u"t"},
+        {"a keyword broken", source, 2, u"z"},
+        {"a line end typed into a line comment", source, 24, u"\rfor"},
+        {"a comment closed after its opening", u"/* a\nb\nc\nint d;\n", 6, u"*/"},
+        {"the end of a comment taken away", u"/* a */ int b;\nint c;\n", 6, u"\x08\x08"},
+        {"a line comment made from a slash", u"a = b / c; int d;\nint e;\n", 7, u"/"},
+        {"a quote closed after an escape", u"s = \"a\\\"; int b;\nint c;\n", 9, u"\""},
+        {"a line after a line comment", u"int a; // x\nint b;\n", 16, u"x"},
+    };
+    for (const ColourCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ITextEdit* e = Make(c.text, u"/src/t.cpp");
+        buffer->TxBfrSetCaret(c.caret);
+        for (char16_t k : c.typed)
+            Key(e, k);
+        ObjRef<ITxBfr> oracle(MakeTxBfr(sizeof(TXCELL)));
+        std::vector<TXCELL> plain;
+        for (uint32_t i = 0; i < buffer->TxBfrGetLength(); ++i)
+            plain.push_back(TXCELL{Cell(i).ch, 0, 0xFF000000, 1, 0});
+        oracle->TxBfrAppend(plain.data(), uint32_t(plain.size()));
+        TxBfrColorSyntax(u".cpp", oracle.Get());
+        for (uint32_t i = 0; i < buffer->TxBfrGetLength(); ++i) {
+            const auto* want = static_cast<TXCELL*>(oracle->TxBfrCharAt(i));
+            EXPECT_EQ(Cell(i).color, want->color) << "cell " << i;
+        }
+        e->Msg(MSG_DbRemove, nullptr);
+        e->Release();
+    }
 }
 
 TEST_F(TextEditTest, UndoAndRedoStepOverAPasteAsOneStep)

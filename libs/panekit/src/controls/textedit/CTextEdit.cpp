@@ -22,6 +22,7 @@ constexpr double kScrollAux = 8.0;
 constexpr int32_t kFrameStyle = 1;
 constexpr uint32_t kBackground = 0xFFFFFFFF;
 constexpr uint32_t kTypedColor = 0xFF000000;
+constexpr uint32_t kPlainColor = 0xFF000000;   // what colouring leaves plain text
 constexpr uint32_t kNumberColor = 0xFFE0A080;
 constexpr uint32_t kCaretColor = 0xFFFF00FF;
 constexpr uint32_t kSelectionColor = 0xFFFFD9BB;
@@ -132,6 +133,8 @@ CTextEdit::~CTextEdit()
             s->Release();
     if (m_buffer)
         m_buffer->Release();
+    if (m_colourScratch)
+        m_colourScratch->Release();
 }
 
 void* CTextEdit::Msg(MSGDISPATCH)
@@ -320,7 +323,7 @@ void CTextEdit::Edited(int32_t at, int32_t inserted, int32_t removed)
         }
     }
     Renumber(at, inserted);
-    Recolour();
+    RecolourAround(at, inserted);
 }
 
 void CTextEdit::Renumber(int32_t from, int32_t inserted)
@@ -362,6 +365,68 @@ void CTextEdit::RenumberAll()
 void CTextEdit::Recolour()
 {
     TxBfrColorSyntax(m_path->StrFileExt(), m_buffer);
+}
+
+void CTextEdit::RecolourAround(int32_t at, int32_t inserted)
+{
+    // Colouring is one walk from the start of the text. A cell it left
+    // plain that can neither start nor end a comment, a literal or a word
+    // leaves the walk in plain text with no word open. So the cells between
+    // the last such cell before the edit and the first such old cell after
+    // it are coloured on their own; when that last cell comes out plain
+    // again, nothing after it can change. Otherwise the whole text is
+    // coloured again.
+    const char16_t* ext = m_path->StrFileExt();
+    if (!ext || !ext[0])
+        return;
+    if (!m_colourScratch)
+        m_colourScratch = MakeTxBfr(sizeof(TXCELL));
+    TXCELL* cells = Cells();
+    const int32_t n = Count();
+    at = std::clamp(at, 0, n);
+    int32_t from = at;
+    while (from > 0 && !IsPlainBreak(cells[from - 1]))
+        --from;
+    int32_t to = std::min(at + std::max(inserted, 0), n);
+    while (to < n && !IsPlainBreak(cells[to]))
+        ++to;
+    const bool endsOnBreak = to < n;
+    if (endsOnBreak)
+        ++to;
+    if (!m_colourScratch) {
+        Recolour();
+        return;
+    }
+    m_colourScratch->TxBfrClear();
+    m_colourScratch->TxBfrAppend(cells + from, uint32_t(to - from));
+    if (int32_t(m_colourScratch->TxBfrGetLength()) != to - from) {
+        Recolour();
+        return;
+    }
+    TxBfrColorSyntax(ext, m_colourScratch);
+    const auto* coloured = static_cast<const TXCELL*>(m_colourScratch->TxBfrGetArray()->ArrayData());
+    if (endsOnBreak && coloured[to - from - 1].color != kPlainColor) {
+        Recolour();
+        return;
+    }
+    for (int32_t i = from; i < to; ++i)
+        cells[i].color = coloured[i - from].color;
+}
+
+bool CTextEdit::IsPlainBreak(const TXCELL& c)
+{
+    if (c.color != kPlainColor || IsWordChar(c.ch))
+        return false;
+    switch (c.ch) {
+    case u'/':
+    case u'*':
+    case u'"':
+    case u'\'':
+    case u'\\':
+    case u'#':
+        return false;
+    }
+    return true;
 }
 
 void CTextEdit::ParentRedraw()
@@ -450,6 +515,8 @@ void CTextEdit::DrawRows(IDraw* draw, int32_t top)
     int32_t x = x0;
     bool rowOpen = false;
     bool stopped = false;
+    uint32_t textColor = 0;   // the renderer's text colour as this walk left it
+    draw->DrawSetTextColor(textColor);
     for (; i < n; ++i) {
         const TXCELL& c = cells[i];
         if (c.line > m_lastLine) {
@@ -464,7 +531,7 @@ void CTextEdit::DrawRows(IDraw* draw, int32_t top)
             StrFormat(m_scratch, u"i", u"%1", c.line);
             draw->DrawSetTextColor(kNumberColor);
             draw->DrawTextAnchored(numberX, y + m_fontSize - 1, kNumberAnchor, m_scratch->StrText());
-            draw->DrawSetTextColor(m_color3);
+            textColor = kNumberColor;
             m_visibleLines += 1;
             rowOpen = true;
             x = x0;
@@ -491,12 +558,20 @@ void CTextEdit::DrawRows(IDraw* draw, int32_t top)
             rowOpen = false;
         } else {
             if (c.ch != u'\t') {
+                if (c.color != textColor) {
+                    textColor = c.color;
+                    draw->DrawSetTextColor(textColor);
+                }
                 MSGS_FontDrawCharAt at{draw, c.ch, x, y + m_fontSize - 1};
                 m_font->Msg(MSG_FontDrawCharAt, &at);
             }
             x = int32_t(std::min<int64_t>(int64_t(x) + width, INT32_MAX / 2));
         }
     }
+    // Page Up and Page Down, and keeping the caret in view, take the rows
+    // the control can show, however few lines the text has.
+    if (!m_printing && m_lineHeight > 0 && limit >= top)
+        m_visibleLines = std::max(m_visibleLines, (limit - top) / m_lineHeight + 1);
     if (!stopped && !m_printing && m_active && m_buffer->TxBfrIsCaretAt(n)) {
         // After a final line feed the caret stands at the start of the row below.
         if (!rowOpen)
@@ -719,10 +794,8 @@ void CTextEdit::SelectWord()
 
 void CTextEdit::StartAutoscroll(int32_t step, const MOUSEPKT& pkt)
 {
-    if (m_autoStep != 0) {
-        m_autoStep = step;
+    if (m_autoStep != 0)
         return;
-    }
     m_autoStep = step;
     m_autoPacket = pkt;
     m_autoPacket.code = MC_LDRAG;

@@ -72,6 +72,11 @@ private:
     void Renumber(int32_t from, int32_t inserted);
     void RenumberAll();
     void Recolour();
+    // Colours again only the lines an edit at `at` can have changed.
+    void RecolourAround(int32_t at, int32_t inserted);
+    // A cell colouring left plain after which it is in plain text with no
+    // word open, whatever follows.
+    static bool IsPlainBreak(const TXCELL& c);
     void Edited(int32_t at, int32_t inserted, int32_t removed);
     void ParentRedraw();
 
@@ -124,6 +129,7 @@ private:
     int32_t DrawPageHeader(IDraw* draw);
 
     ITxBfr* m_buffer = nullptr;
+    ITxBfr* m_colourScratch = nullptr;   // the lines an edit recolours, made when first needed
     IStr* m_path = nullptr;
     IMObject* m_project = nullptr;
     int32_t m_section = 0;

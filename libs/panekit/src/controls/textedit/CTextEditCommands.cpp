@@ -265,7 +265,9 @@ void CTextEdit::OpenMenu()
     const TXBFRSEL s = Sel();
     const bool selected = s.selStart < s.selEnd;
     const uint32_t popupId = selected ? kTextEditMenuSel : kTextEditMenuNoSel;
-    IControl* popup = MakePopupSelR2(popupId, this, this, m_menuPacket.x, m_menuPacket.y);
+    // The popup's window holds it while it is open; this reference goes at
+    // the end of the call.
+    ObjRef<IControl> popup(MakePopupSelR2(popupId, this, this, m_menuPacket.x, m_menuPacket.y));
     if (!popup)
         return;
     const MenuEntry* entries = selected ? kSelMenu : kNoSelMenu;

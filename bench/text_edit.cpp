@@ -1,0 +1,133 @@
+// One keystroke in the text editor: a character typed in the middle of a
+// ".cpp" text of 1,000 or 10,000 lines (about 100 characters each, 1 MB at
+// 10,000), the cells renumbered and recoloured, the editor redrawn and
+// presented. Against a plain loop that inserts the character into a
+// std::u16string and draws the same visible lines with the same renderer and
+// font, then presents. Goal at 10,000 lines: at most 2 times the plain loop.
+//
+// Runs on SDL's headless display (SDL_VIDEODRIVER=dummy) unless told otherwise.
+
+#include <benchmark/benchmark.h>
+
+#include <basekit.h>
+#include <panekit.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr int32_t kWinW = 800;
+constexpr int32_t kWinH = 600;
+constexpr int32_t kFontSize = 20;
+constexpr int32_t kTextLeft = 54;
+constexpr int32_t kRowTop = 2;
+constexpr char16_t kFace[] = u"DejaVuSansMono.ttf";
+
+std::u16string SourceLines(int lines)
+{
+    const std::u16string line =
+        u"    for (int i = 0; i < count; ++i) total += values[i] * weight; // keep the running sum up to date";
+    std::u16string s;
+    s.reserve(size_t(lines) * (line.size() + 1));
+    for (int k = 0; k < lines; ++k) {
+        s += line;
+        s += u'\n';
+    }
+    return s;
+}
+
+struct Desk {
+    Desk()
+    {
+        setenv("SDL_VIDEODRIVER", std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "dummy", 1);
+        GetGPAdr();
+        InitGPPtrs();
+        ok = InitWinLib(0, nullptr, nullptr, 0, u"bench") == 0;
+        if (!ok)
+            return;
+        window = MakeWindow(WT_DOCUMENT, nullptr, 100, 100, kWinW, kWinH, true, false);
+        ok = window != nullptr;
+        if (ok)
+            window->WinRebuild();
+    }
+    ~Desk()
+    {
+        if (pgp[hWinMgr])
+            EndWinLib();
+        InitGPPtrs();
+    }
+    bool ok = false;
+    IWindow* window = nullptr;
+};
+
+void BM_TextEditKeystroke(benchmark::State& state)
+{
+    Desk desk;
+    if (!desk.ok) {
+        state.SkipWithError("no window system");
+        return;
+    }
+    const auto lines = int(state.range(0));
+    const CTRLLOC loc{int32_t(CTRLLOC_ALL), 0, 0, 0, 0, 0};
+    ITextEdit* editor = MakeTextEdit(desk.window, 1, &loc);
+    ObjRef<IStr> text(MakeStr(SourceLines(lines).c_str()));
+    editor->CtlSetFilePath(u"bench.cpp");
+    editor->MLTextLoad(text.Get());
+    desk.window->WinRebuild();
+    // The caret into the middle of the text, then the view onto it.
+    editor->Msg(MSG_MLTextShowChar, MsgResult(int32_t(text->StrLength() / 2)));
+    const RECT* r = editor->CtlGetRect();
+    editor->CtlDraw();
+    MOUSEPKT press{MC_LDOWN, r->left + kTextLeft + 40, r->top + kRowTop + 10, 0, editor, desk.window, 0, 0, 0};
+    editor->Msg(MSG_CtlMouse, &press);
+    for (auto _ : state)
+        editor->CtlKey(u'x');
+}
+
+void BM_TextEditPlainLoop(benchmark::State& state)
+{
+    Desk desk;
+    if (!desk.ok) {
+        state.SkipWithError("no window system");
+        return;
+    }
+    const auto lines = int(state.range(0));
+    std::u16string text = SourceLines(lines);
+    IMObject* font = static_cast<IMObject*>(pgp[hIntFontMgr]->Msg(MSG_IntFontGetFont, const_cast<char16_t*>(kFace)));
+    IDraw* draw = desk.window->CtlGetDraw();
+    IArray* boxes = MakeArray(sizeof(FONTCHARBOX), 1024, 1);
+    MSGS_FontSetSize size{kFontSize, 0, 0, 0};
+    const RECT all{0, 0, kWinW - 1, kWinH - 1};
+    const size_t middle = text.size() / 2;
+    const int shown = (kWinH - kRowTop) / kFontSize;
+    for (auto _ : state) {
+        text.insert(middle, 1, u'x');
+        font->Msg(MSG_FontSetSize, &size);
+        draw->DrawSetFillColor(0xFFFFFFFF);
+        draw->DrawFillRect(all);
+        boxes->ArrayClear();
+        size_t p = middle - middle % 100;
+        int32_t y = kRowTop;
+        for (int k = 0; k < shown && p < text.size(); ++k) {
+            size_t end = text.find(u'\n', p);
+            end = end == std::u16string::npos ? text.size() : end + 1;
+            tagPOINT pos{kTextLeft, y};
+            const char16_t* t = text.c_str();
+            MSGS_FontDrawEdit m{draw, t + p, uint32_t(end - p), &pos, t, t, boxes};
+            font->Msg(MSG_FontDrawEdit, &m);
+            p = end;
+            y += kFontSize;
+        }
+        draw->DrawPresent(nullptr);
+    }
+    boxes->Release();
+    font->Release();
+}
+
+BENCHMARK(BM_TextEditKeystroke)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextEditPlainLoop)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
