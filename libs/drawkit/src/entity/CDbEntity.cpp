@@ -15,17 +15,15 @@ DRAWKIT_API uint32_t ImportXML(IEntity* entity, const char16_t* path) __attribut
 DRAWKIT_API uint32_t ExportXML(IEntity* entity, const char16_t* path) __attribute__((weak));
 
 MOUSEPKT CDbEntity::ClickPacket{};
+const char16_t CDbEntity::ObjectCommandKeywords[] =
+    u"EDIT;\0ERASE;\0FACTORY;\0MAKERSC;\0IMPORT;\0EXPORT;\0RUN;\0\n\0RESIZE;\0TXEDIT;\0"
+    u"FACTORY1;\0ZEXT;\0ZOBJ;\0ZOBJWIN;\0TOOLTIP;\0LCLICK;\0MCLICK;\0RCLICK;\0DBLCLICK;\0"
+    u"DROPRCV;\0DROPON;\0TAG;\0OPENALL;\0NAMETOOLBAR;\0";
 CDbEntity::ResizeRec CDbEntity::ResizeState{};
 
 namespace {
 
-// The object-command keywords, keyword and semicolon together, in the order
-// their numbers below follow; matched whole and without regard to case.
-constexpr char16_t kObjectCommandKeywords[] =
-    u"EDIT;\0ERASE;\0FACTORY;\0MAKERSC;\0IMPORT;\0EXPORT;\0RUN;\0\n\0RESIZE;\0TXEDIT;\0"
-    u"FACTORY1;\0ZEXT;\0ZOBJ;\0ZOBJWIN;\0TOOLTIP;\0LCLICK;\0MCLICK;\0RCLICK;\0DBLCLICK;\0"
-    u"DROPRCV;\0DROPON;\0TAG;\0OPENALL;\0NAMETOOLBAR;\0";
-
+// The positions of the object-command keywords in ObjectCommandKeywords.
 enum ObjectCommand : uint32_t {
     OC_NONE = 0,
     OC_EDIT,
@@ -305,7 +303,7 @@ void* CDbEntity::OnDfltScriptText(MSGP)
         Send(Slot(hCurCmd), MSG_CmdText, const_cast<char16_t*>(u""));
         return MRTNVAL(0);
     }
-    MSGS_SvcFindStr find{kObjectCommandKeywords, text};
+    MSGS_SvcFindStr find{ObjectCommandKeywords, text};
     const uint32_t kw = MsgU32(Send(Slot(hServices), MSG_SvcFindStr, &find));
     switch (kw) {
     case OC_NONE: return MRTNVAL(0);

@@ -466,4 +466,39 @@ TEST_F(CanvasTest, MakerReadsTheIdAndALineWithoutOneMakesNothing)
     root->Release();
 }
 
+TEST_F(CanvasTest, ResizeHandleFoundThroughTheCanvasEngineAndTheCentreGrowsBothSides)
+{
+    MsgRecorder entDoc;
+    TestEntity entity(&entDoc, nullptr);
+    GEXT3 box{{-100, -50, 0}, {100, 50, 0}};
+    int32_t centre[2];
+    engine->GPWorldToDev2(GPOINT2D{0, 0}, centre);
+    struct Case {
+        const char* name;
+        int32_t dx, dy;       // device offset from the box's centre
+        uint32_t handle;
+    };
+    for (const Case& c : {Case{"centre", 0, 0, RH_CENTER}, Case{"inside, off the handles", 30, 20, 0}}) {
+        SCOPED_TRACE(c.name);
+        Mouse(MC_LDOWN, centre[0] + c.dx, centre[1] + c.dy);
+        MOUSEPKT p{MC_LDOWN, centre[0] + c.dx, centre[1] + c.dy, 0, canvas, nullptr, 0, 0, 0};
+        EXPECT_EQ(MsgU32(entity.CheckResizeXT(&p, &box)), c.handle ? 1u : 0u);
+        EXPECT_EQ(CDbEntity::ResizeState.handle, c.handle);
+    }
+    Mouse(MC_LDOWN, centre[0], centre[1]);
+    MOUSEPKT p{MC_LDOWN, centre[0], centre[1], 0, canvas, nullptr, 0, 0, 0};
+    ASSERT_EQ(MsgU32(entity.CheckResizeXT(&p, &box)), 1u);
+    const auto& s = CDbEntity::ResizeState;
+    EXPECT_EQ(s.newBox.width, 200.0);
+    EXPECT_EQ(s.oldBox.height, 100.0);
+    EXPECT_EQ(s.last.x, SlotPoint(pCsrPt0).x);   // the drag starts at the cursor point
+    GPOINT2D q{s.last.x + 1, s.last.y};
+    entity.PrepResizeXT(&q);
+    EXPECT_DOUBLE_EQ(s.newBox.width, 202.0);
+    EXPECT_DOUBLE_EQ(s.newBox.height, 100.0);
+    EXPECT_DOUBLE_EQ(s.newBox.cx, 0.0);
+    EXPECT_DOUBLE_EQ(s.newBox.cy, 0.0);
+    entity.Msg(MSG_DbRemove, nullptr);
+}
+
 } // namespace

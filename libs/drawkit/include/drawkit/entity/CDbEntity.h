@@ -107,6 +107,11 @@ public:
     };
     static ResizeRec ResizeState;
 
+    // The object-command keywords, keyword and semicolon together, each
+    // ended by a zero unit and the list by an empty entry; matched whole and
+    // without regard to case.
+    static const char16_t ObjectCommandKeywords[];
+
     // The popup selector's id and title.
     static constexpr uint32_t kSelectActionId = 45;
     static constexpr const char16_t* kSelectActionTitle = u"Select action:";
