@@ -6,28 +6,15 @@
 
 #include <panekit.h>
 
+#include "drawkit/entity/EntityServices.h"
+#include "drawkit/entity/IEntity.h"
 #include "drawkit/geoproc/IGeoProc.h"
 
 namespace {
 
-// What the set asks of its members (every drawing entity answers these),
-// of their document and of the document manager.
-constexpr uint32_t kMsgEntDraw = 2817;          // IGeoProc*
-constexpr uint32_t kMsgEntDuplicate = 2826;     // EntDuplicateRec* -> the copy or 0
-constexpr uint32_t kMsgEntTransform = 2827;     // TMATD*
-constexpr uint32_t kMsgDocDrawEnt = 26451;      // DocDrawEntRec*
-constexpr uint32_t kMsgDocEraseCursor = 26534;  // 1: put the saved image back
+// The document manager's "every open document redraws its views" (its own
+// header comes with the document manager).
 constexpr uint32_t kMsgDMgrRedrawAll = 25926;
-
-struct EntDuplicateRec {
-    uint8_t insert;      // 1: the copy takes the entity's place
-    IMObject* parent;    // null: the entity's own parent
-};
-
-struct DocDrawEntRec {
-    IMObject* entity;
-    uint32_t mode;       // 0: drawn with the next update
-};
 
 }  // namespace
 
@@ -116,7 +103,7 @@ void* CSSetEx::OnDragDraw(MSGP, bool keepFlags)
     Walk(m_set, [r, keepFlags](IMObject* o) {
         if (!keepFlags)
             SetVisRefTree(o, false);
-        o->Msg(kMsgEntDraw, r->gp);
+        o->Msg(MSG_EntDraw, r->gp);
         if (!keepFlags)
             SetVisRefTree(o, true);
     });
@@ -133,7 +120,7 @@ void* CSSetEx::OnApplyAll(MSGP, uint32_t perMember)
         return IM_RTN_NOTHING;
     m_xform = static_cast<TMATD*>(MPPTR);
     if (m_doc)
-        m_doc->Msg(kMsgDocEraseCursor, nullptr);
+        m_doc->Msg(MSG_DocEraseCursor, nullptr);
     m_set->SSForEach(this, perMember);
     m_xform = nullptr;
     RedrawAll();
@@ -203,8 +190,8 @@ void* CSSetEx::OnRestoreKept(MSGP)
         o->Msg(MSG_DbSetErased, MsgParmBool(false));
         o->Msg(MSG_DbSetTemp, MsgParmBool(true));
         if (doc) {
-            DocDrawEntRec draw{o, 0};
-            doc->Msg(kMsgDocDrawEnt, &draw);
+            MSGS_DocDrawEnt draw{o, 0};
+            doc->Msg(MSG_DocDrawEnt, &draw);
         }
     });
     EmptyKept();
@@ -265,11 +252,11 @@ void CSSetEx::EmptyKept()
 
 void CSSetEx::TransformCopy(IMObject* member, bool insert)
 {
-    EntDuplicateRec dup{static_cast<uint8_t>(insert ? 1 : 0), nullptr};
+    MSGS_EntDuplicate dup{static_cast<uint8_t>(insert ? 1 : 0), nullptr};
     // A member that makes no copy is skipped; the others still go.
-    auto* copy = static_cast<IMObject*>(member->Msg(kMsgEntDuplicate, &dup));
+    auto* copy = static_cast<IMObject*>(member->Msg(MSG_EntDuplicate, &dup));
     if (copy && m_xform)
-        copy->Msg(kMsgEntTransform, m_xform);
+        copy->Msg(MSG_EntTransform, m_xform);
 }
 
 void CSSetEx::SetVisRefTree(IMObject* o, bool on)

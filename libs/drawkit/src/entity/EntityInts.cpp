@@ -16,21 +16,6 @@
 
 namespace {
 
-// What the entity types answer of the geometric queries: the parameter of a
-// point on the entity.
-constexpr uint32_t kMsgEntGetInfo = 2920;
-struct EntGetInfoRec {
-    uint32_t code;
-    void* in;
-    void* out;
-};
-
-// Every entity is an object of the tree: its views share its address.
-IMObject* EntObject(IEntity* e)
-{
-    return reinterpret_cast<IMObject*>(e);
-}
-
 // A pair of circles or arcs crosses at most twice, but the path functions
 // write one point per segment that meets the other shape: the buffer takes
 // whichever is larger.
@@ -61,12 +46,11 @@ uint32_t GeomKindOf(uint32_t objKind)
 }
 
 // False for a kind without crossings or an entity that gives no record.
-bool TakeShape(IEntity* entity, IntShape* s)
+bool TakeShape(IEntity* e, IntShape* s)
 {
-    IMObject* e = EntObject(entity);
     if (!e)
         return false;
-    s->kind = MsgU32(e->Msg(MSG_DbOType, nullptr));
+    s->kind = e->DbOType();
     const uint32_t geomKind = GeomKindOf(s->kind);
     if (!geomKind)
         return false;
@@ -174,9 +158,8 @@ IArray* CalcAllIntsT(IEntity* a, IEntity* b, IArray* out)
     for (uint32_t i = 0; i < n; ++i) {
         GPOINT3D at{p[i].x, p[i].y, 0.0};
         double t = 0.0;
-        EntGetInfoRec query{EGI_PARAM, &at, &t};
         // Always the parameter on a, whichever order the pair function took.
-        if (MsgBool(EntObject(a)->Msg(kMsgEntGetInfo, &query)))
+        if (a->EntGetInfo(EGI_PARAM, &at, &t))
             out->ArrayAppend(&t, 1);
     }
     const uint32_t count = out->ArrayCount();

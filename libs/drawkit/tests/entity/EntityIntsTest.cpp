@@ -15,18 +15,10 @@
 
 namespace {
 
-// The parameter query the entity types answer.
-constexpr uint32_t kIntMsgEntGetInfo = 2920;
-struct IntEntGetInfoRec {
-    uint32_t code;
-    void* in;
-    void* out;
-};
-
 // One line, path, polygon, circle, arc or text: kind and record as given.
-class IntEntDouble : public CDbObject {
+class IntEntDouble : public IEntity {
 public:
-    explicit IntEntDouble(uint32_t kind) : CDbObject(nullptr, 0), m_kind(kind) {}
+    explicit IntEntDouble(uint32_t kind) : IEntity(nullptr, 0), m_kind(kind) {}
     ~IntEntDouble() override
     {
         if (m_nodes)
@@ -64,9 +56,9 @@ public:
         switch (id) {
         case MSG_DbOType: return MsgParm(m_kind);
         case MSG_EntGetGeom: return Geom(MsgU32(parm));
-        case kIntMsgEntGetInfo: return answersParam ? Info(static_cast<IntEntGetInfoRec*>(parm)) : nullptr;
+        case MSG_EntGetInfo: return answersParam ? Info(static_cast<MSGS_EntGetInfo*>(parm)) : nullptr;
         }
-        return CDbObject::Msg(id, parm);
+        return IEntity::Msg(id, parm);
     }
 
     bool answersParam = true;
@@ -83,7 +75,7 @@ private:
         }
         return nullptr;
     }
-    void* Info(IntEntGetInfoRec* m)
+    void* Info(MSGS_EntGetInfo* m)
     {
         const auto code = static_cast<EGETINFO>(m->code);
         switch (m_kind) {
@@ -102,13 +94,6 @@ private:
     GARC2D m_arc{};
     IArray* m_nodes = nullptr;
 };
-
-// The functions take entities; the doubles are tree objects as every
-// entity is, and share its address.
-IEntity* Ent(IntEntDouble* e)
-{
-    return reinterpret_cast<IEntity*>(e);
-}
 
 constexpr double kPi = 3.141592654;
 constexpr uint32_t kTextKind = 0x60011;
@@ -183,8 +168,8 @@ TEST_F(EntityIntsTest, EveryHandledPairFindsItsCrossingsInEitherOrder)
     for (Case& c : cases) {
         for (bool swapped : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (swapped ? " (swapped)" : ""));
-            IEntity* a = Ent(swapped ? c.b.get() : c.a.get());
-            IEntity* b = Ent(swapped ? c.a.get() : c.b.get());
+            IEntity* a = swapped ? c.b.get() : c.a.get();
+            IEntity* b = swapped ? c.a.get() : c.b.get();
             IArray* all = CalcAllInts(a, b);
             ASSERT_NE(all, nullptr);
             EXPECT_EQ(all->ArrayElemSize(), sizeof(GPOINT2D));
@@ -216,7 +201,7 @@ TEST_F(EntityIntsTest, ParametersAreOnTheFirstEntitySmallerFirst)
     auto line = IntEntDouble::Line(-10, 3, 10, 3);
     auto circle = IntEntDouble::Circle(0, 0, 5);
 
-    IArray* onLine = CalcAllIntsT(Ent(line.get()), Ent(circle.get()), nullptr);
+    IArray* onLine = CalcAllIntsT(line.get(), circle.get(), nullptr);
     ASSERT_NE(onLine, nullptr);
     EXPECT_EQ(onLine->ArrayElemSize(), sizeof(double));
     const std::vector<double> t = DoublesOf(onLine);
@@ -227,7 +212,7 @@ TEST_F(EntityIntsTest, ParametersAreOnTheFirstEntitySmallerFirst)
 
     // The circle's kind code is larger: the pair function takes the two
     // the other way round, the parameters are still the circle's.
-    IArray* onCircle = CalcAllIntsT(Ent(circle.get()), Ent(line.get()), nullptr);
+    IArray* onCircle = CalcAllIntsT(circle.get(), line.get(), nullptr);
     ASSERT_NE(onCircle, nullptr);
     const std::vector<double> u = DoublesOf(onCircle);
     onCircle->Release();
@@ -258,7 +243,7 @@ TEST_F(EntityIntsTest, ParametersJoinWhatTheOutputArrayHeldAndSortNaNLast)
         IArray* out = MakeArray(sizeof(double), 0, 0);
         if (!c.held.empty())
             out->ArrayAppend(c.held.data(), static_cast<uint32_t>(c.held.size()));
-        EXPECT_EQ(CalcAllIntsT(Ent(line.get()), Ent(cross.get()), out), out);
+        EXPECT_EQ(CalcAllIntsT(line.get(), cross.get(), out), out);
         const std::vector<double> got = DoublesOf(out);
         out->Release();
         ASSERT_EQ(got.size(), c.expected.size());
@@ -276,12 +261,12 @@ TEST_F(EntityIntsTest, NoCrossingAnswersNullAndLeavesTheOutputArrayAlone)
     auto a = IntEntDouble::Line(0, 0, 10, 0);
     auto parallel = IntEntDouble::Line(0, 1, 10, 1);
     auto text = std::make_unique<IntEntDouble>(kTextKind);
-    EXPECT_EQ(CalcAllIntsT(Ent(a.get()), Ent(parallel.get()), nullptr), nullptr);
-    EXPECT_EQ(CalcAllIntsT(Ent(text.get()), Ent(a.get()), nullptr), nullptr);
+    EXPECT_EQ(CalcAllIntsT(a.get(), parallel.get(), nullptr), nullptr);
+    EXPECT_EQ(CalcAllIntsT(text.get(), a.get(), nullptr), nullptr);
     IArray* out = MakeArray(sizeof(double), 0, 0);
     const double held = 0.4;
     out->ArrayAppend(&held, 1);
-    EXPECT_EQ(CalcAllIntsT(Ent(a.get()), Ent(parallel.get()), out), nullptr);
+    EXPECT_EQ(CalcAllIntsT(a.get(), parallel.get(), out), nullptr);
     EXPECT_EQ(out->ArrayCount(), 1u);
     out->Release();
 }
@@ -291,7 +276,7 @@ TEST_F(EntityIntsTest, AnEntityThatGivesNoParameterAddsNoValue)
     auto line = IntEntDouble::Line(-10, 3, 10, 3);
     auto circle = IntEntDouble::Circle(0, 0, 5);
     line->answersParam = false;
-    IArray* out = CalcAllIntsT(Ent(line.get()), Ent(circle.get()), nullptr);
+    IArray* out = CalcAllIntsT(line.get(), circle.get(), nullptr);
     ASSERT_NE(out, nullptr);
     EXPECT_EQ(out->ArrayCount(), 0u);
     out->Release();
@@ -302,7 +287,7 @@ TEST_F(EntityIntsTest, AnOutputArrayOfOtherElementsIsRefusedUntouched)
     auto line = IntEntDouble::Line(0, 0, 10, 0);
     auto cross = IntEntDouble::Line(2, -1, 2, 1);
     IArray* points = MakeArray(sizeof(GPOINT2D), 0, 0);
-    EXPECT_EQ(CalcAllIntsT(Ent(line.get()), Ent(cross.get()), points), nullptr);
+    EXPECT_EQ(CalcAllIntsT(line.get(), cross.get(), points), nullptr);
     EXPECT_EQ(points->ArrayCount(), 0u);
     points->Release();
 }
@@ -322,9 +307,9 @@ TEST_F(EntityIntsTest, PathsOfManySegmentsKeepEveryCrossing)
         uint32_t count;
     };
     const Case cases[] = {
-        {"path and line", Ent(path.get()), Ent(line.get()), 70},
-        {"path and path", Ent(path.get()), Ent(other.get()), 70},
-        {"path and circle", Ent(star.get()), Ent(circle.get()), 70},
+        {"path and line", path.get(), line.get(), 70},
+        {"path and path", path.get(), other.get(), 70},
+        {"path and circle", star.get(), circle.get(), 70},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -348,7 +333,7 @@ TEST_F(EntityIntsTest, TheNearestCrossingWinsAndTheFirstOfEqualOnes)
     // axis are exactly as far from both.
     auto line = IntEntDouble::Line(-10, 0, 10, 0);
     auto path = IntEntDouble::Nodes(OBJKIND_PATH2, {{-5, -1}, {-5, 1}, {5, 1}, {5, -1}});
-    IArray* all = CalcAllInts(Ent(line.get()), Ent(path.get()));
+    IArray* all = CalcAllInts(line.get(), path.get());
     ASSERT_NE(all, nullptr);
     const std::vector<GPOINT2D> pts = PointsOf(all);
     all->Release();
@@ -372,7 +357,7 @@ TEST_F(EntityIntsTest, TheNearestCrossingWinsAndTheFirstOfEqualOnes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GPOINT3D out{};
-        ASSERT_TRUE(CalcInt2Enties(Ent(path.get()), Ent(line.get()), &c.nearPt, &out));
+        ASSERT_TRUE(CalcInt2Enties(path.get(), line.get(), &c.nearPt, &out));
         EXPECT_EQ(out.x, c.expected.x);
         EXPECT_EQ(out.y, c.expected.y);
         EXPECT_EQ(out.z, 0.0);
@@ -383,7 +368,7 @@ TEST_F(EntityIntsTest, TangentPointsAreNotOffered)
 {
     auto circle = IntEntDouble::Circle(0, 0, 5);
     GPOINT3D from{10, 0, 0}, nearPt{0, 5, 0}, out{1, 2, 3};
-    EXPECT_FALSE(CalcTangentPt(Ent(circle.get()), &from, &nearPt, &out));
+    EXPECT_FALSE(CalcTangentPt(circle.get(), &from, &nearPt, &out));
     EXPECT_EQ(out.x, 1.0);
     EXPECT_EQ(out.z, 3.0);
 }

@@ -12,21 +12,8 @@
 
 namespace {
 
-// What the set asks of entities, documents and the document manager.
-constexpr uint32_t kSetMsgEntDraw = 2817;
-constexpr uint32_t kSetMsgEntDuplicate = 2826;
-constexpr uint32_t kSetMsgEntTransform = 2827;
-constexpr uint32_t kSetMsgDocDrawEnt = 26451;
-constexpr uint32_t kSetMsgDocEraseCursor = 26534;
+// The document manager's redraw of every open document.
 constexpr uint32_t kSetMsgDMgrRedrawAll = 25926;
-struct SetEntDuplicateRec {
-    uint8_t insert;
-    IMObject* parent;
-};
-struct SetDocDrawEntRec {
-    IMObject* entity;
-    uint32_t mode;
-};
 
 struct SetEntLog {
     std::vector<uint8_t> dupInserts;   // the insert byte of each duplicate asked
@@ -37,9 +24,9 @@ struct SetEntLog {
 
 // An entity of the tree: flags are the tree's own; duplicates, transforms
 // and drawings are recorded.
-class SetEntDouble : public CDbObject {
+class SetEntDouble : public IEntity {
 public:
-    SetEntDouble(IMObject* parent, uint32_t id, SetEntLog* log) : CDbObject(parent, id), m_log(log) {}
+    SetEntDouble(IMObject* parent, uint32_t id, SetEntLog* log) : IEntity(parent, id), m_log(log) {}
     ~SetEntDouble() override
     {
         ++m_log->deaths;
@@ -49,14 +36,14 @@ public:
     void* Msg(uint32_t id, void* parm) override
     {
         switch (id) {
-        case kSetMsgEntDuplicate: return OnDuplicate(static_cast<SetEntDuplicateRec*>(parm));
-        case kSetMsgEntTransform:
+        case MSG_EntDuplicate: return OnDuplicate(static_cast<MSGS_EntDuplicate*>(parm));
+        case MSG_EntTransform:
             ++m_log->transforms;
             transformed = *static_cast<TMATD*>(parm);
             return nullptr;
-        case kSetMsgEntDraw: return OnDraw(static_cast<IGeoProc*>(parm));
+        case MSG_EntDraw: return OnDraw(static_cast<IGeoProc*>(parm));
         }
-        return CDbObject::Msg(id, parm);
+        return IEntity::Msg(id, parm);
     }
     bool Flag(uint32_t isMsg) { return MsgBool(Msg(isMsg, nullptr)); }
 
@@ -68,13 +55,13 @@ public:
     double drawnAtX = 0;            // the x translation on top of the stack
 
 private:
-    void* OnDuplicate(SetEntDuplicateRec* m)
+    void* OnDuplicate(MSGS_EntDuplicate* m)
     {
         m_log->dupInserts.push_back(m->insert);
         if (!makesCopies)
             return nullptr;
         copy = new SetEntDouble(nullptr, DbId() + 100, m_log);
-        return static_cast<IMObject*>(copy);
+        return static_cast<IEntity*>(copy);
     }
     void* OnDraw(IGeoProc* gp)
     {
@@ -91,10 +78,10 @@ class SetDocDouble : public IMObject {
 public:
     void* Msg(uint32_t id, void* parm) override
     {
-        if (id == kSetMsgDocEraseCursor)
+        if (id == MSG_DocEraseCursor)
             eraseCursorParms.push_back(MsgU32(parm));
-        else if (id == kSetMsgDocDrawEnt) {
-            auto* d = static_cast<SetDocDrawEntRec*>(parm);
+        else if (id == MSG_DocDrawEnt) {
+            auto* d = static_cast<MSGS_DocDrawEnt*>(parm);
             drawn.push_back(d->entity);
             drawnTemp.push_back(MsgBool(d->entity->Msg(MSG_DbIsTemp, nullptr)));
         }
@@ -214,7 +201,7 @@ TEST_F(SelSetExTest, ANullSetIsANewEmptySetOfTheDocument)
     EXPECT_EQ(set->SSIndexOf(members[0].get()), 0);
     // Not a tree object, and deaf to other classes.
     EXPECT_EQ(set->Msg(MSG_DbId, nullptr), nullptr);
-    EXPECT_EQ(set->Msg(kSetMsgEntDraw, nullptr), nullptr);
+    EXPECT_EQ(set->Msg(MSG_EntGetDoc, nullptr), nullptr);
 }
 
 TEST_F(SelSetExTest, DragStartFadesUpToTheEmptySlotWhileMoveSkipsIt)

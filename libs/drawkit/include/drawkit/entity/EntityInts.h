@@ -7,8 +7,9 @@
 
 #include "basekit/geometry/GeomTypes.h"
 #include "drawkit/core/Export.h"
+#include "drawkit/entity/IEntity.h"
+
 class IArray;
-class IEntity;
 
 // An entity's geometry record by kind: the answer is the entity's own record
 // (GLINE2D*, GCIR2D*, GARC2D* or an IArray of GPOINT2D) or null.
