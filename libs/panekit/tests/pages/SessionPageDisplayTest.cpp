@@ -4,55 +4,24 @@
 // session record. With KV_DIALOG_SHOTS naming a folder, pictures of the
 // screen (import -window root) are left there before and after typing.
 
-#include <gtest/gtest.h>
+#include "PagesWindowFixture.h"
 
-#include <basekit.h>
-#include <panekit.h>
-
-#include <string>
-
-#include "../window/WinFixture.h"
-
-class SessionPageDisplay : public WinFixture {
+class SessionPageDisplay : public SessionPageWindow {
 protected:
     void Shot(const char* name)
     {
         if (const char* dir = std::getenv("KV_DIALOG_SHOTS"))
             RunXClient({"import", "-window", "root", std::string(dir) + "/" + name});
     }
-    static uint32_t RowOf(IDataGridCtl* grid, const char16_t* tag)
-    {
-        for (uint32_t r = 1; r < grid->GridGetRowCount(); ++r)
-            if (std::u16string(grid->GridGetCellText(r, 0)) == tag)
-                return r;
-        return 0;
-    }
 };
 
 TEST_F(SessionPageDisplay, AClickAndTypedKeysChangeTheTextHeightOnThePage)
 {
-    LoadDefaultResources();
-    const CTRLLOC fill{int32_t(CTRLLOC_ALL), 0, 0, 0, 0, 0};
-    IPSheetCtl* sheet = MakePropSheetCtl(m_win, 50, &fill, 90, PSHEET_LEFT);
-    ASSERT_NE(sheet, nullptr);
-    // A sheet draws once the dialog holding it has made itself its notify
-    // target; the recorder stands in for that dialog.
-    Recorder holder;
-    sheet->CtlSetNotify(&holder);
-    IPSPage* page = MakeSessionPSPage(nullptr, sheet);
-    ASSERT_NE(page, nullptr);
-    sheet->PSShowFirstPage();
-    // The sheet's first drawing shows its start page once more, which fills
-    // the page again.
-    Repaint();
-    Settle();
-    auto* grid = AsView<IDataGridCtl>(static_cast<IMObject*>(page->DbFindChildId(FGPAGE_GRID_ID)));
-    ASSERT_NE(grid, nullptr);
     // The Controls group opens, so that Text_Height is the tenth row under
     // the header.
-    const uint32_t controls = RowOf(grid, u"Controls");
+    const uint32_t controls = RowOf(u"Controls");
     ASSERT_EQ(controls, 1u);
-    ASSERT_EQ(RowOf(grid, u"Text_Height"), 10u);
+    ASSERT_EQ(RowOf(u"Text_Height"), 10u);
     grid->GridSetRowExpanded(controls, true);
     Repaint();
     Settle();
@@ -81,5 +50,4 @@ TEST_F(SessionPageDisplay, AClickAndTypedKeysChangeTheTextHeightOnThePage)
     Shot("session-page-done.png");
     EXPECT_EQ(std::u16string(grid->GridGetCellText(10, 1)), u"24");
     Hold();
-    sheet->CtlSetNotify(nullptr);
 }
