@@ -318,12 +318,13 @@ void* CDirListCtl::OnListDraw()
     draw->DrawClipRect(clip);
     // Folders first, then the files the pattern lets through, each group
     // in the listing's order. Every entry is laid out (the columns and the
-    // hit test need them all); only those in sight are drawn.
+    // hit test need them all) before any is drawn: the scroll offset, the
+    // place of the first visible column, is known only once the columns
+    // before it are laid out, and the entries of those columns must fall
+    // outside the clip. Only the entries in sight are drawn.
     for (Entry& e : m_entries)
-        if (e.isDir) {
+        if (e.isDir)
             LayOut(draw, e, area);
-            DrawEntry(draw, e, clip);
-        }
     for (Entry& e : m_entries) {
         if (e.isDir)
             continue;
@@ -332,8 +333,13 @@ void* CDirListCtl::OnListDraw()
             continue;
         }
         LayOut(draw, e, area);
-        DrawEntry(draw, e, clip);
     }
+    for (const Entry& e : m_entries)
+        if (e.isDir)
+            DrawEntry(draw, e, clip);
+    for (const Entry& e : m_entries)
+        if (!e.isDir && !e.filteredOut)
+            DrawEntry(draw, e, clip);
     draw->DrawClipPop();
 
     if (style) {

@@ -228,6 +228,7 @@ TEST_F(FolderList, ColumnsHoldFiveRowsInAHundredPixelsAndScrollOneColumnAtATime)
     EXPECT_EQ(draw.texts[5].y, top0 + 17);
     EXPECT_GT(draw.texts[5].x, draw.texts[0].x);
     const int32_t firstX = draw.texts[0].x;
+    const std::u16string first = draw.texts[0].text;
     const std::u16string sixth = draw.texts[5].text;
 
     // Scrolled by one, the second column starts where the first was.
@@ -238,6 +239,8 @@ TEST_F(FolderList, ColumnsHoldFiveRowsInAHundredPixelsAndScrollOneColumnAtATime)
     list->Msg(MSG_ScrollNotify, &n);
     Draw(list);
     EXPECT_EQ(draw.Find(sixth)->x, firstX);
+    const MeasureDraw::Text* gone = draw.Find(first);
+    EXPECT_TRUE(gone == nullptr || gone->x < area->left) << "the first column lies left of the view, not over the second";
     Press(list, sixth);
     ASSERT_EQ(top->chosen.size(), 1u);
     EXPECT_EQ(top->chosen[0].name, sixth);
