@@ -309,12 +309,6 @@ void* CControl::OnFindXY(MSGP)
     // Children drawn last lie on top: walk the block backwards. The walk
     // reads the links itself; only children that have children of their own,
     // answer the hit test themselves or are not controls are asked.
-    //
-    // Walking a linked list waits on one node after the other. The nodes the
-    // last walk passed are kept in order, so the next walk knows each node
-    // before it has read the link to it and the reads overlap; every link is
-    // still read and compared, and where one differs the walk follows the
-    // link and the kept order is mended from there.
     if (m_slEnd) {
         ControlTypes types;
         for (CDbObject* o = m_slEnd->TreePrior(); o && o != this; o = o->TreePrior()) {

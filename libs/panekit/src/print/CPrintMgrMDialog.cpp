@@ -5,6 +5,7 @@
 
 #include "hostkit/Utf.h"
 #include "panekit/controls/IButtonCtl.h"
+#include "panekit/dialogs/AppDialogs.h"
 #include "panekit/controls/IControl.h"
 #include "panekit/controls/IEditCtl.h"
 #include "panekit/controls/ILabelCtl.h"
@@ -172,4 +173,9 @@ void* CPrintMgrM::OnSelectorNotify(MSGP)
         return IM_RTN_NOTHING;
     m_media = m_caps.media[size_t(m->index) - 1].name;
     return IM_RTN_NOTHING;
+}
+
+IDialog* MakeDlgPrint(IMObject* asker, IMObject* document)
+{
+    return MakeDlgPrint2(asker, document);
 }

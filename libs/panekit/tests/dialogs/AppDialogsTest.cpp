@@ -335,9 +335,12 @@ TEST_F(AppDialogs, ThePrintDialogServesOnePrinterAskerAndFollowsTheNewestDocumen
         // The print manager gets the dialog to fill its printer controls.
         ASSERT_EQ(printing.Count(MSG_PrintMgrBindDialog), 1u);
         EXPECT_EQ(printing.parms.back(), dialog);
-        // A second request retargets the open dialog; its asker stays.
+        // A second request retargets the open dialog; its asker stays. The
+        // print manager's maker, which documents call, leads to the same one.
         EXPECT_EQ(MakeDlgPrint2(&otherAsker, &second), dlg);
         EXPECT_EQ(printing.Count(MSG_PrintMgrBindDialog), 2u);
+        EXPECT_EQ(MakeDlgPrint(&otherAsker, &second), dlg);
+        EXPECT_EQ(printing.Count(MSG_PrintMgrBindDialog), 3u);
         EXPECT_NE(std::find(second.ids.begin(), second.ids.end(), uint32_t(MSG_DocGetName)), second.ids.end());
 
         // Another button is the print manager's, pressed and let go.

@@ -123,3 +123,8 @@ public:
 // Makes the process's print manager and stores it in slot 15 (the window
 // manager's constructor calls it); the slot holds its one reference.
 PANEKIT_API IPrintMgr* MakePrintMgr();
+
+class IDialog;
+// The print dialog a document opens with itself as asker: the dialogs'
+// print dialog, which the manager then fills and serves.
+PANEKIT_API IDialog* MakeDlgPrint(IMObject* asker, IMObject* document);
