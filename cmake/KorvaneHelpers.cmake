@@ -39,7 +39,19 @@ function(kv_add_tests prefix testsdir)
     # Sanitizer test programs keep line tables only (-g1): stack traces still
     # name file and line, and the assembler and linker handle far less.
     target_compile_options(${target} PRIVATE -O0 $<$<CONFIG:Sanitize>:-g1>)
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+    # Test files are compiled eight at a time as one unit: each file's own
+    # code is small next to the framework and test-library headers it parses,
+    # so a batch parses those headers once instead of eight times (the test
+    # programs build in well under half the time). File-local helpers
+    # therefore need names unique in their folder. A fixture class in an
+    # unnamed namespace is then "in a header" to the compiler, which is what
+    # the subobject-linkage warning is about; within one program it is not a
+    # fault.
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    # Listing a program's cases is given a minute: on a busy machine the
+    # default few seconds can run out before a sanitizer program has started.
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
       TEST_FILTER "-DISABLED_*:*.DISABLED_*"
       WORKING_DIRECTORY ${area}
       PROPERTIES ENVIRONMENT "KV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")

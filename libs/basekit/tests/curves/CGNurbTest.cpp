@@ -8,10 +8,10 @@
 
 namespace {
 
-struct Releaser {
+struct NurbReleaser {
     void operator()(IMObject* o) const { o->Release(); }
 };
-using ObjPtr = std::unique_ptr<IMObject, Releaser>;
+using ObjPtr = std::unique_ptr<IMObject, NurbReleaser>;
 
 MSGS_NurbGetInfo Info(IMObject* c)
 {
@@ -34,7 +34,7 @@ GPOINT2D Eval2(IMObject* c, double u)
     return p;
 }
 
-void ExpectPt(const GPOINT2D& p, double x, double y)
+void ExpectNurbPt(const GPOINT2D& p, double x, double y)
 {
     EXPECT_NEAR(p.x, x, 1e-12);
     EXPECT_NEAR(p.y, y, 1e-12);
@@ -57,9 +57,9 @@ TEST_F(NurbTest, OpenCubicIsItsBezier)
     EXPECT_EQ(info.weights, nullptr);
     EXPECT_EQ(static_cast<const GPOINT2D*>(info.pts)[2].x, 3);
 
-    ExpectPt(Eval2(c.get(), 0), 0, 0);
-    ExpectPt(Eval2(c.get(), 0.5), 1.5, 2.25);
-    ExpectPt(Eval2(c.get(), 1), 3, 0);   // the last span takes u = 1
+    ExpectNurbPt(Eval2(c.get(), 0), 0, 0);
+    ExpectNurbPt(Eval2(c.get(), 0.5), 1.5, 2.25);
+    ExpectNurbPt(Eval2(c.get(), 1), 3, 0);   // the last span takes u = 1
     for (double u : {0.1, 0.3, 0.7, 0.9}) {
         double a = 1 - u;
         GPOINT2D p = Eval2(c.get(), u);
@@ -82,10 +82,10 @@ TEST_F(NurbTest, InnerKnotsAndSamples)
     auto* p = static_cast<GPOINT2D*>(a->ArrayData());
     for (int i = 0; i <= 4; ++i) {
         GPOINT2D want = Eval2(c.get(), i / 4.0);
-        ExpectPt(p[i], want.x, want.y);
+        ExpectNurbPt(p[i], want.x, want.y);
     }
-    ExpectPt(p[0], 0, 0);
-    ExpectPt(p[4], 5, 1);
+    ExpectNurbPt(p[0], 0, 0);
+    ExpectNurbPt(p[4], 5, 1);
     // The curve is a blend of its points: inside their bounding box.
     for (double u = 0; u <= 1; u += 0.05) {
         GPOINT2D q = Eval2(c.get(), u);
@@ -239,7 +239,7 @@ TEST_F(NurbTest, CopiesAreDeep)
     // The copy answers as its own class and outlives the original.
     GPOINT2D before = Eval2(c.get(), 0.37);
     c.reset();
-    ExpectPt(Eval2(copy.get(), 0.37), before.x, before.y);
+    ExpectNurbPt(Eval2(copy.get(), 0.37), before.x, before.y);
 }
 
 TEST_F(NurbTest, DumpText)

@@ -5,15 +5,15 @@
 
 namespace {
 
-constexpr double kEps = 1e-9;
+constexpr double kIntersectEps = 1e-9;
 
-void ExpectPt(const GPOINT2D& p, double x, double y, double eps = kEps)
+void ExpectPt(const GPOINT2D& p, double x, double y, double eps = kIntersectEps)
 {
     EXPECT_NEAR(p.x, x, eps);
     EXPECT_NEAR(p.y, y, eps);
 }
 
-void ExpectPt3(const GPOINT3D& p, double x, double y, double z, double eps = kEps)
+void ExpectPt3(const GPOINT3D& p, double x, double y, double z, double eps = kIntersectEps)
 {
     EXPECT_NEAR(p.x, x, eps);
     EXPECT_NEAR(p.y, y, eps);

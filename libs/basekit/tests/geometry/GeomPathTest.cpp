@@ -19,7 +19,7 @@ ArrPtr Path(std::initializer_list<GPOINT2D> pts)
     return a;
 }
 
-void ExpectPt(const GPOINT2D& p, double x, double y)
+void ExpectPathPt(const GPOINT2D& p, double x, double y)
 {
     EXPECT_NEAR(p.x, x, 1e-8);
     EXPECT_NEAR(p.y, y, 1e-8);
@@ -33,8 +33,8 @@ TEST_F(GeomPath, AgainstALine)
     GLINE2D l{{-1, 1}, {5, 1}};
     GPOINT2D out[3];
     ASSERT_EQ(IntPath2Line(zig.get(), &l, out), 2);
-    ExpectPt(out[0], 1, 1);
-    ExpectPt(out[1], 3, 1);
+    ExpectPathPt(out[0], 1, 1);
+    ExpectPathPt(out[1], 3, 1);
     GLINE2D miss{{-1, 3}, {5, 3}};
     EXPECT_EQ(IntPath2Line(zig.get(), &miss, out), 0);
 
@@ -51,11 +51,11 @@ TEST_F(GeomPath, AgainstAnotherPath)
     // Each segment of the first path counts once, with the first point of
     // the second path that it meets.
     ASSERT_EQ(IntPath2Path(zig.get(), flat.get(), out), 2);
-    ExpectPt(out[0], 1, 1);
-    ExpectPt(out[1], 3, 1);
+    ExpectPathPt(out[0], 1, 1);
+    ExpectPathPt(out[1], 3, 1);
     ArrPtr comb = Path({{0.5, -1}, {0.5, 5}, {1.5, 5}, {1.5, -1}});   // crosses the first segment twice
     ASSERT_EQ(IntPath2Path(zig.get(), comb.get(), out), 1);
-    ExpectPt(out[0], 0.5, 0.5);
+    ExpectPathPt(out[0], 0.5, 0.5);
 }
 
 TEST_F(GeomPath, AgainstCirclesAndArcs)
@@ -65,20 +65,20 @@ TEST_F(GeomPath, AgainstCirclesAndArcs)
     GPOINT2D out[3];
     // The first segment crosses twice but counts once.
     ASSERT_EQ(IntPath2Cir(across.get(), &c, out, true), 1);
-    ExpectPt(out[0], -5, 0);
+    ExpectPathPt(out[0], -5, 0);
     ArrPtr two = Path({{-10, 0}, {0, 0}, {10, 0}});
     ASSERT_EQ(IntPath2Cir(two.get(), &c, out, true), 2);
-    ExpectPt(out[0], -5, 0);
-    ExpectPt(out[1], 5, 0);
+    ExpectPathPt(out[0], -5, 0);
+    ExpectPathPt(out[1], 5, 0);
     // Without the segment test every segment's line meets the circle.
     ASSERT_EQ(IntPath2Cir(across.get(), &c, out, false), 1);
 
     GARC2D right{{0, 0}, 5, -1, 2};
     ASSERT_EQ(IntPath2Arc(across.get(), &right, out), 1);
-    ExpectPt(out[0], 5, 0);
+    ExpectPathPt(out[0], 5, 0);
     GARC2D left{{0, 0}, 5, 2, 2};
     ASSERT_EQ(IntPath2Arc(two.get(), &left, out), 1);
-    ExpectPt(out[0], -5, 0);
+    ExpectPathPt(out[0], -5, 0);
 }
 
 TEST_F(GeomPath, ArraysOfOtherElementsMeetNothing)

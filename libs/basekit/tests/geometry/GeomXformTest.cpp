@@ -6,9 +6,9 @@
 
 namespace {
 
-constexpr double kEps = 1e-9;
+constexpr double kXformEps = 1e-9;
 
-void ExpectPt(const GPOINT3D& p, double x, double y, double z, double eps = kEps)
+void ExpectXformPt(const GPOINT3D& p, double x, double y, double z, double eps = kXformEps)
 {
     EXPECT_NEAR(p.x, x, eps);
     EXPECT_NEAR(p.y, y, eps);
@@ -51,23 +51,23 @@ TEST(GeomXform, BuildersApplyInTheOrderGiven)
     TMTran(&m, 1, 2, 3);
     GPOINT3D p{0, 0, 0};
     TFormP3(&m, &p);
-    ExpectPt(p, 1, 2, 3, 0);
+    ExpectXformPt(p, 1, 2, 3, 0);
 
     TMIdentity(&m);
     TMRotXY(&m, kGeomHalfPi);
     p = {1, 0, 0};
     TFormP3(&m, &p);
-    ExpectPt(p, 0, 1, 0);
+    ExpectXformPt(p, 0, 1, 0);
     TMIdentity(&m);
     TMRotYZ(&m, kGeomHalfPi);
     p = {0, 1, 0};
     TFormP3(&m, &p);
-    ExpectPt(p, 0, 0, 1);
+    ExpectXformPt(p, 0, 0, 1);
     TMIdentity(&m);
     TMRotZX(&m, kGeomHalfPi);
     p = {0, 0, 1};
     TFormP3(&m, &p);
-    ExpectPt(p, 1, 0, 0);
+    ExpectXformPt(p, 1, 0, 0);
 
     // Scale then translate: the translation is not scaled.
     TMIdentity(&m);
@@ -75,7 +75,7 @@ TEST(GeomXform, BuildersApplyInTheOrderGiven)
     TMTran(&m, 1, 1, 1);
     p = {1, 1, 1};
     TFormP3(&m, &p);
-    ExpectPt(p, 3, 4, 5, 0);
+    ExpectXformPt(p, 3, 4, 5, 0);
 }
 
 TEST(GeomXform, ProductTransposeAndCopy)
@@ -91,7 +91,7 @@ TEST(GeomXform, ProductTransposeAndCopy)
     TFormP3(&ab, &p);
     TFormP3(&a, &q);
     TFormP3(&b, &q);
-    ExpectPt(p, q.x, q.y, q.z);
+    ExpectXformPt(p, q.x, q.y, q.z);
     MatMul3(&a, &b, &a);   // in place
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
@@ -138,14 +138,14 @@ TEST(GeomXform, ProjectiveDivisionOnlyWithM23)
     m.m[0][3] = 1.0;   // ignored while m[2][3] is 0
     GPOINT3D p{2, 3, 4};
     TFormP3(&m, &p);
-    ExpectPt(p, 2, 3, 4, 0);
+    ExpectXformPt(p, 2, 3, 4, 0);
 
     TMIdentity(&m);
     m.m[2][3] = 0.5;
     m.m[3][3] = 1.0;
     p = {2, 4, 6};
     TFormP3(&m, &p);   // w from the transformed values: 6 * 0.5 + 1
-    ExpectPt(p, 0.5, 1, 1.5, 0);
+    ExpectXformPt(p, 0.5, 1, 1.5, 0);
 
     GPOINT2D q{2, 4};
     m.m[0][3] = 0.5;   // w = 2 * 0.5 + 4 * 0 + 1
@@ -166,24 +166,24 @@ TEST(GeomXform, DirectionsSizesLengthsAndAngles)
     TMTran(&m, 10, 10, 10);
     GPOINT3D v{1, 0, 0};
     TFormDV3(&m, &v);   // no translation
-    ExpectPt(v, 0, 2, 0);
+    ExpectXformPt(v, 0, 2, 0);
     GPOINT2D v2{0, 1};
     TFormDV2(&m, &v2);
-    EXPECT_NEAR(v2.x, -3, kEps);
-    EXPECT_NEAR(v2.y, 0, kEps);
+    EXPECT_NEAR(v2.x, -3, kXformEps);
+    EXPECT_NEAR(v2.y, 0, kXformEps);
 
     GSIZE2 s2{1, 1};
     TFormSZ2(&m, &s2);
-    EXPECT_NEAR(s2.cx, 2, kEps);
-    EXPECT_NEAR(s2.cy, 3, kEps);
+    EXPECT_NEAR(s2.cx, 2, kXformEps);
+    EXPECT_NEAR(s2.cy, 3, kXformEps);
     GSIZE3 s3{1, 1, 1};
     TFormSZ3(&m, &s3);
-    EXPECT_NEAR(s3.cx, 2, kEps);
-    EXPECT_NEAR(s3.cz, 4, kEps);
+    EXPECT_NEAR(s3.cx, 2, kXformEps);
+    EXPECT_NEAR(s3.cz, 4, kXformEps);
 
     double len = 5;
     TFormD(&m, 0, 1, 0, &len);
-    EXPECT_NEAR(len, 15, kEps);
+    EXPECT_NEAR(len, 15, kXformEps);
 
     double ang = 0;
     TFormBA2(&m, &ang);
@@ -227,9 +227,9 @@ TEST(GeomXform, QuaternionProductAndTurns)
     QRotDV(kGeomHalfPi, &axis, &q);
     GPOINT3D p{1, 0, 0};
     QRot(&q, &p);
-    ExpectPt(p, 0, 1, 0);
+    ExpectXformPt(p, 0, 1, 0);
     QRotI(&q, &p);
-    ExpectPt(p, 1, 0, 0);
+    ExpectXformPt(p, 1, 0, 0);
 }
 
 TEST(GeomXform, QuaternionMatrixRoundTrip)
@@ -246,7 +246,7 @@ TEST(GeomXform, QuaternionMatrixRoundTrip)
             GPOINT3D r = p;
             TFormP3(&m, &p);
             QRot(&q, &r);
-            ExpectPt(p, r.x, r.y, r.z);
+            ExpectXformPt(p, r.x, r.y, r.z);
             // And the quaternion comes back (up to its sign).
             QROT back;
             TM2QRot(&m, &back);
@@ -280,7 +280,7 @@ TEST(GeomXform, HalfTurnAboutADiagonalStaysFinite)
     EXPECT_NEAR(back.w * back.w + back.x * back.x + back.y * back.y + back.z * back.z, 1.0, 1e-12);
     GPOINT3D p{1, 0, 0};
     QRot(&back, &p);
-    ExpectPt(p, 0, 1, 0);
+    ExpectXformPt(p, 0, 1, 0);
 }
 
 TEST(GeomXform, QuaternionFromTwoDirections)
@@ -302,7 +302,7 @@ TEST(GeomXform, QuaternionFromTwoDirections)
         EXPECT_NEAR(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z, 1.0, 1e-12);
         GPOINT3D p = c.u;
         QRot(&q, &p);
-        ExpectPt(p, c.v.x, c.v.y, c.v.z);
+        ExpectXformPt(p, c.v.x, c.v.y, c.v.z);
     }
 }
 
@@ -328,7 +328,7 @@ TEST(GeomXform, EqualDirectionsGiveExactlyNoTurnAndOppositeOnesAHalfTurn)
         EXPECT_NEAR(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z, 1.0, 1e-12) << c.what;
         GPOINT3D p = c.u;
         QRot(&q, &p);
-        ExpectPt(p, c.v.x, c.v.y, c.v.z, c.w == 1.0 ? 0.0 : kEps);
+        ExpectXformPt(p, c.v.x, c.v.y, c.v.z, c.w == 1.0 ? 0.0 : kXformEps);
     }
     QROT same;
     QRotDV2(&d, &d, &same);
@@ -351,7 +351,7 @@ TEST(GeomXform, QTFormAppliesTheMatrixAfterTheTurn)
     QRot(&q, &a);
     TFormP3(&m, &a);
     QRot(&r, &b);
-    ExpectPt(b, a.x, a.y, a.z);
+    ExpectXformPt(b, a.x, a.y, a.z);
 }
 
 TEST(GeomXform, OrientationAnglesRoundTrip)
@@ -370,7 +370,7 @@ TEST(GeomXform, OrientationAnglesRoundTrip)
         GPOINT3D r = p;
         TFormP3(&m, &p);
         QRot(&q, &r);
-        ExpectPt(r, p.x, p.y, p.z);
+        ExpectXformPt(r, p.x, p.y, p.z);
 
         OANG back;
         QRot2OAng(&q, &back);

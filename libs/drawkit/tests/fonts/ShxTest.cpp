@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
-constexpr double kEps = 1e-9;
+constexpr double kShxPi = 3.14159265358979;
+constexpr double kShxEps = 1e-9;
 
 // Above 10: at height 10 the scale is 1 and the vector unit one half.
 UnifontBuilder TestUnifont()
@@ -102,10 +102,10 @@ protected:
     }
     static void ExpectLine(const RecordingProc::Line& l, double x1, double y1, double x2, double y2)
     {
-        EXPECT_NEAR(l.a.x, x1, kEps);
-        EXPECT_NEAR(l.a.y, y1, kEps);
-        EXPECT_NEAR(l.b.x, x2, kEps);
-        EXPECT_NEAR(l.b.y, y2, kEps);
+        EXPECT_NEAR(l.a.x, x1, kShxEps);
+        EXPECT_NEAR(l.a.y, y1, kShxEps);
+        EXPECT_NEAR(l.b.x, x2, kShxEps);
+        EXPECT_NEAR(l.b.y, y2, kShxEps);
     }
 
     ObjRef<IGFont> font;
@@ -155,9 +155,9 @@ TEST_F(ShxTest, UnitDividedAndAdvancesAreWholeUnits)
     Draw(u"F");
     ASSERT_EQ(proc.lines.size(), 1u);
     ExpectLine(proc.lines[0], 0, 0, 1.0 / 3, 0);
-    EXPECT_NEAR(Width(font.Get(), u"D"), 1.0, kEps);
-    EXPECT_NEAR(Width(font.Get(), u"F"), 0.0, kEps);
-    EXPECT_NEAR(Width(font.Get(), u"DDP"), 3.0, kEps);
+    EXPECT_NEAR(Width(font.Get(), u"D"), 1.0, kShxEps);
+    EXPECT_NEAR(Width(font.Get(), u"F"), 0.0, kShxEps);
+    EXPECT_NEAR(Width(font.Get(), u"DDP"), 3.0, kShxEps);
     // The pen keeps its fraction: the next character starts where it ended.
     Draw(u"FD");
     ASSERT_EQ(proc.lines.size(), 2u);
@@ -171,11 +171,11 @@ TEST_F(ShxTest, ArcsAreSixtyFourPointsFromThePen)
     const auto& pts = proc.polylines[0];
     ASSERT_EQ(pts.size(), 64u);
     // Radius 1 from octant 0 over two octants: centre one radius behind.
-    EXPECT_NEAR(pts[0].x, 0, kEps);
-    EXPECT_NEAR(pts[0].y, 0, kEps);
-    EXPECT_NEAR(pts[63].x, -1, kEps);
-    EXPECT_NEAR(pts[63].y, 1, kEps);
-    EXPECT_NEAR(pts[32].x, -1 + std::cos(kPi / 2 * 32 / 63), kEps);
+    EXPECT_NEAR(pts[0].x, 0, kShxEps);
+    EXPECT_NEAR(pts[0].y, 0, kShxEps);
+    EXPECT_NEAR(pts[63].x, -1, kShxEps);
+    EXPECT_NEAR(pts[63].y, 1, kShxEps);
+    EXPECT_NEAR(pts[32].x, -1 + std::cos(kShxPi / 2 * 32 / 63), kShxEps);
 }
 
 TEST_F(ShxTest, FractionalArcRefinesBothOctantBoundaries)
@@ -183,19 +183,19 @@ TEST_F(ShxTest, FractionalArcRefinesBothOctantBoundaries)
     Draw(u"K");
     ASSERT_EQ(proc.polylines.size(), 1u);
     const auto& pts = proc.polylines[0];
-    const double start = kPi / 8, end = 3 * kPi / 8;
+    const double start = kShxPi / 8, end = 3 * kShxPi / 8;
     const double cx = -std::cos(start), cy = -std::sin(start);
-    EXPECT_NEAR(pts[0].x, 0, kEps);
-    EXPECT_NEAR(pts[0].y, 0, kEps);
-    EXPECT_NEAR(pts[63].x, cx + std::cos(end), kEps);
-    EXPECT_NEAR(pts[63].y, cy + std::sin(end), kEps);
+    EXPECT_NEAR(pts[0].x, 0, kShxEps);
+    EXPECT_NEAR(pts[0].y, 0, kShxEps);
+    EXPECT_NEAR(pts[63].x, cx + std::cos(end), kShxEps);
+    EXPECT_NEAR(pts[63].y, cy + std::sin(end), kShxEps);
 }
 
 TEST_F(ShxTest, BulgeArcAndDisplacementsEndWhereTheyPoint)
 {
     Draw(u"B");
     ASSERT_EQ(proc.polylines.size(), 1u);
-    EXPECT_NEAR(proc.polylines[0][0].x, 0, kEps);
+    EXPECT_NEAR(proc.polylines[0][0].x, 0, kShxEps);
     // The arc library keeps pi to ten digits.
     EXPECT_NEAR(proc.polylines[0][63].x, 2, 1e-5);
     EXPECT_NEAR(proc.polylines[0][63].y, 0, 1e-5);
@@ -211,7 +211,7 @@ TEST_F(ShxTest, SubShapeRunsFromTheStartPointAndLeavesThePenAfterIt)
     Draw(u"G");
     ASSERT_EQ(proc.lines.size(), 1u);
     ExpectLine(proc.lines[0], 0, 0, 1, 0);
-    EXPECT_NEAR(Width(font.Get(), u"G"), 1.0, kEps);
+    EXPECT_NEAR(Width(font.Get(), u"G"), 1.0, kShxEps);
 }
 
 TEST_F(ShxTest, RunawayShapesStop)
@@ -237,8 +237,8 @@ TEST_F(ShxTest, RunawayShapesStop)
 TEST_F(ShxTest, PlainShapeFileTakesItsSizesFromShapeZero)
 {
     ObjRef<IGFont> f = Load(u"plain.shx");
-    EXPECT_NEAR(Width(f.Get(), u"A"), 1.0, kEps);
-    EXPECT_NEAR(Width(f.Get(), u"\u00D8"), 0.0, kEps);   // measured unmapped
+    EXPECT_NEAR(Width(f.Get(), u"A"), 1.0, kShxEps);
+    EXPECT_NEAR(Width(f.Get(), u"\u00D8"), 0.0, kShxEps);   // measured unmapped
     GTEXTGEOM g = Geom(10.0);
     f->FontDraw2(&proc, &g, u"A\u00D8");
     ASSERT_EQ(proc.lines.size(), 2u);
@@ -258,7 +258,7 @@ TEST_F(ShxTest, DamagedFilesLoadAsNothingOrKeepWhatWasRead)
         SCOPED_TRACE(KvNarrow(c.name));
         ObjRef<IGFont> f = Load(c.name);
         ASSERT_TRUE(f);
-        EXPECT_NEAR(Width(f.Get(), u"D"), c.width, kEps);
+        EXPECT_NEAR(Width(f.Get(), u"D"), c.width, kShxEps);
         proc.Clear();
         GTEXTGEOM g = Geom(10.0);
         f->FontDraw2(&proc, &g, u"DV");

@@ -14,7 +14,7 @@
 namespace {
 
 // The system's pi, as the fonts keep it: an angle of 2 pi is 3600 tenths.
-constexpr double kPi = 3.141592654;
+constexpr double kTtPi = 3.141592654;
 
 // A layout object that measures every text as 5 pixel sizes wide and one
 // high, and records what it is told.
@@ -129,8 +129,8 @@ TEST_F(TrueTypeTest, SizeAngleAndSpacingSentForTheViewScale)
     } cases[] = {
         {10, 0.5, 0, 1.0, 28, 0},
         {10, 100, 0, 1.0, 2, 0},             // clamped up to 2 pixels
-        {10, 0.5, kPi / 2, 1.0, 28, 900},
-        {10, 0.5, 2 * kPi, 1.0, 28, 0},      // 3600 tenths is drawn at 0
+        {10, 0.5, kTtPi / 2, 1.0, 28, 900},
+        {10, 0.5, 2 * kTtPi, 1.0, 28, 0},      // 3600 tenths is drawn at 0
         {10, 0.5, -0.5, 1.0, 28, 0},
         {10, 0.5, 0, 0.5, 28, 0},
         {10, 0.5, 0, 2.0, 28, 0},
@@ -164,7 +164,7 @@ TEST_F(TrueTypeTest, TextIsMovedToTheDeviceCornerOfItsBox)
         // 14 px high, 70 wide: the middle centre is 35 and 7 in.
         {0, 4, 65, -93},
         // A rotated text is placed with the box narrowed by 0.3 of its height.
-        {kPi / 2, 2, 100, -34},
+        {kTtPi / 2, 2, 100, -34},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.align);

@@ -9,7 +9,7 @@
 namespace {
 
 // A parent that keeps the dialog ends its children ask for.
-struct EndProbe : TopCtl {
+struct ColorEndProbe : TopCtl {
     void* Msg(uint32_t id, void* parm) override
     {
         if (id == MSG_DlgEnd) {
@@ -41,7 +41,7 @@ protected:
         KvCoreFixture::SetUp();
         pgp[hPaletteMgr] = MakePaletteMgr();
         pgp[hWinMgr] = &winMgr;
-        top = new EndProbe();
+        top = new ColorEndProbe();
         top->CtlSetDraw(&draw);
         for (uint32_t i = 0; i < 256; ++i)
             table[i] = 0xFF000000u | i;
@@ -77,7 +77,7 @@ protected:
     FakeWinMgr winMgr;
     PitchDraw draw;
     Picks picks;
-    EndProbe* top = nullptr;
+    ColorEndProbe* top = nullptr;
     uint32_t table[256] = {};
 };
 

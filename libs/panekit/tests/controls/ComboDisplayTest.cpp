@@ -24,7 +24,7 @@
 
 namespace {
 
-class ComboOwner : public IMObject {
+class ComboDisplayOwner : public IMObject {
 public:
     void* Msg(uint32_t id, void* parm) override
     {
@@ -55,7 +55,7 @@ protected:
 
 TEST_F(ComboDisplay, TheRealPointerPicksAnEntryFromTheDropDownDisplay)
 {
-    ComboOwner owner;
+    ComboDisplayOwner owner;
     const CTRLLOC loc{CTRLLOC_WINDOW, 40, 40, 260, 64, 0};
     IComboCtl* combo = MakeComboCtl(m_win, 12, &loc, 140);
     ASSERT_NE(combo, nullptr);

@@ -17,7 +17,7 @@ namespace {
 
 // A dialog owner that keeps every message it hears, with the value of its
 // parameter where one is a number.
-class Owner : public IMObject {
+class DialogOwner : public IMObject {
 public:
     void* Msg(uint32_t id, void* parm) override
     {
@@ -89,7 +89,7 @@ protected:
     }
     MOUSEPKT* MousePacket() { return static_cast<MOUSEPKT*>(pgp[hWinMgr]->Msg(MSG_WinMgrGetMousePkt, nullptr)); }
 
-    Owner owner;
+    DialogOwner owner;
 };
 
 TEST_F(Dialogs, TheModalNoticeFollowsEachKeywordsOwnRule)
@@ -106,7 +106,7 @@ TEST_F(Dialogs, TheModalNoticeFollowsEachKeywordsOwnRule)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.layout, c.layout + 10));
-        Owner o;
+        DialogOwner o;
         IDlgCtl* dlg = MakeDlgCtl2(&o, c.layout, nullptr, false);
         ASSERT_NE(dlg, nullptr);
         EXPECT_EQ(dlg->Msg(MSG_DbOType, nullptr), MsgParm(DBOTYPE_DIALOG));
@@ -161,7 +161,7 @@ TEST_F(Dialogs, TheCloseBoxEndsOnceWithZero)
     };
     for (const Case& c : {Case{"styled", true}, Case{"plain", false}}) {
         SCOPED_TRACE(c.name);
-        Owner o;
+        DialogOwner o;
         IDlgCtl* dlg = c.styled ? MakeDlgCtl2(&o, 7, 300, 200, u"Close me", false, nullptr, false)
                                 : MakeDlgCtl(&o, 7, 300, 200, u"Close me", false, nullptr);
         ASSERT_NE(dlg, nullptr);
@@ -227,7 +227,7 @@ TEST_F(Dialogs, DialogsOpenAtTheGivenPlaceOrNearTheMouse)
         SCOPED_TRACE(c.name);
         MousePacket()->sx = c.mouse.x;
         MousePacket()->sy = c.mouse.y;
-        Owner o;
+        DialogOwner o;
         IDlgCtl* dlg = MakeDlgCtl2(&o, kLayout2, c.given, false);
         ASSERT_NE(dlg, nullptr);
         tagPOINT at{-1, -1};
@@ -287,7 +287,7 @@ TEST_F(Dialogs, LayoutsWithoutADialogMakeNothingAndTellNobody)
         u"LABEL2 1,PARENT,0,0,10,10,0,\"x\",NONE\nEND\n",   // no parent for it
     };
     for (const char16_t* layout : layouts) {
-        Owner o;
+        DialogOwner o;
         EXPECT_EQ(MakeDlgCtl2(&o, layout, nullptr, false), nullptr);
         EXPECT_EQ(MakeDlgCtl(&o, layout, nullptr), nullptr);
         EXPECT_TRUE(o.ids.empty());

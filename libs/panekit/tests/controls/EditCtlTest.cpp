@@ -28,8 +28,8 @@ public:
     bool tabAnswer = false;
 };
 
-constexpr uint32_t kShift = 0x10000;   // in the tables: the key is pressed with Shift
-constexpr uint32_t kCtrlA = 1, kCtrlC = 3, kCtrlV = 22, kCtrlX = 24;
+constexpr uint32_t kEditShift = 0x10000;   // in the tables: the key is pressed with Shift
+constexpr uint32_t kCtrlA = 1, kEditCtrlC = 3, kEditCtrlV = 22, kCtrlX = 24;
 
 } // namespace
 
@@ -44,7 +44,7 @@ protected:
     }
     bool Key(uint32_t k)
     {
-        winMgr.shift = (k & kShift) != 0;
+        winMgr.shift = (k & kEditShift) != 0;
         const bool taken = edit->CtlKey(k & 0xFFFF);
         winMgr.shift = false;
         return taken;
@@ -53,7 +53,7 @@ protected:
     // Ctrl+C copies it, then "|" replaces it.
     std::pair<std::u16string, std::u16string> Shown()
     {
-        Key(kCtrlC);
+        Key(kEditCtrlC);
         Key(u'|');
         return {winMgr.clip, edit->EditGetText()};
     }
@@ -74,25 +74,25 @@ TEST_F(EditCtl, KeysMoveTheCaretAndShiftSelectsFromTheAnchor)
         {"Left steps back", {KEY_END, KEY_LEFT}, u"", u"abc|d"},
         {"Left at 0 stays", {KEY_LEFT}, u"", u"|abcd"},
         {"Right at the end stays", {KEY_END, KEY_RIGHT}, u"", u"abcd|"},
-        {"Shift+Left selects back", {KEY_END, KEY_LEFT | kShift, KEY_LEFT | kShift}, u"cd", u"ab|"},
-        {"Shift+Right selects forward", {KEY_RIGHT | kShift, KEY_RIGHT | kShift}, u"ab", u"|cd"},
-        {"Shift+Left shrinks a forward selection", {KEY_RIGHT, KEY_RIGHT | kShift, KEY_RIGHT | kShift, KEY_LEFT | kShift},
+        {"Shift+Left selects back", {KEY_END, KEY_LEFT | kEditShift, KEY_LEFT | kEditShift}, u"cd", u"ab|"},
+        {"Shift+Right selects forward", {KEY_RIGHT | kEditShift, KEY_RIGHT | kEditShift}, u"ab", u"|cd"},
+        {"Shift+Left shrinks a forward selection", {KEY_RIGHT, KEY_RIGHT | kEditShift, KEY_RIGHT | kEditShift, KEY_LEFT | kEditShift},
          u"b", u"a|cd"},
-        {"Shift+Left at 0 without a selection does nothing", {KEY_LEFT | kShift}, u"", u"|abcd"},
-        {"Shift+Right at the end does nothing", {KEY_END, KEY_RIGHT | kShift}, u"", u"abcd|"},
-        {"Home with Shift collapses to 0", {KEY_END, KEY_LEFT | kShift, KEY_HOME | kShift}, u"", u"|abcd"},
-        {"Right with a selection goes one past its end", {KEY_RIGHT | kShift, KEY_RIGHT}, u"", u"ab|cd"},
+        {"Shift+Left at 0 without a selection does nothing", {KEY_LEFT | kEditShift}, u"", u"|abcd"},
+        {"Shift+Right at the end does nothing", {KEY_END, KEY_RIGHT | kEditShift}, u"", u"abcd|"},
+        {"Home with Shift collapses to 0", {KEY_END, KEY_LEFT | kEditShift, KEY_HOME | kEditShift}, u"", u"|abcd"},
+        {"Right with a selection goes one past its end", {KEY_RIGHT | kEditShift, KEY_RIGHT}, u"", u"ab|cd"},
         {"Left with a selection goes one before its start",
-         {KEY_END, KEY_LEFT | kShift, KEY_LEFT}, u"", u"ab|cd"},
+         {KEY_END, KEY_LEFT | kEditShift, KEY_LEFT}, u"", u"ab|cd"},
         {"Up, Down and LF change nothing", {KEY_RIGHT, KEY_UP, KEY_DOWN, 10}, u"", u"a|bcd"},
         {"Ctrl+A selects all", {KEY_RIGHT, kCtrlA}, u"abcd", u"|"},
         {"Backspace deletes before the caret", {KEY_END, KEY_BACK}, u"", u"abc|"},
         {"Backspace at 0 does nothing", {KEY_BACK}, u"", u"|abcd"},
-        {"Backspace deletes a selection", {KEY_RIGHT | kShift, KEY_RIGHT | kShift, KEY_BACK}, u"", u"|cd"},
+        {"Backspace deletes a selection", {KEY_RIGHT | kEditShift, KEY_RIGHT | kEditShift, KEY_BACK}, u"", u"|cd"},
         {"Delete deletes after the caret", {KEY_DEL}, u"", u"|bcd"},
         {"Delete at the end does nothing", {KEY_END, KEY_DEL}, u"", u"abcd|"},
-        {"Delete deletes a selection", {KEY_END, KEY_LEFT | kShift, KEY_DEL}, u"", u"abc|"},
-        {"typing replaces the selection", {KEY_RIGHT | kShift, u'x'}, u"", u"x|bcd"},
+        {"Delete deletes a selection", {KEY_END, KEY_LEFT | kEditShift, KEY_DEL}, u"", u"abc|"},
+        {"typing replaces the selection", {KEY_RIGHT | kEditShift, u'x'}, u"", u"x|bcd"},
         {"typing inserts at the caret", {KEY_RIGHT, u'x', u'y'}, u"", u"axy|bcd"},
     };
     for (const Case& c : cases) {
@@ -138,17 +138,17 @@ TEST_F(EditCtl, CutCopyAndPasteGoThroughTheClipboardWithTheirLineEnds)
 {
     edit->EditSetText(u"one\ntwo");
     Key(kCtrlA);
-    Key(kCtrlC);
+    Key(kEditCtrlC);
     EXPECT_EQ(winMgr.clip, u"one\r\ntwo");
     Key(KEY_HOME);
-    Key(KEY_RIGHT | kShift);
-    Key(KEY_RIGHT | kShift);
+    Key(KEY_RIGHT | kEditShift);
+    Key(KEY_RIGHT | kEditShift);
     Key(kCtrlX);
     EXPECT_EQ(winMgr.clip, u"on");
     EXPECT_EQ(std::u16string(edit->EditGetText()), u"e\ntwo");
     winMgr.clip = u"A\r\nB";
     Key(KEY_END);
-    Key(kCtrlV);
+    Key(kEditCtrlV);
     EXPECT_EQ(std::u16string(edit->EditGetText()), u"e\ntwoA\nB");
     Key(u'!');   // the caret stands after the pasted text
     EXPECT_EQ(std::u16string(edit->EditGetText()), u"e\ntwoA\nB!");
@@ -156,7 +156,7 @@ TEST_F(EditCtl, CutCopyAndPasteGoThroughTheClipboardWithTheirLineEnds)
     // An empty clipboard only deletes the selection.
     winMgr.hasClip = false;
     Key(kCtrlA);
-    Key(kCtrlV);
+    Key(kEditCtrlV);
     EXPECT_EQ(std::u16string(edit->EditGetText()), u"");
 }
 
@@ -168,7 +168,7 @@ TEST_F(EditCtl, AFiveThousandUnitPasteIsKeptLaidOutAndDrawnWhole)
     winMgr.hasClip = true;
     winMgr.clip = big;
     edit->EditClear();
-    Key(kCtrlV);
+    Key(kEditCtrlV);
     Key(u'!');
     EXPECT_EQ(std::u16string(edit->EditGetText()), big + u"!");
 
@@ -186,9 +186,9 @@ TEST_F(EditCtl, AFiveThousandUnitPasteIsKeptLaidOutAndDrawnWhole)
     EXPECT_EQ(carets[0].rect.left, x0 + PitchDraw::kPitch * int32_t(kLong + 1) - 1);
 
     // Selecting the last three characters draws three runs at their boundaries.
-    Key(KEY_LEFT | kShift);
-    Key(KEY_LEFT | kShift);
-    Key(KEY_LEFT | kShift);
+    Key(KEY_LEFT | kEditShift);
+    Key(KEY_LEFT | kEditShift);
+    Key(KEY_LEFT | kEditShift);
     draw.Clear();
     edit->CtlDraw();
     // Nothing follows the selection, so two runs are drawn.
@@ -246,7 +246,7 @@ TEST_F(EditCtl, EnterTabAndEscTellTheTargetAndGoOn)
 TEST_F(EditCtl, AFieldThatIsNotEditableAnswersNoKey)
 {
     edit->EditSetEditable(false);
-    for (uint32_t k : {uint32_t(u'a'), uint32_t(KEY_BACK), uint32_t(KEY_ENTER), uint32_t(kCtrlV), uint32_t(KEY_END)})
+    for (uint32_t k : {uint32_t(u'a'), uint32_t(KEY_BACK), uint32_t(KEY_ENTER), uint32_t(kEditCtrlV), uint32_t(KEY_END)})
         EXPECT_FALSE(Key(k)) << k;
     EXPECT_EQ(std::u16string(edit->EditGetText()), u"abcd");
 }

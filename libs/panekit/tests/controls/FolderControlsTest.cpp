@@ -18,7 +18,7 @@ namespace {
 constexpr uint32_t kListId = 1240;
 constexpr uint32_t kPathId = 1230;
 
-MOUSEPKT Packet(int32_t code, int32_t x, int32_t y, int32_t sx = 0, int32_t sy = 0)
+MOUSEPKT FolderPacket(int32_t code, int32_t x, int32_t y, int32_t sx = 0, int32_t sy = 0)
 {
     MOUSEPKT p{};
     p.code = code;
@@ -75,7 +75,7 @@ protected:
     {
         const MeasureDraw::Text* t = draw.Find(name);
         ASSERT_NE(t, nullptr) << "not drawn";
-        MOUSEPKT p = Packet(MC_LDOWN, t->x + 2, t->y - 2);
+        MOUSEPKT p = FolderPacket(MC_LDOWN, t->x + 2, t->y - 2);
         list->Msg(MSG_CtlMouse, &p);
     }
 
@@ -146,7 +146,7 @@ TEST_F(FolderList, AFolderThatCannotBeReadListsNothing)
     list->DirListSetPath(gone.c_str());
     Draw(list);
     EXPECT_TRUE(draw.texts.empty());
-    MOUSEPKT p = Packet(MC_LDOWN, 10, 10);
+    MOUSEPKT p = FolderPacket(MC_LDOWN, 10, 10);
     list->Msg(MSG_CtlMouse, &p);
     EXPECT_TRUE(top->chosen.empty());
 }
@@ -157,7 +157,7 @@ TEST_F(FolderList, APressTellsTheParentTheNameAndWhetherItIsAFolderOrReadOnly)
     list->DirListSetPattern(u"*.txt");
     list->DirListSetPath(Root().c_str());
     // A press before the first drawing finds nothing.
-    MOUSEPKT early = Packet(MC_LDOWN, 8, 8);
+    MOUSEPKT early = FolderPacket(MC_LDOWN, 8, 8);
     list->Msg(MSG_CtlMouse, &early);
     EXPECT_TRUE(top->chosen.empty());
 
@@ -188,12 +188,12 @@ TEST_F(FolderList, APressWhereAFilteredFileWouldBeFindsNothing)
     // A.txt and b.txt move up into the place of the filtered rows; a press
     // below the last drawn row hits nothing.
     const MeasureDraw::Text last = draw.texts.back();
-    MOUSEPKT p = Packet(MC_LDOWN, where.x + 2, last.y + 40);
+    MOUSEPKT p = FolderPacket(MC_LDOWN, where.x + 2, last.y + 40);
     list->Msg(MSG_CtlMouse, &p);
     EXPECT_TRUE(top->chosen.empty());
     // Moves, releases and the wheel choose nothing.
     for (int32_t code : {int32_t(MC_MOVE), int32_t(MC_LUP), int32_t(MC_WHEEL)}) {
-        MOUSEPKT q = Packet(code, last.x + 2, last.y - 2);
+        MOUSEPKT q = FolderPacket(code, last.x + 2, last.y - 2);
         list->Msg(MSG_CtlMouse, &q);
     }
     EXPECT_TRUE(top->chosen.empty());
@@ -411,7 +411,7 @@ protected:
     }
     void Mouse(IControl* bar, int32_t code, int32_t x, int32_t y)
     {
-        MOUSEPKT p = Packet(code, x, y, x + 1000, y + 500);
+        MOUSEPKT p = FolderPacket(code, x, y, x + 1000, y + 500);
         bar->Msg(MSG_CtlMouse, &p);
     }
 

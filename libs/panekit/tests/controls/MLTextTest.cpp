@@ -20,7 +20,7 @@ constexpr uint32_t kCaretColor = 0x33;
 // Fixed-pitch text with 16-pixel lines: the controls put lines 20 apart.
 // The record holds the last draw only: a control's draw begins by filling
 // its background.
-class LineDraw : public PitchDraw {
+class MLLineDraw : public PitchDraw {
 public:
     static constexpr int32_t kFontHeight = 16;
     static constexpr uint32_t kBackColor = 0x72;
@@ -40,7 +40,7 @@ private:
 };
 
 // A notify target that keeps what the edit tells it.
-class Notices : public IMObject {
+class MLNotices : public IMObject {
 public:
     void* Msg(uint32_t id, void* parm) override
     {
@@ -151,7 +151,7 @@ protected:
     static int32_t RowY(int32_t row) { return kTop + row * kLine + kLine / 2; }
     static int32_t ColX(int32_t col) { return kTextX + col * PitchDraw::kPitch + 1; }
 
-    LineDraw lines;
+    MLLineDraw lines;
 };
 
 TEST_F(MLText, LinesEndAtLfCrLfAndALoneCrAndOnlyTheFittingOnesAreDrawn)
@@ -315,7 +315,7 @@ TEST_F(MLText, EnterMovesTheFirstLineDownOnlyWhenTheTextDoesNotFit)
 TEST_F(MLText, AReadOnlyControlMovesButRefusesEditsAndTheMouse)
 {
     IMLTextCtl* ml = Make(true, 3, u"ab\ncd");
-    Notices notices;
+    MLNotices notices;
     ml->CtlSetNotify(&notices);
     ml->MLTextSetReadOnly(true);
     EXPECT_FALSE(Key(ml, u'x'));
@@ -407,7 +407,7 @@ TEST_F(MLText, TheEditTellsItsTargetAboutEnterAndEditingKeysTheTextControlTellsN
     for (const bool edit : {true, false}) {
         SCOPED_TRACE(edit ? "edit" : "text");
         IMLTextCtl* ml = Make(edit, 3, u"ab");
-        Notices notices;
+        MLNotices notices;
         ml->CtlSetNotify(&notices);
         for (uint32_t k : keys)
             Key(ml, k);

@@ -21,7 +21,7 @@ struct Top : CControl {
 };
 
 // A notify target that keeps the button notices.
-class Notices : public IMObject {
+class PassiveNotices : public IMObject {
 public:
     void* Msg(uint32_t id, void* parm) override
     {
@@ -179,7 +179,7 @@ TEST_F(PassiveControls, IconWithoutPictureAndLabelsWithoutTextPaintOnlyTheirPart
 TEST_F(PassiveControls, PlainIconNotifiesOnReleaseAndASwitchAlternates)
 {
     const CTRLLOC loc = At(5, 5, 20, 20);
-    Notices plainSeen, switchSeen;
+    PassiveNotices plainSeen, switchSeen;
     IButtonCtl* plain = MakeIconCtl(top, 1, &loc, nullptr, false);
     IButtonCtl* toggle = MakeIconCtl(top, 2, &loc, nullptr, true);
     plain->CtlSetNotify(&plainSeen);

@@ -12,15 +12,15 @@
 
 namespace {
 
-struct Top : CControl {
-    Top() : CControl(nullptr, 0) {}
+struct ProgTop : CControl {
+    ProgTop() : CControl(nullptr, 0) {}
 };
 
 constexpr uint32_t kDone = 0xFF20C040u;
 constexpr uint32_t kToDo = 0xFFE0E0E0u;
 constexpr uint32_t kBlack = 0xFF000000u;
 
-uint32_t PixelOf(uint32_t value)
+uint32_t ProgPixelOf(uint32_t value)
 {
     return (value & 0xFF00FF00u) | ((value & 0xFFu) << 16) | ((value >> 16) & 0xFFu);
 }
@@ -47,7 +47,7 @@ protected:
         image.Reset(MakeImage(kW, kH));
         draw.Reset(MakeDraw(image.Get()));
         Clear();
-        top = new Top();
+        top = new ProgTop();
         top->CtlSetDraw(draw.Get());
     }
     void TearDown() override
@@ -98,11 +98,11 @@ protected:
         int32_t done = 0;
         for (int32_t x = r.left + kInside; x <= r.right - kInside; ++x) {
             const uint32_t p = Px(x, kMidY);
-            if (p == PixelOf(kDone)) {
+            if (p == ProgPixelOf(kDone)) {
                 EXPECT_EQ(done, x - r.left - kInside) << "a done pixel after a to-do pixel at " << x;
                 ++done;
             } else {
-                EXPECT_EQ(p, PixelOf(kToDo)) << x;
+                EXPECT_EQ(p, ProgPixelOf(kToDo)) << x;
             }
         }
         return done == 0 ? 0 : done + kInside;
@@ -110,7 +110,7 @@ protected:
 
     ObjRef<IImage> image;
     ObjRef<IDraw> draw;
-    Top* top = nullptr;
+    ProgTop* top = nullptr;
 };
 
 TEST_F(ProgBar, TheDonePartIsPositionOverMaximumOfTheWidthTruncatedAndClamped)

@@ -21,16 +21,16 @@ namespace {
 
 constexpr uint32_t kEditId = 1210;
 constexpr uint32_t kTypeComboId = 1220;
-constexpr uint32_t kPathId = 1230;
-constexpr uint32_t kListId = 1240;
+constexpr uint32_t kFilePathId = 1230;
+constexpr uint32_t kFileListId = 1240;
 constexpr uint32_t kDoThisId = 1298;
-constexpr uint32_t kCancelId = 1299;
+constexpr uint32_t kFileCancelId = 1299;
 
 // Two types: every file, and drawings.
-const char16_t kFilters[] = u"0-All Files\0*.*\0" u"0+Drawings\0*.kvdwg\0" u"1+Pictures\0*.png;*.jpg\0";
+const char16_t kFileFilters[] = u"0-All Files\0*.*\0" u"0+Drawings\0*.kvdwg\0" u"1+Pictures\0*.png;*.jpg\0";
 
 // Keeps every outcome posted to it.
-class FileAsker : public IMObject {
+class FileDlgAsker : public IMObject {
 public:
     struct Outcome {
         uint32_t msg;
@@ -118,7 +118,7 @@ IDialog* NewestOwner()
     return dlg ? static_cast<IDialog*>(static_cast<IMObject*>(dlg->Msg(MSG_CtlGetNotify, nullptr))) : nullptr;
 }
 
-std::u16string U16(const std::string& s)
+std::u16string FileU16(const std::string& s)
 {
     return std::u16string(s.begin(), s.end());
 }
@@ -148,13 +148,13 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
     }
-    std::u16string Root() const { return U16(root) + u"/"; }
+    std::u16string Root() const { return FileU16(root) + u"/"; }
     void Deliver() { GPObj<IMsgQueue>(hMsgQueue)->MQDispatch(); }
     IDialog* Open(FDLGTYPE type, IMObject* doc = nullptr, int32_t* index = nullptr)
     {
         const std::u16string start = Root() + u"c.txt";
         std::char_traits<char16_t>::copy(path, start.c_str(), start.size() + 1);
-        IDialog* dlg = MakeDlgFileName(&asker, kFilters, path, nullptr, type, index, doc);
+        IDialog* dlg = MakeDlgFileName(&asker, kFileFilters, path, nullptr, type, index, doc);
         EXPECT_NE(dlg, nullptr);
         return dlg;
     }
@@ -177,12 +177,12 @@ protected:
     IDialog* NewestDialog() { return NewestOwner(); }
     const char16_t* ListFolder(IDialog* dlg)
     {
-        return static_cast<const char16_t*>(Control(dlg, kListId)->Msg(MSG_DirListGetPath, nullptr));
+        return static_cast<const char16_t*>(Control(dlg, kFileListId)->Msg(MSG_DirListGetPath, nullptr));
     }
 
     std::string root;
     char16_t path[kFileDlgPathMax] = {};
-    FileAsker asker;
+    FileDlgAsker asker;
     DocDouble currentDoc;
 };
 
@@ -192,7 +192,7 @@ TEST_F(FileDialog, StartsFromThePathWithTheTypesCaptionAndTitle)
     IDialog* dlg = Open(FDLG_SAVEAS, nullptr, &index);
     const auto* edit = static_cast<const char16_t*>(Control(dlg, kEditId)->Msg(MSG_EditGetText, nullptr));
     EXPECT_EQ(std::u16string(edit), u"c.txt");
-    EXPECT_EQ(std::u16string(static_cast<const char16_t*>(Control(dlg, kPathId)->Msg(MSG_DirGetPath, nullptr))), Root());
+    EXPECT_EQ(std::u16string(static_cast<const char16_t*>(Control(dlg, kFilePathId)->Msg(MSG_DirGetPath, nullptr))), Root());
     EXPECT_EQ(std::u16string(ListFolder(dlg)), Root());
     auto* combo = static_cast<ComboDouble*>(Control(dlg, kTypeComboId));
     ASSERT_EQ(combo->items.size(), 3u);
@@ -202,7 +202,7 @@ TEST_F(FileDialog, StartsFromThePathWithTheTypesCaptionAndTitle)
     EXPECT_EQ(combo->items[2].level, 1u);
     EXPECT_EQ(combo->current, 1);
     EXPECT_EQ(index, 1);
-    Button(dlg, kCancelId);
+    Button(dlg, kFileCancelId);
     Deliver();
     ASSERT_EQ(asker.outcomes.size(), 1u);
     EXPECT_EQ(asker.outcomes[0].msg, MSG_DlgFileCancel);
@@ -247,7 +247,7 @@ TEST_F(FileDialog, TypedNamesChooseFilterOrOpenFolders)
         }
         EXPECT_TRUE(asker.outcomes.empty());
         EXPECT_EQ(std::u16string(ListFolder(dlg)), Root() + c.folder);
-        Button(dlg, kCancelId);
+        Button(dlg, kFileCancelId);
         Deliver();
         ASSERT_EQ(asker.outcomes.size(), 1u);
         EXPECT_EQ(asker.outcomes[0].msg, MSG_DlgFileCancel);
@@ -329,13 +329,13 @@ TEST_F(FileDialog, APathLongerThanTheCallersBufferIsRefusedAndTheDialogStaysOpen
 TEST_F(FileDialog, TheUpLevelNoticeListsThatFolderAndAnEmptyOneForgetsThePath)
 {
     IDialog* dlg = Open(FDLG_OPEN);
-    const std::u16string up = U16(std::filesystem::path(root).parent_path().string()) + u"/";
+    const std::u16string up = FileU16(std::filesystem::path(root).parent_path().string()) + u"/";
     dlg->Msg(MSG_DirSetPath, const_cast<char16_t*>(up.c_str()));
     EXPECT_EQ(std::u16string(ListFolder(dlg)), up);
     dlg->Msg(MSG_DirSetPath, const_cast<char16_t*>(u""));
     EXPECT_EQ(std::u16string(ListFolder(dlg)), u"");
     EXPECT_EQ(path[0], 0);
-    Button(dlg, kCancelId);
+    Button(dlg, kFileCancelId);
     Deliver();
     EXPECT_EQ(asker.outcomes.size(), 1u);
 }
@@ -359,14 +359,14 @@ TEST_F(FileDialog, TheSystemFormPreselectsByExtensionAndPostsTheSameOutcomes)
         int32_t index = 5;
         path[0] = u'q';
         const std::u16string def = Root() + c.defaultName;
-        EXPECT_EQ(MakeDlgFileNameSys(&asker, kFilters, path, def.c_str(), c.type, &index, nullptr), c.opens);
+        EXPECT_EQ(MakeDlgFileNameSys(&asker, kFileFilters, path, def.c_str(), c.type, &index, nullptr), c.opens);
         if (c.opens) {
             EXPECT_EQ(index, c.preselected);
             EXPECT_EQ(path[0], 0);   // emptied; the default path only starts the dialog
             IDialog* dlg = NewestDialog();
             ASSERT_NE(dlg, nullptr);
             EXPECT_EQ(dlg->Msg(MSG_DlgGetCtl, nullptr), dlg->DlgGetCtl());
-            Button(dlg, kCancelId);
+            Button(dlg, kFileCancelId);
         }
         Deliver();
         ASSERT_EQ(asker.outcomes.size(), 1u);
@@ -379,7 +379,7 @@ TEST_F(FileDialog, TheSystemFormChoosesThroughTheSameDialog)
 {
     int32_t index = 0;
     const std::u16string def = Root() + u"draft.kvdwg";
-    ASSERT_TRUE(MakeDlgFileNameSys(&asker, kFilters, path, def.c_str(), FDLG_SAVEAS, &index, nullptr));
+    ASSERT_TRUE(MakeDlgFileNameSys(&asker, kFileFilters, path, def.c_str(), FDLG_SAVEAS, &index, nullptr));
     EXPECT_EQ(index, 1);
     IDialog* dlg = NewestDialog();
     ASSERT_NE(dlg, nullptr);
@@ -419,7 +419,7 @@ public:
     }
     static constexpr uint32_t kAct = 0x7F01;
     std::u16string folder, inside;
-    uint32_t button = kCancelId;
+    uint32_t button = kFileCancelId;
     bool reached = false;
 };
 
@@ -435,7 +435,7 @@ TEST_F(FileDialog, TheFolderPickerAnswersTheChosenFolderOrFalse)
     const Case cases[] = {
         {kDoThisId, u"sub", true},
         {kDoThisId, nullptr, true},
-        {kCancelId, u"sub", false},
+        {kFileCancelId, u"sub", false},
     };
     for (const Case& c : cases) {
         PickerHand hand;

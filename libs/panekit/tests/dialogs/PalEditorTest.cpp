@@ -118,20 +118,20 @@ private:
     IMObject* m_real;
 };
 
-IMObject* Child(IDialog* owner, uint32_t id)
+IMObject* PalChild(IDialog* owner, uint32_t id)
 {
     IMObject* dlg = owner->DlgGetCtl();
     return dlg ? static_cast<IMObject*>(dlg->Msg(MSG_DbFindChildId, MsgParm(id))) : nullptr;
 }
 
-std::u16string TextOf(IDialog* owner, uint32_t id)
+std::u16string PalTextOf(IDialog* owner, uint32_t id)
 {
-    IMObject* edit = Child(owner, id);
+    IMObject* edit = PalChild(owner, id);
     const auto* t = edit ? static_cast<const char16_t*>(edit->Msg(MSG_EditGetText, nullptr)) : nullptr;
     return t ? t : u"<none>";
 }
 
-void Click(IMObject* control)
+void PalClick(IMObject* control)
 {
     ASSERT_NE(control, nullptr);
     for (int32_t code : {int32_t(MC_LDOWN), int32_t(MC_LUP)}) {
@@ -140,7 +140,7 @@ void Click(IMObject* control)
     }
 }
 
-void Slide(IMObject* slider, uint32_t value)
+void PalSlide(IMObject* slider, uint32_t value)
 {
     ASSERT_NE(slider, nullptr);
     slider->Msg(MSG_SliderSetPos, MsgParm(value));
@@ -180,7 +180,7 @@ protected:
         pal->entries.clear();
         return dlg;
     }
-    ListDouble* List(IDialog* dlg) { return AsView<ListDouble>(Child(dlg, 3010)); }
+    ListDouble* List(IDialog* dlg) { return AsView<ListDouble>(PalChild(dlg, 3010)); }
 
     EntryPal* pal = nullptr;
     TableDoc* first = nullptr;
@@ -202,10 +202,10 @@ TEST_F(PalEditor, ItOpensOnceOnTheCurrentDocumentsTableAndListsEveryDocument)
     EXPECT_EQ(list->sel, 1);
     EXPECT_FALSE(list->editable);
     // The grid shows page 16, whose first entry is edited.
-    EXPECT_EQ(TextOf(dlg, 3110), u"0x00001000");
-    EXPECT_EQ(TextOf(dlg, 3040), u"0x00");
-    EXPECT_EQ(TextOf(dlg, 3070), u"0xff");
-    auto* grid = Child(dlg, 3030);
+    EXPECT_EQ(PalTextOf(dlg, 3110), u"0x00001000");
+    EXPECT_EQ(PalTextOf(dlg, 3040), u"0x00");
+    EXPECT_EQ(PalTextOf(dlg, 3070), u"0xff");
+    auto* grid = PalChild(dlg, 3030);
     EXPECT_EQ(grid->Msg(MSG_ColorCtlSetTable, nullptr), pal->PalPageTable(0x1000));
     dlg->DlgGetCtl()->Msg(MSG_DlgEnd, nullptr);
     EXPECT_TRUE(pal->entries.empty());   // nothing is written at the end
@@ -230,9 +230,9 @@ TEST_F(PalEditor, EachChangeWritesTheEditedEntryOfTheDocumentsTable)
     for (const Case& c : cases) {
         pal->entries.clear();
         if (c.control == 3130 || c.control == 3160)
-            Slide(Child(dlg, c.control), c.value);
+            PalSlide(PalChild(dlg, c.control), c.value);
         else
-            Click(Child(dlg, c.control));
+            PalClick(PalChild(dlg, c.control));
         ASSERT_FALSE(pal->entries.empty()) << c.name;
         for (const MSGS_PalSetEntry& e : pal->entries)
             EXPECT_EQ(e.ref, 0x1000u) << c.name;
@@ -245,8 +245,8 @@ TEST_F(PalEditor, EachChangeWritesTheEditedEntryOfTheDocumentsTable)
     EXPECT_GT(first->writes, 0);
     EXPECT_EQ(first->defs[0], 0u);
     // After alpha 0 the field shows 1, as the slider does.
-    Slide(Child(dlg, 3130), 5);
-    EXPECT_EQ(TextOf(dlg, 3070), u"0x01");
+    PalSlide(PalChild(dlg, 3130), 5);
+    EXPECT_EQ(PalTextOf(dlg, 3070), u"0x01");
 }
 
 TEST_F(PalEditor, AGridClickEditsThatCellOfTheShownPageAndTheListSwitchesDocuments)
@@ -255,14 +255,14 @@ TEST_F(PalEditor, AGridClickEditsThatCellOfTheShownPageAndTheListSwitchesDocumen
     GPObj<IPaletteMgr>(hPaletteMgr)->PalSetCurPage(0x100);
     IDialog* dlg = Open();
     ASSERT_NE(dlg, nullptr);
-    auto* grid = Child(dlg, 3030);
+    auto* grid = PalChild(dlg, 3030);
     const RECT r = *static_cast<RECT*>(grid->Msg(MSG_CtlGetRect, nullptr));
     // Cells of 20 x 21 pixels: row 0, column 5.
     MOUSEPKT p{int32_t(MC_LDOWN), r.left + 5 * 20 + 3, r.top + 3, 0, grid, nullptr, 0, 0, 0};
     grid->Msg(MSG_CtlMouse, &p);
-    EXPECT_EQ(TextOf(dlg, 3110), u"0x00001005");
-    EXPECT_EQ(TextOf(dlg, 3040), u"0x05");   // the document's entry 5
-    Slide(Child(dlg, 3150), 0x42);
+    EXPECT_EQ(PalTextOf(dlg, 3110), u"0x00001005");
+    EXPECT_EQ(PalTextOf(dlg, 3040), u"0x05");   // the document's entry 5
+    PalSlide(PalChild(dlg, 3150), 0x42);
     EXPECT_EQ(first->defs[5], 0xFF420005u);
 
     // The second document chosen in the list: its table is written now.
@@ -270,7 +270,7 @@ TEST_F(PalEditor, AGridClickEditsThatCellOfTheShownPageAndTheListSwitchesDocumen
     MSGS_CtlNotify n{3010, list, 1};
     static_cast<IMObject*>(list->Msg(MSG_CtlGetNotify, nullptr))->Msg(MSG_TreeSelChanged, &n);
     EXPECT_EQ(pal->table, second);
-    Slide(Child(dlg, 3150), 0x43);
+    PalSlide(PalChild(dlg, 3150), 0x43);
     EXPECT_EQ(second->defs[5], 0xFF430005u);
     EXPECT_EQ(first->defs[5], 0xFF420005u);
     // An index past the list changes nothing.
@@ -285,7 +285,7 @@ TEST_F(PalEditor, FieldsTakeNumbersAndWithoutADocumentNothingIsWrittenAnywhere)
     ASSERT_NE(dlg, nullptr);
     EXPECT_EQ(pal->table, nullptr);
     auto type = [&](uint32_t id, const char16_t* text) {
-        IMObject* edit = Child(dlg, id);
+        IMObject* edit = PalChild(dlg, id);
         edit->Msg(MSG_EditSetText, const_cast<char16_t*>(text));
         edit->Msg(MSG_CtlKey, MsgParm(KEY_ENTER));
     };
@@ -308,7 +308,7 @@ TEST_F(PalEditorRealCombo, ThePaletteEditorFillsTheComboBoxWithTheDocuments)
     pgp[hCurDoc] = doc;
     IDialog* dlg = MakeDlgEditPalColor();
     ASSERT_NE(dlg, nullptr);
-    auto* combo = AsView<ITreeCtl>(Child(dlg, 3010));
+    auto* combo = AsView<ITreeCtl>(PalChild(dlg, 3010));
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(MsgU32(combo->Msg(MSG_DbOType, nullptr)), DBOTYPE_COMBO);
     EXPECT_EQ(std::u16string(combo->TreeGetItemText(0)), u"plan.kvdwg");

@@ -19,7 +19,7 @@ public:
 };
 
 // A pick list's row: trunc(10 x 1.3) + 10.
-constexpr int32_t kRow = 23;
+constexpr int32_t kSelRow = 23;
 
 } // namespace
 
@@ -45,12 +45,12 @@ TEST_F(SelPopups, APickListIsCentredOnThePointerWithItsHotRowUnderIt)
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(MsgU32(popup->Msg(MSG_DbOType, nullptr)), DBOTYPE_POPUP);
         const tagPOINT at = OwnerToScreen(120, 90);
-        const int32_t width = c.widest + 38, height = kRow * c.count + 2;
-        const int32_t shift = c.count % 2 == 0 ? kRow / 2 : 0;
+        const int32_t width = c.widest + 38, height = kSelRow * c.count + 2;
+        const int32_t shift = c.count % 2 == 0 ? kSelRow / 2 : 0;
         EXPECT_EQ(WindowRect(popup), (std::vector<int32_t>{at.x - width / 2, at.y - height / 2 - shift, width, height}));
         // The pointer lies on the hot row; a release there chooses it.
         const int32_t pointerY = at.y - WindowRect(popup)[1];
-        EXPECT_EQ(pointerY / kRow, c.hot);
+        EXPECT_EQ(pointerY / kSelRow, c.hot);
         Mouse(popup, MC_LUP, 10, pointerY);
         ASSERT_EQ(spy.got.size(), 1u);
         EXPECT_EQ(spy.got[0].index, c.hot + 1);
@@ -70,8 +70,8 @@ TEST_F(SelPopups, APickListClosesSilentlyAboveOrBelowAndChoosesNothingInTheBotto
         bool closes;
         size_t notes;
     } cases[] = {
-        {MC_MOVE, -1, true, 0}, {MC_MOVE, 2 * kRow + 2, true, 0}, {MC_LUP, 2 * kRow, false, 0},
-        {MC_LDOWN, kRow, false, 0}, {MC_RUP, kRow, true, 1},
+        {MC_MOVE, -1, true, 0}, {MC_MOVE, 2 * kSelRow + 2, true, 0}, {MC_LUP, 2 * kSelRow, false, 0},
+        {MC_LDOWN, kSelRow, false, 0}, {MC_RUP, kSelRow, true, 1},
     };
     for (const Case& c : cases) {
         NotifySpy spy;
