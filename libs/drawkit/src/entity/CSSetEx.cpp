@@ -10,14 +10,6 @@
 #include "drawkit/entity/IEntity.h"
 #include "drawkit/geoproc/IGeoProc.h"
 
-namespace {
-
-// The document manager's "every open document redraws its views" (its own
-// header comes with the document manager).
-constexpr uint32_t kMsgDMgrRedrawAll = 25926;
-
-}  // namespace
-
 // A walk reads the set's own cursor: an emptied slot answers null and so
 // ends it, as it ends every cursor walk of a selection set.
 template <class F>
@@ -269,5 +261,5 @@ void CSSetEx::SetVisRefTree(IMObject* o, bool on)
 void CSSetEx::RedrawAll()
 {
     if (IMObject* docMgr = pgp[hDocMgr])
-        docMgr->Msg(kMsgDMgrRedrawAll, nullptr);
+        docMgr->Msg(MSG_DMgrRedrawAll, nullptr);
 }

@@ -12,9 +12,6 @@
 
 namespace {
 
-// The document manager's redraw of every open document.
-constexpr uint32_t kSetMsgDMgrRedrawAll = 25926;
-
 struct SetEntLog {
     std::vector<uint8_t> dupInserts;   // the insert byte of each duplicate asked
     int transforms = 0;
@@ -96,7 +93,7 @@ class SetDocMgrDouble : public IMObject {
 public:
     void* Msg(uint32_t id, void*) override
     {
-        if (id == kSetMsgDMgrRedrawAll)
+        if (id == MSG_DMgrRedrawAll)
             ++redraws;
         return nullptr;
     }

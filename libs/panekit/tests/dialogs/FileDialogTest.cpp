@@ -52,7 +52,7 @@ public:
 };
 
 // Answers the extension a document gives typed names.
-class DocDouble : public IMObject {
+class FileDlgDocDouble : public IMObject {
 public:
     void* Msg(uint32_t id, void*) override
     {
@@ -183,7 +183,7 @@ protected:
     std::string root;
     char16_t path[kFileDlgPathMax] = {};
     FileDlgAsker asker;
-    DocDouble currentDoc;
+    FileDlgDocDouble currentDoc;
 };
 
 TEST_F(FileDialog, StartsFromThePathWithTheTypesCaptionAndTitle)
@@ -211,7 +211,7 @@ TEST_F(FileDialog, StartsFromThePathWithTheTypesCaptionAndTitle)
 
 TEST_F(FileDialog, TypedNamesChooseFilterOrOpenFolders)
 {
-    DocDouble doc;
+    FileDlgDocDouble doc;
     struct Case {
         const char16_t* typed;
         bool withDoc;
