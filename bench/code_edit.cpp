@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "BenchCore.h"
+#include "BenchWindow.h"
 
 namespace {
 
@@ -32,41 +33,12 @@ constexpr int32_t kPitch = 23;
 constexpr int32_t kMargin = 4;
 constexpr int32_t kGutter = 60;
 
-std::u16string SourceLines(int lines)
-{
-    const std::u16string line =
-        u"    for (int i = 0; i < count; ++i) total += values[i] * weight; // keep the running sum up to date";
-    std::u16string s;
-    s.reserve(size_t(lines) * (line.size() + 1));
-    for (int k = 0; k < lines; ++k) {
-        s += line;
-        s += u'\n';
-    }
-    return s;
-}
-
-struct Desk {
-    Desk()
+struct Desk : BenchWindow {
+    Desk() : BenchWindow(kWinW, kWinH)
     {
-        setenv("SDL_VIDEODRIVER", std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "dummy", 1);
-        GetGPAdr();
-        InitGPPtrs();
-        ok = InitWinLib(0, nullptr, nullptr, 0, u"bench") == 0;
-        if (!ok)
-            return;
-        window = MakeWindow(WT_DOCUMENT, nullptr, 100, 100, kWinW, kWinH, true, false);
-        ok = window != nullptr;
         if (ok)
             window->WinRebuild();
     }
-    ~Desk()
-    {
-        if (pgp[hWinMgr])
-            EndWinLib();
-        InitGPPtrs();
-    }
-    bool ok = false;
-    IWindow* window = nullptr;
 };
 
 void BM_CodeEditKeystroke(benchmark::State& state)
@@ -79,7 +51,7 @@ void BM_CodeEditKeystroke(benchmark::State& state)
     const auto lines = int(state.range(0));
     const CTRLLOC loc{int32_t(CTRLLOC_ALL), 0, 0, 0, 0, 0};
     IMLTextCtl* editor = MakeCodeEdit(desk.window, 1, &loc);
-    ObjRef<IStr> text(MakeStr(SourceLines(lines).c_str()));
+    ObjRef<IStr> text(MakeStr(BenchSourceLines(lines).c_str()));
     editor->MLTextLoad(text.Get());
     desk.window->WinRebuild();
     KvWinMgr()->Msg(MSG_WinMgrSetFocus, editor);
@@ -101,7 +73,7 @@ void BM_CodeEditPlainLoop(benchmark::State& state)
         return;
     }
     const auto lines = int(state.range(0));
-    std::u16string text = SourceLines(lines);
+    std::u16string text = BenchSourceLines(lines);
     IMObject* font = static_cast<IMObject*>(pgp[hIntFontMgr]->Msg(MSG_IntFontGetFont, const_cast<char16_t*>(u"monos.ttf")));
     IDraw* draw = desk.window->CtlGetDraw();
     IArray* boxes = MakeArray(sizeof(FONTCHARBOX), 1024, 1);

@@ -20,6 +20,8 @@
 #include "panekit/window/IWindow.h"
 #include "panekit/window/WinApp.h"
 
+#include "BenchWindow.h"
+
 namespace {
 
 constexpr uint32_t kCols = 4;
@@ -38,17 +40,9 @@ std::u16string CellText(uint32_t r, uint32_t c)
 }
 
 // A document window filled by one grid.
-struct Desk {
-    explicit Desk(uint32_t rows)
+struct Desk : BenchWindow {
+    explicit Desk(uint32_t rows) : BenchWindow(kWidth, kHeight)
     {
-        setenv("SDL_VIDEODRIVER", std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "dummy", 1);
-        GetGPAdr();
-        InitGPPtrs();
-        ok = InitWinLib(0, nullptr, nullptr, 0, u"bench") == 0;
-        if (!ok)
-            return;
-        window = MakeWindow(WT_DOCUMENT, nullptr, 100, 100, kWidth, kHeight, true, false);
-        ok = window != nullptr;
         if (!ok || rows == 0)
             return;
         const CTRLLOC all{int32_t(CTRLLOC_ALL), 0, 0, 0, 0, 0};
@@ -65,14 +59,6 @@ struct Desk {
                 grid->GridSetCellText(r, c, CellText(r, c).c_str());
         window->WinRebuild();
     }
-    ~Desk()
-    {
-        if (pgp[hWinMgr])
-            EndWinLib();
-        InitGPPtrs();
-    }
-    bool ok = false;
-    IWindow* window = nullptr;
     IDataGridCtl* grid = nullptr;
 };
 

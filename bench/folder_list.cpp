@@ -21,6 +21,8 @@
 #include "panekit/window/IWindow.h"
 #include "panekit/window/WinApp.h"
 
+#include "BenchWindow.h"
+
 namespace {
 
 constexpr int kEntries = 20000;
@@ -50,17 +52,9 @@ std::u16string Wide(const std::string& s)
 }
 
 // A document window, with a folder list filling it when asked.
-struct FolderDesk {
-    explicit FolderDesk(bool withList)
+struct FolderDesk : BenchWindow {
+    explicit FolderDesk(bool withList) : BenchWindow(kWidth, kHeight)
     {
-        setenv("SDL_VIDEODRIVER", std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "dummy", 1);
-        GetGPAdr();
-        InitGPPtrs();
-        ok = InitWinLib(0, nullptr, nullptr, 0, u"bench") == 0;
-        if (!ok)
-            return;
-        window = MakeWindow(WT_DOCUMENT, nullptr, 100, 100, kWidth, kHeight, true, false);
-        ok = window != nullptr;
         if (!ok || !withList)
             return;
         const CTRLLOC all{int32_t(CTRLLOC_ALL), 0, 0, 0, 0, 0};
@@ -76,14 +70,6 @@ struct FolderDesk {
         list->DirListSetPattern(kPattern16);
         window->WinRebuild();
     }
-    ~FolderDesk()
-    {
-        if (pgp[hWinMgr])
-            EndWinLib();
-        InitGPPtrs();
-    }
-    bool ok = false;
-    IWindow* window = nullptr;
     IDirListCtl* list = nullptr;
 };
 

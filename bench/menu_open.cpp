@@ -22,6 +22,8 @@
 #include "panekit/window/IWindow.h"
 #include "panekit/window/WinApp.h"
 
+#include "BenchWindow.h"
+
 namespace {
 
 constexpr uint32_t kSet = 5;
@@ -72,20 +74,14 @@ public:
 
 // A document window with a menu bar over the set, and a control that
 // stands where the drop-down opens, for the plain loop.
-struct Desk {
+struct Desk : BenchWindow {
     Desk()
+        : BenchWindow(800, 600, [] {
+              if (pgp[hMenuMgr])
+                  pgp[hMenuMgr]->Release();
+              pgp[hMenuMgr] = new MenuSet();
+          })
     {
-        setenv("SDL_VIDEODRIVER", std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "dummy", 1);
-        GetGPAdr();
-        InitGPPtrs();
-        ok = InitWinLib(0, nullptr, nullptr, 0, u"bench") == 0;
-        if (!ok)
-            return;
-        if (pgp[hMenuMgr])
-            pgp[hMenuMgr]->Release();
-        pgp[hMenuMgr] = new MenuSet();
-        window = MakeWindow(WT_DOCUMENT, nullptr, 100, 100, 800, 600, true, false);
-        ok = window != nullptr;
         if (!ok)
             return;
         bar = new CControl(window, 0);
@@ -118,12 +114,7 @@ struct Desk {
     {
         if (menuBar)
             menuBar->Release();
-        if (pgp[hWinMgr])
-            EndWinLib();
-        InitGPPtrs();
     }
-    bool ok = false;
-    IWindow* window = nullptr;
     CControl* bar = nullptr;
     IControl* menuBar = nullptr;
 };

@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "BenchWindow.h"
+
 namespace {
 
 constexpr int32_t kWinW = 800;
@@ -24,41 +26,12 @@ constexpr int32_t kTextLeft = 54;
 constexpr int32_t kRowTop = 2;
 constexpr char16_t kFace[] = u"DejaVuSansMono.ttf";
 
-std::u16string SourceLines(int lines)
-{
-    const std::u16string line =
-        u"    for (int i = 0; i < count; ++i) total += values[i] * weight; // keep the running sum up to date";
-    std::u16string s;
-    s.reserve(size_t(lines) * (line.size() + 1));
-    for (int k = 0; k < lines; ++k) {
-        s += line;
-        s += u'\n';
-    }
-    return s;
-}
-
-struct Desk {
-    Desk()
+struct Desk : BenchWindow {
+    Desk() : BenchWindow(kWinW, kWinH)
     {
-        setenv("SDL_VIDEODRIVER", std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "dummy", 1);
-        GetGPAdr();
-        InitGPPtrs();
-        ok = InitWinLib(0, nullptr, nullptr, 0, u"bench") == 0;
-        if (!ok)
-            return;
-        window = MakeWindow(WT_DOCUMENT, nullptr, 100, 100, kWinW, kWinH, true, false);
-        ok = window != nullptr;
         if (ok)
             window->WinRebuild();
     }
-    ~Desk()
-    {
-        if (pgp[hWinMgr])
-            EndWinLib();
-        InitGPPtrs();
-    }
-    bool ok = false;
-    IWindow* window = nullptr;
 };
 
 void BM_TextEditKeystroke(benchmark::State& state)
@@ -71,7 +44,7 @@ void BM_TextEditKeystroke(benchmark::State& state)
     const auto lines = int(state.range(0));
     const CTRLLOC loc{int32_t(CTRLLOC_ALL), 0, 0, 0, 0, 0};
     ITextEdit* editor = MakeTextEdit(desk.window, 1, &loc);
-    ObjRef<IStr> text(MakeStr(SourceLines(lines).c_str()));
+    ObjRef<IStr> text(MakeStr(BenchSourceLines(lines).c_str()));
     editor->CtlSetFilePath(u"bench.cpp");
     editor->MLTextLoad(text.Get());
     desk.window->WinRebuild();
@@ -93,7 +66,7 @@ void BM_TextEditPlainLoop(benchmark::State& state)
         return;
     }
     const auto lines = int(state.range(0));
-    std::u16string text = SourceLines(lines);
+    std::u16string text = BenchSourceLines(lines);
     IMObject* font = static_cast<IMObject*>(pgp[hIntFontMgr]->Msg(MSG_IntFontGetFont, const_cast<char16_t*>(kFace)));
     IDraw* draw = desk.window->CtlGetDraw();
     IArray* boxes = MakeArray(sizeof(FONTCHARBOX), 1024, 1);

@@ -216,7 +216,6 @@ void CWinMgr::MakeManagers()
 {
     pgp[hSubscribe] = MakeSubscribe(nullptr);
     MakeSessionMgr();   // stores itself in slot 18
-    MakeDocMgr();       // stores itself in slot 8
     MakeUIStyleMgr();   // stores itself in slot 49
     MakeEMAcctMgr();    // stores itself in slot 44
     MakeInstMgr();      // stores itself in slot 19
@@ -226,6 +225,7 @@ void CWinMgr::MakeManagers()
     MakeCMakeMgr();     // stores itself in slot 13
     pgp[hImageMgr] = MakeImageMgr();
     MakePrintMgr();     // stores itself in slot 15
+    MakeDocMgr();       // stores itself in slot 8
     m_closeList = new CCloseList();
     m_clipboard = MakeClipboard();
     m_shell = MakeShellSvc();
