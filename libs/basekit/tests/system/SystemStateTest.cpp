@@ -82,10 +82,10 @@ TEST_F(SystemState, FixedAnswers)
     EXPECT_EQ(sys->SysTimerRes(), 10u);
     const std::string version = U8(sys->SysVersionText());
     EXPECT_EQ(version.rfind("version 0381\n", 0), 0u) << version;
-    // The second line is the library's build date in the compiler's form
-    // ("Dec 15 2026"); the library may have been built on another day than
-    // this test, so the form is checked, not the day.
-    EXPECT_TRUE(std::regex_search(version, std::regex("\n[A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}"))) << version;
+    // The last line is the library's build date in the compiler's form
+    // ("built Dec 15 2026"); the library may have been built on another day
+    // than this test, so the form is checked, not the day.
+    EXPECT_TRUE(std::regex_search(version, std::regex("\nbuilt [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}$"))) << version;
     EXPECT_EQ(std::count(version.begin(), version.end(), '\n'), 2);
 }
 
