@@ -120,17 +120,8 @@ void* CDlgAsk::OnSetup(MSGP)
                 mgr->Msg(MSG_WinMgrSetFocus, m_edit);
         }
         break;
-    case DLGASKITEM_BUTTON120:
-    case DLGASKITEM_BUTTON130: {
-        IMObject* b = m->item == DLGASKITEM_BUTTON120 ? m_button120 : m_button130;
-        if (!b)
-            break;
-        if (m->text)
-            b->Msg(MSG_BtnSetText, const_cast<char16_t*>(m->text));
-        else
-            b->Msg(MSG_CtlShow, MsgParmBool(false));
-        break;
-    }
+    case DLGASKITEM_BUTTON120: SetupOptionalButton(m_button120, m->text); break;
+    case DLGASKITEM_BUTTON130: SetupOptionalButton(m_button130, m->text); break;
     default: break;
     }
     return IM_RTN_NOTHING;

@@ -116,17 +116,8 @@ void* CDlgFind::OnSetup(MSGP)
         return IM_RTN_NOTHING;
     switch (m->item) {
     case DLGASKITEM_EDIT: SetupField(m_findEdit, m->text); break;
-    case DLGASKITEM_BUTTON120:
-    case DLGASKITEM_BUTTON130: {
-        IMObject* b = m->item == DLGASKITEM_BUTTON120 ? m_button120 : m_button130;
-        if (!b)
-            break;
-        if (m->text)
-            b->Msg(MSG_BtnSetText, const_cast<char16_t*>(m->text));
-        else
-            b->Msg(MSG_CtlShow, MsgParmBool(false));
-        break;
-    }
+    case DLGASKITEM_BUTTON120: SetupOptionalButton(m_button120, m->text); break;
+    case DLGASKITEM_BUTTON130: SetupOptionalButton(m_button130, m->text); break;
     default: break;
     }
     return IM_RTN_NOTHING;

@@ -6,6 +6,8 @@
 
 #include <basekit.h>
 
+#include "panekit/controls/IButtonCtl.h"
+#include "panekit/controls/IControl.h"
 #include "panekit/controls/IDlgCtl.h"
 
 // Layout text ids of the framework resource script.
@@ -35,4 +37,16 @@ inline IDlgCtl* BuildStdBox(IMObject* owner, uint32_t layout)
     if (!text)
         return nullptr;
     return MakeDlgCtl2(owner, text, nullptr, false);
+}
+
+// An optional button of a box: it shows the text it is given, and is hidden
+// when it is given none.
+inline void SetupOptionalButton(IMObject* button, const char16_t* text)
+{
+    if (!button)
+        return;
+    if (text)
+        button->Msg(MSG_BtnSetText, const_cast<char16_t*>(text));
+    else
+        button->Msg(MSG_CtlShow, MsgParmBool(false));
 }
