@@ -330,6 +330,8 @@ WEBCTL,500,ALL,1,1,-1,-1,0,""
 }
 END
 *
+// Display name of a link reference's reference type field.
+*815,reference type
 // Field-grid property page: one data grid of tags and values
 MLTEXT 902
 DATAGRID,600,PARENT,10,10,-20,-18,0
@@ -343,6 +345,41 @@ DATAGRID,600,PARENT,10,44,-10,-44,0
 PUSHBUTTON,620,PARENT,10,-34,160,24,0,"Save UI Style Changes","",NONE
 PUSHBUTTON,630,PARENT,-130,-34,-10,24,0,"Restore Defaults","",NONE
 END
+*
+// Listings of attributes, one text per kind; each ends with its line end
+// so that the listings of several attributes stand on lines of their own.
+MLTEXT 1100
+Attribute: Tooltip
+    Text: %1
+*
+MLTEXT 1101
+Attribute: Notify List - %1 links
+*
+MLTEXT 1102
+    Notify object id: %1
+*
+MLTEXT 1103
+Attribute: Link Reference
+    useid: %1 refid: %2 reftype: %3
+    parm: %4
+    point: %5
+*
+MLTEXT 1104
+Attribute: Event Action
+    eventtype: %1
+    actiontype: %2
+    script: %3
+*
+MLTEXT 1105
+Attribute: Tag
+    Tag: %1
+    Value: %2
+*
+MLTEXT 1106
+Attribute: Toolbar
+    Name: %1
+    Window width: %2
+    Window height: %3
 *
 
 // The bidirectional class of every UTF-16 code unit.

@@ -5,6 +5,7 @@
 
 #include "drawkit/core/Export.h"
 #include "drawkit/controls/ICanvas.h"
+#include "drawkit/attributes/IAttribute.h"
 #include "drawkit/entity/IEntity.h"
 #include "drawkit/entity/EntityServices.h"
 #include "drawkit/entity/CDbEntity.h"

@@ -568,8 +568,15 @@ void CDbEntity::NotifyListSend(uint32_t msg, void* parm)
 
 void* CDbEntity::OnEntDataChanged(MSGP)
 {
-    if (MsgBool(Send(m_doc, MSG_DocIsLoading)))
+    if (MsgBool(Send(m_doc, MSG_DocIsLoading)) || m_passingNotice)
         return IM_RTN_NOTHING;
+    // One round: what comes back to this entity while it tells its
+    // dependants is the same change, already being passed on.
+    struct Passing {
+        bool& flag;
+        explicit Passing(bool& f) : flag(f) { flag = true; }
+        ~Passing() { flag = false; }
+    } passing(m_passingNotice);
     NotifyListSend(MSG_AtrNotifyDataChanged, this);
     // Each link reference finds its point again.
     for (IMObject* link = Child(ATRTYPE_LINKREF); link; link = Child(ATRTYPE_LINKREF, link))

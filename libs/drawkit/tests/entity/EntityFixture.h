@@ -1,7 +1,7 @@
 #pragma once
 // Doubles for what drawing objects and canvases talk to: a recorder that
 // keeps every message it gets and answers from a table (or a hook), event
-// and other attributes made through the real attribute registry, and a test
+// attributes made through the real attribute registry, and a test
 // entity on CDbEntity that draws a box and has link points.
 
 #include <KvCoreFixture.h>
@@ -184,12 +184,12 @@ protected:
     {
         KvCoreFixture::SetUp();
         pgp[hAtrMgr] = MakeAtrMgr();
-        const MSGS_AtrMgrRegister makers[] = {{&MakeAtrOfKind<ATRTYPE_TOOLTIP>, ATRTYPE_TOOLTIP},
-                                              {&MakeAtrOfKind<ATRTYPE_EVENT>, ATRTYPE_EVENT},
-                                              {&MakeAtrOfKind<ATRTYPE_TAG>, ATRTYPE_TAG},
-                                              {&MakeAtrOfKind<ATRTYPE_TOOLBAR>, ATRTYPE_TOOLBAR}};
-        for (const auto& r : makers)
-            pgp[hAtrMgr]->Msg(MSG_AtrMgrRegister, const_cast<MSGS_AtrMgrRegister*>(&r));
+        // The event double first (the first maker of a kind stays): the
+        // entity tests watch what the entity asks of its events. Then the
+        // real makers of the other kinds.
+        MSGS_AtrMgrRegister event{&MakeAtrOfKind<ATRTYPE_EVENT>, ATRTYPE_EVENT};
+        pgp[hAtrMgr]->Msg(MSG_AtrMgrRegister, &event);
+        AtrRegisterMakers(pgp[hAtrMgr]);
         pgp[hWinMgr] = &winMgr;
         pgp[hSessionMgr] = &session;
         pgp[hSubscribe] = &subscribe;

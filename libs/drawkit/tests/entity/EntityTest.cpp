@@ -5,6 +5,7 @@
 
 #include "EntityFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -12,6 +13,8 @@ namespace {
 
 // The resize command's double: the entities it was started on.
 std::vector<IEntity*> g_resizeStarts;
+// The entity editor's double: the objects it was opened on.
+std::vector<IMObject*> g_editorOpens;
 
 } // namespace
 
@@ -19,6 +22,13 @@ std::vector<IEntity*> g_resizeStarts;
 DRAWKIT_API IMObject* StartCmdResize(IEntity* entity)
 {
     g_resizeStarts.push_back(entity);
+    return nullptr;
+}
+
+// Stands in for the editing dialogs' entity editor.
+DRAWKIT_API IMObject* MakeDlgEntEdit(IMObject* object, IMObject*)
+{
+    g_editorOpens.push_back(object);
     return nullptr;
 }
 
@@ -39,6 +49,7 @@ protected:
         entity = new TestEntity(&doc, nullptr);
         pkt = MOUSEPKT{MC_LDOWN, 40, 50, 0, &control, nullptr, 0, 0, 0};
         g_resizeStarts.clear();
+        g_editorOpens.clear();
     }
     void TearDown() override
     {
@@ -322,7 +333,7 @@ TEST_F(EntityTest, AttributeKeywordsOpenTheEditorOfTheRightAttribute)
             a = static_cast<IMObject*>(entity->Msg(MSG_DbFindAtr, &m));
             if (!a)
                 return n;
-            EXPECT_GT(static_cast<AtrDouble*>(a)->opened, 0);
+            EXPECT_NE(std::find(g_editorOpens.begin(), g_editorOpens.end(), a), g_editorOpens.end());
             ++n;
         }
     };

@@ -123,6 +123,9 @@ protected:
 
     uint32_t m_props[ENTPROP_COUNT] = {};
     IMObject* m_doc = nullptr;    // not held
+    // Set while this entity passes a data-change notice on: entities whose
+    // links form a cycle hand the notice round to here again, and it stops.
+    bool m_passingNotice = false;
 
 private:
     // The shared pattern of the three click handlers: the popup with the

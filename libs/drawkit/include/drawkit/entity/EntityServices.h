@@ -8,30 +8,8 @@
 
 #include <panekit.h>
 
+#include "drawkit/attributes/IAttribute.h"
 #include "drawkit/core/Export.h"
-
-class IStr;
-
-// Attributes (class 0x2900).
-enum : uint32_t {
-    MSG_AtrNotifyDataChanged = 10546,
-    MSG_AtrGetText = 10557,          // -> wide script text
-    MSG_AtrGetLabel = 10560,         // -> wide label
-    MSG_AtrTooltipText = 10562,      // MSGS_CtlTooltip* -> 0 or 1
-    MSG_AtrGetData = 10697,          // an event: -> MSGS_AtrEventData*; others open their editor
-    MSG_AtrEventType = 10698,        // an event: -> EVENTTYPE; a notify list: MSGS_AtrNotifySend*
-    MSG_AtrPerform = 10699,          // the action's parameter -> its answer
-    MSG_AtrEdit = 10700,             // the event edit dialog on the owner
-};
-
-// An event attribute's data record (MSG_AtrGetData).
-struct MSGS_AtrEventData {
-    uint32_t event;       // EVENTTYPE
-    uint32_t action;      // ACTIONTYPE
-    uint32_t referenceId;
-    IStr* script;
-    IStr* label;
-};
 
 // Actions of event attributes that the entity base class tells apart.
 enum : uint32_t {
@@ -40,12 +18,6 @@ enum : uint32_t {
     ACT_OPENDOC = 3,
     ACT_OPENURL = 4,
     ACT_MOVETOCONTAINER = 10,
-};
-
-// What a notify list sends its listed objects.
-struct MSGS_AtrNotifySend {
-    uint32_t msg;
-    void* parm;
 };
 
 // The drawing document (class 0x6700); the ids the document manager also

@@ -8,6 +8,7 @@
 
 #include <panekit.h>
 
+#include "drawkit/attributes/IAttribute.h"
 #include "drawkit/core/Export.h"
 #include "drawkit/geoproc/GeoInfo.h"
 #include "drawkit/geoproc/IGeoProc.h"
@@ -153,16 +154,6 @@ struct MSGS_EntTxEdit {
     IEntity* entity;
     uint32_t word;
     uint8_t flag;
-};
-
-// A link to a point of another entity of the same document: the entity's
-// id, the query code that finds the point, that query's input and the point
-// it gave last.
-struct LINKID {
-    uint32_t refid;
-    uint32_t reftype;
-    GPOINT3D linkref;
-    GPOINT3D refpt;
 };
 
 // The view of a drawing object. Every drawing object is a tree node, so the

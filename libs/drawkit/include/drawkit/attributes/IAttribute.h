@@ -1,0 +1,207 @@
+#pragma once
+// Attributes: small objects below an entity in the object tree that give it
+// extra behaviour or data (a tooltip, a notify list, a link reference, an
+// event, a tag, a toolbar description). They are saved with the drawing as
+// records of type 254, duplicated with their owner, listed and described to
+// the metadata manager like entities. This header holds their message ids,
+// the records those messages carry, the view every attribute is handed out
+// as, and the makers of the kinds.
+
+#include <cstdint>
+
+#include <panekit.h>
+
+#include "drawkit/core/Export.h"
+
+class IEntity;
+class IStr;
+
+// ATRKIND: the kind an attribute keeps in its tree node's attribute word.
+enum ATRKIND : uint32_t {
+    ATRKIND_TOOLTIP = ATRTYPE_TOOLTIP,
+    ATRKIND_NOTIFY = ATRTYPE_NOTIFYLIST,
+    ATRKIND_LINKREF = ATRTYPE_LINKREF,
+    ATRKIND_EVENT = ATRTYPE_EVENT,
+    ATRKIND_TAG = ATRTYPE_TAG,
+    ATRKIND_TOOLBAR = ATRTYPE_TOOLBAR,
+};
+
+// The object kind every attribute answers to MSG_DbOType: a drawing object
+// of record type 254.
+constexpr uint32_t ATR_OTYPE = 0x600FE;
+// The record type of stored attributes.
+constexpr uint16_t ATR_RECTYPE = 254;
+// Size of the stored record's head: size word, record type, kind, object id.
+constexpr uint32_t ATR_RECHEAD = 12;
+
+// Attribute messages (class 0x2900). Several ids mean different things to
+// different kinds; each kind's class says what it does with them.
+enum : uint32_t {
+    MSG_AtrReadOld = 10536,            // MSGS_AtrReadOld* -> 0 read, else damaged
+    MSG_AtrKindName = 10537,           // -> const char16_t*
+    MSG_AtrNotifyDataChanged = 10546,  // link reference: resolve the point again
+    MSG_AtrSetText = 10556,            // const char16_t*
+    MSG_AtrGetText = 10557,            // -> const char16_t*
+    MSG_AtrGetTextStr = 10558,         // -> IStr*
+    MSG_AtrSetLabel = 10559,           // event: const char16_t*
+    MSG_AtrGetLabel = 10560,           // event: -> const char16_t*
+    MSG_AtrGetLabelStr = 10561,        // event: -> IStr*
+    MSG_AtrTooltipText = 10562,        // MSGS_AtrTooltip* -> 0 or 1
+    MSG_AtrSetRefId = 10563,           // event: u32
+    MSG_AtrGetRefId = 10564,           // event: -> u32
+    MSG_AtrSetData = 10696,            // kind's record (see the kinds)
+    MSG_AtrGetData = 10697,            // event: -> MSGS_AtrEventData*; others: see the kinds
+    MSG_AtrEventType = 10698,          // event: -> EVENTTYPE; others: see the kinds
+    MSG_AtrPerform = 10699,            // the action's parameter -> its answer
+    MSG_AtrEdit = 10700,               // event: its edit dialog; tag: -> value IStr*
+    MSG_AtrMatch = 10701,              // MSGS_AtrMatch* -> 1 or 0
+};
+
+// Stored records of drawing objects, sent by the drawing file's reader and
+// writer (class 0x6700).
+enum : uint32_t {
+    MSG_DocReadRec = 26408,            // MSGS_DocReadRec* -> 0 read, else damaged
+    MSG_DocWriteRec = 26411,           // MSGS_DocWriteRec* -> the byte after the record
+    MSG_DocRecSize = 26412,            // version -> size of the whole record
+};
+
+// The property-block size of an entity's record; attributes store none.
+constexpr uint32_t MSG_EntPropsSize = 2566;
+
+struct MSGS_DocReadRec {
+    const uint8_t* rec;     // the record, its size word first
+    uint32_t version;       // file version
+};
+
+struct MSGS_DocWriteRec {
+    uint8_t* cursor;        // where the record goes; room for MSG_DocRecSize bytes
+    uint32_t version;
+};
+
+// An older record's body alone. The reader takes the fields from *cursor and
+// moves it past them; it never reads at or past end.
+struct MSGS_AtrReadOld {
+    const uint8_t** cursor;
+    const uint8_t* end;
+};
+
+// The tooltip request a canvas sends (word 0, mouse x, y).
+using MSGS_AtrTooltip = MSGS_CtlTooltip;
+
+// A tag or toolbar search: tags match on name and (when not null) value;
+// toolbars match when name is "toolbar" and value is their name.
+struct MSGS_AtrMatch {
+    const char16_t* name;
+    const char16_t* value;
+};
+
+// An event attribute's data record (MSG_AtrGetData / MSG_AtrSetData).
+struct MSGS_AtrEventData {
+    uint32_t event;       // EVENTTYPE
+    uint32_t action;      // ACTIONTYPE
+    uint32_t referenceId;
+    IStr* script;
+    IStr* label;
+};
+
+// What a notify list sends every listed object (MSG_AtrEventType).
+struct MSGS_AtrNotifySend {
+    uint32_t msg;
+    void* parm;
+};
+
+// A link to a point of another entity of the same document: the entity's
+// id, the query code that finds the point, that query's input and the point
+// it gave last. Plain data, copied by value.
+struct LINKID {
+    uint32_t refid;
+    uint32_t reftype;     // EGETINFO
+    GPOINT3D linkref;
+    GPOINT3D refpt;
+};
+static_assert(sizeof(LINKID) == 56, "LINKID is 56 bytes");
+
+// A link reference's data (MSG_AtrSetData).
+struct MSGS_AtrLinkSet {
+    const LINKID* link;
+    uint32_t useid;
+};
+
+// The view every attribute is handed out as (the object tree's attribute
+// searches answer it). Attributes are tree nodes, so the view derives from
+// the node's implementation.
+class KV_EXPORT IAttribute : public CDbObject {
+public:
+    using CDbObject::CDbObject;
+
+    const char16_t* AtrKindName() { return static_cast<const char16_t*>(Msg(MSG_AtrKindName, nullptr)); }
+    void AtrSetText(const char16_t* text) { Msg(MSG_AtrSetText, const_cast<char16_t*>(text)); }
+    const char16_t* AtrGetText() { return static_cast<const char16_t*>(Msg(MSG_AtrGetText, nullptr)); }
+    IStr* AtrGetTextStr() { return static_cast<IStr*>(Msg(MSG_AtrGetTextStr, nullptr)); }
+    bool AtrTooltipText(int32_t x, int32_t y)
+    {
+        MSGS_AtrTooltip m{0, x, y};
+        return MsgBool(Msg(MSG_AtrTooltipText, &m));
+    }
+    bool AtrMatch(const char16_t* name, const char16_t* value)
+    {
+        MSGS_AtrMatch m{name, value};
+        return MsgBool(Msg(MSG_AtrMatch, &m));
+    }
+    void* AtrSetData(void* data) { return Msg(MSG_AtrSetData, data); }
+    void* AtrGetData(void* parm = nullptr) { return Msg(MSG_AtrGetData, parm); }
+    void* AtrEventType(void* parm = nullptr) { return Msg(MSG_AtrEventType, parm); }
+    void* AtrPerform(void* parm = nullptr) { return Msg(MSG_AtrPerform, parm); }
+    void* AtrEdit(void* parm = nullptr) { return Msg(MSG_AtrEdit, parm); }
+    void AtrNotifyDataChanged(void* parm = nullptr) { Msg(MSG_AtrNotifyDataChanged, parm); }
+    bool AtrReadOld(const uint8_t** cursor, const uint8_t* end)
+    {
+        MSGS_AtrReadOld m{cursor, end};
+        return Msg(MSG_AtrReadOld, &m) == nullptr;
+    }
+    // Record form: size, write (answers the byte after the record), read
+    // (true when read).
+    uint32_t AtrRecSize(uint32_t version = 0) { return MsgU32(Msg(MSG_DocRecSize, MsgParm(version))); }
+    uint8_t* AtrWriteRec(uint8_t* cursor, uint32_t version = 0)
+    {
+        MSGS_DocWriteRec m{cursor, version};
+        return static_cast<uint8_t*>(Msg(MSG_DocWriteRec, &m));
+    }
+    bool AtrReadRec(const uint8_t* rec, uint32_t version = 0)
+    {
+        MSGS_DocReadRec m{rec, version};
+        return Msg(MSG_DocReadRec, &m) == nullptr;
+    }
+};
+
+// One registered maker: the function the attribute registry makes a kind
+// with (an empty attribute below the entity it is given).
+struct ATRMAKER {
+    uint32_t kind;
+    AtrMaker maker;
+};
+
+// The makers of every kind this library makes, ended by {0, nullptr}; the
+// command manager registers them (MSG_AtrMgrRegister), and so do tests.
+DRAWKIT_API const ATRMAKER* AtrMakers();
+// Registers every maker of AtrMakers() with the registry.
+DRAWKIT_API void AtrRegisterMakers(IMObject* registry);
+
+// Makers. Each answers the attribute (owned by its entity, which holds the
+// only reference) or null without an entity.
+DRAWKIT_API IAttribute* MakeAtrTooltip(IEntity* entity);
+// The entity's tooltip or a new one; a non-null text replaces its text.
+DRAWKIT_API IAttribute* MakeAtrTooltip(IEntity* entity, const char16_t* text);
+DRAWKIT_API IAttribute* MakeAtrTag(IEntity* entity);
+// A new tag; a non-null name and a non-null value are set.
+DRAWKIT_API IAttribute* MakeAtrTag(IEntity* entity, const char16_t* name, const char16_t* value);
+DRAWKIT_API IAttribute* MakeAtrToolbar(IEntity* entity);
+// The entity's toolbar attribute or a new one; a non-null name replaces its
+// name; width and height go through the metadata manager.
+DRAWKIT_API IAttribute* MakeAtrToolbar(IEntity* entity, const char16_t* name, unsigned width, unsigned height);
+DRAWKIT_API IAttribute* MakeAtrLinkRef(IEntity* entity);
+// A new link reference holding a copy of link and the useid.
+DRAWKIT_API IAttribute* MakeAtrLinkRef(IEntity* entity, const LINKID* link, unsigned useid);
+DRAWKIT_API IAttribute* MakeAtrNotify(IEntity* entity);
+// The entity's notify list or a new one, with the object's id added.
+DRAWKIT_API IAttribute* MakeAtrNotify(IEntity* entity, IMObject* object);

@@ -1,0 +1,14 @@
+#include "DialogDoubles.h"
+
+std::vector<IMObject*>& EntEditorOpens()
+{
+    static std::vector<IMObject*> opens;
+    return opens;
+}
+
+// Stands in for the editing dialogs' entity editor.
+DRAWKIT_API IMObject* MakeDlgEntEdit(IMObject* object, IMObject*)
+{
+    EntEditorOpens().push_back(object);
+    return nullptr;
+}

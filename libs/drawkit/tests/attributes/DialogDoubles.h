@@ -1,0 +1,10 @@
+#pragma once
+// Doubles for the editing dialogs that attributes open (a later part of the
+// library): each records the objects it was opened on.
+
+#include <drawkit.h>
+
+#include <vector>
+
+// The objects the entity editor was opened on, in order.
+std::vector<IMObject*>& EntEditorOpens();
