@@ -78,6 +78,16 @@ IMAGE 1505 "DarkRbYes.png"
 *462 Minimize
 *485 Restore Down
 
+// Texts of event attributes: the metadata names of their fields, and the
+// question an event of a received drawing asks before it reaches outside.
+*822 event type
+*823 action type
+*824 event
+*1120 Action from a received drawing
+*1121 This drawing was not made here. One of its objects wants to open or run:
+*1122 Allow in this drawing
+*1123 Cancel
+
 // Layouts of the standard boxes: each opens its dialog on the first line
 // and makes the dialog's controls between the braces.
 // colour tool dialog

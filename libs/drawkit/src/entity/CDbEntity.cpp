@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "drawkit/attributes/IAtrEvent.h"
 #include "drawkit/controls/ICanvas.h"
 #include "drawkit/entity/EntityServices.h"
 
@@ -396,15 +397,13 @@ void CDbEntity::KwAttributeEditor(uint32_t atrKind, bool reuse)
 void CDbEntity::KwNewEvent(uint32_t type)
 {
     // Always a new one: an entity may carry several events of one click type.
-    Send(MakeEvent(type, this), MSG_AtrEdit);
+    Send(MakeAtrEvent(this, static_cast<EVENTTYPE>(type)), MSG_AtrEdit);
 }
 
 void CDbEntity::KwFoundOrNewEvent(uint32_t type)
 {
-    IMObject* event = FirstEvent(type);
-    if (!event)
-        event = MakeEvent(type, this);
-    Send(event, MSG_AtrEdit);
+    // The event maker finds the entity's one of the type or makes it.
+    Send(MakeAtrEvent(this, static_cast<EVENTTYPE>(type)), MSG_AtrEdit);
 }
 
 void CDbEntity::KwContainerWindow()

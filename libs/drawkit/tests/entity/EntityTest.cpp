@@ -34,6 +34,20 @@ DRAWKIT_API IMObject* MakeDlgEntEdit(IMObject* object, IMObject*)
 
 namespace {
 
+// The owners the attribute edit dialog was opened on.
+std::vector<IMObject*> g_atrEdits;
+
+} // namespace
+
+// Stands in for the editing dialogs' attribute edit dialog.
+DRAWKIT_API IMObject* MakeDlgAtrEdit(IMObject* owner, IMObject*)
+{
+    g_atrEdits.push_back(owner);
+    return nullptr;
+}
+
+namespace {
+
 constexpr uint32_t kMergeLayer = 77;
 constexpr uint32_t kCurrentLayer = 5;
 constexpr uint32_t kMenuSet = 900;
@@ -50,6 +64,7 @@ protected:
         pkt = MOUSEPKT{MC_LDOWN, 40, 50, 0, &control, nullptr, 0, 0, 0};
         g_resizeStarts.clear();
         g_editorOpens.clear();
+        g_atrEdits.clear();
     }
     void TearDown() override
     {
@@ -58,6 +73,17 @@ protected:
         EntityFixture::TearDown();
     }
     void* Run(const char16_t* text) { return entity->Msg(MSG_ScriptRunText, const_cast<char16_t*>(text)); }
+    // The entity's events of a type, whatever made them.
+    size_t EventCount(IMObject* owner, uint32_t type)
+    {
+        size_t n = 0;
+        for (IMObject* e = nullptr;; ++n) {
+            MSGS_DbFindEvent m{type, static_cast<IDbObject*>(e)};
+            e = static_cast<IMObject*>(owner->Msg(MSG_DbFindEvent, &m));
+            if (!e)
+                return n;
+        }
+    }
 
     TestEntity* entity = nullptr;
     MsgRecorder control;
@@ -301,27 +327,25 @@ TEST_F(EntityTest, ClickKeywordsAddAnEventEachTimeDropOnReusesItsOne)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
+        g_atrEdits.clear();
         EXPECT_EQ(MsgU32(Run(c.text)), 1u);
         EXPECT_EQ(MsgU32(Run(c.text)), 1u);
-        auto events = Events(entity, c.type);
-        ASSERT_EQ(int(events.size()), c.afterTwice);
-        int edits = 0;
-        for (auto* e : events)
-            edits += e->edited;
-        EXPECT_EQ(edits, 2);   // every keyword opens an editor
+        EXPECT_EQ(int(EventCount(entity, c.type)), c.afterTwice);
+        // Every keyword opens the edit dialog on the entity.
+        EXPECT_EQ(g_atrEdits, (std::vector<IMObject*>{entity, entity}));
     }
 }
 
 TEST_F(EntityTest, DropReceiveKeywordNeedsAnEntityThatTakesDrops)
 {
     EXPECT_EQ(MsgU32(Run(u"DROPRCV;")), 1u);
-    EXPECT_TRUE(Events(entity, EVT_DROPRCV).empty());
+    EXPECT_EQ(EventCount(entity, EVT_DROPRCV), 0u);
+    EXPECT_TRUE(g_atrEdits.empty());
     entity->takesDrops = true;
     Run(u"DROPRCV;");
     Run(u"DROPRCV;");
-    auto events = Events(entity, EVT_DROPRCV);
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0]->edited, 2);
+    EXPECT_EQ(EventCount(entity, EVT_DROPRCV), 1u);
+    EXPECT_EQ(g_atrEdits.size(), 2u);
 }
 
 TEST_F(EntityTest, AttributeKeywordsOpenTheEditorOfTheRightAttribute)
