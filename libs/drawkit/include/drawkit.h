@@ -10,6 +10,7 @@
 #include "drawkit/entity/EntityServices.h"
 #include "drawkit/entity/CDbEntity.h"
 #include "drawkit/docsvc/XmlParser.h"
+#include "drawkit/docsvc/XmlExchange.h"
 #include "drawkit/docsvc/IObjCache.h"
 #include "drawkit/docsvc/INamedObjIdx.h"
 #include "drawkit/geoproc/IGeoProc.h"

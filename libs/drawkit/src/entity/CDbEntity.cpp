@@ -6,14 +6,13 @@
 
 #include "drawkit/attributes/IAtrEvent.h"
 #include "drawkit/controls/ICanvas.h"
+#include "drawkit/docsvc/XmlExchange.h"
 #include "drawkit/entity/EntityServices.h"
 
-// Work that other parts of the library bring: the resize command and the
-// XML exchange. Declared weak, so that the keywords reach them wherever they
-// are linked in and do nothing quietly where they are not.
+// The resize command comes from another part of the library. Declared weak,
+// so that the keyword reaches it wherever it is linked in and does nothing
+// quietly where it is not.
 DRAWKIT_API IMObject* StartCmdResize(IEntity* entity) __attribute__((weak));
-DRAWKIT_API uint32_t ImportXML(IEntity* entity, const char16_t* path) __attribute__((weak));
-DRAWKIT_API uint32_t ExportXML(IEntity* entity, const char16_t* path) __attribute__((weak));
 
 MOUSEPKT CDbEntity::ClickPacket{};
 const char16_t CDbEntity::ObjectCommandKeywords[] =
@@ -324,15 +323,10 @@ void* CDbEntity::OnDfltScriptText(MSGP)
         break;
     }
     case OC_IMPORT:
-        if (ImportXML) {
-            ImportXML(this, nullptr);
-            Send(m_doc, MSG_DocRedraw);
-        }
+        ImportXML(this, nullptr);
+        Send(m_doc, MSG_DocRedraw);
         break;
-    case OC_EXPORT:
-        if (ExportXML)
-            ExportXML(this, nullptr);
-        break;
+    case OC_EXPORT: ExportXML(this, nullptr); break;
     case OC_RESIZE:
         if (StartCmdResize)
             StartCmdResize(this);

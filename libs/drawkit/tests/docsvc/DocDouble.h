@@ -1,9 +1,11 @@
 #pragma once
 // A stand-in for a drawing document: it answers objects by id, broadcasts a
-// message to the objects it holds, and gives its file name. Holders of cache
-// items answer the claim broadcast by keeping their numbers.
+// message to the objects it holds, gives its file name, counts its redraws
+// and keeps the allowance to run outside events. Holders of cache items
+// answer the claim broadcast by keeping their numbers.
 
 #include <drawkit.h>
+#include <drawkit/attributes/EventTrust.h>
 
 #include <map>
 #include <vector>
@@ -19,6 +21,9 @@ public:
         case MSG_IndexGet: return Find(MsgU32(parm));
         case MSG_DbSendAll: return SendAll(static_cast<MSGS_DbSendAll*>(parm));
         case kMsgDocGetName: return const_cast<char16_t*>(name);
+        case MSG_DocRedraw: ++redraws; return nullptr;
+        case MSG_DocAllowEvents: allowed = MsgU32(parm); ++allowanceSets; return nullptr;
+        case MSG_DocEventsAllowed: return MsgParm(allowed);
         }
         return nullptr;
     }
@@ -33,6 +38,9 @@ public:
     std::vector<IMObject*> objects;
     const char16_t* name = u"/tmp/drawing.kvd";
     int broadcasts = 0;
+    int redraws = 0;
+    uint32_t allowed = 1;
+    int allowanceSets = 0;
 
 private:
     void* Find(uint32_t id)
