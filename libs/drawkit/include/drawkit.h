@@ -6,6 +6,8 @@
 #include "drawkit/core/Export.h"
 #include "drawkit/controls/ICanvas.h"
 #include "drawkit/attributes/IAttribute.h"
+#include "drawkit/controls/ICtlEdBits.h"
+#include "drawkit/controls/IGTextEdit.h"
 #include "drawkit/entity/IEntity.h"
 #include "drawkit/entity/EntityServices.h"
 #include "drawkit/entity/CDbEntity.h"
