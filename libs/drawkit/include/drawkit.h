@@ -5,6 +5,8 @@
 
 #include "drawkit/core/Export.h"
 #include "drawkit/controls/ICanvas.h"
+#include "drawkit/controls/IGThumbnails.h"
+#include "drawkit/controls/IGToolbar.h"
 #include "drawkit/entity/IEntity.h"
 #include "drawkit/entity/EntityServices.h"
 #include "drawkit/entity/CDbEntity.h"
