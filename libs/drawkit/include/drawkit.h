@@ -8,6 +8,8 @@
 #include "drawkit/attributes/IAttribute.h"
 #include "drawkit/controls/ICtlEdBits.h"
 #include "drawkit/controls/IGTextEdit.h"
+#include "drawkit/controls/IGThumbnails.h"
+#include "drawkit/controls/IGToolbar.h"
 #include "drawkit/entity/IEntity.h"
 #include "drawkit/entity/EntityServices.h"
 #include "drawkit/entity/CDbEntity.h"
