@@ -1,6 +1,7 @@
 #include "render/CABfr.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,6 +21,15 @@ constexpr int64_t kHalfStep = 0x7FFF;
 // row's pen bytes one before its covered columns and up to their reach
 // past them.
 constexpr int32_t kPenMargin = 2 * int32_t(pixelops::kCoverReach);
+
+// The smallest pen radius for which settling columns before the walk is
+// worth its cost (measured: radius 7 gains nothing, 5 loses).
+constexpr int32_t kSettleMinRadius = 8;
+
+// An empty span: its first column lies beyond and its end before any
+// buffer column, so it widens no union.
+constexpr int64_t kNoSpanFirst = int64_t(1) << 40;
+constexpr int64_t kNoSpanEnd = -kNoSpanFirst;
 
 }  // namespace
 
@@ -108,7 +118,22 @@ void CABfr::SetPen(int32_t radius)
             --last;
         m_penSpans[size_t(j)] = {first, last};
     }
+    // The spans again as one row each, with an empty row before and after.
+    m_spanRows.assign(size_t(std::max(m_penSize, 0) + 2), SpanRow{kNoSpanFirst, kNoSpanEnd});
+    for (int32_t j = 0; j < m_penSize; ++j)
+        m_spanRows[size_t(j) + 1] = {m_penSpans[size_t(j)].first, m_penSpans[size_t(j)].second};
     m_penBinary = std::all_of(m_penPadded.begin(), m_penPadded.end(), [](uint8_t p) { return p == 0 || p == 255; });
+    // The band of settled columns takes the pen for a disc: full coverage
+    // exactly where dx^2 + dy^2 < (r + 1)^2.
+    m_penDisc = m_penBinary;
+    for (int32_t j = 0; m_penDisc && j < m_penSize; ++j)
+        for (int32_t i = 0; i < m_penSize; ++i) {
+            const int64_t dx = i - m_penOffset, dy = j - m_penOffset, outer = m_penOffset + 1;
+            if ((m_penBits[size_t(j) * size_t(m_penSize) + size_t(i)] != 0) != (dx * dx + dy * dy < outer * outer)) {
+                m_penDisc = false;
+                break;
+            }
+        }
 }
 
 void* CABfr::OnSetPen(MSGP)
@@ -130,7 +155,21 @@ void CABfr::Stamp(int64_t px, int64_t py, uint32_t a, int64_t qx, int64_t qy, ui
     const int64_t left2 = qx - m_x - m_penOffset, top2 = qy - m_y - m_penOffset;
     const int64_t rowFirst = std::max<int64_t>(0, std::min(a ? top1 : top2, b ? top2 : top1));
     const int64_t rowEnd = std::min<int64_t>(m_height, std::max(a ? top1 : top2, b ? top2 : top1) + m_penSize);
+    // While settled columns are kept, most rows of a pair lie wholly inside
+    // them: a quick test on the pen's spans passes those over. The pair's
+    // rows lie one apart at most, so each stamp's row is within one of its
+    // pen's (the spans have an empty row on either side).
+    const bool quick = !m_decided.empty() && a != 0 && b != 0 && std::llabs(top1 - top2) <= 1;
+    const SpanRow* spans = m_spanRows.data();
     for (int64_t r = rowFirst; r < rowEnd; ++r) {
+        if (quick) {
+            const SpanRow& c1 = spans[r - top1 + 1];
+            const SpanRow& c2 = spans[r - top2 + 1];
+            const ColSpan d = m_decided[size_t(r)];
+            if (std::min(left1 + c1.first, left2 + c2.first) >= d.first &&
+                std::max(left1 + c1.end, left2 + c2.end) <= d.end)
+                continue;
+        }
         const int64_t j1 = r - top1, j2 = r - top2;
         const bool in1 = a != 0 && j1 >= 0 && j1 < m_penSize;
         const bool in2 = b != 0 && j2 >= 0 && j2 < m_penSize;
@@ -145,6 +184,17 @@ void CABfr::Stamp(int64_t px, int64_t py, uint32_t a, int64_t qx, int64_t qy, ui
         }
         first = std::max<int64_t>(first, 0);
         end = std::min<int64_t>(end, m_width);
+        if (!m_decided.empty()) {
+            // Columns already at full coverage take nothing more: a row
+            // wholly inside them is passed over, and a run is cut where it
+            // starts or ends inside them. The kernel may still work the cut
+            // end's bytes, which stay full.
+            const ColSpan d = m_decided[size_t(r)];
+            if (first >= d.first && first < d.end)
+                first = d.end;
+            if (end > d.first && end <= d.end)
+                end = d.first;
+        }
         if (first >= end)
             continue;
         // Pen bytes by buffer column c: pen1[c - left1] and pen2[c - left2];
@@ -162,6 +212,113 @@ void CABfr::Stamp(int64_t px, int64_t py, uint32_t a, int64_t qx, int64_t qy, ui
 void CABfr::Stamp(int64_t px, int64_t py, uint32_t a)
 {
     Stamp(px, py, a, px, py, 0);
+}
+
+// Columns settled before the walk, with a pen of only 0 and 255 (a disc of
+// radius r + 1, checked when the pen is set):
+// - an end stamp at 255 leaves what it covers at 255 whenever it comes, so
+//   both are stamped first;
+// - a pair of the walk at 255 - f and f that both cover a byte leaves at most
+//   a quarter of what it lacked of 255 (64, 16, 4, 1, then 0 of 255 after one
+//   to five pairs, over every f and every starting byte), and no stamp lowers
+//   coverage, so kSettlingPairs such pairs settle a byte at 255. The pair's
+//   midpoints lie within half a pixel of the walk's line, so a pixel nearer
+//   than r to the line's points at kSettlingPairs consecutive steps is
+//   covered by both stamps of each.
+// Per row the longest run of settled columns is kept; the walk skips it.
+namespace {
+
+constexpr int32_t kSettlingPairs = 5;
+// Steps on either side of a pixel's foot on the line that the settling
+// pairs take: kSettlingPairs consecutive steps lie within this many steps.
+constexpr double kSettlingReach = 3.0;
+// Room left for rounding in the band's arithmetic; its coordinates are kept
+// small enough that doubles carry them with far more precision than this.
+constexpr double kBandSlack = 1e-6;
+constexpr int64_t kBandCoordLimit = int64_t(1) << 24;
+
+// The real x with lo < k * x < hi, as an open interval; empty when lo >= hi.
+struct Open {
+    double lo;
+    double hi;
+};
+
+Open SolveBetween(double k, double lo, double hi)
+{
+    if (k > 0)
+        return {lo / k, hi / k};
+    if (k < 0)
+        return {hi / k, lo / k};
+    if (lo < 0 && hi > 0)
+        return {-HUGE_VAL, HUGE_VAL};
+    return {0, 0};
+}
+
+}  // namespace
+
+void CABfr::DecideRows(const WalkLine& line)
+{
+    Stamp(line.to.x, line.to.y, 255);
+    Stamp(line.from.x, line.from.y, 255);
+    m_decided.assign(size_t(m_height), ColSpan{0, 0});
+    auto cover = [this](tagPOINT c, int32_t r) {
+        const int64_t j = r - (int64_t(c.y) - m_y - m_penOffset);
+        if (j < 0 || j >= m_penSize)
+            return ColSpan{0, 0};
+        const int64_t left = int64_t(c.x) - m_x - m_penOffset;
+        const auto& cols = m_penSpans[size_t(j)];
+        return ColSpan{int32_t(std::clamp<int64_t>(left + cols.first, 0, m_width)),
+                       int32_t(std::clamp<int64_t>(left + cols.second, 0, m_width))};
+    };
+    // The band: |W x V| < reach |V| and 2 |V|^2 < W . V <= (major - 3) |V|^2
+    // for W the pixel less the line's start, V its step.
+    const double vv = line.vx * line.vx + line.vy * line.vy;
+    const double r = double(m_penOffset);
+    const double reach2 = r * r - kSettlingReach * kSettlingReach * vv;
+    const bool band = m_penDisc && line.major > 2 * kSettlingPairs && reach2 > kBandSlack &&
+                      std::max({std::llabs(line.from.x), std::llabs(line.from.y), std::llabs(line.to.x),
+                                std::llabs(line.to.y)}) < kBandCoordLimit;
+    const double across = band ? std::sqrt(reach2) * std::sqrt(vv) : 0;
+    const double tLo = (kSettlingReach - 1) * vv, tHi = double(line.major - kSettlingReach) * vv;
+    for (int32_t row = 0; row < m_height; ++row) {
+        ColSpan runs[3] = {cover(line.from, row), cover(line.to, row), {0, 0}};
+        if (band) {
+            const double y = double(m_y + row) - line.y0;
+            const Open o1 = SolveBetween(line.vy, y * line.vx - across, y * line.vx + across);
+            const Open o2 = SolveBetween(line.vx, tLo - y * line.vy, tHi - y * line.vy);
+            const double lo = std::max(o1.lo, o2.lo) + line.x0 + kBandSlack;
+            const double hi = std::min(o1.hi, o2.hi) + line.x0 - kBandSlack;
+            if (lo < hi) {
+                // Columns strictly inside (lo, hi), in buffer coordinates.
+                const double first = std::max(std::floor(lo) + 1 - m_x, 0.0);
+                const double end = std::min(std::ceil(hi) - m_x, double(m_width));
+                if (first < end) {
+                    runs[2] = {int32_t(first), int32_t(end)};
+                    std::memset(m_buffer + size_t(row) * m_pitch + size_t(first), 255, size_t(end - first));
+                }
+            }
+        }
+        // The three runs joined where they meet; the longest is kept.
+        auto order = [](ColSpan& p, ColSpan& q) {
+            if (q.first < p.first)
+                std::swap(p, q);
+        };
+        order(runs[0], runs[1]);
+        order(runs[1], runs[2]);
+        order(runs[0], runs[1]);
+        ColSpan best{0, 0}, cur{0, 0};
+        for (const ColSpan& c : runs) {
+            if (c.first >= c.end)
+                continue;
+            if (cur.first < cur.end && c.first <= cur.end)
+                cur.end = std::max(cur.end, c.end);
+            else
+                cur = c;
+            if (cur.end - cur.first > best.end - best.first)
+                best = cur;
+        }
+        m_decided[size_t(row)] = best;
+    }
 }
 
 // The walk of a segment, stamping only where the pen can reach the buffer:
@@ -207,7 +364,26 @@ void CABfr::StampSegment(tagPOINT from, tagPOINT to)
         StepRange k = Intersect({1, major - 1}, Within(u0, us, xMajor ? xLo : yLo, xMajor ? xHi : yHi));
         k = Intersect(k, MinorWithin(v0, vs, (xMajor ? yLo : xLo) - 1, (xMajor ? yHi : xHi) + 1, start, step,
                                      kOneStep));
-        Stamp(x0, y0, 255);
+        // With a pen of only 0 and 255 much of the segment is settled at
+        // full coverage before the walk, which then skips it; below
+        // kSettleMinRadius the settled part is too thin to pay for itself.
+        const bool endsFirst = m_penBinary && m_penOffset >= kSettleMinRadius;
+        if (endsFirst) {
+            // The line the pairs' midpoints follow: mostly vertical walks
+            // start half a step in.
+            const double slope = double(step) / double(kOneStep);
+            const double shift = double(start) / double(kOneStep);
+            WalkLine line{from, to, major, double(x0), double(y0), double(sx), double(sy)};
+            if (xMajor)
+                line.vy *= slope;
+            else {
+                line.vx *= slope;
+                line.x0 += sx * shift;
+            }
+            DecideRows(line);
+        }
+        else
+            Stamp(x0, y0, 255);
         for (int64_t i = k.first; i <= k.last; ++i) {
             const int64_t acc = start + i * step;
             const int64_t u = u0 + us * i;
@@ -218,7 +394,10 @@ void CABfr::StampSegment(tagPOINT from, tagPOINT to)
             else
                 Stamp(v, u, 255 - f, v + vs, u, f);
         }
-        Stamp(to.x, to.y, 255);
+        if (endsFirst)
+            m_decided.clear();
+        else
+            Stamp(to.x, to.y, 255);
     }
 }
 

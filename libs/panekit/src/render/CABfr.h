@@ -32,6 +32,21 @@ private:
     void Stamp(int64_t px, int64_t py, uint32_t a);
     void Stamp(int64_t px, int64_t py, uint32_t a, int64_t qx, int64_t qy, uint32_t b);
     void StampSegment(tagPOINT from, tagPOINT to);
+    // A segment's walk for the columns settled before it: from its first
+    // to its last point in `major` steps; the pairs' midpoints follow the
+    // line (x0, y0) + t (vx, vy) at step t.
+    struct WalkLine {
+        tagPOINT from, to;
+        int64_t major;
+        double x0, y0, vx, vy;
+    };
+    void DecideRows(const WalkLine& line);
+
+    // Columns [first, end) of a buffer row; empty when first >= end.
+    struct ColSpan {
+        int32_t first;
+        int32_t end;
+    };
 
     const pixelops::PixelKernels* m_ops;
     ObjRef<IPenAA> m_pen;
@@ -39,9 +54,18 @@ private:
     int32_t m_penOffset = 0;
     const uint8_t* m_penBits = nullptr;
     std::vector<std::pair<int32_t, int32_t>> m_penSpans;   // covered columns of each pen row
+    struct SpanRow {
+        int64_t first;
+        int64_t end;
+    };
+    std::vector<SpanRow> m_spanRows;   // the same spans with an empty row on either side
     std::vector<uint8_t> m_penPadded;                       // the pen rows between zeros, then a zero row
     int32_t m_penStride = 0;
     bool m_penBinary = false;   // every pen byte is 0 or 255
+    bool m_penDisc = false;     // and the 255s are the disc of radius r + 1
+    // Per buffer row, the columns the segment's end stamps cover, already at
+    // full coverage and left alone by the steps (empty while not in use).
+    std::vector<ColSpan> m_decided;
     int32_t m_x = 0;
     int32_t m_y = 0;
     int32_t m_width = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -72,6 +73,26 @@ void ReferenceStroke(const std::vector<tagPOINT>& pts, int32_t radius, int32_t w
                 }
             }
     }
+}
+
+// Strokes pts with the radius on a white w by h image and checks every
+// pixel against the written-out stamping.
+void ExpectStrokeAsWrittenOut(const std::vector<tagPOINT>& pts, int32_t radius, int32_t w, int32_t h,
+                              const std::string& what)
+{
+    ObjRef<IImage> img(MakeImage(uint32_t(w), uint32_t(h)));
+    IMGBITS* b = img->ImgGetBits();
+    std::fill(b->pixels, b->pixels + size_t(w) * size_t(h), 0xFFFFFFFFu);
+    ObjRef<IDraw> d(MakeDraw(img.Get()));
+    d->DrawSetLineColor(0xFF000000);
+    d->DrawPolylineAA(pts.data(), int32_t(pts.size()), radius);
+    std::vector<uint32_t> grey(size_t(w) * size_t(h), 255);
+    ReferenceStroke(pts, radius, w, h, grey);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            ASSERT_EQ(b->pixels[size_t(h - 1 - y) * size_t(w) + size_t(x)],
+                      0xFF000000u | (grey[size_t(y) * size_t(w) + size_t(x)] * 0x010101u))
+                << what << " radius " << radius << " at " << x << "," << y;
 }
 
 class CoverageTest : public DrawFixture {
@@ -185,6 +206,10 @@ TEST_F(CoverageTest, StrokesMatchTheWrittenOutStamping)
     const Case cases[] = {
         {5, 40, 30, 150, 0, 12, 80, 20},
         {17, 150, 110, 24, 10, 30, 230, 40},
+        // Wide pens on long segments running out of the image.
+        {23, 160, 120, 30, 5, 40, 420, 130},
+        // Pens of only 0 and 255 around the narrowest that settle columns.
+        {31, 90, 70, 60, 4, 12, 130, 20},
     };
     for (const Case& c : cases) {
         std::mt19937 rng(c.seed);
@@ -211,6 +236,28 @@ TEST_F(CoverageTest, StrokesMatchTheWrittenOutStamping)
                         << "seed " << c.seed << ", stroke " << i << " radius " << radius << " at " << x << "," << y;
         }
     }
+}
+
+// Wide pens leave much of a stroke to be settled at full coverage without
+// stamping it; every slope, both walk directions and segments of a few steps
+// must still give exactly the stamped pixels.
+TEST_F(CoverageTest, WidePensMatchTheWrittenOutStampingAtEverySlope)
+{
+    struct Case {
+        int32_t dx, dy;
+    };
+    const Case slopes[] = {{90, 1},  {90, 17}, {90, 45}, {90, 89}, {89, 90}, {45, 90}, {17, 90},
+                           {1, 90},  {-90, 7}, {-7, 90}, {60, -59}, {-33, -90}, {12, 5}, {5, 12}};
+    const int32_t radii[] = {5, 8, 13, 30};
+    for (const Case& c : slopes)
+        for (int32_t radius : radii) {
+            const tagPOINT from{60, 55};
+            ExpectStrokeAsWrittenOut({from, {from.x + c.dx, from.y + c.dy}}, radius, 220, 200,
+                                     "slope " + std::to_string(c.dx) + "/" + std::to_string(c.dy));
+            // The same line cut short and continued back the other way.
+            ExpectStrokeAsWrittenOut({from, {from.x + c.dx / 6, from.y + c.dy / 6}, {from.x - c.dx / 2, from.y}},
+                                     radius, 220, 200, "short piece " + std::to_string(c.dx));
+        }
 }
 
 // The buffer of a segment is cut to the image; the cut must not change a
