@@ -44,7 +44,7 @@ constexpr uint32_t kEditButtonColor = 0xFFFFC0A8u;
 constexpr uint32_t kSwatchOutline = 0xFF343434u;
 constexpr int32_t kSwatchBoxKind = 6;
 constexpr int32_t kSwatchBoxVariant = 2;
-constexpr int32_t kCellFrameStyle = 1;
+constexpr int32_t kRestoreMargin = 2;       // the renderer's margin restore reaches this far out
 constexpr uint32_t kCollapsedImage = 28;    // "nestp.png"
 constexpr uint32_t kExpandedImage = 29;     // "nestm.png"
 constexpr uint32_t kEditIconImage = 42;     // "rbedit.ico"
@@ -1051,10 +1051,15 @@ void* CDataGrid2::OnGridDraw()
         Layout();
         Msg(MSG_CtlCanDraw, MsgParmBool(true));
     }
-    draw->DrawRestoreRectMargin(m_rect);
     if (style) {
+        // The style's begin paint puts the saved background back under the
+        // control (and its margin when the style glows), so only the margin
+        // is left to restore here: the control is not copied twice.
         style->UIStyleBeginPaint(this, UIE_GRID);
+        RestoreMargin(draw);
         style->UIStylePaintBack(kStyleState);
+    } else {
+        draw->DrawRestoreRectMargin(m_rect);
     }
     int32_t lastBottom = m_rect.bottom;
     if (m_rows > 0 && m_cols > 0) {
@@ -1140,12 +1145,28 @@ void CDataGrid2::DrawCell(IDraw* draw, GRIDCELL& cell, uint32_t row, uint32_t co
     cell.textX = x;
     draw->DrawSetTextColor(kTextColor);
     draw->DrawText(x, baseline, cell.text->StrText());
-    draw->DrawFrame(kCellFrameStyle, rect);
+    DrawCellFrame(draw, rect);
     draw->DrawSetLineColor(kLineColor);
     if (rowCell.flags & (GCF_GROUPEND | GCF_LINEBELOW))
         draw->DrawLine(cell.left, cell.bottom - 1, cell.right, cell.bottom - 1);
     if (rowCell.flags & (GCF_OPENGROUP | GCF_LINEABOVE))
         draw->DrawLine(cell.left, cell.top - 1, cell.right, cell.top - 1);
+}
+
+// The ring of saved background the margin restore adds around the control.
+void CDataGrid2::RestoreMargin(IDraw* draw) const
+{
+    const int64_t l = m_rect.left, t = m_rect.top, r = m_rect.right, b = m_rect.bottom;
+    const int64_t m = kRestoreMargin;
+    const RECT strips[] = {
+        {Sat32(l - m), Sat32(t - m), Sat32(r + m), Sat32(t - 1)},
+        {Sat32(l - m), Sat32(b + 1), Sat32(r + m), Sat32(b + m)},
+        {Sat32(l - m), Sat32(t), Sat32(l - 1), Sat32(b)},
+        {Sat32(r + 1), Sat32(t), Sat32(r + m), Sat32(b)},
+    };
+    for (const RECT& s : strips)
+        if (s.left <= s.right && s.top <= s.bottom)
+            draw->DrawRestoreRect(s);
 }
 
 // ---- The mouse --------------------------------------------------------------------

@@ -63,6 +63,9 @@ public:
     void* OnDlgEnd();
     void* OnScrollNotify(MSGP);
 
+    // A cell's frame, as the grid draws it over the cell's fill and text.
+    static void DrawCellFrame(IDraw* draw, const RECT& r);
+
     static constexpr int32_t kBarThickness = 20;
     static constexpr int32_t kMinColWidth = 16;
     static constexpr int32_t kMinLastColWidth = 60;
@@ -106,6 +109,7 @@ private:
 
     // Drawing.
     void DrawCell(IDraw* draw, GRIDCELL& cell, uint32_t row, uint32_t col);
+    void RestoreMargin(IDraw* draw) const;
 
     // The mouse.
     bool HitTest(int32_t x, int32_t y);
