@@ -32,16 +32,6 @@ enum : uint32_t {
 // The key that selects the whole text (Ctrl+A).
 constexpr uint32_t kTxEditSelectAll = 1;
 
-// The drawing document draws the running command's cursor in every view.
-enum : uint32_t {
-    MSG_DocDrawCursor = 26533,  // MSGS_DocDrawCursor*
-};
-
-struct MSGS_DocDrawCursor {
-    IMObject* command;
-    GPOINT3D* point;            // null: none
-};
-
 // The processor to draw into and the fields of its text record that the
 // caller decides; the editor adds the selection and the character-box index.
 struct MSGS_TxEditDraw {

@@ -46,20 +46,9 @@ enum : uint32_t {
     MSG_DocToolbarState = 26474,
 };
 
-// The request to draw the running command's cursor is the one the in-place
-// text editor sends its document, and its header names it.
-#if __has_include("drawkit/controls/IGTextEdit.h")
-#include "drawkit/controls/IGTextEdit.h"
-#else
-enum : uint32_t {
-    MSG_DocDrawCursor = 26533,       // MSGS_DocDrawCursor*
-};
-
-struct MSGS_DocDrawCursor {
-    IMObject* command;
-    GPOINT3D* point;           // null: none
-};
-#endif
+// The request to draw the running command's cursor (MSG_DocDrawCursor) is
+// among the drawing document's ids.
+#include "drawkit/entity/EntityServices.h"
 
 // What the running command is asked to draw its cursor with.
 enum : uint32_t {

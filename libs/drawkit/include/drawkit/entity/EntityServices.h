@@ -31,12 +31,19 @@ enum : uint32_t {
     MSG_DocPopupMenuQuery1 = 26461,
     MSG_DocPopupMenuQuery2 = 26462,
     MSG_DocEditEnt = 26468,          // MSGS_DocEditEnt*
+    MSG_DocDrawCursor = 26533,       // MSGS_DocDrawCursor*
     MSG_DocIsLoading = 26620,
 };
 
 struct MSGS_DocDrawEnt {
     IMObject* entity;
     uint32_t mode;
+};
+
+// The running command's cursor, drawn in every view.
+struct MSGS_DocDrawCursor {
+    IMObject* command;
+    GPOINT3D* point;                 // null: none
 };
 
 struct MSGS_DocEditEnt {
