@@ -12,6 +12,7 @@
 #include <panekit.h>
 
 #include "drawkit/core/Export.h"
+#include "drawkit/entity/EntityServices.h"
 #include "drawkit/entity/IEntity.h"
 #include "drawkit/geoproc/IGeoProc.h"
 
