@@ -22,3 +22,4 @@
 #include "drawkit/entity/IDynTrak.h"
 #include "drawkit/entity/EntityInts.h"
 #include "drawkit/entity/ISelSetEx.h"
+#include "drawkit/controls/ICtlGSample.h"
