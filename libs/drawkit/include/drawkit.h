@@ -28,3 +28,4 @@
 #include "drawkit/entity/EntityInts.h"
 #include "drawkit/entity/ISelSetEx.h"
 #include "drawkit/attributes/IAtrEvent.h"
+#include "drawkit/controls/ICtlGSample.h"
