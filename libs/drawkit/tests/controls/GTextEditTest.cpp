@@ -5,6 +5,7 @@
 // character boxes into the editor's index, as text layout does.
 
 #include "../entity/EntityFixture.h"
+#include "../geoproc/GeoFixture.h"
 
 #include <string>
 
@@ -437,4 +438,114 @@ TEST_F(GTextEditTest, BindingSwitchesEntityAndTextAndKeepsTheRest)
     EXPECT_EQ(second.changed.size(), 3u);
     EXPECT_EQ(Notices(), 0u);
     EXPECT_EQ(editor->Msg(0x7777, nullptr), nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Through the real drawing engine: the editor's record reaches the text
+// layout of a TrueType drawing font as the selection to show and the index
+// to fill, and the mouse then works on the boxes the layout recorded.
+
+namespace {
+
+// The layout object of a drawing font: keeps the selection it is told and
+// records a box per drawn character at a fixed pitch.
+class PitchLayout : public IMObject {
+public:
+    static constexpr int32_t kPitch = 8;
+    void* Msg(uint32_t id, void* parm) override
+    {
+        switch (id) {
+        case MSG_TextSetSelection: sel = *static_cast<MSGS_TextSetSelection*>(parm); break;
+        case MSG_TextDrawAt: drawn = static_cast<MSGS_TextDrawAt*>(parm)->text; break;
+        case MSG_TextIndex: {
+            auto* index = static_cast<ITxIndex*>(parm);
+            ++indexed;
+            index->TxIdxClear(uint32_t(drawn.size()));
+            for (size_t k = 0; k < drawn.size(); ++k) {
+                const RECT box{kPitch * int32_t(k), 100, kPitch * int32_t(k) + kPitch - 1, 115};
+                index->TxIdxAddChar(&box, int32_t(k), 0, drawn[k]);
+            }
+            break;
+        }
+        }
+        return nullptr;
+    }
+    MSGS_TextSetSelection sel{};
+    std::u16string drawn;
+    int indexed = 0;
+};
+
+class LayoutFont : public IMObject {
+public:
+    void* Msg(uint32_t id, void*) override { return id == MSG_FontGetTTFont ? &layout : nullptr; }
+    PitchLayout layout;
+};
+
+} // namespace
+
+class GTextEditEngineTest : public GeoFixture {
+protected:
+    void SetUp() override
+    {
+        GeoFixture::SetUp();
+        Bind(400, 300);
+        TopView(5, 0, 40, 30, false);
+        pgp[hOverGDraw] = engine;
+        entity = new TextEntity(&doc, nullptr);
+        text.Reset(MakeStr(u"abcdef"));
+        editor = MakeGTextEdit(entity, text.Get(), false);
+        ASSERT_NE(editor, nullptr);
+        doc.hook = [this](uint32_t id, void*, void**) {
+            if (id == MSG_DocDrawCursor)
+                Draw();
+            return false;
+        };
+    }
+    void TearDown() override
+    {
+        if (editor)
+            editor->Release();
+        text.Reset();
+        entity->Release();
+        pgp[hOverGDraw] = nullptr;
+        GeoFixture::TearDown();
+    }
+    void Draw()
+    {
+        double rect[4] = {0, 10, 20, 0};
+        MSGS_TxEditDraw m{engine, &font, 1.0, text.Get(), rect, 0, 1};
+        editor->TxEditDraw(&m);
+    }
+    void Mouse(int32_t code, int32_t x)
+    {
+        MOUSEPKT p{code, x, 105, 0, nullptr, nullptr, 0, 0, 0};
+        editor->TxEditMouse(&p);
+    }
+
+    MsgRecorder doc;
+    LayoutFont font;
+    TextEntity* entity = nullptr;
+    ObjRef<IStr> text;
+    IGTextEdit* editor = nullptr;
+};
+
+TEST_F(GTextEditEngineTest, TheEngineShowsTheSelectionAndTheLayoutsBoxesPlaceTheCaret)
+{
+    Draw();
+    PitchLayout& layout = font.layout;
+    EXPECT_EQ(layout.drawn, u"abcdef");
+    EXPECT_EQ(layout.indexed, 1);
+    EXPECT_EQ(layout.sel.caretOn, 1);
+    EXPECT_EQ(layout.sel.end, 0);
+    // A drag over the recorded boxes selects c to e.
+    Mouse(MC_LDOWN, PitchLayout::kPitch * 2 + 1);
+    Mouse(MC_LDRAG, PitchLayout::kPitch * 5 + 1);
+    EXPECT_EQ(layout.sel.start, 2);
+    EXPECT_EQ(layout.sel.end, 5);
+    editor->TxEditKey('Z');
+    EXPECT_EQ(layout.drawn, u"abZf");
+    EXPECT_EQ(layout.sel.start, 3);
+    EXPECT_EQ(layout.sel.end, 3);
+    EXPECT_EQ(layout.indexed, 3);   // the first draw, the press, the change
+    ASSERT_EQ(entity->changed.size(), 1u);
 }
