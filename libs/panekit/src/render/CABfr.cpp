@@ -158,38 +158,50 @@ void CABfr::Stamp(int64_t px, int64_t py, uint32_t a, int64_t qx, int64_t qy, ui
     // While settled columns are kept, most rows of a pair lie wholly inside
     // them: a quick test on the pen's spans passes those over. The pair's
     // rows lie one apart at most, so each stamp's row is within one of its
-    // pen's (the spans have an empty row on either side).
-    const bool quick = !m_decided.empty() && a != 0 && b != 0 && std::llabs(top1 - top2) <= 1;
+    // pen's (the spans have an empty row on either side). The members the
+    // loop reads are held in locals: the byte stores could otherwise change
+    // them, as far as the compiler knows.
+    const ColSpan* decided = m_decided.empty() ? nullptr : m_decided.data();
+    const bool quick = decided && a != 0 && b != 0 && std::llabs(top1 - top2) <= 1;
     const SpanRow* spans = m_spanRows.data();
+    const int64_t width = m_width, penSize = m_penSize;
+    const size_t penStride = size_t(m_penStride), pitch = m_pitch;
+    const uint8_t* padded = m_penPadded.data() + kPenMargin;
+    // A row the stamp does not reach is the all-zero row.
+    const uint8_t* zero = padded + size_t(penSize) * penStride;
+    uint8_t* buffer = m_buffer;
+    const pixelops::PixelKernels& ops = *m_ops;
+    const bool binary = m_penBinary;
     for (int64_t r = rowFirst; r < rowEnd; ++r) {
-        if (quick) {
-            const SpanRow& c1 = spans[r - top1 + 1];
-            const SpanRow& c2 = spans[r - top2 + 1];
-            const ColSpan d = m_decided[size_t(r)];
-            if (std::min(left1 + c1.first, left2 + c2.first) >= d.first &&
-                std::max(left1 + c1.end, left2 + c2.end) <= d.end)
-                continue;
-        }
         const int64_t j1 = r - top1, j2 = r - top2;
-        const bool in1 = a != 0 && j1 >= 0 && j1 < m_penSize;
-        const bool in2 = b != 0 && j2 >= 0 && j2 < m_penSize;
-        int64_t first = m_width, end = 0;
-        if (in1) {
-            first = std::min(first, left1 + m_penSpans[size_t(j1)].first);
-            end = std::max(end, left1 + m_penSpans[size_t(j1)].second);
-        }
-        if (in2) {
-            first = std::min(first, left2 + m_penSpans[size_t(j2)].first);
-            end = std::max(end, left2 + m_penSpans[size_t(j2)].second);
+        int64_t first, end;
+        if (quick) {
+            const SpanRow& c1 = spans[j1 + 1];
+            const SpanRow& c2 = spans[j2 + 1];
+            first = std::min(left1 + c1.first, left2 + c2.first);
+            end = std::max(left1 + c1.end, left2 + c2.end);
+        } else {
+            first = width;
+            end = 0;
+            if (a != 0 && j1 >= 0 && j1 < penSize) {
+                first = std::min(first, left1 + m_penSpans[size_t(j1)].first);
+                end = std::max(end, left1 + m_penSpans[size_t(j1)].second);
+            }
+            if (b != 0 && j2 >= 0 && j2 < penSize) {
+                first = std::min(first, left2 + m_penSpans[size_t(j2)].first);
+                end = std::max(end, left2 + m_penSpans[size_t(j2)].second);
+            }
         }
         first = std::max<int64_t>(first, 0);
-        end = std::min<int64_t>(end, m_width);
-        if (!m_decided.empty()) {
+        end = std::min<int64_t>(end, width);
+        if (decided) {
             // Columns already at full coverage take nothing more: a row
             // wholly inside them is passed over, and a run is cut where it
             // starts or ends inside them. The kernel may still work the cut
             // end's bytes, which stay full.
-            const ColSpan d = m_decided[size_t(r)];
+            const ColSpan d = decided[r];
+            if (first >= d.first && end <= d.end)
+                continue;
             if (first >= d.first && first < d.end)
                 first = d.end;
             if (end > d.first && end <= d.end)
@@ -197,16 +209,40 @@ void CABfr::Stamp(int64_t px, int64_t py, uint32_t a, int64_t qx, int64_t qy, ui
         }
         if (first >= end)
             continue;
-        // Pen bytes by buffer column c: pen1[c - left1] and pen2[c - left2];
-        // a row the stamp does not reach is the all-zero row.
-        const uint8_t* zero = m_penPadded.data() + size_t(m_penSize) * size_t(m_penStride) + kPenMargin;
-        const uint8_t* pen1 = in1 ? m_penPadded.data() + size_t(j1) * size_t(m_penStride) + kPenMargin : zero;
-        const uint8_t* pen2 = in2 ? m_penPadded.data() + size_t(j2) * size_t(m_penStride) + kPenMargin : zero;
-        uint8_t* row = m_buffer + size_t(r) * m_pitch;
-        m_ops->addCoverage(pixelops::CoverRow{row + first, size_t(end - first), m_pitch - size_t(first),
-                                              pen1 + (first - left1), pen2 + (first - left2), uint16_t(a),
-                                              uint16_t(b), m_penBinary});
+        // Pen bytes by buffer column c: pen1[c - left1] and pen2[c - left2].
+        const bool in1 = a != 0 && j1 >= 0 && j1 < penSize;
+        const bool in2 = b != 0 && j2 >= 0 && j2 < penSize;
+        const uint8_t* pen1 = in1 ? padded + size_t(j1) * penStride : zero;
+        const uint8_t* pen2 = in2 ? padded + size_t(j2) * penStride : zero;
+        uint8_t* row = buffer + size_t(r) * pitch;
+        if (end - first <= int64_t(sizeof(pixelops::CoverBytes8))) {
+            // The short runs the settled columns leave (a stroke's edge) are
+            // added here, eight bytes at once as every kernel adds them, not
+            // through a call; a row is followed by scratch room for them.
+            AddShortRun(row + first, pen1 + (first - left1), pen2 + (first - left2), uint16_t(a), uint16_t(b), binary);
+            continue;
+        }
+        ops.addCoverage(pixelops::CoverRow{row + first, size_t(end - first), pitch - size_t(first),
+                                           pen1 + (first - left1), pen2 + (first - left2), uint16_t(a), uint16_t(b),
+                                           binary});
     }
+}
+
+void CABfr::AddShortRun(uint8_t* at, const uint8_t* pen1, const uint8_t* pen2, uint16_t a, uint16_t b, bool binary)
+{
+    using pixelops::CoverBytes8;
+    using pixelops::CoverWords8;
+    uint64_t chunk;
+    std::memcpy(&chunk, at, sizeof chunk);
+    if (chunk == ~uint64_t(0))
+        return;
+    CoverBytes8 db;
+    std::memcpy(&db, at, sizeof db);
+    CoverWords8 d = __builtin_convertvector(db, CoverWords8);
+    d = pixelops::AddCoverage8(d, pen1, a, binary);
+    d = pixelops::AddCoverage8(d, pen2, b, binary);
+    db = __builtin_convertvector(d, CoverBytes8);
+    std::memcpy(at, &db, sizeof db);
 }
 
 void CABfr::Stamp(int64_t px, int64_t py, uint32_t a)
@@ -217,7 +253,7 @@ void CABfr::Stamp(int64_t px, int64_t py, uint32_t a)
 // Columns settled before the walk, with a pen of only 0 and 255 (a disc of
 // radius r + 1, checked when the pen is set):
 // - an end stamp at 255 leaves what it covers at 255 whenever it comes, so
-//   both are stamped first;
+//   both are written first, each row of the pen one run of 255s;
 // - a pair of the walk at 255 - f and f that both cover a byte leaves at most
 //   a quarter of what it lacked of 255 (64, 16, 4, 1, then 0 of 255 after one
 //   to five pairs, over every f and every starting byte), and no stamp lowers
@@ -258,8 +294,6 @@ Open SolveBetween(double k, double lo, double hi)
 
 void CABfr::DecideRows(const WalkLine& line)
 {
-    Stamp(line.to.x, line.to.y, 255);
-    Stamp(line.from.x, line.from.y, 255);
     m_decided.assign(size_t(m_height), ColSpan{0, 0});
     auto cover = [this](tagPOINT c, int32_t r) {
         const int64_t j = r - (int64_t(c.y) - m_y - m_penOffset);
@@ -281,7 +315,13 @@ void CABfr::DecideRows(const WalkLine& line)
     const double across = band ? std::sqrt(reach2) * std::sqrt(vv) : 0;
     const double tLo = (kSettlingReach - 1) * vv, tHi = double(line.major - kSettlingReach) * vv;
     for (int32_t row = 0; row < m_height; ++row) {
+        // An end stamp at 255 sets its pen's full bytes to 255: its runs are
+        // written as they are.
+        uint8_t* const bytes = m_buffer + size_t(row) * m_pitch;
         ColSpan runs[3] = {cover(line.from, row), cover(line.to, row), {0, 0}};
+        for (int32_t e = 0; e < 2; ++e)
+            if (runs[e].first < runs[e].end)
+                std::memset(bytes + runs[e].first, 255, size_t(runs[e].end - runs[e].first));
         if (band) {
             const double y = double(m_y + row) - line.y0;
             const Open o1 = SolveBetween(line.vy, y * line.vx - across, y * line.vx + across);
@@ -294,7 +334,7 @@ void CABfr::DecideRows(const WalkLine& line)
                 const double end = std::min(std::ceil(hi) - m_x, double(m_width));
                 if (first < end) {
                     runs[2] = {int32_t(first), int32_t(end)};
-                    std::memset(m_buffer + size_t(row) * m_pitch + size_t(first), 255, size_t(end - first));
+                    std::memset(bytes + size_t(first), 255, size_t(end - first));
                 }
             }
         }
@@ -364,10 +404,10 @@ void CABfr::StampSegment(tagPOINT from, tagPOINT to)
         StepRange k = Intersect({1, major - 1}, Within(u0, us, xMajor ? xLo : yLo, xMajor ? xHi : yHi));
         k = Intersect(k, MinorWithin(v0, vs, (xMajor ? yLo : xLo) - 1, (xMajor ? yHi : xHi) + 1, start, step,
                                      kOneStep));
-        // With a pen of only 0 and 255 much of the segment is settled at
+        // With a pen that is a disc of 255s much of the segment is settled at
         // full coverage before the walk, which then skips it; below
         // kSettleMinRadius the settled part is too thin to pay for itself.
-        const bool endsFirst = m_penBinary && m_penOffset >= kSettleMinRadius;
+        const bool endsFirst = m_penDisc && m_penOffset >= kSettleMinRadius;
         if (endsFirst) {
             // The line the pairs' midpoints follow: mostly vertical walks
             // start half a step in.
