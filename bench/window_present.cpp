@@ -7,7 +7,10 @@
 //
 // Mouse moves: a move over a window of 2,000 controls, from the host message
 // to the control under the pointer, against a plain loop that hit-tests the
-// same 2,000 rectangles. Goal: at most 3 times the baseline's time.
+// same 2,000 rectangles. Goal: at most 3 times the baseline's time. The
+// window keeps its children's rectangles in one table between changes; a
+// third run moves one control before every mouse move, so that each move
+// makes the table again (what the first move after a layout costs).
 //
 // Runs on SDL's headless display (SDL_VIDEODRIVER=dummy) unless told otherwise.
 
@@ -124,7 +127,8 @@ public:
     void* Msg(uint32_t id, void* parm) override { return id == MSG_CtlMouse ? nullptr : CControl::Msg(id, parm); }
 };
 
-void BM_MouseMoveDispatch(benchmark::State& state)
+// Each iteration moves a control (when `moveOne`) and then the mouse.
+void MouseMoves(benchmark::State& state, bool moveOne)
 {
     TheScreen();
     GetGPAdr();
@@ -135,11 +139,19 @@ void BM_MouseMoveDispatch(benchmark::State& state)
     }
     IWindow* w = MakeWindow(WT_DOCUMENT, nullptr, 0, 0, kGridColumns * kCell, (kControls / kGridColumns) * kCell,
                             true, false);
+    Cell* moved = nullptr;
     for (int i = 0; i < kControls; ++i)
-        new Cell(w, i);
+        moved = new Cell(w, i);
     w->WinLayout();
+    RECT area{0, 0, kGridColumns * kCell, (kControls / kGridColumns) * kCell};
     int32_t x = 1;
     for (auto _ : state) {
+        if (moveOne) {
+            const float at = float((x & 1) * kCell);
+            const CTRLLOC loc{CTRLLOC_WINDOW, at, 0, at + kCell, kCell, 0};
+            moved->Msg(MSG_CtlSetLoc, const_cast<CTRLLOC*>(&loc));
+            moved->Msg(MSG_CtlResize, &area);
+        }
         x = (x + 37) % (kGridColumns * kCell);
         const hk::HostMsg m{w->WinGetHwnd(), hk::HM_MOUSEMOVE, 0, hk::HostPointParam(x, (x * 7) % 800), 0};
         RunWinLib(&m);
@@ -147,6 +159,9 @@ void BM_MouseMoveDispatch(benchmark::State& state)
     EndWinLib();
     InitGPPtrs();
 }
+
+void BM_MouseMoveDispatch(benchmark::State& state) { MouseMoves(state, false); }
+void BM_MouseMoveAfterAMove(benchmark::State& state) { MouseMoves(state, true); }
 
 void BM_MouseMoveHitTestLoop(benchmark::State& state)
 {
@@ -171,6 +186,7 @@ void BM_MouseMoveHitTestLoop(benchmark::State& state)
 }
 
 BENCHMARK(BM_MouseMoveDispatch);
+BENCHMARK(BM_MouseMoveAfterAMove);
 BENCHMARK(BM_MouseMoveHitTestLoop);
 
 } // namespace

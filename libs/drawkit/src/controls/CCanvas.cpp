@@ -55,7 +55,7 @@ CCanvas::CCanvas(IMObject* parent, uint32_t id) : ICanvas(parent, id)
     pgp[pCsrPt] = reinterpret_cast<IMObject*>(&s_csrPt);
     pgp[pCsrPt2] = reinterpret_cast<IMObject*>(&s_csrPt2);
     m_color4 = kColor4;
-    m_ownHitTest = 1;   // a hit makes it the current canvas, so it is always asked
+    SetOwnHitTest();   // a hit makes it the current canvas, so it is always asked
     MakeCurrent();
 }
 

@@ -65,7 +65,8 @@ void* CContainer::OnContainerResize(MSGP)
         m_draw = static_cast<IMObject*>(parent->Msg(MSG_CtlGetDraw, nullptr));
     if (!m_shown || !area)
         return IM_RTN_NOTHING;
-    m_rect = m_inner = m_childArea = *area;
+    SetRect(*area);
+    m_inner = m_childArea = *area;
     SendChildren(MSG_CtlResize, &m_childArea);
     m_laidOut = 1;
     return IM_RTN_NOTHING;

@@ -45,6 +45,8 @@ int32_t FromEdge(int32_t v, int32_t nearEdge, int32_t farEdge)
 
 CControl::CControl(IMObject* parent, uint32_t id) : IControl(parent, id)
 {
+    // The parent saw a node that was not a control yet.
+    HitTableChanged(parent);
     m_tooltip = MakeStr();
     if (parent)
         m_window = static_cast<IMObject*>(parent->Msg(MSG_CtlWindow, nullptr));
@@ -52,6 +54,9 @@ CControl::CControl(IMObject* parent, uint32_t id) : IControl(parent, id)
 
 CControl::~CControl()
 {
+    // Until the tree unlinks it, the parent's hit test must not keep it.
+    m_gone = 1;
+    HitTableChanged(m_parent);
     if (m_tooltip)
         m_tooltip->Release();
     m_tooltip = nullptr;
@@ -124,8 +129,54 @@ void* CControl::Msg(MSGDISPATCH)
     case MSG_WinClose: return OnClose();
     case MSG_ImgPresent: return OnPresent();
     case MSG_DlgRedraw: return OnDlgRedraw();
+    case MSG_DbInsNext:
+    case MSG_DbInsAfter:
+    case MSG_DbInsBefore:
+    case MSG_DbMoveToFirst:
+    case MSG_DbMoveToLast:
+    case MSG_DbRemove: return OnTreeMove(MSGID, MPPTR);
+    case MSG_DbAppend:
+    case MSG_DbAppendSL:
+    case MSG_DbDelSL: return OnTreeChildren(MSGID, MPPTR);
     }
     return MSGFWDBASE(CDbObject, MSGID);
+}
+
+void* CControl::OnTreeMove(uint32_t id, MSGP)
+{
+    HitTableChanged(m_parent);
+    void* answer = MSGFWDBASE(CDbObject, id);
+    HitTableChanged(m_parent);
+    return answer;
+}
+
+// Whether this control has children decides how its parent tests it.
+void* CControl::OnTreeChildren(uint32_t id, MSGP)
+{
+    void* answer = MSGFWDBASE(CDbObject, id);
+    m_hits.state = HitTable::kStale;
+    HitTableChanged(m_parent);
+    return answer;
+}
+
+void CControl::HitTableChanged(IMObject* node)
+{
+    if (auto* c = dynamic_cast<CControl*>(node))
+        c->m_hits.state = HitTable::kStale;
+}
+
+void CControl::SetRect(const RECT& r)
+{
+    if (r.left == m_rect.left && r.top == m_rect.top && r.right == m_rect.right && r.bottom == m_rect.bottom)
+        return;
+    m_rect = r;
+    HitTableChanged(m_parent);
+}
+
+void CControl::SetOwnHitTest()
+{
+    m_ownHitTest = 1;
+    HitTableChanged(m_parent);
 }
 
 void CControl::SendChildren(uint32_t msg, void* parm)
@@ -186,7 +237,7 @@ void* CControl::OnLocate(MSGP)
     const RECT* inner = m_parent ? static_cast<RECT*>(m_parent->Msg(MSG_CtlGetInnerRect, nullptr)) : nullptr;
     const RECT pin = inner ? *inner : RECT{};
     const int32_t s = int32_t(size);
-    RECT& r = m_rect;
+    RECT r = m_rect;
     switch (uint32_t(m_loc.type)) {
     case CTRLLOC_ALL: r = *a; break;
     case CTRLLOC_LEFT:
@@ -250,10 +301,11 @@ void* CControl::OnLocate(MSGP)
                 IMObject* control;
                 RECT* rect;
                 RECT* area;
-            } fit{this, &m_rect, &copy};
+            } fit{this, &r, &copy};
             style->Msg(MSG_UIStyleFitRect, &fit);
         }
     }
+    SetRect(r);
     m_inner = m_childArea = m_rect;
     m_located = 1;
     return IM_RTN_NOTHING;
@@ -301,25 +353,102 @@ bool CControl::PlainChildHit(CDbObject* child, const MSGS_CtlFindXY& pt, void*& 
     return true;
 }
 
+// Children drawn last lie on top: the block is walked backwards. The walk
+// reads the links itself; only children that have children of their own,
+// answer the hit test themselves or are not controls are asked.
+void* CControl::WalkChildren(CDbObject* from, MSGS_CtlFindXY* pt)
+{
+    ControlTypes types;
+    for (CDbObject* o = from; o && o != this; o = o->TreePrior()) {
+        if (o->TreeParent() != this)
+            continue;
+        void* hit = nullptr;
+        if (!PlainChildHit(o, *pt, hit, types))
+            hit = o->Msg(MSG_CtlFindXY, pt);
+        if (hit)
+            return hit;
+    }
+    return IM_RTN_NULL;
+}
+
+// The table in the walk's order, built by the rules of PlainChildHit.
+void CControl::RebuildHitTable()
+{
+    HitTable& t = m_hits;
+    t.rects.clear();
+    t.plain.clear();
+    t.asked.clear();
+    ++t.builds;
+    t.state = HitTable::kKept;
+    if (!m_slEnd)
+        return;
+    ControlTypes types;
+    for (CDbObject* o = m_slEnd->TreePrior(); o && o != this; o = o->TreePrior()) {
+        if (o->TreeParent() != this)
+            continue;
+        if (!types.IsControl(o)) {
+            t.state = HitTable::kWalk;
+            return;
+        }
+        auto* c = static_cast<CControl*>(o);
+        if (c->m_gone) {
+            // Its destruction will change the children again; walk till then.
+            t.state = HitTable::kStale;
+            return;
+        }
+        if (c->m_ownHitTest) {
+            t.asked.push_back(HitTable::Asked{uint32_t(t.rects.size()), c});
+            continue;
+        }
+        if (!c->m_shown)
+            continue;
+        if (c->m_slEnd && c->m_next != c->m_slEnd) {
+            t.asked.push_back(HitTable::Asked{uint32_t(t.rects.size()), c});
+            continue;
+        }
+        t.rects.push_back(c->m_rect);
+        t.plain.push_back(c);
+    }
+}
+
+// A child asked by message may change the children under the walk; the
+// walk then goes on over the tree's links from that child, as the walk
+// without a table would.
+void* CControl::WalkTable(MSGS_CtlFindXY* pt)
+{
+    const HitTable& t = m_hits;
+    const uint32_t build = t.builds;
+    const int32_t x = pt->x, y = pt->y;
+    size_t i = 0;
+    for (size_t next = 0;; ++next) {
+        const RECT* rects = t.rects.data();
+        const size_t stop = next < t.asked.size() ? t.asked[next].at : t.rects.size();
+        for (; i < stop; ++i) {
+            const RECT& r = rects[i];
+            if (r.left <= x && x < r.right && r.top <= y && y < r.bottom)
+                return static_cast<IControl*>(t.plain[i]);
+        }
+        if (next >= t.asked.size())
+            return IM_RTN_NULL;
+        CControl* child = t.asked[next].child;
+        if (void* hit = child->Msg(MSG_CtlFindXY, pt))
+            return hit;
+        if (t.state != HitTable::kKept || t.builds != build)
+            return WalkChildren(child->TreePrior(), pt);
+    }
+}
+
 void* CControl::OnFindXY(MSGP)
 {
     MPARMPTR(MSGS_CtlFindXY*, pt);
     if (!m_shown || !pt)
         return IM_RTN_NULL;
-    // Children drawn last lie on top: walk the block backwards. The walk
-    // reads the links itself; only children that have children of their own,
-    // answer the hit test themselves or are not controls are asked.
     if (m_slEnd) {
-        ControlTypes types;
-        for (CDbObject* o = m_slEnd->TreePrior(); o && o != this; o = o->TreePrior()) {
-            if (o->TreeParent() != this)
-                continue;
-            void* hit = nullptr;
-            if (!PlainChildHit(o, *pt, hit, types))
-                hit = o->Msg(MSG_CtlFindXY, pt);
-            if (hit)
-                return hit;
-        }
+        if (m_hits.state == HitTable::kStale)
+            RebuildHitTable();
+        void* hit = m_hits.state == HitTable::kKept ? WalkTable(pt) : WalkChildren(m_slEnd->TreePrior(), pt);
+        if (hit)
+            return hit;
     }
     if (m_rect.left <= pt->x && pt->x < m_rect.right && m_rect.top <= pt->y && pt->y < m_rect.bottom)
         return static_cast<IControl*>(this);
@@ -362,6 +491,7 @@ void* CControl::OnShow(MSGP)
     if ((m_shown != 0) == show)
         return IM_RTN_NOTHING;
     m_shown = show ? 1 : 0;
+    HitTableChanged(m_parent);
     SendChildren(MSG_CtlShow, MsgParmBool(show));
     if (show)
         Msg(MSG_CtlDraw, nullptr);

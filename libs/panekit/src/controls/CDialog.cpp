@@ -314,7 +314,8 @@ void* CDialog::OnDlgResize(MSGP)
         m_draw = static_cast<IMObject*>(m_parent->Msg(MSG_CtlGetDraw, nullptr));
     if (!m_shown || !area)
         return IM_RTN_NOTHING;
-    m_rect = m_inner = m_childArea = m_caption = *area;
+    SetRect(*area);
+    m_inner = m_childArea = m_caption = *area;
     m_ownCaption = m_dlgWin && !MsgBool(m_dlgWin->Msg(MSG_WinHasSysFrame, nullptr)) ? 1 : 0;
     if (m_ownCaption) {
         int32_t lineHeight = 0;

@@ -128,7 +128,8 @@ void* CDialog2::OnDlg2Resize(MSGP)
         m_draw = static_cast<IMObject*>(m_parent->Msg(MSG_CtlGetDraw, nullptr));
     if (!m_shown || !area)
         return IM_RTN_NOTHING;
-    m_rect = m_inner = m_childArea = *area;
+    SetRect(*area);
+    m_inner = m_childArea = *area;
     m_ownCaption = m_dlgWin && !MsgBool(m_dlgWin->Msg(MSG_WinHasSysFrame, nullptr)) ? 1 : 0;
     auto* style = GPObj<IUIStyleMgr>(hUIStyleMgr);
     const int32_t height = style ? MsgI32(style->Msg(MSG_UIStyleCaptionHeight, nullptr)) : 0;

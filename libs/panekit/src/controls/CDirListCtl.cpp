@@ -1,6 +1,7 @@
 #include "controls/CDirListCtl.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 #include "controls/FolderText.h"
@@ -135,6 +136,7 @@ void* CDirListCtl::Msg(MSGDISPATCH)
 void CDirListCtl::Clear()
 {
     m_entries.clear();
+    ListingChanged();
 }
 
 // A folder given without its final "/" lists its parent: only the part up
@@ -186,6 +188,7 @@ void CDirListCtl::ListPlaces()
         mounts.assign(m_entries.begin() + 1, m_entries.end());
     if (m_entries.size() > 1)
         m_entries.erase(m_entries.begin() + 1, m_entries.end());
+    ListingChanged();
     IImage* folderImage = ResourceImage(kFolderImage);
     const std::string home = hk::HomeFolder();
     if (!home.empty() && sys->SysIsFolder(hk::Utf8ToUtf16(home).c_str()))
@@ -210,6 +213,7 @@ void CDirListCtl::AddPlace(const std::u16string& root, IImage* icon)
     e.isDir = 1;
     e.choosable = IsChoosableName(root) ? 1 : 0;
     m_entries.push_back(std::move(e));
+    ListingChanged();
 }
 
 void* CDirListCtl::OnDriveFound(MSGP)
@@ -244,6 +248,7 @@ void* CDirListCtl::OnAddEntry(MSGP)
     e.readOnly = (f->bits & SYSFILE_READONLY) ? 1 : 0;
     e.choosable = IsChoosableName(e.name) ? 1 : 0;
     m_entries.push_back(std::move(e));
+    ListingChanged();
     return IM_RTN_NOTHING;
 }
 
@@ -253,22 +258,40 @@ void CDirListCtl::SortEntries()
 {
     std::stable_sort(m_entries.begin(), m_entries.end(),
                      [](const Entry& a, const Entry& b) { return FolderNameLess(a.name, b.name); });
+    ListingChanged();
 }
 
 void* CDirListCtl::OnSetPattern(MSGP)
 {
     MPARMPTR(const char16_t*, pattern);
-    m_pattern = pattern ? pattern : u"";
+    const std::u16string_view next = pattern ? pattern : u"";
+    if (next == m_pattern)
+        return IM_RTN_NOTHING;
+    m_pattern = next;
+    for (Entry& e : m_entries)
+        e.matchKnown = 0;
+    ListingChanged();
     return IM_RTN_NOTHING;
 }
 
-bool CDirListCtl::Matches(const std::u16string& name) const
+// An entry's answer is kept until the pattern changes. Without the
+// services nothing matches, and nothing is kept: the layout is made again
+// on the next draw.
+bool CDirListCtl::Matches(Entry& e)
 {
-    IMObject* svc = pgp[hServices];
-    if (!svc || m_pattern.empty())
+    if (e.matchKnown)
+        return e.matched != 0;
+    if (m_pattern.empty())
         return false;
-    MSGS_SvcMatchList m{m_pattern.c_str(), name.c_str()};
-    return MsgBool(svc->Msg(MSG_SvcMatchList, &m));
+    IMObject* svc = pgp[hServices];
+    if (!svc) {
+        m_matchesUndecided = 1;
+        return false;
+    }
+    MSGS_SvcMatchList m{m_pattern.c_str(), e.name.c_str()};
+    e.matched = MsgBool(svc->Msg(MSG_SvcMatchList, &m)) ? 1 : 0;
+    e.matchKnown = 1;
+    return e.matched != 0;
 }
 
 // ---- Layout and drawing ------------------------------------------------------------
@@ -298,12 +321,6 @@ void* CDirListCtl::OnListDraw()
     if (!draw)
         return IM_RTN_NOTHING;
     const RECT area = m_childArea;
-    m_x = area.left + kLeftMargin;
-    m_y = area.top + kFirstBaseline;
-    m_widest = 0;
-    m_columns = 1;
-    m_columnX.assign(1, 0);
-
     auto* style = GPObj<IUIStyleMgr>(hUIStyleMgr);
     if (style)
         style->UIStyleBeginPaint(this, kListElement);
@@ -316,30 +333,23 @@ void* CDirListCtl::OnListDraw()
     const RECT clip{area.left, area.top, area.right - kClipRightInset, area.bottom};
     draw->DrawClipPush();
     draw->DrawClipRect(clip);
-    // Folders first, then the files the pattern lets through, each group
-    // in the listing's order. Every entry is laid out (the columns and the
-    // hit test need them all) before any is drawn: the scroll offset, the
-    // place of the first visible column, is known only once the columns
-    // before it are laid out, and the entries of those columns must fall
-    // outside the clip. Only the entries in sight are drawn.
-    for (Entry& e : m_entries)
-        if (e.isDir)
-            LayOut(draw, e, area);
-    for (Entry& e : m_entries) {
-        if (e.isDir)
+    LayOutAll(draw, area);
+    // Only the entries in sight are drawn, in the order they were laid out;
+    // a column none of whose entries DrawEntry would draw (they share the
+    // column's left edge) is passed over whole.
+    const int64_t s = ScrollOffset();
+    for (size_t k = 0; k < m_columnFirst.size(); ++k) {
+        const size_t from = m_columnFirst[k];
+        const size_t to = k + 1 < m_columnFirst.size() ? m_columnFirst[k + 1] : m_order.size();
+        if (from >= to)
             continue;
-        if (!Matches(e.name)) {
-            e.filteredOut = 1;
+        if (int64_t(m_entries[m_order[from]].rect.left) - s - m_columnMargin[k] > clip.right)
             continue;
-        }
-        LayOut(draw, e, area);
+        if (int64_t(m_columnReach[k]) - s < clip.left)
+            continue;
+        for (size_t i = from; i < to; ++i)
+            DrawEntry(draw, m_entries[m_order[i]], clip);
     }
-    for (const Entry& e : m_entries)
-        if (e.isDir)
-            DrawEntry(draw, e, clip);
-    for (const Entry& e : m_entries)
-        if (!e.isDir && !e.filteredOut)
-            DrawEntry(draw, e, clip);
     draw->DrawClipPop();
 
     if (style) {
@@ -352,19 +362,81 @@ void* CDirListCtl::OnListDraw()
     return IM_RTN_NOTHING;
 }
 
+CDirListCtl::FontKey CDirListCtl::CurrentFont(IDraw* draw)
+{
+    FontKey key;
+    key.font = draw->DrawGetFont();
+    key.lineHeight = draw->DrawGetLineHeight();
+    draw->DrawTextSize(u"Wg0.", &key.probe);
+    return key;
+}
+
+// Folders first, then the files the pattern lets through, each group in
+// the listing's order. Every entry is laid out (the columns, the bar and
+// the hit test need them all): the scroll offset, the place of the first
+// visible column, is known only once the columns before it are laid out.
+void CDirListCtl::LayOutAll(IDraw* draw, const RECT& area)
+{
+    const FontKey font = CurrentFont(draw);
+    if (!(font == m_font)) {
+        for (Entry& e : m_entries)
+            e.measured = 0;
+        m_font = font;
+        m_laidOutValid = 0;
+    }
+    const RECT& was = m_laidOutArea;
+    if (m_laidOutValid && was.left == area.left && was.top == area.top && was.right == area.right &&
+        was.bottom == area.bottom)
+        return;
+    m_x = area.left + kLeftMargin;
+    m_y = area.top + kFirstBaseline;
+    m_widest = 0;
+    m_columns = 1;
+    m_columnX.assign(1, 0);
+    m_order.clear();
+    m_columnFirst.assign(1, 0);
+    m_columnMargin.assign(1, 0);
+    m_columnReach.assign(1, INT64_MIN);
+    m_matchesUndecided = 0;
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        if (m_entries[i].isDir)
+            LayOut(draw, i, area);
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        Entry& e = m_entries[i];
+        if (e.isDir)
+            continue;
+        if (!Matches(e)) {
+            e.filteredOut = 1;
+            continue;
+        }
+        LayOut(draw, i, area);
+    }
+    m_laidOutArea = area;
+    m_laidOutValid = m_matchesUndecided ? 0 : 1;
+}
+
 // Places one entry at the cursor and moves the cursor down, or to the top
 // of the next column when the next row would not fit.
-void CDirListCtl::LayOut(IDraw* draw, Entry& e, const RECT& area)
+void CDirListCtl::LayOut(IDraw* draw, size_t index, const RECT& area)
 {
+    Entry& e = m_entries[index];
     e.filteredOut = 0;
     e.column = m_columns;
-    SIZE size{};
-    draw->DrawTextSize(e.name.c_str(), &size);
+    if (!e.measured) {
+        e.size = SIZE{};
+        draw->DrawTextSize(e.name.c_str(), &e.size);
+        e.measured = 1;
+    }
+    const SIZE size = e.size;
     int32_t w = size.cx;
     if (e.icon)
         w += kIconWidth;
     m_widest = std::max(m_widest, w);
     e.rect = RECT{m_x, m_y - size.cy, m_x + w, m_y};
+    m_order.push_back(uint32_t(index));
+    const int64_t margin = int64_t(e.rect.bottom) - e.rect.top;
+    m_columnMargin.back() = std::max(m_columnMargin.back(), margin);
+    m_columnReach.back() = std::max(m_columnReach.back(), int64_t(e.rect.right) + margin);
     m_y += kRowStep;
     if (m_y + 1 > area.bottom) {
         ++m_columns;
@@ -372,6 +444,9 @@ void CDirListCtl::LayOut(IDraw* draw, Entry& e, const RECT& area)
         m_columnX.push_back(m_x - area.left - kLeftMargin);
         m_y = area.top + kFirstBaseline;
         m_widest = 0;
+        m_columnFirst.push_back(uint32_t(m_order.size()));
+        m_columnMargin.push_back(0);
+        m_columnReach.push_back(INT64_MIN);
     }
 }
 

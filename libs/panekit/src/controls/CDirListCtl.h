@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "panekit/controls/IDirListCtl.h"
+#include "panekit/render/IDraw.h"
 
 class IImage;
-class IDraw;
 class IScrollBarCtl;
 
 class CDirListCtl : public IDirListCtl {
@@ -37,21 +37,45 @@ public:
         std::u16string name;
         IImage* icon = nullptr;   // a resource image, not owned
         RECT rect{};              // where the last drawing laid it out, before the scroll offset
+        SIZE size{};              // the name measured in the font of m_font, when measured
         int32_t column = 0;
         uint8_t readOnly = 0;
         uint8_t isDir = 0;
         uint8_t filteredOut = 0;
         uint8_t choosable = 1;
+        uint8_t measured = 0;     // size holds the name's size in the current font
+        uint8_t matchKnown = 0;   // matched holds the current pattern's answer
+        uint8_t matched = 0;
     };
 
 private:
+    // What a name's measured size depends on: the renderer's font object,
+    // its line height and the size of a probe text (a new size of the same
+    // face keeps the object but changes the other two).
+    struct FontKey {
+        IMObject* font = nullptr;
+        int32_t lineHeight = 0;
+        SIZE probe{};
+        bool operator==(const FontKey& o) const
+        {
+            return font == o.font && lineHeight == o.lineHeight && probe.cx == o.probe.cx && probe.cy == o.probe.cy;
+        }
+    };
+
     void Clear();
     void ListPlaces();
     void AddPlace(const std::u16string& root, IImage* icon);
     void SortEntries();
-    void LayOut(IDraw* draw, Entry& e, const RECT& area);
+    // The entries' places, kept until the listing, the pattern, the font or
+    // the child area changes: names are measured and matched once, not on
+    // every draw.
+    void LayOutAll(IDraw* draw, const RECT& area);
+    void LayOut(IDraw* draw, size_t index, const RECT& area);
     void DrawEntry(IDraw* draw, const Entry& e, const RECT& clip);
-    bool Matches(const std::u16string& name) const;
+    bool Matches(Entry& e);
+    static FontKey CurrentFont(IDraw* draw);
+    // The listing changed: every entry must be placed again.
+    void ListingChanged() { m_laidOutValid = 0; }
     int32_t ScrollOffset() const;
 
     std::vector<Entry> m_entries;
@@ -63,6 +87,18 @@ private:
     int32_t m_firstColumn = 1;        // 1-based
     int32_t m_columns = 1;
     std::vector<int32_t> m_columnX;   // x of column k+1 from the first column
+    // The laid-out entries (indices into m_entries) in drawing order, and
+    // where in it each column starts.
+    std::vector<uint32_t> m_order;
+    std::vector<uint32_t> m_columnFirst;
+    // Per column: the largest margin DrawEntry keeps around an entry, and
+    // the furthest right an entry reaches with its margin.
+    std::vector<int64_t> m_columnMargin;
+    std::vector<int64_t> m_columnReach;
+    FontKey m_font;
+    RECT m_laidOutArea{};
+    uint8_t m_laidOutValid = 0;
+    uint8_t m_matchesUndecided = 0;   // a match could not be asked while laying out
     // The layout cursor while drawing.
     int32_t m_x = 0;
     int32_t m_y = 0;

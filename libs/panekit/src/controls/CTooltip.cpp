@@ -54,7 +54,7 @@ IControl* MakeTooltip(IControl* owner, int32_t x, int32_t y, const char16_t* tex
 
 CTooltip::CTooltip(const char16_t* text) : CControl(nullptr, kTooltipId), m_text(MakeStr(text))
 {
-    m_ownHitTest = 1;   // it is hit wherever the point is
+    SetOwnHitTest();   // it is hit wherever the point is
 }
 
 CTooltip::~CTooltip()

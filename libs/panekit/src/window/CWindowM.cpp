@@ -775,7 +775,8 @@ void* CWindowM::OnLayout()
     if (!m_renderer)
         return IM_RTN_NOTHING;
     ReadClientRect();
-    m_rect = m_inner = m_device.rect;
+    SetRect(m_device.rect);
+    m_inner = m_rect;
     int32_t inset = 0;
     switch (m_kind) {
     case WT_NOACTIVATE:

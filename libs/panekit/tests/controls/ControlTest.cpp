@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -130,7 +132,8 @@ namespace {
 
 // A control placed at a given rectangle.
 struct Placed : CControl {
-    Placed(IMObject* parent, RECT r) : CControl(parent, 0) { m_rect = r; }
+    Placed(IMObject* parent, RECT r) : CControl(parent, 0) { SetRect(r); }
+    void Place(RECT r) { SetRect(r); }
     bool Shown() const { return m_shown != 0; }
 };
 
@@ -139,8 +142,8 @@ struct Placed : CControl {
 struct OwnHit : CControl {
     OwnHit(IMObject* parent, RECT r) : CControl(parent, 0)
     {
-        m_rect = r;
-        m_ownHitTest = 1;
+        SetRect(r);
+        SetOwnHitTest();
     }
     void* Msg(uint32_t id, void* parm) override
     {
@@ -237,6 +240,105 @@ TEST_F(Control, HitTestAnswersAsAskingEveryChild)
     for (IMObject* o : std::initializer_list<IMObject*>{over, other, own, underHidden, hiddenBox, stray, inner, box,
                                                         hidden, a})
         o->Release();
+}
+
+namespace {
+
+// Every point of the root and a margin around it answers as asking every
+// child does.
+void ExpectHitsAsAskingEveryChild(IMObject* root)
+{
+    for (int32_t y = -2; y <= 102; ++y)
+        for (int32_t x = -2; x <= 202; ++x) {
+            MSGS_CtlFindXY at{x, y};
+            ASSERT_EQ(root->Msg(MSG_CtlFindXY, &at), AskEveryChild(root, x, y)) << x << ", " << y;
+        }
+}
+
+// A control with its own rule that, when asked, moves a sibling to `to`:
+// the hit test must see the sibling where it is after the question.
+struct MovesWhenAsked : OwnHit {
+    MovesWhenAsked(IMObject* parent, RECT r, Placed* sibling, RECT to) : OwnHit(parent, r), sibling(sibling), to(to) {}
+    void* Msg(uint32_t id, void* parm) override
+    {
+        if (id == MSG_CtlFindXY)
+            sibling->Place(to);
+        return OwnHit::Msg(id, parm);
+    }
+    Placed* sibling;
+    RECT to;
+};
+
+} // namespace
+
+// The parent keeps its children's rectangles for the hit test; every way
+// the children change during a session leaves the answers those of asking
+// every child.
+TEST_F(Control, HitTestFollowsTheChildrenAsTheyChange)
+{
+    const RECT whole{0, 0, 200, 100};
+    root->Msg(MSG_CtlLocate, const_cast<RECT*>(&whole));
+    std::vector<IMObject*> owned;   // released at the end, last made first
+    const auto place = [&](IMObject* parent, RECT r) {
+        auto* p = new Placed(parent, r);
+        owned.push_back(p);
+        return p;
+    };
+    const auto drop = [&](IMObject* o) {
+        owned.erase(std::find(owned.begin(), owned.end(), o));
+        o->Release();
+    };
+    Placed* a = place(root, RECT{10, 10, 60, 50});
+    Placed* hidden = place(root, RECT{40, 20, 90, 60});
+    hidden->CtlShow(false);
+    Placed* box = place(root, RECT{100, 10, 150, 50});
+    Placed* inner = place(box, RECT{110, 20, 130, 40});
+    Placed* stray = place(box, RECT{160, 60, 190, 90});
+    Placed* over = place(root, RECT{50, 30, 70, 70});
+    Placed* low = place(root, RECT{0, 80, 20, 100});
+    ExpectHitsAsAskingEveryChild(root);
+
+    IDbObject* other = nullptr;
+    const struct Step {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"moved to the top", [&] { a->DbMoveToLast(); }},
+        {"moved to the bottom", [&] { over->DbMoveToFirst(); }},
+        {"resized", [&] { box->Place(RECT{90, 5, 180, 70}); }},
+        {"a hidden one shown", [&] { hidden->CtlShow(true); }},
+        {"hidden", [&] { a->CtlShow(false); }},
+        {"added", [&] { place(root, RECT{20, 20, 120, 80}); }},
+        {"removed", [&] { drop(owned.back()); }},
+        {"a plain child gains a child", [&] { place(a, RECT{25, 25, 35, 35}); }},
+        {"a shown parent of children", [&] { a->CtlShow(true); }},
+        {"inserted before a sibling", [&] { over->DbInsBefore(hidden); }},
+        {"inserted after a sibling", [&] { low->DbInsAfter(box); }},
+        {"taken from a container into the root", [&] { inner->DbInsNext(over); }},
+        {"a container loses its last child", [&] { drop(stray); }},
+        {"taken out of the tree", [&] { hidden->DbRemove(); }},
+        {"a control with its own rule added", [&] { owned.push_back(new OwnHit(root, RECT{0, 0, 5, 5})); }},
+        {"an object that is not a control added", [&] { other = new NotAControl(root, box); }},
+        {"resized beside it", [&] { low->Place(RECT{0, 70, 30, 100}); }},
+        {"the object that is not a control gone", [&] { other->Release(); }},
+        {"resized after it went", [&] { low->Place(RECT{0, 60, 40, 100}); }},
+        {"a child's child resized", [&] { inner->Place(RECT{120, 10, 200, 40}); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        ExpectHitsAsAskingEveryChild(root);
+    }
+
+    // A child asked by message changes a sibling below it.
+    low->Place(RECT{0, 60, 20, 70});
+    owned.push_back(new MovesWhenAsked(root, RECT{0, 0, 1, 1}, low, RECT{150, 80, 190, 95}));
+    MSGS_CtlFindXY at{160, 90};
+    EXPECT_EQ(root->Msg(MSG_CtlFindXY, &at), static_cast<IControl*>(low));
+    ExpectHitsAsAskingEveryChild(root);
+
+    while (!owned.empty())
+        drop(owned.back());
 }
 
 // Counts the quit requests it gets.

@@ -246,6 +246,83 @@ TEST_F(FolderList, ColumnsHoldFiveRowsInAHundredPixelsAndScrollOneColumnAtATime)
     EXPECT_EQ(top->chosen[0].name, sixth);
 }
 
+// The list keeps its names' sizes, their matches and its layout between
+// drawings; after each kind of change it must draw, and answer presses,
+// exactly as a list made fresh in the final state.
+TEST_F(FolderList, AfterAChangeTheListDrawsAsAFreshListDoes)
+{
+    for (int i = 0; i < 12; ++i)
+        File("f" + std::to_string(i) + (i % 3 == 0 ? ".kvdwg" : ".txt"));
+    File("sub/in.txt");
+    struct State {
+        std::u16string pattern = u"*";
+        std::u16string folder;   // below the tree's root
+        int32_t charWidth = MeasureDraw::kCharWidth;
+        int32_t height = 200;
+        std::u16string added;    // a name delivered after the listing
+    };
+    // Sends what differs between the two states; a new list is sent all.
+    const auto apply = [&](IDirListCtl* list, const State* was, const State& now) {
+        draw.charWidth = now.charWidth;
+        if (!was || now.pattern != was->pattern)
+            list->DirListSetPattern(now.pattern.c_str());
+        if (!was || now.folder != was->folder)
+            list->DirListSetPath((Root() + now.folder).c_str());
+        if (was && now.height != was->height) {
+            const CTRLLOC loc = CtlAt(0, 0, 600, float(now.height));
+            list->CtlSetLoc(&loc);
+            RECT all{0, 0, 1000, 1000};
+            top->CtlResize(&all);
+        }
+        if (!now.added.empty() && (!was || now.added != was->added)) {
+            const std::u16string path = Root() + now.folder + now.added;
+            MSGS_SysFileFound found{path.c_str(), 0, 0};
+            list->Msg(MSG_DirListAddEntry, &found);
+        }
+    };
+    const State start;
+    struct Case {
+        const char* what;
+        State now;
+    };
+    const Case cases[] = {
+        {"pattern", State{u"*.txt", u"", MeasureDraw::kCharWidth, 200, u""}},
+        {"font size", State{u"*", u"", 14, 200, u""}},
+        {"narrower font", State{u"*", u"", 3, 200, u""}},
+        {"height", State{u"*", u"", MeasureDraw::kCharWidth, 140, u""}},
+        {"folder", State{u"*", u"sub/", MeasureDraw::kCharWidth, 200, u""}},
+        {"name added", State{u"*", u"", MeasureDraw::kCharWidth, 200, u"zz-late.txt"}},
+        {"pattern and font", State{u"f*", u"", 7, 200, u""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        IDirListCtl* kept = MakeList();
+        apply(kept, nullptr, start);
+        Draw(kept);
+        ASSERT_FALSE(draw.texts.empty());
+        apply(kept, &start, c.now);
+        Draw(kept);
+        const std::vector<MeasureDraw::Text> changed = draw.texts;
+
+        IDirListCtl* fresh = MakeList(600, c.now.height);
+        apply(fresh, nullptr, c.now);
+        Draw(fresh);
+        ASSERT_EQ(changed.size(), draw.texts.size());
+        for (size_t k = 0; k < changed.size(); ++k) {
+            EXPECT_EQ(changed[k].text, draw.texts[k].text) << k;
+            EXPECT_EQ(changed[k].x, draw.texts[k].x) << k;
+            EXPECT_EQ(changed[k].y, draw.texts[k].y) << k;
+        }
+        // A press on the last name drawn chooses it.
+        const std::u16string last = draw.texts.back().text;
+        top->chosen.clear();
+        Press(fresh, last);
+        ASSERT_EQ(top->chosen.size(), 1u);
+        EXPECT_EQ(top->chosen[0].name, last);
+        draw.charWidth = MeasureDraw::kCharWidth;
+    }
+}
+
 TEST_F(FolderList, AnEmptyFolderListsThePlacesAsFolders)
 {
     Folder("Docs");

@@ -1,8 +1,8 @@
 #pragma once
 // What the folder-control and file-dialog tests share: a temporary folder
-// tree, a renderer double that measures every character 10 pixels wide and
-// 12 high and keeps the texts it draws, and a parent control that keeps
-// the notices of the folder controls.
+// tree, a renderer double that measures every character 10 pixels wide (or
+// as wide as a test sets) and 12 high and keeps the texts it draws, and a
+// parent control that keeps the notices of the folder controls.
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ public:
         switch (id) {
         case MSG_DrawTextSize: {
             auto* m = static_cast<MSGS_DrawTextSize*>(parm);
-            m->out->cx = int32_t(std::char_traits<char16_t>::length(m->text)) * kCharWidth;
+            m->out->cx = int32_t(std::char_traits<char16_t>::length(m->text)) * charWidth;
             m->out->cy = kLineHeight;
             return MsgParmBool(true);
         }
@@ -62,6 +62,8 @@ public:
 
     std::vector<Text> texts;
     std::vector<uint32_t> fillColors;
+    // Another value stands for another font size.
+    int32_t charWidth = kCharWidth;
 
 private:
     uint32_t m_fill = 0;

@@ -20,7 +20,11 @@ namespace {
 // A control placed by hand, drawing through the renderer it is given.
 struct Host : CControl {
     Host(IMObject* parent, const RECT& r) : CControl(parent, 0) { Place(r); }
-    void Place(const RECT& r) { m_rect = m_inner = m_childArea = r; }
+    void Place(const RECT& r)
+    {
+        SetRect(r);
+        m_inner = m_childArea = r;
+    }
 };
 
 // A list that keeps what the manager puts into it.

@@ -6,6 +6,7 @@
 // every deliverable call the handlers directly.
 
 #include <cstdint>
+#include <vector>
 
 #include <basekit.h>
 
@@ -62,6 +63,12 @@ public:
     void* ChildLocate(void* hostWindow);
     // Lets the control drag its top-level window (dialog captions, menu bars).
     void* DoWinDrag(MSGP);
+    // Tree messages that move this control among its siblings or to another
+    // parent (insert, move to first or last, remove), and those that change
+    // its own children (append, take over, delete): the parents' hit tables
+    // are renewed.
+    void* OnTreeMove(uint32_t id, MSGP);
+    void* OnTreeChildren(uint32_t id, MSGP);
 
     // The default strip size when the location gives none and there is no
     // draw context.
@@ -74,11 +81,16 @@ protected:
     IMObject* Parent() const { return m_parent; }
     // Sends msg to every direct child, in list order.
     void SendChildren(uint32_t msg, void* parm);
+    // Every change of the control's rectangle goes through here: the parent
+    // keeps a copy of it for the hit test.
+    void SetRect(const RECT& r);
+    // For a control whose class answers the hit test itself instead of
+    // leaving it to OnFindXY (the tooltip answers wherever the point is):
+    // its parent then asks it by message whatever its rectangle and flags.
+    void SetOwnHitTest();
 
+    // Read freely; written only through SetRect.
     RECT m_rect{};
-    // The flags sit right after the rectangle and the tree's links: a mouse
-    // move asks every child whether it is shown and hit, and each child then
-    // costs the fewest cache lines.
     uint8_t m_focus = 0;
     uint8_t m_shown = 1;
     uint8_t m_located = 0;
@@ -88,10 +100,6 @@ protected:
     uint8_t m_dragging = 0;
     uint8_t m_useStyle = 0;
     uint8_t m_closing = 0;
-    // Set by a control whose class answers the hit test itself instead of
-    // leaving it to OnFindXY (the tooltip answers wherever the point is):
-    // its parent then asks it by message whatever its rectangle and flags.
-    uint8_t m_ownHitTest = 0;
     RECT m_inner{};
     RECT m_childArea{};
     IMObject* m_draw = nullptr;           // the renderer, not held
@@ -112,9 +120,44 @@ private:
     // The classes a hit test found among the children, each with whether it
     // derives from CControl (defined with the hit test).
     struct ControlTypes;
+    // What the hit test needs of the children, in the order it asks them
+    // (last child first), kept in one block of memory instead of being read
+    // from each child: a window may hold thousands of controls and a mouse
+    // move tests them all. Children that leave the hit test to the base and
+    // have no children of their own are tested by their rectangle (`rects`,
+    // `plain`); the others are asked by message, each before the plain
+    // child at its index `at`. Hidden plain children are left out.
+    struct HitTable {
+        struct Asked {
+            uint32_t at;
+            CControl* child;
+        };
+        std::vector<RECT> rects;
+        std::vector<CControl*> plain;
+        std::vector<Asked> asked;
+        uint32_t builds = 0;   // counts rebuilds, so a walk notices one made under it
+        // kStale: rebuilt by the next hit test; kKept: current; kWalk: the
+        // children include objects that are not controls, which are asked
+        // by message in the tree's order until the children change.
+        enum State : uint8_t { kStale, kKept, kWalk } state = kStale;
+    };
+
     // The answer OnFindXY would give for a child that leaves its hit test to
     // the base and has no children of its own, read without a message: the
     // child when it is shown and holds the point, else null. False when the
     // child must be asked by message (another kind of child).
     static bool PlainChildHit(CDbObject* child, const MSGS_CtlFindXY& pt, void*& hit, ControlTypes& types);
+    // The hit test over the tree's links, from `from` back to the first
+    // child.
+    void* WalkChildren(CDbObject* from, MSGS_CtlFindXY* pt);
+    void* WalkTable(MSGS_CtlFindXY* pt);
+    void RebuildHitTable();
+    // The children of `node` changed, or one of them moved, resized, showed
+    // or hid: its hit table is rebuilt when next needed. Nothing for a node
+    // that is not a control.
+    static void HitTableChanged(IMObject* node);
+
+    HitTable m_hits;
+    uint8_t m_ownHitTest = 0;
+    uint8_t m_gone = 0;   // being destroyed: no hit table keeps it
 };

@@ -582,7 +582,7 @@ void CTextEdit::Print()
     }
     if (wm)
         wm->Msg(MSG_WinMgrSetBusy, MsgParmBool(false));
-    m_rect = rect;
+    SetRect(rect);
     m_draw = draw;
     m_fontSize = fontSize;
     m_topLine = topLine;
@@ -599,7 +599,7 @@ bool CTextEdit::PrintPage(IMObject* printer)
     printer->Msg(MSG_PrintMgrStartPage, &start);
     m_visibleLines = 0;
     if (page) {
-        m_rect = device.rect;
+        SetRect(device.rect);
         const int32_t margin = int32_t(kPrintMargin * device.ydpi);
         m_fontSize = (m_rect.bottom - m_rect.top - 2 * margin) / kPrintRows;
         if (m_fontSize > 0) {
