@@ -12,21 +12,7 @@
 #include "drawkit/core/Export.h"
 
 // The sample messages are the thumbnail strip's, and its header names them.
-#if __has_include("drawkit/controls/IGThumbnails.h")
 #include "drawkit/controls/IGThumbnails.h"
-#else
-enum : uint32_t {
-    MSG_GCtlSampleDraw = 21268,      // MSGS_GCtlSampleDraw*
-    MSG_GCtlSampleWidth = 21271,     // -> double* width or 0
-    MSG_GCtlSampleColor = 21272,     // selector (4: the colour to clear with) -> colour
-    MSG_GCtlSampleHeight = 21273,    // -> double* height or 0
-};
-
-struct MSGS_GCtlSampleDraw {
-    IMObject* engine;   // the drawing engine bound to the sample's rectangle
-    int32_t* rect;      // left, top, right, bottom in device pixels
-};
-#endif
 
 enum : uint32_t {
     MSG_GCtlSetSample = 21288,     // the object to show (not held) -> 0; the caller repaints
