@@ -22,9 +22,9 @@ constexpr int32_t kBarImgH = 200;
 constexpr uint32_t kBarMergeLayer = 77;
 constexpr uint32_t kBarCursorInk = 0xFF00A000u;
 
-// A toolbar definition: a box drawn in ink, with one part below it. Its
-// copies are of the same kind, made with a part of their own, and note the
-// drawing modes switched around their drawing.
+// A toolbar definition: a box drawn in ink. Its copies are of the same
+// kind, each made with one part below it, and note the drawing modes
+// switched around their drawing.
 class BarDefEntity : public CDbEntity {
 public:
     BarDefEntity(IMObject* doc, IEntity* parent) : CDbEntity(doc, parent) {}
