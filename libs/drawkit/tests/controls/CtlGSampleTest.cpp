@@ -16,7 +16,7 @@ struct SampleTop : CControl {
 // Colours the same whichever way round red and blue are read.
 constexpr uint32_t kSampleGreen = 0xFF00C000u;
 constexpr uint32_t kClearWhite = 0xFFFFFFFFu;
-constexpr uint32_t kBlack = 0xFF000000u;
+constexpr uint32_t kSampleBlack = 0xFF000000u;
 constexpr uint32_t kUntouched = 0xFF808080u;
 
 // A style that draws a green line along the middle of its box and
@@ -152,8 +152,8 @@ TEST_F(CtlGSampleTest, ALineStyleOfThreeByAFifthFillsTheWidthCentredOnItsMiddle)
         EXPECT_TRUE(LineAt(x, row)) << x;
     EXPECT_EQ(Px(62, 15), kClearWhite);
     EXPECT_EQ(Px(62, 47), kClearWhite);
-    EXPECT_EQ(Px(11, 20), kBlack);
-    EXPECT_EQ(Px(62, 51), kBlack);
+    EXPECT_EQ(Px(11, 20), kSampleBlack);
+    EXPECT_EQ(Px(62, 51), kSampleBlack);
     // Outside the control nothing changed.
     EXPECT_EQ(Px(5, 5), kUntouched);
     EXPECT_EQ(Px(120, 60), kUntouched);
