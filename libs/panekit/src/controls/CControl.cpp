@@ -56,7 +56,7 @@ CControl::~CControl()
 {
     // Until the tree unlinks it, the parent's hit test must not keep it.
     m_gone = 1;
-    HitTableChanged(m_parent);
+    ParentHitTableChanged();
     if (m_tooltip)
         m_tooltip->Release();
     m_tooltip = nullptr;
@@ -144,9 +144,9 @@ void* CControl::Msg(MSGDISPATCH)
 
 void* CControl::OnTreeMove(uint32_t id, MSGP)
 {
-    HitTableChanged(m_parent);
+    ParentHitTableChanged();
     void* answer = MSGFWDBASE(CDbObject, id);
-    HitTableChanged(m_parent);
+    ParentHitTableChanged();
     return answer;
 }
 
@@ -155,7 +155,7 @@ void* CControl::OnTreeChildren(uint32_t id, MSGP)
 {
     void* answer = MSGFWDBASE(CDbObject, id);
     m_hits.state = HitTable::kStale;
-    HitTableChanged(m_parent);
+    ParentHitTableChanged();
     return answer;
 }
 
@@ -165,18 +165,26 @@ void CControl::HitTableChanged(IMObject* node)
         c->m_hits.state = HitTable::kStale;
 }
 
+// Only a control in the tree has a parent that is sure to exist: one taken
+// out of it keeps its parent's address, which may have gone since.
+void CControl::ParentHitTableChanged()
+{
+    if (m_prior)
+        HitTableChanged(m_parent);
+}
+
 void CControl::SetRect(const RECT& r)
 {
     if (r.left == m_rect.left && r.top == m_rect.top && r.right == m_rect.right && r.bottom == m_rect.bottom)
         return;
     m_rect = r;
-    HitTableChanged(m_parent);
+    ParentHitTableChanged();
 }
 
 void CControl::SetOwnHitTest()
 {
     m_ownHitTest = 1;
-    HitTableChanged(m_parent);
+    ParentHitTableChanged();
 }
 
 void CControl::SendChildren(uint32_t msg, void* parm)
@@ -491,7 +499,7 @@ void* CControl::OnShow(MSGP)
     if ((m_shown != 0) == show)
         return IM_RTN_NOTHING;
     m_shown = show ? 1 : 0;
-    HitTableChanged(m_parent);
+    ParentHitTableChanged();
     SendChildren(MSG_CtlShow, MsgParmBool(show));
     if (show)
         Msg(MSG_CtlDraw, nullptr);

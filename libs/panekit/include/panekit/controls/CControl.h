@@ -156,6 +156,8 @@ private:
     // or hid: its hit table is rebuilt when next needed. Nothing for a node
     // that is not a control.
     static void HitTableChanged(IMObject* node);
+    // The same for this control's parent, while this control is in the tree.
+    void ParentHitTableChanged();
 
     HitTable m_hits;
     uint8_t m_ownHitTest = 0;
