@@ -7,6 +7,8 @@
 #include "drawkit/controls/ICanvas.h"
 #include "drawkit/controls/ICtlEdBits.h"
 #include "drawkit/controls/IGTextEdit.h"
+#include "drawkit/controls/IGThumbnails.h"
+#include "drawkit/controls/IGToolbar.h"
 #include "drawkit/entity/IEntity.h"
 #include "drawkit/entity/EntityServices.h"
 #include "drawkit/entity/CDbEntity.h"
