@@ -17,13 +17,7 @@
 
 // The change notice to the owner is the one the thumbnail strip passes on,
 // and its header names it.
-#if __has_include("drawkit/controls/IGThumbnails.h")
 #include "drawkit/controls/IGThumbnails.h"
-#else
-enum : uint32_t {
-    MSG_GCtlChanged = 21259,       // to the owner: 0
-};
-#endif
 
 enum : uint32_t {
     MSG_GCtlSetBits = 21298,       // MSGS_GCtlSetBits*
