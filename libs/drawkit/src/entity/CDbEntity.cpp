@@ -346,7 +346,7 @@ void* CDbEntity::OnDfltScriptText(MSGP)
     case OC_ZEXT: KwZoom(false); break;
     case OC_ZOBJ: KwZoom(true); break;
     case OC_ZOBJWIN: KwContainerWindow(); break;
-    case OC_TOOLTIP: KwAttributeEditor(ATRTYPE_TOOLTIP, true); break;
+    case OC_TOOLTIP: KwAttributeEditor(MakeAtrTooltip(this, nullptr)); break;
     case OC_LCLICK: KwNewEvent(EVT_LEFTCLICK); break;
     case OC_MCLICK: KwNewEvent(EVT_MIDDLECLICK); break;
     case OC_RCLICK: KwNewEvent(EVT_RIGHTCLICK); break;
@@ -356,9 +356,9 @@ void* CDbEntity::OnDfltScriptText(MSGP)
             KwFoundOrNewEvent(EVT_DROPRCV);
         break;
     case OC_DROPON: KwFoundOrNewEvent(EVT_DROPON); break;
-    case OC_TAG: KwAttributeEditor(ATRTYPE_TAG, false); break;
+    case OC_TAG: KwAttributeEditor(MakeAtrTag(this)); break;
     case OC_OPENALL: DoOpenAll(); break;
-    case OC_NAMETOOLBAR: KwAttributeEditor(ATRTYPE_TOOLBAR, false); break;
+    case OC_NAMETOOLBAR: KwAttributeEditor(MakeAtrToolbar(this)); break;
     default: break;   // "RUN;" and a line feed do nothing
     }
     return IM_RTN_TRUE;
@@ -386,11 +386,10 @@ static IMObject* MakeEvent(uint32_t type, IEntity* owner)
     return event;
 }
 
-void CDbEntity::KwAttributeEditor(uint32_t atrKind, bool reuse)
+void CDbEntity::KwAttributeEditor(IAttribute* atr)
 {
-    IMObject* atr = reuse ? Child(atrKind) : nullptr;
-    if (!atr)
-        atr = MakeAttribute(atrKind, this);
+    // The tooltip, tag and toolbar attributes answer MSG_AtrGetData by
+    // opening the entity editor on themselves.
     Send(atr, MSG_AtrGetData);
 }
 

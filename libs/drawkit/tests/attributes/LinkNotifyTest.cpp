@@ -205,6 +205,44 @@ TEST_F(LinkNotifyTest, ReferenceTypesShowTheirOwnNames)
     }
 }
 
+TEST_F(LinkNotifyTest, ReferenceTypeGoesOutAndComesBackByNameAsItself)
+{
+    ObjRef<IMetadata> mdm(MakeMetadata());
+    const LINKID link{4, 0, {0, 0, 0}, {0, 0, 0}};
+    IAttribute* ref = MakeAtrLinkRef(owner, &link, 0);
+    auto* stored = static_cast<LINKID*>(ref->AtrGetData(MsgParm(0)));
+    for (uint32_t reftype : {0u, 12u, 13u, 14u, 15u, 16u, 18u}) {
+        SCOPED_TRACE(reftype);
+        stored->reftype = reftype;
+        const std::u16string name = Text(mdm->MDMObjGetEnumText(ref, u"reftype"));
+        stored->reftype = 99;
+        ASSERT_TRUE(mdm->MDMObjSetEnumText(ref, u"reftype", name.c_str()));
+        EXPECT_EQ(stored->reftype, reftype);
+    }
+    // The link's fields by key: the referenced id and the points.
+    uint32_t refid = 0;
+    EXPECT_TRUE(mdm->MDMObjGetData(ref, u"refid", &refid, MDT_ID));
+    EXPECT_EQ(refid, 4u);
+    const GPOINT3D at{7, 8, 9};
+    EXPECT_TRUE(mdm->MDMObjSetData(ref, u"refpt", &at, MDT_PT3));
+    EXPECT_EQ(stored->refpt.y, 8.0);
+}
+
+TEST_F(LinkNotifyTest, NotifyListReportsOneFieldPerId)
+{
+    ObjRef<IMetadata> mdm(MakeMetadata());
+    IAttribute* list = MakeAtrNotify(owner);
+    list->AtrSetData(MsgParm(5));
+    list->AtrSetData(MsgParm(12));
+    ObjRef<IStr> text(MakeStr());
+    ASSERT_TRUE(mdm->MDMObjToText(list, text.Get()));
+    const std::u16string t = text->StrText();
+    EXPECT_NE(t.find(u"attribute=\"Notify_List\""), std::u16string::npos) << std::string(t.begin(), t.end());
+    const size_t first = t.find(u"object_id=5");
+    ASSERT_NE(first, std::u16string::npos) << std::string(t.begin(), t.end());
+    EXPECT_NE(t.find(u"object_id=12", first), std::u16string::npos);
+}
+
 TEST_F(LinkNotifyTest, NotifyListing)
 {
     IAttribute* list = MakeAtrNotify(owner);

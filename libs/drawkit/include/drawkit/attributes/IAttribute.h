@@ -65,9 +65,6 @@ enum : uint32_t {
     MSG_DocRecSize = 26412,            // version -> size of the whole record
 };
 
-// The property-block size of an entity's record; attributes store none.
-constexpr uint32_t MSG_EntPropsSize = 2566;
-
 struct MSGS_DocReadRec {
     const uint8_t* rec;     // the record, its size word first
     uint32_t version;       // file version

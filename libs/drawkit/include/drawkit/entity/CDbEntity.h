@@ -141,7 +141,7 @@ private:
     void KwContainerWindow();
     void KwNewEvent(uint32_t type);
     void KwFoundOrNewEvent(uint32_t type);
-    void KwAttributeEditor(uint32_t atrKind, bool reuse);
+    void KwAttributeEditor(IAttribute* atr);
     void* OnFromMergeLayer();
     void* OnSetFactory(MSGP);
     void* OnPassToDoc(uint32_t id, MSGP);

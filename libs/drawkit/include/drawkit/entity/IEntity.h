@@ -19,6 +19,7 @@ enum : uint32_t {
     // Behaviour (0xA00).
     MSG_EntSetProps = 2561,
     MSG_EntGetProps = 2562,          // -> uint32_t[5] property block
+    MSG_EntPropsSize = 2566,         // version -> bytes of the stored property block
     MSG_EntGetDoc = 2568,            // -> the document
     MSG_EntRedraw = 2573,
     MSG_EntIsPickable = 2574,
