@@ -223,6 +223,83 @@ TEST_F(EventTest, KindAndTypeNamesAndTheEditDialog)
     EXPECT_EQ(EventUi().atrEdits[0], entity);
 }
 
+TEST_F(EventTest, TheListingNamesTheTypeAndTheActionThroughTheirTables)
+{
+    IAttribute* e = Event(EVT_DBLCLICK, ACT_OPENMAXCONTAINER, u"plan");
+    EXPECT_EQ(Listing(e), u"Attribute: Event Action\n    eventtype: Double_Click\n    actiontype: Open Maximized Container\n"
+                          u"    script: plan\n");
+}
+
+// Keeps the fields an event reports, with the depth each came at.
+class EventFieldRecorder : public IMObject {
+public:
+    struct Field {
+        std::u16string key;
+        void* data;
+        uint32_t type;
+        const char16_t* texts;
+        const void* table;
+        std::u16string display;
+        uint32_t flags;
+        int32_t depth;
+    };
+    void* Msg(uint32_t id, void* parm) override
+    {
+        if (id == MSG_MDMDataItem) {
+            auto* m = static_cast<MSGS_MDMDataItem*>(parm);
+            fields.push_back({m->key, m->data, m->type, m->texts, m->table, m->display ? m->display : u"", m->flags,
+                              m->parm->depth});
+        }
+        return nullptr;
+    }
+    std::vector<Field> fields;
+};
+
+TEST_F(EventTest, TheMetadataHeadingNamesTheEventTypeAndTheFieldsFollowBelowIt)
+{
+    IAttribute* e = Event(EVT_DROPON, ACT_DROPCOMMAND, u"COPY");
+    EventFieldRecorder rec;
+    MDPARM parm{nullptr, 0, 0, 0, e, MDMODE_COLLECT};
+    MSGS_MDMEnumObjData m{&parm, &rec};
+    e->Msg(MSG_MDMEnumObjData, &m);
+    EXPECT_EQ(parm.depth, 0);
+    const auto& f = rec.fields;
+    ASSERT_EQ(f.size(), 6u);
+    EXPECT_EQ(f[0].key, u"event_atr");
+    EXPECT_EQ(f[0].type, uint32_t{MDT_TEXT2});
+    EXPECT_EQ(Text(f[0].data), u"Drop Onto Entity");
+    EXPECT_EQ(f[0].texts, reinterpret_cast<const char16_t*>(static_cast<IMObject*>(e)));
+    EXPECT_EQ(f[0].display, u"event");
+    EXPECT_EQ(f[0].flags, 4u);
+    struct Expected {
+        const char16_t* key;
+        uint32_t type;
+        void* data;
+        const char16_t* display;
+    };
+    MSGS_AtrEventData* d = Data(e);
+    const Expected rows[] = {
+        {u"event", MDT_ENUM, &d->event, u"event type"},
+        {u"actiontype", MDT_ENUM, &d->action, u"action type"},
+        {u"referenceId", MDT_UINT32, &d->referenceId, u""},
+        {u"script", MDT_STR, &d->script, u""},
+        {u"label", MDT_STR, &d->label, u""},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(f[i + 1].key, rows[i].key);
+        EXPECT_EQ(f[i + 1].type, rows[i].type);
+        EXPECT_EQ(f[i + 1].data, rows[i].data);
+        EXPECT_EQ(f[i + 1].display, rows[i].display);
+        EXPECT_EQ(f[i + 1].flags, 0u);
+        EXPECT_EQ(f[i + 1].depth, 1);
+    }
+    EXPECT_EQ(f[1].texts, kEventTypeNames);
+    EXPECT_EQ(f[1].table, kEventTypeValues);
+    EXPECT_EQ(f[2].texts, kActionTypeNames);
+    EXPECT_EQ(f[2].table, kActionTypeValues);
+}
+
 TEST_F(EventTest, TooltipsShowTheNameOfWhatOpensBelowRightOfTheMouse)
 {
     auto* canvas = new CControl(nullptr, 1);
