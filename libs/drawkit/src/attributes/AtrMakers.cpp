@@ -16,6 +16,7 @@ const ATRMAKER kMakers[] = {
     {ATRKIND_TOOLTIP, &RegisteredMaker<static_cast<IAttribute* (*)(IEntity*)>(&MakeAtrTooltip)>},
     {ATRKIND_NOTIFY, &RegisteredMaker<static_cast<IAttribute* (*)(IEntity*)>(&MakeAtrNotify)>},
     {ATRKIND_LINKREF, &RegisteredMaker<static_cast<IAttribute* (*)(IEntity*)>(&MakeAtrLinkRef)>},
+    {ATRKIND_EVENT, &RegisteredMaker<static_cast<IAttribute* (*)(IEntity*)>(&MakeAtrEvent)>},
     {ATRKIND_TAG, &RegisteredMaker<static_cast<IAttribute* (*)(IEntity*)>(&MakeAtrTag)>},
     {ATRKIND_TOOLBAR, &RegisteredMaker<static_cast<IAttribute* (*)(IEntity*)>(&MakeAtrToolbar)>},
     {0, nullptr},

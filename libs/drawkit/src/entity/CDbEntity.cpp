@@ -358,28 +358,6 @@ void* CDbEntity::OnDfltScriptText(MSGP)
     return IM_RTN_TRUE;
 }
 
-// Attributes are made by the makers registered for their kinds; a kind
-// without a maker makes nothing.
-static IMObject* MakeAttribute(uint32_t kind, IEntity* owner)
-{
-    IMObject* registry = Slot(hAtrMgr);
-    if (!registry)
-        return nullptr;
-    MSGS_AtrMgrMake m{kind, owner};
-    return static_cast<IMObject*>(registry->Msg(MSG_AtrMgrMake, &m));
-}
-
-// A new event of the given type: the registered maker makes an empty one,
-// which then takes the type.
-static IMObject* MakeEvent(uint32_t type, IEntity* owner)
-{
-    IMObject* event = MakeAttribute(ATRTYPE_EVENT, owner);
-    auto* data = static_cast<MSGS_AtrEventData*>(Send(event, MSG_AtrGetData));
-    if (data)
-        data->event = type;
-    return event;
-}
-
 void CDbEntity::KwAttributeEditor(IAttribute* atr)
 {
     // The tooltip, tag and toolbar attributes answer MSG_AtrGetData by
@@ -401,17 +379,7 @@ void CDbEntity::KwFoundOrNewEvent(uint32_t type)
 
 void CDbEntity::KwContainerWindow()
 {
-    // The entity becomes a container unless it is one: its Drop Receive
-    // event moves dropped objects in, a new Double_Click event opens it.
-    if (!MsgBool(Msg(MSG_EntIsContainer, nullptr))) {
-        IMObject* drop = MsgBool(Msg(MSG_EntCanRcvDrop, nullptr)) ? FirstEvent(EVT_DROPRCV) : nullptr;
-        if (!drop && MsgBool(Msg(MSG_EntCanRcvDrop, nullptr)))
-            drop = MakeEvent(EVT_DROPRCV, this);
-        if (auto* d = static_cast<MSGS_AtrEventData*>(Send(drop, MSG_AtrGetData)))
-            d->action = ACT_MOVETOCONTAINER;
-        if (auto* d = static_cast<MSGS_AtrEventData*>(Send(MakeEvent(EVT_DBLCLICK, this), MSG_AtrGetData)))
-            d->action = ACT_OPENCONTAINER;
-    }
+    MakeEntContainer(this);
     ShowContainer();
 }
 

@@ -10,6 +10,9 @@
 
 class AttributeFixture : public EntityFixture {
 protected:
+    // Attribute tests make every kind real, events included.
+    bool EventDoubles() const override { return false; }
+
     void SetUp() override
     {
         EntityFixture::SetUp();

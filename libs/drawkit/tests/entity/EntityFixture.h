@@ -187,8 +187,10 @@ protected:
         // The event double first (the first maker of a kind stays): the
         // entity tests watch what the entity asks of its events. Then the
         // real makers of the other kinds.
-        MSGS_AtrMgrRegister event{&MakeAtrOfKind<ATRTYPE_EVENT>, ATRTYPE_EVENT};
-        pgp[hAtrMgr]->Msg(MSG_AtrMgrRegister, &event);
+        if (EventDoubles()) {
+            MSGS_AtrMgrRegister event{&MakeAtrOfKind<ATRTYPE_EVENT>, ATRTYPE_EVENT};
+            pgp[hAtrMgr]->Msg(MSG_AtrMgrRegister, &event);
+        }
         AtrRegisterMakers(pgp[hAtrMgr]);
         pgp[hWinMgr] = &winMgr;
         pgp[hSessionMgr] = &session;
@@ -205,6 +207,9 @@ protected:
         pgp[hAtrMgr] = nullptr;
         KvCoreFixture::TearDown();
     }
+
+    // Whether the registry makes event doubles instead of real events.
+    virtual bool EventDoubles() const { return true; }
 
     // The registered maker of one attribute kind: an empty attribute below
     // the owner (events of type 0, as the real maker makes them).

@@ -466,12 +466,20 @@ TEST_F(EntityTest, ContainerWindowKeywordMakesTheContainerEventsOnce)
     Run(u"ZOBJWIN;");
     EXPECT_TRUE(entity->EntIsContainer());
     Run(u"ZOBJWIN;");
-    auto drops = Events(entity, EVT_DROPRCV);
-    auto opens = Events(entity, EVT_DBLCLICK);
-    ASSERT_EQ(drops.size(), 1u);
-    ASSERT_EQ(opens.size(), 1u);
-    EXPECT_EQ(drops[0]->data.action, ACT_MOVETOCONTAINER);
-    EXPECT_EQ(opens[0]->data.action, ACT_OPENCONTAINER);
+    // The container maker makes real events, so they are read through
+    // their data record.
+    auto actions = [&](uint32_t type) {
+        std::vector<uint32_t> out;
+        for (IMObject* e = nullptr;;) {
+            MSGS_DbFindEvent m{type, AsView<IDbObject>(e)};
+            e = static_cast<IMObject*>(entity->Msg(MSG_DbFindEvent, &m));
+            if (!e)
+                return out;
+            out.push_back(static_cast<MSGS_AtrEventData*>(e->Msg(MSG_AtrGetData, nullptr))->action);
+        }
+    };
+    EXPECT_EQ(actions(EVT_DROPRCV), std::vector<uint32_t>{ACT_MOVETOCONTAINER});
+    EXPECT_EQ(actions(EVT_DBLCLICK), std::vector<uint32_t>{ACT_OPENCONTAINER});
     EXPECT_EQ(doc.Count(MSG_DocShowView), 2);
 }
 
