@@ -33,20 +33,13 @@ uint32_t CellAt(int32_t p, int32_t first, uint32_t cell, uint32_t gap, uint32_t 
 IMObject* MakeCtlEdBits(const char16_t** cursor, IMObject** parentTop)
 {
     IMObject* parent = parentTop ? *parentTop : nullptr;
-    IMObject* svc = pgp[hServices];
-    if (!parent || !cursor || !*cursor || !svc)
-        return nullptr;
-    const char16_t* c = *cursor;
-    int32_t id = 0;
+    const char16_t* c = cursor ? *cursor : nullptr;
+    uint32_t id = 0;
     CTRLLOC loc{};
-    MSGS_SvcParseInt idMsg{&c, &id, nullptr};
-    if (!MsgBool(svc->Msg(MSG_SvcParseInt, &idMsg)))
-        return nullptr;
-    MSGS_SvcParseCtlLoc locMsg{&c, &loc, nullptr};
-    if (!MsgBool(svc->Msg(MSG_SvcParseCtlLoc, &locMsg)))
+    if (!parent || !c || !TplIdLoc(&c, &id, &loc))
         return nullptr;
     *cursor = c;
-    return new (std::nothrow) CCtlEdBits(parent, static_cast<uint32_t>(id), loc);
+    return new (std::nothrow) CCtlEdBits(parent, id, loc);
 }
 
 CCtlEdBits::CCtlEdBits(IMObject* parent, uint32_t id, const CTRLLOC& loc) : ICtlEdBits(parent, id)

@@ -24,20 +24,13 @@ void* Send(IMObject* o, uint32_t id, void* parm = nullptr)
 IMObject* MakeCtlGSample(const char16_t** cursor, IMObject** parentTop)
 {
     IMObject* parent = parentTop ? *parentTop : nullptr;
-    IMObject* svc = pgp[hServices];
-    if (!parent || !cursor || !*cursor || !svc)
-        return nullptr;
-    const char16_t* c = *cursor;
-    int32_t id = 0;
+    const char16_t* c = cursor ? *cursor : nullptr;
+    uint32_t id = 0;
     CTRLLOC loc{};
-    MSGS_SvcParseInt idMsg{&c, &id, nullptr};
-    if (!MsgBool(svc->Msg(MSG_SvcParseInt, &idMsg)))
-        return nullptr;
-    MSGS_SvcParseCtlLoc locMsg{&c, &loc, nullptr};
-    if (!MsgBool(svc->Msg(MSG_SvcParseCtlLoc, &locMsg)))
+    if (!parent || !c || !TplIdLoc(&c, &id, &loc))
         return nullptr;
     *cursor = c;
-    return new (std::nothrow) CCtlGSample(parent, static_cast<uint32_t>(id), loc);
+    return new (std::nothrow) CCtlGSample(parent, id, loc);
 }
 
 CCtlGSample::CCtlGSample(IMObject* parent, uint32_t id, const CTRLLOC& loc) : ICtlGSample(parent, id)

@@ -4,7 +4,7 @@
 #include <new>
 
 // The rule of which key codes are text is the one every text field keeps.
-#include "../../../panekit/src/controls/KeyChars.h"
+#include "panekit/controls/KeyChars.h"
 
 namespace {
 

@@ -50,20 +50,13 @@ IGThumbnails* MakeGThumbnails(IControl* parent, uint32_t id, const CTRLLOC* loc)
 IMObject* MakeGThumbnails(const char16_t** cursor, IMObject** parentTop)
 {
     IMObject* parent = parentTop ? *parentTop : nullptr;
-    IMObject* svc = pgp[hServices];
-    if (!parent || !cursor || !*cursor || !svc)
-        return nullptr;
-    const char16_t* c = *cursor;
-    int32_t id = 0;
+    const char16_t* c = cursor ? *cursor : nullptr;
+    uint32_t id = 0;
     CTRLLOC loc{};
-    MSGS_SvcParseInt idMsg{&c, &id, nullptr};
-    if (!MsgBool(svc->Msg(MSG_SvcParseInt, &idMsg)))
-        return nullptr;
-    MSGS_SvcParseCtlLoc locMsg{&c, &loc, nullptr};
-    if (!MsgBool(svc->Msg(MSG_SvcParseCtlLoc, &locMsg)))
+    if (!parent || !c || !TplIdLoc(&c, &id, &loc))
         return nullptr;
     *cursor = c;
-    return new CGThumbnails(parent, static_cast<uint32_t>(id), loc);
+    return new CGThumbnails(parent, id, loc);
 }
 
 CGThumbnails::CGThumbnails(IMObject* parent, uint32_t id, const CTRLLOC& loc) : IGThumbnails(parent, id)

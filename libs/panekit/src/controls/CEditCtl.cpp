@@ -5,7 +5,7 @@
 
 #include "basekit/services/Services.h"
 #include "basekit/strings/IStr.h"
-#include "controls/KeyChars.h"
+#include "panekit/controls/KeyChars.h"
 #include "controls/MakerFields.h"
 #include "panekit/clipboard/IClipboard.h"
 #include "panekit/controls/ControlMakers.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "basekit/strings/IStr.h"
-#include "controls/KeyChars.h"
+#include "panekit/controls/KeyChars.h"
 #include "panekit/clipboard/IClipboard.h"
 #include "panekit/controls/IControl.h"
 #include "panekit/render/IDraw.h"

@@ -23,5 +23,14 @@ PANEKIT_API bool TplWord(const char16_t** cursor, std::u16string* out);
 PANEKIT_API bool TplYesNo(const char16_t** cursor, bool* out);
 // A location: an anchor word, four numbers and a size.
 PANEKIT_API bool TplLoc(const char16_t** cursor, CTRLLOC* out);
+// "id, location": the two fields most control keywords start with.
+inline bool TplIdLoc(const char16_t** cursor, uint32_t* id, CTRLLOC* loc)
+{
+    int32_t value = 0;
+    if (!TplInt(cursor, &value) || !TplLoc(cursor, loc))
+        return false;
+    *id = uint32_t(value);
+    return true;
+}
 // Whether an option word contains the option name, without regard to case.
 PANEKIT_API bool TplHasOption(const std::u16string& word, const char16_t* option);
