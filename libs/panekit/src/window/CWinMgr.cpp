@@ -381,6 +381,11 @@ void* CWinMgr::OnMouse(MSGP)
     if (m_mouseBlocked)
         return IM_RTN_NOTHING;
     if (p->code == MC_LEAVE) {
+        // A control holding the capture has the pointer wherever it goes, so
+        // the window it left is not left: an open menu lives in a window of
+        // its own, and the pointer entering it must not close it.
+        if (m_capture)
+            return IM_RTN_NOTHING;
         if (IMObject* last = m_lastHovered) {
             m_lastHovered = nullptr;
             last->Msg(MSG_CtlMouse, p);

@@ -65,6 +65,22 @@ TEST_F(Dispatch, TheFirstMoveIntoAControlOnlyTellsTheOldOneItWasLeft)
     EXPECT_EQ(Codes(right), (std::vector<int32_t>{MC_MOVE, MC_LEAVE}));
 }
 
+TEST_F(Dispatch, LeavingTheWindowWhileACaptureIsHeldIsNoLeave)
+{
+    Mouse(hk::HM_MOUSEMOVE, 0, 150, 50);
+    Mouse(hk::HM_MOUSEMOVE, 0, 151, 50);
+    Mgr()->Msg(MSG_WinMgrSetCapture, left);
+    right->packets.clear();
+    left->packets.clear();
+    // The pointer went into another window of the program (an open menu's).
+    Send(hk::HM_MOUSELEAVE, 0, 0);
+    EXPECT_TRUE(right->packets.empty());
+    EXPECT_TRUE(left->packets.empty());
+    Mgr()->Msg(MSG_WinMgrSetCapture, nullptr);
+    Send(hk::HM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(Codes(right), std::vector<int32_t>{MC_LEAVE});
+}
+
 TEST_F(Dispatch, ACaptureHolderGetsTheReleaseOutsideItButNotTheWheel)
 {
     Mouse(hk::HM_LBUTTONDOWN, hk::HM_MK_LBUTTON, 10, 10);
