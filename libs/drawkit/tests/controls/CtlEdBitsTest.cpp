@@ -4,16 +4,12 @@
 // locked cells, a control without a pattern, and its layout keyword. The
 // mouse arrives as synthetic packets.
 
-#include "../entity/EntityFixture.h"
+#include "LayoutCtlFixture.h"
 
 #include <set>
 #include <utility>
 
 namespace {
-
-struct BitsTop : CControl {
-    BitsTop() : CControl(nullptr, 0) {}
-};
 
 constexpr uint32_t kSetColor = 0xFF2040C0u;
 constexpr uint32_t kClearColor = 0xFFE0E0E0u;
@@ -30,7 +26,7 @@ using Cell = std::pair<uint32_t, uint32_t>;   // column, row
 
 } // namespace
 
-class CtlEdBitsTest : public KvCoreFixture {
+class CtlEdBitsTest : public LayoutCtlFixture {
 protected:
     static constexpr uint32_t kW = 140;
     static constexpr uint32_t kH = 140;
@@ -40,48 +36,16 @@ protected:
 
     void SetUp() override
     {
-        KvCoreFixture::SetUp();
-        pgp[hPaletteMgr] = MakePaletteMgr();
-        ASSERT_NE(MakeCMakeMgr(), nullptr);
-        pgp[hWinMgr] = &winMgr;
-        GPObj<IMakeMgr>(hMakeMgr)->MakeMgrAddKeyword(CTLTYPE_EDITBITS, u"EDITBITS", &MakeCtlEdBits);
-        image.Reset(MakeImage(kW, kH));
-        draw.Reset(MakeDraw(image.Get()));
+        bits = AsView<ICtlEdBits>(BuildFromLine(CTLTYPE_EDITBITS, u"EDITBITS", &MakeCtlEdBits, kLine, kW, kH));
         Clear();
-        top = new BitsTop();
-        top->CtlSetDraw(draw.Get());
-        bits = AsView<ICtlEdBits>(GPObj<IMakeMgr>(hMakeMgr)->MakeMgrRunScript(top, kLine));
         ASSERT_NE(bits, nullptr);
         bits->Msg(MSG_CtlSetNotify, &owner);
-    }
-    void TearDown() override
-    {
-        top->Release();
-        draw.Reset();
-        image.Reset();
-        pgp[hWinMgr] = nullptr;
-        for (size_t slot : {size_t(hMakeMgr), size_t(hPaletteMgr)}) {
-            if (pgp[slot])
-                pgp[slot]->Release();
-            pgp[slot] = nullptr;
-        }
-        KvCoreFixture::TearDown();
     }
     void Clear()
     {
         IMGBITS* b = image->ImgGetBits();
         for (uint32_t* p = b->pixels; p != b->end; ++p)
             *p = kBlack;
-    }
-    void Layout()
-    {
-        RECT area{0, 0, int32_t(kW) - 1, int32_t(kH) - 1};
-        top->CtlResize(&area);
-    }
-    void Paint()
-    {
-        Layout();
-        top->CtlDraw();
     }
     uint32_t Px(int32_t x, int32_t y)
     {
@@ -123,12 +87,8 @@ protected:
     }
     const RECT& Rect() { return *bits->CtlGetRect(); }
 
-    ObjRef<IImage> image;
-    ObjRef<IDraw> draw;
-    BitsTop* top = nullptr;
     ICtlEdBits* bits = nullptr;
     MsgRecorder owner;
-    WinMgrRecorder winMgr;
 };
 
 TEST_F(CtlEdBitsTest, TheLayoutLineMakesTheControlAndALineThatDoesNotParseMakesNone)
@@ -170,7 +130,7 @@ TEST_F(CtlEdBitsTest, BitsShowMostSignificantFirstAndReversedRowsSwapTheirBytes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         top->Release();
-        top = new BitsTop();
+        top = new Top();
         top->CtlSetDraw(draw.Get());
         bits = AsView<ICtlEdBits>(GPObj<IMakeMgr>(hMakeMgr)->MakeMgrRunScript(top, kLine));
         ASSERT_NE(bits, nullptr);

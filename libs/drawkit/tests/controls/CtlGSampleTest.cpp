@@ -3,15 +3,11 @@
 // around the sample, nothing painted before a sample is set, the mouse
 // cursor, and its layout keyword.
 
-#include "../entity/EntityFixture.h"
+#include "LayoutCtlFixture.h"
 
 #include <array>
 
 namespace {
-
-struct SampleTop : CControl {
-    SampleTop() : CControl(nullptr, 0) {}
-};
 
 // Colours the same whichever way round red and blue are read.
 constexpr uint32_t kSampleGreen = 0xFF00C000u;
@@ -62,7 +58,7 @@ public:
 
 } // namespace
 
-class CtlGSampleTest : public KvCoreFixture {
+class CtlGSampleTest : public LayoutCtlFixture {
 protected:
     static constexpr uint32_t kW = 140;
     static constexpr uint32_t kH = 80;
@@ -72,38 +68,11 @@ protected:
 
     void SetUp() override
     {
-        KvCoreFixture::SetUp();
-        pgp[hPaletteMgr] = MakePaletteMgr();
-        ASSERT_NE(MakeCMakeMgr(), nullptr);
-        pgp[hWinMgr] = &winMgr;
-        GPObj<IMakeMgr>(hMakeMgr)->MakeMgrAddKeyword(CTLTYPE_GSAMPLE, u"GSAMPLE", &MakeCtlGSample);
-        image.Reset(MakeImage(kW, kH));
-        draw.Reset(MakeDraw(image.Get()));
+        sample = AsView<ICtlGSample>(BuildFromLine(CTLTYPE_GSAMPLE, u"GSAMPLE", &MakeCtlGSample, kLine, kW, kH));
+        ASSERT_NE(draw.Get(), nullptr);
         draw->DrawSetFillColor(kUntouched);
         draw->DrawFillRect(RECT{0, 0, int32_t(kW) - 1, int32_t(kH) - 1});
-        top = new SampleTop();
-        top->CtlSetDraw(draw.Get());
-        sample = AsView<ICtlGSample>(GPObj<IMakeMgr>(hMakeMgr)->MakeMgrRunScript(top, kLine));
         ASSERT_NE(sample, nullptr);
-    }
-    void TearDown() override
-    {
-        top->Release();
-        draw.Reset();
-        image.Reset();
-        pgp[hWinMgr] = nullptr;
-        for (size_t slot : {size_t(hMakeMgr), size_t(hPaletteMgr)}) {
-            if (pgp[slot])
-                pgp[slot]->Release();
-            pgp[slot] = nullptr;
-        }
-        KvCoreFixture::TearDown();
-    }
-    void Paint()
-    {
-        RECT area{0, 0, int32_t(kW) - 1, int32_t(kH) - 1};
-        top->CtlResize(&area);
-        top->CtlDraw();
     }
     uint32_t Px(int32_t x, int32_t y) { return draw->DrawGetPixel(x, y); }
     // Whether the sample's line crosses column x near the row: the renderer
@@ -120,10 +89,6 @@ protected:
     }
     static constexpr int32_t kGreenMargin = 0x40;
 
-    WinMgrRecorder winMgr;
-    ObjRef<IImage> image;
-    ObjRef<IDraw> draw;
-    SampleTop* top = nullptr;
     ICtlGSample* sample = nullptr;
     SampleDouble style;
 };
