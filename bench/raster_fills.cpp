@@ -1,4 +1,4 @@
-// Polygons of 10, 100 and 1,000 vertices filled with the even-odd rule and
+// Polygons of 10, 100, 1,000 and 10,000 vertices filled with the even-odd rule and
 // no anti-aliasing into a 1920 x 1080 image, by the renderer and by cairo's
 // image surface on the same scenes. Items are polygons.
 #include <panekit.h>
@@ -96,8 +96,9 @@ private:
 // spike thinner than a pixel, of which the rings of 1,000 vertices are
 // made, is up to three columns wide in ours and one or none in cairo. So
 // edges reach three pixels, and of those edge pixels 7 % (10 and 100
-// vertices) to 17 % (1,000) differ on these scenes. Away from the outlines
-// both fill the same colour.
+// vertices) to 17 % (1,000) differ on these scenes; the rings of 10,000
+// vertices stay within the same share. Away from the outlines both fill the
+// same colour.
 const std::string& PolygonAgreement(int n)
 {
     static std::map<int, std::string> results;
@@ -144,6 +145,6 @@ void BM_CairoPolygons(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_RendererPolygons)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CairoPolygons)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RendererPolygons)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CairoPolygons)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -251,19 +251,27 @@ void CDrawI::FillRings(const tagPOINT* pts, const int32_t* counts, int32_t rings
     box.right = std::min(box.right, width - 1);
     box.bottom = std::min(box.bottom, lastRow);
     m_source = &m_fillPixel;
-    m_scan.Walk<PolygonFillRule>(pts, counts, rings, ScanWindow{0, 0, width - 1, lastRow},
-                                 [&](int32_t y, int32_t x0, int32_t x1) {
-                                     if (boxOnly) {
-                                         const int32_t from = std::max(x0, box.left);
-                                         const int32_t to = std::min(x1, box.right);
-                                         if (y >= box.top && y <= box.bottom && from <= to)
-                                             StoreSpan(RowStart(y) + from, size_t(to - from) + 1, pixel);
-                                     } else if (direct) {
-                                         StoreClippedSpan(y, x0, x1, pixel);
-                                     } else {
-                                         WriteRows(y, y, x0, x1);
-                                     }
-                                 });
+    const ScanWindow window{0, 0, width - 1, lastRow};
+    const auto span = [&](int32_t y, int32_t x0, int32_t x1) {
+        if (boxOnly) {
+            const int32_t from = std::max(x0, box.left);
+            const int32_t to = std::min(x1, box.right);
+            if (y >= box.top && y <= box.bottom && from <= to)
+                StoreSpan(RowStart(y) + from, size_t(to - from) + 1, pixel);
+        } else if (direct) {
+            StoreClippedSpan(y, x0, x1, pixel);
+        } else {
+            WriteRows(y, y, x0, x1);
+        }
+    };
+    // A stored pixel may be stored twice, so stored rows may come as bits,
+    // overlapping spans as one; the writer blends once per span.
+    const auto row = [&](int32_t y, const uint64_t* bits, int32_t from, int32_t count) {
+        ScanWalker::BitRuns(bits, count, [&](int32_t a, int32_t b) { span(y, from + a, from + b); });
+    };
+    if (direct && m_scan.WalkBits<PolygonFillRule>(pts, counts, rings, window, row))
+        return;
+    m_scan.Walk<PolygonFillRule>(pts, counts, rings, window, span);
 }
 
 // ---------------------------------------------------------------------------

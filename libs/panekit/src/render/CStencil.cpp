@@ -31,6 +31,37 @@ void SetBits(uint8_t* bits, uint64_t b0, uint64_t b1, bool set)
     apply(last, tail);
 }
 
+// Sets (set) or clears the bits from bit index pos on where src has its bits
+// 0 .. count - 1 set (none set past them), eight bytes at a time.
+void ApplyBitRow(uint8_t* bits, uint64_t pos, const uint64_t* src, int32_t count, bool set)
+{
+    uint8_t* at = bits + (pos >> 3);
+    const unsigned shift = unsigned(pos & 7);
+    const size_t bytes = (size_t(shift) + size_t(count) + 7) / 8;
+    const size_t srcWords = (size_t(count) + 63) / 64;
+    uint64_t before = 0;
+    for (size_t k = 0; k * 8 < bytes; ++k) {
+        const uint64_t cur = k < srcWords ? src[k] : 0;
+        const uint64_t v = shift == 0 ? cur : cur << shift | before >> (64 - shift);
+        before = cur;
+        if (v == 0)
+            continue;
+        uint8_t* p = at + k * 8;
+        if (bytes - k * 8 >= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            word = set ? word | v : word & ~v;
+            std::memcpy(p, &word, 8);
+            continue;
+        }
+        // The last bytes of the stencil may follow: no word past them.
+        for (size_t b = 0; k * 8 + b < bytes; ++b) {
+            const uint8_t part = uint8_t(v >> (8 * b));
+            p[b] = set ? uint8_t(p[b] | part) : uint8_t(p[b] & ~part);
+        }
+    }
+}
+
 // The first bit index in p..end whose bit equals value, or end + 1.
 uint64_t NextBit(const uint8_t* bits, uint64_t p, uint64_t end, bool value)
 {
@@ -196,11 +227,20 @@ void* CStencil::OnAnd(MSGP, bool complement)
 // Sets or clears the rings' pixels by the even-odd rule through the scan-line
 // walker, with the stencil's rule (ScanWalker.h): an unpaired last crossing
 // of a row sets nothing.
+// Rows come as whole rows of bits where the walker can give them (closed
+// rings), else as spans.
 void CStencil::FillRings(const tagPOINT* pts, const uint32_t* counts, uint32_t rings, bool set)
 {
     if (rings > uint32_t(INT32_MAX))
         return;
-    m_scan.Walk<StencilRule>(pts, counts, int32_t(rings), ScanWindow{m_rect.left, m_rect.top, m_rect.right, m_rect.bottom},
+    const ScanWindow window{m_rect.left, m_rect.top, m_rect.right, m_rect.bottom};
+    const auto row = [&](int32_t y, const uint64_t* bits, int32_t from, int32_t count) {
+        const uint64_t at = uint64_t(y - m_rect.top) * uint64_t(m_width) + uint64_t(from - m_rect.left);
+        ApplyBitRow(m_bits, at, bits, count, set);
+    };
+    if (m_scan.WalkBits<StencilRule>(pts, counts, int32_t(rings), window, row))
+        return;
+    m_scan.Walk<StencilRule>(pts, counts, int32_t(rings), window,
                              [&](int32_t y, int32_t x0, int32_t x1) { SetSpan(y, x0, x1, set); });
 }
 
