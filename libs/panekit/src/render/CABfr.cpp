@@ -27,9 +27,23 @@ constexpr int32_t kPenMargin = 2 * int32_t(pixelops::kCoverReach);
 constexpr int32_t kSettleMinRadius = 8;
 
 // An empty span: its first column lies beyond and its end before any
-// buffer column, so it widens no union.
-constexpr int64_t kNoSpanFirst = int64_t(1) << 40;
-constexpr int64_t kNoSpanEnd = -kNoSpanFirst;
+// buffer column, so it widens no union. A stamp's left column lies within
+// kLaneLimit of the buffer whenever the group test is used, so the sums of
+// the two stay far inside 32 bits.
+constexpr int32_t kNoSpanFirst = int32_t(1) << 29;
+constexpr int32_t kNoSpanEnd = -kNoSpanFirst;
+constexpr int64_t kLaneLimit = int64_t(1) << 28;
+
+// Four rows' column numbers, worked in one vector register; a group of
+// kRowGroup rows is two of them.
+using RowLanes = int32_t __attribute__((vector_size(16)));
+constexpr size_t kLanes = sizeof(RowLanes) / sizeof(int32_t);
+
+// A settled span that reaches an edge of the buffer is kept as reaching far
+// past it: no column beyond the buffer is ever worked, and the group test
+// then needs no clamping to the buffer.
+constexpr int32_t kFarLeft = -(int32_t(1) << 30);
+constexpr int32_t kFarRight = int32_t(1) << 30;
 
 }  // namespace
 
@@ -118,10 +132,14 @@ void CABfr::SetPen(int32_t radius)
             --last;
         m_penSpans[size_t(j)] = {first, last};
     }
-    // The spans again as one row each, with an empty row before and after.
-    m_spanRows.assign(size_t(std::max(m_penSize, 0) + 2), SpanRow{kNoSpanFirst, kNoSpanEnd});
-    for (int32_t j = 0; j < m_penSize; ++j)
-        m_spanRows[size_t(j) + 1] = {m_penSpans[size_t(j)].first, m_penSpans[size_t(j)].second};
+    // The spans again as two columns, with empty rows before and after.
+    const size_t spanRows = size_t(std::max(m_penSize, 0)) + 1 + kRowGroup;
+    m_spanFirst.assign(spanRows, kNoSpanFirst);
+    m_spanEnd.assign(spanRows, kNoSpanEnd);
+    for (int32_t j = 0; j < m_penSize; ++j) {
+        m_spanFirst[size_t(j) + 1] = m_penSpans[size_t(j)].first;
+        m_spanEnd[size_t(j) + 1] = m_penSpans[size_t(j)].second;
+    }
     m_penBinary = std::all_of(m_penPadded.begin(), m_penPadded.end(), [](uint8_t p) { return p == 0 || p == 255; });
     // The band of settled columns takes the pen for a disc: full coverage
     // exactly where dx^2 + dy^2 < (r + 1)^2.
@@ -156,14 +174,20 @@ void CABfr::Stamp(int64_t px, int64_t py, uint32_t a, int64_t qx, int64_t qy, ui
     const int64_t rowFirst = std::max<int64_t>(0, std::min(a ? top1 : top2, b ? top2 : top1));
     const int64_t rowEnd = std::min<int64_t>(m_height, std::max(a ? top1 : top2, b ? top2 : top1) + m_penSize);
     // While settled columns are kept, most rows of a pair lie wholly inside
-    // them: a quick test on the pen's spans passes those over. The pair's
-    // rows lie one apart at most, so each stamp's row is within one of its
-    // pen's (the spans have an empty row on either side). The members the
-    // loop reads are held in locals: the byte stores could otherwise change
-    // them, as far as the compiler knows.
-    const ColSpan* decided = m_decided.empty() ? nullptr : m_decided.data();
-    const bool quick = decided && a != 0 && b != 0 && std::llabs(top1 - top2) <= 1;
-    const SpanRow* spans = m_spanRows.data();
+    // them: the rows are tested kRowGroup at once on the pen's spans and
+    // only the others are worked. A stamp of opacity 0 stands for nothing,
+    // so the other one is tested in its place. The pair's rows lie one
+    // apart at most, so each stamp's row is within one of its pen's (the
+    // spans have empty rows on either side). The members the loop reads are
+    // held in locals: the byte stores could otherwise change them, as far as
+    // the compiler knows.
+    const bool settled = !m_decidedFirst.empty();
+    const int64_t testTop1 = a ? top1 : top2, testLeft1 = a ? left1 : left2;
+    const int64_t testTop2 = b ? top2 : top1, testLeft2 = b ? left2 : left1;
+    const bool grouped = settled && std::llabs(testTop1 - testTop2) <= 1 && std::llabs(testLeft1) < kLaneLimit &&
+                         std::llabs(testLeft2) < kLaneLimit;
+    const int32_t* decidedFirst = m_decidedFirst.data();
+    const int32_t* decidedEnd = m_decidedEnd.data();
     const int64_t width = m_width, penSize = m_penSize;
     const size_t penStride = size_t(m_penStride), pitch = m_pitch;
     const uint8_t* padded = m_penPadded.data() + kPenMargin;
@@ -172,46 +196,37 @@ void CABfr::Stamp(int64_t px, int64_t py, uint32_t a, int64_t qx, int64_t qy, ui
     uint8_t* buffer = m_buffer;
     const pixelops::PixelKernels& ops = *m_ops;
     const bool binary = m_penBinary;
-    for (int64_t r = rowFirst; r < rowEnd; ++r) {
+    auto work = [&](int64_t r) {
         const int64_t j1 = r - top1, j2 = r - top2;
-        int64_t first, end;
-        if (quick) {
-            const SpanRow& c1 = spans[j1 + 1];
-            const SpanRow& c2 = spans[j2 + 1];
-            first = std::min(left1 + c1.first, left2 + c2.first);
-            end = std::max(left1 + c1.end, left2 + c2.end);
-        } else {
-            first = width;
-            end = 0;
-            if (a != 0 && j1 >= 0 && j1 < penSize) {
-                first = std::min(first, left1 + m_penSpans[size_t(j1)].first);
-                end = std::max(end, left1 + m_penSpans[size_t(j1)].second);
-            }
-            if (b != 0 && j2 >= 0 && j2 < penSize) {
-                first = std::min(first, left2 + m_penSpans[size_t(j2)].first);
-                end = std::max(end, left2 + m_penSpans[size_t(j2)].second);
-            }
+        const bool in1 = a != 0 && j1 >= 0 && j1 < penSize;
+        const bool in2 = b != 0 && j2 >= 0 && j2 < penSize;
+        int64_t first = width, end = 0;
+        if (in1) {
+            first = std::min(first, left1 + m_penSpans[size_t(j1)].first);
+            end = std::max(end, left1 + m_penSpans[size_t(j1)].second);
+        }
+        if (in2) {
+            first = std::min(first, left2 + m_penSpans[size_t(j2)].first);
+            end = std::max(end, left2 + m_penSpans[size_t(j2)].second);
         }
         first = std::max<int64_t>(first, 0);
         end = std::min<int64_t>(end, width);
-        if (decided) {
+        if (settled) {
             // Columns already at full coverage take nothing more: a row
             // wholly inside them is passed over, and a run is cut where it
             // starts or ends inside them. The kernel may still work the cut
             // end's bytes, which stay full.
-            const ColSpan d = decided[r];
-            if (first >= d.first && end <= d.end)
-                continue;
-            if (first >= d.first && first < d.end)
-                first = d.end;
-            if (end > d.first && end <= d.end)
-                end = d.first;
+            const int64_t dFirst = decidedFirst[r], dEnd = decidedEnd[r];
+            if (first >= dFirst && end <= dEnd)
+                return;
+            if (first >= dFirst && first < dEnd)
+                first = dEnd;
+            if (end > dFirst && end <= dEnd)
+                end = dFirst;
         }
         if (first >= end)
-            continue;
+            return;
         // Pen bytes by buffer column c: pen1[c - left1] and pen2[c - left2].
-        const bool in1 = a != 0 && j1 >= 0 && j1 < penSize;
-        const bool in2 = b != 0 && j2 >= 0 && j2 < penSize;
         const uint8_t* pen1 = in1 ? padded + size_t(j1) * penStride : zero;
         const uint8_t* pen2 = in2 ? padded + size_t(j2) * penStride : zero;
         uint8_t* row = buffer + size_t(r) * pitch;
@@ -220,12 +235,55 @@ void CABfr::Stamp(int64_t px, int64_t py, uint32_t a, int64_t qx, int64_t qy, ui
             // added here, eight bytes at once as every kernel adds them, not
             // through a call; a row is followed by scratch room for them.
             AddShortRun(row + first, pen1 + (first - left1), pen2 + (first - left2), uint16_t(a), uint16_t(b), binary);
-            continue;
+            return;
         }
         ops.addCoverage(pixelops::CoverRow{row + first, size_t(end - first), pitch - size_t(first),
                                            pen1 + (first - left1), pen2 + (first - left2), uint16_t(a), uint16_t(b),
                                            binary});
+    };
+    if (!grouped) {
+        for (int64_t r = rowFirst; r < rowEnd; ++r)
+            work(r);
+        return;
     }
+    for (int64_t g = rowFirst; g < rowEnd; g += kRowGroup) {
+        uint32_t rows = RowsToWork(g, testTop1, testLeft1, testTop2, testLeft2);
+        if (rowEnd - g < kRowGroup)
+            rows &= (uint32_t(1) << (rowEnd - g)) - 1;
+        for (; rows != 0; rows &= rows - 1)
+            work(g + __builtin_ctz(rows));
+    }
+}
+
+// A row is passed over when both stamps' pen rows lie inside its settled
+// columns, which is when the full test in the row's work would pass it over
+// too; the rows this test keeps may still be passed over there.
+uint32_t CABfr::RowsToWork(int64_t g, int64_t top1, int64_t left1, int64_t top2, int64_t left2) const
+{
+    // Pen row j of a stamp sits at index j + 1 of the span columns; rows
+    // beyond the pen read the empty ones, which lie inside any span.
+    const int32_t* first1 = m_spanFirst.data() + (g - top1 + 1);
+    const int32_t* end1 = m_spanEnd.data() + (g - top1 + 1);
+    const int32_t* first2 = m_spanFirst.data() + (g - top2 + 1);
+    const int32_t* end2 = m_spanEnd.data() + (g - top2 + 1);
+    const int32_t* dFirst = m_decidedFirst.data() + g;
+    const int32_t* dEnd = m_decidedEnd.data() + g;
+    constexpr RowLanes kLowBits = {1, 2, 4, 8};
+    RowLanes rows = {};
+    for (size_t h = 0; h < size_t(kRowGroup); h += kLanes) {
+        // Loaded through copies, which need no alignment.
+        RowLanes f1, e1, f2, e2, df, de;
+        std::memcpy(&f1, first1 + h, sizeof f1);
+        std::memcpy(&e1, end1 + h, sizeof e1);
+        std::memcpy(&f2, first2 + h, sizeof f2);
+        std::memcpy(&e2, end2 + h, sizeof e2);
+        std::memcpy(&df, dFirst + h, sizeof df);
+        std::memcpy(&de, dEnd + h, sizeof de);
+        const RowLanes inside = (f1 + int32_t(left1) >= df) & (f2 + int32_t(left2) >= df) &
+                                (e1 + int32_t(left1) <= de) & (e2 + int32_t(left2) <= de);
+        rows |= ~inside & (kLowBits << int32_t(h));
+    }
+    return uint32_t(rows[0] | rows[1] | rows[2] | rows[3]);
 }
 
 void CABfr::AddShortRun(uint8_t* at, const uint8_t* pen1, const uint8_t* pen2, uint16_t a, uint16_t b, bool binary)
@@ -294,7 +352,9 @@ Open SolveBetween(double k, double lo, double hi)
 
 void CABfr::DecideRows(const WalkLine& line)
 {
-    m_decided.assign(size_t(m_height), ColSpan{0, 0});
+    // Empty rows after the last, for the row groups that run past it.
+    m_decidedFirst.assign(size_t(m_height) + kRowGroup, 0);
+    m_decidedEnd.assign(size_t(m_height) + kRowGroup, 0);
     auto cover = [this](tagPOINT c, int32_t r) {
         const int64_t j = r - (int64_t(c.y) - m_y - m_penOffset);
         if (j < 0 || j >= m_penSize)
@@ -357,7 +417,8 @@ void CABfr::DecideRows(const WalkLine& line)
             if (cur.end - cur.first > best.end - best.first)
                 best = cur;
         }
-        m_decided[size_t(row)] = best;
+        m_decidedFirst[size_t(row)] = best.first <= 0 ? kFarLeft : best.first;
+        m_decidedEnd[size_t(row)] = best.end >= m_width ? kFarRight : best.end;
     }
 }
 
@@ -434,10 +495,12 @@ void CABfr::StampSegment(tagPOINT from, tagPOINT to)
             else
                 Stamp(v, u, 255 - f, v + vs, u, f);
         }
-        if (endsFirst)
-            m_decided.clear();
-        else
+        if (endsFirst) {
+            m_decidedFirst.clear();
+            m_decidedEnd.clear();
+        } else {
             Stamp(to.x, to.y, 255);
+        }
     }
 }
 

@@ -42,6 +42,10 @@ private:
         double x0, y0, vx, vy;
     };
     void DecideRows(const WalkLine& line);
+    // Of the rows g .. g + kRowGroup - 1, those a pair of stamps of one pen
+    // must work (bit k for row g + k): each stamp's pen row by its top and
+    // left column; the others lie wholly inside the settled columns.
+    uint32_t RowsToWork(int64_t g, int64_t top1, int64_t left1, int64_t top2, int64_t left2) const;
 
     // Columns [first, end) of a buffer row; empty when first >= end.
     struct ColSpan {
@@ -55,18 +59,21 @@ private:
     int32_t m_penOffset = 0;
     const uint8_t* m_penBits = nullptr;
     std::vector<std::pair<int32_t, int32_t>> m_penSpans;   // covered columns of each pen row
-    struct SpanRow {
-        int64_t first;
-        int64_t end;
-    };
-    std::vector<SpanRow> m_spanRows;   // the same spans with an empty row on either side
+    // Rows tested at once for work left by the settled columns.
+    static constexpr int32_t kRowGroup = 8;
+    // The same spans as two columns of numbers, with an empty row before
+    // them and kRowGroup after, so that a group of rows is read at once.
+    std::vector<int32_t> m_spanFirst;
+    std::vector<int32_t> m_spanEnd;
     std::vector<uint8_t> m_penPadded;                       // the pen rows between zeros, then a zero row
     int32_t m_penStride = 0;
     bool m_penBinary = false;   // every pen byte is 0 or 255
     bool m_penDisc = false;     // and the 255s are the disc of radius r + 1
     // Per buffer row, the columns the segment's end stamps cover, already at
-    // full coverage and left alone by the steps (empty while not in use).
-    std::vector<ColSpan> m_decided;
+    // full coverage and left alone by the steps (empty while not in use),
+    // as two columns of numbers followed by kRowGroup empty rows.
+    std::vector<int32_t> m_decidedFirst;
+    std::vector<int32_t> m_decidedEnd;
     int32_t m_x = 0;
     int32_t m_y = 0;
     int32_t m_width = 0;

@@ -650,6 +650,9 @@ void CDrawI::ScanRing(const RoundRing& g, uint32_t pixel)
     const int64_t y1 = std::min<int64_t>(g.cy + reach + g.extraRows, m_bits.height);
     uint32_t source = pixel;
     const SourceScope scope(*this, &source);
+    // A plain writer takes each rim pixel without the clip and dot tests,
+    // which pass every pixel inside the image.
+    const bool plain = m_bits.pixels && WriterIsPlain();
     for (int64_t y = y0; y < y1; ++y) {
         const double dy = double(Unstretch(y, g.cy, g.extraRows) - g.cy);
         const double dy2 = dy * dy;
@@ -697,7 +700,10 @@ void CDrawI::ScanRing(const RoundRing& g, uint32_t pixel)
                 a = RimAlpha(kEdgeCoverage + kCoverageSlope * (g.rOut - d), alpha, g.plainAlpha);
             }
             source = colour | (a << 24);
-            WritePixel();
+            if (plain)
+                WritePlain(m_curPixel, source);
+            else
+                WritePixel();
         }
     }
 }

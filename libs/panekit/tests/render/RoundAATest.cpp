@@ -283,4 +283,49 @@ TEST_F(RoundAATest, EveryRoundShapeKeepsToTheClip)
     }
 }
 
+// The round shapes write their solid runs a row at a time and, through a
+// plain writer, their rim pixels straight to the image; under every writer
+// state each shape must leave what its pixels leave when written one by one
+// through the pixel writer, in the same order (rows down, left to right).
+TEST_F(RoundAATest, RoundShapesWriteWhatTheirPixelsWriteOneByOne)
+{
+    const tagPOINT triangle[] = {{2, 2}, {60, 10}, {20, 46}};
+    const struct { const char* name; Paint state; } states[] = {
+        {"plain", [](IDraw*) {}},
+        {"dotted", [](IDraw* d) { d->DrawSetDashed(true); }},
+        {"excluded rectangle", [](IDraw* d) { d->DrawClipExcludeRect(RECT{18, 14, 30, 26}); }},
+        {"polygon clip", [&](IDraw* d) { d->DrawClipPolygon(triangle, 3); }},
+        {"alpha multiply", [](IDraw* d) { d->DrawSetBlendMode(4); }},
+    };
+    const struct { const char* name; Paint paint; } shapes[] = {
+        {"disc", DiscAA(25, 20, 9)},
+        {"disc over the corner", DiscAA(2, 45, 7)},
+        {"ring", CircleAA(25, 20, 12, 2)},
+        {"round rect ring", RoundRectAA({3, 4, 50, 40, 8, 1})},
+        {"filled round rect", FillRoundRectAA({3, 4, 50, 40, 8, 0, 1})},
+    };
+    const uint32_t colour = 0xC0604020u;
+    for (const auto& shape : shapes) {
+        // The source each pixel takes, read back from a plain copying writer.
+        const Pixels sources = Render(shape.paint, true, colour, colour);
+        ASSERT_NE(Drawn(sources), Points{}) << shape.name;
+        for (const auto& state : states) {
+            const Pixels drawn = Render([&](IDraw* d) {
+                state.state(d);
+                shape.paint(d);
+            }, false, colour, colour);
+            const Pixels oneByOne = Render([&](IDraw* d) {
+                state.state(d);
+                for (int32_t y = 0; y < kH; ++y)
+                    for (int32_t x = 0; x < kW; ++x)
+                        if (At(sources, x, y) != kBg) {
+                            d->DrawSetLineColor(ValueOf(At(sources, x, y)));
+                            d->DrawPixel(x, y);
+                        }
+            }, false, colour, colour);
+            EXPECT_EQ(drawn, oneByOne) << shape.name << " under " << state.name;
+        }
+    }
+}
+
 }  // namespace
