@@ -52,6 +52,7 @@ void* CFTFace::OnFlush()
             FT_Done_Glyph(e.bitmap);
     }
     m_glyphs.clear();
+    m_direct.fill(0);
     m_missAt = 0;
     return IM_RTN_NOTHING;
 }
@@ -70,19 +71,35 @@ void* CFTFace::OnSetSize(MSGP)
 
 CFTFace::GlyphEntry* CFTFace::Entry(char16_t c)
 {
+    if (c < kDirectChars) {
+        if (const uint32_t place = m_direct[c]) [[likely]]
+            return &m_glyphs[place - 1];
+    }
     // Halving search over the sorted list; a miss remembers its place.
     auto it = std::lower_bound(m_glyphs.begin(), m_glyphs.end(), c,
                                [](const GlyphEntry& e, char16_t v) { return e.character < v; });
     if (it != m_glyphs.end() && it->character == c)
         return &*it;
     m_missAt = size_t(it - m_glyphs.begin());
+    return AddEntry(c);
+}
+
+CFTFace::GlyphEntry* CFTFace::AddEntry(char16_t c)
+{
     if (!m_face)
         return nullptr;
     const FT_UInt index = FT_Get_Char_Index(m_face, c);
     FT_Glyph glyph = nullptr;
     if (FT_Load_Glyph(m_face, index, FT_LOAD_DEFAULT) || FT_Get_Glyph(m_face->glyph, &glyph))
         return nullptr;
-    it = m_glyphs.insert(m_glyphs.begin() + std::ptrdiff_t(m_missAt), GlyphEntry{glyph, nullptr, c});
+    const auto it = m_glyphs.insert(m_glyphs.begin() + std::ptrdiff_t(m_missAt), GlyphEntry{glyph, nullptr, c});
+    // Entries from the insertion place on move one further.
+    for (uint32_t& place : m_direct) {
+        if (place > m_missAt)
+            ++place;
+    }
+    if (c < kDirectChars)
+        m_direct[c] = uint32_t(m_missAt + 1);
     return &*it;
 }
 

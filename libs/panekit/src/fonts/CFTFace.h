@@ -2,6 +2,7 @@
 // One loaded TrueType face with a per-character cache of glyph outlines at
 // one pixel size. Font objects on the face share, and reset, that size.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -45,9 +46,20 @@ private:
     void* OnGetAdvance(MSGP);
     void* OnFlush();
     GlyphEntry* Entry(char16_t c);
+    // Loads a character the list lacks and inserts it where the last
+    // search missed.
+    [[gnu::noinline]] GlyphEntry* AddEntry(char16_t c);
+
+    // Characters below this are found without a search: user-interface text
+    // is mostly Latin, and a halving search over it is a chain of branches
+    // no predictor foresees.
+    static constexpr size_t kDirectChars = 256;
 
     IStr* m_name;
     std::vector<GlyphEntry> m_glyphs;   // sorted by character
+    // Beside the sorted list, each direct character's place in it plus one
+    // (0: not in the list), moved along as entries are inserted before it.
+    std::array<uint32_t, kDirectChars> m_direct{};
     uint32_t m_pixelSize = 0;
     size_t m_missAt = 0;                // where the last unsuccessful search would insert
     FT_Face m_face;

@@ -5,6 +5,7 @@
 
 #include "panekit/render/IDraw.h"
 #include "panekit/text/IFont2.h"
+#include "typeface/CGlyphCache.h"
 
 namespace {
 
@@ -94,9 +95,9 @@ void* CFTFontFace2::Msg(MSGDISPATCH)
     case MSG_FaceGetFileName: return const_cast<char16_t*>(m_fileName->StrText());
     case MSG_FaceGetId: return MRTNVAL(m_id);
     case MSG_FaceMakeFont: return MakeFont2(this);
-    case MSG_FaceMeasureGlyph: return OnMeasureGlyph(MPPTR);
-    case MSG_FaceRenderGlyph: return OnRenderGlyph(MPPTR);
-    case MSG_FaceReleaseBitmap: return OnReleaseBitmap(MPPTR);
+    [[likely]] case MSG_FaceMeasureGlyph: return OnMeasureGlyph(MPPTR);
+    [[likely]] case MSG_FaceRenderGlyph: return OnRenderGlyph(MPPTR);
+    [[likely]] case MSG_FaceReleaseBitmap: return OnReleaseBitmap(MPPTR);
     case MSG_FaceDrawGlyph: return OnDrawGlyph(MPPTR);
     case MSG_FaceSetPixelSize: return OnSetPixelSize(MPPTR);
     case MSG_FaceGetName: return m_alias ? const_cast<char16_t*>(m_alias->StrText()) : IM_RTN_NULL;
@@ -184,16 +185,27 @@ bool CFTFontFace2::TakeOrLoad(uint32_t glyphIndex, FT_Glyph* out)
     return LoadTurned(glyphIndex, out);
 }
 
+CGlyphCache* CFTFontFace2::Cache()
+{
+    // The layout-font manager fills the slot with the cache it makes.
+    return AsView<CGlyphCache>(hGlyphCache);
+}
+
 GLYPHMETRICS* CFTFontFace2::Measure(const GLYPHKEY& key)
 {
-    IGlyphCache* cache = hGlyphCache;
+    CGlyphCache* cache = Cache();
     // A key naming another face would store this face's glyph under that
     // face's id, where every layout object on the other face would find it.
     if (!cache || key.faceId != m_id)
         return nullptr;
     GLYPHMETRICS* cached = nullptr;
-    if (cache->GlyphFind(&key, &cached, nullptr))
+    if (cache->Lookup(key, &cached, nullptr)) [[likely]]
         return cached;
+    return MeasureNew(cache, key);
+}
+
+GLYPHMETRICS* CFTFontFace2::MeasureNew(CGlyphCache* cache, const GLYPHKEY& key)
+{
     if (!ApplyKey(key))
         return nullptr;
     GLYPHMETRICS rec{};
@@ -287,12 +299,26 @@ GLYPHBITMAP* CFTFontFace2::CopyBitmap(const FT_Bitmap& b, int32_t left, int32_t 
 void* CFTFontFace2::OnRenderGlyph(MSGP)
 {
     MPARMPTR(const GLYPHMETRICS*, rec);
-    IGlyphCache* cache = hGlyphCache;
+    CGlyphCache* cache = Cache();
     if (!rec || !cache)
         return IM_RTN_NULL;
+    // The record a measure handed out is its key's cached record: its bitmap
+    // is reached from it, and only a copy or a bare key is searched for.
+    GLYPHBITMAP* cachedBitmap = nullptr;
+    if (cache->BitmapOf(rec, &cachedBitmap) && cachedBitmap) [[likely]]
+        return cachedBitmap;
+    return RenderNew(cache, rec);
+}
+
+GLYPHBITMAP* CFTFontFace2::RenderNew(CGlyphCache* cache, const GLYPHMETRICS* rec)
+{
     GLYPHMETRICS* metrics = nullptr;
     GLYPHBITMAP* cachedBitmap = nullptr;
-    if (cache->GlyphFind(&rec->key, &metrics, &cachedBitmap)) {
+    if (cache->BitmapOf(rec, &cachedBitmap)) {
+        if (cachedBitmap)
+            return cachedBitmap;
+        metrics = const_cast<GLYPHMETRICS*>(rec);
+    } else if (cache->Lookup(rec->key, &metrics, &cachedBitmap)) {
         if (cachedBitmap)
             return cachedBitmap;
     } else {
@@ -300,10 +326,14 @@ void* CFTFontFace2::OnRenderGlyph(MSGP)
         // alone is filled would otherwise cache a glyph with no advance.
         metrics = Measure(rec->key);
         if (!metrics)
-            return IM_RTN_NULL;
+            return nullptr;
     }
     // The record may move when the cache grows: keep what is needed of it.
     const GLYPHKEY key = metrics->key;
+    // Another face's record would get this face's glyph under that face's
+    // key, where every layout object on the other face would find it.
+    if (key.faceId != m_id)
+        return nullptr;
     GLYPHBITMAP* made = Render(key, metrics->glyphIndex);
     if (!made || m_pixelSize > kLargestCachedSize)
         return made;

@@ -14,6 +14,8 @@
 #include "panekit/typeface/IFontFace2.h"
 #include "panekit/typeface/IFontMgr2.h"
 
+class CGlyphCache;
+
 class CFTFontFace2 : public IFontFace2 {
 public:
     // Makes the face on an opened engine face and registers it with the
@@ -32,10 +34,14 @@ private:
     void* OnMeasureGlyph(MSGP);
     void* OnRenderGlyph(MSGP);
     void* OnReleaseBitmap(MSGP);
-    void* OnDrawGlyph(MSGP);
-    void* OnSetPixelSize(MSGP);
-    void* OnSetName(MSGP);
+    // Kept out of the handler, so that the glyph messages every drawn glyph
+    // sends pass through it without a stack frame.
+    [[gnu::noinline]] void* OnDrawGlyph(MSGP);
+    [[gnu::noinline]] void* OnSetPixelSize(MSGP);
+    [[gnu::noinline]] void* OnSetName(MSGP);
 
+    // The process-wide cache, or null while there is none.
+    static CGlyphCache* Cache();
     bool SetSize(uint32_t pixelSize);
     // Brings the engine face to the key's size and angle.
     bool ApplyKey(const GLYPHKEY& key);
@@ -51,7 +57,13 @@ private:
     bool TakeOrLoad(uint32_t glyphIndex, FT_Glyph* out);
     // Keeps a measured glyph for the render that usually follows.
     void Hold(FT_Glyph glyph, uint32_t glyphIndex);
+    // The cached record of the key, measured on first use.
     GLYPHMETRICS* Measure(const GLYPHKEY& key);
+    // Measures a key the cache does not hold and adds its record.
+    [[gnu::noinline]] GLYPHMETRICS* MeasureNew(CGlyphCache* cache, const GLYPHKEY& key);
+    // The bitmap of a record whose bitmap is not reached from the record
+    // itself: a copy is searched for, an uncached bitmap rendered.
+    [[gnu::noinline]] GLYPHBITMAP* RenderNew(CGlyphCache* cache, const GLYPHMETRICS* rec);
     // A new block from the system object holding the rendered glyph, or null.
     GLYPHBITMAP* Render(const GLYPHKEY& key, uint32_t glyphIndex);
     // Renders the unturned outline still in the slot from the last measure.

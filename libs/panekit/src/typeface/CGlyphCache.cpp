@@ -19,18 +19,6 @@ constexpr uint64_t kMaxBitmapBytes = 64u << 20;
 // in its home slot, and a walk on (an unforeseeable branch) stays rare.
 constexpr uint32_t kFirstSlotBits = 11;
 constexpr uint32_t kSlotsPerRecord = 4;
-constexpr uint32_t kNoRecord = UINT32_MAX;
-constexpr uint32_t kNoBitmap = UINT32_MAX;
-// Spreads the sort word's bits over the top of the product (Fibonacci hashing).
-constexpr uint64_t kHashFactor = 0x9E3779B97F4A7C15ull;
-
-// The two words a key sorts by, most significant first.
-uint64_t SortWord(const GLYPHKEY& k)
-{
-    const uint32_t sizeChar = uint32_t(k.pixelSize) | (uint32_t(k.ch) << 16);
-    const uint32_t angleFace = uint32_t(k.angle) | (uint32_t(k.faceId) << 16);
-    return (uint64_t(sizeChar) << 32) | angleFace;
-}
 
 // The word a free slot holds: one whose home is another slot (word 0 lives
 // in slot 0, word 1 far from it at any table size), so that the look-up can
@@ -39,9 +27,8 @@ constexpr uint64_t FreeWord(uint32_t slot)
 {
     return slot == 0 ? 1 : 0;
 }
-static_assert((kHashFactor >> 63) == 1, "word 1 must hash away from slot 0");
 
-uint32_t Padded(uint32_t n)
+constexpr uint32_t Padded(uint32_t n)
 {
     return (n + kRecordAlign - 1) & ~(kRecordAlign - 1);
 }
@@ -85,34 +72,16 @@ CGlyphCache::CGlyphCache(IArray* metricsHeap, IArray* bitmapHeap, IArray* index,
 
 void CGlyphCache::Rebase()
 {
+    static_assert((kHashFactor >> 63) == 1, "word 1 must hash away from slot 0");
+    // Records lie one step apart, so that a record's place tells it from any
+    // other address in the heap.
+    static_assert(Padded(kGlyphMetricsSize) == kRecordStep);
     m_records = static_cast<uint8_t*>(m_metricsHeap->ArrayData());
     m_bitmaps = static_cast<uint8_t*>(m_bitmapHeap->ArrayData());
     m_slotData = static_cast<Slot*>(m_slots->ArrayData());
-}
-
-GLYPHMETRICS* CGlyphCache::RecordAt(uint32_t offset) const
-{
-    assert(uint64_t(offset) + kGlyphMetricsSize <= m_metricsHeap->ArrayCount());
-    return reinterpret_cast<GLYPHMETRICS*>(m_records + offset);
-}
-
-GLYPHBITMAP* CGlyphCache::BitmapAt(uint32_t offset) const
-{
-    assert(uint64_t(offset) + kGlyphBitmapHeader <= m_bitmapHeap->ArrayCount());
-    return reinterpret_cast<GLYPHBITMAP*>(m_bitmaps + offset);
-}
-
-CGlyphCache::Slot* CGlyphCache::Find(const GLYPHKEY& key) const
-{
-    const uint64_t want = SortWord(key);
-    const uint32_t home = uint32_t((want * kHashFactor) >> m_slotShift);
-    // A cached glyph is usually in its home slot: that test runs straight
-    // through, and only a collision or a miss walks on. A free slot's word
-    // never has that slot as its home, so a matching word is a record.
-    Slot& s = m_slotData[home];
-    if (s.word == want) [[likely]]
-        return &s;
-    return FindFurther(want, home);
+    m_bitmapOffsetData = static_cast<const uint32_t*>(m_bitmapOffsets->ArrayData());
+    m_recordBytes = m_metricsHeap->ArrayCount();
+    m_bitmapBytes = m_bitmapHeap->ArrayCount();
 }
 
 CGlyphCache::Slot* CGlyphCache::FindFurther(uint64_t want, uint32_t home) const
@@ -268,21 +237,7 @@ void* CGlyphCache::OnFind(MSGP)
     MPARMPTR(const MSGS_GlyphFind*, m);
     if (!m || !m->key)
         return IM_RTN_NULL;
-    const Slot* slot = Find(*m->key);
-    if (!slot)
-        return IM_RTN_NULL;
-    GLYPHMETRICS* rec = RecordAt(slot->offset);
-    if (m->metrics)
-        *m->metrics = rec;
-    if (m->bitmap) {
-        assert((slot->bitmap == kNoBitmap) == (rec->bitmapNumber == kGlyphNoBitmap));
-        if (slot->bitmap == kNoBitmap) {
-            *m->bitmap = nullptr;
-            return IM_RTN_TRUE;
-        }
-        *m->bitmap = BitmapAt(slot->bitmap);
-    }
-    return rec;
+    return Lookup(*m->key, m->metrics, m->bitmap);
 }
 
 void* CGlyphCache::Msg(MSGDISPATCH)

@@ -4,7 +4,14 @@
 // offsets of the bitmaps in order of addition. Beside the sorted index a
 // table of the same offsets hashed by key answers look-ups with one probe:
 // the halving search runs only where a new key must be placed.
+//
+// The faces of this folder look glyphs up through Lookup and BitmapOf, the
+// same answers as MSG_GlyphFind without a message per glyph: a face's
+// measure and render are themselves one message each, and a second dispatch
+// and a second search for the record the measure just handed out would
+// double the cost of every glyph drawn.
 
+#include <cassert>
 #include <cstdint>
 
 #include <basekit.h>
@@ -16,6 +23,43 @@ public:
     CGlyphCache(IArray* metricsHeap, IArray* bitmapHeap, IArray* index, IArray* bitmapOffsets, IArray* slots);
 
     void* Msg(MSGDISPATCH) override;
+
+    // What MSG_GlyphFind answers for the key, filling whichever of metrics
+    // and bitmap is given: the record, 1 (a bitmap was asked for and none is
+    // cached; *bitmap is then null) or null (the key is not cached).
+    [[gnu::always_inline]] void* Lookup(const GLYPHKEY& key, GLYPHMETRICS** metrics, GLYPHBITMAP** bitmap) const
+    {
+        const Slot* slot = Find(key);
+        if (!slot)
+            return nullptr;
+        GLYPHMETRICS* rec = RecordAt(slot->offset);
+        if (metrics)
+            *metrics = rec;
+        if (bitmap) {
+            assert((slot->bitmap == kNoBitmap) == (rec->bitmapNumber == kGlyphNoBitmap));
+            if (slot->bitmap == kNoBitmap) {
+                *bitmap = nullptr;
+                return IM_RTN_TRUE;
+            }
+            *bitmap = BitmapAt(slot->bitmap);
+        }
+        return rec;
+    }
+
+    // When rec is one of this cache's own records (as a look-up or a measure
+    // handed it out, not a copy), its cached bitmap or null, reached from the
+    // record without a search; false for any other pointer.
+    bool BitmapOf(const GLYPHMETRICS* rec, GLYPHBITMAP** bitmap) const
+    {
+        // Compared as addresses: a pointer outside the heap has no offset.
+        const uintptr_t at = reinterpret_cast<uintptr_t>(rec);
+        const uintptr_t first = reinterpret_cast<uintptr_t>(m_records);
+        if (at < first || at - first >= m_recordBytes || (at - first) % kRecordStep != 0)
+            return false;
+        const int32_t number = rec->bitmapNumber;
+        *bitmap = number == kGlyphNoBitmap ? nullptr : BitmapAt(m_bitmapOffsetData[number]);
+        return true;
+    }
 
     // Makes room in the table for one more record, rebuilding it twice as
     // large when it would pass a quarter full; the first call makes the table.
@@ -32,19 +76,53 @@ public:
     };
 
 private:
+    // Every record takes this many bytes of the metrics heap.
+    static constexpr uint32_t kRecordStep = kGlyphMetricsSize;
+    static constexpr uint32_t kNoRecord = UINT32_MAX;
+    static constexpr uint32_t kNoBitmap = UINT32_MAX;
+    // Spreads the sort word's bits over the top of the product (Fibonacci hashing).
+    static constexpr uint64_t kHashFactor = 0x9E3779B97F4A7C15ull;
+
+    // The two words a key sorts by, most significant first.
+    static uint64_t SortWord(const GLYPHKEY& k)
+    {
+        const uint32_t sizeChar = uint32_t(k.pixelSize) | (uint32_t(k.ch) << 16);
+        const uint32_t angleFace = uint32_t(k.angle) | (uint32_t(k.faceId) << 16);
+        return (uint64_t(sizeChar) << 32) | angleFace;
+    }
+
     void* OnAddMetrics(MSGP);
     void* OnAddBitmap(MSGP);
     // The look-up every drawn glyph makes: kept inside the handler.
     [[gnu::always_inline]] inline void* OnFind(MSGP);
 
-    // The table's entry of the key, or null when it is not cached.
-    Slot* Find(const GLYPHKEY& key) const;
+    // The table's entry of the key, or null when it is not cached. A cached
+    // glyph is usually in its home slot: that test runs straight through,
+    // and only a collision or a miss walks on. A free slot's word never has
+    // that slot as its home, so a matching word is a record.
+    [[gnu::always_inline]] Slot* Find(const GLYPHKEY& key) const
+    {
+        const uint64_t want = SortWord(key);
+        const uint32_t home = uint32_t((want * kHashFactor) >> m_slotShift);
+        Slot& s = m_slotData[home];
+        if (s.word == want) [[likely]]
+            return &s;
+        return FindFurther(want, home);
+    }
     // The walk on from the key's home slot, kept out of the look-up's way.
     [[gnu::noinline]] Slot* FindFurther(uint64_t want, uint32_t home) const;
     // Where the sorted index takes a key that is not in it.
     uint32_t InsertionPoint(const GLYPHKEY& key) const;
-    GLYPHMETRICS* RecordAt(uint32_t offset) const;
-    GLYPHBITMAP* BitmapAt(uint32_t offset) const;
+    GLYPHMETRICS* RecordAt(uint32_t offset) const
+    {
+        assert(uint64_t(offset) + kGlyphMetricsSize <= m_recordBytes);
+        return reinterpret_cast<GLYPHMETRICS*>(m_records + offset);
+    }
+    GLYPHBITMAP* BitmapAt(uint32_t offset) const
+    {
+        assert(uint64_t(offset) + kGlyphBitmapHeader <= m_bitmapBytes);
+        return reinterpret_cast<GLYPHBITMAP*>(m_bitmaps + offset);
+    }
     // Adds a new key's record to the heap, the sorted index and the table.
     Slot* StoreMetrics(const GLYPHKEY& key, const GLYPHMETRICS& metrics);
     // Stores a copy of the bitmap and ties it to the key's record.
@@ -64,6 +142,9 @@ private:
 
     uint8_t* m_records = nullptr;
     uint8_t* m_bitmaps = nullptr;
+    const uint32_t* m_bitmapOffsetData = nullptr;
+    uint32_t m_recordBytes = 0;
+    uint32_t m_bitmapBytes = 0;
     Slot* m_slotData = nullptr;
     uint32_t m_slotMask = 0;
     uint32_t m_slotShift = 64;

@@ -1,5 +1,7 @@
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <tuple>
 
 #include <panekit/fonts/IIntFontMgr.h>
 
@@ -173,6 +175,49 @@ TEST_F(IntFontMgr, FaceCachesGlyphsAtItsSize)
         }
     }
     EXPECT_EQ(face->Msg(MSG_IntFaceFlush, nullptr), nullptr);
+    FT_Done_Face(ref);
+}
+
+// Characters below 256 are found beside the sorted list, by places that
+// move whenever a character is inserted before them: after every new
+// character, each one met so far must still answer its own glyph, on both
+// sides of that range and across a change of size, which empties the list.
+TEST_F(IntFontMgr, FaceAnswersEachCharactersOwnGlyphInAnyOrderOfFirstUse)
+{
+    ObjRef<IMObject> face = Load(u"DejaVuSans.ttf");
+    ASSERT_TRUE(face);
+    FT_Face ref = RefFace("DejaVuSans.ttf", 12);
+    const char16_t order[] = {0x0100, u'z', u'A', 0x00FF, u' ', 0x2022, u'm', 0x20AC, u'!', 0x00E9, u'0', 0x0152, 0x0001};
+    auto expectOwnGlyph = [&](char16_t c) {
+        auto* copy = static_cast<FT_Glyph>(face->Msg(MSG_IntFaceGetGlyph, MsgParm(c)));
+        ASSERT_NE(copy, nullptr) << int(c);
+        ASSERT_EQ(FT_Load_Glyph(ref, FT_Get_Char_Index(ref, c), FT_LOAD_DEFAULT), 0);
+        FT_Glyph want = nullptr;
+        ASSERT_EQ(FT_Get_Glyph(ref->glyph, &want), 0);
+        FT_BBox got{}, expected{};
+        FT_Glyph_Get_CBox(copy, FT_GLYPH_BBOX_UNSCALED, &got);
+        FT_Glyph_Get_CBox(want, FT_GLYPH_BBOX_UNSCALED, &expected);
+        EXPECT_EQ(copy->advance.x, want->advance.x) << int(c);
+        EXPECT_EQ(std::tie(got.xMin, got.yMin, got.xMax, got.yMax),
+                  std::tie(expected.xMin, expected.yMin, expected.xMax, expected.yMax)) << int(c);
+        FT_Done_Glyph(want);
+        FT_Done_Glyph(copy);
+    };
+    for (uint32_t size : {12u, 17u}) {
+        SCOPED_TRACE(size);
+        face->Msg(MSG_IntFaceSetSize, MsgParm(size));
+        FT_Set_Pixel_Sizes(ref, 0, size);
+        for (size_t n = 1; n <= std::size(order); ++n) {
+            // The second size meets the characters in the reverse order.
+            const size_t newest = size == 12u ? n - 1 : std::size(order) - n;
+            expectOwnGlyph(order[newest]);
+            for (size_t i = 0; i < std::size(order); ++i) {
+                const bool met = size == 12u ? i < n : i >= std::size(order) - n;
+                if (met)
+                    expectOwnGlyph(order[i]);
+            }
+        }
+    }
     FT_Done_Face(ref);
 }
 

@@ -151,6 +151,64 @@ TEST_F(FontFaceTest, SmallBitmapsAreCachedLargeOnesRenderedEachTime)
     }
 }
 
+// A render of the record a measure handed out reaches the cached bitmap
+// from the record; a render of a copy searches the cache by key. Both must
+// answer alike whichever comes first, cached sizes or not, turned or not.
+TEST_F(FontFaceTest, RenderingTheCachedRecordAnswersWhatACopyOfItAnswers)
+{
+    struct Case { char16_t ch; uint16_t size; uint16_t angle; bool recordFirst; } cases[] = {
+        {u'a', 12, 0, true},    {u'a', 12, 0, false},  {u'W', 79, 0, true},    {u'W', 79, 0, false},
+        {u'W', 80, 0, true},    {u'W', 80, 0, false},  {u'g', 18, 900, true},  {u'g', 18, 450, false},
+        {0xE000, 16, 0, true},  {u' ', 16, 0, false},  {u'\x00e9', 40, 2700, true},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(testing::Message() << int(t.ch) << " size " << t.size << " angle " << t.angle
+                                        << (t.recordFirst ? " record first" : " copy first"));
+        const GLYPHKEY key = Key(m_face, t.ch, t.size, t.angle);
+        GLYPHMETRICS* record = m_face->FaceMeasureGlyph(&key);
+        ASSERT_NE(record, nullptr);
+        const GLYPHMETRICS copy = *record;
+        GLYPHBITMAP* first = m_face->FaceRenderGlyph(t.recordFirst ? record : &copy);
+        GLYPHBITMAP* second = m_face->FaceRenderGlyph(t.recordFirst ? &copy : record);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        // Cached bitmaps are the one block the cache keeps, whichever way
+        // they were reached; larger ones are rendered alike each time.
+        EXPECT_EQ(first == second, t.size < 80);
+        EXPECT_EQ(std::memcmp(first, second, kGlyphBitmapHeader), 0);
+        EXPECT_EQ(BitmapRows(first), BitmapRows(second));
+        GLYPHBITMAP* cached = nullptr;
+        EXPECT_NE(hGlyphCache->GlyphFind(&key, nullptr, &cached), nullptr);
+        EXPECT_EQ(cached, t.size < 80 ? first : nullptr);
+        m_face->FaceReleaseBitmap(first);
+        m_face->FaceReleaseBitmap(second);
+    }
+}
+
+// A record of another face must not be rendered with this face's glyphs
+// into the cache under the other face's key.
+TEST_F(FontFaceTest, AnotherFacesRecordIsNotRenderedWithThisFace)
+{
+    IFontFace2* mono = Face(u"DejaVuSansMono.ttf");
+    ASSERT_NE(mono, nullptr);
+    const GLYPHKEY key = Key(m_face, u'm', 20);
+    GLYPHMETRICS* record = m_face->FaceMeasureGlyph(&key);
+    ASSERT_NE(record, nullptr);
+    const GLYPHMETRICS copy = *record;
+    EXPECT_EQ(mono->FaceRenderGlyph(record), nullptr);
+    EXPECT_EQ(mono->FaceRenderGlyph(&copy), nullptr);
+    GLYPHBITMAP* cached = nullptr;
+    EXPECT_EQ(hGlyphCache->GlyphFind(&key, nullptr, &cached), IM_RTN_TRUE);
+    EXPECT_EQ(cached, nullptr);
+    // Its own face renders it, and the other face may then hand out what
+    // the cache keeps for that key.
+    GLYPHBITMAP* own = m_face->FaceRenderGlyph(record);
+    ASSERT_NE(own, nullptr);
+    EngineFace engine(kDejaVuFolder + "DejaVuSans.ttf");
+    EXPECT_EQ(BitmapRows(own), EngineFace::Rows(engine.Load(u'm', 20, 0, true)->bitmap));
+    EXPECT_EQ(mono->FaceRenderGlyph(record), own);
+}
+
 TEST_F(FontFaceTest, RenderingAnUnmeasuredKeyMeasuresItFirst)
 {
     GLYPHMETRICS bare{};
