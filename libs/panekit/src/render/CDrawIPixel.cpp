@@ -63,8 +63,8 @@ inline uint32_t Recolor(uint32_t s, uint32_t d, uint32_t c1, uint32_t c2)
 
 // Makes n pixels opaque, their colours kept. Pixels that are opaque
 // already (the usual case under a control's glow) are only read: they are
-// tested a cache line at a time, two pixels to a word, and a line that is
-// opaque throughout is not written back.
+// tested sixteen at a time (a cache line's worth), two pixels to a word, and
+// a block that is opaque throughout is not written back.
 void MakeOpaque(uint32_t* d, size_t n)
 {
     constexpr uint64_t kPairAlpha = uint64_t(kAlphaMask) << 32 | kAlphaMask;
