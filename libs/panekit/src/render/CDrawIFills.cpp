@@ -83,37 +83,59 @@ private:
     std::vector<uint32_t> m_table;
 };
 
-// The colours of n pixels of row y from column x0 on, by their distance from
-// (fx, fy) as IntDist measures it. Near enough for the squares to stay
-// whole, the root follows the square from column to column (it moves by at
-// most one a column), which gives IntDist's rounded-down root exactly; far
-// off, IntDist's own wrap-around arithmetic is asked pixel by pixel.
-void RadialRow(const RadialRamp& ramp, int32_t fx, int32_t fy, int32_t x0, int32_t y, uint32_t* out, size_t n)
+// The rounded-down root of square, found from a root near it: the root
+// moves by one for each step it is off.
+inline int64_t FollowRoot(int64_t root, int64_t square)
 {
-    constexpr int64_t kNear = 1 << 15;
-    const int64_t dy = int64_t(y) - fy;
-    const int64_t firstDx = int64_t(x0) - fx;
-    const int64_t lastDx = firstDx + int64_t(n) - 1;
-    if (std::max({std::abs(firstDx), std::abs(lastDx), std::abs(dy)}) >= kNear) {
-        for (size_t i = 0; i < n; ++i)
-            out[i] = ramp.At(IntDist(fx, fy, int32_t(x0 + int64_t(i)), y));
-        return;
-    }
-    int64_t dx = firstDx;
-    int64_t square = dx * dx + dy * dy;
-    int64_t root = IntDist(fx, fy, x0, y);
-    for (size_t i = 0;;) {
-        out[i] = ramp.At(uint32_t(root));
-        if (++i == n)
-            break;
-        square += 2 * dx + 1;
-        ++dx;
-        while ((root + 1) * (root + 1) <= square)
-            ++root;
-        while (root * root > square)
-            --root;
-    }
+    while ((root + 1) * (root + 1) <= square)
+        ++root;
+    while (root * root > square)
+        --root;
+    return root;
 }
+
+// Rows of colours by each pixel's distance from one point, as IntDist
+// measures it. Near enough for the squares to stay whole, the root follows
+// the square from column to column and from one row's first pixel to the
+// next row's (it moves by at most one a step), which gives IntDist's
+// rounded-down root exactly; far off, IntDist's own wrap-around arithmetic
+// is asked pixel by pixel.
+class RadialRows {
+public:
+    RadialRows(const RadialRamp& ramp, int32_t fx, int32_t fy) : m_ramp(ramp), m_fx(fx), m_fy(fy) {}
+
+    // The colours of n pixels of row y from column x0 on.
+    void Row(int32_t x0, int32_t y, uint32_t* out, size_t n)
+    {
+        constexpr int64_t kNear = 1 << 15;
+        const int64_t dy = int64_t(y) - m_fy;
+        const int64_t firstDx = int64_t(x0) - m_fx;
+        const int64_t lastDx = firstDx + int64_t(n) - 1;
+        if (std::max({std::abs(firstDx), std::abs(lastDx), std::abs(dy)}) >= kNear) {
+            for (size_t i = 0; i < n; ++i)
+                out[i] = m_ramp.At(IntDist(m_fx, m_fy, int32_t(x0 + int64_t(i)), y));
+            return;
+        }
+        int64_t dx = firstDx;
+        int64_t square = dx * dx + dy * dy;
+        m_rowRoot = m_rowRoot < 0 ? int64_t(IntDist(m_fx, m_fy, x0, y)) : FollowRoot(m_rowRoot, square);
+        int64_t root = m_rowRoot;
+        for (size_t i = 0;;) {
+            out[i] = m_ramp.At(uint32_t(root));
+            if (++i == n)
+                break;
+            square += 2 * dx + 1;
+            ++dx;
+            root = FollowRoot(root, square);
+        }
+    }
+
+private:
+    const RadialRamp& m_ramp;
+    int32_t m_fx;
+    int32_t m_fy;
+    int64_t m_rowRoot = -1;   // the root at the last near row's first pixel
+};
 
 }  // namespace
 
@@ -228,10 +250,11 @@ void* CDrawI::OnGradient(MSGP)
     const int32_t fromY = m->kind == 4 ? cy : r.top;
     const size_t rows = size_t(int64_t(bottom) - top + 1);
     const RadialRamp radial(ramp, m->kind == 4 ? halfDiagonal : diagonal, columnsOnly ? 0 : width * rows);
+    RadialRows radialRows(radial, fromX, fromY);
     const bool plain = WriterIsPlain();
     for (int32_t y = top; y <= bottom; ++y) {
         if (!columnsOnly)
-            RadialRow(radial, fromX, fromY, left, y, rowColours.data(), width);
+            radialRows.Row(left, y, rowColours.data(), width);
         if (plain) {
             // Nothing but the image bounds clips and no dots count: a row of
             // stored colours is copied whole, anything else goes pixel by
