@@ -97,6 +97,17 @@ private:
     // pixel's transparency; nothing is written without a saved copy. Only
     // while nothing but a rectangle clips and no dots count.
     void RestoreSpanPixels(uint32_t* d, const uint32_t* s, size_t n, bool dim);
+    // Mode 5 over rows that repeat one row of source pixels (a stretched
+    // image's middle): the row's runs of clear, opaque and partly clear
+    // pixels are found once, and each destination row is then restored a
+    // run at a time, exactly as RestoreSpanPixels restores it.
+    struct RestoreRun {
+        uint32_t begin;
+        uint32_t end;     // one past the run's last pixel
+        uint32_t alpha;   // 0 or 255 for the whole run; another value marks a run of mixed pixels
+    };
+    static void RestoreRunsOf(const uint32_t* s, size_t n, bool dim, std::vector<RestoreRun>& runs);
+    void RestoreSpanRuns(uint32_t* d, const uint32_t* s, const std::vector<RestoreRun>& runs, bool dim);
     // The colour at the opacities of the coverage bytes, in mode 1; copying,
     // every coverage is stored as the colour's alpha.
     void WriteSpanCoverage(uint32_t* p, const uint8_t* cover, size_t n, uint32_t colour)
@@ -290,6 +301,7 @@ private:
     std::vector<int32_t> m_blitColumns;
     std::vector<int32_t> m_blitRows;
     std::vector<uint32_t> m_blitRow;
+    std::vector<RestoreRun> m_restoreRuns;   // the gathered row's runs, in the restore mode
 
     // Lines and outlines: the stepping state of the last line.
     int32_t m_xStep = 1;

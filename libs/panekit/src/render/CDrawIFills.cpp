@@ -58,6 +58,85 @@ inline double RadialT(uint32_t dist, uint32_t d)
     return d == 0 ? 0.0 : double(std::min(dist, d)) / double(d);
 }
 
+// The colour at a whole-number distance. A gradient needing fewer distances
+// than it colours pixels works each distance's colour out once.
+class RadialRamp {
+public:
+    RadialRamp(const GradientRamp& ramp, uint32_t d, size_t pixels) : m_ramp(ramp), m_d(d)
+    {
+        constexpr size_t kMaxTable = 1u << 16;
+        if (size_t(d) < std::min(pixels, kMaxTable)) {
+            m_table.resize(size_t(d) + 1);
+            for (uint32_t k = 0; k <= d; ++k)
+                m_table[k] = ramp.At(RadialT(k, d));
+        }
+    }
+
+    uint32_t At(uint32_t dist) const
+    {
+        return m_table.empty() ? m_ramp.At(RadialT(dist, m_d)) : m_table[std::min(dist, m_d)];
+    }
+
+private:
+    const GradientRamp& m_ramp;
+    uint32_t m_d;
+    std::vector<uint32_t> m_table;
+};
+
+// The rounded-down root of square, found from a root near it: the root
+// moves by one for each step it is off.
+inline int64_t FollowRoot(int64_t root, int64_t square)
+{
+    while ((root + 1) * (root + 1) <= square)
+        ++root;
+    while (root * root > square)
+        --root;
+    return root;
+}
+
+// Rows of colours by each pixel's distance from one point, as IntDist
+// measures it. Near enough for the squares to stay whole, the root follows
+// the square from column to column and from one row's first pixel to the
+// next row's (it moves by at most one a step), which gives IntDist's
+// rounded-down root exactly; far off, IntDist's own wrap-around arithmetic
+// is asked pixel by pixel.
+class RadialRows {
+public:
+    RadialRows(const RadialRamp& ramp, int32_t fx, int32_t fy) : m_ramp(ramp), m_fx(fx), m_fy(fy) {}
+
+    // The colours of n pixels of row y from column x0 on.
+    void Row(int32_t x0, int32_t y, uint32_t* out, size_t n)
+    {
+        constexpr int64_t kNear = 1 << 15;
+        const int64_t dy = int64_t(y) - m_fy;
+        const int64_t firstDx = int64_t(x0) - m_fx;
+        const int64_t lastDx = firstDx + int64_t(n) - 1;
+        if (std::max({std::abs(firstDx), std::abs(lastDx), std::abs(dy)}) >= kNear) {
+            for (size_t i = 0; i < n; ++i)
+                out[i] = m_ramp.At(IntDist(m_fx, m_fy, int32_t(x0 + int64_t(i)), y));
+            return;
+        }
+        int64_t dx = firstDx;
+        int64_t square = dx * dx + dy * dy;
+        m_rowRoot = m_rowRoot < 0 ? int64_t(IntDist(m_fx, m_fy, x0, y)) : FollowRoot(m_rowRoot, square);
+        int64_t root = m_rowRoot;
+        for (size_t i = 0;;) {
+            out[i] = m_ramp.At(uint32_t(root));
+            if (++i == n)
+                break;
+            square += 2 * dx + 1;
+            ++dx;
+            root = FollowRoot(root, square);
+        }
+    }
+
+private:
+    const RadialRamp& m_ramp;
+    int32_t m_fx;
+    int32_t m_fy;
+    int64_t m_rowRoot = -1;   // the root at the last near row's first pixel
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -141,7 +220,6 @@ void* CDrawI::OnGradient(MSGP)
     const uint32_t halfDiagonal = diagonal / 2;
     const uint32_t halfHeight = IntDist(r.left, r.top, r.left, r.bottom) / 2;
     const uint32_t halfWidth = IntDist(r.left, r.top, r.right, r.top) / 2;
-    const double step = 1.0 / double(int64_t(r.right) - r.left + 1);
 
     if (m->kind == 5) {
         // The distance from the middle row is the same along a row, so each
@@ -153,51 +231,51 @@ void* CDrawI::OnGradient(MSGP)
         return IM_RTN_NOTHING;
     }
 
-    // The colour of one pixel; kinds 1 and 6 depend on the column alone.
-    const auto colourAt = [&](int32_t x, int32_t y, double t) -> uint32_t {
-        switch (m->kind) {
-        case 1: return ramp.At(t);
-        case 2: return ramp.At(RadialT(IntDist(r.left, r.top, x, y), diagonal));
-        case 3: return ramp.At(RadialT(IntDist(r.right, r.top, x, y), diagonal));
-        case 4: return ramp.At(RadialT(IntDist(cx, cy, x, y), halfDiagonal));
-        default: return ramp.At(RadialT(IntDist(cx, y, x, y), halfWidth));
-        }
-    };
-    const double firstT = double(int64_t(left) - r.left) * step;
-
-    if (WriterIsPlain()) {
-        // Nothing but the image bounds clips and no dots count, so pixels go
-        // straight to the plain writer; a row of colours that depend on the
-        // column alone is worked out once and reused on every row.
-        const size_t width = size_t(int64_t(right) - left + 1);
-        const bool columnsOnly = m->kind == 1 || m->kind == 6;
-        std::vector<uint32_t> rowColours(columnsOnly ? width : 0);
-        bool rowStoresDirectly = true;
-        double t = firstT;
-        for (size_t i = 0; i < rowColours.size(); ++i, t += step) {
-            rowColours[i] = colourAt(int32_t(left + int64_t(i)), top, t);
-            rowStoresDirectly = rowStoresDirectly && StoresDirectly(rowColours[i]);
-        }
-        for (int32_t y = top; y <= bottom; ++y) {
+    // Kinds 1 and 6 depend on the column alone; kinds 2 to 4 measure from a
+    // corner or the middle, one row at a time.
+    const size_t width = size_t(int64_t(right) - left + 1);
+    std::vector<uint32_t> rowColours(width);
+    const bool columnsOnly = m->kind == 1 || m->kind == 6;
+    if (m->kind == 1) {
+        const double step = 1.0 / double(int64_t(r.right) - r.left + 1);
+        double t = double(int64_t(left) - r.left) * step;
+        for (size_t i = 0; i < width; ++i, t += step)
+            rowColours[i] = ramp.At(t);
+    } else if (m->kind == 6) {
+        const RadialRamp radial(ramp, halfWidth, width);
+        for (size_t i = 0; i < width; ++i)
+            rowColours[i] = radial.At(IntDist(cx, top, int32_t(left + int64_t(i)), top));
+    }
+    const int32_t fromX = m->kind == 2 ? r.left : m->kind == 3 ? r.right : cx;
+    const int32_t fromY = m->kind == 4 ? cy : r.top;
+    const size_t rows = size_t(int64_t(bottom) - top + 1);
+    const RadialRamp radial(ramp, m->kind == 4 ? halfDiagonal : diagonal, columnsOnly ? 0 : width * rows);
+    RadialRows radialRows(radial, fromX, fromY);
+    const bool plain = WriterIsPlain();
+    for (int32_t y = top; y <= bottom; ++y) {
+        if (!columnsOnly)
+            radialRows.Row(left, y, rowColours.data(), width);
+        if (plain) {
+            // Nothing but the image bounds clips and no dots count: a row of
+            // stored colours is copied whole, anything else goes pixel by
+            // pixel to the plain writer.
             uint32_t* p = RowStart(y) + left;
-            if (columnsOnly && rowStoresDirectly) {
+            const bool stores = m_copyMode || std::all_of(rowColours.begin(), rowColours.end(), [](uint32_t c) {
+                                    return (c >> 24) == pixelops::kOpaque;
+                                });
+            if (stores) {
                 AssertInImage(p, width);
                 std::memcpy(p, rowColours.data(), width * sizeof(uint32_t));
                 continue;
             }
-            t = firstT;
-            for (size_t i = 0; i < width; ++i, t += step)
-                WritePlain(p + i, columnsOnly ? rowColours[i] : colourAt(int32_t(left + int64_t(i)), y, t));
+            for (size_t i = 0; i < width; ++i)
+                WritePlain(p + i, rowColours[i]);
+            continue;
         }
-        return IM_RTN_NOTHING;
-    }
-
-    for (int32_t y = top; y <= bottom; ++y) {
         if (!MoveTo(left, y))
             continue;
-        double t = firstT;
-        for (int32_t x = left; x <= right; ++x, StepRight(), t += step) {
-            colour = colourAt(x, y, t);
+        for (size_t i = 0; i < width; ++i, StepRight()) {
+            colour = rowColours[i];
             WritePixel();
         }
     }

@@ -537,9 +537,16 @@ void CDrawI::StretchedBlit(IImage* image, const RECT& r)
             const int64_t row = source(y - r.top, firstY, extraY, ih);
             if (row != gathered) {
                 GatherColumns(SourcePixel(*ib, 0, row), m_blitColumns.data(), n, 0, m_blitRow.data());
+                // Restoring reads only the alphas: their runs are found once
+                // for all the rows that repeat this source row.
+                if (out.restore)
+                    RestoreRunsOf(m_blitRow.data(), n, out.dim, m_restoreRuns);
                 gathered = row;
             }
-            out.Run(y, x0, x1, m_blitRow.data());
+            if (out.restore)
+                RestoreSpanRuns(out.Row(y) + x0, m_blitRow.data(), m_restoreRuns, out.dim);
+            else
+                out.Run(y, x0, x1, m_blitRow.data());
         }
         return;
     }

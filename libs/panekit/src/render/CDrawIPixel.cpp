@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include "render/CClipRgn.h"
 
@@ -58,6 +59,49 @@ inline uint32_t Recolor(uint32_t s, uint32_t d, uint32_t c1, uint32_t c2)
     const uint32_t k = Channel(c1, 0);
     const uint32_t dA = d >> 24;
     return MixColour(k, 0xFFFFFFFFu, d, dA + Div255((255 - dA) * k));
+}
+
+// Makes n pixels opaque, their colours kept. Pixels that are opaque
+// already (the usual case under a control's glow) are only read: they are
+// tested sixteen at a time (a cache line's worth), two pixels to a word, and
+// a block that is opaque throughout is not written back.
+void MakeOpaque(uint32_t* d, size_t n)
+{
+    constexpr uint64_t kPairAlpha = uint64_t(kAlphaMask) << 32 | kAlphaMask;
+    constexpr size_t kWords = 8;
+    constexpr size_t kBlock = 2 * kWords;
+    size_t i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+        uint64_t w[kWords];
+        std::memcpy(w, d + i, sizeof w);
+        uint64_t all = kPairAlpha;
+        for (uint64_t word : w)
+            all &= word;
+        if (all == kPairAlpha)
+            continue;
+        for (uint64_t& word : w)
+            word |= kPairAlpha;
+        std::memcpy(d + i, w, sizeof w);
+    }
+    for (; i < n; ++i)
+        d[i] |= kAlphaMask;
+}
+
+// A source alpha that is neither clear nor opaque, as a run's kind.
+constexpr uint32_t kMixed = 1;
+
+// Mode 5 over pixels i .. j - 1 (d the pixels, v their saved copy, s the
+// source), the blend's two ends exactly and a run at a time: a clear source
+// gives the saved pixels back, an opaque one keeps the colours and makes
+// them opaque. Any other alpha stands for one pixel, blended.
+inline void RestoreSaved(uint32_t* d, const uint32_t* v, const uint32_t* s, size_t i, size_t j, uint32_t alpha, bool dim)
+{
+    if (alpha == 0)
+        std::copy(v + i, v + j, d + i);
+    else if (alpha == kOpaque)
+        MakeOpaque(d + i, j - i);
+    else
+        d[i] = BlendSaved(dim ? Dim(s[i]) : s[i], v[i], d[i]);
 }
 
 }  // namespace
@@ -189,22 +233,51 @@ void CDrawI::RestoreSpanPixels(uint32_t* d, const uint32_t* s, size_t n, bool di
     for (size_t i = 0; i < n;) {
         const uint32_t a = alpha(i);
         size_t j = i + 1;
-        // The blend's two ends, exactly and a run at a time: a clear source
-        // gives the saved pixels back, an opaque one keeps the colours and
-        // makes them opaque.
         if (a == 0) {
             while (j < n && alpha(j) == 0)
                 ++j;
-            std::copy(v + i, v + j, d + i);
         } else if (a == kOpaque) {
             while (j < n && alpha(j) == kOpaque)
                 ++j;
-            for (size_t k = i; k < j; ++k)
-                d[k] |= kAlphaMask;
-        } else {
-            d[i] = BlendSaved(dim ? Dim(s[i]) : s[i], v[i], d[i]);
         }
+        RestoreSaved(d, v, s, i, j, a, dim);
         i = j;
+    }
+}
+
+void CDrawI::RestoreRunsOf(const uint32_t* s, size_t n, bool dim, std::vector<RestoreRun>& runs)
+{
+    runs.clear();
+    auto kind = [&](size_t i) {
+        const uint32_t a = (dim ? Dim(s[i]) : s[i]) >> 24;
+        return a == 0 || a == kOpaque ? a : kMixed;
+    };
+    for (size_t i = 0; i < n;) {
+        const uint32_t k = kind(i);
+        size_t j = i + 1;
+        while (j < n && kind(j) == k)
+            ++j;
+        runs.push_back(RestoreRun{uint32_t(i), uint32_t(j), k});
+        i = j;
+    }
+}
+
+void CDrawI::RestoreSpanRuns(uint32_t* d, const uint32_t* s, const std::vector<RestoreRun>& runs, bool dim)
+{
+    if (runs.empty())
+        return;
+    AssertInImage(d, runs.back().end);
+    assert(m_blendMode == 5 && m_dashPeriod == 0);
+    if (!m_saved)
+        return;
+    const uint32_t* v = m_saved + (d - m_bits.pixels);
+    for (const RestoreRun& run : runs) {
+        if (run.alpha == 0 || run.alpha == kOpaque) {
+            RestoreSaved(d, v, s, run.begin, run.end, run.alpha, dim);
+            continue;
+        }
+        for (size_t i = run.begin; i < run.end; ++i)
+            RestoreSaved(d, v, s, i, i + 1, kMixed, dim);
     }
 }
 

@@ -346,6 +346,56 @@ TEST_F(FillTest, GradientsWriteTheSamePixelsStraightAndThroughTheWriter)
             }
 }
 
+// The radial kinds' colour at one pixel, worked out alone: per channel the
+// first colour plus the difference times t, t = min(d, D) / D with d the
+// pixel's IntDist from the kind's point.
+uint32_t ReferenceRadial(int32_t kind, uint32_t c1, uint32_t c2, const RECT& r, int32_t x, int32_t y)
+{
+    const int32_t cx = int32_t(r.left + (int64_t(r.right) - r.left) / 2);
+    const int32_t cy = int32_t(r.top + (int64_t(r.bottom) - r.top) / 2);
+    const uint32_t diagonal = IntDist(r.left, r.top, r.right, r.bottom);
+    uint32_t d = 0, full = diagonal;
+    switch (kind) {
+    case 2: d = IntDist(r.left, r.top, x, y); break;
+    case 3: d = IntDist(r.right, r.top, x, y); break;
+    case 4: d = IntDist(cx, cy, x, y), full = diagonal / 2; break;
+    default: d = IntDist(cx, y, x, y), full = IntDist(r.left, r.top, r.right, r.top) / 2; break;
+    }
+    const double t = full == 0 ? 0.0 : double(std::min(d, full)) / double(full);
+    uint32_t px = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int32_t from = int32_t((c1 >> shift) & 0xFF);
+        const int32_t to = int32_t((c2 >> shift) & 0xFF);
+        px |= (uint32_t(from + int32_t((to - from) * t)) & 0xFFu) << shift;
+    }
+    return px;
+}
+
+// The radial kinds follow each pixel's distance along its row; every pixel
+// must still be the one its own distance gives: rectangles inside the image,
+// cut by it, far larger than it (more distances than pixels), and so far off
+// that the squares of the distances no longer fit 32 bits.
+TEST_F(FillTest, RadialGradientsGiveEachPixelItsOwnDistance)
+{
+    Use(37, 29);
+    const RECT rects[] = {
+        {0, 0, 36, 28}, {3, 5, 20, 9},          {-7, -11, 30, 40},          {5, 5, 5, 40},
+        {2, 3, 2, 3},   {-3000, -200, 36, 28},  {-40000, -3, 20, 30},       {-70000, -70000, 70000, 70000},
+    };
+    const uint32_t c1 = 0xFF000010, c2 = 0xFFF0E0D0;
+    for (int32_t kind : {2, 3, 4, 6})
+        for (const RECT& r : rects) {
+            Clear(kBlank);
+            Gradient(kind, c1, c2, r);
+            for (int32_t y = 0; y < m_h; ++y)
+                for (int32_t x = 0; x < m_w; ++x) {
+                    const bool inside = x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+                    ASSERT_EQ(Px(x, y), inside ? ReferenceRadial(kind, c1, c2, r, x, y) : kBlank)
+                        << "kind " << kind << " over " << r.left << "," << r.top << " at " << x << "," << y;
+                }
+        }
+}
+
 // ---------------------------------------------------------------------------
 // Polygons
 

@@ -184,6 +184,75 @@ TEST_F(StockRoundTest, RestoreBringsBackTheSavedCopyOutsideTheOpaqueParts)
     EXPECT_EQ(m_draw->DrawGetBlendMode(), 1u);
 }
 
+// Under a rectangle clip a stretched restore finds the runs of clear,
+// opaque and translucent pixels once per source row and restores a run at a
+// time, opaque pixels below only read; with an exclusion anywhere every
+// pixel goes through the writer. Both must leave the same pixels, for a
+// glow-like image (clear corners, translucent edges, an opaque middle) and
+// one of mixed alphas, stretched over rectangles larger and smaller than the
+// image and partly outside it, clipped to the whole image or a part.
+TEST_F(StockRoundTest, RestoreWritesTheSamePixelsRunByRunAndPixelByPixel)
+{
+    Bind(53, 23);
+    const std::vector<uint32_t> glow = {
+        0x00FFFFFF, 0x40FFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0x40FFFFFF, 0x00FFFFFF,
+        0x40FFFFFF, 0xC0FFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xC0FFFFFF, 0x40FFFFFF,
+        0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF,
+        0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF,
+        0x40FFFFFF, 0xC0FFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xC0FFFFFF, 0x40FFFFFF,
+        0x00FFFFFF, 0x40FFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0x40FFFFFF, 0x00FFFFFF,
+    };
+    const std::vector<uint32_t> mixed = {
+        0x00000000, 0x01102030, 0xFE102030, 0xFF000000, 0x80FFFFFF,
+        0xFFFFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x7F000000, 0xFF102030,
+        0xFF000000, 0xFF000000, 0x02000000, 0x00000000, 0xFFFFFFFF,
+    };
+    const struct Source {
+        const char* name;
+        uint32_t w, h;
+        const std::vector<uint32_t>& pixels;
+    } sources[] = {{"glow", 6, 6, glow}, {"mixed", 5, 3, mixed}};
+    const RECT rects[] = {{1, 1, 50, 20}, {3, 2, 6, 4}, {-4, -3, 30, 12}, {40, 15, 70, 40}, {7, 7, 7, 7}};
+    const RECT clips[] = {{0, 0, 52, 22}, {5, 3, 44, 18}};
+    const RECT far{1000, 1000, 1001, 1001};
+    // Mostly opaque pixels below, every eleventh translucent, so that some
+    // blocks are opaque already and some are not; the saved copy differs.
+    auto paint = [&](uint32_t seed) {
+        IMGBITS* b = m_image->ImgGetBits();
+        for (uint32_t* p = b->pixels; p != b->end; ++p) {
+            const uint32_t i = uint32_t(p - b->pixels);
+            *p = (i % 11 == 0 ? 0x60000000u : 0xFF000000u) | ((i * seed) & 0xFFFFFFu);
+        }
+    };
+    for (const Source& src : sources) {
+        UseImage(Pixels(src.w, src.h, src.pixels).Detach());
+        for (const RECT& r : rects)
+            for (const RECT& clip : clips) {
+                std::vector<uint32_t> results[2], before;
+                for (int viaWriter = 0; viaWriter <= 1; ++viaWriter) {
+                    paint(0x0A1B2C);
+                    m_draw->DrawSaveBits();
+                    paint(0x3D4E5F);
+                    before = Snapshot();
+                    m_draw->DrawClipReset(int32_t(W()), int32_t(H()));
+                    m_draw->DrawClipRect(clip);
+                    if (viaWriter)
+                        m_draw->DrawClipExcludeRect(far);
+                    m_draw->DrawStockRoundRestore(r, 7, 1);
+                    results[viaWriter] = Snapshot();
+                }
+                ASSERT_EQ(results[0], results[1]) << src.name << " over " << r.left << "," << r.top << " clip "
+                                                  << clip.left;
+                // The image's top-left pixel is clear: its place shows the saved copy.
+                if (&clip == &clips[0]) {
+                    EXPECT_NE(results[0], before) << src.name << " over " << r.left << "," << r.top;
+                }
+            }
+        pgp[hRscMgr]->Release();
+        pgp[hRscMgr] = nullptr;
+    }
+}
+
 // The framework's pack carries every stock image: white rounded shapes,
 // mostly clear in the corners and opaque along the middle of their edges.
 TEST_F(StockRoundTest, ThePackCarriesTheStockImages)
