@@ -95,17 +95,13 @@ void* CMsgQueue::OnPost(MSGP)
     if (!pm || !pm->hObj || (pm->size != 0 && !pm->pData))
         return MQPOST_REFUSED;
     Wake wake;
-    MQTYPE type;
     {
         std::lock_guard<std::mutex> lk(m_lock);
         if (m_closed || m_closing || !Enqueue(*pm))
             return MQPOST_REFUSED;
         wake = WakeAfterPost();
-        type = m_type;
     }
     RunWake(wake);
-    if (type == MQTYPE_OWNER)
-        WakeOwner();
     return IM_RTN_NOTHING;
 }
 
@@ -129,14 +125,13 @@ inline bool CMsgQueue::Enqueue(const MSGS_MQPost& post)
     return true;
 }
 
-// Decides whom a post wakes: the owner asleep in MSG_MQWait, or the worker,
-// which the first post of a worker queue starts.
+// Decides whom a post wakes: the owner's thread (and the owner asleep in
+// MSG_MQWait), or the worker, which the first post of a worker queue starts.
 inline CMsgQueue::Wake CMsgQueue::WakeAfterPost()
 {
     Wake wake = Wake::None;
     if (m_type == MQTYPE_OWNER) {
-        if (m_waiting)
-            wake = Wake::OwnerWaiter;
+        wake = m_waiting ? Wake::OwnerWaiter : Wake::Owner;
         m_waiting = 0;
     } else if (m_type == MQTYPE_THREAD) {
         m_kicked = 1;
@@ -160,10 +155,13 @@ inline void CMsgQueue::RunWake(Wake wake)
 {
     if (wake == Wake::None)
         return;
-    if (wake == Wake::OwnerWaiter)
-        m_ownerWake.notify_all();
-    else
+    if (wake == Wake::Worker) {
         m_workerWake.notify_one();
+    } else {
+        if (wake == Wake::OwnerWaiter)
+            m_ownerWake.notify_all();
+        WakeOwner();
+    }
     m_wakesInFlight.fetch_sub(1, std::memory_order_release);
 }
 
@@ -261,27 +259,38 @@ void* CMsgQueue::OnCancel(MSGP)
     MPARMPTR(const MSGS_MQCancel*, pm);
     if (!pm)
         return IM_RTN_NOTHING;
-    std::lock_guard<std::mutex> lk(m_lock);
-    m_ring.ForEach([&](CMsgRing::Entry& e) {
-        bool targetMatches = (pm->hObj != nullptr) == (e.target == pm->hObj);
-        bool msgMatches = (pm->msg != 0) == (e.msg == pm->msg);
-        if (!targetMatches || !msgMatches)
-            return;
-        // A cancelled tick no longer waits; counting it would in time keep
-        // every later tick out.
-        CountTakenTick(e.msg);
-        e.msg = MSG_MQCancelled;
-    });
+    {
+        std::lock_guard<std::mutex> lk(m_lock);
+        m_ring.ForEach([&](CMsgRing::Entry& e) {
+            bool targetMatches = (pm->hObj != nullptr) == (e.target == pm->hObj);
+            bool msgMatches = (pm->msg != 0) == (e.msg == pm->msg);
+            if (!targetMatches || !msgMatches)
+                return;
+            // A cancelled tick no longer waits; counting it would in time keep
+            // every later tick out.
+            CountTakenTick(e.msg);
+            e.msg = MSG_MQCancelled;
+        });
+    }
+    // An object cancels its entries before it goes. The window manager is
+    // reached by every wake-up, not through an entry: it leaves slot 3 first,
+    // and a wake-up that read the slot before holds the wake lock until it is
+    // done with it. Passing through the lock waits for that wake-up.
+    std::lock_guard<std::mutex> wakeDone(m_wakeLock);
     return IM_RTN_NOTHING;
 }
 
 // --- owner wake-up ------------------------------------------------------------
 
-// Touches no member: a post calls it after letting go of the lock, when the
-// queue may already be gone.
+// A post calls it after letting go of the lock and counts itself in flight
+// until it returns, so the queue outlives it. The slot is read and the window
+// manager woken under the wake lock, through which the window manager's
+// cancel waits when it goes: another thread never calls into it once it has
+// left slot 3 and cancelled. Nothing called here may cancel on this queue.
 void CMsgQueue::WakeOwner()
 {
-    if (IMObject* winMgr = pgp[hWinMgr]) {
+    std::lock_guard<std::mutex> lk(m_wakeLock);
+    if (IMObject* winMgr = std::atomic_ref<IMObject*>(pgp[hWinMgr]).load(std::memory_order_acquire)) {
         // The window manager posts the thread message that makes the
         // user-interface thread drain the main queue.
         winMgr->Msg(MSG_SysWake, nullptr);
@@ -293,14 +302,14 @@ void CMsgQueue::WakeOwner()
 
 void* CMsgQueue::OnWake()
 {
+    Wake wake;
     {
         std::lock_guard<std::mutex> lk(m_lock);
-        if (m_waiting) {
-            m_waiting = 0;
-            m_ownerWake.notify_all();
-        }
+        wake = m_waiting ? Wake::OwnerWaiter : Wake::Owner;
+        m_waiting = 0;
+        m_wakesInFlight.fetch_add(1, std::memory_order_relaxed);
     }
-    WakeOwner();
+    RunWake(wake);
     return IM_RTN_NOTHING;
 }
 

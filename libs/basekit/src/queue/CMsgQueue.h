@@ -42,8 +42,10 @@ private:
         std::unique_ptr<std::max_align_t[]> big;
         alignas(std::max_align_t) uint8_t local[kLocalCopyBytes];
     };
-    // What a post must wake once it has let go of the lock.
-    enum class Wake : uint8_t { None, OwnerWaiter, Worker };
+    // What a post must wake once it has let go of the lock: an owner queue
+    // always wakes its owner's thread, and also the owner asleep in
+    // MSG_MQWait when there is one.
+    enum class Wake : uint8_t { None, Owner, OwnerWaiter, Worker };
 
     void* OnPost(MSGP);
     void* OnDispatch();
@@ -92,5 +94,9 @@ private:
     uint8_t m_kicked = 0;          // a post since the worker last looked
     uint8_t m_workerIdle = 0;      // the worker sleeps until kicked
     uint8_t m_closing = 0;         // MSG_MQClose has begun: posts are refused
-    std::atomic<int32_t> m_wakesInFlight{0};   // posts between their lock and their wake-up
+    std::atomic<int32_t> m_wakesInFlight{0};   // posts between their lock and the end of their wake-up
+    // Held while the owner's thread is woken through the window manager: a
+    // cancel passes through it, so that an object that leaves slot 3 and
+    // cancels its entries is reached by no wake-up once the cancel returns.
+    std::mutex m_wakeLock;
 };

@@ -1,6 +1,7 @@
 #include "window/CWinMgr.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "basekit/dictionary/IEnumMgr.h"
 #include "basekit/packs/IPackMgr.h"
 #include "basekit/plugins/IXPMgr.h"
+#include "basekit/queue/IMsgQueue.h"
 #include "basekit/rsc/IRscMgr.h"
 #include "basekit/subscribe/ISubscribe.h"
 #include "basekit/timers/ITimeMgr.h"
@@ -210,6 +212,28 @@ CWinMgr::~CWinMgr()
     ReleaseManagers();
     if (pgp[hWinMgr] == this)
         pgp[hWinMgr] = nullptr;
+}
+
+void CWinMgr::Release()
+{
+    m_refs = static_cast<int16_t>(m_refs - 1);
+    if (m_refs > 0)
+        return;
+    LeaveWakePath();
+    delete this;
+}
+
+// Any thread that posts to the main queue wakes the user-interface thread by
+// sending this object MSG_SysWake, reading it from slot 3. Once the slot no
+// longer holds it and the queue has cancelled its entries, which waits for a
+// wake-up that read the slot before, no other thread can reach it.
+void CWinMgr::LeaveWakePath()
+{
+    std::atomic_ref<IMObject*> slot(pgp[hWinMgr]);
+    IMObject* self = this;
+    slot.compare_exchange_strong(self, nullptr, std::memory_order_release);
+    if (auto* queue = GPObj<IMsgQueue>(hMsgQueue))
+        queue->MQCancel(this, 0);
 }
 
 void CWinMgr::MakeManagers()

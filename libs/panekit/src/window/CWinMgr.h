@@ -20,6 +20,9 @@ public:
     ~CWinMgr() override;
 
     void* Msg(MSGDISPATCH) override;
+    // The last release leaves the wake-up path before the window manager is
+    // destroyed.
+    void Release() override;
 
     // The modal stack holds this many objects; slot 0 stays empty.
     static constexpr uint32_t kModalSlots = 16;
@@ -34,6 +37,7 @@ private:
     // Construction and the end.
     void MakeManagers();
     void ReleaseManagers();
+    void LeaveWakePath();
 
     // Dispatch.
     void* OnMouse(MSGP);

@@ -1,6 +1,6 @@
 // The window manager's services beside dispatch: focus, the popup slot and
 // menus, the stacking order, monitors, the caption-button strip, cursors
-// and the close list.
+// and the close list; and how the window manager goes.
 
 #include <algorithm>
 #include <cstdlib>
@@ -545,4 +545,29 @@ TEST_F(WinMgrServices, ActivatingADocumentWindowKeepsTheDialogAboveIt)
     EXPECT_EQ(Mgr()->Msg(MSG_WinMgrTopDocOrDialog, nullptr), dialog);
     dialog->WinClose();
     EXPECT_EQ(Mgr()->Msg(MSG_WinMgrTopDocOrDialog, nullptr), m_win);
+}
+
+// ---- The end ------------------------------------------------------------------
+
+// Other threads read the window manager from slot 3 to wake the loop, and its
+// own entries wait in the main queue: the last release takes it out of both
+// before it is destroyed, even when the slot still holds it.
+TEST_F(WinMgrServices, TheLastReleaseLeavesSlotThreeAndTheMainQueueBeforeTheWindowManagerGoes)
+{
+    IMObject* mgr = Mgr();
+    auto* queue = GPObj<IMsgQueue>(hMsgQueue);
+    ASSERT_NE(queue, nullptr);
+    // The part of the end of the run that comes before the window manager's
+    // release: its windows close and the interface list goes before it.
+    mgr->Msg(MSG_SysShutdown, nullptr);
+    if (IMObject* faces = pgp[hIntFaceList]) {
+        pgp[hIntFaceList] = nullptr;
+        faces->Release();
+    }
+    ASSERT_TRUE(queue->MQPost(mgr, MSG_WinMgrActivateMain));
+
+    mgr->Release();
+    EXPECT_EQ(pgp[hWinMgr], nullptr);
+    // The entry for the window manager is not delivered to what is left of it.
+    EXPECT_FALSE(queue->MQDispatch());
 }
