@@ -150,6 +150,39 @@ TEST_F(StencilTest, ManyCrossingsOnOneRowAreAllKept)
     EXPECT_FALSE(s->StencilTestPoint(6000, 5));
 }
 
+TEST_F(StencilTest, ExcludedRingsClearWhatTheSameRingsSet)
+{
+    // An odd-sized rectangle whose rows start inside bytes; a square (two
+    // crossings a row) and a ring zig-zagging across every row (hundreds),
+    // both reaching past the rectangle's last row.
+    const RECT bounds{-7, 3, 69, 61};
+    const tagPOINT square[] = {{-20, 10}, {50, 10}, {50, 80}, {-20, 80}, {-20, 10}};
+    std::vector<tagPOINT> zigzag;
+    for (int32_t i = 0; i < 300; ++i)
+        zigzag.push_back({-10 + (i * 37) % 83, i % 2 ? 70 : 0});
+    zigzag.push_back(zigzag.front());
+    const struct {
+        const char* what;
+        const tagPOINT* pts;
+        uint32_t n;
+    } cases[] = {{"square", square, 5}, {"zigzag", zigzag.data(), uint32_t(zigzag.size())}};
+    for (const auto& c : cases) {
+        ObjRef<IStencil> set(MakeStencilPoly(&bounds, c.pts, c.n));
+        ObjRef<IStencil> cleared(MakeStencilPoly(&bounds, nullptr, 0));
+        ASSERT_TRUE(set && cleared);
+        cleared->StencilFill(true);
+        MSGS_DrawClipPolygon ring{c.pts, int32_t(c.n)};
+        cleared->Msg(MSG_DrawClipExcludePolygon, &ring);
+        int changed = 0;
+        for (int32_t y = bounds.top; y <= bounds.bottom; ++y)
+            for (int32_t x = bounds.left; x <= bounds.right; ++x) {
+                ASSERT_NE(cleared->StencilTestPoint(x, y), set->StencilTestPoint(x, y)) << c.what << " " << x << "," << y;
+                changed += set->StencilTestPoint(x, y) ? 1 : 0;
+            }
+        EXPECT_GT(changed, 0) << c.what;
+    }
+}
+
 TEST_F(StencilTest, EmptyOrHugeRectangleMakesNoStencil)
 {
     const RECT empty{5, 5, 4, 4};
