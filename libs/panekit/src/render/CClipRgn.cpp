@@ -34,11 +34,11 @@ void* CClipRgn::Msg(MSGDISPATCH)
     return IM_RTN_IGNORED;
 }
 
-void CClipRgn::Combine(const std::vector<StencilRun>& limits, bool exclude)
+void CClipRgn::Combine(std::vector<StencilRun>& runs, const std::vector<StencilRun>& limits, bool exclude)
 {
     m_combined.clear();
     size_t k = 0;
-    for (const StencilRun& run : m_runs) {
+    for (const StencilRun& run : runs) {
         int64_t from = run.x0;
         // Skip the limits wholly left of this run; they are left of every
         // later run too.
@@ -61,7 +61,7 @@ void CClipRgn::Combine(const std::vector<StencilRun>& limits, bool exclude)
         if (exclude && from <= run.x1)
             m_combined.push_back(StencilRun{int32_t(from), run.x1});
     }
-    std::swap(m_runs, m_combined);
+    std::swap(runs, m_combined);
 }
 
 // Rectangle entries change the answer only at their top and bottom rows, so
@@ -90,11 +90,83 @@ const std::vector<StencilRun>& CClipRgn::ComputeRowRuns(int32_t y, int32_t x0, i
             if (e.rect.left <= e.rect.right)
                 m_limits.push_back(StencilRun{e.rect.left, e.rect.right});
         }
-        Combine(m_limits, e.exclude != 0);
+        Combine(m_runs, m_limits, e.exclude != 0);
     }
     // Stopping early is safe: within the band the entries looked at empty
     // every row alike, and later entries only narrow.
     return m_runs;
+}
+
+void CClipRgn::EntriesChanged()
+{
+    m_band.valid = false;
+    m_bands.valid = false;
+}
+
+// The box is the base rectangle cut by every included rectangle; the bands
+// are cut at every top edge and below every bottom edge inside it, and each
+// band's stretches are worked out on its first row as RowRuns would.
+void CClipRgn::BuildBands()
+{
+    Bands& b = m_bands;
+    b.valid = true;
+    b.rows = b.cols = 0;
+    b.rectangle = false;
+    b.rowRuns.clear();
+    b.runs.clear();
+    b.stencils.clear();
+    RECT box = m_entries[0].rect;
+    size_t rects = 0;
+    for (const Entry& e : m_entries) {
+        if (e.stencil) {
+            b.stencils.push_back(BandStencil{e.stencil, e.exclude != 0});
+            continue;
+        }
+        ++rects;
+        if (!e.exclude) {
+            box.left = std::max(box.left, e.rect.left);
+            box.top = std::max(box.top, e.rect.top);
+            box.right = std::min(box.right, e.rect.right);
+            box.bottom = std::min(box.bottom, e.rect.bottom);
+        }
+    }
+    b.used = rects <= kBandedEntries;
+    if (!b.used || box.left > box.right || box.top > box.bottom)
+        return;
+    m_cuts.clear();
+    m_cuts.push_back(box.top);
+    for (const Entry& e : m_entries)
+        if (!e.stencil)
+            for (const int64_t edge : {int64_t(e.rect.top), int64_t(e.rect.bottom) + 1})
+                if (edge > box.top && edge <= box.bottom)
+                    m_cuts.push_back(edge);
+    std::sort(m_cuts.begin(), m_cuts.end());
+    m_cuts.erase(std::unique(m_cuts.begin(), m_cuts.end()), m_cuts.end());
+    m_cuts.push_back(int64_t(box.bottom) + 1);
+    b.left = box.left;
+    b.top = box.top;
+    b.cols = uint32_t(int64_t(box.right) - box.left + 1);
+    b.rows = uint32_t(int64_t(box.bottom) - box.top + 1);
+    b.rowRuns.resize(b.rows);
+    for (size_t k = 0; k + 1 < m_cuts.size(); ++k) {
+        const int32_t y = int32_t(m_cuts[k]);
+        m_work.assign(1, StencilRun{box.left, box.right});
+        for (const Entry& e : m_entries) {
+            if (e.stencil || m_work.empty())
+                continue;
+            m_limits.clear();
+            if (y >= e.rect.top && y <= e.rect.bottom && e.rect.left <= e.rect.right)
+                m_limits.push_back(StencilRun{e.rect.left, e.rect.right});
+            Combine(m_work, m_limits, e.exclude != 0);
+        }
+        const uint32_t first = uint32_t(b.runs.size());
+        b.runs.insert(b.runs.end(), m_work.begin(), m_work.end());
+        std::fill(b.rowRuns.begin() + (m_cuts[k] - box.top), b.rowRuns.begin() + (m_cuts[k + 1] - box.top),
+                  first << kRunIndexBits | uint32_t(b.runs.size()));
+    }
+    b.rectangle = b.runs.size() + 1 == m_cuts.size() && std::all_of(b.runs.begin(), b.runs.end(), [&](StencilRun r) {
+                      return r.x0 == box.left && r.x1 == box.right;
+                  });
 }
 
 bool CClipRgn::RectOnly(RECT* out) const
@@ -120,7 +192,7 @@ void CClipRgn::Reset(int32_t w, int32_t h)
     m_entries.resize(1);
     m_entries[0].rect = RECT{0, 0, w - 1, h - 1};
     m_level = 0;
-    m_band.valid = false;
+    EntriesChanged();
 }
 
 void* CClipRgn::OnReset(MSGP)
@@ -143,7 +215,7 @@ void* CClipRgn::OnPop()
         if (m_entries.back().stencil)
             m_entries.back().stencil->Release();
         m_entries.pop_back();
-        m_band.valid = false;
+        EntriesChanged();
     }
     --m_level;
     return IM_RTN_NOTHING;
@@ -157,7 +229,7 @@ void CClipRgn::Add(CStencil* stencil, const RECT& rect, bool exclude)
         return;
     }
     m_entries.push_back(Entry{stencil, rect, m_level, uint8_t(exclude ? 1 : 0)});
-    m_band.valid = false;
+    EntriesChanged();
 }
 
 void* CClipRgn::OnRect(MSGP, bool exclude)

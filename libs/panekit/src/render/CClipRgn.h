@@ -17,11 +17,21 @@ public:
 
     void* Msg(MSGDISPATCH) override;
 
-    // The pixel writer asks this for every pixel.
-    bool TestPoint(int32_t x, int32_t y) const
+    // The pixel writer asks this for every pixel: the box of the rectangle
+    // entries, the one band the row falls in, then the stencils.
+    bool TestPoint(int32_t x, int32_t y)
     {
-        for (const Entry& e : m_entries)
-            if (!Admits(e, x, y))
+        if (!m_bands.valid)
+            BuildBands();
+        if (!m_bands.used)
+            return TestEntries(x, y);
+        const uint32_t row = uint32_t(y) - uint32_t(m_bands.top);
+        if (row >= m_bands.rows || uint32_t(x) - uint32_t(m_bands.left) >= m_bands.cols)
+            return false;
+        if (!m_bands.rectangle && !InRowRuns(row, x))
+            return false;
+        for (const BandStencil& s : m_bands.stencils)
+            if (s.stencil->TestPoint(x, y) == s.exclude)
                 return false;
         return true;
     }
@@ -54,6 +64,26 @@ private:
         uint8_t exclude;
     };
 
+    // Whether x lies in one of the stretches of the box's row.
+    bool InRowRuns(uint32_t row, int32_t x) const
+    {
+        const uint32_t span = m_bands.rowRuns[row];
+        const StencilRun* run = m_bands.runs.data() + (span >> kRunIndexBits);
+        const StencilRun* end = m_bands.runs.data() + (span & kRunIndexMask);
+        while (run != end && run->x1 < x)
+            ++run;
+        return run != end && run->x0 <= x;
+    }
+    // Every entry asked in turn: the answer where there are too many
+    // rectangle entries to band.
+    bool TestEntries(int32_t x, int32_t y) const
+    {
+        for (const Entry& e : m_entries)
+            if (!Admits(e, x, y))
+                return false;
+        return true;
+    }
+
     // A stencil entry is decided by its shape alone (the stencil answers 0
     // outside its rectangle), so an excluded polygon keeps out only its own
     // pixels; a rectangle entry by its rectangle.
@@ -76,9 +106,12 @@ private:
     // the table's limit is refused and its stencil given back.
     const std::vector<StencilRun>& ComputeRowRuns(int32_t y, int32_t x0, int32_t x1);
     void Add(CStencil* stencil, const RECT& rect, bool exclude);
-    // Narrows m_runs to the part inside (or, with exclude, outside) the
+    // Narrows runs to the part inside (or, with exclude, outside) the
     // stretches of limits.
-    void Combine(const std::vector<StencilRun>& limits, bool exclude);
+    void Combine(std::vector<StencilRun>& runs, const std::vector<StencilRun>& limits, bool exclude);
+    // Drops every answer kept for the entries as they were.
+    void EntriesChanged();
+    void BuildBands();
 
     std::vector<Entry> m_entries;
     int32_t m_level = 0;
@@ -90,8 +123,42 @@ private:
         int32_t top, bottom;
     };
     Band m_band{};
+    // The rectangle entries folded into bands of rows: between two
+    // consecutive top or bottom edges every row is admitted alike, so a band
+    // keeps its drawable stretches once. Built when first asked after a
+    // change of the entries; with more rectangle entries than
+    // kBandedEntries the entries are asked one by one instead.
+    struct BandStencil {
+        const CStencil* stencil;
+        bool exclude;
+    };
+    struct Bands {
+        bool valid = false;
+        bool used = false;
+        // The box every admitted point lies in (rows 0: none is admitted).
+        int32_t left = 0;
+        int32_t top = 0;
+        uint32_t cols = 0;
+        uint32_t rows = 0;
+        // The rectangle entries admit the whole box and nothing else.
+        bool rectangle = false;
+        // For each row of the box, the first and the end index of its band's
+        // stretches in runs, kRunIndexBits each.
+        std::vector<uint32_t> rowRuns;
+        std::vector<StencilRun> runs;
+        std::vector<BandStencil> stencils;
+    };
+    // A band has at most one stretch more than there are rectangle entries,
+    // and there are at most twice as many bands plus one: the indices fit.
+    static constexpr size_t kBandedEntries = 64;
+    static constexpr uint32_t kRunIndexBits = 16;
+    static constexpr uint32_t kRunIndexMask = (1u << kRunIndexBits) - 1;
+    static_assert((2 * kBandedEntries + 1) * (kBandedEntries + 1) <= kRunIndexMask);
+    Bands m_bands;
+    std::vector<int64_t> m_cuts;
     // Working areas of RowRuns.
     std::vector<StencilRun> m_runs;
     std::vector<StencilRun> m_limits;
     std::vector<StencilRun> m_combined;
+    std::vector<StencilRun> m_work;
 };

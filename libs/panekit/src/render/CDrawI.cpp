@@ -146,6 +146,10 @@ void* CDrawI::Msg(MSGDISPATCH)
     case MSG_DrawTextInRect: return OnTextInRect(MPPTR);
     case MSG_DrawTextWrapHeight: return OnTextWrapHeight(MPPTR);
     case MSG_DrawGetFont: return m_font.Get();
+
+    // The clip test, answered without the forward below: it is asked point
+    // by point.
+    case MSG_DrawClipTestPoint: return OnClipTestPoint(MPPTR);
     }
     if (MSGID >= MSG_DrawClipReset && MSGID <= MSG_DrawClipGetBounds)
         return MSGFWD(m_clip, MSGID);

@@ -145,6 +145,7 @@ private:
     // Operations answered here.
     void* OnPixel(MSGP);
     void* OnFillRect(MSGP);
+    void* OnClipTestPoint(MSGP);
     void* OnGetPixel(MSGP);
     void* OnPixelAddr(MSGP);
     void* OnRectOutside(MSGP);

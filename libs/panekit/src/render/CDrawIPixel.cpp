@@ -104,6 +104,20 @@ inline void RestoreSaved(uint32_t* d, const uint32_t* v, const uint32_t* s, size
         d[i] = BlendSaved(dim ? Dim(s[i]) : s[i], v[i], d[i]);
 }
 
+// The next stretch (up to 8 KiB of it) is asked for while the one before it
+// is written: the processor's own prefetching follows a stretch once it
+// runs, but not the jump to the next row, and a blend waits on every line
+// it reads.
+constexpr size_t kPrefetchPixels = 2048;
+constexpr size_t kLinePixels = 16;
+
+inline void PrefetchNext(const uint32_t* p, size_t n)
+{
+    const size_t end = std::min(n, kPrefetchPixels);
+    for (size_t i = 0; i < end; i += kLinePixels)
+        __builtin_prefetch(p + i, 1, 3);
+}
+
 }  // namespace
 
 void CDrawI::WritePixel()
@@ -118,6 +132,12 @@ void CDrawI::WritePixel()
         m_dashCount = m_dashPeriod;
     }
     WriteSpan(m_curPixel, 1);
+}
+
+void* CDrawI::OnClipTestPoint(MSGP)
+{
+    MPARMPTR(const tagPOINT*, p);
+    return MRTNVAL(p && m_clip->TestPoint(p->x, p->y) ? 1 : 0);
 }
 
 void CDrawI::WriteRows(int32_t top, int32_t bottom, int32_t x0, int32_t x1)
@@ -137,23 +157,25 @@ void CDrawI::WriteRows(int32_t top, int32_t bottom, int32_t x0, int32_t x1)
             }
         return;
     }
-    // Each pixel's result depends on that pixel alone, so stretches that meet
-    // in memory (a run reaching the end of a row and the run that starts the
-    // row above it) are written as one.
+    // Each pixel's result depends on that pixel alone, so the rows are walked
+    // in memory order (the image keeps its bottom row first) and stretches
+    // that meet in memory (a run reaching the end of a row and the run that
+    // starts the row after it) are written as one.
     uint32_t* block = nullptr;
     size_t length = 0;
-    for (int32_t y = top; y <= bottom; ++y) {
+    for (int32_t y = bottom; y >= top; --y) {
         uint32_t* row = RowStart(y);
         for (const StencilRun& run : m_clip->RowRuns(y, x0, x1)) {
             uint32_t* p = row + run.x0;
             const size_t n = size_t(run.x1 - run.x0) + 1;
-            if (length != 0 && p + n == block) {
-                block = p;
+            if (length != 0 && p == block + length) {
                 length += n;
                 continue;
             }
-            if (length != 0)
+            if (length != 0) {
+                PrefetchNext(p, n);
                 WriteSpan(block, length);
+            }
             block = p;
             length = n;
         }
