@@ -167,6 +167,7 @@ void GatherRuns(const uint32_t* row, const std::vector<int32_t>& runs, uint32_t*
 constexpr int64_t kTurnReach = int64_t(1) << 29;
 constexpr size_t kTurnRun = 64;
 constexpr double kTurnAhead = 4;
+constexpr double kTurnAheadMost = 4096;   // pixels or rows: farther picks are not worth asking for
 
 struct TurnedPick {
     const uint32_t* pixels;
@@ -410,6 +411,13 @@ void CDrawI::ScaledBlit(IImage* image, const BlitRect& dest, const BlitRect* src
                 GatherColumns(srcRow, cols, n, step, m_blitRow.data());
             gathered = row;
         }
+        // The row below is asked for ahead, to be read and written: rows
+        // lie downwards in memory, which the processor does not foresee.
+        if (y < bottom) {
+            const uint32_t* below = RowStart(y + 1);
+            for (int64_t x = first; x < x1; x += kLinePixels)
+                __builtin_prefetch(below + x, 1);
+        }
         out.Run(y, first, x1, m_blitRow.data());
     }
 }
@@ -557,9 +565,12 @@ void* CDrawI::OnImageRotated(MSGP)
     // A turned row crosses many source rows, a few pixels of each, and the
     // pixels the rows below will need are asked for ahead: the processor
     // foresees no such walk.
-    pick.ahead = intptr_t(sizeof(uint32_t)) *
-                 (intptr_t(std::lround(kTurnAhead * sinB * double(sw) / double(w))) -
-                  intptr_t(std::lround(kTurnAhead * cosB * double(sh) / double(h))) * intptr_t(ib->width));
+    const auto aheadBy = [](double steps) {
+        return intptr_t(std::lround(std::clamp(steps, -kTurnAheadMost, kTurnAheadMost)));
+    };
+    const intptr_t colsAhead = aheadBy(kTurnAhead * sinB * double(sw) / double(w));
+    const intptr_t rowsAhead = aheadBy(kTurnAhead * cosB * double(sh) / double(h));
+    pick.ahead = intptr_t(sizeof(uint32_t)) * (colsAhead - rowsAhead * intptr_t(ib->width));
     uint32_t run[kTurnRun];
     for (int64_t y = boxTop; y < boxBottom; ++y) {
         bool found = false;
