@@ -131,6 +131,81 @@ void GatherColumns(const uint32_t* row, const int32_t* cols, size_t n, int64_t s
     }
 }
 
+// Where the image grows, neighbouring destination columns repeat one
+// source column: the columns are kept as runs, (column, length) pairs, and
+// a source row is gathered by storing each pixel over its run, a block at a
+// time, instead of reading the column table once per destination column.
+void ColumnRuns(const int32_t* cols, size_t n, std::vector<int32_t>& runs)
+{
+    runs.clear();
+    for (size_t i = 0; i < n;) {
+        size_t j = i + 1;
+        while (j < n && cols[j] == cols[i])
+            ++j;
+        runs.push_back(cols[i]);
+        runs.push_back(int32_t(j - i));
+        i = j;
+    }
+}
+
+void GatherRuns(const uint32_t* row, const std::vector<int32_t>& runs, uint32_t* out)
+{
+    for (size_t k = 0; k < runs.size(); k += 2) {
+        const size_t n = size_t(runs[k + 1]);
+        const uint32_t v = row[runs[k]];
+        if (n < pixelops::kWideFill)
+            pixelops::FillShort(out, n, v);
+        else
+            std::fill_n(out, n, v);
+        out += n;
+    }
+}
+
+// The source pick of a turned blit for rows whose offsets from the centre
+// all lie within kTurnReach, so that every turned offset fits 32 bits, and
+// whose source columns and rows are looked up in tables.
+constexpr int64_t kTurnReach = int64_t(1) << 29;
+constexpr size_t kTurnRun = 64;
+constexpr double kTurnAhead = 4;
+constexpr double kTurnAheadMost = 4096;   // pixels or rows: farther picks are not worth asking for
+
+struct TurnedPick {
+    const uint32_t* pixels;
+    const int32_t* cols;   // source column of each box offset 0 .. w, or -1
+    const int32_t* rows;   // memory offset of each box offset 0 .. h, or -1
+    int32_t w, h, hw, hh;
+    double sinB, cosB;     // the turn back
+    double dySin, dyCos;   // the row's products
+    intptr_t ahead;        // bytes from a pixel to about where the pick falls kTurnAhead rows further down
+
+    // The source pixels of n <= kTurnRun destination columns from offset dx
+    // to the centre, with the general pick's products and truncations,
+    // worked a run at a time so that the compiler can widen them, and the
+    // look-ups made without branches. False when some pixel of the run has
+    // no source (a source rectangle that leaves the image), which the
+    // caller then picks pixel by pixel.
+    bool Gather(int32_t dx, size_t n, uint32_t* out) const
+    {
+        int32_t u[kTurnRun];
+        int32_t v[kTurnRun];
+        for (size_t k = 0; k < n; ++k) {
+            const double x = double(dx + int32_t(k));
+            u[k] = int32_t(x * cosB - dySin);
+            v[k] = int32_t(x * sinB + dyCos);
+        }
+        int32_t missing = 0;
+        for (size_t k = 0; k < n; ++k) {
+            const int32_t col = cols[std::clamp(u[k] + hw, 0, w)];
+            const int32_t row = rows[std::clamp(hh - v[k], 0, h)];
+            missing |= col | row;
+            const uint32_t* at = pixels + ((col | row) < 0 ? 0 : size_t(row) + size_t(col));
+            __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(at) + uintptr_t(ahead)));
+            out[k] = *at;
+        }
+        return missing >= 0;
+    }
+};
+
 }  // namespace
 
 // An inclusive rectangle in 64 bits, so that offsets and sizes made from
@@ -307,6 +382,10 @@ void CDrawI::ScaledBlit(IImage* image, const BlitRect& dest, const BlitRect* src
     const int64_t step = sw % dw == 0 ? sw / dw : 0;
     m_blitRow.resize(std::max(m_blitRow.size(), n));
     const int32_t* cols = m_blitColumns.data();
+    // The turned blit's row table is free here and holds the runs.
+    const bool grows = sw < dw;
+    if (grows)
+        ColumnRuns(cols, n, m_blitRows);
     int64_t gathered = -1;
     for (int64_t y = top; y <= bottom; ++y) {
         const int64_t row = s.top + int64_t(__int128(y - dest.top) * sh / dh);
@@ -314,16 +393,30 @@ void CDrawI::ScaledBlit(IImage* image, const BlitRect& dest, const BlitRect* src
             continue;
         const uint32_t* srcRow = SourcePixel(*ib, 0, row);
         if (row != gathered) {
-            // The next row's source pixels are asked for ahead: rows are met
+            // The next source row's pixels are asked for ahead: rows are met
             // downwards in memory, which the processor does not foresee.
-            const int64_t next = s.top + int64_t(__int128(y + 1 - dest.top) * sh / dh);
+            // Where the image grows, the next destination row shows this
+            // source row again and the one after it comes next.
+            int64_t next = s.top + int64_t(__int128(y + 1 - dest.top) * sh / dh);
+            if (next == row)
+                ++next;
             if (next != row && next >= 0 && next < int64_t(ib->height)) {
                 const uint32_t* nextRow = SourcePixel(*ib, 0, next);
                 for (int64_t c = cols[0]; c <= cols[n - 1]; c += kLinePixels)
                     __builtin_prefetch(nextRow + c);
             }
-            GatherColumns(srcRow, cols, n, step, m_blitRow.data());
+            if (grows)
+                GatherRuns(srcRow, m_blitRows, m_blitRow.data());
+            else
+                GatherColumns(srcRow, cols, n, step, m_blitRow.data());
             gathered = row;
+        }
+        // The row below is asked for ahead, to be read and written: rows
+        // lie downwards in memory, which the processor does not foresee.
+        if (y < bottom) {
+            const uint32_t* below = RowStart(y + 1);
+            for (int64_t x = first; x < x1; x += kLinePixels)
+                __builtin_prefetch(below + x, 1);
         }
         out.Run(y, first, x1, m_blitRow.data());
     }
@@ -460,6 +553,25 @@ void* CDrawI::OnImageRotated(MSGP)
     // the row's products taken once.
     const double sinB = std::sin(-m->angle);
     const double cosB = std::cos(-m->angle);
+    // Spans written directly from tables near the centre take the source
+    // pixels a run at a time.
+    const auto near = [&](int64_t a, int64_t b, int64_t c) {
+        return std::max(std::abs(a - c), std::abs(b - c)) <= kTurnReach;
+    };
+    const bool runs = out.direct && cols.table && rows.table && near(boxLeft, boxRight, m->cx) &&
+                      near(boxTop, boxBottom, m->cy);
+    TurnedPick pick{ib->pixels, cols.table, rows.table, int32_t(w), int32_t(h), int32_t(hw), int32_t(hh),
+                    sinB, cosB, 0, 0, 0};
+    // A turned row crosses many source rows, a few pixels of each, and the
+    // pixels the rows below will need are asked for ahead: the processor
+    // foresees no such walk.
+    const auto aheadBy = [](double steps) {
+        return intptr_t(std::lround(std::clamp(steps, -kTurnAheadMost, kTurnAheadMost)));
+    };
+    const intptr_t colsAhead = aheadBy(kTurnAhead * sinB * double(sw) / double(w));
+    const intptr_t rowsAhead = aheadBy(kTurnAhead * cosB * double(sh) / double(h));
+    pick.ahead = intptr_t(sizeof(uint32_t)) * (colsAhead - rowsAhead * intptr_t(ib->width));
+    uint32_t run[kTurnRun];
     for (int64_t y = boxTop; y < boxBottom; ++y) {
         bool found = false;
         int64_t a = 0;
@@ -483,12 +595,25 @@ void* CDrawI::OnImageRotated(MSGP)
         const double dy = double(m->cy - y);
         const double dySin = dy * sinB;
         const double dyCos = dy * cosB;
-        out.Span(y, x0, x1, [&](int64_t x) -> const uint32_t* {
+        const auto fetch = [&](int64_t x) -> const uint32_t* {
             const double dx = double(x - m->cx);
             const int64_t col = cols(int64_t(dx * cosB - dySin) + hw);
             const int64_t row = rows(hh - int64_t(dx * sinB + dyCos));
             return col >= 0 && row >= 0 ? ib->pixels + row + col : nullptr;
-        });
+        };
+        if (!runs) {
+            out.Span(y, x0, x1, fetch);
+            continue;
+        }
+        pick.dySin = dySin;
+        pick.dyCos = dyCos;
+        for (int64_t x = x0; x < x1; x += int64_t(kTurnRun)) {
+            const int64_t end = std::min(x1, x + int64_t(kTurnRun));
+            if (pick.Gather(int32_t(x - m->cx), size_t(end - x), run))
+                out.Run(y, x, end, run);
+            else
+                out.Span(y, x, end, fetch);
+        }
     }
     return IM_RTN_NOTHING;
 }

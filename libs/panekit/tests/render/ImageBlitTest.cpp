@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <random>
 
 namespace {
 
@@ -335,6 +336,55 @@ TEST_F(ImageBlitTest, DirectSpansMatchThePixelWriter)
                     ASSERT_EQ(results[0], results[1]) << b.name << ", mode " << mode << " copy " << copy << " dim " << dim;
                     ASSERT_NE(results[0], std::vector<uint32_t>(W() * H(), 0x80336699)) << b.name;
                 }
+}
+
+// Turned blits written directly pick their source pixels a run at a time;
+// the pixel writer picks them one by one. Random turns, sizes, centres
+// (near and past the image's edges), source rectangles (inside, partly and
+// wholly outside the image) and clip rectangles, on rows of every length
+// across the runs' ends, must come out the same both ways.
+TEST_F(ImageBlitTest, TurnedRunsMatchThePixelWriter)
+{
+    Bind(157, 93);
+    std::mt19937 rng(2112);
+    const auto pick = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
+    std::vector<uint32_t> rows;
+    for (uint32_t i = 0; i < 23 * 17; ++i) {
+        const int32_t kind = pick(0, 3);   // clear, opaque or between
+        const uint32_t a = kind == 0 ? 0 : kind == 1 ? 255 : uint32_t(pick(1, 254));
+        rows.push_back(a << 24 | uint32_t(pick(0, 0xFFFFFF)));
+    }
+    ObjRef<IImage> img = Pixels(23, 17, rows);
+    const RECT sources[] = {{0, 0, 22, 16}, {3, 2, 9, 14}, {-4, -3, 26, 19}, {20, 15, 30, 25}, {-9, -9, -2, -2}};
+    const RECT far{1000, 1000, 1001, 1001};
+    for (int i = 0; i < 150; ++i) {
+        const int32_t cx = pick(-40, 197);
+        const int32_t cy = pick(-30, 123);
+        const int32_t w = pick(1, 260);
+        const int32_t h = pick(1, 180);
+        const double angle = std::uniform_real_distribution<double>(-7.0, 7.0)(rng);
+        const RECT* src = pick(0, 2) == 0 ? &sources[pick(0, 4)] : nullptr;
+        const RECT clip{pick(-5, 60), pick(-5, 40), pick(60, 165), pick(40, 100)};
+        const bool clipped = pick(0, 1) == 1;
+        const uint32_t mode = pick(0, 1) ? 1u : 0u;
+        std::vector<uint32_t> results[2];
+        for (int viaWriter = 0; viaWriter <= 1; ++viaWriter) {
+            Paint(0x80336699);
+            m_draw->DrawClipReset(int32_t(W()), int32_t(H()));
+            if (clipped)
+                m_draw->DrawClipRect(clip);
+            if (viaWriter)
+                m_draw->DrawClipExcludeRect(far);
+            m_draw->DrawSetBlendMode(mode);
+            Rotated(img.Get(), cx, cy, w, h, angle, src);
+            results[viaWriter] = Snapshot();
+        }
+        ASSERT_EQ(results[0], results[1]) << "case " << i << ": centre " << cx << "," << cy << " size " << w << "x" << h
+                                          << " angle " << angle << (src ? " with a source rectangle" : "")
+                                          << (clipped ? " clipped" : "");
+    }
+    m_draw->DrawClipReset(int32_t(W()), int32_t(H()));
+    m_draw->DrawSetBlendMode(1);
 }
 
 TEST_F(ImageBlitTest, BlitsKeepToTheClipRegion)
