@@ -149,6 +149,9 @@ private:
     // The edge table's entries in order of first row (rows above the window
     // count as its top) into m_order, first row high and index low.
     void OrderByFirstRow(const ScanWindow& window);
+    // The edge's column on a row, x0 + floor((row - y0) * inc / den)
+    // exactly, and the remainder of that division.
+    static int64_t ColumnOnRow(const TableEdge& te, int32_t row, uint32_t& rem);
     // The edge as it stands on the given row, which is not above its first.
     static BitEdge StartBitEdge(const TableEdge& te, int32_t row, int32_t last);
     // The bits of one row: flips and crossings in, pixels out (shifted by
@@ -277,24 +280,7 @@ void ScanWalker::Walk(const tagPOINT* pts, const Count* counts, int32_t rings, c
     CollectEdges<Rule>(pts, counts, rings, window);
     if (m_edges.empty())
         return;
-    // The table in order of first rows; rows above the window count as its
-    // top. First rows lie inside the window, so a count per row sorts them.
-    int32_t low = INT32_MAX;
-    int32_t high = window.top;
-    for (const TableEdge& e : m_edges) {
-        low = std::min(low, std::max(e.first, window.top));
-        high = std::max(high, e.first);
-    }
-    m_rowStart.assign(size_t(int64_t(high) - low) + 2, 0);
-    for (const TableEdge& e : m_edges)
-        ++m_rowStart[size_t(int64_t(std::max(e.first, window.top)) - low) + 1];
-    for (size_t r = 1; r < m_rowStart.size(); ++r)
-        m_rowStart[r] += m_rowStart[r - 1];
-    m_order.resize(m_edges.size());
-    for (size_t i = 0; i < m_edges.size(); ++i) {
-        const int32_t row = std::max(m_edges[i].first, window.top);
-        m_order[m_rowStart[size_t(int64_t(row) - low)]++] = uint64_t(uint32_t(row)) << 32 | i;
-    }
+    OrderByFirstRow(window);
 
     const int64_t left = window.left;
     const int32_t width = int32_t(int64_t(window.right) - left + 1);
@@ -310,22 +296,7 @@ void ScanWalker::Walk(const tagPOINT* pts, const Count* counts, int32_t rings, c
     // An edge from the table as it stands on the given row.
     const auto startAt = [&place](const TableEdge& te, int32_t row) {
         ScanEdge e = te.run;
-        const int64_t rows = int64_t(row) - te.y0;
-        const int64_t inc = e.stepQuot * e.den + e.stepRem;
-        // Rows and step are small but for huge coordinates.
-        int64_t quot;
-        if (rows > INT32_MIN && rows < INT32_MAX && inc > INT32_MIN && inc < INT32_MAX) {
-            const int64_t num = rows * inc;
-            quot = num / int64_t(e.den);
-            if (num % int64_t(e.den) != 0 && num < 0)
-                --quot;
-            e.rem = uint32_t(num - quot * int64_t(e.den));
-        } else {
-            const __int128 num = __int128(rows) * inc;
-            quot = int64_t(FloorDiv(num, e.den));
-            e.rem = uint32_t(num - __int128(quot) * e.den);
-        }
-        e.pos = te.x0 + quot;
+        e.pos = ColumnOnRow(te, row, e.rem);
         place(e);
         return e;
     };
@@ -435,6 +406,27 @@ inline void ScanWalker::OrderByFirstRow(const ScanWindow& window)
     }
 }
 
+inline int64_t ScanWalker::ColumnOnRow(const TableEdge& te, int32_t row, uint32_t& rem)
+{
+    const ScanEdge& r = te.run;
+    const int64_t rows = int64_t(row) - te.y0;
+    const int64_t inc = r.stepQuot * r.den + r.stepRem;
+    // Rows and step are small but for huge coordinates.
+    int64_t quot;
+    if (rows > INT32_MIN && rows < INT32_MAX && inc > INT32_MIN && inc < INT32_MAX) {
+        const int64_t num = rows * inc;
+        quot = num / int64_t(r.den);
+        if (num % int64_t(r.den) != 0 && num < 0)
+            --quot;
+        rem = uint32_t(num - quot * int64_t(r.den));
+    } else {
+        const __int128 num = __int128(rows) * inc;
+        quot = int64_t(FloorDiv(num, r.den));
+        rem = uint32_t(num - __int128(quot) * r.den);
+    }
+    return te.x0 + quot;
+}
+
 inline ScanWalker::BitEdge ScanWalker::StartBitEdge(const TableEdge& te, int32_t row, int32_t last)
 {
     BitEdge e{};
@@ -444,23 +436,7 @@ inline ScanWalker::BitEdge ScanWalker::StartBitEdge(const TableEdge& te, int32_t
     e.negative = te.run.negative;
     e.row = row;
     e.last = last;
-    // x0 + floor((row - y0) * inc / den), exactly; 128 bits only for huge
-    // coordinates.
-    const int64_t rows = int64_t(row) - te.y0;
-    const int64_t inc = e.stepQuot * e.den + e.stepRem;
-    int64_t quot;
-    if (rows > INT32_MIN && rows < INT32_MAX && inc > INT32_MIN && inc < INT32_MAX) {
-        const int64_t num = rows * inc;
-        quot = num / int64_t(e.den);
-        if (num % int64_t(e.den) != 0 && num < 0)
-            --quot;
-        e.rem = uint32_t(num - quot * int64_t(e.den));
-    } else {
-        const __int128 num = __int128(rows) * inc;
-        quot = int64_t(FloorDiv(num, e.den));
-        e.rem = uint32_t(num - __int128(quot) * e.den);
-    }
-    e.pos = te.x0 + quot;
+    e.pos = ColumnOnRow(te, row, e.rem);
     return e;
 }
 
