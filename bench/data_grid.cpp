@@ -17,6 +17,7 @@
 #include "panekit/controls/IDataGrid.h"
 #include "panekit/render/IDraw.h"
 #include "panekit/style/IUIStyleMgr.h"
+#include "panekit/window/IWinMgr.h"
 #include "panekit/window/IWindow.h"
 #include "panekit/window/WinApp.h"
 
@@ -91,6 +92,14 @@ void BM_DataGridPlainLoop(benchmark::State& state)
     }
     desk.window->WinRebuild();
     IDraw* d = desk.window->CtlGetDraw();
+    // The grid draws its texts in the UI font; without a font the renderer
+    // draws no text at all and the loop would only fill rectangles.
+    IWinMgr* mgr = KvWinMgr();
+    if (!mgr) {
+        state.SkipWithError("no window manager");
+        return;
+    }
+    mgr->Msg(MSG_WinMgrSetUIFont, d);
     int32_t rowHeight = 22;
     if (IMObject* style = pgp[hUIStyleMgr])
         rowHeight = MsgI32(style->Msg(MSG_UIStyleTextHeight, nullptr)) + 4;
@@ -99,9 +108,8 @@ void BM_DataGridPlainLoop(benchmark::State& state)
     for (int32_t k = 0; k < visibleRows + 1; ++k)
         for (uint32_t c = 0; c < kCols; ++c)
             texts.push_back(CellText(uint32_t(k), c));
-    uint32_t first = 0;
-    for (auto _ : state) {
-        size_t t = (first++ & 1) * kCols;
+    auto drawCells = [&](uint32_t step) {
+        size_t t = (step & 1) * kCols;
         for (int32_t k = 0; k < visibleRows; ++k) {
             for (uint32_t c = 0; c < kCols; ++c, ++t) {
                 const RECT cell{int32_t(c) * kColWidth, k * rowHeight, int32_t(c + 1) * kColWidth, (k + 1) * rowHeight};
@@ -111,6 +119,22 @@ void BM_DataGridPlainLoop(benchmark::State& state)
                 d->DrawText(cell.left + 4, cell.bottom - 6, texts[t].c_str());
             }
         }
+    };
+    // The loop only compares fairly when it really draws the texts: some
+    // pixel of the first cell must differ from its fill.
+    drawCells(0);
+    const uint32_t fill = d->DrawGetPixel(kColWidth - 2, 1);
+    bool inked = false;
+    for (int32_t y = 0; y < rowHeight && !inked; ++y)
+        for (int32_t x = 0; x < kColWidth && !inked; ++x)
+            inked = d->DrawGetPixel(x, y) != fill;
+    if (!inked) {
+        state.SkipWithError("the plain loop drew no text");
+        return;
+    }
+    uint32_t first = 0;
+    for (auto _ : state) {
+        drawCells(first++);
         d->DrawPresent(nullptr);
     }
 }
