@@ -7,6 +7,7 @@
 #include <string>
 
 #include <panekit.h>
+#include "panekit/window/IWinMgr.h"
 
 class BenchWindow {
 public:
@@ -38,6 +39,28 @@ public:
     bool ok = false;
     IWindow* window = nullptr;
 };
+
+// Plain loops draw their texts in the UI font the controls draw with: a
+// renderer without a font draws no text, and such a loop would only fill.
+inline bool BenchUseUIFont(IDraw* d)
+{
+    IWinMgr* mgr = KvWinMgr();
+    if (!mgr || !d)
+        return false;
+    mgr->Msg(MSG_WinMgrSetUIFont, d);
+    return true;
+}
+
+// Whether some pixel of the rectangle (edges included) differs from the
+// background: a plain loop checks once that its texts were really drawn.
+inline bool BenchHasInk(IDraw* d, const RECT& r, uint32_t background)
+{
+    for (int32_t y = r.top; y <= r.bottom; ++y)
+        for (int32_t x = r.left; x <= r.right; ++x)
+            if (d->DrawGetPixel(x, y) != background)
+                return true;
+    return false;
+}
 
 // A source text of the given number of equal lines, each a typical line of
 // code with a comment, ended by LF: what the text-editing benchmarks edit.

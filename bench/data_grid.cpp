@@ -17,7 +17,6 @@
 #include "panekit/controls/IDataGrid.h"
 #include "panekit/render/IDraw.h"
 #include "panekit/style/IUIStyleMgr.h"
-#include "panekit/window/IWinMgr.h"
 #include "panekit/window/IWindow.h"
 #include "panekit/window/WinApp.h"
 
@@ -92,14 +91,10 @@ void BM_DataGridPlainLoop(benchmark::State& state)
     }
     desk.window->WinRebuild();
     IDraw* d = desk.window->CtlGetDraw();
-    // The grid draws its texts in the UI font; without a font the renderer
-    // draws no text at all and the loop would only fill rectangles.
-    IWinMgr* mgr = KvWinMgr();
-    if (!mgr) {
+    if (!BenchUseUIFont(d)) {
         state.SkipWithError("no window manager");
         return;
     }
-    mgr->Msg(MSG_WinMgrSetUIFont, d);
     int32_t rowHeight = 22;
     if (IMObject* style = pgp[hUIStyleMgr])
         rowHeight = MsgI32(style->Msg(MSG_UIStyleTextHeight, nullptr)) + 4;
@@ -120,15 +115,8 @@ void BM_DataGridPlainLoop(benchmark::State& state)
             }
         }
     };
-    // The loop only compares fairly when it really draws the texts: some
-    // pixel of the first cell must differ from its fill.
     drawCells(0);
-    const uint32_t fill = d->DrawGetPixel(kColWidth - 2, 1);
-    bool inked = false;
-    for (int32_t y = 0; y < rowHeight && !inked; ++y)
-        for (int32_t x = 0; x < kColWidth && !inked; ++x)
-            inked = d->DrawGetPixel(x, y) != fill;
-    if (!inked) {
+    if (!BenchHasInk(d, RECT{0, 0, kColWidth - 1, rowHeight - 1}, d->DrawGetPixel(kColWidth - 2, 1))) {
         state.SkipWithError("the plain loop drew no text");
         return;
     }

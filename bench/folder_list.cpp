@@ -107,7 +107,7 @@ void BM_FolderListFnmatchLoop(benchmark::State& state)
     const RECT area{0, 0, kWidth - 1, kHeight - 1 - kBarHeight};
     std::vector<size_t> matched;
     matched.reserve(names.size());
-    for (auto _ : state) {
+    auto drawList = [&] {
         matched.clear();
         for (size_t i = 0; i < names.size(); ++i)
             if (fnmatch(kPattern, names[i].c_str(), 0) == 0)
@@ -132,6 +132,16 @@ void BM_FolderListFnmatchLoop(benchmark::State& state)
                 widest = 0;
             }
         }
+    };
+    const bool font = BenchUseUIFont(d);
+    if (font)
+        drawList();
+    if (!font || !BenchHasInk(d, area, 0xFFFFFFFFu)) {
+        state.SkipWithError("the plain loop drew no text");
+        return;
+    }
+    for (auto _ : state) {
+        drawList();
         d->DrawPresent(nullptr);
     }
 }

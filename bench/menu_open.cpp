@@ -163,7 +163,7 @@ void BM_MenuOpenPlainLoop(benchmark::State& state)
     IDraw* d = popup->CtlGetDraw();
     const int32_t rowHeight = (r[3] - 8) / int32_t(std::size(kRows));
     const RECT all{0, 0, r[2] - 1, r[3] - 1};
-    for (auto _ : state) {
+    auto drawRows = [&] {
         d->DrawSetFillColor(0xFFF0F0F0u);
         d->DrawFillRect(all);
         int32_t y = 4 + rowHeight - 6;
@@ -174,6 +174,17 @@ void BM_MenuOpenPlainLoop(benchmark::State& state)
                 d->DrawText(r[2] - 40, y, row.accel);
             y += rowHeight;
         }
+    };
+    const bool font = BenchUseUIFont(d);
+    if (font)
+        drawRows();
+    if (!font || !BenchHasInk(d, all, d->DrawGetPixel(0, 0))) {
+        state.SkipWithError("the plain loop drew no text");
+        popup->WinClose();
+        return;
+    }
+    for (auto _ : state) {
+        drawRows();
         d->DrawPresent(nullptr);
     }
     popup->WinClose();
