@@ -20,14 +20,6 @@ constexpr uint64_t kMaxBitmapBytes = 64u << 20;
 constexpr uint32_t kFirstSlotBits = 11;
 constexpr uint32_t kSlotsPerRecord = 4;
 
-// The word a free slot holds: one whose home is another slot (word 0 lives
-// in slot 0, word 1 far from it at any table size), so that the look-up can
-// take a matching word in a home slot for a record without asking.
-constexpr uint64_t FreeWord(uint32_t slot)
-{
-    return slot == 0 ? 1 : 0;
-}
-
 constexpr uint32_t Padded(uint32_t n)
 {
     return (n + kRecordAlign - 1) & ~(kRecordAlign - 1);
@@ -72,7 +64,6 @@ CGlyphCache::CGlyphCache(IArray* metricsHeap, IArray* bitmapHeap, IArray* index,
 
 void CGlyphCache::Rebase()
 {
-    static_assert((kHashFactor >> 63) == 1, "word 1 must hash away from slot 0");
     // Records lie one step apart, so that a record's place tells it from any
     // other address in the heap.
     static_assert(Padded(kGlyphMetricsSize) == kRecordStep);
@@ -90,7 +81,7 @@ CGlyphCache::Slot* CGlyphCache::FindFurther(uint64_t want, uint32_t home) const
         Slot& s = m_slotData[at];
         if (s.offset == kNoRecord)
             return nullptr;
-        if (s.word == want)
+        if (SortWord(RecordAt(s.offset)->key) == want)
             return &s;
     }
 }
@@ -116,9 +107,9 @@ uint32_t CGlyphCache::InsertionPoint(const GLYPHKEY& key) const
     return uint32_t(lo);
 }
 
-CGlyphCache::Slot* CGlyphCache::PlaceInTable(const Slot& entry)
+CGlyphCache::Slot* CGlyphCache::PlaceInTable(uint64_t word, const Slot& entry)
 {
-    uint32_t at = uint32_t((entry.word * kHashFactor) >> m_slotShift);
+    uint32_t at = Home(word);
     while (m_slotData[at].offset != kNoRecord)
         at = (at + 1) & m_slotMask;
     m_slotData[at] = entry;
@@ -145,13 +136,13 @@ bool CGlyphCache::ReserveSlot()
     m_slotMask = grown - 1;
     Rebase();
     for (uint32_t i = 0; i < grown; ++i)
-        m_slotData[i] = Slot{FreeWord(i), kNoRecord, kNoBitmap};
+        m_slotData[i] = Slot{kNoRecord, kNoBitmap};
     const auto* offsets = static_cast<const uint32_t*>(m_index->ArrayData());
     const auto* bitmapOffsets = static_cast<const uint32_t*>(m_bitmapOffsets->ArrayData());
     for (uint32_t i = 0; i < records; ++i) {
         const GLYPHMETRICS* rec = RecordAt(offsets[i]);
         const uint32_t bitmap = rec->bitmapNumber == kGlyphNoBitmap ? kNoBitmap : bitmapOffsets[rec->bitmapNumber];
-        PlaceInTable(Slot{SortWord(rec->key), offsets[i], bitmap});
+        PlaceInTable(SortWord(rec->key), Slot{offsets[i], bitmap});
     }
     return true;
 }
@@ -179,7 +170,7 @@ CGlyphCache::Slot* CGlyphCache::StoreMetrics(const GLYPHKEY& key, const GLYPHMET
     }
     Rebase();
     m_total += kGlyphMetricsSize;
-    return PlaceInTable(Slot{SortWord(key), offset, kNoBitmap});
+    return PlaceInTable(SortWord(key), Slot{offset, kNoBitmap});
 }
 
 GLYPHBITMAP* CGlyphCache::StoreBitmap(Slot* slot, const GLYPHBITMAP* bitmap)

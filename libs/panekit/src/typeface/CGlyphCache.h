@@ -65,12 +65,13 @@ public:
     // large when it would pass a quarter full; the first call makes the table.
     bool ReserveSlot();
 
-    // One entry of the hashed table: a key's sort word, its record's offset
-    // in the metrics heap (kNoRecord where the slot is free) and its cached
-    // bitmap's offset in the bitmap heap (kNoBitmap while there is none), so
-    // that a look-up reaches both without reading the record first.
+    // One entry of the hashed table: its record's offset in the metrics
+    // heap (kNoRecord where the slot is free) and its cached bitmap's offset
+    // in the bitmap heap (kNoBitmap while there is none), so that a look-up
+    // hands out both without waiting for the record. The key itself is
+    // compared through the record, which the caller reads next anyway: eight
+    // bytes a slot keep the table at half the room of one holding the key.
     struct Slot {
-        uint64_t word;
         uint32_t offset;
         uint32_t bitmap;
     };
@@ -83,12 +84,20 @@ private:
     // Spreads the sort word's bits over the top of the product (Fibonacci hashing).
     static constexpr uint64_t kHashFactor = 0x9E3779B97F4A7C15ull;
 
-    // The two words a key sorts by, most significant first.
+    // The two words a key sorts by, most significant first; two keys are
+    // the same key exactly when their words are equal.
     static uint64_t SortWord(const GLYPHKEY& k)
     {
         const uint32_t sizeChar = uint32_t(k.pixelSize) | (uint32_t(k.ch) << 16);
         const uint32_t angleFace = uint32_t(k.angle) | (uint32_t(k.faceId) << 16);
         return (uint64_t(sizeChar) << 32) | angleFace;
+    }
+    // The key's home slot in the table.
+    uint32_t Home(uint64_t word) const { return uint32_t((word * kHashFactor) >> m_slotShift); }
+    // Whether the slot holds the record of the key whose word is given.
+    bool Holds(const Slot& s, uint64_t want) const
+    {
+        return s.offset != kNoRecord && SortWord(RecordAt(s.offset)->key) == want;
     }
 
     void* OnAddMetrics(MSGP);
@@ -98,14 +107,13 @@ private:
 
     // The table's entry of the key, or null when it is not cached. A cached
     // glyph is usually in its home slot: that test runs straight through,
-    // and only a collision or a miss walks on. A free slot's word never has
-    // that slot as its home, so a matching word is a record.
+    // and only a collision or a miss walks on.
     [[gnu::always_inline]] Slot* Find(const GLYPHKEY& key) const
     {
         const uint64_t want = SortWord(key);
-        const uint32_t home = uint32_t((want * kHashFactor) >> m_slotShift);
+        const uint32_t home = Home(want);
         Slot& s = m_slotData[home];
-        if (s.word == want) [[likely]]
+        if (Holds(s, want)) [[likely]]
             return &s;
         return FindFurther(want, home);
     }
@@ -127,7 +135,9 @@ private:
     Slot* StoreMetrics(const GLYPHKEY& key, const GLYPHMETRICS& metrics);
     // Stores a copy of the bitmap and ties it to the key's record.
     GLYPHBITMAP* StoreBitmap(Slot* slot, const GLYPHBITMAP* bitmap);
-    Slot* PlaceInTable(const Slot& entry);
+    // Puts the entry of the key whose word is given in the first free slot
+    // from its home on.
+    Slot* PlaceInTable(uint64_t word, const Slot& entry);
     // Reloads the arrays' data addresses, which move whenever one grows;
     // the cache is the only writer of its arrays, so they hold until then.
     void Rebase();

@@ -238,4 +238,71 @@ TEST_F(GlyphCacheTest, KeysNeverAddedAreNotFoundInAnEmptyOrAFilledCache)
         EXPECT_EQ(m_cache->GlyphFind(&k, nullptr, nullptr), nullptr) << k.angle << " " << k.ch;
 }
 
+// Keys that the look-up table's multiplicative hash sends to one slot of a
+// table of 2^bits slots, the size a new cache starts at: a cache whose
+// table is laid out differently still has to answer them, but this one has
+// to walk past records of other keys to reach theirs. Every other field of
+// the keys is the same, except the one the case varies.
+std::vector<GLYPHKEY> KeysSharingASlot(uint32_t slot, uint32_t bits, size_t count, GLYPHKEY (*vary)(uint32_t))
+{
+    std::vector<GLYPHKEY> out;
+    for (uint32_t i = 0; out.size() < count && i < (1u << 24); ++i) {
+        const GLYPHKEY k = vary(i);
+        uint64_t word = 0;
+        std::memcpy(&word, &k, sizeof word);
+        if (uint32_t((word * 0x9E3779B97F4A7C15ull) >> (64 - bits)) == slot)
+            out.push_back(k);
+    }
+    return out;
+}
+
+TEST_F(GlyphCacheTest, KeysSharingATableSlotAreEachFoundWithTheirOwnRecord)
+{
+    // Each case: keys alike but in one field, sharing a home slot, the last
+    // slot included (its walk goes on from the first). Half are added; the
+    // rest must stay absent however the added ones crowd their slot.
+    struct Case {
+        const char* what;
+        uint32_t slot;
+        GLYPHKEY (*vary)(uint32_t);
+    } cases[] = {
+        {"faces", 5, [](uint32_t i) { return GLYPHKEY{0, uint16_t(i), 16, u'g'}; }},
+        {"characters", 700, [](uint32_t i) { return GLYPHKEY{0, 3, 16, uint16_t(i)}; }},
+        {"sizes", 2047, [](uint32_t i) { return GLYPHKEY{0, 3, uint16_t(i), u'g'}; }},
+        {"angles", 2047, [](uint32_t i) { return GLYPHKEY{uint16_t(i), 3, 16, u'g'}; }},
+        {"face and character", 0, [](uint32_t i) { return GLYPHKEY{0, uint16_t(i & 0xFF), 16, uint16_t(i >> 8)}; }},
+    };
+    constexpr size_t kKeys = 12;
+    int32_t advance = 0;
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.what);
+        const auto keys = KeysSharingASlot(t.slot, 11, kKeys, t.vary);
+        ASSERT_EQ(keys.size(), kKeys);
+        for (size_t i = 0; i < kKeys; i += 2) {
+            GLYPHMETRICS m = Metrics(keys[i], ++advance);
+            const auto bits = Bitmap(1, 1, uint8_t(advance));
+            ASSERT_NE(m_cache->GlyphAddMetrics(&keys[i], &m, i % 4 == 0 ? reinterpret_cast<const GLYPHBITMAP*>(bits.data()) : nullptr), nullptr) << i;
+        }
+        for (size_t i = 0; i < kKeys; ++i) {
+            GLYPHMETRICS* rec = nullptr;
+            GLYPHBITMAP* bm = nullptr;
+            void* answer = m_cache->GlyphFind(&keys[i], &rec, &bm);
+            if (i % 2 == 1) {
+                EXPECT_EQ(answer, nullptr) << i;
+                continue;
+            }
+            ASSERT_NE(rec, nullptr) << i;
+            EXPECT_EQ(std::memcmp(&rec->key, &keys[i], sizeof(GLYPHKEY)), 0) << i;
+            if (i % 4 == 0) {
+                EXPECT_EQ(answer, rec) << i;
+                ASSERT_NE(bm, nullptr) << i;
+                EXPECT_EQ(GlyphBits(bm)[0], uint8_t(rec->advanceX)) << i;
+            } else {
+                EXPECT_EQ(answer, IM_RTN_TRUE) << i;
+                EXPECT_EQ(bm, nullptr) << i;
+            }
+        }
+    }
+}
+
 }  // namespace
