@@ -198,14 +198,16 @@ GLYPHMETRICS* CFTFontFace2::Measure(const GLYPHKEY& key)
     // face's id, where every layout object on the other face would find it.
     if (!cache || key.faceId != m_id)
         return nullptr;
-    GLYPHMETRICS* cached = nullptr;
-    if (cache->Lookup(key, &cached, nullptr)) [[likely]]
+    if (GLYPHMETRICS* cached = cache->AtHome(key)) [[likely]]
         return cached;
     return MeasureNew(cache, key);
 }
 
 GLYPHMETRICS* CFTFontFace2::MeasureNew(CGlyphCache* cache, const GLYPHKEY& key)
 {
+    GLYPHMETRICS* cached = nullptr;
+    if (cache->Lookup(key, &cached, nullptr))
+        return cached;
     if (!ApplyKey(key))
         return nullptr;
     GLYPHMETRICS rec{};
@@ -305,7 +307,7 @@ void* CFTFontFace2::OnRenderGlyph(MSGP)
     // The record a measure handed out is its key's cached record: its bitmap
     // is reached from it, and only a copy or a bare key is searched for.
     GLYPHBITMAP* cachedBitmap = nullptr;
-    if (cache->BitmapOf(rec, &cachedBitmap) && cachedBitmap) [[likely]]
+    if (cache->BitmapAtHome(rec, &cachedBitmap) && cachedBitmap) [[likely]]
         return cachedBitmap;
     return RenderNew(cache, rec);
 }

@@ -59,17 +59,35 @@ CGlyphCache::CGlyphCache(IArray* metricsHeap, IArray* bitmapHeap, IArray* index,
       m_bitmapOffsets(bitmapOffsets),
       m_slots(slots)
 {
+    m_vacant[1].key.angle = 1;
     Rebase();
 }
 
 void CGlyphCache::Rebase()
 {
+    static_assert((kHashFactor >> 63) == 1, "word 1 must hash away from slot 0");
     // Records lie one step apart, so that a record's place tells it from any
     // other address in the heap.
     static_assert(Padded(kGlyphMetricsSize) == kRecordStep);
-    m_records = static_cast<uint8_t*>(m_metricsHeap->ArrayData());
-    m_bitmaps = static_cast<uint8_t*>(m_bitmapHeap->ArrayData());
+    auto* const records = static_cast<uint8_t*>(m_metricsHeap->ArrayData());
+    auto* const bitmaps = static_cast<uint8_t*>(m_bitmapHeap->ArrayData());
     m_slotData = static_cast<Slot*>(m_slots->ArrayData());
+    if (records != m_records || bitmaps != m_bitmaps) {
+        // Same offsets, new addresses: counted as integers, since the old
+        // block is gone.
+        const uintptr_t recordShift = reinterpret_cast<uintptr_t>(records) - reinterpret_cast<uintptr_t>(m_records);
+        const uintptr_t bitmapShift = reinterpret_cast<uintptr_t>(bitmaps) - reinterpret_cast<uintptr_t>(m_bitmaps);
+        for (uint32_t i = 0, n = m_slots->ArrayCount(); i < n; ++i) {
+            Slot& s = m_slotData[i];
+            if (!Taken(s))
+                continue;
+            s.record = reinterpret_cast<GLYPHMETRICS*>(reinterpret_cast<uintptr_t>(s.record) + recordShift);
+            if (s.bitmap)
+                s.bitmap = reinterpret_cast<GLYPHBITMAP*>(reinterpret_cast<uintptr_t>(s.bitmap) + bitmapShift);
+        }
+    }
+    m_records = records;
+    m_bitmaps = bitmaps;
     m_bitmapOffsetData = static_cast<const uint32_t*>(m_bitmapOffsets->ArrayData());
     m_recordBytes = m_metricsHeap->ArrayCount();
     m_bitmapBytes = m_bitmapHeap->ArrayCount();
@@ -79,9 +97,9 @@ CGlyphCache::Slot* CGlyphCache::FindFurther(uint64_t want, uint32_t home) const
 {
     for (uint32_t at = home;; at = (at + 1) & m_slotMask) {
         Slot& s = m_slotData[at];
-        if (s.offset == kNoRecord)
+        if (!Taken(s))
             return nullptr;
-        if (SortWord(RecordAt(s.offset)->key) == want)
+        if (SortWord(s.record->key) == want)
             return &s;
     }
 }
@@ -110,7 +128,7 @@ uint32_t CGlyphCache::InsertionPoint(const GLYPHKEY& key) const
 CGlyphCache::Slot* CGlyphCache::PlaceInTable(uint64_t word, const Slot& entry)
 {
     uint32_t at = Home(word);
-    while (m_slotData[at].offset != kNoRecord)
+    while (Taken(m_slotData[at]))
         at = (at + 1) & m_slotMask;
     m_slotData[at] = entry;
     return &m_slotData[at];
@@ -136,13 +154,13 @@ bool CGlyphCache::ReserveSlot()
     m_slotMask = grown - 1;
     Rebase();
     for (uint32_t i = 0; i < grown; ++i)
-        m_slotData[i] = Slot{kNoRecord, kNoBitmap};
+        m_slotData[i] = Vacant(i);
     const auto* offsets = static_cast<const uint32_t*>(m_index->ArrayData());
     const auto* bitmapOffsets = static_cast<const uint32_t*>(m_bitmapOffsets->ArrayData());
     for (uint32_t i = 0; i < records; ++i) {
-        const GLYPHMETRICS* rec = RecordAt(offsets[i]);
-        const uint32_t bitmap = rec->bitmapNumber == kGlyphNoBitmap ? kNoBitmap : bitmapOffsets[rec->bitmapNumber];
-        PlaceInTable(SortWord(rec->key), Slot{offsets[i], bitmap});
+        GLYPHMETRICS* rec = RecordAt(offsets[i]);
+        GLYPHBITMAP* bitmap = rec->bitmapNumber == kGlyphNoBitmap ? nullptr : BitmapAt(bitmapOffsets[rec->bitmapNumber]);
+        PlaceInTable(SortWord(rec->key), Slot{rec, bitmap});
     }
     return true;
 }
@@ -170,7 +188,7 @@ CGlyphCache::Slot* CGlyphCache::StoreMetrics(const GLYPHKEY& key, const GLYPHMET
     }
     Rebase();
     m_total += kGlyphMetricsSize;
-    return PlaceInTable(SortWord(key), Slot{offset, kNoBitmap});
+    return PlaceInTable(SortWord(key), Slot{RecordAt(offset), nullptr});
 }
 
 GLYPHBITMAP* CGlyphCache::StoreBitmap(Slot* slot, const GLYPHBITMAP* bitmap)
@@ -189,8 +207,8 @@ GLYPHBITMAP* CGlyphCache::StoreBitmap(Slot* slot, const GLYPHBITMAP* bitmap)
     Rebase();
     GLYPHBITMAP* stored = BitmapAt(at);
     stored->generation = int32_t(m_generation);
-    RecordAt(slot->offset)->bitmapNumber = int32_t(number);
-    slot->bitmap = at;
+    slot->record->bitmapNumber = int32_t(number);
+    slot->bitmap = stored;
     m_total += bitmap->byteSize;
     return stored;
 }
@@ -201,7 +219,7 @@ void* CGlyphCache::OnAddMetrics(MSGP)
     if (!m || !m->key || !m->metrics)
         return IM_RTN_NULL;
     Slot* slot = Find(*m->key);
-    if (slot && (slot->bitmap != kNoBitmap || !m->bitmap))
+    if (slot && (slot->bitmap || !m->bitmap))
         return IM_RTN_NULL;
     if (!slot)
         slot = StoreMetrics(*m->key, *m->metrics);
@@ -209,7 +227,7 @@ void* CGlyphCache::OnAddMetrics(MSGP)
         return IM_RTN_NULL;
     if (m->bitmap)
         StoreBitmap(slot, m->bitmap);
-    return RecordAt(slot->offset);
+    return slot->record;
 }
 
 void* CGlyphCache::OnAddBitmap(MSGP)
@@ -218,7 +236,7 @@ void* CGlyphCache::OnAddBitmap(MSGP)
     if (!m || !m->key || !m->bitmap)
         return IM_RTN_NULL;
     Slot* slot = Find(*m->key);
-    if (!slot || slot->bitmap != kNoBitmap)
+    if (!slot || slot->bitmap)
         return IM_RTN_NULL;
     return StoreBitmap(slot, m->bitmap);
 }

@@ -2,8 +2,8 @@
 // The glyph cache: a metrics heap and a bitmap heap of records laid one after
 // another, a sorted index of metrics offsets searched by halving, and the
 // offsets of the bitmaps in order of addition. Beside the sorted index a
-// table of the same offsets hashed by key answers look-ups with one probe:
-// the halving search runs only where a new key must be placed.
+// table of the records hashed by key answers look-ups with one probe: the
+// halving search runs only where a new key must be placed.
 //
 // The faces of this folder look glyphs up through Lookup and BitmapOf, the
 // same answers as MSG_GlyphFind without a message per glyph: a face's
@@ -32,16 +32,16 @@ public:
         const Slot* slot = Find(key);
         if (!slot)
             return nullptr;
-        GLYPHMETRICS* rec = RecordAt(slot->offset);
+        GLYPHMETRICS* rec = slot->record;
         if (metrics)
             *metrics = rec;
         if (bitmap) {
-            assert((slot->bitmap == kNoBitmap) == (rec->bitmapNumber == kGlyphNoBitmap));
-            if (slot->bitmap == kNoBitmap) {
+            assert((slot->bitmap == nullptr) == (rec->bitmapNumber == kGlyphNoBitmap));
+            if (!slot->bitmap) {
                 *bitmap = nullptr;
                 return IM_RTN_TRUE;
             }
-            *bitmap = BitmapAt(slot->bitmap);
+            *bitmap = slot->bitmap;
         }
         return rec;
     }
@@ -61,26 +61,49 @@ public:
         return true;
     }
 
+    // The key's record when it sits in the key's home slot, as nearly every
+    // cached key does; null for any other key, cached or not, which the
+    // caller then looks up in full. Answered without a call, so that a
+    // caller whose every other path is a call needs no frame of its own.
+    [[gnu::always_inline]] GLYPHMETRICS* AtHome(const GLYPHKEY& key) const
+    {
+        const uint64_t want = SortWord(key);
+        const Slot& s = m_slotData[Home(want)];
+        return SortWord(s.record->key) == want ? s.record : nullptr;
+    }
+
+    // When rec is the record in its key's home slot (as a measure or a
+    // look-up handed it out, not a copy), its cached bitmap or null; false
+    // for any other pointer, which the caller then takes the long way. The
+    // slot's record is compared by address, so a foreign pointer is never
+    // taken for one of the cache's.
+    [[gnu::always_inline]] bool BitmapAtHome(const GLYPHMETRICS* rec, GLYPHBITMAP** bitmap) const
+    {
+        const Slot& s = m_slotData[Home(SortWord(rec->key))];
+        if (s.record != rec)
+            return false;
+        *bitmap = s.bitmap;
+        return true;
+    }
+
     // Makes room in the table for one more record, rebuilding it twice as
     // large when it would pass a quarter full; the first call makes the table.
     bool ReserveSlot();
 
-    // One entry of the hashed table: its record's offset in the metrics
-    // heap (kNoRecord where the slot is free) and its cached bitmap's offset
-    // in the bitmap heap (kNoBitmap while there is none), so that a look-up
-    // hands out both without waiting for the record. The key itself is
-    // compared through the record, which the caller reads next anyway: eight
-    // bytes a slot keep the table at half the room of one holding the key.
+    // One entry of the hashed table: its record and its cached bitmap (null
+    // while there is none), so that a look-up hands out both as they are.
+    // The key is compared through the record, which the caller reads next
+    // anyway. A free slot holds one of the cache's two vacant records, whose
+    // keys never match in that slot. The addresses are rewritten whenever a
+    // heap moves.
     struct Slot {
-        uint32_t offset;
-        uint32_t bitmap;
+        GLYPHMETRICS* record;
+        GLYPHBITMAP* bitmap;
     };
 
 private:
     // Every record takes this many bytes of the metrics heap.
     static constexpr uint32_t kRecordStep = kGlyphMetricsSize;
-    static constexpr uint32_t kNoRecord = UINT32_MAX;
-    static constexpr uint32_t kNoBitmap = UINT32_MAX;
     // Spreads the sort word's bits over the top of the product (Fibonacci hashing).
     static constexpr uint64_t kHashFactor = 0x9E3779B97F4A7C15ull;
 
@@ -94,11 +117,13 @@ private:
     }
     // The key's home slot in the table.
     uint32_t Home(uint64_t word) const { return uint32_t((word * kHashFactor) >> m_slotShift); }
-    // Whether the slot holds the record of the key whose word is given.
-    bool Holds(const Slot& s, uint64_t want) const
-    {
-        return s.offset != kNoRecord && SortWord(RecordAt(s.offset)->key) == want;
-    }
+    // Whether the slot holds a record of the heap rather than a vacant one.
+    bool Taken(const Slot& s) const { return s.record != &m_vacant[0] && s.record != &m_vacant[1]; }
+    // What a free slot holds: a vacant record whose key has its home in
+    // another slot (word 0 lives in slot 0, word 1 far from it at any table
+    // size), so that a look-up can take a matching key in a home slot for a
+    // cached one without asking whether the slot is free.
+    Slot Vacant(uint32_t slot) { return Slot{&m_vacant[slot == 0 ? 1 : 0], nullptr}; }
 
     void* OnAddMetrics(MSGP);
     void* OnAddBitmap(MSGP);
@@ -113,7 +138,7 @@ private:
         const uint64_t want = SortWord(key);
         const uint32_t home = Home(want);
         Slot& s = m_slotData[home];
-        if (Holds(s, want)) [[likely]]
+        if (SortWord(s.record->key) == want) [[likely]]
             return &s;
         return FindFurther(want, home);
     }
@@ -138,8 +163,9 @@ private:
     // Puts the entry of the key whose word is given in the first free slot
     // from its home on.
     Slot* PlaceInTable(uint64_t word, const Slot& entry);
-    // Reloads the arrays' data addresses, which move whenever one grows;
-    // the cache is the only writer of its arrays, so they hold until then.
+    // Reloads the arrays' data addresses, which move whenever one grows,
+    // and moves the table's addresses into a heap that moved with it; the
+    // cache is the only writer of its arrays, so they hold until then.
     void Rebase();
 
     ObjRef<IArray> m_metricsHeap;
@@ -158,4 +184,6 @@ private:
     Slot* m_slotData = nullptr;
     uint32_t m_slotMask = 0;
     uint32_t m_slotShift = 64;
+    // What free slots hold: keys of words 0 and 1, no bitmap.
+    GLYPHMETRICS m_vacant[2] = {};
 };
