@@ -168,15 +168,22 @@ TEST_F(GlyphCacheTest, ManyRecordsSurviveTheHeapsGrowing)
     for (uint32_t i = 0; i < 40000; ++i)
         keys.push_back(GLYPHKEY{uint16_t(i % 7), uint16_t(1 + i % 3), uint16_t(8 + i % 50), uint16_t(i / 7)});
     std::reverse(keys.begin(), keys.end());
+    // Looked up at points between the look-up table's growths too, where
+    // only the heap has moved under it.
+    auto expectFound = [&](size_t added) {
+        for (size_t i = 0; i < added; i += 997) {
+            GLYPHMETRICS* rec = nullptr;
+            ASSERT_NE(m_cache->GlyphFind(&keys[i], &rec, nullptr), nullptr) << i << " of " << added;
+            EXPECT_EQ(rec->advanceX, int32_t(i));
+        }
+    };
     for (size_t i = 0; i < keys.size(); ++i) {
         GLYPHMETRICS m = Metrics(keys[i], int32_t(i));
         m_cache->GlyphAddMetrics(&keys[i], &m, nullptr);
+        if ((i + 1) % 10000 == 0)
+            expectFound(i + 1);
     }
-    for (size_t i = 0; i < keys.size(); i += 997) {
-        GLYPHMETRICS* rec = nullptr;
-        ASSERT_NE(m_cache->GlyphFind(&keys[i], &rec, nullptr), nullptr) << i;
-        EXPECT_EQ(rec->advanceX, int32_t(i));
-    }
+    expectFound(keys.size());
 }
 
 TEST_F(GlyphCacheTest, BitmapsStayWithTheirRecordsWhileTheLookUpTableGrows)
@@ -214,6 +221,40 @@ TEST_F(GlyphCacheTest, BitmapsStayWithTheirRecordsWhileTheLookUpTableGrows)
         EXPECT_EQ(bm->rows, src->rows) << i;
         EXPECT_EQ(bm->width, src->width) << i;
         EXPECT_EQ(std::memcmp(GlyphBits(bm), GlyphBits(src), size_t(src->rows * src->width)), 0) << i;
+    }
+}
+
+TEST_F(GlyphCacheTest, BitmapsAreFoundWhereTheyAreAfterTheirHeapMoved)
+{
+    // Large bitmaps, several times the bitmap heap's growth step in all but
+    // too few to grow the look-up table (which would place every record
+    // afresh), every third one added after its record: each look-up after
+    // the heap moved must answer the bitmap at its new place.
+    constexpr uint32_t kRecords = 400;
+    constexpr int32_t kSide = 128;
+    std::vector<GLYPHKEY> keys;
+    for (uint32_t i = 0; i < kRecords; ++i)
+        keys.push_back(GLYPHKEY{0, 2, uint16_t(30 + i % 3), uint16_t(0x100 + i)});
+    for (uint32_t i = 0; i < kRecords; ++i) {
+        GLYPHMETRICS m = Metrics(keys[i], int32_t(i));
+        const auto bits = Bitmap(kSide, kSide, uint8_t(i));
+        const auto* b = reinterpret_cast<const GLYPHBITMAP*>(bits.data());
+        if (i % 3 == 0) {
+            ASSERT_NE(m_cache->GlyphAddMetrics(&keys[i], &m, nullptr), nullptr) << i;
+            ASSERT_NE(m_cache->GlyphAddBitmap(&keys[i], b), nullptr) << i;
+        } else {
+            ASSERT_NE(m_cache->GlyphAddMetrics(&keys[i], &m, b), nullptr) << i;
+        }
+    }
+    for (uint32_t i = 0; i < kRecords; ++i) {
+        GLYPHMETRICS* rec = nullptr;
+        GLYPHBITMAP* bm = nullptr;
+        ASSERT_EQ(m_cache->GlyphFind(&keys[i], &rec, &bm), rec) << i;
+        ASSERT_NE(bm, nullptr) << i;
+        EXPECT_EQ(rec->advanceX, int32_t(i)) << i;
+        const auto want = Bitmap(kSide, kSide, uint8_t(i));
+        EXPECT_EQ(std::memcmp(GlyphBits(bm), GlyphBits(reinterpret_cast<const GLYPHBITMAP*>(want.data())),
+                              size_t(kSide * kSide)), 0) << i;
     }
 }
 
