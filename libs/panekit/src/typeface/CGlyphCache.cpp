@@ -93,9 +93,15 @@ void CGlyphCache::Rebase()
     m_bitmapBytes = m_bitmapHeap->ArrayCount();
 }
 
-CGlyphCache::Slot* CGlyphCache::FindFurther(uint64_t want, uint32_t home) const
+void* CGlyphCache::LookupFurther(uint64_t want, GLYPHMETRICS** metrics, GLYPHBITMAP** bitmap) const
 {
-    for (uint32_t at = home;; at = (at + 1) & m_slotMask) {
+    const Slot* slot = FindFurther(want, Home(want));
+    return slot ? Answer(*slot, metrics, bitmap) : nullptr;
+}
+
+CGlyphCache::Slot* CGlyphCache::FindFurther(uint64_t want, uint64_t home) const
+{
+    for (uint64_t at = home;; at = (at + 1) & m_slotMask) {
         Slot& s = m_slotData[at];
         if (!Taken(s))
             return nullptr;
@@ -127,7 +133,7 @@ uint32_t CGlyphCache::InsertionPoint(const GLYPHKEY& key) const
 
 CGlyphCache::Slot* CGlyphCache::PlaceInTable(uint64_t word, const Slot& entry)
 {
-    uint32_t at = Home(word);
+    uint64_t at = Home(word);
     while (Taken(m_slotData[at]))
         at = (at + 1) & m_slotMask;
     m_slotData[at] = entry;

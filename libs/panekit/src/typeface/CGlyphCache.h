@@ -27,23 +27,16 @@ public:
     // What MSG_GlyphFind answers for the key, filling whichever of metrics
     // and bitmap is given: the record, 1 (a bitmap was asked for and none is
     // cached; *bitmap is then null) or null (the key is not cached).
+    // A cached glyph is usually in its home slot: that test runs straight
+    // through, and only a collision or a miss walks on, in a call of its own
+    // that leaves the look-up without a frame.
     [[gnu::always_inline]] void* Lookup(const GLYPHKEY& key, GLYPHMETRICS** metrics, GLYPHBITMAP** bitmap) const
     {
-        const Slot* slot = Find(key);
-        if (!slot)
-            return nullptr;
-        GLYPHMETRICS* rec = slot->record;
-        if (metrics)
-            *metrics = rec;
-        if (bitmap) {
-            assert((slot->bitmap == nullptr) == (rec->bitmapNumber == kGlyphNoBitmap));
-            if (!slot->bitmap) {
-                *bitmap = nullptr;
-                return IM_RTN_TRUE;
-            }
-            *bitmap = slot->bitmap;
-        }
-        return rec;
+        const uint64_t want = SortWord(key);
+        const Slot& s = m_slotData[Home(want)];
+        if (SortWord(s.record->key) != want) [[unlikely]]
+            return LookupFurther(want, metrics, bitmap);
+        return Answer(s, metrics, bitmap);
     }
 
     // When rec is one of this cache's own records (as a look-up or a measure
@@ -116,7 +109,7 @@ private:
         return (uint64_t(sizeChar) << 32) | angleFace;
     }
     // The key's home slot in the table.
-    uint32_t Home(uint64_t word) const { return uint32_t((word * kHashFactor) >> m_slotShift); }
+    uint64_t Home(uint64_t word) const { return (word * kHashFactor) >> m_slotShift; }
     // Whether the slot holds a record of the heap rather than a vacant one.
     bool Taken(const Slot& s) const { return s.record != &m_vacant[0] && s.record != &m_vacant[1]; }
     // What a free slot holds: a vacant record whose key has its home in
@@ -130,20 +123,36 @@ private:
     // The look-up every drawn glyph makes: kept inside the handler.
     [[gnu::always_inline]] inline void* OnFind(MSGP);
 
-    // The table's entry of the key, or null when it is not cached. A cached
-    // glyph is usually in its home slot: that test runs straight through,
-    // and only a collision or a miss walks on.
-    [[gnu::always_inline]] Slot* Find(const GLYPHKEY& key) const
+    // What a look-up answers from the key's slot.
+    [[gnu::always_inline]] static void* Answer(const Slot& s, GLYPHMETRICS** metrics, GLYPHBITMAP** bitmap)
+    {
+        GLYPHMETRICS* rec = s.record;
+        if (metrics)
+            *metrics = rec;
+        if (bitmap) {
+            assert((s.bitmap == nullptr) == (rec->bitmapNumber == kGlyphNoBitmap));
+            if (!s.bitmap) {
+                *bitmap = nullptr;
+                return IM_RTN_TRUE;
+            }
+            *bitmap = s.bitmap;
+        }
+        return rec;
+    }
+    // The look-up of a key that is not in its home slot.
+    [[gnu::noinline]] void* LookupFurther(uint64_t want, GLYPHMETRICS** metrics, GLYPHBITMAP** bitmap) const;
+    // The table's entry of the key, or null when it is not cached.
+    Slot* Find(const GLYPHKEY& key) const
     {
         const uint64_t want = SortWord(key);
-        const uint32_t home = Home(want);
+        const uint64_t home = Home(want);
         Slot& s = m_slotData[home];
-        if (SortWord(s.record->key) == want) [[likely]]
+        if (SortWord(s.record->key) == want)
             return &s;
         return FindFurther(want, home);
     }
-    // The walk on from the key's home slot, kept out of the look-up's way.
-    [[gnu::noinline]] Slot* FindFurther(uint64_t want, uint32_t home) const;
+    // The walk on from the key's home slot.
+    Slot* FindFurther(uint64_t want, uint64_t home) const;
     // Where the sorted index takes a key that is not in it.
     uint32_t InsertionPoint(const GLYPHKEY& key) const;
     GLYPHMETRICS* RecordAt(uint32_t offset) const
