@@ -91,13 +91,18 @@ CFTFontFace2::~CFTFontFace2()
 
 void* CFTFontFace2::Msg(MSGDISPATCH)
 {
+    // The three messages every drawn glyph sends, in turn, are told apart
+    // one by one before the rest: a jump through a table of all the cases
+    // would be an indirect branch whose target changes with every message.
+    switch (MSGID) {
+    [[likely]] case MSG_FaceMeasureGlyph: return OnMeasureGlyph(MPPTR);
+    [[likely]] case MSG_FaceRenderGlyph: return OnRenderGlyph(MPPTR);
+    [[likely]] case MSG_FaceReleaseBitmap: return OnReleaseBitmap(MPPTR);
+    }
     switch (MSGID) {
     case MSG_FaceGetFileName: return const_cast<char16_t*>(m_fileName->StrText());
     case MSG_FaceGetId: return MRTNVAL(m_id);
     case MSG_FaceMakeFont: return MakeFont2(this);
-    [[likely]] case MSG_FaceMeasureGlyph: return OnMeasureGlyph(MPPTR);
-    [[likely]] case MSG_FaceRenderGlyph: return OnRenderGlyph(MPPTR);
-    [[likely]] case MSG_FaceReleaseBitmap: return OnReleaseBitmap(MPPTR);
     case MSG_FaceDrawGlyph: return OnDrawGlyph(MPPTR);
     case MSG_FaceSetPixelSize: return OnSetPixelSize(MPPTR);
     case MSG_FaceGetName: return m_alias ? const_cast<char16_t*>(m_alias->StrText()) : IM_RTN_NULL;
