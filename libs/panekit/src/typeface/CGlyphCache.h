@@ -5,8 +5,9 @@
 // table of the records hashed by key answers look-ups with one probe: the
 // halving search runs only where a new key must be placed.
 //
-// The faces of this folder look glyphs up through Lookup and BitmapOf, the
-// same answers as MSG_GlyphFind without a message per glyph: a face's
+// The faces of this folder look glyphs up through AtHome and BitmapAtHome
+// (and, for a glyph away from its home slot, Lookup and BitmapOf), the same
+// answers as MSG_GlyphFind without a message per glyph: a face's
 // measure and render are themselves one message each, and a second dispatch
 // and a second search for the record the measure just handed out would
 // double the cost of every glyph drawn.
@@ -21,6 +22,9 @@
 class CGlyphCache : public IGlyphCache {
 public:
     CGlyphCache(IArray* metricsHeap, IArray* bitmapHeap, IArray* index, IArray* bitmapOffsets, IArray* slots);
+    // Free slots point at the cache's own vacant records.
+    CGlyphCache(const CGlyphCache&) = delete;
+    CGlyphCache& operator=(const CGlyphCache&) = delete;
 
     void* Msg(MSGDISPATCH) override;
 
