@@ -41,9 +41,15 @@ bool AppendRecord(IArray* heap, const void* bytes, uint32_t n, uint32_t* offset)
 {
     const uint32_t at = heap->ArrayCount();
     const uint64_t end = uint64_t(at) + Padded(n);
+    // Bytes inside the heap itself (a cached record handed in again) move
+    // with it when it grows: they are found again by their offset.
+    const auto first = reinterpret_cast<uintptr_t>(heap->ArrayData());
+    const auto from = reinterpret_cast<uintptr_t>(bytes);
+    const bool inside = first != 0 && from >= first && from - first < at;
     if (end > UINT32_MAX || !heap->ArrayAddCount(int32_t(Padded(n))))
         return false;
-    std::memcpy(static_cast<uint8_t*>(heap->ArrayData()) + at, bytes, n);
+    auto* data = static_cast<uint8_t*>(heap->ArrayData());
+    std::memmove(data + at, inside ? data + (from - first) : bytes, n);
     *offset = at;
     return true;
 }
@@ -194,13 +200,15 @@ CGlyphCache::Slot* CGlyphCache::StoreMetrics(const GLYPHKEY& key, const GLYPHMET
     }
     Rebase();
     m_total += kGlyphMetricsSize;
-    return PlaceInTable(SortWord(key), Slot{RecordAt(offset), nullptr});
+    return PlaceInTable(SortWord(copy.key), Slot{RecordAt(offset), nullptr});
 }
 
 GLYPHBITMAP* CGlyphCache::StoreBitmap(Slot* slot, const GLYPHBITMAP* bitmap)
 {
+    // Read before the heap grows: the bitmap may be one of the cache's own.
+    const uint32_t byteSize = bitmap->byteSize;
     uint32_t at = 0;
-    if (!BitmapIsWhole(bitmap) || !AppendRecord(m_bitmapHeap.Get(), bitmap, bitmap->byteSize, &at)) {
+    if (!BitmapIsWhole(bitmap) || !AppendRecord(m_bitmapHeap.Get(), bitmap, byteSize, &at)) {
         Rebase();
         return nullptr;
     }
@@ -215,7 +223,7 @@ GLYPHBITMAP* CGlyphCache::StoreBitmap(Slot* slot, const GLYPHBITMAP* bitmap)
     stored->generation = int32_t(m_generation);
     slot->record->bitmapNumber = int32_t(number);
     slot->bitmap = stored;
-    m_total += bitmap->byteSize;
+    m_total += byteSize;
     return stored;
 }
 

@@ -258,6 +258,33 @@ TEST_F(GlyphCacheTest, BitmapsAreFoundWhereTheyAreAfterTheirHeapMoved)
     }
 }
 
+TEST_F(GlyphCacheTest, ACachedBitmapCanBeAddedAgainForAnotherKey)
+{
+    // The cached bitmap handed in lives in the heap the addition grows: a
+    // large one makes the heap move while it is being copied.
+    constexpr int32_t kSide = 1100;
+    const GLYPHKEY a{0, 1, 12, u'a'};
+    const GLYPHKEY b{0, 1, 12, u'b'};
+    GLYPHMETRICS ma = Metrics(a, 1);
+    GLYPHMETRICS mb = Metrics(b, 2);
+    const auto bits = Bitmap(kSide, kSide, 9);
+    ASSERT_NE(m_cache->GlyphAddMetrics(&a, &ma, reinterpret_cast<const GLYPHBITMAP*>(bits.data())), nullptr);
+    ASSERT_NE(m_cache->GlyphAddMetrics(&b, &mb, nullptr), nullptr);
+    GLYPHBITMAP* cachedA = nullptr;
+    ASSERT_NE(m_cache->GlyphFind(&a, nullptr, &cachedA), nullptr);
+    ASSERT_NE(cachedA, nullptr);
+    GLYPHBITMAP* storedB = m_cache->GlyphAddBitmap(&b, cachedA);
+    ASSERT_NE(storedB, nullptr);
+    GLYPHBITMAP* foundA = nullptr;
+    ASSERT_NE(m_cache->GlyphFind(&a, nullptr, &foundA), nullptr);
+    for (GLYPHBITMAP* bm : {foundA, storedB}) {
+        EXPECT_EQ(bm->byteSize, uint32_t(bits.size()));
+        EXPECT_EQ(bm->rows, kSide);
+        EXPECT_EQ(std::memcmp(GlyphBits(bm), GlyphBits(reinterpret_cast<const GLYPHBITMAP*>(bits.data())),
+                              size_t(kSide) * kSide), 0);
+    }
+}
+
 TEST_F(GlyphCacheTest, KeysNeverAddedAreNotFoundInAnEmptyOrAFilledCache)
 {
     // The all-zero key and its neighbours are the words a free place in the
