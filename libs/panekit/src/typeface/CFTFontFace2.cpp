@@ -91,13 +91,18 @@ CFTFontFace2::~CFTFontFace2()
 
 void* CFTFontFace2::Msg(MSGDISPATCH)
 {
+    // The three messages every drawn glyph sends, in turn, are told apart
+    // one by one before the rest: a jump through a table of all the cases
+    // would be an indirect branch whose target changes with every message.
+    switch (MSGID) {
+    [[likely]] case MSG_FaceMeasureGlyph: return OnMeasureGlyph(MPPTR);
+    [[likely]] case MSG_FaceRenderGlyph: return OnRenderGlyph(MPPTR);
+    [[likely]] case MSG_FaceReleaseBitmap: return OnReleaseBitmap(MPPTR);
+    }
     switch (MSGID) {
     case MSG_FaceGetFileName: return const_cast<char16_t*>(m_fileName->StrText());
     case MSG_FaceGetId: return MRTNVAL(m_id);
     case MSG_FaceMakeFont: return MakeFont2(this);
-    [[likely]] case MSG_FaceMeasureGlyph: return OnMeasureGlyph(MPPTR);
-    [[likely]] case MSG_FaceRenderGlyph: return OnRenderGlyph(MPPTR);
-    [[likely]] case MSG_FaceReleaseBitmap: return OnReleaseBitmap(MPPTR);
     case MSG_FaceDrawGlyph: return OnDrawGlyph(MPPTR);
     case MSG_FaceSetPixelSize: return OnSetPixelSize(MPPTR);
     case MSG_FaceGetName: return m_alias ? const_cast<char16_t*>(m_alias->StrText()) : IM_RTN_NULL;
@@ -198,14 +203,16 @@ GLYPHMETRICS* CFTFontFace2::Measure(const GLYPHKEY& key)
     // face's id, where every layout object on the other face would find it.
     if (!cache || key.faceId != m_id)
         return nullptr;
-    GLYPHMETRICS* cached = nullptr;
-    if (cache->Lookup(key, &cached, nullptr)) [[likely]]
+    if (GLYPHMETRICS* cached = cache->AtHome(key)) [[likely]]
         return cached;
     return MeasureNew(cache, key);
 }
 
 GLYPHMETRICS* CFTFontFace2::MeasureNew(CGlyphCache* cache, const GLYPHKEY& key)
 {
+    GLYPHMETRICS* cached = nullptr;
+    if (cache->Lookup(key, &cached, nullptr))
+        return cached;
     if (!ApplyKey(key))
         return nullptr;
     GLYPHMETRICS rec{};
@@ -305,7 +312,7 @@ void* CFTFontFace2::OnRenderGlyph(MSGP)
     // The record a measure handed out is its key's cached record: its bitmap
     // is reached from it, and only a copy or a bare key is searched for.
     GLYPHBITMAP* cachedBitmap = nullptr;
-    if (cache->BitmapOf(rec, &cachedBitmap) && cachedBitmap) [[likely]]
+    if (cache->BitmapAtHome(rec, &cachedBitmap) && cachedBitmap) [[likely]]
         return cachedBitmap;
     return RenderNew(cache, rec);
 }

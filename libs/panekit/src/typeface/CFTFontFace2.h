@@ -59,7 +59,8 @@ private:
     void Hold(FT_Glyph glyph, uint32_t glyphIndex);
     // The cached record of the key, measured on first use.
     GLYPHMETRICS* Measure(const GLYPHKEY& key);
-    // Measures a key the cache does not hold and adds its record.
+    // The cached record of a key not in its home slot; measures a key the
+    // cache does not hold and adds its record.
     [[gnu::noinline]] GLYPHMETRICS* MeasureNew(CGlyphCache* cache, const GLYPHKEY& key);
     // The bitmap of a record whose bitmap is not reached from the record
     // itself: a copy is searched for, an uncached bitmap rendered.

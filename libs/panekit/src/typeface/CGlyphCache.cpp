@@ -20,14 +20,6 @@ constexpr uint64_t kMaxBitmapBytes = 64u << 20;
 constexpr uint32_t kFirstSlotBits = 11;
 constexpr uint32_t kSlotsPerRecord = 4;
 
-// The word a free slot holds: one whose home is another slot (word 0 lives
-// in slot 0, word 1 far from it at any table size), so that the look-up can
-// take a matching word in a home slot for a record without asking.
-constexpr uint64_t FreeWord(uint32_t slot)
-{
-    return slot == 0 ? 1 : 0;
-}
-
 constexpr uint32_t Padded(uint32_t n)
 {
     return (n + kRecordAlign - 1) & ~(kRecordAlign - 1);
@@ -49,9 +41,15 @@ bool AppendRecord(IArray* heap, const void* bytes, uint32_t n, uint32_t* offset)
 {
     const uint32_t at = heap->ArrayCount();
     const uint64_t end = uint64_t(at) + Padded(n);
+    // Bytes inside the heap itself (a cached record handed in again) move
+    // with it when it grows: they are found again by their offset.
+    const auto first = reinterpret_cast<uintptr_t>(heap->ArrayData());
+    const auto from = reinterpret_cast<uintptr_t>(bytes);
+    const bool inside = first != 0 && from >= first && from - first < at;
     if (end > UINT32_MAX || !heap->ArrayAddCount(int32_t(Padded(n))))
         return false;
-    std::memcpy(static_cast<uint8_t*>(heap->ArrayData()) + at, bytes, n);
+    auto* data = static_cast<uint8_t*>(heap->ArrayData());
+    std::memmove(data + at, inside ? data + (from - first) : bytes, n);
     *offset = at;
     return true;
 }
@@ -67,6 +65,7 @@ CGlyphCache::CGlyphCache(IArray* metricsHeap, IArray* bitmapHeap, IArray* index,
       m_bitmapOffsets(bitmapOffsets),
       m_slots(slots)
 {
+    m_vacant[1].key.angle = 1;
     Rebase();
 }
 
@@ -76,21 +75,43 @@ void CGlyphCache::Rebase()
     // Records lie one step apart, so that a record's place tells it from any
     // other address in the heap.
     static_assert(Padded(kGlyphMetricsSize) == kRecordStep);
-    m_records = static_cast<uint8_t*>(m_metricsHeap->ArrayData());
-    m_bitmaps = static_cast<uint8_t*>(m_bitmapHeap->ArrayData());
+    auto* const records = static_cast<uint8_t*>(m_metricsHeap->ArrayData());
+    auto* const bitmaps = static_cast<uint8_t*>(m_bitmapHeap->ArrayData());
     m_slotData = static_cast<Slot*>(m_slots->ArrayData());
+    if (records != m_records || bitmaps != m_bitmaps) {
+        // Same offsets, new addresses: counted as integers, since the old
+        // block is gone.
+        const uintptr_t recordShift = reinterpret_cast<uintptr_t>(records) - reinterpret_cast<uintptr_t>(m_records);
+        const uintptr_t bitmapShift = reinterpret_cast<uintptr_t>(bitmaps) - reinterpret_cast<uintptr_t>(m_bitmaps);
+        for (uint32_t i = 0, n = m_slots->ArrayCount(); i < n; ++i) {
+            Slot& s = m_slotData[i];
+            if (!Taken(s))
+                continue;
+            s.record = reinterpret_cast<GLYPHMETRICS*>(reinterpret_cast<uintptr_t>(s.record) + recordShift);
+            if (s.bitmap)
+                s.bitmap = reinterpret_cast<GLYPHBITMAP*>(reinterpret_cast<uintptr_t>(s.bitmap) + bitmapShift);
+        }
+    }
+    m_records = records;
+    m_bitmaps = bitmaps;
     m_bitmapOffsetData = static_cast<const uint32_t*>(m_bitmapOffsets->ArrayData());
     m_recordBytes = m_metricsHeap->ArrayCount();
     m_bitmapBytes = m_bitmapHeap->ArrayCount();
 }
 
-CGlyphCache::Slot* CGlyphCache::FindFurther(uint64_t want, uint32_t home) const
+void* CGlyphCache::LookupFurther(uint64_t want, GLYPHMETRICS** metrics, GLYPHBITMAP** bitmap) const
 {
-    for (uint32_t at = home;; at = (at + 1) & m_slotMask) {
+    const Slot* slot = FindFurther(want, Home(want));
+    return slot ? Answer(*slot, metrics, bitmap) : nullptr;
+}
+
+CGlyphCache::Slot* CGlyphCache::FindFurther(uint64_t want, uint64_t home) const
+{
+    for (uint64_t at = home;; at = (at + 1) & m_slotMask) {
         Slot& s = m_slotData[at];
-        if (s.offset == kNoRecord)
+        if (!Taken(s))
             return nullptr;
-        if (s.word == want)
+        if (SortWord(s.record->key) == want)
             return &s;
     }
 }
@@ -116,10 +137,10 @@ uint32_t CGlyphCache::InsertionPoint(const GLYPHKEY& key) const
     return uint32_t(lo);
 }
 
-CGlyphCache::Slot* CGlyphCache::PlaceInTable(const Slot& entry)
+CGlyphCache::Slot* CGlyphCache::PlaceInTable(uint64_t word, const Slot& entry)
 {
-    uint32_t at = uint32_t((entry.word * kHashFactor) >> m_slotShift);
-    while (m_slotData[at].offset != kNoRecord)
+    uint64_t at = Home(word);
+    while (Taken(m_slotData[at]))
         at = (at + 1) & m_slotMask;
     m_slotData[at] = entry;
     return &m_slotData[at];
@@ -145,13 +166,13 @@ bool CGlyphCache::ReserveSlot()
     m_slotMask = grown - 1;
     Rebase();
     for (uint32_t i = 0; i < grown; ++i)
-        m_slotData[i] = Slot{FreeWord(i), kNoRecord, kNoBitmap};
+        m_slotData[i] = Vacant(i);
     const auto* offsets = static_cast<const uint32_t*>(m_index->ArrayData());
     const auto* bitmapOffsets = static_cast<const uint32_t*>(m_bitmapOffsets->ArrayData());
     for (uint32_t i = 0; i < records; ++i) {
-        const GLYPHMETRICS* rec = RecordAt(offsets[i]);
-        const uint32_t bitmap = rec->bitmapNumber == kGlyphNoBitmap ? kNoBitmap : bitmapOffsets[rec->bitmapNumber];
-        PlaceInTable(Slot{SortWord(rec->key), offsets[i], bitmap});
+        GLYPHMETRICS* rec = RecordAt(offsets[i]);
+        GLYPHBITMAP* bitmap = rec->bitmapNumber == kGlyphNoBitmap ? nullptr : BitmapAt(bitmapOffsets[rec->bitmapNumber]);
+        PlaceInTable(SortWord(rec->key), Slot{rec, bitmap});
     }
     return true;
 }
@@ -179,13 +200,15 @@ CGlyphCache::Slot* CGlyphCache::StoreMetrics(const GLYPHKEY& key, const GLYPHMET
     }
     Rebase();
     m_total += kGlyphMetricsSize;
-    return PlaceInTable(Slot{SortWord(key), offset, kNoBitmap});
+    return PlaceInTable(SortWord(copy.key), Slot{RecordAt(offset), nullptr});
 }
 
 GLYPHBITMAP* CGlyphCache::StoreBitmap(Slot* slot, const GLYPHBITMAP* bitmap)
 {
+    // Read before the heap grows: the bitmap may be one of the cache's own.
+    const uint32_t byteSize = bitmap->byteSize;
     uint32_t at = 0;
-    if (!BitmapIsWhole(bitmap) || !AppendRecord(m_bitmapHeap.Get(), bitmap, bitmap->byteSize, &at)) {
+    if (!BitmapIsWhole(bitmap) || !AppendRecord(m_bitmapHeap.Get(), bitmap, byteSize, &at)) {
         Rebase();
         return nullptr;
     }
@@ -198,9 +221,9 @@ GLYPHBITMAP* CGlyphCache::StoreBitmap(Slot* slot, const GLYPHBITMAP* bitmap)
     Rebase();
     GLYPHBITMAP* stored = BitmapAt(at);
     stored->generation = int32_t(m_generation);
-    RecordAt(slot->offset)->bitmapNumber = int32_t(number);
-    slot->bitmap = at;
-    m_total += bitmap->byteSize;
+    slot->record->bitmapNumber = int32_t(number);
+    slot->bitmap = stored;
+    m_total += byteSize;
     return stored;
 }
 
@@ -210,7 +233,7 @@ void* CGlyphCache::OnAddMetrics(MSGP)
     if (!m || !m->key || !m->metrics)
         return IM_RTN_NULL;
     Slot* slot = Find(*m->key);
-    if (slot && (slot->bitmap != kNoBitmap || !m->bitmap))
+    if (slot && (slot->bitmap || !m->bitmap))
         return IM_RTN_NULL;
     if (!slot)
         slot = StoreMetrics(*m->key, *m->metrics);
@@ -218,7 +241,7 @@ void* CGlyphCache::OnAddMetrics(MSGP)
         return IM_RTN_NULL;
     if (m->bitmap)
         StoreBitmap(slot, m->bitmap);
-    return RecordAt(slot->offset);
+    return slot->record;
 }
 
 void* CGlyphCache::OnAddBitmap(MSGP)
@@ -227,7 +250,7 @@ void* CGlyphCache::OnAddBitmap(MSGP)
     if (!m || !m->key || !m->bitmap)
         return IM_RTN_NULL;
     Slot* slot = Find(*m->key);
-    if (!slot || slot->bitmap != kNoBitmap)
+    if (!slot || slot->bitmap)
         return IM_RTN_NULL;
     return StoreBitmap(slot, m->bitmap);
 }

@@ -2,11 +2,12 @@
 // The glyph cache: a metrics heap and a bitmap heap of records laid one after
 // another, a sorted index of metrics offsets searched by halving, and the
 // offsets of the bitmaps in order of addition. Beside the sorted index a
-// table of the same offsets hashed by key answers look-ups with one probe:
-// the halving search runs only where a new key must be placed.
+// table of the records hashed by key answers look-ups with one probe: the
+// halving search runs only where a new key must be placed.
 //
-// The faces of this folder look glyphs up through Lookup and BitmapOf, the
-// same answers as MSG_GlyphFind without a message per glyph: a face's
+// The faces of this folder look glyphs up through AtHome and BitmapAtHome
+// (and, for a glyph away from its home slot, Lookup and BitmapOf), the same
+// answers as MSG_GlyphFind without a message per glyph: a face's
 // measure and render are themselves one message each, and a second dispatch
 // and a second search for the record the measure just handed out would
 // double the cost of every glyph drawn.
@@ -21,29 +22,25 @@
 class CGlyphCache : public IGlyphCache {
 public:
     CGlyphCache(IArray* metricsHeap, IArray* bitmapHeap, IArray* index, IArray* bitmapOffsets, IArray* slots);
+    // Free slots point at the cache's own vacant records.
+    CGlyphCache(const CGlyphCache&) = delete;
+    CGlyphCache& operator=(const CGlyphCache&) = delete;
 
     void* Msg(MSGDISPATCH) override;
 
     // What MSG_GlyphFind answers for the key, filling whichever of metrics
     // and bitmap is given: the record, 1 (a bitmap was asked for and none is
     // cached; *bitmap is then null) or null (the key is not cached).
+    // A cached glyph is usually in its home slot: that test runs straight
+    // through, and only a collision or a miss walks on, in a call of its own
+    // that leaves the look-up without a frame.
     [[gnu::always_inline]] void* Lookup(const GLYPHKEY& key, GLYPHMETRICS** metrics, GLYPHBITMAP** bitmap) const
     {
-        const Slot* slot = Find(key);
-        if (!slot)
-            return nullptr;
-        GLYPHMETRICS* rec = RecordAt(slot->offset);
-        if (metrics)
-            *metrics = rec;
-        if (bitmap) {
-            assert((slot->bitmap == kNoBitmap) == (rec->bitmapNumber == kGlyphNoBitmap));
-            if (slot->bitmap == kNoBitmap) {
-                *bitmap = nullptr;
-                return IM_RTN_TRUE;
-            }
-            *bitmap = BitmapAt(slot->bitmap);
-        }
-        return rec;
+        const uint64_t want = SortWord(key);
+        const Slot& s = m_slotData[Home(want)];
+        if (SortWord(s.record->key) != want) [[unlikely]]
+            return LookupFurther(want, metrics, bitmap);
+        return Answer(s, metrics, bitmap);
     }
 
     // When rec is one of this cache's own records (as a look-up or a measure
@@ -61,56 +58,105 @@ public:
         return true;
     }
 
+    // The key's record when it sits in the key's home slot, as nearly every
+    // cached key does; null for any other key, cached or not, which the
+    // caller then looks up in full. Answered without a call, so that a
+    // caller whose every other path is a call needs no frame of its own.
+    [[gnu::always_inline]] GLYPHMETRICS* AtHome(const GLYPHKEY& key) const
+    {
+        const uint64_t want = SortWord(key);
+        const Slot& s = m_slotData[Home(want)];
+        return SortWord(s.record->key) == want ? s.record : nullptr;
+    }
+
+    // When rec is the record in its key's home slot (as a measure or a
+    // look-up handed it out, not a copy), its cached bitmap or null; false
+    // for any other pointer, which the caller then takes the long way. The
+    // slot's record is compared by address, so a foreign pointer is never
+    // taken for one of the cache's.
+    [[gnu::always_inline]] bool BitmapAtHome(const GLYPHMETRICS* rec, GLYPHBITMAP** bitmap) const
+    {
+        const Slot& s = m_slotData[Home(SortWord(rec->key))];
+        if (s.record != rec)
+            return false;
+        *bitmap = s.bitmap;
+        return true;
+    }
+
     // Makes room in the table for one more record, rebuilding it twice as
     // large when it would pass a quarter full; the first call makes the table.
     bool ReserveSlot();
 
-    // One entry of the hashed table: a key's sort word, its record's offset
-    // in the metrics heap (kNoRecord where the slot is free) and its cached
-    // bitmap's offset in the bitmap heap (kNoBitmap while there is none), so
-    // that a look-up reaches both without reading the record first.
+    // One entry of the hashed table: its record and its cached bitmap (null
+    // while there is none), so that a look-up hands out both as they are.
+    // The key is compared through the record, which the caller reads next
+    // anyway. A free slot holds one of the cache's two vacant records, whose
+    // keys never match in that slot. The addresses are rewritten whenever a
+    // heap moves.
     struct Slot {
-        uint64_t word;
-        uint32_t offset;
-        uint32_t bitmap;
+        GLYPHMETRICS* record;
+        GLYPHBITMAP* bitmap;
     };
 
 private:
     // Every record takes this many bytes of the metrics heap.
     static constexpr uint32_t kRecordStep = kGlyphMetricsSize;
-    static constexpr uint32_t kNoRecord = UINT32_MAX;
-    static constexpr uint32_t kNoBitmap = UINT32_MAX;
     // Spreads the sort word's bits over the top of the product (Fibonacci hashing).
     static constexpr uint64_t kHashFactor = 0x9E3779B97F4A7C15ull;
 
-    // The two words a key sorts by, most significant first.
+    // The two words a key sorts by, most significant first; two keys are
+    // the same key exactly when their words are equal.
     static uint64_t SortWord(const GLYPHKEY& k)
     {
         const uint32_t sizeChar = uint32_t(k.pixelSize) | (uint32_t(k.ch) << 16);
         const uint32_t angleFace = uint32_t(k.angle) | (uint32_t(k.faceId) << 16);
         return (uint64_t(sizeChar) << 32) | angleFace;
     }
+    // The key's home slot in the table.
+    uint64_t Home(uint64_t word) const { return (word * kHashFactor) >> m_slotShift; }
+    // Whether the slot holds a record of the heap rather than a vacant one.
+    bool Taken(const Slot& s) const { return s.record != &m_vacant[0] && s.record != &m_vacant[1]; }
+    // What a free slot holds: a vacant record whose key has its home in
+    // another slot (word 0 lives in slot 0, word 1 far from it at any table
+    // size), so that a look-up can take a matching key in a home slot for a
+    // cached one without asking whether the slot is free.
+    Slot Vacant(uint32_t slot) { return Slot{&m_vacant[slot == 0 ? 1 : 0], nullptr}; }
 
     void* OnAddMetrics(MSGP);
     void* OnAddBitmap(MSGP);
     // The look-up every drawn glyph makes: kept inside the handler.
     [[gnu::always_inline]] inline void* OnFind(MSGP);
 
-    // The table's entry of the key, or null when it is not cached. A cached
-    // glyph is usually in its home slot: that test runs straight through,
-    // and only a collision or a miss walks on. A free slot's word never has
-    // that slot as its home, so a matching word is a record.
-    [[gnu::always_inline]] Slot* Find(const GLYPHKEY& key) const
+    // What a look-up answers from the key's slot.
+    [[gnu::always_inline]] static void* Answer(const Slot& s, GLYPHMETRICS** metrics, GLYPHBITMAP** bitmap)
+    {
+        GLYPHMETRICS* rec = s.record;
+        if (metrics)
+            *metrics = rec;
+        if (bitmap) {
+            assert((s.bitmap == nullptr) == (rec->bitmapNumber == kGlyphNoBitmap));
+            if (!s.bitmap) {
+                *bitmap = nullptr;
+                return IM_RTN_TRUE;
+            }
+            *bitmap = s.bitmap;
+        }
+        return rec;
+    }
+    // The look-up of a key that is not in its home slot.
+    [[gnu::noinline]] void* LookupFurther(uint64_t want, GLYPHMETRICS** metrics, GLYPHBITMAP** bitmap) const;
+    // The table's entry of the key, or null when it is not cached.
+    Slot* Find(const GLYPHKEY& key) const
     {
         const uint64_t want = SortWord(key);
-        const uint32_t home = uint32_t((want * kHashFactor) >> m_slotShift);
+        const uint64_t home = Home(want);
         Slot& s = m_slotData[home];
-        if (s.word == want) [[likely]]
+        if (SortWord(s.record->key) == want)
             return &s;
         return FindFurther(want, home);
     }
-    // The walk on from the key's home slot, kept out of the look-up's way.
-    [[gnu::noinline]] Slot* FindFurther(uint64_t want, uint32_t home) const;
+    // The walk on from the key's home slot.
+    Slot* FindFurther(uint64_t want, uint64_t home) const;
     // Where the sorted index takes a key that is not in it.
     uint32_t InsertionPoint(const GLYPHKEY& key) const;
     GLYPHMETRICS* RecordAt(uint32_t offset) const
@@ -127,9 +173,12 @@ private:
     Slot* StoreMetrics(const GLYPHKEY& key, const GLYPHMETRICS& metrics);
     // Stores a copy of the bitmap and ties it to the key's record.
     GLYPHBITMAP* StoreBitmap(Slot* slot, const GLYPHBITMAP* bitmap);
-    Slot* PlaceInTable(const Slot& entry);
-    // Reloads the arrays' data addresses, which move whenever one grows;
-    // the cache is the only writer of its arrays, so they hold until then.
+    // Puts the entry of the key whose word is given in the first free slot
+    // from its home on.
+    Slot* PlaceInTable(uint64_t word, const Slot& entry);
+    // Reloads the arrays' data addresses, which move whenever one grows,
+    // and moves the table's addresses into a heap that moved with it; the
+    // cache is the only writer of its arrays, so they hold until then.
     void Rebase();
 
     ObjRef<IArray> m_metricsHeap;
@@ -148,4 +197,6 @@ private:
     Slot* m_slotData = nullptr;
     uint32_t m_slotMask = 0;
     uint32_t m_slotShift = 64;
+    // What free slots hold: keys of words 0 and 1, no bitmap.
+    GLYPHMETRICS m_vacant[2] = {};
 };

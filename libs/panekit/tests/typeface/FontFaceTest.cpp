@@ -185,6 +185,39 @@ TEST_F(FontFaceTest, RenderingTheCachedRecordAnswersWhatACopyOfItAnswers)
     }
 }
 
+// Enough glyphs, at sizes and angles that share characters, that many
+// records sit away from their key's first place in the cache's look-up
+// table and the table grows under them: the render of every record a
+// measure handed out must still be the bitmap the cache keeps for that
+// record's own key, and every measure the record of its own key.
+TEST_F(FontFaceTest, EveryGlyphOfAFullCacheRendersItsOwnBitmap)
+{
+    struct Run { uint16_t size; uint16_t angle; } runs[] = {{11, 0}, {12, 0}, {12, 900}, {16, 0}, {24, 0}};
+    std::vector<GLYPHKEY> keys;
+    for (const Run& r : runs) {
+        for (char16_t c = 0x21; c < 0x17F; ++c)
+            keys.push_back(Key(m_face, c, r.size, r.angle));
+    }
+    // Measured and rendered in one pass, then looked up again once the
+    // table has its final size.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const GLYPHKEY& key : keys) {
+            SCOPED_TRACE(testing::Message() << "pass " << pass << " char " << int(key.ch) << " size " << key.pixelSize
+                                            << " angle " << key.angle);
+            GLYPHMETRICS* record = m_face->FaceMeasureGlyph(&key);
+            ASSERT_NE(record, nullptr);
+            ASSERT_EQ(std::memcmp(&record->key, &key, sizeof key), 0);
+            GLYPHBITMAP* rendered = m_face->FaceRenderGlyph(record);
+            ASSERT_NE(rendered, nullptr);
+            GLYPHMETRICS* found = nullptr;
+            GLYPHBITMAP* cached = nullptr;
+            ASSERT_EQ(hGlyphCache->GlyphFind(&key, &found, &cached), found);
+            EXPECT_EQ(found, record);
+            EXPECT_EQ(rendered, cached);
+        }
+    }
+}
+
 // A record of another face must not be rendered with this face's glyphs
 // into the cache under the other face's key.
 TEST_F(FontFaceTest, AnotherFacesRecordIsNotRenderedWithThisFace)

@@ -168,15 +168,22 @@ TEST_F(GlyphCacheTest, ManyRecordsSurviveTheHeapsGrowing)
     for (uint32_t i = 0; i < 40000; ++i)
         keys.push_back(GLYPHKEY{uint16_t(i % 7), uint16_t(1 + i % 3), uint16_t(8 + i % 50), uint16_t(i / 7)});
     std::reverse(keys.begin(), keys.end());
+    // Looked up at points between the look-up table's growths too, where
+    // only the heap has moved under it.
+    auto expectFound = [&](size_t added) {
+        for (size_t i = 0; i < added; i += 997) {
+            GLYPHMETRICS* rec = nullptr;
+            ASSERT_NE(m_cache->GlyphFind(&keys[i], &rec, nullptr), nullptr) << i << " of " << added;
+            EXPECT_EQ(rec->advanceX, int32_t(i));
+        }
+    };
     for (size_t i = 0; i < keys.size(); ++i) {
         GLYPHMETRICS m = Metrics(keys[i], int32_t(i));
         m_cache->GlyphAddMetrics(&keys[i], &m, nullptr);
+        if ((i + 1) % 10000 == 0)
+            expectFound(i + 1);
     }
-    for (size_t i = 0; i < keys.size(); i += 997) {
-        GLYPHMETRICS* rec = nullptr;
-        ASSERT_NE(m_cache->GlyphFind(&keys[i], &rec, nullptr), nullptr) << i;
-        EXPECT_EQ(rec->advanceX, int32_t(i));
-    }
+    expectFound(keys.size());
 }
 
 TEST_F(GlyphCacheTest, BitmapsStayWithTheirRecordsWhileTheLookUpTableGrows)
@@ -217,6 +224,67 @@ TEST_F(GlyphCacheTest, BitmapsStayWithTheirRecordsWhileTheLookUpTableGrows)
     }
 }
 
+TEST_F(GlyphCacheTest, BitmapsAreFoundWhereTheyAreAfterTheirHeapMoved)
+{
+    // Large bitmaps, several times the bitmap heap's growth step in all but
+    // too few to grow the look-up table (which would place every record
+    // afresh), every third one added after its record: each look-up after
+    // the heap moved must answer the bitmap at its new place.
+    constexpr uint32_t kRecords = 400;
+    constexpr int32_t kSide = 128;
+    std::vector<GLYPHKEY> keys;
+    for (uint32_t i = 0; i < kRecords; ++i)
+        keys.push_back(GLYPHKEY{0, 2, uint16_t(30 + i % 3), uint16_t(0x100 + i)});
+    for (uint32_t i = 0; i < kRecords; ++i) {
+        GLYPHMETRICS m = Metrics(keys[i], int32_t(i));
+        const auto bits = Bitmap(kSide, kSide, uint8_t(i));
+        const auto* b = reinterpret_cast<const GLYPHBITMAP*>(bits.data());
+        if (i % 3 == 0) {
+            ASSERT_NE(m_cache->GlyphAddMetrics(&keys[i], &m, nullptr), nullptr) << i;
+            ASSERT_NE(m_cache->GlyphAddBitmap(&keys[i], b), nullptr) << i;
+        } else {
+            ASSERT_NE(m_cache->GlyphAddMetrics(&keys[i], &m, b), nullptr) << i;
+        }
+    }
+    for (uint32_t i = 0; i < kRecords; ++i) {
+        GLYPHMETRICS* rec = nullptr;
+        GLYPHBITMAP* bm = nullptr;
+        ASSERT_EQ(m_cache->GlyphFind(&keys[i], &rec, &bm), rec) << i;
+        ASSERT_NE(bm, nullptr) << i;
+        EXPECT_EQ(rec->advanceX, int32_t(i)) << i;
+        const auto want = Bitmap(kSide, kSide, uint8_t(i));
+        EXPECT_EQ(std::memcmp(GlyphBits(bm), GlyphBits(reinterpret_cast<const GLYPHBITMAP*>(want.data())),
+                              size_t(kSide * kSide)), 0) << i;
+    }
+}
+
+TEST_F(GlyphCacheTest, ACachedBitmapCanBeAddedAgainForAnotherKey)
+{
+    // The cached bitmap handed in lives in the heap the addition grows: a
+    // large one makes the heap move while it is being copied.
+    constexpr int32_t kSide = 1100;
+    const GLYPHKEY a{0, 1, 12, u'a'};
+    const GLYPHKEY b{0, 1, 12, u'b'};
+    GLYPHMETRICS ma = Metrics(a, 1);
+    GLYPHMETRICS mb = Metrics(b, 2);
+    const auto bits = Bitmap(kSide, kSide, 9);
+    ASSERT_NE(m_cache->GlyphAddMetrics(&a, &ma, reinterpret_cast<const GLYPHBITMAP*>(bits.data())), nullptr);
+    ASSERT_NE(m_cache->GlyphAddMetrics(&b, &mb, nullptr), nullptr);
+    GLYPHBITMAP* cachedA = nullptr;
+    ASSERT_NE(m_cache->GlyphFind(&a, nullptr, &cachedA), nullptr);
+    ASSERT_NE(cachedA, nullptr);
+    GLYPHBITMAP* storedB = m_cache->GlyphAddBitmap(&b, cachedA);
+    ASSERT_NE(storedB, nullptr);
+    GLYPHBITMAP* foundA = nullptr;
+    ASSERT_NE(m_cache->GlyphFind(&a, nullptr, &foundA), nullptr);
+    for (GLYPHBITMAP* bm : {foundA, storedB}) {
+        EXPECT_EQ(bm->byteSize, uint32_t(bits.size()));
+        EXPECT_EQ(bm->rows, kSide);
+        EXPECT_EQ(std::memcmp(GlyphBits(bm), GlyphBits(reinterpret_cast<const GLYPHBITMAP*>(bits.data())),
+                              size_t(kSide) * kSide), 0);
+    }
+}
+
 TEST_F(GlyphCacheTest, KeysNeverAddedAreNotFoundInAnEmptyOrAFilledCache)
 {
     // The all-zero key and its neighbours are the words a free place in the
@@ -236,6 +304,73 @@ TEST_F(GlyphCacheTest, KeysNeverAddedAreNotFoundInAnEmptyOrAFilledCache)
     }
     for (const GLYPHKEY& k : absent)
         EXPECT_EQ(m_cache->GlyphFind(&k, nullptr, nullptr), nullptr) << k.angle << " " << k.ch;
+}
+
+// Keys that the look-up table's multiplicative hash sends to one slot of a
+// table of 2^bits slots, the size a new cache starts at: a cache whose
+// table is laid out differently still has to answer them, but this one has
+// to walk past records of other keys to reach theirs. Every other field of
+// the keys is the same, except the one the case varies.
+std::vector<GLYPHKEY> KeysSharingASlot(uint32_t slot, uint32_t bits, size_t count, GLYPHKEY (*vary)(uint32_t))
+{
+    std::vector<GLYPHKEY> out;
+    for (uint32_t i = 0; out.size() < count && i < (1u << 24); ++i) {
+        const GLYPHKEY k = vary(i);
+        uint64_t word = 0;
+        std::memcpy(&word, &k, sizeof word);
+        if (uint32_t((word * 0x9E3779B97F4A7C15ull) >> (64 - bits)) == slot)
+            out.push_back(k);
+    }
+    return out;
+}
+
+TEST_F(GlyphCacheTest, KeysSharingATableSlotAreEachFoundWithTheirOwnRecord)
+{
+    // Each case: keys alike but in one field, sharing a home slot, the last
+    // slot included (its walk goes on from the first). Half are added; the
+    // rest must stay absent however the added ones crowd their slot.
+    struct Case {
+        const char* what;
+        uint32_t slot;
+        GLYPHKEY (*vary)(uint32_t);
+    } cases[] = {
+        {"faces", 5, [](uint32_t i) { return GLYPHKEY{0, uint16_t(i), 16, u'g'}; }},
+        {"characters", 700, [](uint32_t i) { return GLYPHKEY{0, 3, 16, uint16_t(i)}; }},
+        {"sizes", 2047, [](uint32_t i) { return GLYPHKEY{0, 3, uint16_t(i), u'g'}; }},
+        {"angles", 2047, [](uint32_t i) { return GLYPHKEY{uint16_t(i), 3, 16, u'g'}; }},
+        {"face and character", 0, [](uint32_t i) { return GLYPHKEY{0, uint16_t(i & 0xFF), 16, uint16_t(i >> 8)}; }},
+    };
+    constexpr size_t kKeys = 12;
+    int32_t advance = 0;
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.what);
+        const auto keys = KeysSharingASlot(t.slot, 11, kKeys, t.vary);
+        ASSERT_EQ(keys.size(), kKeys);
+        for (size_t i = 0; i < kKeys; i += 2) {
+            GLYPHMETRICS m = Metrics(keys[i], ++advance);
+            const auto bits = Bitmap(1, 1, uint8_t(advance));
+            ASSERT_NE(m_cache->GlyphAddMetrics(&keys[i], &m, i % 4 == 0 ? reinterpret_cast<const GLYPHBITMAP*>(bits.data()) : nullptr), nullptr) << i;
+        }
+        for (size_t i = 0; i < kKeys; ++i) {
+            GLYPHMETRICS* rec = nullptr;
+            GLYPHBITMAP* bm = nullptr;
+            void* answer = m_cache->GlyphFind(&keys[i], &rec, &bm);
+            if (i % 2 == 1) {
+                EXPECT_EQ(answer, nullptr) << i;
+                continue;
+            }
+            ASSERT_NE(rec, nullptr) << i;
+            EXPECT_EQ(std::memcmp(&rec->key, &keys[i], sizeof(GLYPHKEY)), 0) << i;
+            if (i % 4 == 0) {
+                EXPECT_EQ(answer, rec) << i;
+                ASSERT_NE(bm, nullptr) << i;
+                EXPECT_EQ(GlyphBits(bm)[0], uint8_t(rec->advanceX)) << i;
+            } else {
+                EXPECT_EQ(answer, IM_RTN_TRUE) << i;
+                EXPECT_EQ(bm, nullptr) << i;
+            }
+        }
+    }
 }
 
 }  // namespace
