@@ -591,6 +591,16 @@ void* CDrawI::OnImageRotated(MSGP)
         }
         pick.dySin = dySin;
         pick.dyCos = dyCos;
+        // The row below, whose span lies about under this one, is asked
+        // for ahead, to be read and written: rows lie downwards in memory,
+        // which the processor does not foresee.
+        if (y + 1 < boxBottom && y + 1 <= out.bounds.bottom) {
+            const uint32_t* below = out.Row(y + 1);
+            const int64_t from = std::max<int64_t>(x0 - kLinePixels, out.bounds.left);
+            const int64_t to = std::min<int64_t>(x1 + kLinePixels, int64_t(out.bounds.right) + 1);
+            for (int64_t x = from; x < to; x += kLinePixels)
+                __builtin_prefetch(below + x, 1);
+        }
         out.Turned(y, x0, x1, int32_t(x0 - m->cx), pick, fetch);
     }
     return IM_RTN_NOTHING;

@@ -169,8 +169,13 @@ void BlendPixels(uint32_t* d, const uint32_t* src, size_t n, const PixelSource& 
 // source pixels gathered, and the pixels blended where they stand, never
 // stored on the way. Pixels without a source are lanes the blend leaves
 // alone.
-void BlendTurned(uint32_t* d, int32_t x, size_t n, const TurnedRow& t, const PixelSource& how)
+void BlendTurned(uint32_t* d, int32_t x, size_t n, const TurnedRow& t, const PixelSource& source)
 {
+    // Held here, where the stores to d cannot be thought to change them.
+    const PixelSource how = source;
+    const int* cols = t.cols;
+    const int* rows = t.rows;
+    const intptr_t ahead = t.ahead;
     const __m256d cosB = _mm256_set1_pd(t.cosB);
     const __m256d sinB = _mm256_set1_pd(t.sinB);
     const __m256d dySin = _mm256_set1_pd(t.dySin);
@@ -194,15 +199,15 @@ void BlendTurned(uint32_t* d, int32_t x, size_t n, const TurnedRow& t, const Pix
                                            _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(lo, sinB), dyCos)));
         const __m256i ci = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(u, hw), zero), w);
         const __m256i ri = _mm256_min_epi32(_mm256_max_epi32(_mm256_sub_epi32(hh, v), zero), h);
-        const __m256i col = _mm256_i32gather_epi32(t.cols, ci, 4);
-        const __m256i row = _mm256_i32gather_epi32(t.rows, ri, 4);
+        const __m256i col = _mm256_i32gather_epi32(cols, ci, 4);
+        const __m256i row = _mm256_i32gather_epi32(rows, ri, 4);
         // -1 in either table marks a lane without a source, which reads
         // the image's first pixel instead and is then left out.
         const __m256i missing = _mm256_srai_epi32(_mm256_or_si256(col, row), 31);
         const __m256i at = _mm256_andnot_si256(missing, _mm256_add_epi32(col, row));
         // The rows below will need about the pixels a few rows further on:
         // they are asked for ahead, as the processor foresees no such walk.
-        __builtin_prefetch(reinterpret_cast<const char*>(t.pixels + _mm256_cvtsi256_si32(at)) + t.ahead);
+        __builtin_prefetch(reinterpret_cast<const char*>(pixels + _mm256_cvtsi256_si32(at)) + ahead);
         __m256i sv = _mm256_i32gather_epi32(pixels, at, 4);
         if (how.dim)
             sv = DimEight(sv);
