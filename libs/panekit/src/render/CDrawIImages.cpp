@@ -161,8 +161,8 @@ void GatherRuns(const uint32_t* row, const std::vector<int32_t>& runs, uint32_t*
     }
 }
 
-// Turned rows near the centre (pixelops::kTurnReach) whose source columns
-// and rows are looked up in tables pick their source pixels a run at a time.
+// How many rows ahead a turned blit asks for the source pixels the rows
+// below will pick.
 constexpr double kTurnAhead = 4;
 constexpr double kTurnAheadMost = 4096;   // pixels or rows: farther picks are not worth asking for
 

@@ -207,7 +207,8 @@ void BlendTurned(uint32_t* d, int32_t x, size_t n, const TurnedRow& t, const Pix
         const __m256i at = _mm256_andnot_si256(missing, _mm256_add_epi32(col, row));
         // The rows below will need about the pixels a few rows further on:
         // they are asked for ahead, as the processor foresees no such walk.
-        __builtin_prefetch(reinterpret_cast<const char*>(pixels + _mm256_cvtsi256_si32(at)) + ahead);
+        __builtin_prefetch(reinterpret_cast<const void*>(
+            reinterpret_cast<uintptr_t>(pixels + _mm256_cvtsi256_si32(at)) + uintptr_t(ahead)));
         __m256i sv = _mm256_i32gather_epi32(pixels, at, 4);
         if (how.dim)
             sv = DimEight(sv);
