@@ -161,50 +161,10 @@ void GatherRuns(const uint32_t* row, const std::vector<int32_t>& runs, uint32_t*
     }
 }
 
-// The source pick of a turned blit for rows whose offsets from the centre
-// all lie within kTurnReach, so that every turned offset fits 32 bits, and
-// whose source columns and rows are looked up in tables.
-constexpr int64_t kTurnReach = int64_t(1) << 29;
-constexpr size_t kTurnRun = 64;
+// How many rows ahead a turned blit asks for the source pixels the rows
+// below will pick.
 constexpr double kTurnAhead = 4;
 constexpr double kTurnAheadMost = 4096;   // pixels or rows: farther picks are not worth asking for
-
-struct TurnedPick {
-    const uint32_t* pixels;
-    const int32_t* cols;   // source column of each box offset 0 .. w, or -1
-    const int32_t* rows;   // memory offset of each box offset 0 .. h, or -1
-    int32_t w, h, hw, hh;
-    double sinB, cosB;     // the turn back
-    double dySin, dyCos;   // the row's products
-    intptr_t ahead;        // bytes from a pixel to about where the pick falls kTurnAhead rows further down
-
-    // The source pixels of n <= kTurnRun destination columns from offset dx
-    // to the centre, with the general pick's products and truncations,
-    // worked a run at a time so that the compiler can widen them, and the
-    // look-ups made without branches. False when some pixel of the run has
-    // no source (a source rectangle that leaves the image), which the
-    // caller then picks pixel by pixel.
-    bool Gather(int32_t dx, size_t n, uint32_t* out) const
-    {
-        int32_t u[kTurnRun];
-        int32_t v[kTurnRun];
-        for (size_t k = 0; k < n; ++k) {
-            const double x = double(dx + int32_t(k));
-            u[k] = int32_t(x * cosB - dySin);
-            v[k] = int32_t(x * sinB + dyCos);
-        }
-        int32_t missing = 0;
-        for (size_t k = 0; k < n; ++k) {
-            const int32_t col = cols[std::clamp(u[k] + hw, 0, w)];
-            const int32_t row = rows[std::clamp(hh - v[k], 0, h)];
-            missing |= col | row;
-            const uint32_t* at = pixels + ((col | row) < 0 ? 0 : size_t(row) + size_t(col));
-            __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(at) + uintptr_t(ahead)));
-            out[k] = *at;
-        }
-        return missing >= 0;
-    }
-};
 
 }  // namespace
 
@@ -299,6 +259,31 @@ struct CDrawI::BlitWriter {
             draw.WriteSpanPixels(d, src, n, dim);
     }
     void One(uint32_t* d, uint32_t s) { Direct(d, &s, 1); }
+
+    // Writes row y from x0 up to x1 (limited already) from the turned
+    // pick of t, x0 at offset x from the turn's centre. The plain writer's
+    // blend takes the picks straight from the image; restoring and
+    // multiplying take them a run at a time, each run then picked pixel by
+    // pixel where some pixel has no source.
+    template <class Fetch>
+    void Turned(int64_t y, int64_t x0, int64_t x1, int32_t x, const pixelops::TurnedRow& t, Fetch&& fetch)
+    {
+        assert(direct);
+        if (!restore && !multiply) {
+            draw.AssertInImage(Row(y) + x0, size_t(x1 - x0));
+            draw.m_ops->blendTurned(Row(y) + x0, x, size_t(x1 - x0), t,
+                                    pixelops::PixelSource{draw.m_blendMode, dim, draw.m_copyMode != 0});
+            return;
+        }
+        uint32_t run[pixelops::kTurnRun];
+        for (int64_t at = x0; at < x1; at += int64_t(pixelops::kTurnRun)) {
+            const int64_t end = std::min(x1, at + int64_t(pixelops::kTurnRun));
+            if (pixelops::GatherTurned(t, x + int32_t(at - x0), size_t(end - at), run))
+                Run(y, at, end, run);
+            else
+                Span(y, at, end, fetch);
+        }
+    }
 };
 
 CDrawI::BlitWriter CDrawI::StartBlit(bool dimmable)
@@ -556,12 +541,12 @@ void* CDrawI::OnImageRotated(MSGP)
     // Spans written directly from tables near the centre take the source
     // pixels a run at a time.
     const auto near = [&](int64_t a, int64_t b, int64_t c) {
-        return std::max(std::abs(a - c), std::abs(b - c)) <= kTurnReach;
+        return std::max(std::abs(a - c), std::abs(b - c)) <= pixelops::kTurnReach;
     };
     const bool runs = out.direct && cols.table && rows.table && near(boxLeft, boxRight, m->cx) &&
                       near(boxTop, boxBottom, m->cy);
-    TurnedPick pick{ib->pixels, cols.table, rows.table, int32_t(w), int32_t(h), int32_t(hw), int32_t(hh),
-                    sinB, cosB, 0, 0, 0};
+    pixelops::TurnedRow pick{ib->pixels, cols.table, rows.table, int32_t(w), int32_t(h), int32_t(hw), int32_t(hh),
+                             sinB, cosB, 0, 0, 0};
     // A turned row crosses many source rows, a few pixels of each, and the
     // pixels the rows below will need are asked for ahead: the processor
     // foresees no such walk.
@@ -571,7 +556,6 @@ void* CDrawI::OnImageRotated(MSGP)
     const intptr_t colsAhead = aheadBy(kTurnAhead * sinB * double(sw) / double(w));
     const intptr_t rowsAhead = aheadBy(kTurnAhead * cosB * double(sh) / double(h));
     pick.ahead = intptr_t(sizeof(uint32_t)) * (colsAhead - rowsAhead * intptr_t(ib->width));
-    uint32_t run[kTurnRun];
     for (int64_t y = boxTop; y < boxBottom; ++y) {
         bool found = false;
         int64_t a = 0;
@@ -607,13 +591,17 @@ void* CDrawI::OnImageRotated(MSGP)
         }
         pick.dySin = dySin;
         pick.dyCos = dyCos;
-        for (int64_t x = x0; x < x1; x += int64_t(kTurnRun)) {
-            const int64_t end = std::min(x1, x + int64_t(kTurnRun));
-            if (pick.Gather(int32_t(x - m->cx), size_t(end - x), run))
-                out.Run(y, x, end, run);
-            else
-                out.Span(y, x, end, fetch);
+        // The row below, whose span lies about under this one, is asked
+        // for ahead, to be read and written: rows lie downwards in memory,
+        // which the processor does not foresee.
+        if (y + 1 < boxBottom && y + 1 <= out.bounds.bottom) {
+            const uint32_t* below = out.Row(y + 1);
+            const int64_t from = std::max<int64_t>(x0 - kLinePixels, out.bounds.left);
+            const int64_t to = std::min<int64_t>(x1 + kLinePixels, int64_t(out.bounds.right) + 1);
+            for (int64_t x = from; x < to; x += kLinePixels)
+                __builtin_prefetch(below + x, 1);
         }
+        out.Turned(y, x0, x1, int32_t(x0 - m->cx), pick, fetch);
     }
     return IM_RTN_NOTHING;
 }

@@ -12,6 +12,53 @@
 
 namespace pixelops {
 
+bool GatherTurned(const TurnedRow& t, int32_t x, size_t n, uint32_t* out)
+{
+    int32_t u[kTurnRun];
+    int32_t v[kTurnRun];
+    for (size_t k = 0; k < n; ++k) {
+        const double at = double(x + int32_t(k));
+        u[k] = int32_t(at * t.cosB - t.dySin);
+        v[k] = int32_t(at * t.sinB + t.dyCos);
+    }
+    int32_t missing = 0;
+    for (size_t k = 0; k < n; ++k) {
+        const int32_t col = t.cols[std::clamp(u[k] + t.hw, 0, t.w)];
+        const int32_t row = t.rows[std::clamp(t.hh - v[k], 0, t.h)];
+        missing |= col | row;
+        const uint32_t* at = t.pixels + ((col | row) < 0 ? 0 : size_t(row) + size_t(col));
+        // A turned row crosses many source rows, a few pixels of each: the
+        // pixels the rows below will need are asked for ahead, as the
+        // processor foresees no such walk.
+        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(at) + uintptr_t(t.ahead)));
+        out[k] = *at;
+    }
+    return missing >= 0;
+}
+
+namespace {
+
+// A turned row a run of kTurnRun at a time: gathered and laid by Lay, or,
+// where some pixel of the run has no source, picked and blended one by one.
+template <void (*Lay)(uint32_t*, const uint32_t*, size_t, const PixelSource&)>
+void BlendTurnedRuns(uint32_t* d, int32_t x, size_t n, const TurnedRow& t, const PixelSource& how)
+{
+    uint32_t run[kTurnRun];
+    for (size_t i = 0; i < n; i += kTurnRun) {
+        const size_t m = std::min(kTurnRun, n - i);
+        const int32_t at = x + int32_t(i);
+        if (GatherTurned(t, at, m, run)) {
+            Lay(d + i, run, m, how);
+            continue;
+        }
+        for (size_t k = 0; k < m; ++k)
+            if (const uint32_t* s = t.Source(at + int32_t(k)))
+                BlendPixel(d + i + k, *s, how);
+    }
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // One pixel at a time
 
@@ -61,6 +108,11 @@ void AddCoverageRow(const CoverRow& r)
     }
     for (; c < r.n; ++c)
         r.row[c] = AddCoverage(AddCoverage(r.row[c], r.pen1[c], r.a), r.pen2[c], r.b);
+}
+
+void BlendTurned(uint32_t* d, int32_t x, size_t n, const TurnedRow& t, const PixelSource& how)
+{
+    BlendTurnedRuns<BlendPixels>(d, x, n, t, how);
 }
 
 }  // namespace scalar
@@ -262,6 +314,11 @@ void Cover(uint32_t* p, const uint8_t* cover, size_t n, uint32_t colour)
         at[2] = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(r, 8)));
 }
 
+void BlendTurned(uint32_t* d, int32_t x, size_t n, const TurnedRow& t, const PixelSource& how)
+{
+    BlendTurnedRuns<BlendPixels>(d, x, n, t, how);
+}
+
 }  // namespace sse2
 #endif
 
@@ -271,7 +328,7 @@ void Cover(uint32_t* p, const uint8_t* cover, size_t n, uint32_t colour)
 const PixelKernels& ScalarKernels()
 {
     static constexpr PixelKernels kScalar{"scalar", scalar::Fill, scalar::Blend, scalar::BlendPixels, scalar::Cover,
-                                                scalar::AddCoverageRow};
+                                                scalar::AddCoverageRow, scalar::BlendTurned};
     return kScalar;
 }
 
@@ -279,7 +336,7 @@ const PixelKernels* Sse2Kernels()
 {
 #if defined(__x86_64__)
     static constexpr PixelKernels kSse2{"sse2", sse2::Fill, sse2::Blend, sse2::BlendPixels, sse2::Cover,
-                                             scalar::AddCoverageRow};
+                                             scalar::AddCoverageRow, sse2::BlendTurned};
     return &kSse2;
 #else
     return nullptr;
@@ -290,7 +347,7 @@ const PixelKernels* Avx2Kernels()
 {
 #if defined(__x86_64__)
     static constexpr PixelKernels kAvx2{"avx2", avx2::Fill, avx2::Blend, avx2::BlendPixels, avx2::Cover,
-                                             avx2::AddCoverageRow};
+                                             avx2::AddCoverageRow, avx2::BlendTurned};
     return __builtin_cpu_supports("avx2") ? &kAvx2 : nullptr;
 #else
     return nullptr;

@@ -190,6 +190,55 @@ inline void FillShort(uint32_t* p, size_t n, uint32_t v)
     }
 }
 
+// The source pick of a turned blit, one destination row at a time. Offset
+// x of a pixel from the turn's centre is turned back by the angle, with the
+// row's products dySin and dyCos taken once:
+//   u = int32(x * cosB - dySin),  v = int32(x * sinB + dyCos),
+// each product and difference rounded as doubles are, and the offsets cut
+// toward zero. Column u + hw and row hh - v of the box, limited to it, are
+// looked up in tables of source columns and of source rows' memory offsets,
+// -1 where the source rectangle leaves the image. Every offset from the
+// centre lies within kTurnReach, so that every turned offset, and a column
+// plus a row offset, fits 32 bits.
+constexpr int64_t kTurnReach = int64_t(1) << 29;
+
+struct TurnedRow {
+    const uint32_t* pixels;
+    const int32_t* cols;   // w + 1 entries
+    const int32_t* rows;   // h + 1 entries
+    int32_t w, h, hw, hh;
+    double sinB, cosB;     // the turn back
+    double dySin, dyCos;   // the row's products
+    intptr_t ahead;        // bytes from a pixel to about where the pick falls a few rows further down
+
+    int32_t Column(int32_t x) const
+    {
+        const int32_t u = int32_t(double(x) * cosB - dySin);
+        return cols[u + hw < 0 ? 0 : u + hw > w ? w : u + hw];
+    }
+    int32_t Row(int32_t x) const
+    {
+        const int32_t v = int32_t(double(x) * sinB + dyCos);
+        return rows[hh - v < 0 ? 0 : hh - v > h ? h : hh - v];
+    }
+    // The source pixel of offset x, or null where it has none.
+    const uint32_t* Source(int32_t x) const
+    {
+        const int32_t col = Column(x);
+        const int32_t row = Row(x);
+        return (col | row) < 0 ? nullptr : pixels + (size_t(row) + size_t(col));
+    }
+};
+
+// The longest run GatherTurned takes.
+constexpr size_t kTurnRun = 64;
+
+// The source pixels of offsets x .. x + n - 1 (n <= kTurnRun) into out,
+// worked a run at a time so that the compiler can widen the arithmetic, the
+// look-ups made without branches. False when some pixel of the run has no
+// source; out is then not all written.
+bool GatherTurned(const TurnedRow& t, int32_t x, size_t n, uint32_t* out);
+
 // One instruction set's kernels. Each takes a run of any length but fill,
 // which takes runs of kWideFill pixels and more.
 struct PixelKernels {
@@ -199,6 +248,9 @@ struct PixelKernels {
     void (*blendPixels)(uint32_t* d, const uint32_t* s, size_t n, const PixelSource& how);
     void (*cover)(uint32_t* p, const uint8_t* cover, size_t n, uint32_t colour);
     void (*addCoverage)(const CoverRow& r);
+    // A turned row: for k < n, the source pixel of offset x + k laid over
+    // d[k] as BlendPixel lays it; pixels without a source are left alone.
+    void (*blendTurned)(uint32_t* d, int32_t x, size_t n, const TurnedRow& t, const PixelSource& how);
 };
 
 // The plain kernels, one pixel at a time: the reference of the others.
@@ -237,6 +289,9 @@ void Cover(uint32_t* p, const uint8_t* cover, size_t n, uint32_t colour);
 // Eight bytes at a time in 16-bit lanes, then byte by byte: plain enough for
 // every target, so the SSE2 table shares it.
 void AddCoverageRow(const CoverRow& r);
+// Runs gathered by GatherTurned and laid by this table's per-pixel blend;
+// the SSE2 table gathers the same way and lays the runs by its own.
+void BlendTurned(uint32_t* d, int32_t x, size_t n, const TurnedRow& t, const PixelSource& how);
 }  // namespace scalar
 
 #if defined(__x86_64__)
@@ -245,6 +300,7 @@ void Fill(uint32_t* p, size_t n, uint32_t v);
 void Blend(uint32_t* p, size_t n, uint32_t s, uint32_t mode);
 void BlendPixels(uint32_t* d, const uint32_t* s, size_t n, const PixelSource& how);
 void Cover(uint32_t* p, const uint8_t* cover, size_t n, uint32_t colour);
+void BlendTurned(uint32_t* d, int32_t x, size_t n, const TurnedRow& t, const PixelSource& how);
 }  // namespace sse2
 
 // The AVX2 kernels do whole groups of eight and leave the rest to SSE2's.
@@ -254,6 +310,7 @@ void Blend(uint32_t* p, size_t n, uint32_t s, uint32_t mode);
 void BlendPixels(uint32_t* d, const uint32_t* s, size_t n, const PixelSource& how);
 void Cover(uint32_t* p, const uint8_t* cover, size_t n, uint32_t colour);
 void AddCoverageRow(const CoverRow& r);
+void BlendTurned(uint32_t* d, int32_t x, size_t n, const TurnedRow& t, const PixelSource& how);
 }  // namespace avx2
 #endif
 

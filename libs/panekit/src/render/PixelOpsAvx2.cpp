@@ -94,50 +94,134 @@ void Blend(uint32_t* p, size_t n, uint32_t s, uint32_t mode)
     sse2::Blend(p + i, n - i, s, mode);
 }
 
+namespace {
+
+// Dimmed drawing halves the alpha of eight source pixels.
+inline __m256i DimEight(__m256i sv)
+{
+    return _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(sv, 1), _mm256_set1_epi32(0x7F000000)),
+                           _mm256_and_si256(sv, _mm256_set1_epi32(int32_t(kColourMask))));
+}
+
+// Eight source pixels (dimmed already) laid over the eight at d in a mode
+// that blends rather than copies. Masked, the lanes set in keep leave their
+// pixel alone, as a pixel without a source does.
+template <bool Masked>
+inline void BlendEight(uint32_t* d, __m256i sv, __m256i keep, const PixelSource& how, bool keepOnClear)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaByte = _mm256_set1_epi32(int32_t(kAlphaMask));
+    const __m256i alphaLane = _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
+    auto* at = reinterpret_cast<__m256i*>(d);
+    const __m256i alpha = _mm256_srli_epi32(sv, 24);
+    const __m256i opaque = _mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(int32_t(kOpaque)));
+    if (!Masked && _mm256_movemask_epi8(opaque) == -1) {
+        _mm256_storeu_si256(at, sv);
+        return;
+    }
+    if (keepOnClear) {
+        const __m256i clear = _mm256_cmpeq_epi32(alpha, zero);
+        if (_mm256_movemask_epi8(Masked ? _mm256_or_si256(clear, keep) : clear) == -1)
+            return;
+    }
+    const __m256i dv = _mm256_loadu_si256(at);
+    const __m256i slo = _mm256_unpacklo_epi8(sv, zero);
+    const __m256i shi = _mm256_unpackhi_epi8(sv, zero);
+    __m256i mixed =
+        _mm256_packus_epi16(MixHalf(slo, _mm256_or_si256(slo, alphaLane), _mm256_unpacklo_epi8(dv, zero)),
+                            MixHalf(shi, _mm256_or_si256(shi, alphaLane), _mm256_unpackhi_epi8(dv, zero)));
+    if (how.mode == 0)
+        mixed = _mm256_or_si256(mixed, alphaByte);
+    else if (how.mode == 2)
+        mixed = _mm256_or_si256(_mm256_andnot_si256(alphaByte, mixed), _mm256_and_si256(alphaByte, sv));
+    else if (how.mode != 1)
+        mixed = _mm256_or_si256(_mm256_andnot_si256(alphaByte, mixed), _mm256_and_si256(alphaByte, dv));
+    // An opaque source replaces the pixel in the modes that keep its
+    // alpha; modes 0 to 2 give it back from the blend unchanged.
+    if (how.mode > 2)
+        mixed = _mm256_or_si256(_mm256_and_si256(opaque, sv), _mm256_andnot_si256(opaque, mixed));
+    if (Masked)
+        mixed = _mm256_blendv_epi8(mixed, dv, keep);
+    _mm256_storeu_si256(at, mixed);
+}
+
+}  // namespace
+
 void BlendPixels(uint32_t* d, const uint32_t* src, size_t n, const PixelSource& how)
 {
     if (how.copy) {
         sse2::BlendPixels(d, src, n, how);
         return;
     }
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i alphaByte = _mm256_set1_epi32(int32_t(kAlphaMask));
-    const __m256i alphaLane = _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
     const bool keepOnClear = KeepsOnClear(how.mode);
     size_t i = 0;
     for (; i + 8 <= n; i += 8) {
         __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
         if (how.dim)
-            sv = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(sv, 1), _mm256_set1_epi32(0x7F000000)),
-                                 _mm256_and_si256(sv, _mm256_set1_epi32(int32_t(kColourMask))));
-        auto* at = reinterpret_cast<__m256i*>(d + i);
-        const __m256i alpha = _mm256_srli_epi32(sv, 24);
-        const __m256i opaque = _mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(int32_t(kOpaque)));
-        if (_mm256_movemask_epi8(opaque) == -1) {
-            _mm256_storeu_si256(at, sv);
-            continue;
-        }
-        if (keepOnClear && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1)
-            continue;
-        const __m256i dv = _mm256_loadu_si256(at);
-        const __m256i slo = _mm256_unpacklo_epi8(sv, zero);
-        const __m256i shi = _mm256_unpackhi_epi8(sv, zero);
-        __m256i mixed =
-            _mm256_packus_epi16(MixHalf(slo, _mm256_or_si256(slo, alphaLane), _mm256_unpacklo_epi8(dv, zero)),
-                                MixHalf(shi, _mm256_or_si256(shi, alphaLane), _mm256_unpackhi_epi8(dv, zero)));
-        if (how.mode == 0)
-            mixed = _mm256_or_si256(mixed, alphaByte);
-        else if (how.mode == 2)
-            mixed = _mm256_or_si256(_mm256_andnot_si256(alphaByte, mixed), _mm256_and_si256(alphaByte, sv));
-        else if (how.mode != 1)
-            mixed = _mm256_or_si256(_mm256_andnot_si256(alphaByte, mixed), _mm256_and_si256(alphaByte, dv));
-        // An opaque source replaces the pixel in the modes that keep its
-        // alpha; modes 0 to 2 give it back from the blend unchanged.
-        if (how.mode > 2)
-            mixed = _mm256_or_si256(_mm256_and_si256(opaque, sv), _mm256_andnot_si256(opaque, mixed));
-        _mm256_storeu_si256(at, mixed);
+            sv = DimEight(sv);
+        BlendEight<false>(d + i, sv, _mm256_setzero_si256(), how, keepOnClear);
     }
     sse2::BlendPixels(d + i, src + i, n - i, how);
+}
+
+// Eight pixels at a time: their offsets turned back four to a register of
+// doubles with the scalar pick's very products, the table look-ups and the
+// source pixels gathered, and the pixels blended where they stand, never
+// stored on the way. Pixels without a source are lanes the blend leaves
+// alone.
+void BlendTurned(uint32_t* d, int32_t x, size_t n, const TurnedRow& t, const PixelSource& source)
+{
+    // Held here, where the stores to d cannot be thought to change them.
+    const PixelSource how = source;
+    const int* cols = t.cols;
+    const int* rows = t.rows;
+    const intptr_t ahead = t.ahead;
+    const __m256d cosB = _mm256_set1_pd(t.cosB);
+    const __m256d sinB = _mm256_set1_pd(t.sinB);
+    const __m256d dySin = _mm256_set1_pd(t.dySin);
+    const __m256d dyCos = _mm256_set1_pd(t.dyCos);
+    const __m256d firstFour = _mm256_set_pd(3, 2, 1, 0);
+    const __m256d four = _mm256_set1_pd(4);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i hw = _mm256_set1_epi32(t.hw);
+    const __m256i hh = _mm256_set1_epi32(t.hh);
+    const __m256i w = _mm256_set1_epi32(t.w);
+    const __m256i h = _mm256_set1_epi32(t.h);
+    const auto* pixels = reinterpret_cast<const int*>(t.pixels);
+    const bool keepOnClear = KeepsOnClear(how.mode);
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256d lo = _mm256_add_pd(_mm256_set1_pd(double(x + int32_t(i))), firstFour);
+        const __m256d hi = _mm256_add_pd(lo, four);
+        const __m256i u = _mm256_set_m128i(_mm256_cvttpd_epi32(_mm256_sub_pd(_mm256_mul_pd(hi, cosB), dySin)),
+                                           _mm256_cvttpd_epi32(_mm256_sub_pd(_mm256_mul_pd(lo, cosB), dySin)));
+        const __m256i v = _mm256_set_m128i(_mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(hi, sinB), dyCos)),
+                                           _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(lo, sinB), dyCos)));
+        const __m256i ci = _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(u, hw), zero), w);
+        const __m256i ri = _mm256_min_epi32(_mm256_max_epi32(_mm256_sub_epi32(hh, v), zero), h);
+        const __m256i col = _mm256_i32gather_epi32(cols, ci, 4);
+        const __m256i row = _mm256_i32gather_epi32(rows, ri, 4);
+        // -1 in either table marks a lane without a source, which reads
+        // the image's first pixel instead and is then left out.
+        const __m256i missing = _mm256_srai_epi32(_mm256_or_si256(col, row), 31);
+        const __m256i at = _mm256_andnot_si256(missing, _mm256_add_epi32(col, row));
+        // The rows below will need about the pixels a few rows further on:
+        // they are asked for ahead, as the processor foresees no such walk.
+        __builtin_prefetch(reinterpret_cast<const void*>(
+            reinterpret_cast<uintptr_t>(pixels + _mm256_cvtsi256_si32(at)) + uintptr_t(ahead)));
+        __m256i sv = _mm256_i32gather_epi32(pixels, at, 4);
+        if (how.dim)
+            sv = DimEight(sv);
+        if (how.copy)
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(d + i), _mm256_xor_si256(missing, _mm256_set1_epi32(-1)), sv);
+        else if (_mm256_testz_si256(missing, missing))
+            BlendEight<false>(d + i, sv, zero, how, keepOnClear);
+        else
+            BlendEight<true>(d + i, sv, missing, how, keepOnClear);
+    }
+    for (; i < n; ++i)
+        if (const uint32_t* s = t.Source(x + int32_t(i)))
+            BlendPixel(d + i, *s, how);
 }
 
 namespace {

@@ -338,10 +338,12 @@ TEST_F(ImageBlitTest, DirectSpansMatchThePixelWriter)
                 }
 }
 
-// Turned blits written directly pick their source pixels a run at a time;
-// the pixel writer picks them one by one. Random turns, sizes, centres
-// (near and past the image's edges), source rectangles (inside, partly and
-// wholly outside the image) and clip rectangles, on rows of every length
+// Turned blits written directly pick their source pixels a run at a time
+// (and, blending, eight at a time straight from the image); the pixel
+// writer picks them one by one. Random turns, sizes (so scales up and
+// down), centres (near and past the image's edges), source rectangles
+// (inside, partly and wholly outside the image), clip rectangles, blend
+// modes (restoring too), copying and dimming, on rows of every length
 // across the runs' ends, must come out the same both ways.
 TEST_F(ImageBlitTest, TurnedRunsMatchThePixelWriter)
 {
@@ -357,6 +359,10 @@ TEST_F(ImageBlitTest, TurnedRunsMatchThePixelWriter)
     ObjRef<IImage> img = Pixels(23, 17, rows);
     const RECT sources[] = {{0, 0, 22, 16}, {3, 2, 9, 14}, {-4, -3, 26, 19}, {20, 15, 30, 25}, {-9, -9, -2, -2}};
     const RECT far{1000, 1000, 1001, 1001};
+    const uint32_t modes[] = {0, 1, 2, 3, 5, 7};
+    // Mode 5 moves pixels back towards a saved copy that differs from them.
+    Paint(0xC0A05010);
+    m_draw->DrawSaveBits();
     for (int i = 0; i < 150; ++i) {
         const int32_t cx = pick(-40, 197);
         const int32_t cy = pick(-30, 123);
@@ -366,7 +372,11 @@ TEST_F(ImageBlitTest, TurnedRunsMatchThePixelWriter)
         const RECT* src = pick(0, 2) == 0 ? &sources[pick(0, 4)] : nullptr;
         const RECT clip{pick(-5, 60), pick(-5, 40), pick(60, 165), pick(40, 100)};
         const bool clipped = pick(0, 1) == 1;
-        const uint32_t mode = pick(0, 1) ? 1u : 0u;
+        const uint32_t mode = modes[pick(0, int32_t(std::size(modes)) - 1)];
+        const bool copy = pick(0, 3) == 0;
+        const bool dim = pick(0, 3) == 0;
+        GPObj<IPaletteMgr>(hPaletteMgr)->Msg(dim ? MSG_PalDimOn : MSG_PalDimOff, nullptr);
+        m_draw->DrawSetBlending(!copy);
         std::vector<uint32_t> results[2];
         for (int viaWriter = 0; viaWriter <= 1; ++viaWriter) {
             Paint(0x80336699);
@@ -381,8 +391,11 @@ TEST_F(ImageBlitTest, TurnedRunsMatchThePixelWriter)
         }
         ASSERT_EQ(results[0], results[1]) << "case " << i << ": centre " << cx << "," << cy << " size " << w << "x" << h
                                           << " angle " << angle << (src ? " with a source rectangle" : "")
-                                          << (clipped ? " clipped" : "");
+                                          << (clipped ? " clipped" : "") << ", mode " << mode
+                                          << (copy ? " copying" : "") << (dim ? " dimmed" : "");
     }
+    GPObj<IPaletteMgr>(hPaletteMgr)->Msg(MSG_PalDimOff, nullptr);
+    m_draw->DrawSetBlending(true);
     m_draw->DrawClipReset(int32_t(W()), int32_t(H()));
     m_draw->DrawSetBlendMode(1);
 }

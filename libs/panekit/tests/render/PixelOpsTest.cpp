@@ -4,6 +4,7 @@
 // and nothing outside the run.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <string>
@@ -140,6 +141,78 @@ TEST(PixelOpsTest, WidePerPixelBlendsMatchTheScalarBlend)
                                            const std::vector<uint32_t> s = Sources(n, gen);
                                            t.blendPixels(p, s.data(), n, PixelSource{mode, dim, copy});
                                        });
+}
+
+// A small source image for turned picks, its rows bottom-up as images hold
+// them, with blocks all opaque and all clear (which the wide blends treat
+// apart) among mixed ones; and the tables of a turned pick into it: the
+// source column of each box column and the memory offset of each box row,
+// a share of them -1 for a source rectangle that leaves the image.
+struct TurnedSource {
+    static constexpr int32_t kWidth = 37;
+    static constexpr int32_t kHeight = 29;
+    std::vector<uint32_t> pixels;
+    std::vector<int32_t> cols, rows;
+
+    TurnedSource(int32_t w, int32_t h, uint32_t missingPercent, std::mt19937& gen)
+        : pixels(size_t(kWidth) * kHeight), cols(size_t(w) + 1), rows(size_t(h) + 1)
+    {
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            const size_t block = (i % kWidth) / 8 + (i / kWidth) / 8;
+            const uint32_t alpha = block % 3 == 0 ? 0xFF : block % 3 == 1 ? 0 : uint32_t(gen()) & 0xFF;
+            pixels[i] = alpha << 24 | (uint32_t(gen()) & kColourMask);
+        }
+        const auto missing = [&] { return gen() % 100 < missingPercent; };
+        for (int32_t& c : cols)
+            c = missing() ? -1 : int32_t(gen() % kWidth);
+        for (int32_t& r : rows)
+            r = missing() ? -1 : int32_t(gen() % kHeight) * kWidth;
+    }
+};
+
+// Every table's turned row against the pick and blend of one pixel at a
+// time: turns of every quarter, boxes smaller than the row so that the
+// offsets run past the tables' ends, sources leaving the image for some
+// pixels, for all of them and for none, in every mode, dimmed and copying,
+// on runs of every length about the wide groups and longer than one gather.
+TEST(PixelOpsTest, TurnedRowsMatchThePickAndBlendOfEachPixel)
+{
+    constexpr size_t kLongRun = 2 * kTurnRun + 13;
+    const struct Case {
+        const char* name;
+        uint32_t missingPercent;
+    } cases[] = {{"every pixel has a source", 0}, {"some pixels have none", 10}, {"no pixel has one", 100}};
+    std::vector<const PixelKernels*> tables = WideKernels();
+    tables.push_back(&ScalarKernels());
+    std::mt19937 gen(77);
+    for (const Case& c : cases)
+        for (uint32_t mode : kModes)
+            for (int how = 0; how < 4; ++how)
+                for (size_t n : {size_t(0), size_t(1), size_t(7), size_t(8), size_t(9), size_t(23), size_t(kTurnRun),
+                                 kLongRun}) {
+                    const PixelSource source{mode, (how & 1) != 0, (how & 2) != 0};
+                    const int32_t w = int32_t(gen() % 90) + 1, h = int32_t(gen() % 70) + 1;
+                    const TurnedSource image(w, h, c.missingPercent, gen);
+                    const double angle = std::uniform_real_distribution<double>(-7.0, 7.0)(gen);
+                    const double dy = double(int32_t(gen() % 121) - 60);
+                    TurnedRow t{image.pixels.data(), image.cols.data(), image.rows.data(), w, h, w >> 1, h >> 1,
+                                std::sin(-angle), std::cos(-angle), 0, 0, 0};
+                    t.dySin = dy * t.sinB;
+                    t.dyCos = dy * t.cosB;
+                    const int32_t x = int32_t(gen() % 161) - 100;
+                    const size_t align = gen() % kAlignments;
+                    Row start(n, align, gen);
+                    std::vector<uint32_t> want = start.words;
+                    for (size_t k = 0; k < n; ++k)
+                        if (const uint32_t* p = t.Source(x + int32_t(k)))
+                            BlendPixel(want.data() + start.start + k, *p, source);
+                    for (const PixelKernels* k : tables) {
+                        Row got = start;
+                        k->blendTurned(got.Run(), x, n, t, source);
+                        ASSERT_EQ(got.words, want) << k->name << ", " << c.name << ": mode " << mode << " dim "
+                                                   << source.dim << " copy " << source.copy << ", run of " << n;
+                    }
+                }
 }
 
 TEST(PixelOpsTest, WideCoverageRunsMatchTheScalarRun)
