@@ -315,7 +315,9 @@ void ScanWalker::Walk(const tagPOINT* pts, const Count* counts, int32_t rings, c
         bool ordered = true;
         int32_t before = INT32_MIN;
         for (size_t i = 0, count = m_active.size(); i < count; ++i) {
-            ScanEdge& e = act[i];
+            // Worked on in a copy and stored once: fields stored one by one
+            // and read back whole at once would wait on each other.
+            ScanEdge e = act[i];
             if (e.last >= y) {
                 const uint64_t rem = uint64_t(e.rem) + e.stepRem;
                 const bool carry = rem >= e.den;
@@ -329,8 +331,7 @@ void ScanWalker::Walk(const tagPOINT* pts, const Count* counts, int32_t rings, c
             }
             ordered &= before <= e.x;
             before = e.x;
-            if (n != i)
-                act[n] = e;
+            act[n] = e;
             ++n;
         }
         m_active.resize(n);
