@@ -81,6 +81,26 @@ void Fill(uint32_t* p, size_t n, uint32_t v)
         _mm256_store_si256(at, w);
 }
 
+// The string store writes a long run whole cache lines at a time without
+// reading them first, on processors whose string stores are fast: an
+// image-sized fill then runs at the speed of memory, where vector stores
+// fall behind. It starts at a cache-line boundary, the stretch before it
+// written by two vector stores; shorter runs take the vector fill.
+void FillStrings(uint32_t* p, size_t n, uint32_t v)
+{
+    if (n < kStringFill) {
+        Fill(p, n, v);
+        return;
+    }
+    constexpr uintptr_t kLine = 64;
+    const __m256i w = _mm256_set1_epi32(int32_t(v));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), w);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 8), w);
+    auto* at = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(p) + kLine) & ~(kLine - 1));
+    size_t count = size_t(p + n - at);
+    asm volatile("rep stosl" : "+D"(at), "+c"(count) : "a"(v) : "memory");
+}
+
 void Blend(uint32_t* p, size_t n, uint32_t s, uint32_t mode)
 {
     const ConstantBlend b(s, mode);
