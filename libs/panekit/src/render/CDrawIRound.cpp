@@ -55,6 +55,8 @@ constexpr int64_t kNone = StepRanges::kNone;
 constexpr uint32_t kOpaque = 255;
 // Rim pixels a plain writer gathers before it blends them.
 constexpr size_t kRimBatch = 64;
+// Rows of a round shape whose pixels are asked for before they are read.
+constexpr int64_t kRowsAhead = 32;
 
 using Wide = __int128;
 
@@ -657,6 +659,18 @@ void CDrawI::ScanRing(const RoundRing& g, uint32_t pixel)
     // solid run goes to the floor as one span, and its rim pixels, each with
     // its own alpha, are gathered and blended as runs of source pixels.
     const bool plain = m_bits.pixels && WriterIsPlain();
+    // The rows lie a whole image row apart, where the processor's own
+    // prefetching does not follow, and a small shape's every row waits on
+    // memory: the ends of its rows are asked for kRowsAhead rows before they
+    // are read, so that the waits overlap.
+    const auto prefetchRow = [&](int64_t y) {
+        if (plain && y < y1 && x0 < x1) {
+            __builtin_prefetch(RowStart(y) + x0, 1);
+            __builtin_prefetch(RowStart(y) + x1 - 1, 1);
+        }
+    };
+    for (int64_t y = y0; y < y0 + kRowsAhead; ++y)
+        prefetchRow(y);
     std::array<uint32_t, kRimBatch> rims;
     size_t pending = 0;
     uint32_t* pendingAt = nullptr;
@@ -666,6 +680,7 @@ void CDrawI::ScanRing(const RoundRing& g, uint32_t pixel)
         pending = 0;
     };
     for (int64_t y = y0; y < y1; ++y) {
+        prefetchRow(y + kRowsAhead);
         const double dy = double(Unstretch(y, g.cy, g.extraRows) - g.cy);
         const double dy2 = dy * dy;
         // How far from the centre column each part of the ring reaches on
