@@ -23,8 +23,8 @@ constexpr int64_t kHalfStep = 0x7FFF;
 constexpr int32_t kPenMargin = 2 * int32_t(pixelops::kCoverReach);
 
 // The smallest pen radius for which settling columns before the walk is
-// worth its cost (measured: radius 7 gains nothing, 5 loses).
-constexpr int32_t kSettleMinRadius = 8;
+// worth its cost (measured: radius 5 gains nothing, 7 gains about a tenth).
+constexpr int32_t kSettleMinRadius = 7;
 
 // An empty span: its first column lies beyond and its end before any
 // buffer column, so it widens no union. A stamp's left column lies within
