@@ -525,8 +525,12 @@ void CABfr::PrefetchTarget(const IMGBITS& bits, tagPOINT from, tagPOINT to) cons
             double lo = double(from.x) + (along - reach) / dy, hi = double(from.x) + (along + reach) / dy;
             if (lo > hi)
                 std::swap(lo, hi);
-            first = std::max(first, int64_t(std::floor(std::max(lo, double(first)))) - 1);
-            last = std::min(last, int64_t(std::ceil(std::min(hi, double(last)))) + 1);
+            // Held to the buffer's columns before they are made whole
+            // numbers: far points put them far beyond any integer.
+            lo = std::clamp(lo, double(first), double(last));
+            hi = std::clamp(hi, double(first), double(last));
+            first = std::max(first, int64_t(std::floor(lo)) - 1);
+            last = std::min(last, int64_t(std::ceil(hi)) + 1);
         }
         if (first > last)
             continue;
