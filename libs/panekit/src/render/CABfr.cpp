@@ -23,8 +23,8 @@ constexpr int64_t kHalfStep = 0x7FFF;
 constexpr int32_t kPenMargin = 2 * int32_t(pixelops::kCoverReach);
 
 // The smallest pen radius for which settling columns before the walk is
-// worth its cost (measured: radius 7 gains nothing, 5 loses).
-constexpr int32_t kSettleMinRadius = 8;
+// worth its cost (measured: radius 5 gains nothing, 7 gains about a tenth).
+constexpr int32_t kSettleMinRadius = 7;
 
 // An empty span: its first column lies beyond and its end before any
 // buffer column, so it widens no union. A stamp's left column lies within
@@ -504,6 +504,43 @@ void CABfr::StampSegment(tagPOINT from, tagPOINT to)
     }
 }
 
+// The target's pixels under a segment's stroke are asked for before the
+// segment is stamped, so that the stamping hides the wait for them: the
+// stroke's rows lie a whole image row apart, where the processor's own
+// prefetching does not follow, and the output would otherwise wait on each
+// row in turn. Per row, the columns asked for are those within the pen's
+// reach of the segment's line (and of the buffer), a little widened.
+void CABfr::PrefetchTarget(const IMGBITS& bits, tagPOINT from, tagPOINT to) const
+{
+    constexpr int64_t kLinePixels = 16;
+    const int64_t stride = int64_t(bits.rowBytes / sizeof(uint32_t));
+    const double dx = double(to.x) - from.x, dy = double(to.y) - from.y;
+    // |dx (y - y0) - dy (x - x0)| <= reach for the pixels near the line.
+    const double reach = double(m_penOffset + 1) * std::hypot(dx, dy);
+    for (int32_t r = 0; r < m_height; ++r) {
+        const int64_t y = int64_t(m_y) + r;
+        int64_t first = m_x, last = int64_t(m_x) + m_width - 1;
+        if (dy != 0) {
+            const double along = dx * double(y - from.y);
+            double lo = double(from.x) + (along - reach) / dy, hi = double(from.x) + (along + reach) / dy;
+            if (lo > hi)
+                std::swap(lo, hi);
+            // Held to the buffer's columns before they are made whole
+            // numbers: far points put them far beyond any integer.
+            lo = std::clamp(lo, double(first), double(last));
+            hi = std::clamp(hi, double(first), double(last));
+            first = std::max(first, int64_t(std::floor(lo)) - 1);
+            last = std::min(last, int64_t(std::ceil(hi)) + 1);
+        }
+        if (first > last)
+            continue;
+        const uint32_t* row = bits.pixels + (int64_t(bits.height) - 1 - y) * stride;
+        for (int64_t x = first; x <= last; x += kLinePixels)
+            __builtin_prefetch(row + x, 1);
+        __builtin_prefetch(row + last, 1);
+    }
+}
+
 // Each segment's buffer is its bounding box grown by the pen, cut to the
 // target image: pixels beyond the image are never written, so the cut
 // changes nothing that can be seen, and no segment needs a buffer larger
@@ -527,6 +564,7 @@ void* CABfr::OnStroke(MSGP)
         const int64_t bottom = std::min<int64_t>(int64_t(std::max(a.y, b.y)) + grow, int64_t(bits->height) - 1);
         if (left > right || top > bottom || !SetRect(int32_t(left), int32_t(top), right - left + 1, bottom - top + 1))
             continue;
+        PrefetchTarget(*bits, a, b);
         StampSegment(a, b);
         OnOutput(m->target);
     }

@@ -32,6 +32,7 @@ private:
     void Stamp(int64_t px, int64_t py, uint32_t a);
     void Stamp(int64_t px, int64_t py, uint32_t a, int64_t qx, int64_t qy, uint32_t b);
     void StampSegment(tagPOINT from, tagPOINT to);
+    void PrefetchTarget(const IMGBITS& bits, tagPOINT from, tagPOINT to) const;
     static void AddShortRun(uint8_t* at, const uint8_t* pen1, const uint8_t* pen2, uint16_t a, uint16_t b, bool binary);
     // A segment's walk for the columns settled before it: from its first
     // to its last point in `major` steps; the pairs' midpoints follow the

@@ -53,6 +53,10 @@ constexpr double kFillCircleGrowth = 1.5;
 constexpr long double kInvSqrt2 = 0.70710678118654752440L;
 constexpr int64_t kNone = StepRanges::kNone;
 constexpr uint32_t kOpaque = 255;
+// Rim pixels a plain writer gathers before it blends them.
+constexpr size_t kRimBatch = 64;
+// Rows of a round shape whose pixels are asked for before they are read.
+constexpr int64_t kRowsAhead = 32;
 
 using Wide = __int128;
 
@@ -650,10 +654,33 @@ void CDrawI::ScanRing(const RoundRing& g, uint32_t pixel)
     const int64_t y1 = std::min<int64_t>(g.cy + reach + g.extraRows, m_bits.height);
     uint32_t source = pixel;
     const SourceScope scope(*this, &source);
-    // A plain writer takes each rim pixel without the clip and dot tests,
-    // which pass every pixel inside the image.
+    // A plain writer does no more than store or blend each pixel inside the
+    // image, and each pixel's result depends on that pixel alone: a row's
+    // solid run goes to the floor as one span, and its rim pixels, each with
+    // its own alpha, are gathered and blended as runs of source pixels.
     const bool plain = m_bits.pixels && WriterIsPlain();
+    // The rows lie a whole image row apart, where the processor's own
+    // prefetching does not follow, and a small shape's every row waits on
+    // memory: the ends of its rows are asked for kRowsAhead rows before they
+    // are read, so that the waits overlap.
+    const auto prefetchRow = [&](int64_t y) {
+        if (plain && y < y1 && x0 < x1) {
+            __builtin_prefetch(RowStart(y) + x0, 1);
+            __builtin_prefetch(RowStart(y) + x1 - 1, 1);
+        }
+    };
+    for (int64_t y = y0; y < y0 + kRowsAhead; ++y)
+        prefetchRow(y);
+    std::array<uint32_t, kRimBatch> rims;
+    size_t pending = 0;
+    uint32_t* pendingAt = nullptr;
+    const auto flush = [&] {
+        if (pending != 0)
+            WriteSpanPixels(pendingAt, rims.data(), pending, false);
+        pending = 0;
+    };
     for (int64_t y = y0; y < y1; ++y) {
+        prefetchRow(y + kRowsAhead);
         const double dy = double(Unstretch(y, g.cy, g.extraRows) - g.cy);
         const double dy2 = dy * dy;
         // How far from the centre column each part of the ring reaches on
@@ -668,22 +695,38 @@ void CDrawI::ScanRing(const RoundRing& g, uint32_t pixel)
         const int64_t xb = std::min(x1, g.cx + g.extraCols + outer + 1);
         if (xa >= xb)
             continue;
-        MoveTo(int32_t(xa), int32_t(y));
-        for (int64_t x = xa; x < xb; ++x, StepRight()) {
+        // The plain writer addresses the row; the others walk the current
+        // pixel along it.
+        uint32_t* const row = plain ? RowStart(y) : nullptr;
+        if (!plain)
+            MoveTo(int32_t(xa), int32_t(y));
+        for (int64_t x = xa; x < xb; ++x) {
+            if (!plain && x != xa)
+                StepRight();
             const int64_t dx = Unstretch(x, g.cx, g.extraCols) - g.cx;
             const int64_t adx = dx < 0 ? -dx : dx;
-            if (adx > outer || adx <= hole)
+            if (adx > outer || adx <= hole) {
+                flush();
                 continue;
+            }
             if (g.startPlane) {
                 const bool t1 = TestHalfPlane(g.startPlane, int32_t(x), int32_t(y));
                 const bool t2 = TestHalfPlane(g.endPlane, int32_t(x), int32_t(y));
-                if (g.wide ? !(t1 || !t2) : !(t1 && !t2))
+                if (g.wide ? !(t1 || !t2) : !(t1 && !t2)) {
+                    flush();
                     continue;
+                }
             } else if (adx > rim && adx <= solid) {
                 // A run of solid pixels: up to the inner rim on the left of
                 // the centre, else through the centre to the far solid edge.
                 const int64_t last = std::min(xb - 1, dx < 0 && rim >= 0 ? g.cx - rim - 1 : g.cx + g.extraCols + solid);
                 source = colour | (solidAlpha << 24);
+                if (plain) {
+                    flush();
+                    WriteSpan(row + x, size_t(last - x + 1));
+                    x = last;
+                    continue;
+                }
                 for (;; ++x, StepRight()) {
                     WritePixel();
                     if (x == last)
@@ -700,11 +743,17 @@ void CDrawI::ScanRing(const RoundRing& g, uint32_t pixel)
                 a = RimAlpha(kEdgeCoverage + kCoverageSlope * (g.rOut - d), alpha, g.plainAlpha);
             }
             source = colour | (a << 24);
-            if (plain)
-                WritePlain(m_curPixel, source);
-            else
+            if (!plain) {
                 WritePixel();
+                continue;
+            }
+            if (pending == 0)
+                pendingAt = row + x;
+            rims[pending++] = source;
+            if (pending == rims.size())
+                flush();
         }
+        flush();
     }
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #if defined(__x86_64__)
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -343,12 +344,34 @@ const PixelKernels* Sse2Kernels()
 #endif
 }
 
+#if defined(__x86_64__)
+namespace {
+
+// Whether the processor's string stores are fast (its enhanced string
+// operations flag): only then does a long fill go to them.
+bool FastStringStores()
+{
+    constexpr unsigned kExtendedFeatures = 7;
+    constexpr unsigned kFastStringBit = 1u << 9;
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    return __get_cpuid_count(kExtendedFeatures, 0, &a, &b, &c, &d) != 0 && (b & kFastStringBit) != 0;
+}
+
+}  // namespace
+#endif
+
 const PixelKernels* Avx2Kernels()
 {
 #if defined(__x86_64__)
     static constexpr PixelKernels kAvx2{"avx2", avx2::Fill, avx2::Blend, avx2::BlendPixels, avx2::Cover,
                                              avx2::AddCoverageRow, avx2::BlendTurned};
-    return __builtin_cpu_supports("avx2") ? &kAvx2 : nullptr;
+    static constexpr PixelKernels kAvx2Strings{"avx2 with string fills", avx2::FillStrings, avx2::Blend,
+                                                    avx2::BlendPixels, avx2::Cover, avx2::AddCoverageRow,
+                                                    avx2::BlendTurned};
+    if (!__builtin_cpu_supports("avx2"))
+        return nullptr;
+    static const bool strings = FastStringStores();
+    return strings ? &kAvx2Strings : &kAvx2;
 #else
     return nullptr;
 #endif

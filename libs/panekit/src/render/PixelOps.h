@@ -239,6 +239,11 @@ constexpr size_t kTurnRun = 64;
 // source; out is then not all written.
 bool GatherTurned(const TurnedRow& t, int32_t x, size_t n, uint32_t* out);
 
+// From this length on a fill goes to the string store where that is fast
+// (measured: below it, vector stores keep up; above it, the string store
+// runs up to a third faster over runs that leave the cache).
+constexpr size_t kStringFill = 4096;
+
 // One instruction set's kernels. Each takes a run of any length but fill,
 // which takes runs of kWideFill pixels and more.
 struct PixelKernels {
@@ -306,6 +311,9 @@ void BlendTurned(uint32_t* d, int32_t x, size_t n, const TurnedRow& t, const Pix
 // The AVX2 kernels do whole groups of eight and leave the rest to SSE2's.
 namespace avx2 {
 void Fill(uint32_t* p, size_t n, uint32_t v);
+// Runs of kStringFill pixels and more with the string store, the others as
+// Fill; the table holds it where the processor's string stores are fast.
+void FillStrings(uint32_t* p, size_t n, uint32_t v);
 void Blend(uint32_t* p, size_t n, uint32_t s, uint32_t mode);
 void BlendPixels(uint32_t* d, const uint32_t* s, size_t n, const PixelSource& how);
 void Cover(uint32_t* p, const uint8_t* cover, size_t n, uint32_t colour);

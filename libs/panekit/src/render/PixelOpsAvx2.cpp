@@ -81,6 +81,26 @@ void Fill(uint32_t* p, size_t n, uint32_t v)
         _mm256_store_si256(at, w);
 }
 
+// The string store writes a long run whole cache lines at a time without
+// reading them first, on processors whose string stores are fast: an
+// image-sized fill then runs at the speed of memory, where vector stores
+// fall behind. It starts at a cache-line boundary, the stretch before it
+// written by two vector stores; shorter runs take the vector fill.
+void FillStrings(uint32_t* p, size_t n, uint32_t v)
+{
+    if (n < kStringFill) {
+        Fill(p, n, v);
+        return;
+    }
+    constexpr uintptr_t kLine = 64;
+    const __m256i w = _mm256_set1_epi32(int32_t(v));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), w);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 8), w);
+    auto* at = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(p) + kLine) & ~(kLine - 1));
+    size_t count = size_t(p + n - at);
+    asm volatile("rep stosl" : "+D"(at), "+c"(count) : "a"(v) : "memory");
+}
+
 void Blend(uint32_t* p, size_t n, uint32_t s, uint32_t mode)
 {
     const ConstantBlend b(s, mode);
@@ -251,26 +271,48 @@ inline __m128i AddBoth(__m128i bytes, const CoverRow& r, size_t c, __m256i a, __
     return _mm_packus_epi16(_mm256_castsi256_si128(d), _mm256_extracti128_si256(d, 1));
 }
 
+// Eight pixels, each weighted by its own coverage byte, in 16-bit lanes:
+// div255(s * c + d * (255 - c)) on every byte, as the SSE2 kernel gives it.
+// A 256-bit unpack takes pixels 0-1 and 4-5 (low) or 2-3 and 6-7 (high), so
+// each pixel's coverage is spread over its four lanes in the same order.
+inline __m256i CoverMix8(__m256i d, uint64_t cover8, __m256i source)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi16(255);
+    // The eight coverage bytes in both halves; a byte shuffle (index -1
+    // gives 0) widens each pixel's byte into its four lanes.
+    const __m256i c8 = _mm256_set1_epi64x(int64_t(cover8));
+    const __m256i spreadLow = _mm256_setr_epi8(0, -1, 0, -1, 0, -1, 0, -1, 1, -1, 1, -1, 1, -1, 1, -1,   //
+                                               4, -1, 4, -1, 4, -1, 4, -1, 5, -1, 5, -1, 5, -1, 5, -1);
+    const __m256i spreadHigh = _mm256_setr_epi8(2, -1, 2, -1, 2, -1, 2, -1, 3, -1, 3, -1, 3, -1, 3, -1,   //
+                                                6, -1, 6, -1, 6, -1, 6, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+    auto mix = [&](__m256i d16, __m256i c16) {
+        return Div255Rounded(
+            _mm256_add_epi16(_mm256_mullo_epi16(source, c16), _mm256_mullo_epi16(d16, _mm256_sub_epi16(full, c16))));
+    };
+    return _mm256_packus_epi16(mix(_mm256_unpacklo_epi8(d, zero), _mm256_shuffle_epi8(c8, spreadLow)),
+                               mix(_mm256_unpackhi_epi8(d, zero), _mm256_shuffle_epi8(c8, spreadHigh)));
+}
+
 }  // namespace
 
 // Coverage masks are mostly clear around a shape and full inside it: eight
-// pixels of either are passed over or stored at once, and the mixed groups
-// and the last few pixels go to the SSE2 kernel.
+// pixels of either are passed over or stored at once, the mixed groups are
+// mixed eight at a time, and the last few pixels go to the SSE2 kernel.
 void Cover(uint32_t* p, const uint8_t* cover, size_t n, uint32_t colour)
 {
     constexpr size_t kGroup = 8;
     constexpr uint64_t kFull = ~uint64_t(0);
     const __m256i opaque = _mm256_set1_epi32(int32_t(colour | kAlphaMask));
+    const __m256i source = _mm256_unpacklo_epi8(opaque, _mm256_setzero_si256());
     size_t i = 0;
     for (; i + kGroup <= n; i += kGroup) {
         uint64_t cover8;
         std::memcpy(&cover8, cover + i, kGroup);
         if (cover8 == 0)
             continue;
-        if (cover8 == kFull)
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), opaque);
-        else
-            sse2::Cover(p + i, cover + i, kGroup, colour);
+        auto* at = reinterpret_cast<__m256i*>(p + i);
+        _mm256_storeu_si256(at, cover8 == kFull ? opaque : CoverMix8(_mm256_loadu_si256(at), cover8, source));
     }
     if (i < n)
         sse2::Cover(p + i, cover + i, n - i, colour);

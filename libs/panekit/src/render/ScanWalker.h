@@ -287,10 +287,11 @@ void ScanWalker::Walk(const tagPOINT* pts, const Count* counts, int32_t rings, c
     // The crossing in columns -1 .. width from the window's left: every
     // crossing beyond either side bounds the same pixels as one just
     // beyond it, and the order stays.
-    const auto place = [left, width](ScanEdge& e) {
-        const int64_t x = e.pos + (e.negative & (e.rem != 0 ? 1 : 0)) - left;
-        e.x = int32_t(std::clamp<int64_t>(x, -1, width));
+    const auto columnOf = [left, width](int64_t pos, uint32_t rem, uint32_t negative) {
+        const int64_t x = pos + (negative & (rem != 0 ? 1 : 0)) - left;
+        return int32_t(std::clamp<int64_t>(x, -1, width));
     };
+    const auto place = [columnOf](ScanEdge& e) { e.x = columnOf(e.pos, e.rem, e.negative); };
 
     const TableEdge* edges = m_edges.data();
     // An edge from the table as it stands on the given row.
@@ -315,22 +316,32 @@ void ScanWalker::Walk(const tagPOINT* pts, const Count* counts, int32_t rings, c
         bool ordered = true;
         int32_t before = INT32_MIN;
         for (size_t i = 0, count = m_active.size(); i < count; ++i) {
-            ScanEdge& e = act[i];
+            const ScanEdge& e = act[i];
+            ScanEdge& to = act[n];
+            int32_t x;
             if (e.last >= y) {
-                const uint64_t rem = uint64_t(e.rem) + e.stepRem;
-                const bool carry = rem >= e.den;
-                e.rem = uint32_t(carry ? rem - e.den : rem);
-                e.pos += e.stepQuot + (carry ? 1 : 0);
-                place(e);
+                // The step is worked out in registers and stored once; an
+                // edge that moves down the list is copied before the step
+                // is stored, so that no whole edge is read back right after
+                // a field of it was written.
+                const uint64_t sum = uint64_t(e.rem) + e.stepRem;
+                const bool carry = sum >= e.den;
+                const uint32_t rem = uint32_t(carry ? sum - e.den : sum);
+                const int64_t pos = e.pos + e.stepQuot + (carry ? 1 : 0);
+                x = columnOf(pos, rem, e.negative);
+                if (n != i)
+                    to = e;
+                to.rem = rem;
+                to.pos = pos;
+                to.x = x;
             } else if (e.follow >= 0) {
-                e = startAt(edges[e.follow], y);
+                to = startAt(edges[e.follow], y);
+                x = to.x;
             } else {
                 continue;
             }
-            ordered &= before <= e.x;
-            before = e.x;
-            if (n != i)
-                act[n] = e;
+            ordered &= before <= x;
+            before = x;
             ++n;
         }
         m_active.resize(n);

@@ -248,7 +248,7 @@ TEST_F(CoverageTest, WidePensMatchTheWrittenOutStampingAtEverySlope)
     };
     const Case slopes[] = {{90, 1},  {90, 17}, {90, 45}, {90, 89}, {89, 90}, {45, 90}, {17, 90},
                            {1, 90},  {-90, 7}, {-7, 90}, {60, -59}, {-33, -90}, {12, 5}, {5, 12}};
-    const int32_t radii[] = {5, 8, 13, 30};
+    const int32_t radii[] = {5, 7, 8, 13, 30};
     for (const Case& c : slopes)
         for (int32_t radius : radii) {
             const tagPOINT from{60, 55};

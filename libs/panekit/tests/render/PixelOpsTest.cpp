@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "render/PixelOps.h"
@@ -106,6 +107,38 @@ TEST(PixelOpsTest, WideFillsStoreExactlyTheRun)
         ExpectSameAsScalar(*k, kWideFill, 1, [](const PixelKernels& t, uint32_t* p, size_t n, std::mt19937& gen) {
             t.fill(p, n, uint32_t(gen()));
         });
+}
+
+// Runs long enough for the string store, at every start within a cache
+// line and with every remainder of it at the end; the string fill is tested
+// directly too, wherever the processor has AVX2, whichever table it gets.
+TEST(PixelOpsTest, LongFillsStoreExactlyTheRun)
+{
+    using Fill = void (*)(uint32_t*, size_t, uint32_t);
+    std::vector<std::pair<std::string, Fill>> fills;
+    for (const PixelKernels* k : WideKernels())
+        fills.emplace_back(k->name, k->fill);
+#if defined(__x86_64__)
+    if (Avx2Kernels())
+        fills.emplace_back("string fill", avx2::FillStrings);
+#endif
+    constexpr size_t kLineWords = 16;
+    const size_t lengths[] = {kStringFill - 1, kStringFill, kStringFill + 1, kStringFill + 15,
+                              kStringFill + 16, kStringFill + 17, 3 * kStringFill + 7};
+    for (const auto& [name, fill] : fills)
+        for (const size_t n : lengths)
+            for (size_t align = 0; align < kLineWords; ++align) {
+                std::vector<uint32_t> words(kGuard + kLineWords + n + kGuard, kGuardWord);
+                // The run starts align words past a cache-line boundary.
+                const auto base = reinterpret_cast<uintptr_t>(words.data() + kGuard);
+                const size_t toLine = ((64 - base % 64) % 64) / sizeof(uint32_t);
+                const size_t start = kGuard + (toLine + align) % kLineWords;
+                const uint32_t v = 0xA5000000u + uint32_t(n + align);
+                fill(words.data() + start, n, v);
+                for (size_t i = 0; i < words.size(); ++i)
+                    ASSERT_EQ(words[i], i >= start && i < start + n ? v : kGuardWord)
+                        << name << ": run of " << n << " at word " << align << ", word " << i;
+            }
 }
 
 TEST(PixelOpsTest, ShortFillsStoreExactlyTheRun)

@@ -296,6 +296,11 @@ TEST_F(RoundAATest, RoundShapesWriteWhatTheirPixelsWriteOneByOne)
         {"excluded rectangle", [](IDraw* d) { d->DrawClipExcludeRect(RECT{18, 14, 30, 26}); }},
         {"polygon clip", [&](IDraw* d) { d->DrawClipPolygon(triangle, 3); }},
         {"alpha multiply", [](IDraw* d) { d->DrawSetBlendMode(4); }},
+        {"blend mode 1", [](IDraw* d) { d->DrawSetBlendMode(1); }},
+        {"blend mode 2", [](IDraw* d) { d->DrawSetBlendMode(2); }},
+        {"blend mode 3", [](IDraw* d) { d->DrawSetBlendMode(3); }},
+        {"blend mode 6", [](IDraw* d) { d->DrawSetBlendMode(6); }},
+        {"copying", [](IDraw* d) { d->DrawSetBlending(false); }},
     };
     const struct { const char* name; Paint paint; } shapes[] = {
         {"disc", DiscAA(25, 20, 9)},
@@ -304,28 +309,36 @@ TEST_F(RoundAATest, RoundShapesWriteWhatTheirPixelsWriteOneByOne)
         {"round rect ring", RoundRectAA({3, 4, 50, 40, 8, 1})},
         {"filled round rect", FillRoundRectAA({3, 4, 50, 40, 8, 0, 1})},
     };
-    const uint32_t colour = 0xC0604020u;
-    for (const auto& shape : shapes) {
-        // The source each pixel takes, read back from a plain copying writer.
-        const Pixels sources = Render(shape.paint, true, colour, colour);
-        ASSERT_NE(Drawn(sources), Points{}) << shape.name;
-        for (const auto& state : states) {
-            const Pixels drawn = Render([&](IDraw* d) {
-                state.state(d);
-                shape.paint(d);
-            }, false, colour, colour);
-            const Pixels oneByOne = Render([&](IDraw* d) {
-                state.state(d);
-                for (int32_t y = 0; y < kH; ++y)
-                    for (int32_t x = 0; x < kW; ++x)
-                        if (At(sources, x, y) != kBg) {
-                            d->DrawSetLineColor(ValueOf(At(sources, x, y)));
-                            d->DrawPixel(x, y);
-                        }
-            }, false, colour, colour);
-            EXPECT_EQ(drawn, oneByOne) << shape.name << " under " << state.name;
+    // A translucent colour, and an opaque one whose solid pixels are
+    // stored; over an opaque background and a translucent one, whose alpha
+    // the blend modes treat apart.
+    const uint32_t colours[] = {0xC0604020u, 0xFF604020u};
+    const uint32_t backgrounds[] = {kBg, 0x70A0B0C0u};
+    for (const uint32_t colour : colours)
+        for (const auto& shape : shapes) {
+            // The source each pixel takes, read back from a plain copying
+            // writer over a background no source equals.
+            const Pixels sources = Render(shape.paint, true, colour, colour, 0);
+            ASSERT_NE(Drawn(sources, 0), Points{}) << shape.name;
+            for (const uint32_t bg : backgrounds)
+                for (const auto& state : states) {
+                    const Pixels drawn = Render([&](IDraw* d) {
+                        state.state(d);
+                        shape.paint(d);
+                    }, false, colour, colour, bg);
+                    const Pixels oneByOne = Render([&](IDraw* d) {
+                        state.state(d);
+                        for (int32_t y = 0; y < kH; ++y)
+                            for (int32_t x = 0; x < kW; ++x)
+                                if (At(sources, x, y) != 0) {
+                                    d->DrawSetLineColor(ValueOf(At(sources, x, y)));
+                                    d->DrawPixel(x, y);
+                                }
+                    }, false, colour, colour, bg);
+                    EXPECT_EQ(drawn, oneByOne) << shape.name << " in " << std::hex << colour << " over " << bg
+                                               << " under " << state.name;
+                }
         }
-    }
 }
 
 }  // namespace
