@@ -257,6 +257,10 @@ TEST_F(Translator, TheFirstCompletePaintIsAnnouncedOnce)
 TEST_F(Translator, TheUsersCloseOfTheMainWindowEndsTheRun)
 {
     auto* app = Install(hApplication, new Recorder());
+    // The end of the run releases the application's slot, and it may come
+    // inside the very call that hands on the close (whenever the display has
+    // nothing waiting): the record is kept until it has been read.
+    app->AddRef();
     m_win->WinSetMain();
     Send(hk::HM_SYSCOMMAND, hk::HM_SC_CLOSE, 0);
     m_win = nullptr;
@@ -267,4 +271,5 @@ TEST_F(Translator, TheUsersCloseOfTheMainWindowEndsTheRun)
         RunWinLib(nullptr);
     }
     EXPECT_EQ(pgp[hSystem], nullptr);
+    app->Release();
 }
