@@ -3,6 +3,22 @@
 # tests of the message queue, whose posts, dispatches and worker run on
 # several threads. Any data race or lock-order report fails the run.
 set -euo pipefail
+
+if [[ "${1:-}" == "-h" || "${1:-}" == "--help" ]]; then
+  cat <<'HELP'
+Usage: bash scripts/test-threads.sh
+
+Installs the Debian packages that are missing, builds the thread-checking
+configuration (ThreadSanitizer) into build-tsan/ and runs the tests whose
+code runs on several threads. Any data race or lock-order report fails.
+
+Environment:
+  KORVANE_TSAN_BUILD  the build folder (default build-tsan)
+  KORVANE_JOBS        build and test jobs (default: the number of cores)
+HELP
+  exit 0
+fi
+
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 

@@ -4,6 +4,8 @@
 #include <basekit.h>
 
 #include "app/CApplication.h"
+#include "app/StartOptions.h"
+#include "app/StartupFailure.h"
 #include "panekit/window/WinApp.h"
 
 KV_DEFINE_PGP()
@@ -33,8 +35,13 @@ IMObject* Constant(const void* p)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    // --help and --version answer before the display or any file is touched.
+    int status = 0;
+    if (AnswerStartOptions(argc, argv, &status))
+        return status;
+
     pgp = GetGPAdr();
     InitGPPtrs();
     pgp[pAppInfo] = Constant(&kAppInfo);
@@ -47,9 +54,10 @@ int main()
         return 1;
     if (started != 0)
         return 0;
-    CApplication* app = MakeApplication();
+    std::u16string failure;
+    CApplication* app = MakeApplication(&failure);
     pgp[hApplication] = app;
     if (!app)
-        return 0;
+        return ReportStartupFailure(failure);
     return RunWinApp();
 }

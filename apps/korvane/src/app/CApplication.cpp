@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/FirstStart.h"
+#include "app/Version.h"
 #include "basekit/log/ILogMgr.h"
 #include "basekit/services/Services.h"
 #include "basekit/strings/IStr.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr char16_t kVersion[] = u"8.0 beta build 0381";
-constexpr char kBuildDate[] = "May 11 2017";
 constexpr char16_t kShortName[] = u"korvane";
 // The start-up script the user may change, and the installed one that is
 // copied there on the first start.
@@ -37,14 +36,18 @@ std::u16string Expanded(const char16_t* spec)
 
 } // namespace
 
-CApplication* MakeApplication()
+CApplication* MakeApplication(std::u16string* failure)
 {
     if (IMObject* mgr = pgp[hWinMgr])
         mgr->Msg(MSG_WinMgrSetClassName, const_cast<char16_t*>(kShortName));
     auto* app = new CApplication();
     if (app->StartupFailed()) {
         // Whatever the script loaded before it failed stays loaded; the
-        // program ends without an application.
+        // program ends without an application, saying why.
+        if (failure) {
+            if (auto* ini = GPObj<IIniMgr>(hIniMgr))
+                *failure = ini->IniFailure();
+        }
         app->Release();
         return nullptr;
     }
@@ -96,12 +99,12 @@ void* CApplication::Msg(MSGDISPATCH)
 
 void* CApplication::OnVersion()
 {
-    return const_cast<char16_t*>(kVersion);
+    return const_cast<char16_t*>(kKorvaneVersion);
 }
 
 void* CApplication::OnBuildDate()
 {
-    return const_cast<char*>(kBuildDate);
+    return const_cast<char*>(kKorvaneBuildDate);
 }
 
 void* CApplication::OnName()

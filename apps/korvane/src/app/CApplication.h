@@ -5,6 +5,7 @@
 // notice that a window closed.
 
 #include <cstdint>
+#include <string>
 
 #include <basekit.h>
 
@@ -46,5 +47,6 @@ private:
     bool m_startupFailed = false;
 };
 
-// Makes the application object; null when its start failed.
-CApplication* MakeApplication();
+// Makes the application object. Null when the start-up script failed; then *failure (when given) holds the
+// start-up processor's reason.
+CApplication* MakeApplication(std::u16string* failure = nullptr);

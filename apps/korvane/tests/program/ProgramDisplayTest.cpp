@@ -34,17 +34,24 @@ constexpr int kMainHeight = 844;
 // bar is one strip of the interface font's height, well inside this.
 constexpr int kMenuBarRows = 48;
 
-// True when the window is the named window of the process.
+// True when the window is the named window of the process; a null name
+// takes any window of the process that is mapped.
 bool IsProgramWindow(Display* d, Window w, const char* name, pid_t pid)
 {
-    char* got = nullptr;
-    bool same = false;
-    if (XFetchName(d, w, &got) && got) {
-        same = std::strcmp(got, name) == 0;
-        XFree(got);
+    if (name) {
+        char* got = nullptr;
+        bool same = false;
+        if (XFetchName(d, w, &got) && got) {
+            same = std::strcmp(got, name) == 0;
+            XFree(got);
+        }
+        if (!same)
+            return false;
+    } else {
+        XWindowAttributes attrs{};
+        if (!XGetWindowAttributes(d, w, &attrs) || attrs.map_state != IsViewable)
+            return false;
     }
-    if (!same)
-        return false;
     Atom type;
     int format;
     unsigned long n = 0, after = 0;
@@ -187,32 +194,68 @@ TEST(ProgramDisplay, MapsAPaintedMainWindowAndEndsWithZeroWhenItIsClosed)
     EXPECT_NE(ini.find("\nEND\n"), std::string::npos) << ini;
 }
 
-TEST(ProgramDisplay, AFailingStartupScriptEndsTheProgramWithZeroAndNoWindow)
+// Asks a window to close as the window system does.
+void AskToClose(Display* d, Window w)
+{
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, w, False, NoEventMask, &ev);
+    XFlush(d);
+}
+
+TEST(ProgramDisplay, AFailingStartupScriptSaysWhyInABoxAndEndsWithOneAndNoMainWindow)
 {
     Display* d = XOpenDisplay(nullptr);
     ASSERT_NE(d, nullptr) << "the test needs a display";
     setenv("SDL_VIDEODRIVER", "x11", 1);
     const char* data = std::getenv("XDG_DATA_HOME");
     ASSERT_NE(data, nullptr);
-    // The user's own script, which the first-start copy leaves alone: its
-    // second line starts with no keyword.
+    // The user's own script, which the first-start copy leaves alone.
     const std::string folder = std::string(data) + "/korvane";
     mkdir(folder.c_str(), 0700);
     const std::string script = folder + "/korvane.ini";
-    {
-        std::ofstream out(script, std::ios::binary);
-        out << "// broken on purpose\nLOADNOTHING \"x\"\nEND\n";
-    }
-    chmod(script.c_str(), 0600);
+    const struct Case {
+        const char* name;
+        const char* text;
+        mode_t mode;
+    } cases[] = {
+        {"a line with no keyword", "// broken on purpose\nLOADNOTHING \"x\"\nEND\n", 0600},
+        {"no END", "// nothing but a note\n", 0600},
+        {"writable by the group", "END\n", 0664},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::ofstream out(script, std::ios::binary | std::ios::trunc);
+            out << c.text;
+        }
+        chmod(script.c_str(), c.mode);
 
-    Program program;
-    char path[] = KV_KORVANE_PATH;
-    char* argv[] = {path, nullptr};
-    ASSERT_EQ(posix_spawn(&program.pid, path, nullptr, nullptr, argv, environ), 0);
-    const pid_t pid = program.pid;
-    EXPECT_EQ(program.WaitExit(), 0);
-    EXPECT_EQ(FindWindow(d, DefaultRootWindow(d), "korvane", pid), 0u);
-    EXPECT_EQ(ReadFile(script), "// broken on purpose\nLOADNOTHING \"x\"\nEND\n");
+        Program program;
+        char path[] = KV_KORVANE_PATH;
+        char* argv[] = {path, nullptr};
+        ASSERT_EQ(posix_spawn(&program.pid, path, nullptr, nullptr, argv, environ), 0);
+        const pid_t pid = program.pid;
+        // The box that says why appears; no main window does.
+        Window box = 0;
+        const auto until = Clock::now() + kPatience;
+        while (!box && Clock::now() < until) {
+            // The box draws its own title; its window has no name.
+            box = FindWindow(d, DefaultRootWindow(d), nullptr, pid);
+            if (!box)
+                std::this_thread::sleep_for(kStep);
+        }
+        ASSERT_NE(box, 0u) << "no box said why the program did not start";
+        EXPECT_EQ(FindWindow(d, DefaultRootWindow(d), "korvane", pid), 0u);
+        AskToClose(d, box);
+        EXPECT_EQ(program.WaitExit(), 1);
+        EXPECT_EQ(ReadFile(script), c.text);
+    }
     unlink(script.c_str());
     XCloseDisplay(d);
 }

@@ -13,6 +13,18 @@ void FreeModule(void* module);               // null is ignored
 // "" when the file may not be loaded.
 std::string TrustedModulePath(const std::string& path);
 
+// The same check, telling why a file is refused, so that the user can be
+// told what to change.
+enum class FileTrust {
+    kTrusted,
+    kMissing,            // no such file, or its path cannot be resolved
+    kNotRegular,         // a folder, device or other non-file
+    kForeignOwner,       // owned by somebody other than the user or root
+    kWritableByOthers,   // its group or others may write it
+};
+// *real receives the resolved path when the file is trusted.
+FileTrust JudgeFileTrust(const std::string& path, std::string* real);
+
 } // namespace hk
 
 namespace hk {

@@ -9,21 +9,31 @@
 
 namespace hk {
 
-std::string TrustedModulePath(const std::string& path)
+FileTrust JudgeFileTrust(const std::string& path, std::string* real)
 {
     if (path.empty())
-        return {};
-    char real[PATH_MAX];
-    if (!::realpath(path.c_str(), real))
-        return {};
+        return FileTrust::kMissing;
+    char resolved[PATH_MAX];
+    if (!::realpath(path.c_str(), resolved))
+        return FileTrust::kMissing;
     struct stat st;
-    if (::stat(real, &st) != 0 || !S_ISREG(st.st_mode))
-        return {};
+    if (::stat(resolved, &st) != 0)
+        return FileTrust::kMissing;
+    if (!S_ISREG(st.st_mode))
+        return FileTrust::kNotRegular;
     if (st.st_uid != 0 && st.st_uid != ::getuid())
-        return {};
+        return FileTrust::kForeignOwner;
     if (st.st_mode & (S_IWGRP | S_IWOTH))
-        return {};
-    return real;
+        return FileTrust::kWritableByOthers;
+    if (real)
+        *real = resolved;
+    return FileTrust::kTrusted;
+}
+
+std::string TrustedModulePath(const std::string& path)
+{
+    std::string real;
+    return JudgeFileTrust(path, &real) == FileTrust::kTrusted ? real : std::string();
 }
 
 void* LoadModule(const std::string& path)

@@ -138,31 +138,46 @@ void* CIniMgr::Msg(MSGDISPATCH)
     switch (MSGID) {
     case MSG_IniProcess: return OnProcess(MPPTR);
     case MSG_IniSaveDocSet: return OnSaveDocSet();
+    case MSG_IniGetFailure: return const_cast<char16_t*>(m_failure.c_str());
     }
     return IM_RTN_IGNORED;
 }
 
-IStr* CIniMgr::ReadOwnText(const std::u16string& path)
+IStr* CIniMgr::ReadOwnText(const std::u16string& path, const char16_t* kind, std::u16string* why)
 {
-    const std::string host = hk::Utf16ToUtf8(path);
-    if (!hk::PathExists(host)) {
-        KvLogStr(u"File not found: ", path.c_str());
-        return nullptr;
-    }
     // Text that steers what the program loads is taken only from a file
     // nobody but its owner, the user or root, can have written.
-    const std::string real = hk::TrustedModulePath(host);
-    if (real.empty()) {
-        KvLogStr(u"Not read (not the user's own, or writable by others): ", path.c_str());
-        return nullptr;
+    std::string real;
+    const hk::FileTrust trust = hk::JudgeFileTrust(hk::Utf16ToUtf8(path), &real);
+    std::u16string reason;
+    switch (trust) {
+    case hk::FileTrust::kTrusted: break;
+    case hk::FileTrust::kMissing: reason = path + u" does not exist."; break;
+    case hk::FileTrust::kNotRegular: reason = path + u" is not a file."; break;
+    case hk::FileTrust::kForeignOwner:
+        reason = path + u" belongs to another user; korvane reads only " + kind +
+                 u" that only you or root can change.";
+        break;
+    case hk::FileTrust::kWritableByOthers:
+        reason = path + u" is writable by other users; korvane reads only " + kind +
+                 u" that only you or root can change.";
+        break;
     }
-    IMObject* svc = Services();
-    if (!svc)
-        return nullptr;
-    const std::u16string resolved = hk::Utf8ToUtf16(real);
-    IStr* text = static_cast<IStr*>(svc->Msg(MSG_SvcReadText, const_cast<char16_t*>(resolved.c_str())));
-    if (!text)
-        KvLogStr(u"Cannot be read: ", path.c_str());
+    IStr* text = nullptr;
+    if (reason.empty()) {
+        const std::u16string resolved = hk::Utf8ToUtf16(real);
+        if (IMObject* svc = Services())
+            text = static_cast<IStr*>(svc->Msg(MSG_SvcReadText, const_cast<char16_t*>(resolved.c_str())));
+        uint64_t size = 0;
+        if (!text && hk::FileSize(real, &size) && size == 0)
+            text = MakeStr();   // an empty file reads as empty text
+        if (!text)
+            reason = path + u" cannot be read.";
+    }
+    if (!reason.empty())
+        KvLogStr(u"Not read: ", reason.c_str());
+    if (why)
+        *why = reason;
     return text;
 }
 
@@ -172,14 +187,16 @@ void* CIniMgr::OnProcess(MSGP)
     if (!spec)
         return IM_RTN_FALSE;
     m_scriptPath = Expanded(spec);
+    m_failure.clear();
     KvLogStr(u"Loading .ini file: ", m_scriptPath.c_str());
     if (m_scriptText)
         m_scriptText->Release();
-    m_scriptText = ReadOwnText(m_scriptPath);
-    if (!m_scriptText || m_scriptText->StrLength() == 0) {
-        KvLogStr(u"Start-up script is missing or empty: ", m_scriptPath.c_str());
-        return IM_RTN_FALSE;
-    }
+    std::u16string why;
+    m_scriptText = ReadOwnText(m_scriptPath, kScriptKind, &why);
+    if (!m_scriptText)
+        return Failed(u"The start-up script cannot be used: " + why);
+    if (m_scriptText->StrLength() == 0)
+        return Failed(u"The start-up script " + m_scriptPath + u" is empty.");
 
     Run run;
     run.cmdLineDoc = CmdLineDoc();
@@ -195,11 +212,25 @@ void* CIniMgr::OnProcess(MSGP)
         switch (HandleLine(run, line.c_str())) {
         case LineResult::kNext: break;
         case LineResult::kEnd: return IM_RTN_TRUE;
-        case LineResult::kFail: LogFailure(lineNo, line.c_str()); return IM_RTN_FALSE;
+        case LineResult::kFail: return FailedAt(lineNo, line);
         }
     }
-    KvLogStr(u"Start-up script ends without END: ", m_scriptPath.c_str());
+    return Failed(u"The start-up script " + m_scriptPath + u" ends without an END line.");
+}
+
+// Every failure of a run is logged and kept for MSG_IniGetFailure, so that
+// the program can tell the user why it does not start.
+void* CIniMgr::Failed(const std::u16string& reason)
+{
+    m_failure = reason;
+    KvLogStr(u"Start-up script failed: ", reason.c_str());
     return IM_RTN_FALSE;
+}
+
+void* CIniMgr::FailedAt(uint32_t lineNo, const std::u16string& line)
+{
+    return Failed(u"The start-up script " + m_scriptPath + u" cannot be run: line " + LineNumberText(lineNo) +
+                  u" is not understood: " + line);
 }
 
 CIniMgr::LineResult CIniMgr::HandleLine(Run& run, const char16_t* line)
@@ -295,7 +326,7 @@ CIniMgr::LineResult CIniMgr::OnLoadDocSet(Run& run, const char16_t** cursor)
         return LineResult::kFail;
     m_docSetPath = path;
     KvLogStr(u"Loading docset.ini file: ", m_docSetPath.c_str());
-    m_docSetText = ReadOwnText(m_docSetPath);
+    m_docSetText = ReadOwnText(m_docSetPath, kDocSetKind, nullptr);
     if (!m_docSetText)
         return LineResult::kNext;
     auto* wm = GPObj<IWinMgr>(hWinMgr);
@@ -340,12 +371,6 @@ std::u16string CIniMgr::CmdLineDoc()
             doc = argv[i];
     }
     return doc;
-}
-
-void CIniMgr::LogFailure(uint32_t lineNo, const char16_t* line)
-{
-    const std::u16string label = u"Start-up script failed at line " + LineNumberText(lineNo) + u": ";
-    KvLogStr(label.c_str(), line);
 }
 
 // ---- Writing the document set ---------------------------------------------

@@ -30,8 +30,11 @@ public:
 
     // Reads a script or document-set file that nobody but its owner, the
     // user or root, can have written; null when it is missing, refused or
-    // unreadable (each logged).
-    static IStr* ReadOwnText(const std::u16string& path);
+    // unreadable (each logged, and the reason in *why when given). kind names
+    // the files in the reason ("start-up scripts").
+    static IStr* ReadOwnText(const std::u16string& path, const char16_t* kind, std::u16string* why);
+    static constexpr char16_t kScriptKind[] = u"start-up scripts";
+    static constexpr char16_t kDocSetKind[] = u"document sets";
 
 private:
     // What one line asks of the run: go on, fail or stop at END.
@@ -52,12 +55,14 @@ private:
     LineResult OnLoadDocSet(Run& run, const char16_t** cursor);
     LineResult OnEnd(const Run& run);
     static std::u16string CmdLineDoc();
-    static void LogFailure(uint32_t lineNo, const char16_t* line);
+    void* Failed(const std::u16string& reason);
+    void* FailedAt(uint32_t lineNo, const std::u16string& line);
 
     IStr* m_docSetText = nullptr;   // the document set while it is applied
     std::u16string m_scriptPath;
     IStr* m_scriptText = nullptr;
     std::u16string m_docSetPath;    // remembered for MSG_IniSaveDocSet
+    std::u16string m_failure;       // why the last run failed, empty after success
 };
 
 // Loads the session's UI document into slot 93 (the slot keeps one

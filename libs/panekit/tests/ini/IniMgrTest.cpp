@@ -70,6 +70,32 @@ TEST_F(IniScript, AScriptOthersCouldHaveWrittenIsNotRun)
     EXPECT_TRUE(RunScript("END\n", 0644));
 }
 
+TEST_F(IniScript, AFailedRunSaysWhyAndASuccessfulOneClearsTheReason)
+{
+    const struct Case {
+        const char* name;
+        const char* script;
+        mode_t mode;
+        const char16_t* says;   // a part of the reason
+    } cases[] = {
+        {"writable by the group", "END\n", 0620, u"is writable by other users; korvane reads only start-up scripts"},
+        {"writable by others", "END\n", 0602, u"only you or root can change"},
+        {"empty", "", 0600, u"is empty"},
+        {"no END", "// only a note\n", 0600, u"ends without an END line"},
+        {"unknown keyword", "// note\nLOADFOO x\nEND\n", 0600, u"line 2 is not understood: LOADFOO x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(RunScript(c.script, c.mode));
+        const std::u16string why = AsView<IIniMgr>(pgp[hIniMgr])->IniFailure();
+        EXPECT_NE(why.find(c.says), std::u16string::npos) << KvNarrow(why.c_str());
+        EXPECT_TRUE(RunScript("END\n"));
+        EXPECT_EQ(AsView<IIniMgr>(pgp[hIniMgr])->IniFailure(), u"");
+    }
+    EXPECT_FALSE(ProcessIniFile(KvWide(m_dir + "/absent.ini").c_str()));
+    EXPECT_NE(AsView<IIniMgr>(pgp[hIniMgr])->IniFailure().find(u"does not exist"), std::u16string::npos);
+}
+
 TEST_F(IniScript, DocumentsLoadAtTheirPlacementAndDefaultsOnlyWithoutEarlierOnes)
 {
     const struct Case {

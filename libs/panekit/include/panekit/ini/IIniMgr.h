@@ -17,6 +17,7 @@
 //   END                        the end; a script without it fails
 
 #include <cstdint>
+#include <string>
 
 #include <basekit.h>
 
@@ -27,6 +28,7 @@ constexpr uint32_t MSGC_INI = 0x6400;
 enum : uint32_t {
     MSG_IniProcess = 0x6401,      // const char16_t* script path: 1 ran to END, 0 failed
     MSG_IniSaveDocSet = 0x6402,   // none: 0; writes the document set
+    MSG_IniGetFailure = 0x6403,   // none: const char16_t*, why the last run failed ("" after success)
 };
 
 // What the start-up tells the UI document (slot 93): saving it shows an
@@ -43,6 +45,11 @@ class KV_EXPORT IIniMgr : public IMObject {
 public:
     bool IniProcess(const char16_t* path) { return MsgBool(Msg(MSG_IniProcess, const_cast<char16_t*>(path))); }
     void IniSaveDocSet() { Msg(MSG_IniSaveDocSet, nullptr); }
+    std::u16string IniFailure()
+    {
+        const auto* text = static_cast<const char16_t*>(Msg(MSG_IniGetFailure, nullptr));
+        return text ? std::u16string(text) : std::u16string();
+    }
 };
 
 // Makes the processor in slot 10 when it is empty, loads the session's UI
