@@ -71,7 +71,7 @@ bool FreeEndGrid::Build(const GFCLIPVERTEX* v, uint32_t count, uint32_t freeMask
     // finer by how crowded they were.
     double cell = 0.0;
     if (spanX > 0.0 && spanY > 0.0)
-        cell = std::sqrt(spanX * spanY / double(n));
+        cell = std::sqrt(spanX) * std::sqrt(spanY) / std::sqrt(double(n));
     else
         cell = std::max(spanX, spanY) / (double(n) + 1.0);
     const double perCell = Crowding(v, count, freeMask, cell);
@@ -113,10 +113,10 @@ bool FreeEndGrid::Fill(const GFCLIPVERTEX* v, uint32_t count, uint32_t freeMask,
     const double span = std::max(m_maxX - m_minX, m_maxY - m_minY);
     cell = std::max(cell, span / kMaxCellsPerAxis);
     if (!(cell > 0.0) || !std::isfinite(cell))
-        cell = 1.0;
+        cell = span > 0.0 ? span : 1.0;
     m_cell = cell;
-    m_nx = int32_t(std::floor((m_maxX - m_minX) / cell)) + 1;
-    m_ny = int32_t(std::floor((m_maxY - m_minY) / cell)) + 1;
+    m_nx = int32_t(std::clamp(std::floor((m_maxX - m_minX) / cell), 0.0, kMaxCellsPerAxis)) + 1;
+    m_ny = int32_t(std::clamp(std::floor((m_maxY - m_minY) / cell), 0.0, kMaxCellsPerAxis)) + 1;
     struct Keyed {
         uint64_t key;   // cell y * m_nx + cell x
         uint32_t index;
