@@ -6,8 +6,6 @@
 
 #include "basekit/geometry/GeomBasic.h"
 #include "basekit/system/ISystem.h"
-#include "geoproc/ChainLinks.h"
-#include "geoproc/FreeEndGrid.h"
 
 namespace {
 
@@ -16,6 +14,12 @@ constexpr uint32_t kFreeEnd = FCV_START | FCV_END;
 constexpr double kFarAway = 1e200;
 // Indexes are 32-bit: a block never holds more records than this.
 constexpr uint64_t kMaxVertices = 1u << 28;
+// How far ahead of the join at hand relinking announces the ends it will
+// ask the grid about: their table slots first, their cells' entries nearer,
+// the entries' vertices nearest.
+constexpr uint32_t kSlotLead = 24;
+constexpr uint32_t kCellLead = 12;
+constexpr uint32_t kEndsLead = 6;
 
 } // namespace
 
@@ -139,9 +143,10 @@ void* CGFClip3::OnRelink()
 {
     if (m_openChains != 1 || m_count == 0)
         return IM_RTN_NOTHING;
-    FreeEndGrid grid;
+    FreeEndGrid& grid = m_grid;
+    ChainLinks& links = m_links;
     const bool gridded = grid.Build(m_vertices, m_count, kFreeEnd);
-    ChainLinks links(m_vertices, m_count);
+    links.Start(m_vertices, m_count);
     uint32_t i = 0;
     // Every pass closes or merges one chain, so there are never more passes
     // than vertices.
@@ -150,6 +155,14 @@ void* CGFClip3::OnRelink()
             ++i;
         if (i == m_count)
             break;
+        if (gridded) {
+            if (i + kSlotLead < m_count && (m_vertices[i + kSlotLead].flags & kFreeEnd))
+                grid.PrepareSlot(m_vertices[i + kSlotLead]);
+            if (i + kCellLead < m_count && (m_vertices[i + kCellLead].flags & kFreeEnd))
+                grid.PrepareCell(m_vertices[i + kCellLead]);
+            if (i + kEndsLead < m_count && (m_vertices[i + kEndsLead].flags & kFreeEnd))
+                grid.PrepareEnds(m_vertices, m_vertices[i + kEndsLead]);
+        }
         const uint32_t j = gridded ? grid.Nearest(m_vertices, m_count, i, kFreeEnd, kFarAway) : NearestByScan(i);
         if (j == m_count)
             break;

@@ -9,8 +9,8 @@
 
 #include "basekit/core/MsgVocab.h"
 #include "drawkit/geoproc/IGFClip3.h"
-
-class ChainLinks;
+#include "geoproc/ChainLinks.h"
+#include "geoproc/FreeEndGrid.h"
 
 class CGFClip3 : public IGFClip3 {
 public:
@@ -38,4 +38,8 @@ private:
     uint32_t m_count = 0;
     uint8_t m_openChains = 0;
     IGeoProc* m_output;    // the owning engine: not counted
+    // Relinking's index of free ends and its lazily turned links, kept
+    // between relinks so that their storage is reused.
+    FreeEndGrid m_grid;
+    ChainLinks m_links;
 };

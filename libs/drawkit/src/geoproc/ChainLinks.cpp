@@ -3,8 +3,11 @@
 #include <cassert>
 #include <utility>
 
-ChainLinks::ChainLinks(GFCLIPVERTEX* v, uint32_t count) : m_v(v), m_count(count), m_node(count)
+void ChainLinks::Start(GFCLIPVERTEX* v, uint32_t count)
 {
+    m_v = v;
+    m_count = count;
+    m_node.resize(count);
     for (uint32_t k = 0; k < count; ++k)
         m_node[k] = Node{k, 1, 0};
     for (uint32_t s = 0; s < count; ++s) {
@@ -83,6 +86,6 @@ void ChainLinks::Finish()
         if (Swapped(k))
             std::swap(m_v[k].next, m_v[k].prev);
     }
-    for (uint32_t k = 0; k < m_count; ++k)
-        m_node[k] = Node{k, 1, 0};
+    m_v = nullptr;
+    m_count = 0;
 }

@@ -15,8 +15,10 @@
 class ChainLinks {
 public:
     // Every open chain of the block (found from its start vertex) becomes one
-    // set, unturned; ring vertices stay alone and are never turned.
-    ChainLinks(GFCLIPVERTEX* v, uint32_t count);
+    // set, unturned; ring vertices stay alone and are never turned. The
+    // record of the last block is reused, so that relinking again and again
+    // allocates nothing once it has seen its largest block.
+    void Start(GFCLIPVERTEX* v, uint32_t count);
 
     uint32_t Next(uint32_t v) { return Swapped(v) ? m_v[v].prev : m_v[v].next; }
     uint32_t Prev(uint32_t v) { return Swapped(v) ? m_v[v].next : m_v[v].prev; }
@@ -43,7 +45,7 @@ private:
         uint32_t flip : 1;    // xor along the path to the root, the root's own included
     };
 
-    GFCLIPVERTEX* m_v;
-    uint32_t m_count;
+    GFCLIPVERTEX* m_v = nullptr;
+    uint32_t m_count = 0;
     std::vector<Node> m_node;
 };

@@ -65,7 +65,7 @@ bool FreeEndGrid::Build(const GFCLIPVERTEX* v, uint32_t count, uint32_t freeMask
     m_minY = minY;
     m_maxX = maxX;
     m_maxY = maxY;
-    m_ends = n;
+    m_endCount = n;
     // First an even grid of about one end per cell over the ends' box (a flat
     // box is cut along its long side); ends crowded along curves are then cut
     // finer by how crowded they were.
@@ -84,13 +84,14 @@ bool FreeEndGrid::Build(const GFCLIPVERTEX* v, uint32_t count, uint32_t freeMask
 // cells as ends), counted in a plain array of marks.
 double FreeEndGrid::Crowding(const GFCLIPVERTEX* v, uint32_t count, uint32_t freeMask, double cell)
 {
-    if (!(cell > 0.0) || !std::isfinite(cell) || m_ends == 0)
+    if (!(cell > 0.0) || !std::isfinite(cell) || m_endCount == 0)
         return 0.0;
     const double nx = std::floor((m_maxX - m_minX) / cell) + 1.0, ny = std::floor((m_maxY - m_minY) / cell) + 1.0;
-    if (nx * ny > 4.0 * double(m_ends) + 16.0)
+    if (nx * ny > 4.0 * double(m_endCount) + 16.0)
         return 0.0;
     const size_t cols = size_t(nx);
-    std::vector<uint8_t> marks(cols * size_t(ny), 0);
+    std::vector<uint8_t>& marks = m_marks;
+    marks.assign(cols * size_t(ny), 0);
     uint32_t occupied = 0;
     for (uint32_t k = 0; k < count; ++k) {
         if (!(v[k].flags & freeMask) || !Finite(v[k]))
@@ -101,7 +102,7 @@ double FreeEndGrid::Crowding(const GFCLIPVERTEX* v, uint32_t count, uint32_t fre
         occupied += m ? 0 : 1;
         m = 1;
     }
-    return occupied ? double(m_ends) / occupied : 0.0;
+    return occupied ? double(m_endCount) / occupied : 0.0;
 }
 
 // Cells of the given side (made larger where the indexes would not fit).
@@ -117,19 +118,17 @@ bool FreeEndGrid::Fill(const GFCLIPVERTEX* v, uint32_t count, uint32_t freeMask,
     m_cell = cell;
     m_nx = int32_t(std::clamp(std::floor((m_maxX - m_minX) / cell), 0.0, kMaxCellsPerAxis)) + 1;
     m_ny = int32_t(std::clamp(std::floor((m_maxY - m_minY) / cell), 0.0, kMaxCellsPerAxis)) + 1;
-    struct Keyed {
-        uint64_t key;   // cell y * m_nx + cell x
-        uint32_t index;
-    };
-    std::vector<Keyed> ends, spare;
-    ends.reserve(m_ends);
+    std::vector<Keyed>& ends = m_ends;
+    std::vector<Keyed>& spare = m_spare;
+    ends.clear();
     for (uint32_t k = 0; k < count; ++k) {
         if ((v[k].flags & freeMask) && Finite(v[k]))
             ends.push_back(Keyed{uint64_t(CellY(v[k].y)) * uint64_t(m_nx) + uint64_t(CellX(v[k].x)), k});
     }
     spare.resize(ends.size());
     const uint64_t lastKey = uint64_t(m_nx) * uint64_t(m_ny) - 1;
-    std::vector<uint32_t> counts(size_t(1) << kRadixBits);
+    std::vector<uint32_t>& counts = m_counts;
+    counts.resize(size_t(1) << kRadixBits);
     for (uint32_t shift = 0; shift < 64 && (lastKey >> shift) != 0; shift += kRadixBits) {
         std::fill(counts.begin(), counts.end(), 0);
         for (const Keyed& e : ends)
@@ -172,10 +171,40 @@ int32_t FreeEndGrid::CellY(double y) const
     return int32_t(std::clamp(std::floor((y - m_minY) / m_cell), 0.0, double(m_ny - 1)));
 }
 
+size_t FreeEndGrid::SlotOf(int32_t x, int32_t y) const
+{
+    return CellHash(x, y) & (m_table.size() - 1);
+}
+
+void FreeEndGrid::PrepareSlot(const GFCLIPVERTEX& p) const
+{
+    if (m_table.empty() || !Finite(p))
+        return;
+    __builtin_prefetch(&m_table[SlotOf(CellX(p.x), CellY(p.y))]);
+}
+
+void FreeEndGrid::PrepareCell(const GFCLIPVERTEX& p)
+{
+    if (m_table.empty() || !Finite(p))
+        return;
+    if (const Cell* c = Find(CellX(p.x), CellY(p.y)); c && c->size)
+        __builtin_prefetch(&m_items[c->first]);
+}
+
+void FreeEndGrid::PrepareEnds(const GFCLIPVERTEX* v, const GFCLIPVERTEX& p)
+{
+    if (m_table.empty() || !Finite(p))
+        return;
+    if (const Cell* c = Find(CellX(p.x), CellY(p.y))) {
+        for (uint32_t e = 0; e < c->size; ++e)
+            __builtin_prefetch(&v[m_items[c->first + e].index]);
+    }
+}
+
 FreeEndGrid::Cell* FreeEndGrid::Find(int32_t x, int32_t y)
 {
     const size_t mask = m_table.size() - 1;
-    for (size_t s = CellHash(x, y) & mask;; s = (s + 1) & mask) {
+    for (size_t s = SlotOf(x, y);; s = (s + 1) & mask) {
         Cell& c = m_table[s];
         if (c.x < 0)
             return nullptr;
@@ -252,14 +281,14 @@ uint32_t FreeEndGrid::ScanAll(const GFCLIPVERTEX* v, uint32_t count, uint32_t i,
 uint32_t FreeEndGrid::Nearest(const GFCLIPVERTEX* v, uint32_t count, uint32_t i, uint32_t freeMask,
                               double limit)
 {
-    if (!Finite(v[i]) || m_ends == 0)
+    if (!Finite(v[i]) || m_endCount == 0)
         return count;
     const double qx = v[i].x, qy = v[i].y;
     const int32_t cx = CellX(qx), cy = CellY(qy);
     const int32_t maxRing = std::max(std::max(cx, m_nx - 1 - cx), std::max(cy, m_ny - 1 - cy));
     const double slack = kBoundSlack * (std::fabs(qx) + std::fabs(qy) + std::fabs(m_minX) + std::fabs(m_minY) +
                                         (m_maxX - m_minX) + (m_maxY - m_minY) + m_cell);
-    const uint32_t budget = std::max(m_ends * kCellBudgetPerEnd, kCellBudgetMin);
+    const uint32_t budget = std::max(m_endCount * kCellBudgetPerEnd, kCellBudgetMin);
     uint32_t visited = 0;
     double best = limit;
     uint32_t bestK = UINT32_MAX;
@@ -274,11 +303,17 @@ uint32_t FreeEndGrid::Nearest(const GFCLIPVERTEX* v, uint32_t count, uint32_t i,
             if (y == y0 || y == y1) {
                 for (int32_t x = std::max(x0, 0); x <= std::min(x1, m_nx - 1); ++x)
                     visit(x, y);
-            } else {
+            } else if (x0 >= 0 || x1 < m_nx) {
                 if (x0 >= 0)
                     visit(x0, y);
                 if (x1 < m_nx)
                     visit(x1, y);
+            } else {
+                // Both side columns lie off the grid: only the far row is
+                // left, when it lies on the grid.
+                if (y1 > m_ny - 1)
+                    break;
+                y = y1 - 1;
             }
         }
         if (bestK != UINT32_MAX) {

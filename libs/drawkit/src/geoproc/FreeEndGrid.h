@@ -9,6 +9,7 @@
 // lie. Ends leave lazily: a cell drops an entry the first time it finds the
 // vertex no longer free.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +28,16 @@ public:
     // infinite or not a number).
     uint32_t Nearest(const GFCLIPVERTEX* v, uint32_t count, uint32_t i, uint32_t freeMask, double limit);
 
+    // Relinking asks for the ends in index order, which is not their order in
+    // space: it announces the ends it will ask about soon, first so that
+    // their table slot, later so that their cell's entries are on their way
+    // from memory when the question comes.
+    void PrepareSlot(const GFCLIPVERTEX& p) const;
+    void PrepareCell(const GFCLIPVERTEX& p);
+    // Last, the vertices of the cell's ends (the winner is read for its
+    // flags, then joined).
+    void PrepareEnds(const GFCLIPVERTEX* v, const GFCLIPVERTEX& p);
+
 private:
     // A slot of the table; x is -1 while the slot is free (cell indexes are
     // never negative).
@@ -40,13 +51,14 @@ private:
     int32_t CellX(double x) const;
     int32_t CellY(double y) const;
     Cell* Find(int32_t x, int32_t y);
+    size_t SlotOf(int32_t x, int32_t y) const;
     Cell* FindOrAdd(int32_t x, int32_t y);
     void ScanCell(const GFCLIPVERTEX* v, uint32_t i, uint32_t freeMask, Cell* c, double* best, uint32_t* bestK);
     uint32_t ScanAll(const GFCLIPVERTEX* v, uint32_t count, uint32_t i, uint32_t freeMask, double limit) const;
 
     double m_minX = 0.0, m_minY = 0.0, m_maxX = 0.0, m_maxY = 0.0, m_cell = 1.0;
     int32_t m_nx = 0, m_ny = 0;      // cell indexes run over [0, m_nx) x [0, m_ny)
-    uint32_t m_ends = 0;
+    uint32_t m_endCount = 0;
     std::vector<Cell> m_table;       // open addressing, a power of two long
     // An end with its point, so that a cell's ends are read side by side;
     // the vertex itself is read only to see whether it is still free.
@@ -55,4 +67,12 @@ private:
         uint32_t index;
     };
     std::vector<Item> m_items;
+    // Scratch of the build, kept so that building again allocates nothing.
+    struct Keyed {
+        uint64_t key;   // cell y * m_nx + cell x
+        uint32_t index;
+    };
+    std::vector<Keyed> m_ends, m_spare;
+    std::vector<uint32_t> m_counts;
+    std::vector<uint8_t> m_marks;
 };

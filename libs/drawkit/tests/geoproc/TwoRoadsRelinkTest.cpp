@@ -242,14 +242,21 @@ TEST_F(TwoRoadsRelinkTest, ChainsAlongACircleComeOutAsTheGreedyScanJoinsThem)
 // far ends' search gives up on the cells and scans.
 TEST_F(TwoRoadsRelinkTest, EndsFarFromTheCrowdComeOutAsTheGreedyScanJoinsThem)
 {
-    std::mt19937 rng(99);
-    std::uniform_real_distribution<double> u(0.0, 1.0);
-    std::vector<std::vector<GPOINT3D>> all;
-    for (int k = 0; k < 300; ++k)
-        all.push_back({{u(rng), u(rng) * 1e-3, 0.0}, {u(rng), u(rng) * 1e-3, 0.0}});
-    all.insert(all.begin() + 7, std::vector<GPOINT3D>{{1e6, 1e6, 0.0}, {1e6 + 1, 1e6, 0.0}});
-    all.push_back({{-1e6, 5e5, 0.0}, {-1e6, 5e5 + 3, 0.0}});
-    ExpectSameRings(all, std::vector<bool>(all.size(), false), "far ends");
+    // Lying along x and, turned, along y: the grid is one long row or one
+    // tall column of cells.
+    for (bool turned : {false, true}) {
+        std::mt19937 rng(99);
+        std::uniform_real_distribution<double> u(0.0, 1.0);
+        auto at = [turned](double x, double y) {
+            return turned ? GPOINT3D{y, x, 0.0} : GPOINT3D{x, y, 0.0};
+        };
+        std::vector<std::vector<GPOINT3D>> all;
+        for (int k = 0; k < 300; ++k)
+            all.push_back({at(u(rng), u(rng) * 1e-3), at(u(rng), u(rng) * 1e-3)});
+        all.insert(all.begin() + 7, std::vector<GPOINT3D>{at(1e6, 1.0), at(1e6 + 1, 1.0)});
+        all.push_back({at(-1e6, 0.5), at(-1e6, 0.5 + 3e-4)});
+        ExpectSameRings(all, std::vector<bool>(all.size(), false), turned ? "far ends, turned" : "far ends");
+    }
 }
 
 } // namespace
