@@ -150,8 +150,7 @@ bool FreeEndGrid::Fill(const GFCLIPVERTEX* v, uint32_t count, uint32_t freeMask,
     m_items.resize(ends.size());
     Cell* c = nullptr;
     for (size_t k = 0; k < ends.size(); ++k) {
-        const GFCLIPVERTEX& e = v[ends[k].index];
-        m_items[k] = Item{e.x, e.y, e.z, ends[k].index};
+        m_items[k] = ends[k].index;
         if (k == 0 || ends[k].key != ends[k - 1].key) {
             c = FindOrAdd(int32_t(ends[k].key % uint64_t(m_nx)), int32_t(ends[k].key / uint64_t(m_nx)));
             c->first = uint32_t(k);
@@ -197,7 +196,7 @@ void FreeEndGrid::PrepareEnds(const GFCLIPVERTEX* v, const GFCLIPVERTEX& p)
         return;
     if (const Cell* c = Find(CellX(p.x), CellY(p.y))) {
         for (uint32_t e = 0; e < c->size; ++e)
-            __builtin_prefetch(&v[m_items[c->first + e].index]);
+            __builtin_prefetch(&v[m_items[c->first + e]]);
     }
 }
 
@@ -228,30 +227,28 @@ FreeEndGrid::Cell* FreeEndGrid::FindOrAdd(int32_t x, int32_t y)
     }
 }
 
-// An entry is looked up in its vertex only when its distance could win;
-// one no longer free is then dropped from the cell. The order inside a cell
-// does not matter: ties go by index.
+// Entries whose vertex is no longer free are dropped from the cell as they
+// are met; the order inside a cell does not matter, ties go by index.
 void FreeEndGrid::ScanCell(const GFCLIPVERTEX* v, uint32_t i, uint32_t freeMask, Cell* c, double* best,
                            uint32_t* bestK)
 {
-    Item* items = m_items.data() + c->first;
+    uint32_t* items = m_items.data() + c->first;
     const GPOINT3D q{v[i].x, v[i].y, v[i].z};
     for (uint32_t e = 0; e < c->size;) {
-        const Item& it = items[e];
-        const GPOINT3D p{it.x, it.y, it.z};
-        const double d = Dist2Pts3(&q, &p);
-        const uint32_t k = it.index;
-        if (!(d < *best || (d == *best && *bestK != UINT32_MAX && k < *bestK)) || k == i) {
-            ++e;
-            continue;
-        }
+        const uint32_t k = items[e];
         if (!(v[k].flags & freeMask)) {
             items[e] = items[--c->size];
             continue;
         }
-        *best = d;
-        *bestK = k;
         ++e;
+        if (k == i)
+            continue;
+        const GPOINT3D p{v[k].x, v[k].y, v[k].z};
+        const double d = Dist2Pts3(&q, &p);
+        if (d < *best || (d == *best && *bestK != UINT32_MAX && k < *bestK)) {
+            *best = d;
+            *bestK = k;
+        }
     }
 }
 

@@ -60,13 +60,7 @@ private:
     int32_t m_nx = 0, m_ny = 0;      // cell indexes run over [0, m_nx) x [0, m_ny)
     uint32_t m_endCount = 0;
     std::vector<Cell> m_table;       // open addressing, a power of two long
-    // An end with its point, so that a cell's ends are read side by side;
-    // the vertex itself is read only to see whether it is still free.
-    struct Item {
-        double x, y, z;
-        uint32_t index;
-    };
-    std::vector<Item> m_items;
+    std::vector<uint32_t> m_items;   // the ends' vertex indexes, cell by cell
     // Scratch of the build, kept so that building again allocates nothing.
     struct Keyed {
         uint64_t key;   // cell y * m_nx + cell x
