@@ -14,12 +14,6 @@ constexpr uint32_t kFreeEnd = FCV_START | FCV_END;
 constexpr double kFarAway = 1e200;
 // Indexes are 32-bit: a block never holds more records than this.
 constexpr uint64_t kMaxVertices = 1u << 28;
-// How far ahead of the join at hand relinking announces the ends it will
-// ask the grid about: their table slots first, their cells' entries nearer,
-// the entries' vertices nearest.
-constexpr uint32_t kSlotLead = 24;
-constexpr uint32_t kCellLead = 12;
-constexpr uint32_t kEndsLead = 6;
 
 } // namespace
 
@@ -155,14 +149,6 @@ void* CGFClip3::OnRelink()
             ++i;
         if (i == m_count)
             break;
-        if (gridded) {
-            if (i + kSlotLead < m_count && (m_vertices[i + kSlotLead].flags & kFreeEnd))
-                grid.PrepareSlot(m_vertices[i + kSlotLead]);
-            if (i + kCellLead < m_count && (m_vertices[i + kCellLead].flags & kFreeEnd))
-                grid.PrepareCell(m_vertices[i + kCellLead]);
-            if (i + kEndsLead < m_count && (m_vertices[i + kEndsLead].flags & kFreeEnd))
-                grid.PrepareEnds(m_vertices, m_vertices[i + kEndsLead]);
-        }
         const uint32_t j = gridded ? grid.Nearest(m_vertices, m_count, i, kFreeEnd, kFarAway) : NearestByScan(i);
         if (j == m_count)
             break;

@@ -175,31 +175,6 @@ size_t FreeEndGrid::SlotOf(int32_t x, int32_t y) const
     return CellHash(x, y) & (m_table.size() - 1);
 }
 
-void FreeEndGrid::PrepareSlot(const GFCLIPVERTEX& p) const
-{
-    if (m_table.empty() || !Finite(p))
-        return;
-    __builtin_prefetch(&m_table[SlotOf(CellX(p.x), CellY(p.y))]);
-}
-
-void FreeEndGrid::PrepareCell(const GFCLIPVERTEX& p)
-{
-    if (m_table.empty() || !Finite(p))
-        return;
-    if (const Cell* c = Find(CellX(p.x), CellY(p.y)); c && c->size)
-        __builtin_prefetch(&m_items[c->first]);
-}
-
-void FreeEndGrid::PrepareEnds(const GFCLIPVERTEX* v, const GFCLIPVERTEX& p)
-{
-    if (m_table.empty() || !Finite(p))
-        return;
-    if (const Cell* c = Find(CellX(p.x), CellY(p.y))) {
-        for (uint32_t e = 0; e < c->size; ++e)
-            __builtin_prefetch(&v[m_items[c->first + e]]);
-    }
-}
-
 FreeEndGrid::Cell* FreeEndGrid::Find(int32_t x, int32_t y)
 {
     const size_t mask = m_table.size() - 1;

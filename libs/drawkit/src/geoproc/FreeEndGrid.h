@@ -28,16 +28,6 @@ public:
     // infinite or not a number).
     uint32_t Nearest(const GFCLIPVERTEX* v, uint32_t count, uint32_t i, uint32_t freeMask, double limit);
 
-    // Relinking asks for the ends in index order, which is not their order in
-    // space: it announces the ends it will ask about soon, first so that
-    // their table slot, later so that their cell's entries are on their way
-    // from memory when the question comes.
-    void PrepareSlot(const GFCLIPVERTEX& p) const;
-    void PrepareCell(const GFCLIPVERTEX& p);
-    // Last, the vertices of the cell's ends (the winner is read for its
-    // flags, then joined).
-    void PrepareEnds(const GFCLIPVERTEX* v, const GFCLIPVERTEX& p);
-
 private:
     // A slot of the table; x is -1 while the slot is free (cell indexes are
     // never negative).
