@@ -1,8 +1,7 @@
 #include "geoproc/CGDraw.h"
 
-#include "geoproc/DevicePixel.h"
-
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -55,14 +54,12 @@ IGeoProc* MakeGDraw(IControl* owner)
 }
 
 CGDraw::CGDraw(IControl* owner)
-    : m_owner(owner), m_lineClip(MakeGLClip3()), m_fillClip(MakeGFClip3(this)), m_tmStack(MakeTMStack()),
+    : CGeoProcBase(MakeTMStack()), m_owner(owner), m_lineClip(MakeGLClip3()), m_fillClip(MakeGFClip3(this)),
       m_viewRec(&m_view), m_devW(kStartDevW), m_devH(kStartDevH),
       m_points(MakeArray(sizeof(tagPOINT), kPointsGrow, alignof(tagPOINT)))
 {
     if (m_points)
         m_points->ArrayReserve(kPointsReserved);
-    if (m_tmStack)
-        m_bottomLevel = m_tmStack->Msg(MSG_TMTop, nullptr);
     m_ringCounts.assign(kRingsReserved, 0);
     m_view.width = kStartViewW;
     m_view.height = kStartViewH;
@@ -81,8 +78,6 @@ CGDraw::~CGDraw()
         m_lineClip->Release();
     if (m_fillClip)
         m_fillClip->Release();
-    if (m_tmStack)
-        m_tmStack->Release();
     if (m_directLineStyle)
         m_directLineStyle->Release();
     if (m_directFillStyle)
@@ -149,9 +144,7 @@ void* CGDraw::Msg(MSGDISPATCH)
     case MSG_GPIsDraw: return IM_RTN_TRUE;
     case MSG_GPSetEntity: return OnSetEntity(MPPTR);
     case MSG_GPSetDoc: m_doc = static_cast<IMObject*>(MPPTR); return IM_RTN_NOTHING;
-    case MSG_GPGetEntity: return m_entity;
     case MSG_GPInGroup: return m_groupDepth > 0 ? IM_RTN_TRUE : IM_RTN_FALSE;
-    case MSG_GPGetTMStack: return m_tmStack;
     case MSG_GPTMChanged: return IM_RTN_NOTHING;
     // colour, pen and style state
     case MSG_GPSetFill: return OnSetFill(MPPTR);
@@ -184,7 +177,6 @@ void* CGDraw::Msg(MSGDISPATCH)
     case MSG_GPColorFrame2: return OnColorFrame2(MPPTR);
     case MSG_GPPoint2: return OnPoint2(MPPTR);
     case MSG_GPLine2: return OnLine2(MPPTR);
-    case MSG_GPLine2XY: return Msg(MSG_GPLine2, MPPTR);
     case MSG_GPPolyline2: return OnPolyline2(MPPTR, false);
     case MSG_GPPolygon2: return OnPolyline2(MPPTR, true);
     case MSG_GPFillPolygon2: return OnFillPolygon2(MPPTR);
@@ -202,7 +194,6 @@ void* CGDraw::Msg(MSGDISPATCH)
     case MSG_GPTextRec2: return OnTextRec2(MPPTR);
     case MSG_GPPoint3: return OnPoint3(MPPTR);
     case MSG_GPLine3: return OnLine3(MPPTR);
-    case MSG_GPLine3Pts: return Msg(MSG_GPLine3, MPPTR);
     case MSG_GPPolyline3: return OnPolyline3(MPPTR);
     case MSG_GPPolygon3: return OnPolyline3(MPPTR);
     case MSG_GPFillPolygon3: return OnFillPolygon3(MPPTR);
@@ -213,7 +204,6 @@ void* CGDraw::Msg(MSGDISPATCH)
     case MSG_GPFillEllipse3: return OnFillCurve3(MPPTR, MSG_GCurveEllipse3);
     case MSG_GPEllArc3: return OnCurve3(MPPTR, MSG_GCurveEllArc3, false);
     case MSG_GPText3: return OnText3(MPPTR);
-    case MSG_GPBox3: return OnBox3(MPPTR);
     case MSG_GPImage2: return OnImage2(MPPTR);
     case MSG_GPImageAt2: return OnImageAt2(MPPTR);
     case MSG_GPImageRot2: return OnImageRot2(MPPTR);
@@ -225,10 +215,6 @@ void* CGDraw::Msg(MSGDISPATCH)
     case MSG_GPAddPoint3: return OnAddPoint3(MPPTR);
     case MSG_GPFillPoints: return OnFillPoints();
     // other classes
-    case MSG_ViewSetSheet: m_sheet = MsgU32(MPPTR); return IM_RTN_NOTHING;
-    case MSG_ViewGetSheet: return MRTNVAL(m_sheet);
-    case MSG_ViewSetClearMode: m_clearMode = MsgU32(MPPTR); return IM_RTN_NOTHING;
-    case MSG_ViewGetClearMode: return MRTNVAL(m_clearMode);
     case MSG_DrawSetBlendMode:
     case MSG_DrawGetBlendMode:
     case MSG_DrawSetDashed:
@@ -240,7 +226,9 @@ void* CGDraw::Msg(MSGDISPATCH)
     case MSG_CtlEndDraw: return OnToOwner(MSGID);
     case MSG_CtlGetDraw: return m_draw;
     }
-    return IM_RTN_IGNORED;
+    // The entity, sheet and clear mode, the stack, the lines given by value
+    // and the box's six faces are answered as every processor answers them.
+    return MSGFWDBASE(CGeoProcBase, MSGID);
 }
 
 // --- device and view ----------------------------------------------------------------
@@ -376,24 +364,6 @@ CGDraw::DeviceFit CGDraw::Fit() const
                      a[2][3] == 0.0};
 }
 
-namespace {
-
-// The hot path of every primitive. The view matrix is affine, so only the
-// x and y of the view-space point are needed; they are computed in the same
-// order of operations as the matrix product, to the same bits.
-inline tagPOINT FitPixel(const CGDraw::DeviceFit& f, double x, double y)
-{
-    return tagPOINT{TruncPixel((x / f.viewW + 0.5) * f.devW + f.devLeft + 0.5),
-                    TruncPixel((0.5 - y / f.viewH) * f.devH + f.devTop + 0.5)};
-}
-
-inline tagPOINT AffinePixel(const CGDraw::DeviceFit& f, const GPOINT3D& p)
-{
-    return FitPixel(f, p.x * f.ax + p.y * f.bx + p.z * f.cx + f.dx, p.x * f.ay + p.y * f.by + p.z * f.cy + f.dy);
-}
-
-} // namespace
-
 tagPOINT CGDraw::ViewToPixel(const GPOINT3D& p) const
 {
     const DeviceFit f = Fit();
@@ -418,22 +388,14 @@ void CGDraw::ToDevice(GPOINT3D p, int32_t out[2])
 // level is pushed; any other answer takes the point-by-point road.
 bool CGDraw::ModelTransforms()
 {
-    return !m_noModelTransform && m_tmStack->Msg(MSG_TMTop, nullptr) != m_bottomLevel;
+    return !m_noModelTransform && StackTransforms();
 }
 
-namespace {
-
-GPOINT3D Spatial(const GPOINT2D& p)
+bool CGDraw::DirectFit(DeviceFit* out)
 {
-    return GPOINT3D{p.x, p.y, 0.0};
+    *out = Fit();
+    return out->affine && !ModelTransforms();
 }
-
-GPOINT3D Spatial(const GPOINT3D& p)
-{
-    return p;
-}
-
-} // namespace
 
 template <class Pt>
 void CGDraw::PointsToDevice(const Pt* pts, uint32_t n, tagPOINT* out)
@@ -441,11 +403,11 @@ void CGDraw::PointsToDevice(const Pt* pts, uint32_t n, tagPOINT* out)
     const DeviceFit f = Fit();
     if (f.affine && !ModelTransforms()) {
         for (uint32_t i = 0; i < n; ++i)
-            out[i] = AffinePixel(f, Spatial(pts[i]));
+            out[i] = AffinePixel(f, Lift(pts[i]));
         return;
     }
     for (uint32_t i = 0; i < n; ++i) {
-        GPOINT3D p = Spatial(pts[i]);
+        GPOINT3D p = Lift(pts[i]);
         ModelPoint(&p);
         out[i] = ViewToPixel(p);
     }
@@ -1058,6 +1020,7 @@ void* CGDraw::OnBeginGroup()
     if (m_groupDepth == 0)
         m_fillClip->Reset();
     ++m_groupDepth;
+    assert(m_groupDepth > 0 && "group depth wrapped");
     return IM_RTN_NOTHING;
 }
 
@@ -1096,6 +1059,7 @@ void* CGDraw::OnAddPoint3(MSGP)
         m_ringCounts[m_ringIndex] = 0;
         return IM_RTN_NOTHING;
     }
+    assert(m_ringIndex < m_ringCounts.size() && "ring index past the ring table");
     int32_t px[2];
     ToDevice(*p, px);
     tagPOINT pt{px[0], px[1]};
@@ -1110,6 +1074,7 @@ void* CGDraw::OnFillPoints()
         return IM_RTN_NOTHING;
     const int32_t rings = int32_t(m_ringIndex);
     int32_t* counts = m_ringCounts.data();
+    assert(m_ringIndex < m_ringCounts.size() && "ring index past the ring table");
     MSGS_DrawArrayPolylines lines{m_points, counts, rings};
     m_draw->Msg(MSG_DrawArrayPolylines, &lines);
     const auto* pts = static_cast<const tagPOINT*>(m_points->ArrayData());

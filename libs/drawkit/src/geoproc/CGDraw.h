@@ -14,14 +14,15 @@
 #include "drawkit/geoproc/IDirectStyle.h"
 #include "drawkit/geoproc/IGFClip3.h"
 #include "drawkit/geoproc/IGLClip3.h"
-#include "drawkit/geoproc/IGeoProc.h"
+#include "geoproc/CGeoProcBase.h"
 #include "panekit/render/Device.h"
+#include "geoproc/DevicePixel.h"
 
 class IArray;
 class IDraw;
 class ITMStack;
 
-class CGDraw : public IGeoProc {
+class CGDraw : public CGeoProcBase {
 public:
     explicit CGDraw(IControl* owner);
     ~CGDraw() override;
@@ -44,6 +45,35 @@ public:
         double viewW, viewH, devW, devH, devLeft, devTop;
         bool affine;               // false: the full matrix product is needed
     };
+
+    // The fit when points go to their pixels by it alone: the view matrix is
+    // affine and no model transform applies. False when every point needs
+    // the full road (ToDeviceList takes it).
+    bool DirectFit(DeviceFit* out);
+
+    // The view-space x and y of a point under an affine fit, in the same
+    // order of operations as the matrix product, to the same bits.
+    static void ViewXY(const DeviceFit& f, const GPOINT3D& p, double& x, double& y)
+    {
+        x = p.x * f.ax + p.y * f.bx + p.z * f.cx + f.dx;
+        y = p.x * f.ay + p.y * f.by + p.z * f.cy + f.dy;
+    }
+
+    // The pixel of a view-space point: fitted to the device, one half added
+    // and truncated toward zero. Each coordinate is a non-decreasing (x) or
+    // non-increasing (y) function of its own view coordinate alone.
+    static tagPOINT FitPixel(const DeviceFit& f, double x, double y)
+    {
+        return tagPOINT{TruncPixel((x / f.viewW + 0.5) * f.devW + f.devLeft + 0.5),
+                        TruncPixel((0.5 - y / f.viewH) * f.devH + f.devTop + 0.5)};
+    }
+
+    static tagPOINT AffinePixel(const DeviceFit& f, const GPOINT3D& p)
+    {
+        double x, y;
+        ViewXY(f, p, x, y);
+        return FitPixel(f, x, y);
+    }
 
 private:
     // --- view, device and conversions (CGDraw.cpp) ---
@@ -119,7 +149,6 @@ private:
     void* OnEllArc2(MSGP);
     void* OnCurve3(MSGP, uint32_t curveId, bool closed);
     void* OnFillCurve3(MSGP, uint32_t curveId);
-    void* OnBox3(MSGP);
     void* OnImage2(MSGP);
     void* OnImageAt2(MSGP);
     void* OnImageRot2(MSGP);
@@ -200,14 +229,10 @@ private:
     IDraw* m_draw = nullptr;
     IGLClip3* m_lineClip;
     IGFClip3* m_fillClip;
-    ITMStack* m_tmStack;
-    void* m_bottomLevel = nullptr;         // the stack's level 0, which transforms nothing
-    IMObject* m_entity = nullptr;
     uint32_t m_entityId = 0;
     IMObject* m_doc = nullptr;
     IMObject* m_fillStyle = nullptr;
     MSGS_FStyleFillRec m_fillRec{};
-    uint32_t m_sheet = 0;
     DEVICE m_device{};
     GVIEW m_view{};
     GVIEW* m_viewRec;
@@ -234,7 +259,6 @@ private:
     uint8_t m_flatView = 0;
     uint8_t m_anchorFit = 0;
     uint8_t m_noModelTransform = 0;
-    uint32_t m_clearMode = 0;
     ILStyleIB* m_directLineStyle = nullptr;
     IFStyleIB* m_directFillStyle = nullptr;
 };

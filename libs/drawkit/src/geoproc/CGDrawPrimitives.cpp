@@ -672,18 +672,6 @@ void* CGDraw::OnFillCurve3(MSGP, uint32_t curveId)
     return IM_RTN_NOTHING;
 }
 
-void* CGDraw::OnBox3(MSGP)
-{
-    MPARMPTR(GPOINT3D*, c);
-    GPOINT3D faces[kBoxFaces][kRectPoints];
-    BoxFaces(*c, faces);
-    for (auto& face : faces) {
-        MSGS_GPPointList3 m{kRectPoints, face};
-        Msg(MSG_GPPolygon3, &m);
-    }
-    return IM_RTN_NOTHING;
-}
-
 // --- images -------------------------------------------------------------------------
 
 void* CGDraw::OnImage2(MSGP)

@@ -1,14 +1,13 @@
 #include "geoproc/CGExtents.h"
 
+#include <cassert>
 #include <new>
 
-#include "basekit/arrays/IArray.h"
-#include "basekit/core/GPTable.h"
-#include "basekit/core/ObjRef.h"
-#include "basekit/geometry/IGCurve.h"
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "basekit/geometry/ITMStack.h"
-#include "drawkit/geoproc/GeoServices.h"
-#include "geoproc/GeoShapes.h"
 
 namespace {
 
@@ -29,67 +28,47 @@ IGeoProc* MakeGExtents()
     return ext;
 }
 
-CGExtents::CGExtents() : m_tmStack(MakeTMStack()) {}
+CGExtents::CGExtents() : CGeoProcBase(MakeTMStack()) {}
 
-CGExtents::~CGExtents()
-{
-    if (m_tmStack)
-        m_tmStack->Release();
-}
-
+// Curves, the lines given by value and the bookkeeping every processor
+// shares are the base's; a curve comes back here as its point list.
 void* CGExtents::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
     case MSG_GPGetExtents: return OnGetExtents();
     case MSG_GPResetExtents: return OnResetExtents();
     case MSG_GPIsExtents: return IM_RTN_TRUE;
-    case MSG_GPSetEntity: return OnSetEntity(MPPTR);
-    case MSG_GPGetEntity: return OnGetEntity();
-    case MSG_GPGetTMStack: return OnGetTMStack();
-    case MSG_ViewSetSheet: return OnSetSheet(MPPTR);
-    case MSG_ViewGetSheet: return OnGetSheet();
-    case MSG_ViewSetClearMode: return OnSetClearMode(MPPTR);
-    case MSG_ViewGetClearMode: return OnGetClearMode();
     case MSG_GPRect2: return OnRect2(MPPTR);
     case MSG_GPFillRect2: return OnRect2(MPPTR);
     case MSG_GPRoundRect2: return OnRect2(MPPTR);
     case MSG_GPFillRoundRect2: return OnRect2(MPPTR);
     case MSG_GPPoint2: return OnPoint2(MPPTR);
     case MSG_GPLine2: return OnLine2(MPPTR);
-    case MSG_GPLine2XY: return OnLine2(MPPTR);
     case MSG_GPPolyline2: return OnPointList2(MPPTR);
     case MSG_GPPolygon2: return OnPointList2(MPPTR);
     case MSG_GPFillPolygon2: return OnPointList2(MPPTR);
-    case MSG_GPCircle2: return OnCurve2(MPPTR, MSG_GCurveCircle2);
     case MSG_GPFillCircle2: return OnCurve2(MPPTR, MSG_GCurveCircle2);
-    case MSG_GPArc2: return OnCurve2(MPPTR, MSG_GCurveArc2);
-    case MSG_GPEllipse2: return OnCurve2(MPPTR, MSG_GCurveEllipse2);
     case MSG_GPFillEllipse2: return OnCurve2(MPPTR, MSG_GCurveEllipse2);
-    case MSG_GPEllArc2: return OnCurve2(MPPTR, MSG_GCurveEllArc2);
     case MSG_GPText2: return OnText2(MPPTR);
     case MSG_GPPoint3: return OnPoint3(MPPTR);
     case MSG_GPLine3: return OnLine3(MPPTR);
-    case MSG_GPLine3Pts: return OnLine3(MPPTR);
     case MSG_GPPolyline3: return OnPointList3(MPPTR);
     case MSG_GPPolygon3: return OnPointList3(MPPTR);
     case MSG_GPFillPolygon3: return OnPointList3(MPPTR);
-    case MSG_GPCircle3: return OnCurve3(MPPTR, MSG_GCurveCircle3);
-    case MSG_GPFillCircle3: return OnCurve3(MPPTR, MSG_GCurveCircle3);
-    case MSG_GPArc3: return OnCurve3(MPPTR, MSG_GCurveArc3);
-    case MSG_GPEllipse3: return OnCurve3(MPPTR, MSG_GCurveEllipse3);
-    case MSG_GPFillEllipse3: return OnCurve3(MPPTR, MSG_GCurveEllipse3);
-    case MSG_GPEllArc3: return OnCurve3(MPPTR, MSG_GCurveEllArc3);
     case MSG_GPText3: return OnText3(MPPTR);
     case MSG_GPAddPoint3: return OnPoint3(MPPTR);
     case MSG_GPBox3: return OnBox3(MPPTR);
     case MSG_GPImage2: return OnImage2(MPPTR);
     }
-    return IM_RTN_IGNORED;
+    return MSGFWDBASE(CGeoProcBase, MSGID);
 }
 
 // The record stays the processor's; callers copy it before they release it.
 void* CGExtents::OnGetExtents()
 {
+    // Bounds only ever widen from the first point, so lo never passes hi (a
+    // NaN bound compares false and stays).
+    assert(!m_box.valid || !(m_box.lo.x > m_box.hi.x || m_box.lo.y > m_box.hi.y || m_box.lo.z > m_box.hi.z));
     return &m_box;
 }
 
@@ -98,44 +77,6 @@ void* CGExtents::OnResetExtents()
 {
     m_box.valid = 0;
     return IM_RTN_NOTHING;
-}
-
-void* CGExtents::OnSetEntity(MSGP)
-{
-    m_entity = static_cast<IMObject*>(MPPTR);
-    return IM_RTN_NOTHING;
-}
-
-void* CGExtents::OnGetEntity()
-{
-    return m_entity;
-}
-
-void* CGExtents::OnGetTMStack()
-{
-    return m_tmStack;
-}
-
-void* CGExtents::OnSetSheet(MSGP)
-{
-    m_sheet = MsgU32(MPPTR);
-    return IM_RTN_NOTHING;
-}
-
-void* CGExtents::OnGetSheet()
-{
-    return MsgParm(m_sheet);
-}
-
-void* CGExtents::OnSetClearMode(MSGP)
-{
-    m_clearMode = MsgU32(MPPTR);
-    return IM_RTN_NOTHING;
-}
-
-void* CGExtents::OnGetClearMode()
-{
-    return MsgParm(m_clearMode);
 }
 
 // Strict comparisons: a coordinate on a bound changes nothing, and a NaN
@@ -217,46 +158,89 @@ void* CGExtents::OnPointList2(MSGP)
     MPARMPTR(const MSGS_GPPointList2*, pmsg);
     if (!pmsg || !pmsg->points)
         return IM_RTN_NOTHING;
-    for (uint32_t i = 0; i < pmsg->count; ++i)
-        Add2(pmsg->points[i]);
+    AddList2(pmsg->points, pmsg->count);
     return IM_RTN_NOTHING;
 }
 
-// A curve counts by its polyline, so an arc's box may lie a little inside
-// the true arc; the list goes through this processor's own polyline.
-void* CGExtents::OnCurve2(MSGP, uint32_t curveId)
+// A list is taken point by point through the stack while a transform is
+// pushed; at level 0, where the stack changes nothing, the points go straight
+// into the bounds with the same comparisons.
+void CGExtents::AddList2(const GPOINT2D* pts, uint32_t n)
 {
-    ObjRef<IArray> pts(FlattenCurve(curveId, MPPTR));
-    if (!pts)
-        return IM_RTN_NOTHING;
-    MSGS_GPPointList2 m{pts->ArrayCount(), static_cast<GPOINT2D*>(pts->ArrayData())};
-    Msg(MSG_GPPolyline2, &m);
-    return IM_RTN_NOTHING;
+    if (StackTransforms()) {
+        for (uint32_t i = 0; i < n; ++i)
+            Add2(pts[i]);
+        return;
+    }
+    if (n > 0 && !m_box.valid) {
+        Add2(pts[0]);
+        ++pts;
+        --n;
+    }
+    Grow2(pts, n);
 }
 
-void* CGExtents::OnCurve3(MSGP, uint32_t curveId)
+// The bounds of a valid box grown by untransformed flat points, x and y side
+// by side: lo := p < lo ? p : lo per axis, as in Add2, so a NaN never moves a
+// bound. Two running pairs take alternate points so that no comparison waits
+// for the one before; their minimum is the sequential one except where the
+// bound is zero (+0 and -0 compare equal, and the first seen must win), and
+// there the list is taken again in order.
+void CGExtents::Grow2(const GPOINT2D* pts, uint32_t n)
 {
-    ObjRef<IArray> pts(FlattenCurve(curveId, MPPTR));
-    if (!pts)
-        return IM_RTN_NOTHING;
-    MSGS_GPPointList3 m{pts->ArrayCount(), static_cast<GPOINT3D*>(pts->ArrayData())};
-    Msg(MSG_GPPolyline3, &m);
-    return IM_RTN_NOTHING;
+    if (n == 0)
+        return;
+    assert(m_box.valid);
+    const GEXT3REC before = m_box;
+#if defined(__SSE2__)
+    static_assert(sizeof(GPOINT2D) == 2 * sizeof(double));
+    __m128d lo0 = _mm_set_pd(m_box.lo.y, m_box.lo.x), hi0 = _mm_set_pd(m_box.hi.y, m_box.hi.x);
+    __m128d lo1 = lo0, hi1 = hi0;
+    uint32_t i = 0;
+    for (; i + 2 <= n; i += 2) {
+        const __m128d p0 = _mm_loadu_pd(&pts[i].x), p1 = _mm_loadu_pd(&pts[i + 1].x);
+        lo0 = _mm_min_pd(p0, lo0);
+        hi0 = _mm_max_pd(p0, hi0);
+        lo1 = _mm_min_pd(p1, lo1);
+        hi1 = _mm_max_pd(p1, hi1);
+    }
+    if (i < n) {
+        const __m128d p = _mm_loadu_pd(&pts[i].x);
+        lo0 = _mm_min_pd(p, lo0);
+        hi0 = _mm_max_pd(p, hi0);
+    }
+    double lo[2], hi[2];
+    _mm_storeu_pd(lo, _mm_min_pd(lo1, lo0));
+    _mm_storeu_pd(hi, _mm_max_pd(hi1, hi0));
+    if (lo[0] != 0.0 && lo[1] != 0.0 && hi[0] != 0.0 && hi[1] != 0.0) {
+        m_box.lo.x = lo[0];
+        m_box.lo.y = lo[1];
+        m_box.hi.x = hi[0];
+        m_box.hi.y = hi[1];
+        return;
+    }
+#endif
+    double lx = before.lo.x, ly = before.lo.y, hx = before.hi.x, hy = before.hi.y;
+    for (uint32_t k = 0; k < n; ++k) {
+        const double x = pts[k].x, y = pts[k].y;
+        lx = x < lx ? x : lx;
+        ly = y < ly ? y : ly;
+        hx = x > hx ? x : hx;
+        hy = y > hy ? y : hy;
+    }
+    m_box.lo.x = lx;
+    m_box.lo.y = ly;
+    m_box.hi.x = hx;
+    m_box.hi.y = hy;
 }
 
 // The text counts by the four corners of the outline its own font reports
 // for its measured width; without a font or a geometry nothing is added.
 void* CGExtents::OnText2(MSGP)
 {
-    MPARMPTR(const MSGS_GPText2*, pmsg);
-    if (!pmsg || !pmsg->font || !pmsg->geom)
-        return IM_RTN_NOTHING;
-    double width = 0.0;
-    MSGS_FontMeasure measure{this, pmsg->geom, pmsg->text, &width};
-    pmsg->font->Msg(MSG_FontTextWidth, &measure);
     GPOINT2D outline[kTextOutlinePoints] = {};
-    MSGS_FontBox box{pmsg->geom, width, outline};
-    pmsg->font->Msg(MSG_FontBox2, &box);
+    if (!FontShape(static_cast<const MSGS_GPText2*>(MPPTR), MSG_FontTextWidth, MSG_FontBox2, outline))
+        return IM_RTN_NOTHING;
     for (uint32_t i = 0; i < kTextCorners; ++i)
         Add2(outline[i]);
     return IM_RTN_NOTHING;
@@ -264,15 +248,9 @@ void* CGExtents::OnText2(MSGP)
 
 void* CGExtents::OnText3(MSGP)
 {
-    MPARMPTR(const MSGS_GPText3*, pmsg);
-    if (!pmsg || !pmsg->font || !pmsg->geom)
-        return IM_RTN_NOTHING;
-    double width = 0.0;
-    MSGS_FontMeasure measure{this, pmsg->geom, pmsg->text, &width};
-    pmsg->font->Msg(MSG_FontTextWidth3, &measure);
     GPOINT3D outline[kTextOutlinePoints] = {};
-    MSGS_FontBox box{pmsg->geom, width, outline};
-    pmsg->font->Msg(MSG_FontBox3, &box);
+    if (!FontShape(static_cast<const MSGS_GPText3*>(MPPTR), MSG_FontTextWidth3, MSG_FontBox3, outline))
+        return IM_RTN_NOTHING;
     for (uint32_t i = 0; i < kTextCorners; ++i)
         Add3(outline[i]);
     return IM_RTN_NOTHING;
@@ -302,9 +280,35 @@ void* CGExtents::OnPointList3(MSGP)
     MPARMPTR(const MSGS_GPPointList3*, pmsg);
     if (!pmsg || !pmsg->points)
         return IM_RTN_NOTHING;
-    for (uint32_t i = 0; i < pmsg->count; ++i)
-        Add3(pmsg->points[i]);
+    AddList3(pmsg->points, pmsg->count);
     return IM_RTN_NOTHING;
+}
+
+// As AddList2 with three axes; no pairing, for points of three doubles.
+void CGExtents::AddList3(const GPOINT3D* pts, uint32_t n)
+{
+    if (StackTransforms()) {
+        for (uint32_t i = 0; i < n; ++i)
+            Add3(pts[i]);
+        return;
+    }
+    if (n > 0 && !m_box.valid) {
+        Add3(pts[0]);
+        ++pts;
+        --n;
+    }
+    GPOINT3D lo = m_box.lo, hi = m_box.hi;
+    for (uint32_t k = 0; k < n; ++k) {
+        const GPOINT3D& p = pts[k];
+        lo.x = p.x < lo.x ? p.x : lo.x;
+        lo.y = p.y < lo.y ? p.y : lo.y;
+        lo.z = p.z < lo.z ? p.z : lo.z;
+        hi.x = p.x > hi.x ? p.x : hi.x;
+        hi.y = p.y > hi.y ? p.y : hi.y;
+        hi.z = p.z > hi.z ? p.z : hi.z;
+    }
+    m_box.lo = lo;
+    m_box.hi = hi;
 }
 
 // The box spans the origin and the given corner.

@@ -1,5 +1,6 @@
 #include "geoproc/CGFClip3.h"
 
+#include <cassert>
 #include <initializer_list>
 #include <new>
 
@@ -127,44 +128,42 @@ void* CGFClip3::OnReset()
 
 // --- relinking ----------------------------------------------------------------------
 
+// Greedy joins: the lowest free end with its nearest free end, again and
+// again. The free ends never move and only ever leave, so the lowest one is
+// found by a cursor that only advances, and the nearest through a grid over
+// the ends (a scan of them all when they cannot be gridded): linear in the
+// number of ends for ends spread over the plane.
 void* CGFClip3::OnRelink()
 {
     if (m_openChains != 1 || m_count == 0)
         return IM_RTN_NOTHING;
+    FreeEndGrid& grid = m_grid;
+    ChainLinks& links = m_links;
+    const bool gridded = grid.Build(m_vertices, m_count, kFreeEnd);
+    links.Start(m_vertices, m_count);
+    uint32_t i = 0;
     // Every pass closes or merges one chain, so there are never more passes
     // than vertices.
     for (uint32_t pass = 0; pass <= m_count; ++pass) {
-        if (!RelinkOnce())
+        while (i < m_count && !(m_vertices[i].flags & kFreeEnd))
+            ++i;
+        if (i == m_count)
             break;
+        const uint32_t j = gridded ? grid.Nearest(m_vertices, m_count, i, kFreeEnd, kFarAway) : NearestByScan(i);
+        if (j == m_count)
+            break;
+        Join(links, i, j);
     }
+    links.Finish();
     m_openChains = 0;
     return IM_RTN_NOTHING;
 }
 
-// Walks the chain from start along the old next links, swapping each
-// vertex's links and turning its start into an end and back.
-void CGFClip3::ReverseChain(uint32_t start)
+// The free end above i nearest to vertex i, strictly nearer than any before
+// it so that ties keep the lower index; m_count when none is nearer than
+// kFarAway.
+uint32_t CGFClip3::NearestByScan(uint32_t i) const
 {
-    uint32_t v = start;
-    do {
-        GFCLIPVERTEX& r = m_vertices[v];
-        uint32_t oldNext = r.next;
-        r.next = r.prev;
-        r.prev = oldNext;
-        if (r.flags & kFreeEnd)
-            r.flags ^= kFreeEnd;
-        v = oldNext;
-    } while (v != start);
-}
-
-// One join: false when no two free ends are left.
-bool CGFClip3::RelinkOnce()
-{
-    uint32_t i = 0;
-    while (i < m_count && !(m_vertices[i].flags & kFreeEnd))
-        ++i;
-    if (i == m_count)
-        return false;
     GPOINT3D pi{m_vertices[i].x, m_vertices[i].y, m_vertices[i].z};
     double best = kFarAway;
     uint32_t j = m_count;
@@ -173,61 +172,70 @@ bool CGFClip3::RelinkOnce()
             continue;
         GPOINT3D pk{m_vertices[k].x, m_vertices[k].y, m_vertices[k].z};
         double d = Dist2Pts3(&pi, &pk);
-        if (d < best) {   // strictly nearer: ties keep the lower index
+        if (d < best) {
             best = d;
             j = k;
         }
     }
-    if (j == m_count)
-        return false;
+    return j;
+}
+
+// Joins the free ends i and j: closes their chain when they are its two
+// ends, else links the two chains into one, turning j's round first when
+// both ends are starts or both are ends.
+void CGFClip3::Join(ChainLinks& links, uint32_t i, uint32_t j)
+{
+    assert(i != j && (m_vertices[i].flags & kFreeEnd) && (m_vertices[j].flags & kFreeEnd));
     GFCLIPVERTEX& vi = m_vertices[i];
     GFCLIPVERTEX& vj = m_vertices[j];
     // The two free ends of one chain: close it.
-    if (vi.prev == j) {
-        vj.next = i;
+    if (links.Prev(i) == j) {
+        links.SetNext(j, i);
         vi.flags = (vi.flags & ~kFreeEnd) | FCV_RING;
         vj.flags &= ~kFreeEnd;
-        return true;
+        return;
     }
-    if (vj.prev == i) {
-        vi.next = j;
+    if (links.Prev(j) == i) {
+        links.SetNext(i, j);
         vi.flags = (vi.flags & ~kFreeEnd) | FCV_RING;
         vj.flags &= ~kFreeEnd;
-        return true;
+        return;
     }
     // Two starts or two ends: j's chain turns round first. A vertex that is
     // both (a chain of one) always matches one of the joins below.
     bool iStart = vi.flags & FCV_START, iEnd = vi.flags & FCV_END;
     bool jStart = vj.flags & FCV_START, jEnd = vj.flags & FCV_END;
     if (!((iStart && jEnd) || (iEnd && jStart))) {
-        ReverseChain(j);
+        links.Reverse(j, kFreeEnd);
         jStart = vj.flags & FCV_START;
         jEnd = vj.flags & FCV_END;
     }
     if (iStart && jEnd) {
-        uint32_t ei = vi.prev;
-        uint32_t sj = vj.next;
-        vi.prev = j;
-        vj.next = i;
-        m_vertices[ei].next = sj;
-        m_vertices[sj].prev = ei;
+        uint32_t ei = links.Prev(i);
+        uint32_t sj = links.Next(j);
+        links.SetPrev(i, j);
+        links.SetNext(j, i);
+        links.SetNext(ei, sj);
+        links.SetPrev(sj, ei);
         for (uint32_t v : {i, j, ei, sj})
             m_vertices[v].flags &= ~kFreeEnd;
         m_vertices[sj].flags |= FCV_START;
         m_vertices[ei].flags |= FCV_END;
     } else {
-        uint32_t si = vi.next;
-        uint32_t ej = vj.prev;
-        vi.next = j;
-        vj.prev = i;
-        m_vertices[si].prev = ej;
-        m_vertices[ej].next = si;
+        uint32_t si = links.Next(i);
+        uint32_t ej = links.Prev(j);
+        links.SetNext(i, j);
+        links.SetPrev(j, i);
+        links.SetPrev(si, ej);
+        links.SetNext(ej, si);
         for (uint32_t v : {i, j, si, ej})
             m_vertices[v].flags &= ~kFreeEnd;
         m_vertices[ej].flags |= FCV_END;
         m_vertices[si].flags |= FCV_START;
     }
-    return true;
+    links.Merge(i, j);
+    assert(links.Prev(links.Next(i)) == i && links.Next(links.Prev(i)) == i);
+    assert(links.Prev(links.Next(j)) == j && links.Next(links.Prev(j)) == j);
 }
 
 // --- output -------------------------------------------------------------------------

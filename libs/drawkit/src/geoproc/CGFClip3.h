@@ -1,13 +1,16 @@
 #pragma once
 // The fill clipper behind IGFClip3: one block of vertex records from the
 // system object, pieces linked by index so that growing the block needs no
-// fix-up, and the greedy relinking of open chains by nearest free ends.
+// fix-up, and the greedy relinking of open chains by nearest free ends
+// (found through a grid over the ends, FreeEndGrid).
 
 #include <cstddef>
 #include <cstdint>
 
 #include "basekit/core/MsgVocab.h"
 #include "drawkit/geoproc/IGFClip3.h"
+#include "geoproc/ChainLinks.h"
+#include "geoproc/FreeEndGrid.h"
 
 class CGFClip3 : public IGFClip3 {
 public:
@@ -26,8 +29,8 @@ private:
     void* OnFeedPoints(MSGP);
 
     bool Reserve(uint32_t n);
-    bool RelinkOnce();
-    void ReverseChain(uint32_t start);
+    uint32_t NearestByScan(uint32_t i) const;
+    void Join(ChainLinks& links, uint32_t i, uint32_t j);
 
     GFCLIPVERTEX* m_vertices;
     size_t m_bytes = 0;
@@ -35,4 +38,8 @@ private:
     uint32_t m_count = 0;
     uint8_t m_openChains = 0;
     IGeoProc* m_output;    // the owning engine: not counted
+    // Relinking's index of free ends and its lazily turned links, kept
+    // between relinks so that their storage is reused.
+    FreeEndGrid m_grid;
+    ChainLinks m_links;
 };

@@ -3,6 +3,14 @@
 #include "geoproc/CGDraw.h"
 #include "geoproc/GeoShapes.h"
 
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <limits>
+#include <type_traits>
 #include <new>
 #include <utility>
 
@@ -26,6 +34,52 @@ constexpr int kMaxClipPasses = 8;
 
 // Pixel products reach 64 bits; they are formed wider so that no sign is lost.
 using Wide = __int128;
+// Pixels within this distance of 0 differ by less than 2^31, so the clip's
+// products stay below 2^62 and 64 bits hold them.
+constexpr int64_t kNarrowPixel = int64_t(1) << 30;
+
+bool Narrow(int64_t v)
+{
+    return v >= -kNarrowPixel && v <= kNarrowPixel;
+}
+
+// Doubles in their numeric order as unsigned keys (-0 just below +0), so
+// that a bisection over keys walks the doubles in order.
+uint64_t OrderKey(double d)
+{
+    const uint64_t u = std::bit_cast<uint64_t>(d);
+    return (u & 0x8000000000000000u) ? ~u : (u | 0x8000000000000000u);
+}
+
+double FromOrderKey(uint64_t k)
+{
+    return std::bit_cast<double>((k & 0x8000000000000000u) ? (k & 0x7FFFFFFFFFFFFFFFu) : ~k);
+}
+
+// The least double v at which pred turns true, for a pred that is false up
+// to some value and true from there on; false when it is not true even at
+// infinity.
+template <class Pred>
+bool FirstTrue(Pred pred, double* out)
+{
+    uint64_t lo = OrderKey(-std::numeric_limits<double>::infinity());
+    uint64_t hi = OrderKey(std::numeric_limits<double>::infinity());
+    if (!pred(FromOrderKey(hi)))
+        return false;
+    if (pred(FromOrderKey(lo))) {
+        *out = FromOrderKey(lo);
+        return true;
+    }
+    while (hi - lo > 1) {   // pred(lo) false, pred(hi) true
+        const uint64_t mid = lo + (hi - lo) / 2;
+        if (pred(FromOrderKey(mid)))
+            hi = mid;
+        else
+            lo = mid;
+    }
+    *out = FromOrderKey(hi);
+    return true;
+}
 
 } // namespace
 
@@ -43,17 +97,19 @@ IGeoProc* MakeGPick(IGeoProc* view, const GPOINT3D* p1, const GPOINT3D* p2)
     return new (std::nothrow) CGPick(view, p1, p2);
 }
 
-CGPick::CGPick(IGeoProc* view, const GPOINT3D* pt) : m_view(view), m_engine(dynamic_cast<CGDraw*>(view))
+CGPick::CGPick(IGeoProc* view, const GPOINT3D* pt)
+    : CGeoProcBase(nullptr), m_view(view), m_engine(dynamic_cast<CGDraw*>(view))
 {
     Pixel p = Dev3(*pt);
     m_box[0] = p.x - kPickHalf;
     m_box[1] = p.y - kPickHalf;
     m_box[2] = p.x + kPickHalf;
     m_box[3] = p.y + kPickHalf;
+    m_boxNarrow = Narrow(m_box[0]) && Narrow(m_box[1]) && Narrow(m_box[2]) && Narrow(m_box[3]);
 }
 
 CGPick::CGPick(IGeoProc* view, const GPOINT3D* p1, const GPOINT3D* p2)
-    : m_view(view), m_engine(dynamic_cast<CGDraw*>(view))
+    : CGeoProcBase(nullptr), m_view(view), m_engine(dynamic_cast<CGDraw*>(view))
 {
     Pixel a = Dev3(*p1);
     Pixel b = Dev3(*p2);
@@ -61,8 +117,12 @@ CGPick::CGPick(IGeoProc* view, const GPOINT3D* p1, const GPOINT3D* p2)
     m_box[1] = a.y < b.y ? a.y : b.y;
     m_box[2] = a.x < b.x ? b.x : a.x;
     m_box[3] = a.y < b.y ? b.y : a.y;
+    m_boxNarrow = Narrow(m_box[0]) && Narrow(m_box[1]) && Narrow(m_box[2]) && Narrow(m_box[3]);
 }
 
+// The bookkeeping every processor shares, the lines given by value, the
+// outline curves and the box are the base's; the curves come back here as
+// point lists, and are skipped once something was hit.
 void* CGPick::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
@@ -70,8 +130,6 @@ void* CGPick::Msg(MSGDISPATCH)
     case MSG_GPResetPick: return OnResetPick();
     case MSG_GPIsPick: return IM_RTN_TRUE;
     case MSG_GPIsBoxOutside: return OnIsBoxOutside(MPPTR);
-    case MSG_GPSetEntity: return OnSetEntity(MPPTR);
-    case MSG_GPGetEntity: return OnGetEntity();
     case MSG_GPSetHitEnt: return OnSetHitEnt(MPPTR);
     case MSG_GPGetPickEnt: return OnGetPickEnt();
     case MSG_GPSetPickEnt: return OnSetPickEnt(MPPTR);
@@ -79,13 +137,8 @@ void* CGPick::Msg(MSGDISPATCH)
     case MSG_GPTMChanged: return OnToView(MSGID, MPPTR);
     case MSG_GPGetPickMode: return OnGetPickMode();
     case MSG_GPSetPickMode: return OnSetPickMode(MPPTR);
-    case MSG_ViewSetSheet: return OnSetSheet(MPPTR);
-    case MSG_ViewGetSheet: return OnGetSheet();
-    case MSG_ViewSetClearMode: return OnSetClearMode(MPPTR);
-    case MSG_ViewGetClearMode: return OnGetClearMode();
     case MSG_GPPoint2: return OnPoint2(MPPTR);
     case MSG_GPLine2: return OnLine2(MPPTR);
-    case MSG_GPLine2XY: return OnLine2XY(MPPTR);
     case MSG_GPPolyline2: return OnPolyline2(MPPTR);
     case MSG_GPPolygon2: return OnPolyline2(MPPTR);
     case MSG_GPFillPolygon2: return OnFillPolygon2(MPPTR);
@@ -93,30 +146,18 @@ void* CGPick::Msg(MSGDISPATCH)
     case MSG_GPRoundRect2: return OnRect2(MPPTR);
     case MSG_GPFillRect2: return OnFillRect2(MPPTR);
     case MSG_GPFillRoundRect2: return OnFillRect2(MPPTR);
-    case MSG_GPCircle2: return OnCurve2(MPPTR, MSG_GCurveCircle2);
     case MSG_GPFillCircle2: return OnFillCircle2(MPPTR);
-    case MSG_GPArc2: return OnCurve2(MPPTR, MSG_GCurveArc2);
-    case MSG_GPEllipse2: return OnCurve2(MPPTR, MSG_GCurveEllipse2);
     case MSG_GPFillEllipse2: return OnFillEllipse2(MPPTR);
-    case MSG_GPEllArc2: return OnCurve2(MPPTR, MSG_GCurveEllArc2);
     case MSG_GPText2: return OnText2(MPPTR);
     case MSG_GPPoint3: return OnPoint3(MPPTR);
     case MSG_GPLine3: return OnLine3(MPPTR);
-    case MSG_GPLine3Pts: return OnLine3Pts(MPPTR);
     case MSG_GPPolyline3: return OnPolyline3(MPPTR);
     case MSG_GPPolygon3: return OnPolyline3(MPPTR);
     case MSG_GPFillPolygon3: return OnPolyline3(MPPTR);
-    case MSG_GPCircle3: return OnCurve3(MPPTR, MSG_GCurveCircle3);
-    case MSG_GPFillCircle3: return OnCurve3(MPPTR, MSG_GCurveCircle3);
-    case MSG_GPArc3: return OnCurve3(MPPTR, MSG_GCurveArc3);
-    case MSG_GPEllipse3: return OnCurve3(MPPTR, MSG_GCurveEllipse3);
-    case MSG_GPFillEllipse3: return OnCurve3(MPPTR, MSG_GCurveEllipse3);
-    case MSG_GPEllArc3: return OnCurve3(MPPTR, MSG_GCurveEllArc3);
     case MSG_GPText3: return OnText3(MPPTR);
-    case MSG_GPBox3: return OnBox3(MPPTR);
     case MSG_GPImage2: return OnImage2(MPPTR);
     }
-    return IM_RTN_IGNORED;
+    return MSGFWDBASE(CGeoProcBase, MSGID);
 }
 
 // --- control ---
@@ -143,17 +184,6 @@ void* CGPick::OnIsBoxOutside(MSGP)
         return IM_RTN_FALSE;
     uint32_t code = OutCode(Dev3(box->lo)) & OutCode(Dev3(box->hi));
     return code ? IM_RTN_TRUE : IM_RTN_FALSE;
-}
-
-void* CGPick::OnSetEntity(MSGP)
-{
-    m_entity = static_cast<IMObject*>(MPPTR);
-    return IM_RTN_NOTHING;
-}
-
-void* CGPick::OnGetEntity()
-{
-    return m_entity;
 }
 
 void* CGPick::OnSetHitEnt(MSGP)
@@ -191,28 +221,6 @@ void* CGPick::OnSetPickMode(MSGP)
 {
     m_pickMode = MsgU32(MPPTR);
     return IM_RTN_NOTHING;
-}
-
-void* CGPick::OnSetSheet(MSGP)
-{
-    m_sheet = MsgU32(MPPTR);
-    return IM_RTN_NOTHING;
-}
-
-void* CGPick::OnGetSheet()
-{
-    return MsgParm(m_sheet);
-}
-
-void* CGPick::OnSetClearMode(MSGP)
-{
-    m_clearMode = MsgU32(MPPTR);
-    return IM_RTN_NOTHING;
-}
-
-void* CGPick::OnGetClearMode()
-{
-    return MsgParm(m_clearMode);
 }
 
 // --- tests ---
@@ -265,6 +273,8 @@ void CGPick::DevList(const GPOINT3D* pts, uint32_t n, tagPOINT* out)
 template <class Pt>
 void CGPick::PathTest(const Pt* pts, uint32_t count)
 {
+    if (DirectPathTest(pts, count))
+        return;
     tagPOINT px[kPixelChunk];
     Pixel prev{};
     uint32_t prevCode = 0;
@@ -283,6 +293,81 @@ void CGPick::PathTest(const Pt* pts, uint32_t count)
     }
     if (count == 1)
         PointTest(prev);
+}
+
+// The same test when the view is the drawing engine and its fit alone
+// takes a point to its pixel: each point is taken to view space once, with
+// the fit in registers, and its outcode read there; only a segment whose
+// ends are not beyond one edge gets its exact pixels and the clip. The
+// answers are those of the pixel test: the view-space edges are the exact
+// points where each pixel coordinate crosses the box's bounds. False when
+// this road does not apply (the caller takes the general one).
+template <class Pt>
+bool CGPick::DirectPathTest(const Pt* pts, uint32_t count)
+{
+    CGDraw::DeviceFit f;
+    if (count < 2 || !m_engine || !m_engine->DirectFit(&f))
+        return false;
+    if (!(m_boundsKnown && std::memcmp(&f.viewW, m_boundsFit, sizeof m_boundsFit) == 0) && !ViewBoundsFor(f))
+        return false;
+    if (!m_boundsUsable)
+        return false;
+    if (m_hit)
+        return true;
+    const ViewBounds b = m_viewBounds;
+    // A flat point's z term is a zero that can change only the sign of a
+    // zero coordinate, which moves no pixel and no comparison: it is left out
+    // while the matrix's z column is finite.
+    const bool flat = std::is_same_v<Pt, GPOINT2D> && std::isfinite(f.cx) && std::isfinite(f.cy);
+    auto toView = [&f, flat](const Pt& p, double& x, double& y) {
+        if (flat) {
+            x = p.x * f.ax + p.y * f.bx + f.dx;
+            y = p.x * f.ay + p.y * f.by + f.dy;
+        } else {
+            CGDraw::ViewXY(f, Lift(p), x, y);
+        }
+    };
+    double px, py;
+    toView(pts[0], px, py);
+    uint32_t pc = b.Code(px, py);
+    for (uint32_t i = 1; i < count; ++i) {
+        double cx, cy;
+        toView(pts[i], cx, cy);
+        const uint32_t cc = b.Code(cx, cy);
+        if ((pc & cc) == 0) {
+            const tagPOINT pa = CGDraw::FitPixel(f, px, py), pb = CGDraw::FitPixel(f, cx, cy);
+            const Pixel a{pa.x, pa.y}, c{pb.x, pb.y};
+            ClipTest(a, OutCode(a), c, OutCode(c));
+            if (m_hit)
+                break;
+        }
+        px = cx;
+        py = cy;
+        pc = cc;
+    }
+    return true;
+}
+
+// Finds (once per fit) the view coordinates at which the pixel of a point
+// crosses each bound of the box. The pixel is a monotone function of one
+// view coordinate, so each crossing is a single double found by bisection
+// over the doubles in order. A box edge that no finite point can pass (a
+// bound at the end of the 32-bit range) leaves the general road in charge.
+bool CGPick::ViewBoundsFor(const CGDraw::DeviceFit& f)
+{
+    static_assert(offsetof(CGDraw::DeviceFit, devTop) - offsetof(CGDraw::DeviceFit, viewW) == 5 * sizeof(double));
+    std::memcpy(m_boundsFit, &f.viewW, sizeof m_boundsFit);
+    m_boundsKnown = true;
+    auto pixelX = [&f](double v) { return CGDraw::FitPixel(f, v, 0.0).x; };
+    auto pixelY = [&f](double v) { return CGDraw::FitPixel(f, 0.0, v).y; };
+    const int32_t left = m_box[0], top = m_box[1], right = m_box[2], bottom = m_box[3];
+    ViewBounds vb{};
+    m_boundsUsable = FirstTrue([&](double v) { return pixelX(v) >= left; }, &vb.left) &&
+                     FirstTrue([&](double v) { return pixelX(v) > right; }, &vb.right) &&
+                     FirstTrue([&](double v) { return pixelY(v) < top; }, &vb.top) &&
+                     FirstTrue([&](double v) { return pixelY(v) <= bottom; }, &vb.bottom);
+    m_viewBounds = vb;
+    return m_boundsUsable;
 }
 
 // A pixel on a bound is inside.
@@ -317,6 +402,10 @@ void CGPick::SegmentTest(Pixel a, Pixel b)
 // other level with it shares that bit and has already stopped the test.
 void CGPick::ClipTest(Pixel a, uint32_t ca, Pixel b, uint32_t cb)
 {
+    assert(m_box[0] <= m_box[2] && m_box[1] <= m_box[3] && "pick box out of order");
+    // Each moved end lies between the two ends or on the box, so pixels that
+    // start narrow stay narrow and their products fit 64 bits.
+    const bool narrow = m_boxNarrow && Narrow(a.x) && Narrow(a.y) && Narrow(b.x) && Narrow(b.y);
     for (int pass = 0; pass < kMaxClipPasses; ++pass) {
         if (ca & cb)
             return;
@@ -330,11 +419,17 @@ void CGPick::ClipTest(Pixel a, uint32_t ca, Pixel b, uint32_t cb)
         }
         if (ca & (OUT_RIGHT | OUT_LEFT)) {
             int32_t edge = (ca & OUT_RIGHT) ? m_box[2] : m_box[0];
-            a.y = int32_t(a.y + Wide(edge - int64_t(a.x)) * (int64_t(b.y) - a.y) / (int64_t(b.x) - a.x));
+            if (narrow)
+                a.y = int32_t(a.y + (edge - int64_t(a.x)) * (int64_t(b.y) - a.y) / (int64_t(b.x) - a.x));
+            else
+                a.y = int32_t(a.y + Wide(edge - int64_t(a.x)) * (int64_t(b.y) - a.y) / (int64_t(b.x) - a.x));
             a.x = edge;
         } else {
             int32_t edge = (ca & OUT_BOTTOM) ? m_box[3] : m_box[1];
-            a.x = int32_t(a.x + Wide(edge - int64_t(a.y)) * (int64_t(b.x) - a.x) / (int64_t(b.y) - a.y));
+            if (narrow)
+                a.x = int32_t(a.x + (edge - int64_t(a.y)) * (int64_t(b.x) - a.x) / (int64_t(b.y) - a.y));
+            else
+                a.x = int32_t(a.x + Wide(edge - int64_t(a.y)) * (int64_t(b.x) - a.x) / (int64_t(b.y) - a.y));
             a.y = edge;
         }
         ca = OutCode(a);
@@ -402,15 +497,6 @@ void* CGPick::OnLine2(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CGPick::OnLine2XY(MSGP)
-{
-    MPARMPTR(const MSGS_GPLineXY2*, l);
-    if (!l)
-        return IM_RTN_NOTHING;
-    GLINE2D line{{l->x1, l->y1}, {l->x2, l->y2}};
-    return Msg(MSG_GPLine2, &line);
-}
-
 // Only the segments between consecutive points count: a closed figure is
 // closed only when its list repeats the first point.
 void* CGPick::OnPolyline2(MSGP)
@@ -457,17 +543,6 @@ void* CGPick::OnFillRect2(MSGP)
     return Msg(m_pickMode == kModeAreas ? MSG_GPFillPolygon2 : MSG_GPPolyline2, &m);
 }
 
-void* CGPick::OnCurve2(MSGP, uint32_t curveId)
-{
-    if (m_hit)
-        return IM_RTN_NOTHING;
-    ObjRef<IArray> pts(FlattenCurve(curveId, MPPTR));
-    if (!pts)
-        return IM_RTN_NOTHING;
-    MSGS_GPPointList2 m{pts->ArrayCount(), static_cast<GPOINT2D*>(pts->ArrayData())};
-    return Msg(MSG_GPPolyline2, &m);
-}
-
 // A circle too small for its area to hold the box's centre is still hit
 // where its horizontal diameter crosses the box.
 void* CGPick::OnFillCircle2(MSGP)
@@ -506,15 +581,9 @@ void* CGPick::OnFillEllipse2(MSGP)
 // A text is hit only along its base line.
 void* CGPick::OnText2(MSGP)
 {
-    MPARMPTR(const MSGS_GPText2*, pmsg);
-    if (!pmsg || !pmsg->font || !pmsg->geom)
-        return IM_RTN_NOTHING;
-    double width = 0.0;
-    MSGS_FontMeasure measure{this, pmsg->geom, pmsg->text, &width};
-    pmsg->font->Msg(MSG_FontTextWidth, &measure);
     GPOINT2D base[2] = {};
-    MSGS_FontBox box{pmsg->geom, width, base};
-    pmsg->font->Msg(MSG_FontBaseline2, &box);
+    if (!FontShape(static_cast<const MSGS_GPText2*>(MPPTR), MSG_FontTextWidth, MSG_FontBaseline2, base))
+        return IM_RTN_NOTHING;
     MSGS_GPLineXY2 line{base[0].x, base[0].y, base[1].x, base[1].y};
     return Msg(MSG_GPLine2XY, &line);
 }
@@ -539,11 +608,6 @@ void* CGPick::OnLine3(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CGPick::OnLine3Pts(MSGP)
-{
-    return Msg(MSG_GPLine3, MPPTR);
-}
-
 // Filled 3-D lists count by their outline in every mode.
 void* CGPick::OnPolyline3(MSGP)
 {
@@ -555,45 +619,13 @@ void* CGPick::OnPolyline3(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CGPick::OnCurve3(MSGP, uint32_t curveId)
-{
-    if (m_hit)
-        return IM_RTN_NOTHING;
-    ObjRef<IArray> pts(FlattenCurve(curveId, MPPTR));
-    if (!pts)
-        return IM_RTN_NOTHING;
-    MSGS_GPPointList3 m{pts->ArrayCount(), static_cast<GPOINT3D*>(pts->ArrayData())};
-    return Msg(MSG_GPPolyline3, &m);
-}
-
 void* CGPick::OnText3(MSGP)
 {
-    MPARMPTR(const MSGS_GPText3*, pmsg);
-    if (!pmsg || !pmsg->font || !pmsg->geom)
-        return IM_RTN_NOTHING;
-    double width = 0.0;
-    MSGS_FontMeasure measure{this, pmsg->geom, pmsg->text, &width};
-    pmsg->font->Msg(MSG_FontTextWidth3, &measure);
     GPOINT3D base[2] = {};
-    MSGS_FontBox box{pmsg->geom, width, base};
-    pmsg->font->Msg(MSG_FontBaseline3, &box);
+    if (!FontShape(static_cast<const MSGS_GPText3*>(MPPTR), MSG_FontTextWidth3, MSG_FontBaseline3, base))
+        return IM_RTN_NOTHING;
     GLINE3D line{base[0], base[1]};
     return Msg(MSG_GPLine3Pts, &line);
-}
-
-// The six faces the drawing engine draws, each a closed five-point list.
-void* CGPick::OnBox3(MSGP)
-{
-    MPARMPTR(const GPOINT3D*, c);
-    if (!c)
-        return IM_RTN_NOTHING;
-    GPOINT3D faces[kBoxFaces][kRectPoints];
-    BoxFaces(*c, faces);
-    for (auto& face : faces) {
-        MSGS_GPPointList3 m{kRectPoints, face};
-        Msg(MSG_GPPolygon3, &m);
-    }
-    return IM_RTN_NOTHING;
 }
 
 void* CGPick::OnImage2(MSGP)

@@ -7,12 +7,13 @@
 #include <cstdint>
 
 #include "basekit/core/MsgVocab.h"
-#include "drawkit/geoproc/IGeoProc.h"
+#include "geoproc/CGeoProcBase.h"
 
-class CGDraw;
+#include "geoproc/CGDraw.h"
+
 class IArray;
 
-class CGPick : public IGeoProc {
+class CGPick : public CGeoProcBase {
 public:
     // A point pick: the 9 x 9 pixel box around the point's pixel.
     CGPick(IGeoProc* view, const GPOINT3D* pt);
@@ -36,6 +37,8 @@ public:
     };
 
 private:
+    bool SkipCurves() const override { return m_hit != 0; }
+
     struct Pixel {
         int32_t x, y;
     };
@@ -43,37 +46,26 @@ private:
     void* OnGetPickHit();
     void* OnResetPick();
     void* OnIsBoxOutside(MSGP);
-    void* OnSetEntity(MSGP);
-    void* OnGetEntity();
     void* OnSetHitEnt(MSGP);
     void* OnGetPickEnt();
     void* OnSetPickEnt(MSGP);
     void* OnToView(uint32_t id, MSGP);
     void* OnGetPickMode();
     void* OnSetPickMode(MSGP);
-    void* OnSetSheet(MSGP);
-    void* OnGetSheet();
-    void* OnSetClearMode(MSGP);
-    void* OnGetClearMode();
 
     void* OnPoint2(MSGP);
     void* OnLine2(MSGP);
-    void* OnLine2XY(MSGP);
     void* OnPolyline2(MSGP);
     void* OnFillPolygon2(MSGP);
     void* OnRect2(MSGP);
     void* OnFillRect2(MSGP);
-    void* OnCurve2(MSGP, uint32_t curveId);
     void* OnFillCircle2(MSGP);
     void* OnFillEllipse2(MSGP);
     void* OnText2(MSGP);
     void* OnPoint3(MSGP);
     void* OnLine3(MSGP);
-    void* OnLine3Pts(MSGP);
     void* OnPolyline3(MSGP);
-    void* OnCurve3(MSGP, uint32_t curveId);
     void* OnText3(MSGP);
-    void* OnBox3(MSGP);
     void* OnImage2(MSGP);
 
     Pixel Dev2(const GPOINT2D& p);
@@ -82,6 +74,9 @@ private:
     void DevList(const GPOINT3D* pts, uint32_t n, tagPOINT* out);
     template <class Pt>
     void PathTest(const Pt* pts, uint32_t count);
+    template <class Pt>
+    bool DirectPathTest(const Pt* pts, uint32_t count);
+    bool ViewBoundsFor(const CGDraw::DeviceFit& f);
     uint32_t OutCode(Pixel p) const;
     void PointTest(Pixel p);
     void SegmentTest(Pixel a, Pixel b);
@@ -91,11 +86,26 @@ private:
 
     IGeoProc* m_view;                 // not counted: it outlives the processor
     CGDraw* m_engine;                 // the view when it is the drawing engine, else null
-    uint32_t m_sheet = 0;
     uint8_t m_hit = 0;
     int32_t m_box[4] = {};            // left, top, right, bottom, inclusive
     IMObject* m_pickEntity = nullptr;
-    IMObject* m_entity = nullptr;
-    uint32_t m_clearMode = 0;
     uint32_t m_pickMode = kModeAreas;
+    bool m_boxNarrow = false;         // every bound within kNarrowPixel of 0
+
+    // The pick box's edges in view space under one fit: a point's outcode
+    // bits follow from its view coordinates by four comparisons, with no
+    // division. LEFT: x < left; RIGHT: x >= right; TOP: y >= top; BOTTOM:
+    // y < bottom. Valid for the fit they were found for.
+    struct ViewBounds {
+        double left, right, top, bottom;
+        uint32_t Code(double x, double y) const
+        {
+            return (y >= top ? OUT_TOP : 0u) | (y < bottom ? OUT_BOTTOM : 0u) | (x < left ? OUT_LEFT : 0u) |
+                   (x >= right ? OUT_RIGHT : 0u);
+        }
+    };
+    ViewBounds m_viewBounds{};
+    double m_boundsFit[6] = {};       // viewW, viewH, devW, devH, devLeft, devTop they belong to
+    bool m_boundsKnown = false;
+    bool m_boundsUsable = false;
 };
