@@ -25,6 +25,7 @@
 #include "basekit/binread/IBDScan.h"
 #include "basekit/arrays/IArray.h"
 #include "basekit/strings/IStr.h"
+#include "basekit/strings/Blanks.h"
 #include "basekit/data/IData.h"
 #include "basekit/subscribe/ISubscribe.h"
 #include "basekit/timers/ITimeMgr.h"

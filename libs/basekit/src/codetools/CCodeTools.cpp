@@ -10,6 +10,7 @@
 #include "services/SvcText.h"
 
 using svctext::IsBlank;
+using kvtext::SkipBlanks;
 
 namespace {
 
@@ -26,13 +27,6 @@ bool IsDelimiter(char16_t c)
 char16_t Fold(char16_t c)
 {
     return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - (u'a' - u'A')) : c;
-}
-
-const char16_t* SkipBlanks(const char16_t* p)
-{
-    while (IsBlank(*p))
-        ++p;
-    return p;
 }
 
 // The length of text when p begins with it (letters folded), else -1. The

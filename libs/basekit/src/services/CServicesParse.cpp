@@ -10,6 +10,7 @@
 #include "services/SvcText.h"
 
 using namespace svctext;
+using kvtext::SkipBlanks;
 
 namespace {
 
@@ -20,13 +21,6 @@ constexpr char16_t kBoolWords[] = u"1\0" u"0\0" u"true\0" u"false\0" u"yes\0" u"
 constexpr char16_t kSideWords[] = u"OUTSIDE\0" u"LEFT\0" u"TOP\0" u"RIGHT\0" u"BOTTOM\0";
 constexpr char16_t kLocWords[] = u"PARENT\0" u"SCALED\0" u"LEFT\0" u"TOP\0" u"RIGHT\0" u"BOTTOM\0" u"ALL\0" u"CENTERED\0" u"ARECT\0";
 constexpr int32_t kLocKinds[] = {16, 17, 1, 2, 3, 4, 0, 5, 19};
-
-const char16_t* SkipBlanks(const char16_t* p)
-{
-    while (IsBlank(*p))
-        ++p;
-    return p;
-}
 
 // The character at p ends the item: it is reported and, unless it is the
 // terminator, consumed.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "basekit/strings/Blanks.h"
 #include "strings/StrChars.h"
 
 class IStr;
@@ -15,7 +16,7 @@ namespace svctext {
 
 inline bool IsSep(char16_t c) { return c == u'/' || c == u'\\'; }
 // A blank inside a line: space or tab.
-inline bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+using kvtext::IsBlank;
 
 size_t ALen(const char* s);
 

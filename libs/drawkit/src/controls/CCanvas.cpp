@@ -18,11 +18,6 @@ constexpr uint32_t kTooltipPickMode = 1;
 // The control messages' class: those the canvas does not answer go to the control base.
 constexpr uint32_t kControlClass = 0x4100;
 
-void* Send(IMObject* o, uint32_t id, void* parm = nullptr)
-{
-    return o ? o->Msg(id, parm) : nullptr;
-}
-
 } // namespace
 
 ICanvas* MakeCanvas(IControl* parent, uint32_t id)
@@ -49,7 +44,7 @@ IMObject* MakeCanvasCtl(const char16_t** cursor, IMObject** parentTop)
 
 CCanvas::CCanvas(IMObject* parent, uint32_t id) : ICanvas(parent, id)
 {
-    Send(static_cast<IMObject*>(Msg(MSG_CtlWindow, nullptr)), MSG_WinEnableDrop);
+    MsgTo(static_cast<IMObject*>(Msg(MSG_CtlWindow, nullptr)), MSG_WinEnableDrop);
     pgp[pCsrPt0] = reinterpret_cast<IMObject*>(&s_csrPt0);
     pgp[pCsrPt1] = reinterpret_cast<IMObject*>(&s_csrPt1);
     pgp[pCsrPt] = reinterpret_cast<IMObject*>(&s_csrPt);
@@ -62,7 +57,7 @@ CCanvas::CCanvas(IMObject* parent, uint32_t id) : ICanvas(parent, id)
 CCanvas::~CCanvas()
 {
     m_closingCanvas = 1;
-    Send(m_view, MSG_ViewClose);
+    MsgTo(m_view, MSG_ViewClose);
     if (pgp[hCurCanvas] == static_cast<IMObject*>(this))
         pgp[hCurCanvas] = nullptr;
 }
@@ -103,17 +98,17 @@ void* CCanvas::Msg(MSGDISPATCH)
 
 void* CCanvas::ToView(uint32_t id, void* parm)
 {
-    return Send(m_view, id, parm);
+    return MsgTo(m_view, id, parm);
 }
 
 void* CCanvas::ToDoc(uint32_t id, void* parm)
 {
-    return Send(m_doc, id, parm);
+    return MsgTo(m_doc, id, parm);
 }
 
 void CCanvas::MakeCurrent()
 {
-    Send(pgp[hDocMgr], MSG_DMgrSetCurCanvas, static_cast<IMObject*>(this));
+    MsgTo(pgp[hDocMgr], MSG_DMgrSetCurCanvas, static_cast<IMObject*>(this));
 }
 
 void* CCanvas::OnGetGDraw()
@@ -142,7 +137,7 @@ void* CCanvas::OnCloseWindow()
 
 void* CCanvas::OnDrawBits(uint32_t drawMsg)
 {
-    Send(static_cast<IMObject*>(Msg(MSG_CtlGetDraw, nullptr)), drawMsg);
+    MsgTo(static_cast<IMObject*>(Msg(MSG_CtlGetDraw, nullptr)), drawMsg);
     return IM_RTN_NOTHING;
 }
 
@@ -170,12 +165,12 @@ void* CCanvas::OnCanvasMouse(MSGP)
     MOUSEPKT pkt = *in;
     if (!pkt.control)
         pkt.control = this;
-    Send(pgp[hWinMgr], MSG_WinMgrSetCursor, MsgParm(kCanvasCursor));
+    MsgTo(pgp[hWinMgr], MSG_WinMgrSetCursor, MsgParm(kCanvasCursor));
     pgp[hCsrCanvas] = nullptr;
     IMObject* cmdMgr = pgp[hCmdMgr];
     if (pkt.code == MC_LEAVE) {
         ToDoc(MSG_DocEraseCursor, IM_RTN_TRUE);
-        Send(cmdMgr, MSG_CmdMgrHidePrompt);
+        MsgTo(cmdMgr, MSG_CmdMgrHidePrompt);
         return IM_RTN_NOTHING;
     }
     if (pkt.code == MC_WHEEL && m_notify) {
@@ -184,19 +179,19 @@ void* CCanvas::OnCanvasMouse(MSGP)
     }
     if (pkt.code != MC_WHEEL) {
         ConvertCursor(pkt.x, pkt.y);
-        if (pkt.code == MC_RDOWN && !MsgBool(Send(pgp[hCurCmd], MSG_CmdAllowRClick))) {
-            Send(cmdMgr, MSG_CmdMgrHidePrompt);
+        if (pkt.code == MC_RDOWN && !MsgBool(MsgTo(pgp[hCurCmd], MSG_CmdAllowRClick))) {
+            MsgTo(cmdMgr, MSG_CmdMgrHidePrompt);
             MSGS_WinMgrContextMenu m{this, pkt.x, pkt.y, 0, 0};
-            Send(pgp[hWinMgr], MSG_WinMgrContextMenu, &m);
+            MsgTo(pgp[hWinMgr], MSG_WinMgrContextMenu, &m);
             return IM_RTN_NOTHING;
         }
     }
     MSGS_CmdMgrPromptAt at{this, pkt.x + kPromptDx, pkt.y + kPromptDy};
-    Send(cmdMgr, MSG_CmdMgrPromptAt, &at);
+    MsgTo(cmdMgr, MSG_CmdMgrPromptAt, &at);
     if (m_notify)
         m_notify->Msg(MSG_CtlMouse, &pkt);
     else
-        Send(cmdMgr, MSG_CtlMouse, &pkt);
+        MsgTo(cmdMgr, MSG_CtlMouse, &pkt);
     return IM_RTN_NOTHING;
 }
 
@@ -287,14 +282,14 @@ void* CCanvas::OnCanvasDraw()
         Msg(MSG_CtlRefresh, nullptr);
     }
     // An in-place text editor stays on top of the drawing.
-    Send(pgp[hActiveTextEdit], MSG_CtlDraw);
+    MsgTo(pgp[hActiveTextEdit], MSG_CtlDraw);
     return IM_RTN_NOTHING;
 }
 
 void* CCanvas::OnCanvasTooltip(MSGP)
 {
     IMObject* cmd = pgp[hCurCmd];
-    if (!MsgBool(Send(cmd, MSG_CmdAllowTooltip)))
+    if (!MsgBool(MsgTo(cmd, MSG_CmdAllowTooltip)))
         return MRTNVAL(0);
     MSGS_CmdEntOpHitTest m{nullptr, kTooltipPickMode};
     auto* entity = static_cast<IMObject*>(cmd->Msg(MSG_CmdEntOpHitTest, &m));

@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <new>
 
-namespace {
+#include "controls/IdLocMaker.h"
 
-void* Send(IMObject* o, uint32_t id, void* parm = nullptr)
-{
-    return o ? o->Msg(id, parm) : nullptr;
-}
+namespace {
 
 // A cell size along one side: the side's span less the gap after the last
 // cell, shared out among the cells, less the gap before each. A control too
@@ -32,14 +29,7 @@ uint32_t CellAt(int32_t p, int32_t first, uint32_t cell, uint32_t gap, uint32_t 
 
 IMObject* MakeCtlEdBits(const char16_t** cursor, IMObject** parentTop)
 {
-    IMObject* parent = parentTop ? *parentTop : nullptr;
-    const char16_t* c = cursor ? *cursor : nullptr;
-    uint32_t id = 0;
-    CTRLLOC loc{};
-    if (!parent || !c || !TplIdLoc(&c, &id, &loc))
-        return nullptr;
-    *cursor = c;
-    return new (std::nothrow) CCtlEdBits(parent, id, loc);
+    return MakeFromIdLoc<CCtlEdBits>(cursor, parentTop);
 }
 
 CCtlEdBits::CCtlEdBits(IMObject* parent, uint32_t id, const CTRLLOC& loc) : ICtlEdBits(parent, id)
@@ -143,7 +133,7 @@ void* CCtlEdBits::OnEdBitsDraw()
 void* CCtlEdBits::OnEdBitsMouse(MSGP)
 {
     MPARMPTR(const MOUSEPKT*, pkt);
-    Send(pgp[hWinMgr], MSG_WinMgrSetCursor, MsgParm(kCursor));
+    MsgTo(pgp[hWinMgr], MSG_WinMgrSetCursor, MsgParm(kCursor));
     if (!pkt || pkt->code != MC_LDOWN)
         return IM_RTN_NOTHING;
     // The owner's answer may close the dialog, and this control with it.
@@ -158,7 +148,7 @@ void* CCtlEdBits::OnEdBitsMouse(MSGP)
         if (!Locked(col, row))
             m_bits[ByteOf(col, row)] ^= BitOf(col);
     }
-    Send(m_notify, MSG_GCtlChanged, nullptr);
+    MsgTo(m_notify, MSG_GCtlChanged, nullptr);
     Msg(MSG_CtlDraw, nullptr);
     return IM_RTN_NOTHING;
 }

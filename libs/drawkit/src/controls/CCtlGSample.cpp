@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "controls/IdLocMaker.h"
+
 namespace {
 
 // The sample is drawn at screen resolution.
@@ -14,23 +16,11 @@ constexpr double kViewAngle = 0.785398163;
 constexpr double kWheelStep = 2.0;
 constexpr uint32_t kControlClass = 0x4100;
 
-void* Send(IMObject* o, uint32_t id, void* parm = nullptr)
-{
-    return o ? o->Msg(id, parm) : nullptr;
-}
-
 } // namespace
 
 IMObject* MakeCtlGSample(const char16_t** cursor, IMObject** parentTop)
 {
-    IMObject* parent = parentTop ? *parentTop : nullptr;
-    const char16_t* c = cursor ? *cursor : nullptr;
-    uint32_t id = 0;
-    CTRLLOC loc{};
-    if (!parent || !c || !TplIdLoc(&c, &id, &loc))
-        return nullptr;
-    *cursor = c;
-    return new (std::nothrow) CCtlGSample(parent, id, loc);
+    return MakeFromIdLoc<CCtlGSample>(cursor, parentTop);
 }
 
 CCtlGSample::CCtlGSample(IMObject* parent, uint32_t id, const CTRLLOC& loc) : ICtlGSample(parent, id)
@@ -64,7 +54,7 @@ void* CCtlGSample::Msg(MSGDISPATCH)
 void* CCtlGSample::OnMouse(MSGP)
 {
     MPARMPTR(const MOUSEPKT*, pkt);
-    Send(pgp[hWinMgr], MSG_WinMgrSetCursor, MsgParm(CSR_ARROW));
+    MsgTo(pgp[hWinMgr], MSG_WinMgrSetCursor, MsgParm(CSR_ARROW));
     if (pkt && pkt->code == MC_WHEEL)
         m_scale = pkt->wheel > 0 ? m_scale / kWheelStep : m_scale * kWheelStep;
     return IM_RTN_NOTHING;

@@ -21,11 +21,6 @@ constexpr uint32_t kFirstSpecialKey = 0xF000;
 constexpr uint32_t kLastSpecialKey = 0xF1FF;
 constexpr uint32_t kKeyCodeMask = 0xFFFF;
 
-void* Send(IMObject* o, uint32_t id, void* parm = nullptr)
-{
-    return o ? o->Msg(id, parm) : nullptr;
-}
-
 // Whether typing k changes the text: characters, the line break, Tab and
 // the two deleting keys. Named keys and other control codes change nothing.
 bool EditsText(uint32_t k)
@@ -89,12 +84,12 @@ void* CGTextEdit::Msg(MSGDISPATCH)
 void CGTextEdit::Redraw()
 {
     MSGS_DocDrawCursor m{pgp[hCurCmd], nullptr};
-    Send(m_doc, MSG_DocDrawCursor, &m);
+    MsgTo(m_doc, MSG_DocDrawCursor, &m);
 }
 
 void CGTextEdit::Notify()
 {
-    Send(m_entity, MSG_EntDataChanged, &m_text);
+    MsgTo(m_entity, MSG_EntDataChanged, &m_text);
     m_drawnInto = nullptr;
 }
 
@@ -162,7 +157,7 @@ void* CGTextEdit::OnEditKey(MSGP)
         m_text->StrSetStr(m_savedText);
         return MRTNVAL(TXEDIT_CANCELLED);
     }
-    if (k == KEY_ENTER && (m_enterEnds || !MsgBool(Send(pgp[hWinMgr], MSG_WinMgrIsShiftDown))))
+    if (k == KEY_ENTER && (m_enterEnds || !MsgBool(MsgTo(pgp[hWinMgr], MSG_WinMgrIsShiftDown))))
         return MRTNVAL(TXEDIT_FINISHED);
     if (m_index->TxIdxKey(k)) {
         Redraw();
@@ -211,7 +206,7 @@ void CGTextEdit::Copy()
     if (!piece)
         return;
     piece->StrSetLineEnds(STR_LE_CRLF);
-    Send(pgp[hWinMgr], MSG_WinMgrCopyText, piece.Get());
+    MsgTo(pgp[hWinMgr], MSG_WinMgrCopyText, piece.Get());
 }
 
 void CGTextEdit::Cut()
@@ -224,7 +219,7 @@ void CGTextEdit::Cut()
 void CGTextEdit::Paste()
 {
     DeleteSelection();
-    ObjRef<IStr> clip(static_cast<IStr*>(Send(pgp[hWinMgr], MSG_WinMgrPasteText)));
+    ObjRef<IStr> clip(static_cast<IStr*>(MsgTo(pgp[hWinMgr], MSG_WinMgrPasteText)));
     if (clip) {
         clip->StrSetLineEnds(STR_LE_LF);
         clip->StrRemoveChar(kFieldMark);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/IdLocMaker.h"
 #include "drawkit/entity/IEntity.h"
 
 namespace {
@@ -27,11 +28,6 @@ constexpr int32_t kTipDx = 12;
 constexpr int32_t kTipDy = 23;
 constexpr uint32_t kControlClass = 0x4100;
 
-void* Send(IMObject* o, uint32_t id, void* parm = nullptr)
-{
-    return o ? o->Msg(id, parm) : nullptr;
-}
-
 // a / b rounded up, for b > 0 and a >= 0.
 int32_t CeilDiv(int32_t a, int32_t b)
 {
@@ -49,14 +45,7 @@ IGThumbnails* MakeGThumbnails(IControl* parent, uint32_t id, const CTRLLOC* loc)
 
 IMObject* MakeGThumbnails(const char16_t** cursor, IMObject** parentTop)
 {
-    IMObject* parent = parentTop ? *parentTop : nullptr;
-    const char16_t* c = cursor ? *cursor : nullptr;
-    uint32_t id = 0;
-    CTRLLOC loc{};
-    if (!parent || !c || !TplIdLoc(&c, &id, &loc))
-        return nullptr;
-    *cursor = c;
-    return new CGThumbnails(parent, id, loc);
+    return MakeFromIdLoc<CGThumbnails>(cursor, parentTop);
 }
 
 CGThumbnails::CGThumbnails(IMObject* parent, uint32_t id, const CTRLLOC& loc) : IGThumbnails(parent, id)
@@ -80,7 +69,7 @@ CGThumbnails::~CGThumbnails()
     if (m_items)
         m_items->Release();
     // Closes the edit dialogs the items opened from here.
-    Send(pgp[hWinMgr], MSG_WinMgrCloseGroup, nullptr);
+    MsgTo(pgp[hWinMgr], MSG_WinMgrCloseGroup, nullptr);
 }
 
 void* CGThumbnails::Msg(MSGDISPATCH)
@@ -145,7 +134,7 @@ void* CGThumbnails::OnClear()
 
 void* CGThumbnails::OnChanged(MSGP)
 {
-    Send(m_notify, MSG_GCtlChanged, MPPTR);
+    MsgTo(m_notify, MSG_GCtlChanged, MPPTR);
     if (!m_closingThumbs)
         Msg(MSG_CtlChanged, IM_RTN_TRUE);
     return IM_RTN_NOTHING;
@@ -249,7 +238,7 @@ void CGThumbnails::PaintCell(IDraw* draw, IMObject* item, const RECT& cell)
     draw->DrawClipPush();
     draw->DrawClipRect(cell);
     if (item) {
-        m_engine->Msg(MSG_GPClear, Send(item, MSG_GCtlSampleColor, MsgParm(kClearColorSelector)));
+        m_engine->Msg(MSG_GPClear, MsgTo(item, MSG_GCtlSampleColor, MsgParm(kClearColorSelector)));
         GVIEW view{};
         if (ItemView(item, &view)) {
             m_engine->GPSetView(&view);
@@ -327,7 +316,7 @@ IMObject* CGThumbnails::ItemAtPoint(int32_t x, int32_t y)
 void* CGThumbnails::OnThumbMouse(MSGP)
 {
     MPARMPTR(const MOUSEPKT*, p);
-    Send(pgp[hWinMgr], MSG_WinMgrSetCursor, MsgParm(CSR_ARROW));
+    MsgTo(pgp[hWinMgr], MSG_WinMgrSetCursor, MsgParm(CSR_ARROW));
     if (!p)
         return IM_RTN_NOTHING;
     // A hold: the owner may close the dialog that holds the control.
@@ -337,11 +326,11 @@ void* CGThumbnails::OnThumbMouse(MSGP)
     switch (p->code) {
     case MC_LDOWN:
         if ((item = ItemAtPoint(p->x, p->y)) != nullptr)
-            Send(m_notify, MSG_GCtlItemPicked, item);
+            MsgTo(m_notify, MSG_GCtlItemPicked, item);
         break;
     case MC_RDOWN:
         if ((item = ItemAtPoint(p->x, p->y)) != nullptr)
-            Send(m_notify, MSG_GCtlItemMenu, &item);
+            MsgTo(m_notify, MSG_GCtlItemMenu, &item);
         break;
     case MC_LDBLCLK:
         if (m_notify && (item = ItemAtPoint(p->x, p->y)) != nullptr)
@@ -356,7 +345,7 @@ void* CGThumbnails::OnThumbTooltip(MSGP)
 {
     MPARMPTR(const MSGS_CtlTooltip*, t);
     IMObject* item = t ? ItemAtPoint(t->x, t->y) : nullptr;
-    auto* name = static_cast<const char16_t*>(Send(item, MSG_GCtlSampleName));
+    auto* name = static_cast<const char16_t*>(MsgTo(item, MSG_GCtlSampleName));
     if (!name || !MakeTooltip(this, t->x + kTipDx, t->y + kTipDy, name))
         return IM_RTN_FALSE;
     return IM_RTN_TRUE;

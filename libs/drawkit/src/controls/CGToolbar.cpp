@@ -29,11 +29,6 @@ constexpr uint32_t kTooltipPickMode = 1;
 constexpr uint32_t kControlClass = 0x4100;
 constexpr uint32_t kStateBytes = 8;
 
-void* Send(IMObject* o, uint32_t id, void* parm = nullptr)
-{
-    return o ? o->Msg(id, parm) : nullptr;
-}
-
 GPOINT3D& SlotPoint(size_t slot)
 {
     return *reinterpret_cast<GPOINT3D*>(pgp[slot]);
@@ -125,7 +120,7 @@ void* CGToolbar::Msg(MSGDISPATCH)
 
 void* CGToolbar::OnDrawBits(uint32_t drawMsg)
 {
-    Send(static_cast<IMObject*>(Msg(MSG_CtlGetDraw, nullptr)), drawMsg);
+    MsgTo(static_cast<IMObject*>(Msg(MSG_CtlGetDraw, nullptr)), drawMsg);
     return IM_RTN_NOTHING;
 }
 
@@ -138,18 +133,18 @@ void CGToolbar::Load()
     m_barWindow = static_cast<IMObject*>(Msg(MSG_CtlWindow, nullptr));
     if (m_barWindow == static_cast<IMObject*>(this))
         m_barWindow = nullptr;
-    m_doc = static_cast<IMObject*>(Send(m_barWindow, MSG_CtlGetDoc));
-    m_backFill = MsgU32(Send(m_doc, MSG_EntGetBackFill));
-    m_backColor = MsgU32(Send(m_doc, MSG_DocGetBkColor));
+    m_doc = static_cast<IMObject*>(MsgTo(m_barWindow, MSG_CtlGetDoc));
+    m_backFill = MsgU32(MsgTo(m_doc, MSG_EntGetBackFill));
+    m_backColor = MsgU32(MsgTo(m_doc, MSG_DocGetBkColor));
     MSGS_ToolsFindDef find{m_barName ? m_barName->StrText() : nullptr, &m_def};
-    if (!find.name || !MsgBool(Send(pgp[hToolsMgr], MSG_ToolsFindDef, &find)) || m_def.suppressed || !m_def.def) {
+    if (!find.name || !MsgBool(MsgTo(pgp[hToolsMgr], MSG_ToolsFindDef, &find)) || m_def.suppressed || !m_def.def) {
         m_def = TOOLBARDEF{};
         return;
     }
     m_defDoc = m_def.inCurrentDoc ? m_doc : static_cast<IMObject*>(m_def.def->Msg(MSG_EntGetDoc, nullptr));
     // Without the no-save list the copy would land beside the definition
     // and be written with the document: nothing is copied then.
-    IEntity* list = AsView<IEntity>(static_cast<IMObject*>(Send(m_defDoc, MSG_DocGetNoSaveList)));
+    IEntity* list = AsView<IEntity>(static_cast<IMObject*>(MsgTo(m_defDoc, MSG_DocGetNoSaveList)));
     if (!list)
         return;
     MSGS_EntDuplicate dup{0, list};
@@ -272,24 +267,24 @@ void* CGToolbar::OnBarMouse(MSGP)
     MOUSEPKT pkt = *in;
     pgp[hCsrCanvas] = this;
     if (pkt.code == MC_LEAVE) {
-        Send(m_doc, MSG_DocEraseCursor, IM_RTN_TRUE);
+        MsgTo(m_doc, MSG_DocEraseCursor, IM_RTN_TRUE);
         return IM_RTN_NOTHING;
     }
     if (pkt.code == MC_WHEEL)
         return IM_RTN_NOTHING;
     ConvertCursor(pkt.x, pkt.y);
     IMObject* cmdMgr = pgp[hCmdMgr];
-    if (pkt.code == MC_RDOWN && !MsgBool(Send(pgp[hCurCmd], MSG_CmdAllowRClick))) {
-        Send(cmdMgr, MSG_CmdMgrHidePrompt);
+    if (pkt.code == MC_RDOWN && !MsgBool(MsgTo(pgp[hCurCmd], MSG_CmdAllowRClick))) {
+        MsgTo(cmdMgr, MSG_CmdMgrHidePrompt);
         MSGS_WinMgrContextMenu menu{this, pkt.x, pkt.y, 0, 0};
-        Send(pgp[hWinMgr], MSG_WinMgrContextMenu, &menu);
+        MsgTo(pgp[hWinMgr], MSG_WinMgrContextMenu, &menu);
         return IM_RTN_NOTHING;
     }
     if (pkt.code == MC_LUP || pkt.code == MC_RUP)
-        Send(m_doc, MSG_DocEraseCursor, IM_RTN_TRUE);
+        MsgTo(m_doc, MSG_DocEraseCursor, IM_RTN_TRUE);
     MSGS_CmdMgrPromptAt at{this, pkt.x + kPromptDx, pkt.y + kPromptDy};
-    Send(cmdMgr, MSG_CmdMgrPromptAt, &at);
-    Send(cmdMgr, MSG_CtlMouse, &pkt);
+    MsgTo(cmdMgr, MSG_CmdMgrPromptAt, &at);
+    MsgTo(cmdMgr, MSG_CtlMouse, &pkt);
     return IM_RTN_NOTHING;
 }
 

@@ -8,6 +8,7 @@
 #include "basekit/strings/IStr.h"
 #include "basekit/tree/IDbObject.h"
 #include "docsvc/CBlockWriter.h"
+#include "docsvc/MakeUsable.h"
 
 namespace {
 
@@ -23,12 +24,7 @@ constexpr size_t kMinEntryBytes = 4 + 2;
 
 INamedObjIdx* MakeNamedObjIdx(IMObject* owner, unsigned version)
 {
-    auto* index = new (std::nothrow) CNamedObjIdx(owner, version);
-    if (index && !index->IsUsable()) {
-        index->Release();
-        return nullptr;
-    }
-    return index;
+    return MakeIfUsable<CNamedObjIdx>(owner, version);
 }
 
 bool NamedIdxLoadBlock(INamedObjIdx* index, const uint8_t* block, size_t size)

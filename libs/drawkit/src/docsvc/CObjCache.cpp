@@ -11,6 +11,7 @@
 #include "basekit/system/ISystem.h"
 #include "basekit/tree/IDbObject.h"
 #include "docsvc/CBlockWriter.h"
+#include "docsvc/MakeUsable.h"
 
 namespace {
 
@@ -34,12 +35,7 @@ constexpr size_t kFlatElemOffset = 6;
 
 IObjCache* MakeObjCache(IMObject* doc, unsigned version)
 {
-    auto* cache = new (std::nothrow) CObjCache(doc, version);
-    if (cache && !cache->IsUsable()) {
-        cache->Release();
-        return nullptr;
-    }
-    return cache;
+    return MakeIfUsable<CObjCache>(doc, version);
 }
 
 bool ObjCacheLoadBlock(IObjCache* cache, const uint8_t* block, size_t size)

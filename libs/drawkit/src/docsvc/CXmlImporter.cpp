@@ -27,11 +27,6 @@ IMObject* Slot(size_t s)
     return pgp ? pgp[s] : nullptr;
 }
 
-void* Send(IMObject* o, uint32_t id, void* parm = nullptr)
-{
-    return o ? o->Msg(id, parm) : nullptr;
-}
-
 } // namespace
 
 uint32_t ImportXML(IEntity* entity, const char16_t* path)
@@ -67,21 +62,21 @@ uint32_t CXmlImporter::Run()
     // A text that could not be read parses as no text at all (15).
     const XMLERROR result = ParseXML(this, text.Get(), nullptr);
     if (result == XMLERR_NONE)
-        Send(m_doc, MSG_DocRedraw);
+        MsgTo(m_doc, MSG_DocRedraw);
     return result;
 }
 
 IStr* CXmlImporter::ReadText()
 {
     if (!m_path || !*m_path)
-        return static_cast<IStr*>(Send(Slot(hWinMgr), MSG_WinMgrPasteText));
-    return static_cast<IStr*>(Send(Slot(hServices), MSG_SvcReadText, const_cast<char16_t*>(m_path)));
+        return static_cast<IStr*>(MsgTo(Slot(hWinMgr), MSG_WinMgrPasteText));
+    return static_cast<IStr*>(MsgTo(Slot(hServices), MSG_SvcReadText, const_cast<char16_t*>(m_path)));
 }
 
 uint32_t CXmlImporter::Find(const char16_t* list, const char16_t* name)
 {
     MSGS_SvcFindStr find{list, name};
-    return MsgU32(Send(Slot(hServices), MSG_SvcFindStr, &find));
+    return MsgU32(MsgTo(Slot(hServices), MSG_SvcFindStr, &find));
 }
 
 void* CXmlImporter::OnElemStart(MSGP)
@@ -109,7 +104,7 @@ void* CXmlImporter::OnElemEnd(MSGP)
         return IM_RTN_NOTHING;
     switch (Find(kElements, name)) {
     case EL_DOCUMENT:
-    case EL_ENTITY: Send(m_current, MSG_EntDataChanged); break;
+    case EL_ENTITY: MsgTo(m_current, MSG_EntDataChanged); break;
     case EL_SUBLIST:
         if (m_depth)
             --m_depth;
@@ -150,10 +145,10 @@ void CXmlImporter::SelectEntity(const char16_t* idText)
     int32_t id = 0;
     char16_t end = 0;
     MSGS_SvcParseInt parse{&cursor, &id, &end};
-    if (!MsgBool(Send(Slot(hServices), MSG_SvcParseInt, &parse)))
+    if (!MsgBool(MsgTo(Slot(hServices), MSG_SvcParseInt, &parse)))
         return;
     m_id = static_cast<uint32_t>(id);
-    m_current = static_cast<IMObject*>(Send(m_doc, MSG_IndexGet, MsgParm(m_id)));
+    m_current = static_cast<IMObject*>(MsgTo(m_doc, MSG_IndexGet, MsgParm(m_id)));
 }
 
 void CXmlImporter::SetField(const char16_t* key, const char16_t* text)
@@ -171,7 +166,7 @@ void CXmlImporter::DistrustEvents()
 {
     if (!m_withdrawn) {
         m_withdrawn = true;
-        Send(m_doc, MSG_DocAllowEvents, MsgParm(0));
+        MsgTo(m_doc, MSG_DocAllowEvents, MsgParm(0));
     }
     for (IMObject* event = nullptr;;) {
         MSGS_DbFindAtr find{ATRTYPE_EVENT, AsView<IDbObject>(event)};

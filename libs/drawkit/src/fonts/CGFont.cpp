@@ -47,15 +47,10 @@ constexpr char16_t kRscFolder[] = u"%RscPath/";
 // Font files are small; a larger file is not a font and is not read whole.
 constexpr uint32_t kMaxFontFileBytes = 16u << 20;
 
-IMObject* Services()
-{
-    return pgp[hServices];
-}
-
 bool SameNameNoCase(const char16_t* a, const char16_t* b)
 {
     MSGS_SvcWCmpI m{a, b};
-    return Services() && MsgI32(Services()->Msg(MSG_SvcWCmpI, &m)) == 0;
+    return KvServices() && MsgI32(KvServices()->Msg(MSG_SvcWCmpI, &m)) == 0;
 }
 
 // Finds, in a walk of one folder, the file whose name equals the asked one
@@ -185,30 +180,28 @@ void* CGFont::OnAlignPt3(MSGP)
 
 // The outlines are made of alignment points asked of the font itself, so a
 // derived font that places its points differently outlines its own box.
-void* CGFont::OnBox2(MSGP, const uint32_t* codes, uint32_t n)
+template <class Point>
+void* CGFont::OnBox(MSGP, const uint32_t* codes, uint32_t n, uint32_t alignMsg)
 {
     MPARMPTR(const MSGS_FontBox*, m);
     if (!m || !m->out)
         return IM_RTN_NOTHING;
-    auto* out = static_cast<GPOINT2D*>(m->out);
+    auto* out = static_cast<Point*>(m->out);
     for (uint32_t i = 0; i < n; ++i) {
         MSGS_FontAlignPt pt{m->geom, m->width, codes[i], &out[i]};
-        Msg(MSG_FontAlignPt2, &pt);
+        Msg(alignMsg, &pt);
     }
     return IM_RTN_NOTHING;
 }
 
+void* CGFont::OnBox2(MSGP, const uint32_t* codes, uint32_t n)
+{
+    return OnBox<GPOINT2D>(MPPTR, codes, n, MSG_FontAlignPt2);
+}
+
 void* CGFont::OnBox3(MSGP, const uint32_t* codes, uint32_t n)
 {
-    MPARMPTR(const MSGS_FontBox*, m);
-    if (!m || !m->out)
-        return IM_RTN_NOTHING;
-    auto* out = static_cast<GPOINT3D*>(m->out);
-    for (uint32_t i = 0; i < n; ++i) {
-        MSGS_FontAlignPt pt{m->geom, m->width, codes[i], &out[i]};
-        Msg(MSG_FontAlignPt3, &pt);
-    }
-    return IM_RTN_NOTHING;
+    return OnBox<GPOINT3D>(MPPTR, codes, n, MSG_FontAlignPt3);
 }
 
 void* CGFont::OnAlignName(MSGP)
@@ -239,14 +232,14 @@ bool CGFont::FindData(GFontData* out)
     // Names come from drawings' font tables: only a bare file name is joined
     // to the resource folder, so a drawing cannot make the program read
     // another file.
-    if (!FontNameIsBare(name) || !Services())
+    if (!FontNameIsBare(name) || !KvServices())
         return false;
     // Only the folder goes through the fixed-size expansion; the name is
     // joined to it afterwards, so a long name is never cut short into
     // another file's name.
     char16_t folder[kSvcMaxPath] = {};
     MSGS_SvcExpandPath x{folder, kRscFolder};
-    Services()->Msg(MSG_SvcExpandPath, &x);
+    KvServices()->Msg(MSG_SvcExpandPath, &x);
     const std::u16string path = std::u16string(folder) + name;
     if (ReadWhole(path.c_str(), out))
         return true;
@@ -301,7 +294,7 @@ void CGFont::EndPlacement(IGeoProc* gp)
 
 uint32_t CGFont::TextLength(const char16_t* text)
 {
-    if (!text || !Services())
+    if (!text || !KvServices())
         return 0;
-    return MsgU32(Services()->Msg(MSG_SvcWLen, const_cast<char16_t*>(text)));
+    return MsgU32(KvServices()->Msg(MSG_SvcWLen, const_cast<char16_t*>(text)));
 }

@@ -56,6 +56,8 @@ protected:
 private:
     void* OnAlignPt2(MSGP);
     void* OnAlignPt3(MSGP);
+    template <class Point>
+    void* OnBox(MSGP, const uint32_t* codes, uint32_t n, uint32_t alignMsg);
     void* OnBox2(MSGP, const uint32_t* codes, uint32_t n);
     void* OnBox3(MSGP, const uint32_t* codes, uint32_t n);
     void* OnAlignName(MSGP);

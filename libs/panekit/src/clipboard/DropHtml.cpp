@@ -4,7 +4,10 @@
 
 #include <string_view>
 
+#include "basekit/strings/Blanks.h"
 #include "panekit/clipboard/IClipboard.h"
+
+using kvtext::SkipBlanks;
 
 namespace {
 
@@ -17,13 +20,6 @@ constexpr Text kAlt = u"alt=\"";
 constexpr Text kAltEnd = u"\">";
 constexpr Text kDescSpan = u"class=\"desc\">";
 constexpr Text kSpanEnd = u"</span>";
-
-size_t SkipBlanks(Text t, size_t at)
-{
-    while (at < t.size() && (t[at] == u' ' || t[at] == u'\t'))
-        ++at;
-    return at;
-}
 
 // The text after `start` (blanks skipped) up to `end`; false when either
 // marker is missing.

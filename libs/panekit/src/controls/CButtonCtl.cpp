@@ -26,15 +26,6 @@ bool SameWord(const std::u16string& a, const char16_t* b)
     return i == a.size() && !b[i];
 }
 
-bool PtIn(int32_t x, int32_t y, const RECT& r)
-{
-    IMObject* svc = pgp[hServices];
-    if (!svc)
-        return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
-    MSGS_SvcPtInRect m{x, y, &r};
-    return MsgBool(svc->Msg(MSG_SvcPtInRect, &m));
-}
-
 } // namespace
 
 std::u16string BtnCaption(const char16_t* text)
@@ -128,25 +119,10 @@ void CButtonCtl::Notify(uint32_t state)
     m_notify->Msg(MSG_BtnNotify, &n);
 }
 
-// The dialog ends at once with this button's id; the dialog and this button
-// may be gone afterwards, so it is always the last step.
-void CButtonCtl::EndDialog()
-{
-    if (m_endDlg && m_parent)
-        m_parent->Msg(MSG_DlgEnd, MsgParm(m_id));
-}
-
-void CButtonCtl::Capture(bool on)
-{
-    if (IMObject* mgr = pgp[hWinMgr])
-        mgr->Msg(MSG_WinMgrSetCapture, on ? static_cast<IMObject*>(this) : nullptr);
-}
-
 void* CButtonCtl::OnBtnMouse(MSGP)
 {
     MPARMPTR(const MOUSEPKT*, p);
-    if (IMObject* mgr = pgp[hWinMgr])
-        mgr->Msg(MSG_WinMgrSetCursor, MsgParm(CSR_ARROW));
+    ShowArrow();
     if (!p)
         return IM_RTN_NOTHING;
     switch (p->code) {
@@ -157,14 +133,14 @@ void* CButtonCtl::OnBtnMouse(MSGP)
             MSGS_BtnRightClick r{m_id, this};
             m_notify->Msg(MSG_BtnRightClick, &r);
         }
-        EndDialog();
+        EndDialogIfMarked();
         break;
     case MC_LDRAG:
         // Dragged off the button: shown up again, the bound variable keeps
         // its value.
-        if (!PtIn(p->x, p->y, m_rect)) {
+        if (!SvcPtInRect(p->x, p->y, m_rect)) {
             m_state = 0;
-            Capture(false);
+            CaptureMouse(false);
             Draw();
         }
         break;
@@ -190,19 +166,19 @@ void CButtonCtl::OnLeftDown(const MOUSEPKT& p)
     switch (m_type) {
     case BT_BTN3D:
         m_state = 1;
-        Capture(true);
+        CaptureMouse(true);
         Draw();
         Notify(1);
         break;
     case BT_SWITCH:
-        Capture(true);
+        CaptureMouse(true);
         Draw();
         break;
     case BT_TRAY:
     case BT_NOFRAME: Draw(); break;
     case BT_CHECKBOX:
-        if (PtIn(p.x, p.y, m_markBox)) {
-            Capture(true);
+        if (SvcPtInRect(p.x, p.y, m_markBox)) {
+            CaptureMouse(true);
             Draw();
         }
         break;
@@ -221,7 +197,7 @@ void CButtonCtl::OnLeftUp()
         // letting go here no other control would see the mouse again.
         IMObject* mgr = pgp[hWinMgr];
         if (mgr && mgr->Msg(MSG_WinMgrGetCapture, nullptr) == static_cast<IMObject*>(this))
-            Capture(false);
+            CaptureMouse(false);
         return;
     }
     m_pressed = 0;
@@ -230,7 +206,7 @@ void CButtonCtl::OnLeftUp()
         m_state = 0;
         if (m_var)
             *m_var = 0;
-        Capture(false);
+        CaptureMouse(false);
         Draw();
         break;
     case BT_SWITCH:
@@ -238,14 +214,14 @@ void CButtonCtl::OnLeftUp()
         m_state = m_state ? 0 : 1;
         if (m_var)
             *m_var = m_state;
-        Capture(false);
+        CaptureMouse(false);
         Draw();
         break;
     case BT_RADIOBTN: {
         m_state = 1;
         if (m_var)
             *m_var = m_value;
-        Capture(false);
+        CaptureMouse(false);
         // Every radio button of the group paints again from the shared
         // variable.
         auto* parent = dynamic_cast<IDbObject*>(m_parent);
@@ -260,7 +236,7 @@ void CButtonCtl::OnLeftUp()
     default: break;
     }
     Notify(m_state);
-    EndDialog();
+    EndDialogIfMarked();
 }
 
 // Any key while the button is the default one clicks it; the key still

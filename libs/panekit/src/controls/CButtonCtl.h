@@ -41,8 +41,6 @@ private:
     void OnLeftUp();
     void Draw();
     void Notify(uint32_t state);
-    void EndDialog();
-    void Capture(bool on);
     bool IsMarked() const { return m_type == BT_CHECKBOX || m_type == BT_RADIOBTN; }
 
     IImage* m_image = nullptr;    // not owned

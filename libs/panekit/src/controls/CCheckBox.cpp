@@ -13,26 +13,17 @@ IButtonCtl* MakeCheckBox(IMObject* parent, uint32_t id, const CTRLLOC* loc, bool
 {
     if (!parent || !loc)
         return nullptr;
-    auto* b = new CCheckBox(parent, id, *loc);
-    b->Msg(MSG_CtlSetEndDlg, MsgParmBool(endDlg));
-    b->Msg(MSG_CtlSetDefault, MsgParmBool(isDefault));
-    b->BtnSetText(caption);
-    return b;
+    return CStyledButton::Setup(new CCheckBox(parent, id, *loc), endDlg, isDefault, caption);
 }
 
 // CHECKBOX: id, location, caption, option word.
 IMObject* MakeCheckBox(const char16_t** cursor, IMObject** parentTop)
 {
-    IMObject* parent = TopParent(parentTop);
-    const char16_t* c = cursor ? *cursor : nullptr;
-    uint32_t id = 0;
-    CTRLLOC loc{};
-    std::u16string caption, option;
-    if (!parent || !TplIdLoc(&c, &id, &loc) || !TplString(&c, &caption) || !TplWord(&c, &option))
+    ButtonFields f;
+    std::u16string caption;
+    if (!ReadButtonFields(cursor, parentTop, &f, [&](const char16_t** c) { return TplString(c, &caption); }))
         return nullptr;
-    *cursor = c;
-    return MakeCheckBox(parent, id, &loc, TplHasOption(option, u"ENDDLG"), TplHasOption(option, u"DEFAULT"),
-                        caption.c_str());
+    return MakeCheckBox(f.parent, f.id, &f.loc, f.EndsDialog(), f.IsDefault(), caption.c_str());
 }
 
 CCheckBox::CCheckBox(IMObject* parent, uint32_t id, const CTRLLOC& loc) : CStyledButton(parent, id, loc) {}
@@ -53,9 +44,7 @@ void* CCheckBox::Msg(MSGDISPATCH)
 void* CCheckBox::OnCheckMouse(MSGP)
 {
     MPARMPTR(const MOUSEPKT*, p);
-    IMObject* mgr = pgp[hWinMgr];
-    if (mgr)
-        mgr->Msg(MSG_WinMgrSetCursor, MsgParm(CSR_ARROW));
+    ShowArrow();
     if (!p)
         return IM_RTN_NOTHING;
     switch (p->code) {
@@ -63,19 +52,16 @@ void* CCheckBox::OnCheckMouse(MSGP)
         m_state = m_state ? 0 : 1;
         if (m_var)
             *m_var = m_state;
-        if (mgr)
-            mgr->Msg(MSG_WinMgrSetCapture, this);
+        CaptureMouse(true);
         Notify(m_state);
         break;
     case MC_LUP:
-        if (mgr)
-            mgr->Msg(MSG_WinMgrSetCapture, nullptr);
+        CaptureMouse(false);
         if (m_var)
             *m_var = m_state;
         Changed();
         Notify(m_state);
-        if (m_endDlg && m_parent)
-            m_parent->Msg(MSG_DlgEnd, MsgParm(m_id));
+        EndDialogIfMarked();
         break;
     default: break;
     }

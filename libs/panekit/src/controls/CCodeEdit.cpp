@@ -44,20 +44,15 @@ constexpr uint32_t kCtrlZ = 26;
 // any code editor must not shrink that selection again.
 bool g_doubleClicked = false;
 
-IWinMgr* WinMgr()
-{
-    return KvWinMgr();
-}
-
 bool ShiftDown()
 {
-    IWinMgr* wm = WinMgr();
+    IWinMgr* wm = KvWinMgr();
     return wm && wm->WinMgrIsShiftDown();
 }
 
 void SetCursor(uint32_t id)
 {
-    if (IWinMgr* wm = WinMgr())
+    if (IWinMgr* wm = KvWinMgr())
         wm->WinMgrSetCursor(id);
 }
 
@@ -132,7 +127,7 @@ CCodeEdit::~CCodeEdit()
     // The timer and the capture name this editor: neither may outlive it.
     StopScroll();
     if (pgp[hFocusCtl] == this) {
-        if (IWinMgr* wm = WinMgr())
+        if (IWinMgr* wm = KvWinMgr())
             wm->Msg(MSG_WinMgrSetFocus, nullptr);
     }
     if (m_font)
@@ -430,7 +425,7 @@ void* CCodeEdit::OnEditMouse(MSGP)
             g_doubleClicked = false;
         StopScroll();
         SetCursor(CSR_IBEAM);
-        if (IWinMgr* wm = WinMgr())
+        if (IWinMgr* wm = KvWinMgr())
             wm->Msg(MSG_WinMgrSetFocus, this);
         CaretTo(Hit(pkt->x, pkt->y));
         m_goalValid = m_prevShift = m_shift = false;
@@ -475,7 +470,7 @@ void CCodeEdit::StartScroll(int32_t dir, const MOUSEPKT& pkt)
     m_scrollDir = dir;
     m_dragPacket = pkt;
     m_dragPacket.code = MC_LDRAG;
-    if (IWinMgr* wm = WinMgr())
+    if (IWinMgr* wm = KvWinMgr())
         wm->WinMgrSetCapture(this);
     if (auto* timers = GPObj<ITimeMgr>(hTimeMgr))
         timers->TimeAdd(this, MSG_TimeTick, kCodeEditScrollMs, kCodeEditScrollTimer);
@@ -487,7 +482,7 @@ void CCodeEdit::StopScroll()
         return;
     if (auto* timers = GPObj<ITimeMgr>(hTimeMgr))
         timers->TimeRemove(kCodeEditScrollTimer);
-    if (IWinMgr* wm = WinMgr())
+    if (IWinMgr* wm = KvWinMgr())
         wm->WinMgrSetCapture(nullptr);
     m_scrollDir = 0;
 }
@@ -699,7 +694,7 @@ void CCodeEdit::Copy()
     if (m_selEnd <= m_selStart)
         return;
     ObjRef<IStr> piece(MakeSubStr(m_text, uint32_t(m_selStart), uint32_t(m_selEnd - m_selStart)));
-    IWinMgr* wm = WinMgr();
+    IWinMgr* wm = KvWinMgr();
     if (piece && wm)
         wm->Msg(MSG_WinMgrCopyText, piece.Get());
 }
@@ -716,7 +711,7 @@ bool CCodeEdit::DeleteSelection()
 void CCodeEdit::Paste()
 {
     DeleteSelection();
-    IWinMgr* wm = WinMgr();
+    IWinMgr* wm = KvWinMgr();
     ObjRef<IStr> clip(wm ? static_cast<IStr*>(wm->Msg(MSG_WinMgrPasteText, nullptr)) : nullptr);
     if (!clip || clip->StrLength() == 0)
         return;

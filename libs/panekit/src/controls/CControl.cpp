@@ -30,11 +30,6 @@ WinDrag& TheWinDrag()
     return drag;
 }
 
-IMObject* WinMgr()
-{
-    return pgp[hWinMgr];
-}
-
 // v + (v < 0 ? far : near): a negative value counts from the far edge.
 int32_t FromEdge(int32_t v, int32_t nearEdge, int32_t farEdge)
 {
@@ -63,7 +58,7 @@ CControl::~CControl()
     m_shown = 0;
     if (m_delNotify)
         m_delNotify->Msg(MSG_CtlDelNotify, this);
-    if (IMObject* mgr = WinMgr())
+    if (IMObject* mgr = KvWinMgr())
         mgr->Msg(MSG_WinMgrForgetControl, this);
 }
 
@@ -227,7 +222,7 @@ void* CControl::OnLocate(MSGP)
     if (size == 0) {
         size = kDefaultStripNoDraw;
         if (m_draw) {
-            if (IMObject* mgr = WinMgr())
+            if (IMObject* mgr = KvWinMgr())
                 mgr->Msg(MSG_WinMgrSetUIFont, m_draw);
             size = MsgU32(m_draw->Msg(MSG_DrawGetLineHeight, nullptr)) + kStripPad;
         }
@@ -465,9 +460,26 @@ void* CControl::OnFindXY(MSGP)
 
 void* CControl::OnMouse(void*)
 {
-    if (IMObject* mgr = WinMgr())
-        mgr->Msg(MSG_WinMgrSetCursor, MsgParm(CSR_ARROW));
+    ShowArrow();
     return IM_RTN_NOTHING;
+}
+
+void CControl::ShowArrow()
+{
+    if (IMObject* mgr = KvWinMgr())
+        mgr->Msg(MSG_WinMgrSetCursor, MsgParm(CSR_ARROW));
+}
+
+void CControl::CaptureMouse(bool on)
+{
+    if (IMObject* mgr = KvWinMgr())
+        mgr->Msg(MSG_WinMgrSetCapture, on ? static_cast<IMObject*>(this) : nullptr);
+}
+
+void CControl::EndDialogIfMarked()
+{
+    if (m_endDlg && m_parent)
+        m_parent->Msg(MSG_DlgEnd, MsgParm(m_id));
 }
 
 void* CControl::OnKey(MSGP)
@@ -521,7 +533,7 @@ void* CControl::OnSRect(MSGP)
     if (!out)
         return IM_RTN_NOTHING;
     tagPOINT a{m_rect.left, m_rect.top}, b{m_rect.right, m_rect.bottom};
-    if (IMObject* mgr = WinMgr()) {
+    if (IMObject* mgr = KvWinMgr()) {
         MSGS_WinMgrMapPoint ma{this, &a}, mb{this, &b};
         mgr->Msg(MSG_WinMgrClientToScreen, &ma);
         mgr->Msg(MSG_WinMgrClientToScreen, &mb);
@@ -787,7 +799,7 @@ void* CControl::ChildLocate(void*)
 void* CControl::DoWinDrag(MSGP)
 {
     MPARMPTR(const MOUSEPKT*, p);
-    IMObject* mgr = WinMgr();
+    IMObject* mgr = KvWinMgr();
     if (!p || !mgr)
         return IM_RTN_NOTHING;
     WinDrag& drag = TheWinDrag();

@@ -51,11 +51,6 @@ constexpr uint32_t kEditIconImage = 42;     // "rbedit.ico"
 constexpr uint32_t kSizingCursor = 2;
 constexpr uint32_t kHexWidth = 0;           // "0x" and as many digits as the value needs
 
-IMObject* Services()
-{
-    return pgp[hServices];
-}
-
 // Sums of heights and widths can pass the 32-bit range on very large grids;
 // they are taken in 64 bits and held at the edge.
 int32_t Sat32(int64_t v)
@@ -78,22 +73,9 @@ void MarkFlag(GRIDCELL& c, uint32_t flag, bool on)
 template <typename Value, typename Record>
 Value ParseWith(uint32_t parser, const char16_t* text)
 {
-    IMObject* svc = Services();
     Value value{};
-    if (!svc || !text)
-        return Value{};
     const char16_t* cursor = text;
-    Record m{&cursor, &value, nullptr};
-    if (!MsgBool(svc->Msg(parser, &m)))
-        return Value{};
-    return value;
-}
-
-bool PtIn(const RECT& r, int32_t x, int32_t y)
-{
-    MSGS_SvcPtInRect m{x, y, &r};
-    IMObject* svc = Services();
-    return svc && MsgBool(svc->Msg(MSG_SvcPtInRect, &m));
+    return SvcParse<Record>(parser, &cursor, &value) ? value : Value{};
 }
 
 } // namespace
@@ -216,6 +198,7 @@ void* CDataGrid2::Msg(MSGDISPATCH)
 GRIDCELL* CDataGrid2::Cell(uint32_t row, uint32_t col)
 {
     assert(row < m_rows && col < m_cols && "cell outside the grid");
+    assert(ShapeHolds() && "grid cells out of step with rows and columns");
     return &m_cells[size_t(row) * m_cols + col];
 }
 
@@ -304,6 +287,7 @@ void* CDataGrid2::OnInsertRows(MSGP)
     m_cells.insert(m_cells.begin() + ptrdiff_t(first), n, GRIDCELL{});
     for (size_t k = first; k < first + n; ++k)
         m_cells[k] = NewCell();
+    assert(ShapeHolds() && "grid cells out of step with rows and columns");
     return MRTNVAL(at);
 }
 
@@ -329,6 +313,7 @@ void* CDataGrid2::OnInsertCols(MSGP)
         wider.insert(wider.end(), row + at, row + oldCols);
     }
     m_cells.swap(wider);
+    assert(ShapeHolds() && "grid cells out of step with rows and columns");
     return MRTNVAL(at);
 }
 
@@ -348,6 +333,7 @@ void* CDataGrid2::OnDeleteRows(MSGP)
     m_cells.erase(m_cells.begin() + ptrdiff_t(first), m_cells.begin() + ptrdiff_t(first + count));
     m_rows -= n;
     m_layoutDirty = true;
+    assert(ShapeHolds() && "grid cells out of step with rows and columns");
     return IM_RTN_NOTHING;
 }
 
@@ -368,6 +354,7 @@ void* CDataGrid2::OnDeleteCols(MSGP)
     }
     m_cols -= n;
     m_layoutDirty = true;
+    assert(ShapeHolds() && "grid cells out of step with rows and columns");
     return IM_RTN_NOTHING;
 }
 
@@ -440,7 +427,7 @@ void CDataGrid2::SetCellFormatted(GRIDCELL* c, uint32_t formatter, MakeRecord re
     char16_t buf[kSvcMaxNumText] = {};
     char16_t* cursor = buf;
     auto f = record(&cursor);
-    if (IMObject* svc = Services())
+    if (IMObject* svc = KvServices())
         svc->Msg(formatter, &f);
     SetCellString(c, buf);
 }
@@ -1333,11 +1320,11 @@ void* CDataGrid2::OnGridMouse(MSGP)
         ColumnDrag(*p, uint32_t(m_dragCol));
         return IM_RTN_NOTHING;
     }
-    if (m_hShown && m_hBar && PtIn(m_hBarRect, p->x, p->y)) {
+    if (m_hShown && m_hBar && SvcPtInRect(p->x, p->y, m_hBarRect)) {
         PassToBar(m_hBar, p);
         return IM_RTN_NOTHING;
     }
-    if (m_vShown && m_vBar && PtIn(m_vBarRect, p->x, p->y)) {
+    if (m_vShown && m_vBar && SvcPtInRect(p->x, p->y, m_vBarRect)) {
         PassToBar(m_vBar, p);
         return IM_RTN_NOTHING;
     }

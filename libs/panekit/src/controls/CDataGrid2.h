@@ -83,6 +83,8 @@ private:
     };
 
     GRIDCELL* Cell(uint32_t row, uint32_t col);
+    // The cells are stored row by row: exactly m_rows * m_cols of them.
+    bool ShapeHolds() const { return m_cells.size() == size_t(m_rows) * m_cols; }
     // The cell a record names, or null when the row or column is out of range.
     GRIDCELL* CellOf(const void* rec);
     GRIDCELL NewCell() const;

@@ -32,15 +32,6 @@ LayoutPos& TheLayoutPos()
     return pos;
 }
 
-bool PtIn(int32_t x, int32_t y, const RECT& r)
-{
-    IMObject* svc = pgp[hServices];
-    if (!svc)
-        return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
-    MSGS_SvcPtInRect m{x, y, &r};
-    return MsgBool(svc->Msg(MSG_SvcPtInRect, &m));
-}
-
 // Runs the layout and starts the dialog control it made first.
 IDlgCtl* RunLayout(IMObject* owner, const char16_t* layout, const tagPOINT* pos)
 {
@@ -197,12 +188,6 @@ tagPOINT CDialog::PlaceNearMouse(bool styled)
     return tagPOINT{screen.x - kMouseOffset, screen.y - kMouseOffset};
 }
 
-void CDialog::SetArrow()
-{
-    if (IMObject* mgr = pgp[hWinMgr])
-        mgr->Msg(MSG_WinMgrSetCursor, MsgParm(CSR_ARROW));
-}
-
 void CDialog::HideCmdTooltip()
 {
     if (IMObject* cmds = pgp[hCmdMgr])
@@ -344,16 +329,16 @@ void* CDialog::OnDlgMouse(MSGP)
     if (FirstMouse(p))
         return IM_RTN_NOTHING;
     if (p->code == MC_LDOWN) {
-        if (PtIn(p->x, p->y, m_closeBox)) {
+        if (SvcPtInRect(p->x, p->y, m_closeBox)) {
             Msg(MSG_DlgEnd, nullptr);
             return IM_RTN_NOTHING;
         }
-        if (m_ownCaption && PtIn(p->x, p->y, m_caption)) {
+        if (m_ownCaption && SvcPtInRect(p->x, p->y, m_caption)) {
             DoWinDrag(const_cast<MOUSEPKT*>(p));
             return IM_RTN_NOTHING;
         }
     }
-    SetArrow();
+    ShowArrow();
     return IM_RTN_NOTHING;
 }
 

@@ -99,7 +99,6 @@ protected:
     void CloseWindow();
     // The window drag or the caption hit, the first-mouse notice.
     bool FirstMouse(const MOUSEPKT* p);
-    static void SetArrow();
     static void HideCmdTooltip();
 
     IWindow* m_dlgWin = nullptr;   // the own window; it holds this control

@@ -165,7 +165,7 @@ void* CDialog2::OnDlg2Mouse(MSGP)
             return IM_RTN_NOTHING;
         }
     }
-    SetArrow();
+    ShowArrow();
     return IM_RTN_NOTHING;
 }
 

@@ -49,16 +49,6 @@ bool& DoubleClickFlag()
     return flag;
 }
 
-IWinMgr* WinMgr()
-{
-    return KvWinMgr();
-}
-
-IMObject* Services()
-{
-    return pgp[hServices];
-}
-
 } // namespace
 
 IEditCtl* MakeEditCtl(IMObject* parent, uint32_t id, const CTRLLOC* loc, const char16_t* text)
@@ -228,7 +218,7 @@ void* CEditCtl::OnSetInt(MSGP)
     char16_t buf[kSvcMaxNumText] = {};
     char16_t* cursor = buf;
     MSGS_SvcIntToW m{&cursor, MsgI32(MPPTR)};
-    if (IMObject* svc = Services())
+    if (IMObject* svc = KvServices())
         svc->Msg(MSG_SvcIntToW, &m);
     SetNumberText(buf);
     return IM_RTN_NOTHING;
@@ -237,16 +227,8 @@ void* CEditCtl::OnSetInt(MSGP)
 void* CEditCtl::OnGetInt(MSGP)
 {
     MPARMPTR(int32_t*, out);
-    IMObject* svc = Services();
-    if (!out || !svc)
-        return IM_RTN_FALSE;
     const char16_t* cursor = Text();
-    int32_t value = 0;
-    MSGS_SvcParseInt m{&cursor, &value, nullptr};
-    if (!MsgBool(svc->Msg(MSG_SvcParseInt, &m)))
-        return IM_RTN_FALSE;
-    *out = value;
-    return IM_RTN_TRUE;
+    return MsgParmBool(SvcParse<MSGS_SvcParseInt>(MSG_SvcParseInt, &cursor, out));
 }
 
 void* CEditCtl::OnSetDouble(MSGP)
@@ -257,7 +239,7 @@ void* CEditCtl::OnSetDouble(MSGP)
     char16_t buf[kSvcMaxNumText] = {};
     char16_t* cursor = buf;
     MSGS_SvcDblToW m{&cursor, *v};
-    if (IMObject* svc = Services())
+    if (IMObject* svc = KvServices())
         svc->Msg(MSG_SvcDblToW, &m);
     SetNumberText(buf);
     return IM_RTN_NOTHING;
@@ -266,16 +248,8 @@ void* CEditCtl::OnSetDouble(MSGP)
 void* CEditCtl::OnGetDouble(MSGP)
 {
     MPARMPTR(double*, out);
-    IMObject* svc = Services();
-    if (!out || !svc)
-        return IM_RTN_FALSE;
     const char16_t* cursor = Text();
-    double value = 0;
-    MSGS_SvcParseDbl m{&cursor, &value, nullptr};
-    if (!MsgBool(svc->Msg(MSG_SvcParseDbl, &m)))
-        return IM_RTN_FALSE;
-    *out = value;
-    return IM_RTN_TRUE;
+    return MsgParmBool(SvcParse<MSGS_SvcParseDbl>(MSG_SvcParseDbl, &cursor, out));
 }
 
 void* CEditCtl::OnSetAngle(MSGP)
@@ -294,16 +268,8 @@ void* CEditCtl::OnSetAngle(MSGP)
 void* CEditCtl::OnGetAngle(MSGP)
 {
     MPARMPTR(double*, out);
-    IMObject* svc = Services();
-    if (!out || !svc)
-        return IM_RTN_FALSE;
     const char16_t* cursor = Text();
-    double value = 0;
-    MSGS_SvcParseDbl m{&cursor, &value, nullptr};
-    if (!MsgBool(svc->Msg(MSG_SvcParseAngle, &m)))
-        return IM_RTN_FALSE;
-    *out = value;
-    return IM_RTN_TRUE;
+    return MsgParmBool(SvcParse<MSGS_SvcParseDbl>(MSG_SvcParseAngle, &cursor, out));
 }
 
 // The services object writes the point's numbers, one per coordinate.
@@ -315,7 +281,7 @@ void* CEditCtl::SetPoint(const Point* p, uint32_t msg)
     char16_t buf[sizeof(Point) / sizeof(double) * kSvcMaxNumText] = {};
     char16_t* cursor = buf;
     Record m{&cursor, p};
-    if (IMObject* svc = Services())
+    if (IMObject* svc = KvServices())
         svc->Msg(msg, &m);
     SetNumberText(buf);
     return IM_RTN_NOTHING;
@@ -325,7 +291,7 @@ void* CEditCtl::SetPoint(const Point* p, uint32_t msg)
 template <typename Point, typename Record>
 void* CEditCtl::GetPoint(Point* out, uint32_t msg, uint32_t values)
 {
-    IMObject* svc = Services();
+    IMObject* svc = KvServices();
     if (!out || !svc)
         return IM_RTN_FALSE;
     const char16_t* cursor = Text();
@@ -362,7 +328,7 @@ void* CEditCtl::OnSetHex(MSGP, uint32_t width)
     char16_t buf[kSvcMaxNumText] = {};
     char16_t* cursor = buf;
     MSGS_SvcHexToW m{&cursor, MsgU32(MPPTR), width};
-    if (IMObject* svc = Services())
+    if (IMObject* svc = KvServices())
         svc->Msg(MSG_SvcHexToW, &m);
     SetNumberText(buf);
     return IM_RTN_NOTHING;
@@ -383,7 +349,7 @@ int32_t CEditCtl::HitIndex(int32_t x) const
 void* CEditCtl::OnEditMouse(MSGP)
 {
     MPARMPTR(const MOUSEPKT*, p);
-    IWinMgr* mgr = WinMgr();
+    IWinMgr* mgr = KvWinMgr();
     if (mgr)
         mgr->WinMgrSetCursor(CSR_ARROW);
     if (!p)
@@ -432,7 +398,7 @@ void CEditCtl::Copy()
     if (!piece)
         return;
     piece->StrSetLineEnds(STR_LE_CRLF);
-    if (IWinMgr* mgr = WinMgr())
+    if (IWinMgr* mgr = KvWinMgr())
         mgr->Msg(MSG_WinMgrCopyText, piece.Get());
 }
 
@@ -440,7 +406,7 @@ void CEditCtl::Paste()
 {
     DeleteSelection();
     CaretTo(m_selStart);
-    IWinMgr* mgr = WinMgr();
+    IWinMgr* mgr = KvWinMgr();
     ObjRef<IStr> clip(mgr ? static_cast<IStr*>(mgr->Msg(MSG_WinMgrPasteText, nullptr)) : nullptr);
     if (!clip)
         return;
@@ -484,7 +450,7 @@ void* CEditCtl::OnEditKey(MSGP)
         return IM_RTN_FALSE;
     const uint32_t k = MsgU32(MPPTR) & 0xFFFF;
     const int32_t len = Length();
-    IWinMgr* mgr = WinMgr();
+    IWinMgr* mgr = KvWinMgr();
     const bool shift = mgr && mgr->WinMgrIsShiftDown();
     switch (k) {
     case KEY_ENTER: SendText(MSG_EditEnter); return IM_RTN_TRUE;
@@ -656,7 +622,7 @@ void* CEditCtl::OnButtonNotify(MSGP)
 {
     if (m_notify)
         m_notify->Msg(MSG_BtnNotify, MPPTR);
-    if (IWinMgr* mgr = WinMgr())
+    if (IWinMgr* mgr = KvWinMgr())
         mgr->Msg(MSG_WinMgrSetFocus, this);
     return IM_RTN_NOTHING;
 }

@@ -98,8 +98,7 @@ void CIconCtl::Notify(bool down)
 void* CIconCtl::OnIconMouse(MSGP)
 {
     MPARMPTR(const MOUSEPKT*, p);
-    if (IMObject* mgr = pgp[hWinMgr])
-        mgr->Msg(MSG_WinMgrSetCursor, MsgParm(CSR_ARROW));
+    ShowArrow();
     if (!p)
         return IM_RTN_NOTHING;
     // A latched switch answers only the press that lets it go.

@@ -35,11 +35,6 @@ constexpr int32_t kBarRowsLess = 24;
 constexpr int32_t kBarRowHeight = 20;
 constexpr int32_t kFitMargin = 4;
 
-IMObject* WinMgr()
-{
-    return pgp[hWinMgr];
-}
-
 } // namespace
 
 IListCtl* MakeListCtl(IMObject* parent, uint32_t id, const CTRLLOC* loc)
@@ -313,7 +308,7 @@ void* CListCtl::OnListDraw()
     auto* draw = static_cast<IDraw*>(Msg(MSG_CtlGetDraw, nullptr));
     if (!draw)
         return IM_RTN_NOTHING;
-    if (IMObject* mgr = WinMgr())
+    if (IMObject* mgr = KvWinMgr())
         mgr->Msg(MSG_WinMgrSetUIFont, draw);
     m_itemHeight = draw->DrawGetLineHeight() + kRowPad;
     m_count = NameCount();
@@ -398,13 +393,13 @@ void* CListCtl::OnListMouse(MSGP)
     m_lastY = pkt->y;
     switch (pkt->code) {
     case MC_LDOWN:
-        if (IMObject* mgr = WinMgr())
+        if (IMObject* mgr = KvWinMgr())
             mgr->Msg(MSG_WinMgrSetCapture, this);
         Press(*pkt);
         break;
     case MC_LDRAG: Press(*pkt); break;
     case MC_LUP:
-        if (IMObject* mgr = WinMgr())
+        if (IMObject* mgr = KvWinMgr())
             mgr->Msg(MSG_WinMgrSetCapture, nullptr);
         if (!m_armed)
             m_armed = true;
@@ -450,8 +445,7 @@ void CListCtl::Press(const MOUSEPKT& pkt)
     }
     m_sel = int32_t(to);
     Msg(MSG_CtlDraw, nullptr);
-    if (IMObject* mgr = WinMgr())
-        mgr->Msg(MSG_WinMgrSetCursor, MsgParm(CSR_ARROW));
+    ShowArrow();
 }
 
 // Scrolls by one item when the dragged item reaches the first or the last
@@ -468,7 +462,7 @@ void CListCtl::KeepDraggedInView()
         return;
     }
     m_barPending = true;
-    if (IMObject* mgr = WinMgr()) {
+    if (IMObject* mgr = KvWinMgr()) {
         tagPOINT pt{m_lastX, m_lastY};
         MSGS_WinMgrMapPoint m{this, &pt};
         mgr->Msg(MSG_WinMgrMoveMouseTo, &m);

@@ -36,11 +36,6 @@ constexpr char16_t kReturn = u'\r';
 constexpr char16_t kFirstPrintable = 32;
 constexpr uint32_t kKeyF8 = KEY_F1 + 7;
 
-IWinMgr* WinMgr()
-{
-    return KvWinMgr();
-}
-
 bool IsLineEnd(char16_t c)
 {
     return c == kLineFeed || c == kReturn;
@@ -366,7 +361,7 @@ void* CMLText::OnDraw()
 void* CMLText::OnMouse(MSGP)
 {
     MPARMPTR(const MOUSEPKT*, p);
-    IWinMgr* mgr = WinMgr();
+    IWinMgr* mgr = KvWinMgr();
     if (!p || p->code == MC_LEAVE)
         return IM_RTN_NOTHING;
     auto* draw = static_cast<IDraw*>(Msg(MSG_CtlGetDraw, nullptr));
@@ -426,7 +421,7 @@ void* CMLText::OnKey(MSGP)
     if (!m_text)
         return IM_RTN_FALSE;
     const uint32_t k = MsgU32(MPPTR) & 0xFFFF;
-    IWinMgr* mgr = WinMgr();
+    IWinMgr* mgr = KvWinMgr();
     const bool shift = mgr && mgr->WinMgrIsShiftDown();
     if (MoveKey(k, shift)) {
         Redraw();

@@ -11,26 +11,17 @@ IButtonCtl* MakePushButton(IMObject* parent, uint32_t id, const CTRLLOC* loc, co
 {
     if (!parent || !loc)
         return nullptr;
-    auto* b = new CPushButton(parent, id, *loc);
-    b->Msg(MSG_CtlSetEndDlg, MsgParmBool(endDlg));
-    b->Msg(MSG_CtlSetDefault, MsgParmBool(isDefault));
-    b->BtnSetText(caption);
-    return b;
+    return CStyledButton::Setup(new CPushButton(parent, id, *loc), endDlg, isDefault, caption);
 }
 
 // PUSHBUTTON: id, location, caption, option word.
 IMObject* MakePushButton(const char16_t** cursor, IMObject** parentTop)
 {
-    IMObject* parent = TopParent(parentTop);
-    const char16_t* c = cursor ? *cursor : nullptr;
-    uint32_t id = 0;
-    CTRLLOC loc{};
-    std::u16string caption, option;
-    if (!parent || !TplIdLoc(&c, &id, &loc) || !TplString(&c, &caption) || !TplWord(&c, &option))
+    ButtonFields f;
+    std::u16string caption;
+    if (!ReadButtonFields(cursor, parentTop, &f, [&](const char16_t** c) { return TplString(c, &caption); }))
         return nullptr;
-    *cursor = c;
-    return MakePushButton(parent, id, &loc, caption.c_str(), TplHasOption(option, u"ENDDLG"),
-                          TplHasOption(option, u"DEFAULT"));
+    return MakePushButton(f.parent, f.id, &f.loc, caption.c_str(), f.EndsDialog(), f.IsDefault());
 }
 
 CPushButton::CPushButton(IMObject* parent, uint32_t id, const CTRLLOC& loc) : CStyledButton(parent, id, loc) {}
@@ -47,28 +38,23 @@ void* CPushButton::Msg(MSGDISPATCH)
 void* CPushButton::OnPushMouse(MSGP)
 {
     MPARMPTR(const MOUSEPKT*, p);
-    IMObject* mgr = pgp[hWinMgr];
-    if (mgr)
-        mgr->Msg(MSG_WinMgrSetCursor, MsgParm(CSR_ARROW));
+    ShowArrow();
     if (!p)
         return IM_RTN_NOTHING;
     switch (p->code) {
     case MC_LDOWN:
-        if (mgr)
-            mgr->Msg(MSG_WinMgrSetCapture, this);
+        CaptureMouse(true);
         m_state = 1;
         Changed();
         Notify(1);
         break;
     case MC_LUP:
         // Wherever the pointer is now, the release counts.
-        if (mgr)
-            mgr->Msg(MSG_WinMgrSetCapture, nullptr);
+        CaptureMouse(false);
         m_state = 0;
         Changed();
         Notify(0);
-        if (m_endDlg && m_parent)
-            m_parent->Msg(MSG_DlgEnd, MsgParm(m_id));
+        EndDialogIfMarked();
         break;
     case MC_MOVE:
         if (!m_hot) {

@@ -13,29 +13,22 @@ IButtonCtl* MakeRadioButton(IMObject* parent, uint32_t id, const CTRLLOC* loc, i
 {
     if (!parent || !loc)
         return nullptr;
-    auto* b = new CRadioBtn(parent, id, *loc, value);
-    b->Msg(MSG_CtlSetEndDlg, MsgParmBool(endDlg));
-    b->Msg(MSG_CtlSetDefault, MsgParmBool(isDefault));
-    b->BtnSetText(u"");
-    return b;
+    return CStyledButton::Setup(new CRadioBtn(parent, id, *loc, value), endDlg, isDefault, u"");
 }
 
 // RADIOBTN: id, location, value, caption, a second string (read and
 // dropped), option word.
 IMObject* MakeRadioButton(const char16_t** cursor, IMObject** parentTop)
 {
-    IMObject* parent = TopParent(parentTop);
-    const char16_t* c = cursor ? *cursor : nullptr;
-    uint32_t id = 0;
-    CTRLLOC loc{};
+    ButtonFields f;
     int32_t value = 0;
-    std::u16string caption, dropped, option;
-    if (!parent || !TplIdLoc(&c, &id, &loc) || !TplInt(&c, &value) || !TplString(&c, &caption) ||
-        !TplString(&c, &dropped) || !TplWord(&c, &option))
+    std::u16string caption, dropped;
+    auto middle = [&](const char16_t** c) {
+        return TplInt(c, &value) && TplString(c, &caption) && TplString(c, &dropped);
+    };
+    if (!ReadButtonFields(cursor, parentTop, &f, middle))
         return nullptr;
-    *cursor = c;
-    IButtonCtl* b = MakeRadioButton(parent, id, &loc, value, TplHasOption(option, u"ENDDLG"),
-                                    TplHasOption(option, u"DEFAULT"));
+    IButtonCtl* b = MakeRadioButton(f.parent, f.id, &f.loc, value, f.EndsDialog(), f.IsDefault());
     if (b)
         b->BtnSetText(caption.c_str());
     return b;
@@ -60,9 +53,7 @@ void* CRadioBtn::Msg(MSGDISPATCH)
 void* CRadioBtn::OnRadioMouse(MSGP)
 {
     MPARMPTR(const MOUSEPKT*, p);
-    IMObject* mgr = pgp[hWinMgr];
-    if (mgr)
-        mgr->Msg(MSG_WinMgrSetCursor, MsgParm(CSR_ARROW));
+    ShowArrow();
     if (!p)
         return IM_RTN_NOTHING;
     switch (p->code) {
@@ -70,22 +61,19 @@ void* CRadioBtn::OnRadioMouse(MSGP)
         m_state = 1;
         if (m_var)
             *m_var = m_value;
-        if (mgr)
-            mgr->Msg(MSG_WinMgrSetCapture, this);
+        CaptureMouse(true);
         Notify(1);
         break;
     case MC_LUP:
         m_state = 0;
         if (m_var)
             *m_var = m_value;
-        if (mgr)
-            mgr->Msg(MSG_WinMgrSetCapture, nullptr);
+        CaptureMouse(false);
         // The whole group repaints from the shared variable.
         if (m_parent)
             m_parent->Msg(MSG_CtlChanged, MsgParmBool(true));
         Notify(0);
-        if (m_endDlg && m_parent)
-            m_parent->Msg(MSG_DlgEnd, MsgParm(m_id));
+        EndDialogIfMarked();
         break;
     default: break;
     }

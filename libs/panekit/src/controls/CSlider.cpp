@@ -271,9 +271,7 @@ void* CSlider::OnSliderDraw()
 void* CSlider::OnSliderMouse(MSGP)
 {
     MPARMPTR(const MOUSEPKT*, p);
-    IMObject* mgr = pgp[hWinMgr];
-    if (mgr)
-        mgr->Msg(MSG_WinMgrSetCursor, MsgParm(CSR_ARROW));
+    ShowArrow();
     if (!p)
         return IM_RTN_NOTHING;
     switch (p->code) {
@@ -281,10 +279,9 @@ void* CSlider::OnSliderMouse(MSGP)
         // Only a press on the thumb starts tracking.
         if (!PointInside(&m_thumb, p->x, p->y))
             break;
-        if (mgr) {
+        if (IMObject* mgr = KvWinMgr())
             mgr->Msg(MSG_WinMgrSetFocus, nullptr);
-            mgr->Msg(MSG_WinMgrSetCapture, this);
-        }
+        CaptureMouse(true);
         Notify(MSG_SliderTracking);
         m_grabX = p->x - (m_thumb.left + m_halfW);
         m_grabY = p->y - (m_thumb.top + m_halfH);
@@ -300,8 +297,7 @@ void* CSlider::OnSliderMouse(MSGP)
         SetPosFromPoint(p->x, p->y);
         Notify(MSG_SliderChanged);
         Redraw();
-        if (mgr)
-            mgr->Msg(MSG_WinMgrSetCapture, nullptr);
+        CaptureMouse(false);
         break;
     case MC_RDOWN: Notify(MSG_SliderChanged); break;
     default: break;

@@ -24,6 +24,14 @@ void* CStyledButton::Msg(MSGDISPATCH)
     return IM_RTN_NOTHING;
 }
 
+IButtonCtl* CStyledButton::Setup(CStyledButton* b, bool endDlg, bool isDefault, const char16_t* caption)
+{
+    b->Msg(MSG_CtlSetEndDlg, MsgParmBool(endDlg));
+    b->Msg(MSG_CtlSetDefault, MsgParmBool(isDefault));
+    b->BtnSetText(caption);
+    return b;
+}
+
 void CStyledButton::Changed()
 {
     Msg(MSG_CtlChanged, MsgParmBool(true));

@@ -20,6 +20,10 @@ public:
     void* OnSetState(MSGP);
     void* OnBindVar(MSGP);
 
+    // A new button's common settings: whether it ends its dialog, whether it
+    // is the default, and its caption. Gives the button back.
+    static IButtonCtl* Setup(CStyledButton* b, bool endDlg, bool isDefault, const char16_t* caption);
+
 protected:
     void Changed();
     void Notify(uint8_t state);

@@ -26,15 +26,9 @@ constexpr int32_t kWindowOffset = 4;   // the window starts up and left of the p
 constexpr int32_t kWindowLevel = 2;
 constexpr uint32_t kDefaultShowMs = 2500;
 
-IMObject* WinMgr()
-{
-    return pgp[hWinMgr];
-}
-
 uint32_t ShowMs()
 {
-    IMObject* s = pgp[hSessionMgr];
-    const auto* data = s ? static_cast<const SESSIONDATA*>(s->Msg(MSG_SessGetData, nullptr)) : nullptr;
+    const SESSIONDATA* data = KvSession();
     return data ? uint32_t(std::max(data->ttShowMs, 0)) : kDefaultShowMs;
 }
 
@@ -71,7 +65,7 @@ CTooltip::~CTooltip()
     if (m_text)
         m_text->Release();
     m_text = nullptr;
-    if (IMObject* mgr = WinMgr())
+    if (IMObject* mgr = KvWinMgr())
         mgr->Msg(MSG_WinMgrSetCapture, nullptr);
 }
 
@@ -90,7 +84,7 @@ void* CTooltip::Msg(MSGDISPATCH)
 
 bool CTooltip::Open(IControl* owner, int32_t x, int32_t y)
 {
-    IMObject* mgr = WinMgr();
+    IMObject* mgr = KvWinMgr();
     if (mgr)
         mgr->Msg(MSG_WinMgrCancelPopups, nullptr);
     // A pinned tooltip ignored that hide, and its show timer is gone with
@@ -161,7 +155,7 @@ void* CTooltip::OnDraw()
     d->DrawSetFillColor(kFaceColor);
     d->DrawFillRect(m_rect);
     d->DrawSetTextColor(kTextColor);
-    if (IMObject* mgr = WinMgr())
+    if (IMObject* mgr = KvWinMgr())
         mgr->Msg(MSG_WinMgrSetUIFont, d);
     if (m_wrapped) {
         const RECT r{m_rect.left + kSidePad, m_rect.top + kWrapPad, m_rect.right - kSidePad, m_rect.bottom - kWrapPad};
@@ -181,7 +175,7 @@ void* CTooltip::OnHide()
         return IM_RTN_NOTHING;
     if (pgp[hCurTooltip] == this)
         pgp[hCurTooltip] = nullptr;
-    if (IMObject* mgr = WinMgr())
+    if (IMObject* mgr = KvWinMgr())
         mgr->Msg(MSG_WinMgrSetCapture, nullptr);
     IWindow* win = m_tipWindow;
     if (!win)

@@ -187,6 +187,6 @@ void* CTreeList::OnListMouse(MSGP)
     case MC_LDRAG: Redraw(); break;
     default: break;
     }
-    SetArrowCursor();
+    ShowArrow();
     return IM_RTN_NOTHING;
 }

@@ -230,7 +230,7 @@ void* CTreeList2::OnListMouse(MSGP)
     MPARMPTR(const MOUSEPKT*, pkt);
     if (!pkt || !m_shown)
         return IM_RTN_NOTHING;
-    SetArrowCursor();
+    ShowArrow();
     if (pkt->code == MC_LEAVE) {
         m_hot = m_selItem;
         m_tipItem = -1;
@@ -258,7 +258,7 @@ void* CTreeList2::OnListMouse(MSGP)
     case MC_LDRAG: Redraw(); break;
     default: break;
     }
-    SetArrowCursor();
+    ShowArrow();
     return IM_RTN_NOTHING;
 }
 

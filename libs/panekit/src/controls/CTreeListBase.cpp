@@ -208,12 +208,6 @@ void CTreeListBase::SetCapture(IMObject* holder)
         mgr->Msg(MSG_WinMgrSetCapture, holder);
 }
 
-void CTreeListBase::SetArrowCursor()
-{
-    if (IMObject* mgr = pgp[hWinMgr])
-        mgr->Msg(MSG_WinMgrSetCursor, MsgParm(CSR_ARROW));
-}
-
 void CTreeListBase::NotifySelChanged(uint32_t index)
 {
     if (!m_notify)

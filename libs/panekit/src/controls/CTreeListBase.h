@@ -70,7 +70,6 @@ protected:
     void MeasureRows(IDraw* draw);
     void Redraw() { Msg(MSG_CtlDraw, nullptr); }
     void SetCapture(IMObject* holder);
-    void SetArrowCursor();
     void NotifySelChanged(uint32_t index);
     bool Valid(uint32_t index) const { return index < m_items.size(); }
     uint32_t Count() const { return uint32_t(m_items.size()); }

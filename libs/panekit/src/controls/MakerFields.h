@@ -15,3 +15,28 @@ inline IMObject* TopParent(IMObject** top)
 {
     return top ? *top : nullptr;
 }
+
+// The fields a button keyword line starts with: its parent, id and
+// location, and the option word that ends the line.
+struct ButtonFields {
+    IMObject* parent = nullptr;
+    uint32_t id = 0;
+    CTRLLOC loc{};
+    std::u16string option;
+
+    bool EndsDialog() const { return TplHasOption(option, u"ENDDLG"); }
+    bool IsDefault() const { return TplHasOption(option, u"DEFAULT"); }
+};
+
+// Reads a button line: id and location, then whatever `middle` reads, then
+// the option word. The cursor moves only when the whole line reads.
+template <class Middle>
+bool ReadButtonFields(const char16_t** cursor, IMObject** parentTop, ButtonFields* out, Middle middle)
+{
+    out->parent = TopParent(parentTop);
+    const char16_t* c = cursor ? *cursor : nullptr;
+    if (!out->parent || !TplIdLoc(&c, &out->id, &out->loc) || !middle(&c) || !TplWord(&c, &out->option))
+        return false;
+    *cursor = c;
+    return true;
+}

@@ -4,32 +4,21 @@
 #include "panekit/controls/TplFields.h"
 
 #include "basekit/services/Services.h"
+#include "basekit/strings/Blanks.h"
+
+using kvtext::IsBlank;
+using kvtext::SkipBlanks;
 
 namespace {
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
-
-const char16_t* SkipBlanks(const char16_t* p)
-{
-    while (IsBlank(*p))
-        ++p;
-    return p;
-}
-
 char16_t FoldAscii(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; }
-
-IMObject* Services() { return pgp[hServices]; }
 
 } // namespace
 
 bool TplInt(const char16_t** cursor, int32_t* out)
 {
-    IMObject* svc = Services();
-    if (!svc || !cursor || !*cursor)
-        return false;
     int32_t value = 0;
-    MSGS_SvcParseInt m{cursor, &value, nullptr};
-    if (!MsgBool(svc->Msg(MSG_SvcParseInt, &m)))
+    if (!SvcParse<MSGS_SvcParseInt>(MSG_SvcParseInt, cursor, &value))
         return false;
     if (out)
         *out = value;
@@ -38,12 +27,8 @@ bool TplInt(const char16_t** cursor, int32_t* out)
 
 bool TplYesNo(const char16_t** cursor, bool* out)
 {
-    IMObject* svc = Services();
-    if (!svc || !cursor || !*cursor)
-        return false;
     int32_t value = 0;
-    MSGS_SvcParseInt m{cursor, &value, nullptr};
-    if (!MsgBool(svc->Msg(MSG_SvcParseBool, &m)))
+    if (!SvcParse<MSGS_SvcParseInt>(MSG_SvcParseBool, cursor, &value))
         return false;
     if (out)
         *out = value != 0;
@@ -52,7 +37,7 @@ bool TplYesNo(const char16_t** cursor, bool* out)
 
 bool TplLoc(const char16_t** cursor, CTRLLOC* out)
 {
-    IMObject* svc = Services();
+    IMObject* svc = KvServices();
     if (!svc || !cursor || !*cursor || !out)
         return false;
     MSGS_SvcParseCtlLoc m{cursor, out, nullptr};

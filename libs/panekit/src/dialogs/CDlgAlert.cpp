@@ -58,14 +58,13 @@ IDialog* MakeDlgAlert(const char16_t* title, const char16_t* text, IImage* image
         CopyCut(titleBlock, title, kTitleRoom);
         CopyCut(textBlock, text, kTextRoom);
     }
-    auto* owner = new CDlgAlert(image, text);
-    pgp[hCurAlert] = owner;
-    IDlgCtl* dialog = BuildStdBox(owner, image ? kLayoutAlertImage : kLayoutAlert);
-    if (!dialog) {
-        owner->Release();
+    ObjRef<CDlgAlert> owner(new CDlgAlert(image, text));
+    pgp[hCurAlert] = owner.Get();
+    IDlgCtl* dialog = BuildStdBox(owner.Get(), image ? kLayoutAlertImage : kLayoutAlert);
+    if (!dialog)
         return nullptr;
-    }
     dialog->DlgSetTitle(title);
+    owner.Detach();   // the owner lets itself go when its dialog ends
     return static_cast<IDialog*>(pgp[hCurAlert]);
 }
 

@@ -17,13 +17,11 @@ constexpr uint32_t kButton130 = 130;
 
 IDialog* MakeDlgAsk(IMObject* asker, void* data, const char16_t* title, const char16_t* question)
 {
-    auto* owner = new CDlgAsk(asker, data);
+    ObjRef<CDlgAsk> owner(new CDlgAsk(asker, data));
     owner->SetTexts(title, question);
-    if (!BuildStdBox(owner, kLayoutAsk)) {
-        owner->Release();
+    if (!BuildStdBox(owner.Get(), kLayoutAsk))
         return nullptr;
-    }
-    return owner;
+    return owner.Detach();
 }
 
 // The prompt box goes off while the box is open and comes back at the end

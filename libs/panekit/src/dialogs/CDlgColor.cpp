@@ -36,12 +36,10 @@ IDialog* MakeDlgColor()
 {
     if (s_open)
         return s_open;
-    auto* owner = new CDlgColor();
-    if (!BuildStdBox(owner, kLayoutColor)) {
-        owner->Release();
+    ObjRef<CDlgColor> owner(new CDlgColor());
+    if (!BuildStdBox(owner.Get(), kLayoutColor))
         return nullptr;
-    }
-    return owner;
+    return owner.Detach();
 }
 
 IDialog* DlgGetCurColorDlg()

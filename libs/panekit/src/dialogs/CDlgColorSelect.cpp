@@ -20,12 +20,10 @@ constexpr uint32_t kSelectId = 799;
 
 IDialog* MakeDlgColorSelect(IDocFile*, IMObject* asker, uint32_t color, void* data)
 {
-    auto* owner = new CDlgColorSelect(asker, color, data);
-    if (!BuildStdBox(owner, kLayoutColorSelect)) {
-        owner->Release();
+    ObjRef<CDlgColorSelect> owner(new CDlgColorSelect(asker, color, data));
+    if (!BuildStdBox(owner.Get(), kLayoutColorSelect))
         return nullptr;
-    }
-    return owner;
+    return owner.Detach();
 }
 
 CDlgColorSelect::CDlgColorSelect(IMObject* asker, uint32_t color, void* data)

@@ -15,12 +15,6 @@ constexpr uint32_t MSG_DocSetModified = 26375;
 
 ISubscribe* Notices() { return GPObj<ISubscribe>(hSubscribe); }
 
-SESSIONDATA* Session()
-{
-    IMObject* session = pgp[hSessionMgr];
-    return session ? static_cast<SESSIONDATA*>(session->Msg(MSG_SessGetData, nullptr)) : nullptr;
-}
-
 } // namespace
 
 IDialog* MakeDlgDocProps(IMObject* document, const char16_t* startPage)
@@ -75,7 +69,7 @@ void* CDlgDocProps::OnInit(MSGP)
     if (m_doc)
         m_doc->Msg(MSG_DocSetModified, MsgParm(1u));
     m_sheet = DlgControl(m_dialog, kSheetCtl);
-    SESSIONDATA* session = Session();
+    SESSIONDATA* session = KvSession();
     if (m_sheet && session && session->psMenuWidth != 0)
         m_sheet->Msg(MSG_PSSetListWidth, MsgResult(session->psMenuWidth));
     if (ISubscribe* subs = Notices())
@@ -104,7 +98,7 @@ void* CDlgDocProps::OnDocClosed(MSGP)
 
 void* CDlgDocProps::OnEnd()
 {
-    SESSIONDATA* session = Session();
+    SESSIONDATA* session = KvSession();
     if (m_sheet && session)
         session->psMenuWidth = MsgI32(m_sheet->Msg(MSG_PSGetListWidth, nullptr));
     if (ISubscribe* subs = Notices())

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "dialogs/StdBoxParts.h"
+#include "docs/DocName.h"
 #include "panekit/controls/IColorCtl.h"
 #include "panekit/controls/IEditCtl.h"
 #include "panekit/controls/ISliderCtl.h"
@@ -34,12 +35,6 @@ IPaletteMgr* Pal()
     return GPObj<IPaletteMgr>(hPaletteMgr);
 }
 
-const char16_t* DocName(IMObject* doc)
-{
-    const auto* name = doc ? static_cast<const char16_t*>(doc->Msg(MSG_DocGetName, nullptr)) : nullptr;
-    return name ? name : u"";
-}
-
 // Every document of the document list, in its order.
 std::vector<IMObject*> ListedDocuments()
 {
@@ -61,12 +56,10 @@ IDialog* MakeDlgEditPalColor()
 {
     if (s_open)
         return s_open;
-    auto* owner = new CDlgEditPalColor();
-    if (!BuildStdBox(owner, kLayoutEditPalColor)) {
-        owner->Release();
+    ObjRef<CDlgEditPalColor> owner(new CDlgEditPalColor());
+    if (!BuildStdBox(owner.Get(), kLayoutEditPalColor))
         return nullptr;
-    }
-    return owner;
+    return owner.Detach();
 }
 
 CDlgEditPalColor* CDlgEditPalColor::Open()
@@ -117,7 +110,7 @@ void CDlgEditPalColor::UseDocument(IMObject* doc)
     if (doc) {
         if (IPaletteMgr* pal = Pal())
             pal->PalSetColorTable(doc);
-        m_name = DocName(doc);
+        m_name = DocName(doc, u"");
     }
 }
 
@@ -155,9 +148,9 @@ void CDlgEditPalColor::FillDocList()
         return;
     combo->TreeClear();
     for (size_t i = 0; i < m_docs.size(); ++i)
-        combo->TreeAddItem(DocName(m_docs[i]), uint32_t(i + 1), nullptr, 0, true);
+        combo->TreeAddItem(DocName(m_docs[i], u""), uint32_t(i + 1), nullptr, 0, true);
     const int32_t sel = combo->TreeFindText(m_name.c_str());
-    if (sel >= 0 && uint32_t(sel) < m_docs.size() && m_docs[size_t(sel)] && DocName(m_docs[size_t(sel)]) == m_name)
+    if (sel >= 0 && uint32_t(sel) < m_docs.size() && m_docs[size_t(sel)] && DocName(m_docs[size_t(sel)], u"") == m_name)
         combo->TreeSetCurSel(uint32_t(sel));
 }
 

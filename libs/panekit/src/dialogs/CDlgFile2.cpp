@@ -30,11 +30,6 @@ constexpr uint32_t kLastType = FDLG_SWITCH;
 
 constexpr const char16_t* kMadeLog = u"Dir dialog make: ";
 
-IMObject* Services()
-{
-    return pgp[hServices];
-}
-
 // The folder part of a path: up to and with its last "/".
 std::u16string FolderOf(const std::u16string& path)
 {
@@ -56,7 +51,7 @@ bool HasWildcard(const std::u16string& text)
 // The name part's extension, as the services find it.
 bool HasExtension(const std::u16string& path)
 {
-    IMObject* svc = Services();
+    IMObject* svc = KvServices();
     if (!svc)
         return NameOf(path).find(u'.') != std::u16string::npos;
     const auto* ext = static_cast<const char16_t*>(svc->Msg(MSG_SvcFileExt, const_cast<char16_t*>(path.c_str())));
@@ -70,13 +65,11 @@ IDialog* MakeDlgFileName(IMObject* asker, const char16_t* filters, char16_t* pat
 {
     if (!path)
         return nullptr;
-    auto* owner = new CDlgFile2(asker, filters, path, type, filterIndex, document);
+    ObjRef<CDlgFile2> owner(new CDlgFile2(asker, filters, path, type, filterIndex, document));
     owner->Start(defaultPath);
-    if (!BuildStdBox(owner, kLayoutFile)) {
-        owner->Release();
+    if (!BuildStdBox(owner.Get(), kLayoutFile))
         return nullptr;
-    }
-    return owner;
+    return owner.Detach();
 }
 
 CDlgFile2::CDlgFile2(IMObject* asker, const char16_t* filters, char16_t* path, FDLGTYPE type,
@@ -368,7 +361,7 @@ std::u16string CDlgFile2::Resolve(const char16_t* text) const
     if (path.empty())
         return m_folder;   // an empty name stays in the folder shown
     if (!path.empty() && path[0] == u'%') {
-        if (IMObject* svc = Services()) {
+        if (IMObject* svc = KvServices()) {
             // The services expand into a path buffer of their own size.
             char16_t out[kSvcMaxPath] = {};
             MSGS_SvcExpandPath m{out, path.c_str()};

@@ -21,12 +21,10 @@ void SetFocus(IMObject* control)
 
 IDialog* MakeDlgFind(IMObject* asker, void* data, const char16_t* title)
 {
-    auto* owner = new CDlgFind(asker, data, title);
-    if (!BuildStdBox(owner, kLayoutFind)) {
-        owner->Release();
+    ObjRef<CDlgFind> owner(new CDlgFind(asker, data, title));
+    if (!BuildStdBox(owner.Get(), kLayoutFind))
         return nullptr;
-    }
-    return owner;
+    return owner.Detach();
 }
 
 // The control with the keyboard focus now gets it back at the end.

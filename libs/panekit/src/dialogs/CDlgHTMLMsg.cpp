@@ -14,18 +14,16 @@ IDialog* OpenHtmlBox(const char16_t* title, const char16_t* html, const char16_t
     // anything in: nothing opens.
     if (!pgp[hWebSvc])
         return nullptr;
-    auto* owner = new (std::nothrow) CDlgHTMLMsg(html, url);
+    ObjRef<CDlgHTMLMsg> owner(new (std::nothrow) CDlgHTMLMsg(html, url));
     if (!owner)
         return nullptr;
     auto* rsc = GPObj<IRscMgr>(hRscMgr);
     const char16_t* layout = rsc ? rsc->RscText(CDlgHTMLMsg::kLayout) : nullptr;
-    IDlgCtl* dialog = layout ? MakeDlgCtl2(owner, layout, nullptr, true) : nullptr;
-    if (!dialog) {
-        owner->Release();
+    IDlgCtl* dialog = layout ? MakeDlgCtl2(owner.Get(), layout, nullptr, true) : nullptr;
+    if (!dialog)
         return nullptr;
-    }
     dialog->DlgSetTitle(title ? title : u"");
-    return owner;
+    return owner.Detach();
 }
 
 } // namespace

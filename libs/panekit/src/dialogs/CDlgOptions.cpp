@@ -46,8 +46,7 @@ void* CDlgOptions::Msg(MSGDISPATCH)
 void* CDlgOptions::OnInit(MSGP)
 {
     m_dialog = static_cast<IMObject*>(MPPTR);
-    IMObject* session = pgp[hSessionMgr];
-    auto* data = session ? static_cast<SESSIONDATA*>(session->Msg(MSG_SessGetData, nullptr)) : nullptr;
+    SESSIONDATA* data = KvSession();
     if (!m_dialog || !data)
         return IM_RTN_NOTHING;
     // Each radio button carries its value in the layout; the group shares

@@ -1,6 +1,7 @@
 #include "dialogs/CDlgPrint.h"
 
 #include "dialogs/StdBoxParts.h"
+#include "docs/DocName.h"
 #include "panekit/controls/IButtonCtl.h"
 #include "panekit/controls/IEditCtl.h"
 #include "panekit/controls/ITreeCtl.h"
@@ -13,12 +14,6 @@ constexpr uint32_t kPrintButton = 898;
 constexpr uint32_t kCancelButton = 899;
 
 IMObject* PrintMgr() { return pgp[hPrintMgr]; }
-
-const char16_t* DocName(IMObject* doc)
-{
-    auto* name = doc ? static_cast<const char16_t*>(doc->Msg(MSG_DocGetName, nullptr)) : nullptr;
-    return name ? name : u"";
-}
 
 } // namespace
 
@@ -79,7 +74,7 @@ void* CDlgPrint::OnUpdate()
 {
     if (!m_dialog)
         return IM_RTN_NOTHING;
-    m_dialog->Msg(MSG_DlgSetSubtitle, const_cast<char16_t*>(DocName(m_doc)));
+    m_dialog->Msg(MSG_DlgSetSubtitle, const_cast<char16_t*>(DocName(m_doc, u"")));
     // The print manager fills the printer controls and hears their notices.
     if (IMObject* printing = PrintMgr())
         printing->Msg(MSG_PrintMgrBindDialog, m_dialog);

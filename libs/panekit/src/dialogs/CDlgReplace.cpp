@@ -14,12 +14,10 @@ constexpr uint32_t kNoItem = 3;   // names neither a field nor a button here
 
 IDialog* MakeDlgReplace(IMObject* asker, void* data, const char16_t* title)
 {
-    auto* owner = new CDlgReplace(asker, data, title);
-    if (!BuildStdBox(owner, kLayoutReplace)) {
-        owner->Release();
+    ObjRef<CDlgReplace> owner(new CDlgReplace(asker, data, title));
+    if (!BuildStdBox(owner.Get(), kLayoutReplace))
         return nullptr;
-    }
-    return owner;
+    return owner.Detach();
 }
 
 CDlgReplace::CDlgReplace(IMObject* asker, void* data, const char16_t* title) : CDlgFind(asker, data, title)

@@ -14,14 +14,12 @@ constexpr char16_t kDefaultTitle[] = u"Status:";
 
 IDialog* MakeDlgStatus(IMObject* asker, const char16_t* title)
 {
-    auto* owner = new CDlgStatus(asker);
-    IDlgCtl* dialog = BuildStdBox(owner, kLayoutStatus);
-    if (!dialog) {
-        owner->Release();
+    ObjRef<CDlgStatus> owner(new CDlgStatus(asker));
+    IDlgCtl* dialog = BuildStdBox(owner.Get(), kLayoutStatus);
+    if (!dialog)
         return nullptr;
-    }
     dialog->DlgSetTitle(title ? title : kDefaultTitle);
-    return owner;
+    return owner.Detach();
 }
 
 CDlgStatus::CDlgStatus(IMObject* asker) : m_asker(asker) {}

@@ -19,10 +19,10 @@ ISubscribe* Notices() { return GPObj<ISubscribe>(hSubscribe); }
 
 IDlgCtl* MakeDlgTextEdit(IStr* text, IMObject* object, uint32_t msg, const char16_t* title)
 {
-    auto* owner = new CDlgTextEdit(text, object, msg, title);
-    IDlgCtl* dialog = BuildStdBox(owner, kLayoutTextEdit);
-    if (!dialog)
-        owner->Release();
+    ObjRef<CDlgTextEdit> owner(new CDlgTextEdit(text, object, msg, title));
+    IDlgCtl* dialog = BuildStdBox(owner.Get(), kLayoutTextEdit);
+    if (dialog)
+        owner.Detach();   // the owner lets itself go when its dialog ends
     return dialog;
 }
 

@@ -15,14 +15,12 @@ constexpr uint32_t kVerifyImage = 31;   // "verify.png" of the framework script
 
 IDialog* MakeDlgVerify(const char16_t* title, const char16_t* text, IMObject* asker, uint32_t message)
 {
-    auto* owner = new CDlgVerify(asker, message, text);
-    IDlgCtl* dialog = BuildStdBox(owner, kLayoutVerify);
-    if (!dialog) {
-        owner->Release();
+    ObjRef<CDlgVerify> owner(new CDlgVerify(asker, message, text));
+    IDlgCtl* dialog = BuildStdBox(owner.Get(), kLayoutVerify);
+    if (!dialog)
         return nullptr;
-    }
     dialog->DlgSetTitle(title ? title : u"");
-    return owner;
+    return owner.Detach();
 }
 
 CDlgVerify::CDlgVerify(IMObject* asker, uint32_t message, const char16_t* text)

@@ -1,9 +1,12 @@
 #include "docs/CDocMgr.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <limits>
 #include <utility>
 
+#include "docs/DocName.h"
 #include "docs/DocPaths.h"
 #include "panekit/controls/IControl.h"
 #include "panekit/dialogs/ColorDlgs.h"
@@ -20,20 +23,9 @@ constexpr char16_t kDocSetKeyword[] = u"LOADDOC\0";
 // Templates are read even when the caller asks for a new document.
 constexpr const char16_t* kTemplateExts[] = {u".kvtpl", u".kt7"};
 
-const SESSIONDATA* Session()
-{
-    IMObject* sess = pgp[hSessionMgr];
-    return sess ? static_cast<const SESSIONDATA*>(sess->Msg(MSG_SessGetData, nullptr)) : nullptr;
-}
-
 IMObject* AsObj(void* p)
 {
     return static_cast<IMObject*>(p);
-}
-
-const char16_t* DocName(IMObject* doc)
-{
-    return doc ? static_cast<const char16_t*>(doc->Msg(MSG_DocGetName, nullptr)) : nullptr;
 }
 
 } // namespace
@@ -138,6 +130,8 @@ IMObject* CDocMgr::HandlerFor(const char16_t* path) const
     if (ext.empty())
         return nullptr;
     for (const MSGS_DMgrRegisterDocType& t : m_types) {
+        // Registration refuses a type without a handler or an extension.
+        assert(t.handler && t.extension && "document type registered incomplete");
         if (t.extension && DocPaths::SameNoCase(t.extension, ext.c_str()))
             return t.handler;
     }
@@ -150,8 +144,11 @@ std::vector<IMObject*> CDocMgr::OpenDocuments()
     auto* list = GPObj<IDbObject>(hDocList);
     if (!list)
         return docs;
-    for (IDbObject* n = list->DbFirstSL(); n && n != list->DbSLEnd(); n = n->DbNextMain())
+    for (IDbObject* n = list->DbFirstSL(); n && n != list->DbSLEnd(); n = n->DbNextMain()) {
+        // A document met twice means the list's links loop back.
+        assert(std::find(docs.begin(), docs.end(), n) == docs.end() && "document list links loop");
         docs.push_back(n);
+    }
     return docs;
 }
 
@@ -572,7 +569,7 @@ void* CDocMgr::OnDocRedraw()
 
 void* CDocMgr::OnSetAutoSave()
 {
-    const SESSIONDATA* s = Session();
+    const SESSIONDATA* s = KvSession();
     const double ms = s ? s->aSaveMin * kMsPerMinute : 0.0;
     // A negative, endless or absurd setting turns auto-save off rather than
     // wrapping into some other interval.

@@ -2,11 +2,13 @@
 // switching between documents and restoring from the ".prior" backup.
 
 #include <algorithm>
+#include <cassert>
 #include <string>
 #include <vector>
 
 #include "docs/CDocMgr.h"
 #include "docs/DocFilters.h"
+#include "docs/DocName.h"
 #include "docs/DocPaths.h"
 #include "panekit/dialogs/ColorDlgs.h"
 #include "panekit/dialogs/FileDialogs.h"
@@ -23,9 +25,13 @@ IMObject* AsObj(void* p)
     return static_cast<IMObject*>(p);
 }
 
-const char16_t* DocName(IMObject* doc)
+[[maybe_unused]] bool HistoryHoldsEachOnce(const std::vector<std::u16string>& history)
 {
-    return doc ? static_cast<const char16_t*>(doc->Msg(MSG_DocGetName, nullptr)) : nullptr;
+    for (size_t i = 0; i < history.size(); ++i) {
+        if (std::find(history.begin() + std::ptrdiff_t(i) + 1, history.end(), history[i]) != history.end())
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -69,8 +75,7 @@ void* CDocMgr::OnFileNameDlg(MSGP)
             }
         }
     }
-    IMObject* sess = pgp[hSessionMgr];
-    const auto* s = sess ? static_cast<const SESSIONDATA*>(sess->Msg(MSG_SessGetData, nullptr)) : nullptr;
+    const SESSIONDATA* s = KvSession();
     const auto kind = static_cast<FDLGTYPE>(req->kind);
     if (s && s->sysFileDlgs)
         MakeDlgFileNameSys(req->owner, filter, req->nameBuffer, req->initialPath, kind, req->filterIndex,
@@ -221,9 +226,13 @@ void* CDocMgr::OnSwitchTo(MSGP)
         m_switchHistory.push_back(path);
         target = path;
     } else {
+        assert(m_switchHistory.size() >= 2);
         std::rotate(m_switchHistory.rbegin(), m_switchHistory.rbegin() + 1, m_switchHistory.rend());
         target = m_switchHistory.back();
     }
+    // Each path stands in the history once, so that going back always
+    // reaches another document.
+    assert(HistoryHoldsEachOnce(m_switchHistory) && "switch history lists a path twice");
 
     MSGS_DMgrLoadDoc load{target.c_str(), placement, 1};
     IMObject* doc = AsObj(OnLoadDoc(&load));

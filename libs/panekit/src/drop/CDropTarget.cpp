@@ -27,12 +27,6 @@ int32_t HighWord(int64_t l)
     return int16_t(uint16_t((uint64_t(l) >> 16) & 0xFFFF));
 }
 
-const SESSIONDATA* Session()
-{
-    IMObject* s = pgp[hSessionMgr];
-    return s ? static_cast<const SESSIONDATA*>(s->Msg(MSG_SessGetData, nullptr)) : nullptr;
-}
-
 } // namespace
 
 uint32_t DropKindOf(IDropData* data)
@@ -130,7 +124,7 @@ void CDropTarget::DragOverWork()
     pgp[hCsrDoc] = doc;
     if (IMObject* docs = pgp[hDocMgr])
         docs->Msg(MSG_DMgrSetCurDoc, doc);
-    const SESSIONDATA* s = Session();
+    const SESSIONDATA* s = KvSession();
     if (s && (s->rolloverDrag || s->rolloverAlways)) {
         pgp[hMouseWin] = m_window;
         pgp[hDocWindow] = m_window;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "basekit/strings/Blanks.h"
 #include "fonts/CFTFace.h"
 #include "fonts/FontNodes.h"
 #include "panekit/fonts/IIntFontMgr.h"
@@ -25,7 +26,7 @@ constexpr double kPi = 3.141592654;
 inline int32_t Px(FT_Pos v) { return int32_t(v >> 6); }
 inline FT_Pos FloorPx(FT_Pos v) { return v & ~FT_Pos(63); }
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+using kvtext::IsBlank;
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 }  // namespace

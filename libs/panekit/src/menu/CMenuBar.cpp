@@ -29,8 +29,6 @@ constexpr int32_t kSpanShift = 2;
 // front of the text and as much behind it.
 constexpr int32_t kCellPad = 4;
 
-IMObject* WinMgr() { return pgp[hWinMgr]; }
-
 } // namespace
 
 IControl* MakeMenuBar(IControl* parent, uint32_t id, uint32_t set)
@@ -89,8 +87,7 @@ void* CMenuBar::Msg(MSGDISPATCH)
 
 bool CMenuBar::MenusInUse()
 {
-    IMObject* session = pgp[hSessionMgr];
-    const auto* data = session ? static_cast<const SESSIONDATA*>(session->Msg(MSG_SessGetData, nullptr)) : nullptr;
+    const SESSIONDATA* data = KvSession();
     return !data || data->mainMenu != 0;
 }
 
@@ -101,7 +98,7 @@ void CMenuBar::Redraw()
 
 void CMenuBar::SetCapture(IMObject* holder)
 {
-    if (IMObject* wm = WinMgr())
+    if (IMObject* wm = KvWinMgr())
         wm->Msg(MSG_WinMgrSetCapture, holder);
 }
 
@@ -236,7 +233,7 @@ void* CMenuBar::OnBarMouse(MSGP)
     ObjRef<IMObject> self(this);
     AddRef();
     m_changed = 0;
-    if (IMObject* wm = WinMgr())
+    if (IMObject* wm = KvWinMgr())
         wm->Msg(MSG_WinMgrSetCursor, MsgParm(CSR_ARROW));
     pgp[hMenuBarWin] = m_barWindow;
     const bool inside =
@@ -320,7 +317,7 @@ void CMenuBar::MouseBelowBar(MOUSEPKT* p)
 {
     if (m_popup && p->y > m_rect.bottom) {
         tagPOINT pt{p->x, p->y};
-        if (IMObject* wm = WinMgr()) {
+        if (IMObject* wm = KvWinMgr()) {
             MSGS_WinMgrMapPoint toScreen{this, &pt};
             wm->Msg(MSG_WinMgrClientToScreen, &toScreen);
             MSGS_WinMgrMapPoint toPopup{m_popup, &pt};
@@ -337,7 +334,7 @@ void CMenuBar::MouseBelowBar(MOUSEPKT* p)
         popup->Msg(MSG_CtlMouse, &moved);
         return;
     }
-    if (IMObject* wm = WinMgr())
+    if (IMObject* wm = KvWinMgr())
         wm->Msg(MSG_WinMgrSetCursor, MsgParm(CSR_ARROW));
     SetCapture(nullptr);
     m_hot = -1;

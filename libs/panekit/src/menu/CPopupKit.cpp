@@ -19,8 +19,8 @@ IDraw* CPopupKit::MeasureDraw(IMObject* owner)
         from = list ? list->DbFirstSL() : nullptr;
     }
     auto* d = from ? static_cast<IDraw*>(from->Msg(MSG_CtlGetDraw, nullptr)) : nullptr;
-    if (d && WinMgr())
-        WinMgr()->Msg(MSG_WinMgrSetUIFont, d);
+    if (d && KvWinMgr())
+        KvWinMgr()->Msg(MSG_WinMgrSetUIFont, d);
     return d;
 }
 
@@ -35,9 +35,9 @@ SIZE CPopupKit::TextSize(IDraw* d, const char16_t* text)
 tagPOINT CPopupKit::ToScreen(IMObject* owner, int32_t x, int32_t y)
 {
     tagPOINT pt{x, y};
-    if (owner && WinMgr()) {
+    if (owner && KvWinMgr()) {
         MSGS_WinMgrMapPoint m{owner, &pt};
-        WinMgr()->Msg(MSG_WinMgrClientToScreen, &m);
+        KvWinMgr()->Msg(MSG_WinMgrClientToScreen, &m);
     }
     return pt;
 }
@@ -45,22 +45,22 @@ tagPOINT CPopupKit::ToScreen(IMObject* owner, int32_t x, int32_t y)
 tagPOINT CPopupKit::ToClient(IMObject* control, int32_t sx, int32_t sy)
 {
     tagPOINT pt{sx, sy};
-    if (control && WinMgr()) {
+    if (control && KvWinMgr()) {
         MSGS_WinMgrMapPoint m{control, &pt};
-        WinMgr()->Msg(MSG_WinMgrScreenToClient, &m);
+        KvWinMgr()->Msg(MSG_WinMgrScreenToClient, &m);
     }
     return pt;
 }
 
 void CPopupKit::SetCapture(IMObject* control)
 {
-    if (IMObject* mgr = WinMgr())
+    if (IMObject* mgr = KvWinMgr())
         mgr->Msg(MSG_WinMgrSetCapture, control);
 }
 
 void CPopupKit::Arrow()
 {
-    if (IMObject* mgr = WinMgr())
+    if (IMObject* mgr = KvWinMgr())
         mgr->Msg(MSG_WinMgrSetCursor, MsgParm(CSR_ARROW));
 }
 

@@ -9,6 +9,7 @@
 #include <basekit.h>
 
 #include "panekit/render/IDraw.h"
+#include "panekit/window/IWinMgr.h"
 
 
 class IUIStyleMgr;
@@ -21,7 +22,6 @@ public:
     // A row is this much taller than the widest text measured for it.
     static constexpr double kRowSpacing = 1.3;
 
-    static IMObject* WinMgr() { return pgp[hWinMgr]; }
     static IUIStyleMgr* Style();
 
     // The renderer that measures a popup's texts, in the user-interface

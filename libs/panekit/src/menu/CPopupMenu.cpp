@@ -128,7 +128,7 @@ void CPopupMenu::PassToChild(const MOUSEPKT* p)
 
 void CPopupMenu::PushModal(IMObject* o)
 {
-    if (IMObject* mgr = CPopupKit::WinMgr())
+    if (IMObject* mgr = KvWinMgr())
         mgr->Msg(MSG_WinMgrPushModal, o);
 }
 

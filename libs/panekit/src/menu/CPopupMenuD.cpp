@@ -56,7 +56,7 @@ void* CPopupMenuD::OnCloseNow()
 {
     auto self = Hold();
     m_closing = 1;
-    if (IMObject* mgr = CPopupKit::WinMgr())
+    if (IMObject* mgr = KvWinMgr())
         mgr->Msg(MSG_WinMgrCancelPopups, nullptr);
     CloseOwnWindow();
     return IM_RTN_NOTHING;
@@ -70,7 +70,7 @@ void* CPopupMenuD::OnClose()
     PushModal(nullptr);
     m_closing = 1;
     CloseChild();
-    if (IMObject* mgr = CPopupKit::WinMgr())
+    if (IMObject* mgr = KvWinMgr())
         mgr->Msg(MSG_WinMgrCancelPopups, nullptr);
     CloseOwnWindow();
     return IM_RTN_NOTHING;
@@ -93,9 +93,9 @@ void* CPopupMenuD::OnChildCancel()
     auto self = Hold();
     ToOwner(MSG_CtlMenuSetOpen, static_cast<IControl*>(this));
     CloseChild();
-    if (auto* mq = GPObj<IMsgQueue>(hMsgQueue); mq && CPopupKit::WinMgr()) {
+    if (auto* mq = GPObj<IMsgQueue>(hMsgQueue); mq && KvWinMgr()) {
         IMObject* owner = m_owner;
-        mq->MQPost(CPopupKit::WinMgr(), MSG_WinMgrSetCapture, 0, owner);
+        mq->MQPost(KvWinMgr(), MSG_WinMgrSetCapture, 0, owner);
     }
     return IM_RTN_NOTHING;
 }

@@ -38,7 +38,7 @@ CPopupMenuR::CPopupMenuR(IMObject* owner, uint32_t set, uint32_t menu, uint32_t 
 
 CPopupMenuR::~CPopupMenuR()
 {
-    IMObject* mgr = CPopupKit::WinMgr();
+    IMObject* mgr = KvWinMgr();
     if (mgr && mgr->Msg(MSG_WinMgrGetCapture, nullptr) == static_cast<IMObject*>(this))
         mgr->Msg(MSG_WinMgrSetCapture, nullptr);
     if (!m_closing)
@@ -64,7 +64,7 @@ void* CPopupMenuR::Msg(MSGDISPATCH)
 
 bool CPopupMenuR::Open(int32_t x, int32_t y)
 {
-    if (IMObject* mgr = CPopupKit::WinMgr())
+    if (IMObject* mgr = KvWinMgr())
         mgr->Msg(MSG_WinMgrCancelPopups, nullptr);
     IDraw* measure = CPopupKit::MeasureDraw(m_owner);
     tagPOINT pt = CPopupKit::ToScreen(m_owner, x, y);
@@ -85,7 +85,7 @@ bool CPopupMenuR::Open(int32_t x, int32_t y)
     m_height = m_rowHeight * rows + kHeightPad;
     m_x = pt.x - m_width / 2;
     m_y = pt.y - m_height / 2;
-    if (auto* mgr = AsView<IWinMgr>(CPopupKit::WinMgr()))
+    if (auto* mgr = AsView<IWinMgr>(KvWinMgr()))
         mgr->WinMgrFitToMonitor(&m_x, &m_y, &m_width, &m_height);
     if (!OpenOwnWindow(m_x, m_y, m_width, m_height, kPopupKindNested, CPopupKit::kPopupLevel)) {
         m_closing = 1;
@@ -100,7 +100,7 @@ void* CPopupMenuR::OnCloseNow()
 {
     auto self = Hold();
     m_closing = 1;
-    IMObject* mgr = CPopupKit::WinMgr();
+    IMObject* mgr = KvWinMgr();
     if (mgr) {
         mgr->Msg(MSG_WinMgrCancelPopups, nullptr);
         mgr->Msg(MSG_WinMgrPopupShown, nullptr);

@@ -22,13 +22,13 @@ IControl* MakePopupSelR(uint32_t id, IMObject* notify, IControl* owner, int32_t 
 CPopupSelR::CPopupSelR(uint32_t id, IMObject* notify, const char16_t* list, void* data1, void* data2)
     : CPopupCtl(nullptr, id), m_notifyObj(notify), m_list(list), m_data1(data1), m_data2(data2)
 {
-    if (IMObject* mgr = CPopupKit::WinMgr())
+    if (IMObject* mgr = KvWinMgr())
         mgr->Msg(MSG_WinMgrCancelPopups, nullptr);
 }
 
 CPopupSelR::~CPopupSelR()
 {
-    if (IMObject* mgr = CPopupKit::WinMgr())
+    if (IMObject* mgr = KvWinMgr())
         mgr->Msg(MSG_WinMgrCancelPopups, nullptr);
 }
 
@@ -77,7 +77,7 @@ void CPopupSelR::Open(IControl* owner, int32_t x, int32_t y)
     // starts hot is moved under the pointer.
     if (m_count % 2 == 0)
         m_y -= m_rowHeight / 2;
-    if (auto* mgr = AsView<IWinMgr>(CPopupKit::WinMgr()))
+    if (auto* mgr = AsView<IWinMgr>(KvWinMgr()))
         mgr->WinMgrFitToMonitor(&m_x, &m_y, &m_width, &m_height);
     m_hot = (m_height / 2) / m_rowHeight;
     if (OpenOwnWindow(m_x, m_y, m_width, m_height, kPopupKindNested, CPopupKit::kPopupLevel))
@@ -93,7 +93,7 @@ void CPopupSelR::Notify(int32_t index)
 
 void* CPopupSelR::OnCloseNow()
 {
-    IMObject* mgr = CPopupKit::WinMgr();
+    IMObject* mgr = KvWinMgr();
     if (mgr)
         mgr->Msg(MSG_WinMgrPopupShown, nullptr);
     CloseOwnWindow();

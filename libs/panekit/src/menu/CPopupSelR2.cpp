@@ -24,7 +24,7 @@ IControl* MakePopupSelR2(uint32_t id, IMObject* notify, IControl* owner, int32_t
 CPopupSelR2::CPopupSelR2(uint32_t id, IMObject* notify, IControl* owner, int32_t x, int32_t y)
     : CPopupCtl(nullptr, id), m_notifyObj(notify)
 {
-    if (IMObject* mgr = CPopupKit::WinMgr())
+    if (IMObject* mgr = KvWinMgr())
         mgr->Msg(MSG_WinMgrCancelPopups, nullptr);
     // Without an owner the window whose menu bar last saw the mouse measures.
     m_measure = CPopupKit::MeasureDraw(owner ? static_cast<IMObject*>(owner) : pgp[hMenuBarWin]);
@@ -35,7 +35,7 @@ CPopupSelR2::CPopupSelR2(uint32_t id, IMObject* notify, IControl* owner, int32_t
 
 CPopupSelR2::~CPopupSelR2()
 {
-    if (IMObject* mgr = CPopupKit::WinMgr())
+    if (IMObject* mgr = KvWinMgr())
         mgr->Msg(MSG_WinMgrCancelPopups, nullptr);
 }
 
@@ -80,7 +80,7 @@ void* CPopupSelR2::OnShowList()
     // The caption row lies on the point.
     m_x -= m_width / 2;
     m_y -= m_rowHeight / 2;
-    if (auto* mgr = AsView<IWinMgr>(CPopupKit::WinMgr()))
+    if (auto* mgr = AsView<IWinMgr>(KvWinMgr()))
         mgr->WinMgrFitToMonitor(&m_x, &m_y, &m_width, &height);
     if (!OpenOwnWindow(m_x, m_y, m_width, height, 0, CPopupKit::kPopupLevel))
         return IM_RTN_NOTHING;
@@ -92,7 +92,7 @@ void* CPopupSelR2::OnShowList()
 // Closes the window at once; the caller's reference keeps the popup.
 void CPopupSelR2::CloseNow()
 {
-    IMObject* mgr = CPopupKit::WinMgr();
+    IMObject* mgr = KvWinMgr();
     if (mgr)
         mgr->Msg(MSG_WinMgrPopupShown, nullptr);
     CloseOwnWindow();

@@ -21,6 +21,8 @@ class CClipRgn;
 class CABfr;
 struct RoundRing;
 
+struct SESSIONDATA;
+
 class CDrawI : public IDraw {
 public:
     explicit CDrawI(IImage* image);
@@ -174,6 +176,7 @@ private:
     void WalkLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     void WalkPolyline(const tagPOINT* pts, int32_t n);
     bool LineMayAntiAlias() const;
+    const SESSIONDATA* SessionRecord() const;
     LinePut PutFor(bool coverageVaries) const;
     void PlotAt(int64_t x, int64_t y, int64_t off, LinePut how);
     void PutInside(int64_t x, int64_t y, int64_t off, LinePut how);
@@ -283,6 +286,10 @@ private:
     int32_t m_dashPeriod = 0;
     int32_t m_dashCount = 0;
     ObjRef<IMObject> m_font;
+    // The session manager whose settings record was last read, and that
+    // record: asked for again only when the slot holds another manager.
+    mutable IMObject* m_sessionMgr = nullptr;
+    mutable const SESSIONDATA* m_sessionData = nullptr;
     std::u16string m_faceName;      // the face of m_font, as selected
     MSGS_FontSetSize m_fontRec{};   // the size record handed to m_font
     uint32_t* m_curPixel = nullptr;   // null while the current point lies outside the image

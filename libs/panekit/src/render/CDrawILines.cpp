@@ -75,17 +75,27 @@ const FrameStyle& FrameStyleOf(int32_t style)
 }  // namespace
 
 // The session's switch is read for every line, so that turning it off
-// reaches the next line drawn. Without a session manager the setting has
-// its default, on.
+// reaches the next line drawn. The session manager keeps its settings in one
+// record for its whole life and writes changes into it, so the renderer asks
+// for the record's address once per session manager and then reads the
+// switch straight from it: no message per line. Without a session manager
+// the setting has its default, on.
 bool CDrawI::LineMayAntiAlias() const
 {
     if (!m_antiAlias || m_dashPeriod != 0)
         return false;
-    IMObject* session = pgp[hSessionMgr];
-    if (!session)
-        return true;
-    const auto* data = static_cast<const SESSIONDATA*>(session->Msg(MSG_SessGetData, nullptr));
+    const SESSIONDATA* data = SessionRecord();
     return !data || data->antialiasing != 0;
+}
+
+const SESSIONDATA* CDrawI::SessionRecord() const
+{
+    IMObject* session = pgp[hSessionMgr];
+    if (session != m_sessionMgr) {
+        m_sessionMgr = session;
+        m_sessionData = session ? static_cast<const SESSIONDATA*>(session->Msg(MSG_SessGetData, nullptr)) : nullptr;
+    }
+    return m_sessionData;
 }
 
 int64_t CDrawI::OffsetOf(int64_t x, int64_t y) const

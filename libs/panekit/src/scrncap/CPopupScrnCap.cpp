@@ -50,8 +50,6 @@ RECT& SharedRect()
     return rect;
 }
 
-IWinMgr* WinMgr() { return KvWinMgr(); }
-
 } // namespace
 
 IControl* MakePopupScrnCap(SCRNWINRTN mode, IMObject* receiver, bool magnifier, IImage* screen)
@@ -71,7 +69,7 @@ CPopupScrnCap::CPopupScrnCap(SCRNWINRTN mode, IMObject* receiver, bool magnifier
       m_magnifier(magnifier ? 1 : 0), m_lensSrcHalf(kLensRadius), m_lensHalf(kLensRadius), m_lensRadius(kLensRadius)
 {
     SharedRect() = RECT{};
-    if (IWinMgr* mgr = WinMgr())
+    if (IWinMgr* mgr = KvWinMgr())
         mgr->Msg(MSG_WinMgrCancelPopups, nullptr);
 }
 
@@ -85,7 +83,7 @@ void CPopupScrnCap::Open()
         m_window->WinRebuild();
         m_window->Msg(MSG_CtlDraw, nullptr);
     }
-    if (IWinMgr* mgr = WinMgr()) {
+    if (IWinMgr* mgr = KvWinMgr()) {
         m_prevTracker = mgr->WinMgrSetTracker(this);
         if (m_window)
             mgr->Msg(MSG_WinMgrForeground, static_cast<IMObject*>(m_window));
@@ -97,7 +95,7 @@ void CPopupScrnCap::Open()
 
 CPopupScrnCap::~CPopupScrnCap()
 {
-    if (IWinMgr* mgr = WinMgr()) {
+    if (IWinMgr* mgr = KvWinMgr()) {
         mgr->WinMgrSetTracker(m_prevTracker);
         mgr->Msg(MSG_WinMgrSetFocus, nullptr);
     }
@@ -156,7 +154,7 @@ void* CPopupScrnCap::OnMouse(MSGP)
     ObjRef<IMObject> self(this);
     m_last = *p;
     m_ptrKnown = 1;
-    if (IWinMgr* mgr = WinMgr())
+    if (IWinMgr* mgr = KvWinMgr())
         mgr->WinMgrSetCursor(kCursorArrow);
     switch (p->code) {
     case MC_LDOWN:
@@ -293,7 +291,7 @@ void* CPopupScrnCap::OnDraw()
     IDraw* d = AsView<IDraw>(static_cast<IMObject*>(Msg(MSG_CtlGetDraw, nullptr)));
     if (!d || !m_shown || !m_laidOut)
         return IM_RTN_NOTHING;
-    if (IWinMgr* mgr = WinMgr())
+    if (IWinMgr* mgr = KvWinMgr())
         mgr->Msg(MSG_WinMgrSetUIFont, d);
     // Without a picture the screen shows black.
     d->DrawErase();
@@ -342,7 +340,7 @@ void CPopupScrnCap::Finish()
             }
         }
     }
-    if (IWinMgr* mgr = WinMgr())
+    if (IWinMgr* mgr = KvWinMgr())
         mgr->WinMgrSetCapture(nullptr);
     if (IWindow* win = std::exchange(m_window, nullptr)) {
         Msg(MSG_CtlDetach, nullptr);

@@ -83,12 +83,6 @@ RECT Inset(const RECT& r, const UIPARTSTYLE& R)
     return RECT{r.left + R.insetLeft, r.top + R.insetTop, r.right - R.insetRight, r.bottom - R.insetBottom};
 }
 
-SESSIONDATA* Session()
-{
-    IMObject* s = pgp[hSessionMgr];
-    return s ? static_cast<SESSIONDATA*>(s->Msg(MSG_SessGetData, nullptr)) : nullptr;
-}
-
 // Set blocks come from the system object's memory service.
 void* BlockAlloc(size_t size)
 {
@@ -264,7 +258,7 @@ void* CUIStyleMgr::OnSelect(MSGP)
     const std::u16string name(given);
     if (m_name)
         m_name->StrSet(name.c_str());
-    if (SESSIONDATA* s = Session(); s && s->uiStyleName)
+    if (SESSIONDATA* s = KvSession(); s && s->uiStyleName)
         s->uiStyleName->StrSet(name.c_str());
     auto* block = static_cast<uint8_t*>(m_sets ? m_sets->NameGet(name.c_str()) : nullptr);
     if (!block)
@@ -311,7 +305,7 @@ void* CUIStyleMgr::OnDataChanged(MSGP)
 {
     if (MPPTR && MPPTR == m_name) {
         const std::u16string name(m_name->StrText());
-        if (SESSIONDATA* s = Session(); s && s->uiStyleName)
+        if (SESSIONDATA* s = KvSession(); s && s->uiStyleName)
             s->uiStyleName->StrSet(name.c_str());
     }
     return IM_RTN_NOTHING;
@@ -349,7 +343,7 @@ void* CUIStyleMgr::OnGetImage(MSGP)
 
 void* CUIStyleMgr::OnTextHeight()
 {
-    const SESSIONDATA* s = Session();
+    const SESSIONDATA* s = KvSession();
     return MRTNVAL(s ? s->textHeight : 0);
 }
 

@@ -15,15 +15,10 @@ constexpr uint32_t kLastFaceId = 0xFFFF;
 constexpr char16_t kTrueTypeExt[] = u".ttf";
 constexpr char16_t kAppDataFonts[] = u"%AppData/rsc/";
 
-IMObject* Services()
-{
-    return pgp[hServices];
-}
-
 bool SameNameNoCase(const char16_t* a, const char16_t* b)
 {
     MSGS_SvcWCmpI m{a, b};
-    return Services() && MsgI32(Services()->Msg(MSG_SvcWCmpI, &m)) == 0;
+    return KvServices() && MsgI32(KvServices()->Msg(MSG_SvcWCmpI, &m)) == 0;
 }
 
 bool ReadWhole(const std::u16string& path, FONTDATA* out)
@@ -90,7 +85,7 @@ bool ReadFromAppData(const char16_t* name, FONTDATA* out)
 {
     char16_t folder[kSvcMaxPath] = {};
     MSGS_SvcExpandPath expand{folder, kAppDataFonts};
-    Services()->Msg(MSG_SvcExpandPath, &expand);
+    KvServices()->Msg(MSG_SvcExpandPath, &expand);
     return folder[0] && ReadWhole(std::u16string(folder) + name, out);
 }
 
@@ -191,13 +186,13 @@ void* CFontMgr2::OnGetFont(MSGP)
     ObjRef<IStr> name(MakeStr(m->name));
     if (!name)
         return IM_RTN_FALSE;
-    auto ext = static_cast<const char16_t*>(Services()->Msg(MSG_SvcFileExt, const_cast<char16_t*>(name->StrText())));
+    auto ext = static_cast<const char16_t*>(KvServices()->Msg(MSG_SvcFileExt, const_cast<char16_t*>(name->StrText())));
     if (!ext || !*ext) {
         name->StrAppend(kTrueTypeExt);
-        ext = static_cast<const char16_t*>(Services()->Msg(MSG_SvcFileExt, const_cast<char16_t*>(name->StrText())));
+        ext = static_cast<const char16_t*>(KvServices()->Msg(MSG_SvcFileExt, const_cast<char16_t*>(name->StrText())));
     }
     MSGS_SvcFindStr find{static_cast<const char16_t*>(m_extensions->ArrayData()), ext};
-    uint32_t type = MsgU32(Services()->Msg(MSG_SvcFindStr, &find));
+    uint32_t type = MsgU32(KvServices()->Msg(MSG_SvcFindStr, &find));
     if (type == 0) {
         name->StrSet(kFontMgrSubstitute);
         type = 1;

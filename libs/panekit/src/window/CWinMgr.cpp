@@ -1,3 +1,13 @@
+// How the window manager makes the process's managers: one way for all.
+// Every manager with a global slot is one row of kManagers, made in the
+// row's order and kept in its slot by KeepInSlot; a maker that already
+// stored itself there gives back the same object, so each maker may do
+// either and none is special-cased. The window manager owns them all and
+// releases them slot by slot when it goes (kReleaseOrder, then the
+// subscription object last, which the others may still tell on leaving).
+// The clipboard, the shell services and the close list have no slot: they
+// are parts of the window manager, reached only through its messages, and
+// held in its fields.
 #include "window/CWinMgr.h"
 
 #include <algorithm>
@@ -102,10 +112,40 @@ struct HotKeyEntry {
     uint32_t modifiers;
 };
 
-const SESSIONDATA* Session()
+// The managers with a slot, in the order they are made.
+struct ManagerMaker {
+    size_t slot;
+    IMObject* (*make)();
+};
+
+constexpr ManagerMaker kManagers[] = {
+    {hSubscribe, []() -> IMObject* { return MakeSubscribe(nullptr); }},
+    {hSessionMgr, MakeSessionMgr},
+    {hUIStyleMgr, MakeUIStyleMgr},
+    {hEMAcctMgr, []() -> IMObject* { return MakeEMAcctMgr(); }},
+    {hInstallInfoMgr, MakeInstMgr},
+    {hMenuMgr, []() -> IMObject* { return MakeMenuMgr(); }},
+    {hIntFontMgr, MakeIntFontMgr},
+    {hFontMgr2, []() -> IMObject* { return MakeFontMgr2(); }},
+    {hMakeMgr, MakeCMakeMgr},
+    {hImageMgr, []() -> IMObject* { return MakeImageMgr(); }},
+    {hPrintMgr, []() -> IMObject* { return MakePrintMgr(); }},
+    {hDocMgr, []() -> IMObject* { return MakeDocMgr(); }},
+};
+
+// The slots released when the window manager goes, in this order; the
+// start-up script manager of slot 10 is made elsewhere but ends here too.
+constexpr size_t kReleaseOrder[] = {
+    hPrintMgr, hIniMgr,   hImageMgr, hSessionMgr, hUIStyleMgr, hEMAcctMgr,
+    hInstallInfoMgr, hDocMgr, hMenuMgr, hMakeMgr, hIntFontMgr, hFontMgr2,
+};
+
+// Keeps a new manager in its slot. A maker that stored itself has done so
+// already; one that found its slot taken gives back nothing.
+void KeepInSlot(size_t slot, IMObject* made)
 {
-    IMObject* s = pgp[hSessionMgr];
-    return s ? static_cast<const SESSIONDATA*>(s->Msg(MSG_SessGetData, nullptr)) : nullptr;
+    if (made && pgp[slot] != made)
+        pgp[slot] = made;
 }
 
 void ReleaseSlot(size_t slot)
@@ -190,7 +230,7 @@ CWinMgr::CWinMgr()
     MSGS_WinMgrAddHotKey hot{uint16_t(kHotKeyC), 1, 1, 0, {}, this, MSG_WinMgrHotKeyAction};
     OnAddHotKey(&hot);
 
-    const SESSIONDATA* s = Session();
+    const SESSIONDATA* s = KvSession();
     if (ITimeMgr* timers = Timers()) {
         timers->TimeAdd(this, MSG_TimeTick, s ? uint32_t(std::max(s->ttWaitMs, 0)) : 200, kTooltipTimer);
         timers->TimeResume(kTooltipTimer);
@@ -238,46 +278,22 @@ void CWinMgr::LeaveWakePath()
 
 void CWinMgr::MakeManagers()
 {
-    pgp[hSubscribe] = MakeSubscribe(nullptr);
-    MakeSessionMgr();   // stores itself in slot 18
-    MakeUIStyleMgr();   // stores itself in slot 49
-    MakeEMAcctMgr();    // stores itself in slot 44
-    MakeInstMgr();      // stores itself in slot 19
-    pgp[hMenuMgr] = MakeMenuMgr();
-    MakeIntFontMgr();   // stores itself in slot 25
-    MakeFontMgr2();     // stores itself in slot 36
-    MakeCMakeMgr();     // stores itself in slot 13
-    pgp[hImageMgr] = MakeImageMgr();
-    MakePrintMgr();     // stores itself in slot 15
-    MakeDocMgr();       // stores itself in slot 8
+    for (const ManagerMaker& m : kManagers)
+        KeepInSlot(m.slot, m.make());
     m_closeList = new CCloseList();
-    m_clipboard = MakeClipboard();
-    m_shell = MakeShellSvc();
+    m_clipboard.Reset(MakeClipboard());
+    m_shell.Reset(MakeShellSvc());
 }
 
 void CWinMgr::ReleaseManagers()
 {
-    ReleaseSlot(hPrintMgr);
-    ReleaseSlot(hIniMgr);
-    ReleaseSlot(hImageMgr);
-    ReleaseSlot(hSessionMgr);
-    ReleaseSlot(hUIStyleMgr);
-    ReleaseSlot(hEMAcctMgr);
-    ReleaseSlot(hInstallInfoMgr);
-    ReleaseSlot(hDocMgr);
-    ReleaseSlot(hMenuMgr);
-    ReleaseSlot(hMakeMgr);
-    ReleaseSlot(hIntFontMgr);
-    ReleaseSlot(hFontMgr2);
+    for (size_t slot : kReleaseOrder)
+        ReleaseSlot(slot);
     if (m_closeList)
         m_closeList->Release();
     m_closeList = nullptr;
-    if (m_clipboard)
-        m_clipboard->Release();
-    m_clipboard = nullptr;
-    if (m_shell)
-        m_shell->Release();
-    m_shell = nullptr;
+    m_clipboard.Reset();
+    m_shell.Reset();
     ReleaseSlot(hSubscribe);
 }
 
@@ -377,14 +393,14 @@ void* CWinMgr::Msg(MSGDISPATCH)
     case MSG_WinMgrClipGetData: case MSG_WinMgrClipSetData: case MSG_WinMgrPasteImage: case MSG_WinMgrCopyImage:
     case MSG_WinMgrPasteURL: case MSG_WinMgrCopyURL: case MSG_WinMgrClipRegisterFormat:
     case MSG_WinMgrClipHasFormat: case MSG_WinMgrClipFormat: case MSG_WinMgrClipChanged:
-        return m_clipboard ? MSGFWD(m_clipboard, MSGID) : IM_RTN_NULL;
+        return m_clipboard ? MSGFWD(m_clipboard.Get(), MSGID) : IM_RTN_NULL;
     // Launchers, document types, opening, pictures of files and windows.
     case MSG_WinMgrMakeShortcut: case MSG_WinMgrDesktopShortcut: case MSG_WinMgrStartMenuShortcut:
     case MSG_WinMgrRegisterFileType: case MSG_WinMgrRegisterUninstall: case MSG_WinMgrShellOpen:
     case MSG_WinMgrResolveShortcut: case MSG_WinMgrSaveScreenPng: case MSG_WinMgrGetFileIcon:
     case MSG_WinMgrDeleteShortcut: case MSG_WinMgrRemoveDesktopShortcut: case MSG_WinMgrRemoveStartMenuShortcut:
     case MSG_WinMgrUnregisterFileType: case MSG_WinMgrUnregisterUninstall:
-        return m_shell ? MSGFWD(m_shell, MSGID) : IM_RTN_NULL;
+        return m_shell ? MSGFWD(m_shell.Get(), MSGID) : IM_RTN_NULL;
     }
     return IM_RTN_IGNORED;
 }
@@ -501,7 +517,7 @@ void* CWinMgr::OnMouse(MSGP)
     }
     m_lastHovered = target;
 
-    const SESSIONDATA* s = Session();
+    const SESSIONDATA* s = KvSession();
     if (!m_capture && m_sysDlgNesting == 0 && s) {
         IMObject* top = static_cast<IMObject*>(OnTopDocOrDialog());
         IMObject* targetWin = WindowOf(target);
@@ -640,7 +656,7 @@ void* CWinMgr::OnTimeTick(void*)
 {
     if (ITimeMgr* timers = Timers())
         timers->TimeResume(kTooltipTimer);
-    const SESSIONDATA* s = Session();
+    const SESSIONDATA* s = KvSession();
     IMObject* c = m_packet.control;
     if (s && s->ttShowMs != 0 && m_tooltipsEnabled && c && (c == this || InControlsTree(c))) {
         MSGS_CtlTooltip tip{0, m_packet.x, m_packet.y};
@@ -857,7 +873,7 @@ void* CWinMgr::OnHoverWindow(MSGP)
     if (w == pgp[hMouseWin])
         return IM_RTN_FALSE;
     m_hoverCandidate = w;
-    const SESSIONDATA* s = Session();
+    const SESSIONDATA* s = KvSession();
     if (s && s->rolloverDelay != 0) {
         if (ITimeMgr* timers = Timers())
             timers->TimeAdd(this, MSG_WinMgrHoverTimer, uint32_t(std::max(s->rolloverDelay, 0)), kHoverTimer);
@@ -1257,7 +1273,7 @@ void* CWinMgr::OnSetUIFont(MSGP)
     auto* d = static_cast<IMObject*>(MPPTR);
     if (!d)
         return IM_RTN_NOTHING;
-    const SESSIONDATA* s = Session();
+    const SESSIONDATA* s = KvSession();
     MSGS_DrawSetFont font{nullptr, s ? s->textHeight : kDefaultTextHeight, 0, 0, 0};
     d->Msg(MSG_DrawSetFont, &font);
     return IM_RTN_NOTHING;
@@ -1356,7 +1372,7 @@ void* CWinMgr::OnContextMenu(MSGP)
         return IM_RTN_NULL;
     uint32_t set = m->menuSet, menu = m->menu;
     MenusFromDocument(m->control, MSG_DocGetCtxMenu, &set, &menu);
-    const SESSIONDATA* s = Session();
+    const SESSIONDATA* s = KvSession();
     const int32_t how = s ? s->rbType : kRightCircular;
     IControl* popup = nullptr;
     switch (how) {
@@ -1460,7 +1476,7 @@ void* CWinMgr::OnUpdateAll()
 int32_t CWinMgr::StripHit(const RECT& r, int32_t x, int32_t y)
 {
     RECT strip{r.right - kStripLeft, r.top + kStripTop, r.right - kStripRight, r.top + kStripTop + kStripHeight};
-    const SESSIONDATA* s = Session();
+    const SESSIONDATA* s = KvSession();
     if (s && s->mainMenu == 0) {
         strip.right += 1;
         strip.top -= 2;
@@ -1500,7 +1516,7 @@ void* CWinMgr::OnPaintCaptionButtons(MSGP)
         return IM_RTN_NOTHING;
     auto* d = static_cast<IDraw*>(m->draw);
     const RECT& r = *m->rect;
-    const SESSIONDATA* s = Session();
+    const SESSIONDATA* s = KvSession();
     const bool noMenu = s && s->mainMenu == 0;
     const int32_t inset = m->window ? MsgI32(m->window->Msg(MSG_WinGetCaptionInset, nullptr)) : 0;
     int32_t x = r.right - kCloseButtonRight - inset;

@@ -130,8 +130,8 @@ private:
     uint32_t m_imageCursors[2] = {};
     bool m_busy = false;
     uint32_t m_cursorBeforeBusy = 13;
-    IMObject* m_clipboard = nullptr;
-    IMObject* m_shell = nullptr;
+    ObjRef<IMObject> m_clipboard;
+    ObjRef<IMObject> m_shell;
     IMObject* m_hoverCandidate = nullptr;
     IArray* m_hotKeys = nullptr;
     IMObject* m_lastHoveredWindow = nullptr;

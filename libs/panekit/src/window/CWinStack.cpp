@@ -1,6 +1,22 @@
 #include "window/CWinStack.h"
 
 #include <algorithm>
+#include <cassert>
+
+namespace {
+
+// Every window stands in the order once, and no place is empty: a window
+// listed twice would be raised in one place and forgotten in the other.
+[[maybe_unused]] bool EachOnce(const std::vector<IMObject*>& order)
+{
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (!order[i] || std::find(order.begin() + std::ptrdiff_t(i) + 1, order.end(), order[i]) != order.end())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 void CWinStack::ToTop(IMObject* w)
 {
@@ -8,11 +24,13 @@ void CWinStack::ToTop(IMObject* w)
         return;
     Remove(w);
     m_order.insert(m_order.begin(), w);
+    assert(EachOnce(m_order) && "window order lists a window twice");
 }
 
 void CWinStack::Remove(IMObject* w)
 {
     m_order.erase(std::remove(m_order.begin(), m_order.end(), w), m_order.end());
+    assert(EachOnce(m_order) && "window order lists a window twice");
 }
 
 bool CWinStack::RaiseOrder(std::vector<IMObject*>& order, IMObject* w, const std::function<bool(IMObject*)>& dialog)
@@ -34,5 +52,7 @@ bool CWinStack::RaiseOrder(std::vector<IMObject*>& order, IMObject* w, const std
             ++insertAt;
         }
     }
+    // Raising only reorders: the same windows, each once.
+    assert(order.size() == before.size() && std::is_permutation(order.begin(), order.end(), before.begin()));
     return order != before;
 }

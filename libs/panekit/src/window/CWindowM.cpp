@@ -42,26 +42,15 @@ constexpr int32_t kEdgeBottom = 4;
 constexpr int32_t kEdgeLeft = 8;
 constexpr int32_t kEdgeMove = 15;
 
-IMObject* WinMgr()
-{
-    return pgp[hWinMgr];
-}
-
-const SESSIONDATA* Session()
-{
-    IMObject* s = pgp[hSessionMgr];
-    return s ? static_cast<const SESSIONDATA*>(s->Msg(MSG_SessGetData, nullptr)) : nullptr;
-}
-
 bool UntitledDocWins()
 {
-    const SESSIONDATA* s = Session();
+    const SESSIONDATA* s = KvSession();
     return s && s->untitledDocWins != 0;
 }
 
 bool MainMenu()
 {
-    const SESSIONDATA* s = Session();
+    const SESSIONDATA* s = KvSession();
     return !s || s->mainMenu != 0;
 }
 
@@ -79,7 +68,7 @@ void SetRunState(uint32_t v)
 
 std::string ClassNameUtf8()
 {
-    IMObject* mgr = WinMgr();
+    IMObject* mgr = KvWinMgr();
     const auto* name = mgr ? static_cast<const char16_t*>(mgr->Msg(MSG_WinMgrGetClassName, nullptr)) : nullptr;
     return hk::Utf16ToUtf8(name);
 }
@@ -121,7 +110,7 @@ CWindowM::CWindowM(WINTYPE kind, IMObject* owner, int32_t x, int32_t y, int32_t 
     pgp[hNoInputWin] = nullptr;
     m_draw = nullptr;
     m_window = this;
-    if (IMObject* mgr = WinMgr()) {
+    if (IMObject* mgr = KvWinMgr()) {
         MSGS_WinMgrFit fit{&x, &y, &width, &height};
         mgr->Msg(MSG_WinMgrFitToMonitor, &fit);
     }
@@ -220,7 +209,7 @@ CWindowM::CWindowM(WINTYPE kind, IMObject* owner, int32_t x, int32_t y, int32_t 
     }
     m_draw = m_renderer;
 
-    if (IMObject* mgr = WinMgr()) {
+    if (IMObject* mgr = KvWinMgr()) {
         MSGS_WinMgrHover hover{this, MSG_WinMgrHoverWindowWord};
         mgr->Msg(MSG_WinMgrHoverWindow, &hover);
     }
@@ -249,7 +238,7 @@ CWindowM::~CWindowM()
     ws.lastDestroyed = this;
     if (ws.lastMouseWin == this)
         ws.lastMouseWin = nullptr;
-    IMObject* mgr = WinMgr();
+    IMObject* mgr = KvWinMgr();
     if (mgr)
         mgr->Msg(MSG_WinMgrSetCapture, nullptr);
     if (m_animator)
@@ -300,7 +289,7 @@ CWindowM::~CWindowM()
     } else if (!m_main) {
         if (IMObject* cmds = pgp[hCmdMgr])
             cmds->Msg(MSG_CmdMgrFocus, nullptr);
-        if (IMObject* m = WinMgr())
+        if (IMObject* m = KvWinMgr())
             m->Msg(MSG_WinMgrActivateMain, nullptr);
     }
 }
@@ -461,7 +450,7 @@ void* CWindowM::OnRebuild()
 
 bool CWindowM::Animate(uint32_t reason)
 {
-    const SESSIONDATA* s = Session();
+    const SESSIONDATA* s = KvSession();
     if (m_aniKind == 0 || !s || s->canAnimate == 0)
         return false;
     if (m_animator)
@@ -514,7 +503,7 @@ void* CWindowM::OnMaximize(MSGP)
         PlaceHost(m_restore.left, m_restore.top, m_restore.right - m_restore.left + 1,
                   m_restore.bottom - m_restore.top + 1);
     }
-    if (IMObject* mgr = WinMgr()) {
+    if (IMObject* mgr = KvWinMgr()) {
         MSGS_WinMgrRaise raise{this, on ? kRaiseMaximised : kRaiseRestored};
         mgr->Msg(MSG_WinMgrRaiseWindow, &raise);
     }
@@ -586,7 +575,7 @@ void* CWindowM::OnPlaceAfter(MSGP)
 
 void CWindowM::TellStack(uint32_t event)
 {
-    if (IMObject* mgr = WinMgr()) {
+    if (IMObject* mgr = KvWinMgr()) {
         MSGS_WinMgrStack m{static_cast<IWindow*>(this), event};
         mgr->Msg(MSG_WinMgrStackNotice, &m);
     }
@@ -659,7 +648,7 @@ void* CWindowM::OnSetAnimation(MSGP)
 
 void* CWindowM::OnDrawFrame()
 {
-    IMObject* mgr = WinMgr();
+    IMObject* mgr = KvWinMgr();
     if (!mgr || m_destroyed || !m_laidOut)
         return IM_RTN_NOTHING;
     struct {
@@ -698,7 +687,7 @@ void* CWindowM::OnDrop(MSGP)
     if (!d)
         return IM_RTN_FALSE;
     tagPOINT pt{d->x, d->y};
-    if (IMObject* mgr = WinMgr()) {
+    if (IMObject* mgr = KvWinMgr()) {
         MSGS_WinMgrMapPoint m{this, &pt};
         mgr->Msg(MSG_WinMgrScreenToClient, &m);
     }
@@ -948,7 +937,7 @@ void* CWindowM::OnFrameMouse(MSGP)
 
 bool CWindowM::FrameDragStep(MOUSEPKT* p)
 {
-    IMObject* mgr = WinMgr();
+    IMObject* mgr = KvWinMgr();
     const int32_t x = p->sx, y = p->sy;
     if (m_dragMask == 0) {
         ReadWindowRect();

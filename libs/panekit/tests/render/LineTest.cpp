@@ -71,8 +71,15 @@ void ReferenceLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, bool aa, Dot 
 class SessionDouble : public IMObject {
 public:
     explicit SessionDouble(int32_t antialiasing) { data.antialiasing = antialiasing; }
-    void* Msg(uint32_t id, void*) override { return id == MSG_SessGetData ? &data : nullptr; }
+    void* Msg(uint32_t id, void*) override
+    {
+        if (id != MSG_SessGetData)
+            return nullptr;
+        ++asked;
+        return &data;
+    }
     SESSIONDATA data{};
+    int asked = 0;
 };
 
 class LineTest : public DrawFixture {
@@ -191,6 +198,42 @@ TEST_F(LineTest, AntiAliasingNeedsSessionPermissionAndSolidLines)
     m_draw->DrawSetDashed(false);
     Line(0, 0, 4, 2);
     EXPECT_NE(Written(), aliased) << "solid again: anti-aliased";
+}
+
+// The renderer reads the switch from the session's record, asking a session
+// manager for the record's address only once; a change written into the
+// record, or another manager in the slot, reaches the next line.
+TEST_F(LineTest, ASettingChangeReachesARendererThatHasAlreadyDrawn)
+{
+    const Pixels aliased{{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}};
+    auto* first = new SessionDouble(1);
+    pgp[hSessionMgr] = first;
+    Line(0, 0, 4, 2);
+    EXPECT_NE(Written(), aliased);
+
+    first->data.antialiasing = 0;
+    for (int i = 0; i < 3; ++i) {
+        FillAll(kWhite);
+        Line(0, 0, 4, 2);
+        EXPECT_EQ(Written(), aliased) << "line " << i << " after the switch went off";
+    }
+    EXPECT_EQ(first->asked, 1) << "the record is asked for once, not per line";
+
+    // The first manager stays alive while the second takes the slot, so the
+    // two cannot share an address.
+    auto* second = new SessionDouble(1);
+    pgp[hSessionMgr] = second;
+    FillAll(kWhite);
+    Line(0, 0, 4, 2);
+    EXPECT_NE(Written(), aliased) << "the new manager's record is read";
+    EXPECT_EQ(second->asked, 1);
+    first->Release();
+
+    pgp[hSessionMgr]->Release();
+    pgp[hSessionMgr] = nullptr;
+    FillAll(kWhite);
+    Line(0, 0, 4, 2);
+    EXPECT_NE(Written(), aliased) << "without a session manager: on";
 }
 
 TEST_F(LineTest, DotsCountOnlyPixelsInsideTheImage)

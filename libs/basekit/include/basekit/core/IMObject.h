@@ -108,3 +108,9 @@ View* AsView(IMObject* o)
     assert((!o || dynamic_cast<View*>(o)) && "object taken as a view its class does not have");
     return static_cast<View*>(o);
 }
+
+// A message to an object that may be absent: an absent one answers null.
+inline void* MsgTo(IMObject* o, uint32_t id, void* parm = nullptr)
+{
+    return o ? o->Msg(id, parm) : nullptr;
+}

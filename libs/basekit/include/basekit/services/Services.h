@@ -17,12 +17,12 @@
 
 #include "basekit/core/GPTable.h"
 #include "basekit/core/IMObject.h"
+#include "basekit/geometry/GeomTypes.h"
 
 class IArray;
 class IStr;
 struct GPOINT2D;
 struct GPOINT3D;
-struct RECT;
 
 constexpr uint32_t MSGC_SERVICES = 0x600;
 constexpr uint32_t kSvcFirstMsg = 0x601;
@@ -663,3 +663,39 @@ struct MSGS_SvcHexDump {
 // "%N" in the format places argument N; each argument is read as its real
 // type. out must be large enough for the text and its terminator.
 BASEKIT_API void SvcStFormat(char16_t* out, const char16_t* types, const char16_t* format, ...);
+
+// ---- Reaching the services object -------------------------------------------
+// The services object, or null before the system has made it.
+inline IMObject* KvServices()
+{
+    return pgp[hServices];
+}
+
+// Whether (x, y) lies in r, edges included, as the services object decides;
+// without one, by the same rule.
+inline bool SvcPtInRect(int32_t x, int32_t y, const RECT& r)
+{
+    IMObject* svc = KvServices();
+    if (!svc)
+        return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+    MSGS_SvcPtInRect m{x, y, &r};
+    return MsgBool(svc->Msg(MSG_SvcPtInRect, &m));
+}
+
+// Reads a value at *cursor with one of the services' readers whose record is
+// {cursor, out, end} (MSG_SvcParseInt, MSG_SvcParseBool, MSG_SvcParseDbl,
+// MSG_SvcParseAngle, ...); the cursor moves past what was read. True when it
+// read; *out is written only then.
+template <class Record, class Value>
+inline bool SvcParse(uint32_t reader, const char16_t** cursor, Value* out, char16_t* end = nullptr)
+{
+    IMObject* svc = KvServices();
+    if (!svc || !cursor || !*cursor || !out)
+        return false;
+    Value value{};
+    Record m{cursor, &value, end};
+    if (!MsgBool(svc->Msg(reader, &m)))
+        return false;
+    *out = value;
+    return true;
+}

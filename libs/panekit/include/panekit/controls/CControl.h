@@ -88,6 +88,13 @@ protected:
     // leaving it to OnFindXY (the tooltip answers wherever the point is):
     // its parent then asks it by message whatever its rectangle and flags.
     void SetOwnHitTest();
+    // Shows the arrow cursor, as a control does when the mouse is over it.
+    void ShowArrow();
+    // Takes the mouse for this control, or gives it back.
+    void CaptureMouse(bool on);
+    // A control marked to end its dialog ends it at once, giving its id. The
+    // dialog and this control may be gone afterwards: always the last step.
+    void EndDialogIfMarked();
 
     // Read freely; written only through SetRect.
     RECT m_rect{};

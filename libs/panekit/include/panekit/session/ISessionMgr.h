@@ -72,3 +72,10 @@ struct SESSIONDATA {
 // stores itself in slot 18 and writes the file back when it goes, once
 // MSG_SessAllowSave has come. Null when slot 18 is taken.
 PANEKIT_API IMObject* MakeSessionMgr();
+
+// The session's settings record, or null without a session manager.
+inline SESSIONDATA* KvSession()
+{
+    IMObject* s = pgp[hSessionMgr];
+    return s ? static_cast<SESSIONDATA*>(s->Msg(MSG_SessGetData, nullptr)) : nullptr;
+}

@@ -42,11 +42,6 @@ constexpr uint32_t kKeyMask = 0xFFFF;
 constexpr uint32_t kCloneId = 5;
 constexpr CTRLLOC kCloneLoc{0, 16.0F, 10.0F, -10.0F, -10.0F, 0};
 
-IWinMgr* WinMgr()
-{
-    return KvWinMgr();
-}
-
 bool IsWordChar(uint16_t c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'$';
@@ -87,7 +82,7 @@ ITextEdit* MakeTextEdit(IControl* parent, uint32_t id, const CTRLLOC* loc)
     ObjRef<ITxBfr> buffer(MakeTxBfr(kCellSize));
     ITextEdit* e = NewTextEdit(parent, id, loc, buffer.Get(), nullptr);
     if (e) {
-        if (IWinMgr* wm = WinMgr())
+        if (IWinMgr* wm = KvWinMgr())
             wm->Msg(MSG_WinMgrSetFocus, e);
     }
     return e;
@@ -125,7 +120,7 @@ CTextEdit::~CTextEdit()
             timers->TimeRemove(kTextEditMenuTimer);
     }
     if (pgp[hFocusCtl] == this) {
-        if (IWinMgr* wm = WinMgr())
+        if (IWinMgr* wm = KvWinMgr())
             wm->Msg(MSG_WinMgrSetFocus, nullptr);
     }
     for (IStr* s : {m_path, m_scratch, m_findText, m_replaceText})
@@ -687,7 +682,7 @@ void* CTextEdit::OnMouse(MSGP)
     MPARMPTR(const MOUSEPKT*, pkt);
     if (!pkt)
         return IM_RTN_NOTHING;
-    IWinMgr* wm = WinMgr();
+    IWinMgr* wm = KvWinMgr();
     if (wm)
         wm->WinMgrSetCursor(CSR_ARROW);
     switch (pkt->code) {
@@ -799,7 +794,7 @@ void CTextEdit::StartAutoscroll(int32_t step, const MOUSEPKT& pkt)
     m_autoStep = step;
     m_autoPacket = pkt;
     m_autoPacket.code = MC_LDRAG;
-    if (IWinMgr* wm = WinMgr())
+    if (IWinMgr* wm = KvWinMgr())
         wm->WinMgrSetCapture(this);
     if (auto* timers = GPObj<ITimeMgr>(hTimeMgr))
         timers->TimeAdd(this, MSG_TimeTick, kTextEditScrollMs, kTextEditScrollTimer);
@@ -811,7 +806,7 @@ void CTextEdit::StopAutoscroll()
         return;
     if (auto* timers = GPObj<ITimeMgr>(hTimeMgr))
         timers->TimeRemove(kTextEditScrollTimer);
-    if (IWinMgr* wm = WinMgr())
+    if (IWinMgr* wm = KvWinMgr())
         wm->WinMgrSetCapture(nullptr);
     m_autoStep = 0;
 }
@@ -873,7 +868,7 @@ void* CTextEdit::OnAppActivate(MSGP)
 void* CTextEdit::OnKey(MSGP)
 {
     const uint32_t key = MsgU32(MPPTR) & kKeyMask;
-    IWinMgr* wm = WinMgr();
+    IWinMgr* wm = KvWinMgr();
     if (key == KEY_ESC || (key == KEY_ENTER && wm && wm->WinMgrIsShiftDown()))
         return IM_RTN_FALSE;
     if (!NavigationKey(key)) {
@@ -913,7 +908,7 @@ void CTextEdit::MovedTo(int32_t index, bool shift)
 
 bool CTextEdit::NavigationKey(uint32_t key)
 {
-    IWinMgr* wm = WinMgr();
+    IWinMgr* wm = KvWinMgr();
     const bool shift = wm && wm->WinMgrIsShiftDown();
     const TXBFRSEL sel = Sel();
     const int32_t n = Count();
@@ -972,7 +967,7 @@ bool CTextEdit::VerticalKey(uint32_t key, bool shift)
 
 bool CTextEdit::HomeEndKey(uint32_t key, bool shift)
 {
-    IWinMgr* wm = WinMgr();
+    IWinMgr* wm = KvWinMgr();
     const bool ctrl = wm && wm->WinMgrIsCtrlDown();
     const TXBFRSEL sel = Sel();
     const TXCELL* cells = Cells();
@@ -1048,7 +1043,7 @@ void CTextEdit::EditKey(uint32_t key)
         m_buffer->TxBfrSetCaret(at + 1);
         Edited(at, 1, 0);
     }
-    if (IWinMgr* wm = WinMgr()) {
+    if (IWinMgr* wm = KvWinMgr()) {
         if (wm->Msg(MSG_WinMgrGetKeyTarget, nullptr) == this)
             ScrollTo(Sel().selStart);
     }
