@@ -1,5 +1,5 @@
 // The decompressor of compressed drawing data on arbitrary bytes, handed
-// over in pieces whose size the first byte picks: it must stay inside its
+// over in chunks whose size the first byte picks: it must stay inside its
 // buffers, end, and answer one of its results; its output is capped by an
 // output callback that refuses past a limit, as the reader's container does.
 #include <dcl/DclExplode.h>
@@ -22,20 +22,20 @@ void FuzzCheck(bool ok)
 }
 
 struct FuzzSource {
-    FuzzSource(const uint8_t* d, size_t n, size_t p) : data(d), size(n), piece(p) {}
+    FuzzSource(const uint8_t* d, size_t n, size_t p) : data(d), size(n), chunk(p) {}
 
     const uint8_t* data;
     size_t size;
-    size_t piece;
+    size_t chunk;
     size_t at = 0;
     bool ended = false;
-    std::vector<uint8_t> copy; // each piece in its own exactly sized block
+    std::vector<uint8_t> copy; // each chunk in its own exactly sized block
 
     static size_t Read(void* ctx, const uint8_t** out)
     {
         auto* s = static_cast<FuzzSource*>(ctx);
         FuzzCheck(!s->ended); // not asked again once the input ended
-        const size_t n = std::min(s->piece, s->size - s->at);
+        const size_t n = std::min(s->chunk, s->size - s->at);
         if (n == 0) {
             s->ended = true;
             return 0;
@@ -74,8 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    static const size_t kPieces[] = {1, 2, 3, 7, 8, 64, 4096, SIZE_MAX};
-    FuzzSource src{data + 1, size - 1, kPieces[data[0] % (sizeof kPieces / sizeof kPieces[0])]};
+    static const size_t kChunks[] = {1, 2, 3, 7, 8, 64, 4096, SIZE_MAX};
+    FuzzSource src{data + 1, size - 1, kChunks[data[0] % (sizeof kChunks / sizeof kChunks[0])]};
     FuzzSink sink;
     const int r = DclExplode(&FuzzSource::Read, &src, &FuzzSink::Write, &sink);
     FuzzCheck(r >= kDclBadDistance && r <= kDclInputEnded);

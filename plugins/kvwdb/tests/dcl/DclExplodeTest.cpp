@@ -11,11 +11,11 @@
 
 namespace {
 
-std::vector<uint8_t> Repeat(const std::string& piece, size_t n)
+std::vector<uint8_t> Repeat(const std::string& chunk, size_t n)
 {
     std::vector<uint8_t> v(n);
     for (size_t i = 0; i < n; ++i)
-        v[i] = uint8_t(piece[i % piece.size()]);
+        v[i] = uint8_t(chunk[i % chunk.size()]);
     return v;
 }
 
@@ -146,9 +146,9 @@ std::vector<DclHandCase> HandCases()
 TEST(DclExplode, HandBuiltStreamsGiveTheirResults)
 {
     for (const DclHandCase& c : HandCases()) {
-        for (size_t piece : {size_t(1), size_t(3), SIZE_MAX}) {
-            SCOPED_TRACE(std::string(c.name) + ", input pieces of " + std::to_string(piece));
-            DclTestSource src{c.stream, piece};
+        for (size_t chunk : {size_t(1), size_t(3), SIZE_MAX}) {
+            SCOPED_TRACE(std::string(c.name) + ", input chunks of " + std::to_string(chunk));
+            DclTestSource src{c.stream, chunk};
             DclTestSink sink;
             EXPECT_EQ(DclTestExplode(src, sink), c.result);
             EXPECT_EQ(sink.Text(), c.output);

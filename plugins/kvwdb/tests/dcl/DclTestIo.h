@@ -1,6 +1,6 @@
 #pragma once
 // The two ends the decompressor's tests give it: input handed over from
-// memory in pieces of a chosen size, and output collected block by block,
+// memory in chunks of a chosen size, and output collected block by block,
 // with a block after which the output refuses.
 #include <dcl/DclExplode.h>
 
@@ -12,7 +12,7 @@
 
 struct DclTestSource {
     std::vector<uint8_t> bytes;
-    size_t piece = SIZE_MAX; // bytes handed over per call
+    size_t chunk = SIZE_MAX; // bytes handed over per call
     size_t at = 0;
     size_t calls = 0;
 
@@ -20,7 +20,7 @@ struct DclTestSource {
     {
         auto* s = static_cast<DclTestSource*>(ctx);
         ++s->calls;
-        const size_t n = std::min(s->piece, s->bytes.size() - s->at);
+        const size_t n = std::min(s->chunk, s->bytes.size() - s->at);
         *out = s->bytes.data() + s->at;
         s->at += n;
         return n;
