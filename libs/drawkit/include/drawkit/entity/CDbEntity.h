@@ -9,10 +9,10 @@
 //
 // The model (document, property block, tree, data changes, links, metadata)
 // is answered here; the reactions to the user live in helpers of their own
-// beside this file: clicks and the "Select action:" popup, drag and drop,
-// zoom and window actions, and the resize drag. None keeps state of its own
-// beyond one call: what a popup needs later stays with the entity that built
-// it, and the resize state with the command that drives the drag.
+// beside the source: clicks and the "Select action:" popup, drag and drop,
+// zoom and window actions. None keeps state beyond one call: what a popup
+// needs later stays with the entity that built it. The resize methods work
+// on the drag state of the command that drives the drag.
 
 #include <cstdint>
 #include <memory>
