@@ -2,10 +2,7 @@
 
 #include "attributes/CEventAsk.h"
 #include "attributes/EventActions.h"
-
-// The attribute edit dialog belongs to the editing dialogs. Declared weak so
-// that events open it wherever it is linked in.
-DRAWKIT_API IMObject* MakeDlgAtrEdit(IMObject* owner, IMObject* data) __attribute__((weak));
+#include "drawkit/entity/EntityServices.h"
 
 const char16_t kEventTypeNames[] =
     u"Nothing\0Left_Click\0Right_Click\0Middle_Click\0Double_Click\0Drop Receive\0Drop Onto Entity\0";
@@ -176,8 +173,9 @@ void CAtrEvent::AskToRun(IMObject* doc)
 
 void* CAtrEvent::OnEdit()
 {
-    if (MakeDlgAtrEdit)
-        MakeDlgAtrEdit(Owner(), nullptr);
+    // The attribute edit dialog belongs to the editing dialogs; where it is
+    // not available nothing opens.
+    CmdMgrMake(kMakerDlgAtrEdit, Owner(), nullptr);
     return IM_RTN_NOTHING;
 }
 

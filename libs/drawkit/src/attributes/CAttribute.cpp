@@ -1,9 +1,6 @@
 #include "attributes/CAttribute.h"
 
-// The entity editor belongs to the editing dialogs; it describes any object
-// through the metadata manager, attributes included. Declared weak so that
-// attributes open it wherever it is linked in.
-DRAWKIT_API IMObject* MakeDlgEntEdit(IMObject* object, IMObject* data) __attribute__((weak));
+#include "drawkit/entity/EntityServices.h"
 
 CAttribute::CAttribute(IMObject* owner, uint32_t kind) : IAttribute(owner, 0)
 {
@@ -167,8 +164,10 @@ const char16_t* CAttribute::ListFormat(uint32_t textId)
 
 void CAttribute::OpenEntityEditor()
 {
-    if (MakeDlgEntEdit)
-        MakeDlgEntEdit(static_cast<IAttribute*>(this), nullptr);
+    // The entity editor belongs to the editing dialogs; it describes any
+    // object through the metadata manager, attributes included. Where it is
+    // not available nothing opens.
+    CmdMgrMake(kMakerDlgEntEdit, static_cast<IAttribute*>(this), nullptr);
 }
 
 bool CAttribute::SameText(const char16_t* a, const char16_t* b)

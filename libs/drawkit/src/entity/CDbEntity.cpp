@@ -1,25 +1,21 @@
 #include "drawkit/entity/CDbEntity.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cmath>
-#include <cstring>
-#include <vector>
 
 #include "drawkit/attributes/IAtrEvent.h"
 #include "drawkit/controls/ICanvas.h"
 #include "drawkit/docsvc/XmlExchange.h"
 #include "drawkit/entity/EntityServices.h"
+#include "entity/CEntClicks.h"
+#include "entity/CEntDrops.h"
+#include "entity/CEntViewActions.h"
 
-// The resize command comes from another part of the library. Declared weak,
-// so that the keyword reaches it wherever it is linked in and does nothing
-// quietly where it is not.
-DRAWKIT_API IMObject* StartCmdResize(IEntity* entity) __attribute__((weak));
-
-MOUSEPKT CDbEntity::ClickPacket{};
 const char16_t CDbEntity::ObjectCommandKeywords[] =
     u"EDIT;\0ERASE;\0FACTORY;\0MAKERSC;\0IMPORT;\0EXPORT;\0RUN;\0\n\0RESIZE;\0TXEDIT;\0"
     u"FACTORY1;\0ZEXT;\0ZOBJ;\0ZOBJWIN;\0TOOLTIP;\0LCLICK;\0MCLICK;\0RCLICK;\0DBLCLICK;\0"
     u"DROPRCV;\0DROPON;\0TAG;\0OPENALL;\0NAMETOOLBAR;\0";
-CDbEntity::ResizeRec CDbEntity::ResizeState{};
 
 namespace {
 
@@ -56,13 +52,9 @@ enum ObjectCommand : uint32_t {
 constexpr double kFarAway = 1e199;
 // The link query code a nearest link point is found again with.
 constexpr uint32_t kLinkByIndex = EGI_LINK_PT;
-// The copy "FACTORY1;" makes sits this many pixels right of and below the original.
-constexpr double kFactoryOffsetPx = 3.0;
 // The container marker: black at half opacity, two steps.
 constexpr uint32_t kMarkerColor = 0x80000000u;
 constexpr int kMarkerSteps = 2;
-// The raise reason that brings a window to the front of its level.
-constexpr uint32_t kRaiseToFront = 10;
 
 IMObject* Slot(size_t s)
 {
@@ -72,12 +64,6 @@ IMObject* Slot(size_t s)
 void* Send(IMObject* o, uint32_t id, void* parm = nullptr)
 {
     return o ? o->Msg(id, parm) : nullptr;
-}
-
-const char16_t* TextOr(void* r, const char16_t* fallback)
-{
-    const auto* t = static_cast<const char16_t*>(r);
-    return t ? t : fallback;
 }
 
 } // namespace
@@ -90,11 +76,41 @@ CDbEntity::CDbEntity(IMObject* doc, IEntity* parent) : IEntity(parent, 0), m_doc
 }
 
 // Memberwise, the tree part included: the copy is a snapshot that the
-// duplicating code links into the tree itself.
-CDbEntity::CDbEntity(const CDbEntity&) = default;
-CDbEntity& CDbEntity::operator=(const CDbEntity&) = default;
+// duplicating code links into the tree itself. What belongs to one moment of
+// the original (an open popup's click, a notice being passed on) is not
+// copied.
+CDbEntity::CDbEntity(const CDbEntity& o) : IEntity(o), m_doc(o.m_doc)
+{
+    std::copy(std::begin(o.m_props), std::end(o.m_props), m_props);
+}
 
-CDbEntity::~CDbEntity() = default;
+CDbEntity& CDbEntity::operator=(const CDbEntity& o)
+{
+    if (this == &o)
+        return *this;
+    // Taking over another node's links leaves this node's neighbours and
+    // children pointing at a node that no longer points back.
+    assert(!m_prior && !m_next && !m_slEnd && "assigning over an entity that is in a tree");
+    IEntity::operator=(o);
+    std::copy(std::begin(o.m_props), std::end(o.m_props), m_props);
+    m_doc = o.m_doc;
+    m_popupClick.reset();
+    return *this;
+}
+
+CDbEntity::~CDbEntity()
+{
+    AssertTwoWayLinks();
+}
+
+void CDbEntity::AssertTwoWayLinks()
+{
+    CDbObject* last = m_slEnd ? m_slEnd : this;
+    [[maybe_unused]] auto* next = static_cast<CDbObject*>(last->Msg(MSG_DbNext, nullptr));
+    assert((!m_prior || m_prior->Msg(MSG_DbNext, nullptr) == static_cast<void*>(static_cast<CDbObject*>(this))) &&
+           "entity: its prior does not lead back to it");
+    assert((!next || next->TreePrior() == last) && "entity: its next does not lead back to it");
+}
 
 void* CDbEntity::Msg(MSGDISPATCH)
 {
@@ -192,103 +208,62 @@ uint32_t CDbEntity::EventAction(IMObject* event)
     return data ? data->action : 0;
 }
 
-void* CDbEntity::ShowContainer()
-{
-    MSGS_DocShowView m{nullptr, 1, this};
-    Send(m_doc, MSG_DocShowView, &m);
-    return IM_RTN_TRUE;
-}
-
 // ---------------------------------------------------------------------------
-// Clicks and the "Select action:" popup.
-
-bool CDbEntity::RunClickEvents(uint32_t type, MOUSEPKT* pkt)
-{
-    if (MsgBool(Send(Slot(hWinMgr), MSG_WinMgrIsShiftDown)))
-        return false;
-    std::vector<IMObject*> events;
-    for (IMObject* e = nullptr;;) {
-        MSGS_DbFindEvent m{type, static_cast<IDbObject*>(e)};
-        e = static_cast<IMObject*>(Msg(MSG_DbFindEvent, &m));
-        if (!e)
-            break;
-        events.push_back(e);
-        ClickPacket = *pkt;
-    }
-    if (events.empty())
-        return false;
-    if (events.size() == 1)
-        return MsgBool(events[0]->Msg(MSG_AtrPerform, pkt));
-    // Two or more: the user chooses; the choice comes back as
-    // MSG_CtlSelectorNotify and runs with ClickPacket. The popup's window
-    // holds the popup while it is open, so the maker's reference goes.
-    IControl* owner = dynamic_cast<IControl*>(pkt->control);
-    ObjRef<IControl> popup(MakePopupSelR2(kSelectActionId, this, owner, pkt->x, pkt->y));
-    if (!popup)
-        return false;
-    MSGS_CtlSelAddItem title{kSelectActionTitle, u"", nullptr, nullptr};
-    popup->Msg(MSG_CtlSelAddItem, &title);
-    for (IMObject* e : events) {
-        const char16_t* script = TextOr(e->Msg(MSG_AtrGetText, nullptr), u"");
-        const char16_t* label = TextOr(e->Msg(MSG_AtrGetLabel, nullptr), u"");
-        MSGS_CtlSelAddItem item{*label ? label : script, script, nullptr, e};
-        popup->Msg(MSG_CtlSelAddItem, &item);
-    }
-    popup->Msg(MSG_CtlShow, IM_RTN_TRUE);
-    return true;
-}
+// Clicks, drops and view actions: their helpers hold them.
 
 void* CDbEntity::OnLeftClick(MSGP)
 {
-    MPARMPTR(MOUSEPKT*, pkt);
-    if (!pkt)
-        return MRTNVAL(0);
-    return MRTNVAL(RunClickEvents(EVT_LEFTCLICK, pkt) ? 1 : 0);
+    return CEntClicks(*this).OnLeftClick(static_cast<MOUSEPKT*>(MPPTR));
 }
 
 void* CDbEntity::OnDfltRightClick(MSGP)
 {
-    MPARMPTR(MOUSEPKT*, pkt);
-    if (!pkt)
-        return MRTNVAL(0);
-    if (!pkt->control)
-        pkt->control = pkt->window;
-    if (!pkt->control)
-        return MRTNVAL(0);
-    if (RunClickEvents(EVT_RIGHTCLICK, pkt))
-        return IM_RTN_TRUE;
-    MSGS_WinMgrPopupMenu m{pkt->control, this, pkt->x, pkt->y, MsgU32(Send(m_doc, MSG_DocGetMenuSet)),
-                           MsgU32(Msg(MSG_EntKindCode, nullptr))};
-    Send(Slot(hWinMgr), MSG_WinMgrPopupMenu, &m);
-    return IM_RTN_TRUE;
+    return CEntClicks(*this).OnDfltRightClick(static_cast<MOUSEPKT*>(MPPTR));
 }
 
 void* CDbEntity::OnDblClick(MSGP)
 {
-    MPARMPTR(MOUSEPKT*, pkt);
-    if (!pkt)
-        return MRTNVAL(0);
-    if (RunClickEvents(EVT_DBLCLICK, pkt))
-        return IM_RTN_TRUE;
-    if (MsgBool(Msg(MSG_DbAskHasContents, nullptr)))
-        return ShowContainer();
-    return MRTNVAL(0);
+    return CEntClicks(*this).OnDblClick(static_cast<MOUSEPKT*>(MPPTR));
 }
 
 void* CDbEntity::OnDblClickNoSLRqd(MSGP)
 {
-    if (MsgBool(PerformFirstEvent(EVT_DBLCLICK, MPPTR)))
-        return IM_RTN_TRUE;
-    return ShowContainer();
+    return CEntClicks(*this).OnDblClickNoSLRqd(MPPTR);
 }
 
 void* CDbEntity::OnSelectorNotify(MSGP)
 {
-    MPARMPTR(const MSGS_CtlSelectorNotify*, notice);
-    if (!notice || notice->id != kSelectActionId || !notice->value2)
-        return IM_RTN_NOTHING;
-    static_cast<IMObject*>(notice->value2)->Msg(MSG_AtrPerform, &ClickPacket);
-    return IM_RTN_NOTHING;
+    return CEntClicks(*this).OnSelectorNotify(static_cast<const MSGS_CtlSelectorNotify*>(MPPTR));
+}
+
+void* CDbEntity::OnDropSend(MSGP)
+{
+    return CEntDrops(*this).OnDropSend(static_cast<IMObject*>(MPPTR));
+}
+
+void* CDbEntity::OnDropRcv(MSGP)
+{
+    return CEntDrops(*this).OnDropRcv(MPPTR);
+}
+
+void* CDbEntity::OnDropRcvOk(MSGP)
+{
+    return CEntDrops(*this).OnDropRcvOk(static_cast<IMObject*>(MPPTR));
+}
+
+void* CDbEntity::OnDropRcvParent(MSGP)
+{
+    return CEntDrops(*this).OnDropRcvParent(MPPTR);
+}
+
+void* CDbEntity::OnDropRcvSWO(MSGP)
+{
+    return CEntDrops(*this).OnDropRcvSWO(static_cast<IMObject*>(MPPTR));
+}
+
+void* CDbEntity::OnNewEntityDrop()
+{
+    return CEntDrops(*this).OnNewEntityDrop();
 }
 
 // ---------------------------------------------------------------------------
@@ -328,18 +303,18 @@ void* CDbEntity::OnDfltScriptText(MSGP)
         break;
     case OC_EXPORT: ExportXML(this, nullptr); break;
     case OC_RESIZE:
-        if (StartCmdResize)
-            StartCmdResize(this);
+        // The RESIZE command's maker; without it the keyword does nothing.
+        CmdMgrMake(kMakerCmdResize, static_cast<IEntity*>(this));
         break;
     case OC_TXEDIT: {
         MSGS_EntTxEdit m{this, 0, 0};
         Msg(MSG_EntTxEdit, &m);
         break;
     }
-    case OC_FACTORY1: KwFactoryCopy(); break;
-    case OC_ZEXT: KwZoom(false); break;
-    case OC_ZOBJ: KwZoom(true); break;
-    case OC_ZOBJWIN: KwContainerWindow(); break;
+    case OC_FACTORY1: CEntViewActions(*this).FactoryCopy(); break;
+    case OC_ZEXT: CEntViewActions(*this).Zoom(false); break;
+    case OC_ZOBJ: CEntViewActions(*this).Zoom(true); break;
+    case OC_ZOBJWIN: CEntViewActions(*this).ContainerWindow(); break;
     case OC_TOOLTIP: KwAttributeEditor(MakeAtrTooltip(this, nullptr)); break;
     case OC_LCLICK: KwNewEvent(EVT_LEFTCLICK); break;
     case OC_MCLICK: KwNewEvent(EVT_MIDDLECLICK); break;
@@ -375,115 +350,6 @@ void CDbEntity::KwFoundOrNewEvent(uint32_t type)
 {
     // The event maker finds the entity's one of the type or makes it.
     Send(MakeAtrEvent(this, static_cast<EVENTTYPE>(type)), MSG_AtrEdit);
-}
-
-void CDbEntity::KwContainerWindow()
-{
-    MakeEntContainer(this);
-    ShowContainer();
-}
-
-void CDbEntity::KwFactoryCopy()
-{
-    auto* copy = static_cast<IEntity*>(EntDuplicate(false, nullptr));
-    if (!copy)
-        return;
-    IMObject* canvas = Slot(hCurCanvas);
-    auto* engine = static_cast<IGeoProc*>(Send(canvas, MSG_CanvasGetGDraw));
-    if (!engine)
-        return;
-    const double d = kFactoryOffsetPx * engine->GPUnitsPerPixel();
-    TMATD m;
-    TMIdentity(&m);
-    TMTran(&m, d, -d, 0.0);
-    copy->Msg(MSG_EntTransform, &m);
-    copy->Msg(MSG_EntDraw, engine);
-}
-
-void CDbEntity::KwZoom(bool ownBox)
-{
-    IMObject* canvas = Slot(hCurCanvas);
-    IMObject* view = static_cast<IMObject*>(Send(canvas, MSG_CanvasGetView));
-    auto* engine = static_cast<IGeoProc*>(Send(view, MSG_ViewGetGDraw));
-    if (!engine)
-        return;
-    GEXT3 box{};
-    if (ownBox) {
-        ObjRef<IGeoProc> extents(MakeGExtents());
-        if (!extents)
-            return;
-        Msg(MSG_EntDraw, extents.Get());
-        const auto* rec = static_cast<const GEXT3REC*>(extents->Msg(MSG_GPGetExtents, nullptr));
-        if (!rec || !rec->valid)
-            return;
-        box = GEXT3{rec->lo, rec->hi};
-    } else if (!MsgBool(view->Msg(MSG_ViewGetExtents, &box))) {
-        return;
-    }
-    engine->Msg(MSG_GPZoomBox, &box);
-    if (auto* window = dynamic_cast<IWindow*>(static_cast<IMObject*>(canvas->Msg(MSG_CtlWindow, nullptr)))) {
-        MSGS_WinMgrRaise raise{window, kRaiseToFront};
-        Send(Slot(hWinMgr), MSG_WinMgrRaiseWindow, &raise);
-    }
-    canvas->Msg(MSG_CtlDraw, nullptr);
-}
-
-// ---------------------------------------------------------------------------
-// Drag and drop.
-
-void* CDbEntity::OnDropSend(MSGP)
-{
-    MPARMPTR(IMObject*, target);
-    if (void* r = PerformFirstEvent(EVT_DROPON, target))
-        return r;
-    return target ? target->Msg(MSG_DbDropRcv, static_cast<IMObject*>(this)) : MRTNVAL(DROP_REFUSED);
-}
-
-void* CDbEntity::OnDropRcv(MSGP)
-{
-    return PerformFirstEvent(EVT_DROPRCV, MPPTR);
-}
-
-void* CDbEntity::OnDropRcvOk(MSGP)
-{
-    MPARMPTR(IMObject*, dropped);
-    if (void* r = PerformFirstEvent(EVT_DROPRCV, dropped))
-        return r;
-    if (!dropped)
-        return MRTNVAL(DROP_REFUSED);
-    Msg(MSG_DbAppend, dropped);
-    if (auto* ent = dynamic_cast<CDbEntity*>(dropped))
-        ent->m_doc = m_doc;
-    MSGS_DocDrawEnt m{this, 1};
-    Send(m_doc, MSG_DocDrawEnt, &m);
-    return MRTNVAL(DROP_ACCEPTED);
-}
-
-void* CDbEntity::OnDropRcvParent(MSGP)
-{
-    IMObject* parent = static_cast<IMObject*>(Msg(MSG_DbParent, nullptr));
-    return parent ? parent->Msg(MSG_DbDropRcv, MPPTR) : MRTNVAL(DROP_REFUSED);
-}
-
-void* CDbEntity::OnDropRcvSWO(MSGP)
-{
-    MPARMPTR(IMObject*, dropped);
-    if (Slot(hCsrSheet) != static_cast<IMObject*>(this))
-        return MRTNVAL(DROP_REFUSED);
-    if (void* r = PerformFirstEvent(EVT_DROPRCV, dropped))
-        return r;
-    if (!dropped)
-        return MRTNVAL(DROP_REFUSED);
-    Msg(MSG_DbAppend, dropped);
-    return MRTNVAL(DROP_ACCEPTED);
-}
-
-void* CDbEntity::OnNewEntityDrop()
-{
-    auto* target = static_cast<IMObject*>(Send(Slot(hCurCmd), MSG_CmdEntTargetHitTest, this));
-    if (!target || target == static_cast<IMObject*>(Msg(MSG_DbParent, nullptr)))
-        return MRTNVAL(DROP_REFUSED);
-    return Msg(MSG_DbDropSend, target);
 }
 
 // ---------------------------------------------------------------------------
@@ -809,33 +675,40 @@ int CDbEntity::EnumDataEnd(MDPARM*, IMetadata*)
 // ---------------------------------------------------------------------------
 // Resize handles and the container marker.
 
+CDbEntity::ResizeRec* CDbEntity::RunningResize()
+{
+    return static_cast<ResizeRec*>(Send(Slot(hCurCmd), MSG_CmdResizeDrag));
+}
+
 void* CDbEntity::CheckResizeXT(MOUSEPKT* pkt, GEXT3* box)
 {
     if (!pkt || !box)
         return MRTNVAL(0);
+    ResizeRec* drag = RunningResize();
     auto* engine = static_cast<IGeoProc*>(Send(pkt->control, MSG_CanvasGetGDraw));
-    if (!engine)
+    if (!drag || !engine)
         return MRTNVAL(0);
     ResizeBox b{};
     b.width = box->hi.x - box->lo.x;
     b.cx = box->lo.x + b.width * 0.5;
     b.height = box->hi.y - box->lo.y;
     b.cy = box->lo.y + b.height * 0.5;
-    ResizeState.oldBox = b;
-    ResizeState.newBox = b;
+    drag->oldBox = b;
+    drag->newBox = b;
     if (const auto* pt = reinterpret_cast<const GPOINT3D*>(Slot(pCsrPt0)))
-        ResizeState.last = GPOINT2D{pt->x, pt->y};
+        drag->last = GPOINT2D{pt->x, pt->y};
     double rect[4] = {box->lo.x, box->lo.y, box->hi.x, box->hi.y};
     MSGS_GPHitHandle hit{rect, pkt->x, pkt->y};
-    ResizeState.handle = MsgU32(engine->Msg(MSG_GPHitHandle, &hit));
-    return MRTNVAL(ResizeState.handle ? 1 : 0);
+    drag->handle = MsgU32(engine->Msg(MSG_GPHitHandle, &hit));
+    return MRTNVAL(drag->handle ? 1 : 0);
 }
 
 void* CDbEntity::PrepResizeXT(GPOINT2D* q)
 {
-    if (!q)
+    ResizeRec* drag = RunningResize();
+    if (!q || !drag)
         return IM_RTN_NOTHING;
-    ResizeRec& s = ResizeState;
+    ResizeRec& s = *drag;
     s.oldBox = s.newBox;
     const double dx = q->x - s.last.x;
     const double dy = q->y - s.last.y;
@@ -867,7 +740,10 @@ void* CDbEntity::PrepResizeXT(GPOINT2D* q)
 
 void CDbEntity::ResizeNodes2XT(uint32_t n, GPOINT2D* pts)
 {
-    const ResizeRec& s = ResizeState;
+    const ResizeRec* drag = RunningResize();
+    if (!drag)
+        return;
+    const ResizeRec& s = *drag;
     for (uint32_t i = 0; pts && i < n; ++i) {
         pts[i].x = (pts[i].x - s.oldBox.cx) * s.scaleX + s.newBox.cx;
         pts[i].y = (pts[i].y - s.oldBox.cy) * s.scaleY + s.newBox.cy;

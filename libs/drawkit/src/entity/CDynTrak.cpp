@@ -7,9 +7,7 @@
 
 #include <panekit.h>
 
-// The settings dialog belongs to the editing dialogs. Until they are linked
-// into the program the reference stays unresolved and Insert opens nothing.
-#pragma weak MakeDlgDynTrak
+#include "drawkit/entity/EntityServices.h"
 
 namespace {
 
@@ -239,7 +237,9 @@ void* CDynTrak::KeyInsert()
 {
     if (m_dialog)
         return IM_RTN_FALSE;
-    m_dialog = MakeDlgDynTrak ? MakeDlgDynTrak(this) : nullptr;
+    // The settings dialog belongs to the editing dialogs; where it is not
+    // available Insert opens nothing.
+    m_dialog = dynamic_cast<IDialog*>(CmdMgrMake(kMakerDlgDynTrak, this));
     if (m_dialog) {
         m_dialog->Msg(MSG_DTShowPoint, &m_rec.point);
         ShowScaleAngle();

@@ -4,6 +4,7 @@
 // Helpers write an attribute's record into a byte vector and read one back.
 
 #include "../entity/EntityFixture.h"
+#include "DialogDoubles.h"
 
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ protected:
         pgp[hXPMgr] = MakeXPMgr();
         pgp[hPackMgr] = MakePackMgr();
         MakeRscMgr();
+        cmdMgr.Register(kMakerDlgEntEdit, &EntEditorDouble);
         owner = NewEntity();
     }
     void TearDown() override

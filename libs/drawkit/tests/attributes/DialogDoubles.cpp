@@ -7,7 +7,7 @@ std::vector<IMObject*>& EntEditorOpens()
 }
 
 // Stands in for the editing dialogs' entity editor.
-DRAWKIT_API IMObject* MakeDlgEntEdit(IMObject* object, IMObject*)
+IMObject* EntEditorDouble(IMObject* object, IMObject*)
 {
     EntEditorOpens().push_back(object);
     return nullptr;

@@ -8,3 +8,6 @@
 
 // The objects the entity editor was opened on, in order.
 std::vector<IMObject*>& EntEditorOpens();
+// The entity editor's double, registered with the command manager's makers
+// as the editing dialogs register the real one; keeps its object.
+IMObject* EntEditorDouble(IMObject* object, IMObject* asker);

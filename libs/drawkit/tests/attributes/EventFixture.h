@@ -37,6 +37,9 @@ struct EventUiLog {
     void Clear() { *this = EventUiLog{}; }
 };
 EventUiLog& EventUi();
+// The attribute edit dialog's double, registered with the command manager's
+// makers as the editing dialogs register the real one; keeps its owner.
+IMObject* AtrEditDialogDouble(IMObject* owner, IMObject* asker);
 
 // A stored event record: the head, then the present body {1000, event,
 // action, referenceId, script, label} or the older {event, action, script}.
@@ -160,6 +163,7 @@ protected:
     {
         AttributeFixture::SetUp();
         EventUi().Clear();
+        cmdMgr.Register(kMakerDlgAtrEdit, &AtrEditDialogDouble);
         system = new SystemDouble(pgp[hSystem]);
         realSystem = pgp[hSystem];
         pgp[hSystem] = system;

@@ -221,6 +221,15 @@ TEST_F(EventTest, KindAndTypeNamesAndTheEditDialog)
     e->AtrEdit();
     ASSERT_EQ(EventUi().atrEdits.size(), 1u);
     EXPECT_EQ(EventUi().atrEdits[0], entity);
+    EXPECT_EQ(cmdMgr.calls.back().name, kMakerDlgAtrEdit);
+    EXPECT_EQ(cmdMgr.calls.back().asker, nullptr);
+
+    // Where the dialog is not available the edit opens nothing and answers 0.
+    cmdMgr.makers.clear();
+    EXPECT_EQ(e->Msg(MSG_AtrEdit, nullptr), nullptr);
+    pgp[hCmdMgr] = nullptr;
+    EXPECT_EQ(e->Msg(MSG_AtrEdit, nullptr), nullptr);
+    EXPECT_EQ(EventUi().atrEdits.size(), 1u);
 }
 
 TEST_F(EventTest, TheListingNamesTheTypeAndTheActionThroughTheirTables)

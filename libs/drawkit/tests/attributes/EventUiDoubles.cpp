@@ -53,7 +53,7 @@ IDlgCtl* MakeDlgTextEdit(IStr*, IMObject* object, uint32_t)
     return nullptr;
 }
 
-DRAWKIT_API IMObject* MakeDlgAtrEdit(IMObject* owner, IMObject*)
+IMObject* AtrEditDialogDouble(IMObject* owner, IMObject*)
 {
     EventUi().atrEdits.push_back(owner);
     return nullptr;

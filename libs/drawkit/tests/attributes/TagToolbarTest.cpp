@@ -218,6 +218,19 @@ TEST_F(TagToolbarTest, EditorOpensOnTheAttribute)
         EXPECT_EQ(EntEditorOpens().back(), static_cast<IMObject*>(a));
     }
     EXPECT_EQ(EntEditorOpens().size(), 3u);
+    EXPECT_EQ(cmdMgr.calls.back().name, kMakerDlgEntEdit);
+    EXPECT_EQ(cmdMgr.calls.back().asker, nullptr);
+}
+
+TEST_F(TagToolbarTest, WithoutTheEntityEditorNothingOpensAndTheAnswerStaysZero)
+{
+    cmdMgr.makers.clear();
+    IAttribute* tag = MakeAtrTag(owner);
+    EXPECT_EQ(tag->AtrGetData(), nullptr);
+    EXPECT_EQ(cmdMgr.CallsOf(kMakerDlgEntEdit), 1u);
+    pgp[hCmdMgr] = nullptr;
+    EXPECT_EQ(tag->AtrGetData(), nullptr);
+    EXPECT_TRUE(EntEditorOpens().empty());
 }
 
 } // namespace

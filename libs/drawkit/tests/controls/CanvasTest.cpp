@@ -470,6 +470,9 @@ TEST_F(CanvasTest, ResizeHandleFoundThroughTheCanvasEngineAndTheCentreGrowsBothS
 {
     MsgRecorder entDoc;
     TestEntity entity(&entDoc, nullptr);
+    // The running command owns the resize drag.
+    CDbEntity::ResizeRec drag{};
+    curCmd.answers[MSG_CmdResizeDrag] = &drag;
     GEXT3 box{{-100, -50, 0}, {100, 50, 0}};
     int32_t centre[2];
     engine->GPWorldToDev2(GPOINT2D{0, 0}, centre);
@@ -483,12 +486,12 @@ TEST_F(CanvasTest, ResizeHandleFoundThroughTheCanvasEngineAndTheCentreGrowsBothS
         Mouse(MC_LDOWN, centre[0] + c.dx, centre[1] + c.dy);
         MOUSEPKT p{MC_LDOWN, centre[0] + c.dx, centre[1] + c.dy, 0, canvas, nullptr, 0, 0, 0};
         EXPECT_EQ(MsgU32(entity.CheckResizeXT(&p, &box)), c.handle ? 1u : 0u);
-        EXPECT_EQ(CDbEntity::ResizeState.handle, c.handle);
+        EXPECT_EQ(drag.handle, c.handle);
     }
     Mouse(MC_LDOWN, centre[0], centre[1]);
     MOUSEPKT p{MC_LDOWN, centre[0], centre[1], 0, canvas, nullptr, 0, 0, 0};
     ASSERT_EQ(MsgU32(entity.CheckResizeXT(&p, &box)), 1u);
-    const auto& s = CDbEntity::ResizeState;
+    const auto& s = drag;
     EXPECT_EQ(s.newBox.width, 200.0);
     EXPECT_EQ(s.oldBox.height, 100.0);
     EXPECT_EQ(s.last.x, SlotPoint(pCsrPt0).x);   // the drag starts at the cursor point

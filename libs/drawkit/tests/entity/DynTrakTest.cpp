@@ -6,6 +6,8 @@
 
 #include <KvCoreFixture.h>
 
+#include "EntityFixture.h"
+
 #include <cmath>
 #include <vector>
 
@@ -91,16 +93,13 @@ public:
 TrakDialogDouble* g_trakDialog = nullptr;   // what the dialog maker hands out
 IMObject* g_trakDialogAsker = nullptr;
 
-}  // namespace
-
-// The program's settings dialog maker: here it hands out the test's double.
-IDialog* MakeDlgDynTrak(IMObject* tracker)
+// The settings dialog's maker as the editing dialogs register it: here it
+// hands out the test's double.
+IMObject* TrakDialogMaker(IMObject* tracker, IMObject*)
 {
     g_trakDialogAsker = tracker;
     return g_trakDialog;
 }
-
-namespace {
 
 class DynTrakTest : public KvCoreFixture {
 protected:
@@ -109,6 +108,8 @@ protected:
         KvCoreFixture::SetUp();
         pgp[hWinMgr] = &winMgr;
         pgp[pCsrPt1] = reinterpret_cast<IMObject*>(&cursor);
+        pgp[hCmdMgr] = &makers;
+        makers.Register(kMakerDlgDynTrak, &TrakDialogMaker);
         trak = MakeDynTrak(&owner);
         ASSERT_NE(trak, nullptr);
     }
@@ -125,6 +126,7 @@ protected:
         g_trakDialogAsker = nullptr;
         pgp[hWinMgr] = nullptr;
         pgp[pCsrPt1] = nullptr;
+        pgp[hCmdMgr] = nullptr;
         KvCoreFixture::TearDown();
     }
 
@@ -141,6 +143,7 @@ protected:
 
     TrakWinMgrDouble winMgr;
     TrakOwnerDouble owner;
+    MakerRegistryDouble makers;   // the command manager's registry of makers
     GPOINT3D cursor{};
     IDynTrak* trak = nullptr;
 };
@@ -424,6 +427,31 @@ TEST_F(DynTrakTest, InsertWithoutADialogAnswersAndChangesNothing)
     EXPECT_TRUE(Key(KEY_INSERT));   // the maker gave none
     EXPECT_EQ(owner.changes, 0);
     EXPECT_EQ(owner.cursorRestores, 0);
+}
+
+TEST_F(DynTrakTest, InsertWhereTheDialogIsNotAvailableOpensNothingAndTriesAgainNextTime)
+{
+    TrakDialogDouble dialog;
+    g_trakDialog = &dialog;
+    makers.makers.clear();
+    EXPECT_TRUE(Key(KEY_INSERT));
+    EXPECT_EQ(makers.CallsOf(kMakerDlgDynTrak), 1u);
+    pgp[hCmdMgr] = nullptr;
+    EXPECT_TRUE(Key(KEY_INSERT));
+    EXPECT_EQ(g_trakDialogAsker, nullptr);
+    EXPECT_TRUE(dialog.ids.empty());
+
+    // Once the dialog's maker is registered the next Insert opens it, with
+    // the tracker as the object and no asker.
+    pgp[hCmdMgr] = &makers;
+    makers.Register(kMakerDlgDynTrak, &TrakDialogMaker);
+    EXPECT_TRUE(Key(KEY_INSERT));
+    EXPECT_EQ(g_trakDialogAsker, trak);
+    ASSERT_FALSE(makers.calls.empty());
+    EXPECT_EQ(makers.calls.back().object, static_cast<IMObject*>(trak));
+    EXPECT_EQ(makers.calls.back().asker, nullptr);
+    EXPECT_TRUE(dialog.Got(MSG_DTShowPoint));
+    trak->DTDlgClosed();   // the double goes before the tracker
 }
 
 }  // namespace

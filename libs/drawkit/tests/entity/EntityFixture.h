@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 // Keeps every message; answers from `answers`, or through `hook` first.
@@ -51,6 +52,47 @@ public:
 
 using MsgRecorder = MsgRecorderOf<IMObject>;
 using WinMgrRecorder = MsgRecorderOf<IWinMgr>;
+
+// The command manager's registry of late-bound makers, as far as the
+// libraries' callers use it: makers registered by name (exact here), and
+// every call kept with its name and arguments.
+class MakerRegistryDouble : public IMObject {
+public:
+    struct Call {
+        std::u16string name;
+        IMObject* object;
+        IMObject* asker;
+    };
+    void* Msg(uint32_t id, void* parm) override
+    {
+        if (id == MSG_CmdMgrAddMaker) {
+            const auto* m = static_cast<const MSGS_CmdMgrAddMaker*>(parm);
+            makers[m->name] = m->maker;
+            return nullptr;
+        }
+        if (id != MSG_CmdMgrMake)
+            return nullptr;
+        const auto* m = static_cast<const MSGS_CmdMgrMake*>(parm);
+        calls.push_back({m->name, m->object, m->asker});
+        auto it = makers.find(m->name);
+        return it == makers.end() ? nullptr : it->second(m->object, m->asker);
+    }
+    void Register(const char16_t* name, LateMakerFn maker)
+    {
+        MSGS_CmdMgrAddMaker m{name, maker};
+        Msg(MSG_CmdMgrAddMaker, &m);
+    }
+    size_t CallsOf(const char16_t* name) const
+    {
+        size_t n = 0;
+        for (const Call& c : calls)
+            n += c.name == name;
+        return n;
+    }
+
+    std::map<std::u16string, LateMakerFn> makers;
+    std::vector<Call> calls;
+};
 
 // Object kinds of drawing objects are 0x60000 and their record type; the
 // doubles take the attribute record's type and one no entity type uses.
@@ -196,11 +238,12 @@ protected:
         pgp[hSessionMgr] = &session;
         pgp[hSubscribe] = &subscribe;
         pgp[hCurCmd] = &curCmd;
+        pgp[hCmdMgr] = &cmdMgr;
         session.answers[MSG_SessGetData] = &sessionData;
     }
     void TearDown() override
     {
-        for (size_t s : {hWinMgr, hSessionMgr, hSubscribe, hCurCmd})
+        for (size_t s : {hWinMgr, hSessionMgr, hSubscribe, hCurCmd, hCmdMgr})
             pgp[s] = nullptr;
         if (pgp[hAtrMgr])
             pgp[hAtrMgr]->Release();
@@ -233,5 +276,6 @@ protected:
 
     MsgRecorder doc, session, subscribe, curCmd;
     WinMgrRecorder winMgr;
+    MakerRegistryDouble cmdMgr;   // nothing registered: every late service is missing
     SESSIONDATA sessionData{};
 };

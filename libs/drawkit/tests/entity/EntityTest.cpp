@@ -15,36 +15,30 @@ namespace {
 std::vector<IEntity*> g_resizeStarts;
 // The entity editor's double: the objects it was opened on.
 std::vector<IMObject*> g_editorOpens;
+// The owners the attribute edit dialog was opened on.
+std::vector<IMObject*> g_atrEdits;
 
-} // namespace
-
-// Stands in for the command engine's start of the RESIZE command.
-DRAWKIT_API IMObject* StartCmdResize(IEntity* entity)
+// Stand in for the command engine's start of the RESIZE command and the
+// editing dialogs, registered by name as their own parts will register them.
+IMObject* ResizeStartDouble(IMObject* entity, IMObject*)
 {
-    g_resizeStarts.push_back(entity);
+    g_resizeStarts.push_back(static_cast<IEntity*>(entity));
     return nullptr;
 }
 
-// Stands in for the editing dialogs' entity editor.
-DRAWKIT_API IMObject* MakeDlgEntEdit(IMObject* object, IMObject*)
+IMObject* EntEditDouble(IMObject* object, IMObject*)
 {
     g_editorOpens.push_back(object);
     return nullptr;
 }
 
-namespace {
-
-// The owners the attribute edit dialog was opened on.
-std::vector<IMObject*> g_atrEdits;
-
-} // namespace
-
-// Stands in for the editing dialogs' attribute edit dialog.
-DRAWKIT_API IMObject* MakeDlgAtrEdit(IMObject* owner, IMObject*)
+IMObject* AtrEditDouble(IMObject* owner, IMObject*)
 {
     g_atrEdits.push_back(owner);
     return nullptr;
 }
+
+} // namespace
 
 namespace {
 
@@ -65,6 +59,9 @@ protected:
         g_resizeStarts.clear();
         g_editorOpens.clear();
         g_atrEdits.clear();
+        cmdMgr.Register(kMakerCmdResize, &ResizeStartDouble);
+        cmdMgr.Register(kMakerDlgEntEdit, &EntEditDouble);
+        cmdMgr.Register(kMakerDlgAtrEdit, &AtrEditDouble);
     }
     void TearDown() override
     {
@@ -231,8 +228,8 @@ TEST_F(EntityTest, TwoEventsWaitForTheChoiceWhichRunsWithTheKeptPacket)
     EXPECT_EQ(MsgU32(entity->Msg(MSG_EntLeftClick, &p)), 1u);
     EXPECT_TRUE(first->performed.empty());
     EXPECT_TRUE(second->performed.empty());
-    EXPECT_EQ(CDbEntity::ClickPacket.x, 40);
-    EXPECT_EQ(CDbEntity::ClickPacket.control, static_cast<IMObject*>(&control));
+    // The caller's packet is gone by the time the user chooses.
+    p = MOUSEPKT{};
 
     // A notice from another selector, or without data, runs nothing.
     MSGS_CtlSelectorNotify other{2, nullptr, second, 44};
@@ -244,9 +241,35 @@ TEST_F(EntityTest, TwoEventsWaitForTheChoiceWhichRunsWithTheKeptPacket)
     MSGS_CtlSelectorNotify chosen{2, nullptr, second, CDbEntity::kSelectActionId};
     entity->Msg(MSG_CtlSelectorNotify, &chosen);
     ASSERT_EQ(second->performed.size(), 1u);
-    EXPECT_EQ(second->performed[0], &CDbEntity::ClickPacket);
+    EXPECT_NE(second->performed[0], static_cast<void*>(&p));
     EXPECT_EQ(kept.x, 40);
     EXPECT_EQ(kept.y, 50);
+    EXPECT_EQ(kept.control, static_cast<IMObject*>(&control));
+}
+
+TEST_F(EntityTest, AChoiceRunsWithTheLatestClickThatBuiltAPopupOnTheEntity)
+{
+    AddEvent(entity, EVT_LEFTCLICK);
+    AtrDouble* second = AddEvent(entity, EVT_LEFTCLICK);
+    MOUSEPKT kept{};
+    second->performedPacket = &kept;
+    MOUSEPKT older = pkt;
+    MOUSEPKT newer = pkt;
+    newer.x = 70;
+    newer.y = 80;
+    entity->Msg(MSG_EntLeftClick, &older);
+    entity->Msg(MSG_EntLeftClick, &newer);
+    MSGS_CtlSelectorNotify chosen{2, nullptr, second, CDbEntity::kSelectActionId};
+    entity->Msg(MSG_CtlSelectorNotify, &chosen);
+    EXPECT_EQ(kept.x, 70);
+    EXPECT_EQ(kept.y, 80);
+
+    // An entity that built no popup runs the choice with an empty click.
+    TestEntity other(&doc, nullptr);
+    kept = pkt;
+    other.Msg(MSG_CtlSelectorNotify, &chosen);
+    EXPECT_EQ(kept.x, 0);
+    EXPECT_EQ(kept.control, nullptr);
 }
 
 TEST_F(EntityTest, DoubleClickWithoutSubListRequirementOpensTheWindowUnlessAnEventRuns)
@@ -376,6 +399,31 @@ TEST_F(EntityTest, ResizeKeywordStartsTheResizeCommandOnTheEntity)
     EXPECT_EQ(MsgU32(Run(u"resize;")), 1u);
     ASSERT_EQ(g_resizeStarts.size(), 1u);
     EXPECT_EQ(g_resizeStarts[0], entity);
+    ASSERT_EQ(cmdMgr.calls.size(), 1u);
+    EXPECT_EQ(cmdMgr.calls[0].name, kMakerCmdResize);
+    EXPECT_EQ(cmdMgr.calls[0].asker, nullptr);
+}
+
+TEST_F(EntityTest, KeywordsWhoseServiceIsMissingStillAnswerAndChangeNothingElse)
+{
+    struct Case {
+        const char* name;
+        bool commandManager;   // there is one, with nothing registered
+    };
+    for (const Case& c : {Case{"nothing registered", true}, Case{"no command manager", false}}) {
+        SCOPED_TRACE(c.name);
+        cmdMgr.makers.clear();
+        cmdMgr.calls.clear();
+        pgp[hCmdMgr] = c.commandManager ? &cmdMgr : nullptr;
+        EXPECT_EQ(MsgU32(Run(u"RESIZE;")), 1u);
+        // The event is still made; only its dialog does not open.
+        const size_t before = EventCount(entity, EVT_LEFTCLICK);
+        EXPECT_EQ(MsgU32(Run(u"LCLICK;")), 1u);
+        EXPECT_EQ(EventCount(entity, EVT_LEFTCLICK), before + 1);
+        EXPECT_TRUE(g_resizeStarts.empty());
+        EXPECT_TRUE(g_atrEdits.empty());
+        EXPECT_EQ(cmdMgr.CallsOf(kMakerCmdResize), c.commandManager ? 1u : 0u);
+    }
 }
 
 TEST_F(EntityTest, ZoomAndCopyKeywordsStopQuietlyWithoutACanvas)
@@ -658,9 +706,12 @@ TEST_F(EntityTest, ResizeMovesTheDraggedSideAndScalesTheNodes)
         {"zero width keeps x", RH_TOP | RH_RIGHT, 0, 4, 2, 2, 2, 6, 6, 6, 1.0, 1.5},
         {"zero height keeps y", RH_TOP, 10, 0, 0, 3, 10, 3, 5, 6.5, 1.0, 1.0},
     };
+    // The running command owns the drag.
+    CDbEntity::ResizeRec drag{};
+    curCmd.answers[MSG_CmdResizeDrag] = &drag;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto& s = CDbEntity::ResizeState;
+        auto& s = drag;
         s.handle = c.handle;
         s.last = GPOINT2D{100, 100};
         s.newBox = CDbEntity::ResizeBox{5, 5, c.boxW, c.boxH};
@@ -687,7 +738,39 @@ TEST_F(EntityTest, CheckResizeNeedsTheControlsDrawingEngine)
 {
     GEXT3 box{{0, 0, 0}, {10, 4, 0}};
     MOUSEPKT p = pkt;
+    CDbEntity::ResizeRec drag{};
+    curCmd.answers[MSG_CmdResizeDrag] = &drag;
     EXPECT_EQ(MsgU32(entity->CheckResizeXT(&p, &box)), 0u);   // the control has no engine
+}
+
+TEST_F(EntityTest, ResizeDoesNothingWithoutACommandThatRunsTheDrag)
+{
+    // The control has an engine that finds the centre handle, but the
+    // current command runs no resize drag.
+    MsgRecorderOf<IGeoProc> engine;
+    engine.answers[MSG_GPHitHandle] = MsgParm(RH_CENTER);
+    MsgRecorder canvas;
+    canvas.answers[MSG_CanvasGetGDraw] = static_cast<IGeoProc*>(&engine);
+    GEXT3 box{{0, 0, 0}, {10, 4, 0}};
+    MOUSEPKT p = pkt;
+    p.control = &canvas;
+    EXPECT_EQ(MsgU32(entity->CheckResizeXT(&p, &box)), 0u);
+    EXPECT_EQ(engine.Count(MSG_GPHitHandle), 0);
+    GPOINT2D q{3, 3};
+    entity->PrepResizeXT(&q);
+    GPOINT2D node{1, 2};
+    entity->ResizeNodes2XT(1, &node);
+    EXPECT_EQ(node.x, 1.0);
+    EXPECT_EQ(node.y, 2.0);
+
+    // With the command's drag the same press takes the handle, and the drag
+    // moves the nodes the command's state says.
+    CDbEntity::ResizeRec drag{};
+    curCmd.answers[MSG_CmdResizeDrag] = &drag;
+    EXPECT_EQ(MsgU32(entity->CheckResizeXT(&p, &box)), 1u);
+    EXPECT_EQ(drag.handle, uint32_t(RH_CENTER));
+    EXPECT_EQ(drag.newBox.width, 10.0);
+    EXPECT_EQ(drag.newBox.cx, 5.0);
 }
 
 // ---- drops, tooltips, tags, hit tests ----
@@ -722,6 +805,26 @@ TEST_F(EntityTest, DropReceivedIntoAnEntityBecomesItsLastChildInItsDocument)
     EXPECT_EQ(entity->DbLastMainSL(), dropped);
     EXPECT_EQ(dropped->EntGetDoc(), &doc);
     EXPECT_EQ(doc.Count(MSG_DocDrawEnt), 1);
+}
+
+TEST_F(EntityTest, AnEntityDroppedIntoItsOwnDescendantIsRefusedAndStaysWhereItWas)
+{
+    // entity > child > grandchild; entity is dropped onto the grandchild.
+    auto* child = new TestEntity(&doc, entity);
+    MsgRecorder otherDoc;
+    auto* grandchild = new TestEntity(&otherDoc, child);
+    pgp[hCsrSheet] = grandchild;
+    for (int sheet = 0; sheet < 2; ++sheet) {
+        SCOPED_TRACE(sheet ? "as the sheet under the mouse" : "as an entity that takes drops");
+        void* answer = sheet ? grandchild->OnDropRcvSWO(entity) : grandchild->OnDropRcvOk(entity);
+        EXPECT_EQ(MsgU32(answer), uint32_t(DROP_REFUSED));
+        EXPECT_EQ(entity->Msg(MSG_DbParent, nullptr), nullptr);
+        EXPECT_EQ(entity->EntGetDoc(), &doc);   // not taken into the target's document
+        EXPECT_EQ(child->Msg(MSG_DbParent, nullptr), static_cast<IMObject*>(entity));
+        EXPECT_EQ(grandchild->Msg(MSG_DbParent, nullptr), static_cast<IMObject*>(child));
+    }
+    EXPECT_EQ(otherDoc.Count(MSG_DocDrawEnt), 0);
+    pgp[hCsrSheet] = nullptr;
 }
 
 TEST_F(EntityTest, SheetTakesADropOnlyWhenItIsTheSheetUnderTheMouse)
@@ -793,6 +896,29 @@ TEST_F(EntityTest, SubListHitTestAnswersTheLastChildHit)
     EXPECT_EQ(a->Msg(MSG_EntHitTest, &m), static_cast<IMObject*>(a));
     MSGS_EntHitTest none{{0, 0, 0}, nullptr, nullptr, 0};
     EXPECT_EQ(a->Msg(MSG_EntHitTest, &none), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+using EntityDeathTest = EntityTest;
+
+// A copy keeps the original's tree links, which do not lead back to it.
+// Letting it go so, or assigning over an entity that is in a tree, would
+// splice the original's neighbours and children out of the tree.
+TEST_F(EntityDeathTest, OneWayTreeLinksStopTheProgramBeforeTheyCorruptTheTree)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto* child = new TestEntity(&doc, entity);
+    new TestEntity(&doc, entity);   // a neighbour behind the child
+    EXPECT_DEATH(
+        {
+            auto* copy = new TestEntity(*child);
+            copy->Release();
+        },
+        "does not lead back");
+    EXPECT_DEATH({ static_cast<CDbEntity&>(*child) = *entity; }, "in a tree");
 }
 
 } // namespace

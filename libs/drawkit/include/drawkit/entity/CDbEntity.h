@@ -6,8 +6,16 @@
 // hit tests, the start of the metadata report, resize handles and the
 // container marker. A derived class answers its own ids and passes the rest
 // to CDbEntity::Msg, which passes what it does not answer to CDbObject::Msg.
+//
+// The model (document, property block, tree, data changes, links, metadata)
+// is answered here; the reactions to the user live in helpers of their own
+// beside the source: clicks and the "Select action:" popup, drag and drop,
+// zoom and window actions. None keeps state beyond one call: what a popup
+// needs later stays with the entity that built it. The resize methods work
+// on the drag state of the command that drives the drag.
 
 #include <cstdint>
+#include <memory>
 
 #include "drawkit/entity/IEntity.h"
 
@@ -80,7 +88,9 @@ public:
     void EraseThisEntity();
     void DoOpenAll();
 
-    // Resize handles, through the shared ResizeState.
+    // Resize handles. The state of the drag is the running command's
+    // (MSG_CmdResizeDrag): without a command that runs a resize drag,
+    // CheckResizeXT answers 0 and the other two do nothing.
     void* CheckResizeXT(MOUSEPKT* pkt, GEXT3* box);
     void* PrepResizeXT(GPOINT2D* q);
     void ResizeNodes2XT(uint32_t n, GPOINT2D* pts);
@@ -88,16 +98,13 @@ public:
 
     void RBRunCmd() {}
 
-    // The click that built the last "Select action:" popup; the event chosen
-    // from the popup later runs with it.
-    static MOUSEPKT ClickPacket;
-
     // A box as the resize keeps it.
     struct ResizeBox {
         double cx, cy;
         double width, height;
     };
-    // One resize runs at a time: from CheckResizeXT to the end of its drag.
+    // The state of one resize drag, from CheckResizeXT to the end of the
+    // drag; the command that drives the drag owns it.
     struct ResizeRec {
         uint32_t handle;      // RESIZEHANDLE bits
         GPOINT2D last;        // the last cursor point
@@ -105,7 +112,6 @@ public:
         ResizeBox newBox;
         double scaleX, scaleY;
     };
-    static ResizeRec ResizeState;
 
     // The object-command keywords, keyword and semicolon together, each
     // ended by a zero unit and the list by an empty entry; matched whole and
@@ -128,17 +134,30 @@ protected:
     bool m_passingNotice = false;
 
 private:
-    // The shared pattern of the three click handlers: the popup with the
-    // events of one type. Answers whether an event ran or the popup opened.
-    bool RunClickEvents(uint32_t type, MOUSEPKT* pkt);
+    // The helpers that hold the reactions to the user.
+    friend class CEntClicks;
+    friend class CEntDrops;
+    friend class CEntViewActions;
+
+    // The click that built this entity's open "Select action:" popup: the
+    // event chosen from it later runs with this packet. Made with the first
+    // popup; a copy of the entity starts without one. Only one popup is open
+    // at a time (opening one closes the others), so a choice always meets
+    // the packet of the click that opened its popup.
+    std::unique_ptr<MOUSEPKT> m_popupClick;
+
+    IMObject* Child(uint32_t atrKind, IMObject* after = nullptr);
+    // The first event attribute of a type among the children, and its
+    // answer to MSG_AtrPerform with parm (0 without one).
     IMObject* FirstEvent(uint32_t type);
     void* PerformFirstEvent(uint32_t type, void* parm);
-    IMObject* Child(uint32_t atrKind, IMObject* after = nullptr);
-    void* ShowContainer();
+    // The running command's resize drag, or null.
+    static ResizeRec* RunningResize();
+    // Checks that this node's neighbours point back at it: a node whose
+    // links are one-way (a copy still carrying the original's) would splice
+    // the original's neighbours and children out of the tree when it goes.
+    void AssertTwoWayLinks();
     // The keyword actions that take more than a line.
-    void KwFactoryCopy();
-    void KwZoom(bool ownBox);
-    void KwContainerWindow();
     void KwNewEvent(uint32_t type);
     void KwFoundOrNewEvent(uint32_t type);
     void KwAttributeEditor(IAttribute* atr);

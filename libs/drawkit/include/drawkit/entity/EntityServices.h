@@ -67,3 +67,57 @@ enum : uint32_t {
     MSG_CmdEntTargetHitTest = 3409,  // the dragged entity -> target or 0
     MSG_CmdAdjustCsrPt = 3414,       // GPOINT3D* adjusted in place
 };
+
+// ---------------------------------------------------------------------------
+// Late binding. New ids, kept in this block until the protocol headers take
+// them: 0xD70 of the running command, 0x3C30 and 0x3C31 of the command manager.
+//
+// Services that later parts of the library supply (the RESIZE command, the
+// entity and attribute editors, the tracker's settings dialog) are reached by
+// name through the command manager's registry of makers: whoever supplies one
+// registers it once with MSG_CmdMgrAddMaker, and a caller asks for it with
+// MSG_CmdMgrMake. An answer of 0 (nothing registered under the name, or no
+// command manager) means the service is not available, and the caller goes
+// on as it does without it.
+enum : uint32_t {
+    // -> CDbEntity::ResizeRec* of the resize drag the command runs, or 0.
+    // The resize state belongs to the command that drives the drag: it
+    // outlives the entity the drag started on, which is replaced by its
+    // duplicate when the drag begins.
+    MSG_CmdResizeDrag = 0xD70,
+    MSG_CmdMgrAddMaker = 0x3C30,    // const MSGS_CmdMgrAddMaker* -> 0
+    MSG_CmdMgrMake = 0x3C31,        // const MSGS_CmdMgrMake* -> what the maker made, or 0
+};
+
+// A registered maker: the object it works on (an entity, an attribute or a
+// tracker) and the object that asked (may be null). It answers what it made
+// (a command or a dialog) or 0.
+using LateMakerFn = IMObject* (*)(IMObject* object, IMObject* asker);
+
+struct MSGS_CmdMgrAddMaker {
+    const char16_t* name;           // compared without regard to case
+    LateMakerFn maker;              // a name registered again takes the later maker
+};
+
+struct MSGS_CmdMgrMake {
+    const char16_t* name;
+    IMObject* object;
+    IMObject* asker;
+};
+
+// The names the makers are registered under, and what each is given.
+inline constexpr const char16_t* kMakerCmdResize = u"StartCmdResize";   // the entity; no asker
+inline constexpr const char16_t* kMakerDlgEntEdit = u"MakeDlgEntEdit";  // the entity or attribute; the asker
+inline constexpr const char16_t* kMakerDlgAtrEdit = u"MakeDlgAtrEdit";  // the attributes' owner; the asker
+inline constexpr const char16_t* kMakerDlgDynTrak = u"MakeDlgDynTrak";  // the tracker; no asker
+
+// Asks the command manager for the maker registered under name; 0 when it
+// is not available.
+inline IMObject* CmdMgrMake(const char16_t* name, IMObject* object, IMObject* asker = nullptr)
+{
+    IMObject* mgr = pgp ? pgp[hCmdMgr] : nullptr;
+    if (!mgr)
+        return nullptr;
+    MSGS_CmdMgrMake m{name, object, asker};
+    return static_cast<IMObject*>(mgr->Msg(MSG_CmdMgrMake, &m));
+}
