@@ -1,5 +1,7 @@
 #include "log/CLogMgr.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
@@ -7,6 +9,7 @@
 #include "basekit/strings/IStr.h"
 #include "basekit/system/ISystem.h"
 #include "hostkit/FileSafe.h"
+#include "hostkit/Utf.h"
 #include "services/SvcText.h"
 #include "strings/SvcCall.h"
 #include "system/SysText.h"
@@ -40,6 +43,8 @@ CLogMgr::CLogMgr() : m_log(MakeStr()), m_line(MakeStr())
 
 CLogMgr::~CLogMgr()
 {
+    if (m_fd >= 0)
+        ::close(m_fd);
     if (m_log)
         m_log->Release();
     if (m_line)
@@ -94,11 +99,19 @@ void CLogMgr::Emit(bool lineEnd)
     std::fputs(line.c_str(), stderr);
     if (m_target.empty())
         return;
-    // The whole log again, into a file only the user can read; a link at the
-    // target is not followed. A failed write is not reported: the next line
-    // writes everything again.
-    const std::string bytes = svctext::EncodeText(m_log);
-    hk::WritePrivateFile(sys::HostPath(m_target.c_str()), bytes.data(), bytes.size());
+    // The target is opened once, emptied and only the user's, and each line
+    // is appended in UTF-8; the first write brings the lines logged before
+    // it. A link at the target is not followed; a target that cannot be
+    // opened takes nothing this run.
+    if (!m_opened) {
+        m_opened = true;
+        m_fd = hk::OpenPrivateAppend(sys::HostPath(m_target.c_str()));
+        const std::string before = hk::Utf16ToUtf8(m_log->StrText());
+        hk::AppendToFile(m_fd, before.data(), before.size());
+        return;
+    }
+    const std::string bytes = hk::Utf16ToUtf8(m_line->StrText());
+    hk::AppendToFile(m_fd, bytes.data(), bytes.size());
 }
 
 void* CLogMgr::OnText(MSGP)

@@ -34,4 +34,6 @@ private:
     IStr* m_log;
     IStr* m_line;
     std::u16string m_target;
+    int m_fd = -1;                 // the target, opened once for appending
+    bool m_opened = false;         // the open was tried (it may have failed)
 };

@@ -97,14 +97,12 @@ void* CXPMgr::OnLoad(MSGP)
     MPARMPTR(const MSGS_XPLoad*, m);
     if (!m || !m->path || !(m->flags & kXPLoadNow) || !m_modules)
         return IM_RTN_NULL;
-    char16_t path[kSvcMaxPath] = {};
-    MSGS_SvcExpandPath expand{path, m->path};
-    SvcCall(MSG_SvcExpandPath, &expand);
-    KvLogStr(u"Loading .xp file: ", path);
-    // The system object loads only files that nobody but root or the user
-    // can have written (checked on the resolved path) and runs the plug-in's
-    // own initialisers, which register it.
-    void* module = KvSystem()->SysLoadLibrary(path);
+    KvLogStr(u"Loading .xp file: ", m->path);
+    // The path goes to the system object as given (a found file is not
+    // expanded again), which loads only files that nobody but root or the
+    // user can have written and runs the plug-in's own initialisers, which
+    // register it.
+    void* module = KvSystem()->SysLoadLibrary(m->path);
     m_modules->ArrayAppend(&module, 1);
     return module;
 }

@@ -10,6 +10,7 @@
 
 #include "basekit/core/MsgVocab.h"
 #include "basekit/services/Services.h"
+#include "hostkit/FileSafe.h"
 #include "strings/CStr.h"
 
 // A string the services filled is shrunk when it keeps more than this many
@@ -179,7 +180,8 @@ private:
     std::u16string NamedPath(const char16_t* name);
     std::u16string DocFolder();
     bool ReadWholeFile(const char16_t* path, void** data, uint32_t* size);
-    bool WriteWholeFile(const char16_t* path, const void* data, uint32_t size);
+    bool WriteWholeFile(const char16_t* path, const void* data, uint32_t size,
+                        hk::FileAccess access = hk::FileAccess::kUsual);
     bool InDeleteRoot(const std::string& path);
 
     // Where the word parsers stopped, and the last word they read.

@@ -83,12 +83,12 @@ bool CServices::ReadWholeFile(const char16_t* pathSpec, void** data, uint32_t* s
     return true;
 }
 
-bool CServices::WriteWholeFile(const char16_t* pathSpec, const void* data, uint32_t size)
+bool CServices::WriteWholeFile(const char16_t* pathSpec, const void* data, uint32_t size, hk::FileAccess access)
 {
     std::u16string path = ExpandPath(pathSpec);
     if (path.empty())
         return false;
-    return hk::ReplaceFileContents(hk::Utf16ToUtf8(path), data, size);
+    return hk::ReplaceFileContents(hk::Utf16ToUtf8(path), data, size, access);
 }
 
 void* CServices::OnReadFile(MSGP)
@@ -170,7 +170,8 @@ void* CServices::OnWriteText(MSGP)
     if (!m->text)
         return IM_RTN_FALSE;
     const std::string bytes = EncodeText(m->text);
-    return MsgParmBool(WriteWholeFile(m->path, bytes.data(), static_cast<uint32_t>(bytes.size())));
+    const hk::FileAccess access = (m->flags & SVCWRITE_PRIVATE) ? hk::FileAccess::kPrivate : hk::FileAccess::kUsual;
+    return MsgParmBool(WriteWholeFile(m->path, bytes.data(), static_cast<uint32_t>(bytes.size()), access));
 }
 
 void* CServices::OnFileKind(MSGP)

@@ -160,7 +160,7 @@ void CSettingsMgr::Write()
     MakeFolderOf(m_path->StrText());
     // A failed write is not reported: the settings of this run are lost, the
     // old file stays as it was.
-    MSGS_SvcWriteText w{m_path->StrText(), out};
+    MSGS_SvcWriteText w{m_path->StrText(), out, SVCWRITE_PRIVATE};
     SvcCall(MSG_SvcWriteText, &w);
     out->Release();
 }

@@ -86,6 +86,8 @@ private:
     void* OnFreeLibrary(MSGP);
     void* OnRunProgram(MSGP);
     std::string ExpandedHostPath(const char16_t* spec);
+    // The folder walk below an expanded folder: host paths as found.
+    void WalkFolder(const MSGS_SysEnumFiles& m, std::string folder, int32_t level);
 
     // Named paths, the command line and the environment (CSystemMPaths.cpp).
     void* OnInitPaths();

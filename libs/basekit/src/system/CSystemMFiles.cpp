@@ -190,7 +190,15 @@ void* CSystemM::OnEnumFiles(MSGP)
         return IM_RTN_NULL;
     if (!m->target || !m->folder)
         return MRTNVAL(m->level);
-    std::string folder = ExpandedHostPath(m->folder);
+    // Only the folder the caller names is expanded: the walk's own folders
+    // below it are names as found, never expanded again (a name holding "\\"
+    // or ".." would otherwise lead the walk elsewhere).
+    WalkFolder(*m, ExpandedHostPath(m->folder), m->level);
+    return MRTNVAL(m->level);
+}
+
+void CSystemM::WalkFolder(const MSGS_SysEnumFiles& m, std::string folder, int32_t level)
+{
     if (folder.empty() || folder.back() != '/')
         folder += '/';
     std::vector<hk::FolderEntry> entries;
@@ -205,20 +213,17 @@ void* CSystemM::OnEnumFiles(MSGP)
         // A link is reported as a file even when it names a folder: a walk
         // never leaves the tree through one, and a delete removes the link.
         if (e.isFolder && !e.isLink) {
-            MSGS_SysFileFound start{full.c_str(), bits + SYSFILE_FOLDER_START, m->level};
-            m->target->Msg(m->msg, &start);
-            if (m->recursive) {
-                MSGS_SysEnumFiles sub{m->target, m->msg, full.c_str(), m->patterns, m->recursive, m->level + 1};
-                OnEnumFiles(&sub);
-            }
-            MSGS_SysFileFound end{full.c_str(), bits + SYSFILE_FOLDER_END, m->level};
-            m->target->Msg(m->msg, &end);
-        } else if (NameMatches(m->patterns, name)) {
-            MSGS_SysFileFound file{full.c_str(), bits + SYSFILE_FILE, m->level};
-            m->target->Msg(m->msg, &file);
+            MSGS_SysFileFound start{full.c_str(), bits + SYSFILE_FOLDER_START, level};
+            m.target->Msg(m.msg, &start);
+            if (m.recursive)
+                WalkFolder(m, folder + e.name, level + 1);
+            MSGS_SysFileFound end{full.c_str(), bits + SYSFILE_FOLDER_END, level};
+            m.target->Msg(m.msg, &end);
+        } else if (NameMatches(m.patterns, name)) {
+            MSGS_SysFileFound file{full.c_str(), bits + SYSFILE_FILE, level};
+            m.target->Msg(m.msg, &file);
         }
     }
-    return MRTNVAL(m->level);
 }
 
 void* CSystemM::OnEnumDrives(MSGP)
@@ -239,7 +244,10 @@ void* CSystemM::OnLoadLibrary(MSGP)
     MPARMPTR(const char16_t*, path);
     if (!path)
         return IM_RTN_NULL;
-    return hk::LoadModule(ExpandedHostPath(path));
+    // A path that starts with a path macro is expanded; any other is a file
+    // as found (a folder walk's answer), loaded as it stands: expanding it
+    // again would turn a name holding "\" and ".." into another path.
+    return hk::LoadModule(path[0] == u'%' ? ExpandedHostPath(path) : hk::Utf16ToUtf8(path));
 }
 
 void* CSystemM::OnFreeLibrary(MSGP)

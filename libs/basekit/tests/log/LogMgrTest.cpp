@@ -93,6 +93,26 @@ TEST_F(LogTest, TheFileStartsWithTheDumpAndIsOnlyTheUsers)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+TEST_F(LogTest, AnExistingTargetIsEmptiedMadePrivateAndEachLineAppendedOnce)
+{
+    KvWriteBytes(m_trace, "an older run\r\n");
+    ASSERT_EQ(chmod(m_trace.c_str(), 0644), 0);
+    Start("%Desktop/trace.txt");
+    for (const char16_t* line : {u"one", u"two", u"three"})
+        Str(line, nullptr);
+    const std::string log = KvReadBytes(m_trace);
+    EXPECT_EQ(log.find("an older run"), std::string::npos);
+    for (const char* line : {"one\r\n", "two\r\n", "three\r\n"}) {
+        const size_t at = log.find(line);
+        EXPECT_NE(at, std::string::npos) << line;
+        EXPECT_EQ(log.find(line, at + 1), std::string::npos) << line << " written twice";
+    }
+    EXPECT_EQ(log.substr(log.size() - 7), "three\r\n");
+    struct stat st {};
+    ASSERT_EQ(stat(m_trace.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
 TEST_F(LogTest, SwitchedOffLinesLeaveNoTrace)
 {
     Start("%Desktop/trace.txt");

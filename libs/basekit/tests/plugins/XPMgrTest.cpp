@@ -9,7 +9,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "../../../../tests/plugins/testxp/TestXp.h"
 
@@ -164,4 +166,57 @@ TEST_F(XPMgrTest, FilesOthersMayWriteAreNotLoaded)
     }
     EXPECT_EQ(m_mgr->XPFind(kTestXpid), nullptr);
     EXPECT_EQ(m_mgr->XPLoad(u"%AppData/missing.xp", kXPLoadNow), nullptr);
+}
+
+TEST_F(XPMgrTest, APlugInInAFolderOthersMayChangeIsNotLoadedEvenWhileItIsSwapped)
+{
+    namespace fs = std::filesystem;
+    const std::string shared = std::string(std::getenv("HOME")) + "/shared";
+    fs::create_directories(shared);
+    ASSERT_EQ(chmod(shared.c_str(), 0777), 0);
+    fs::copy_file(TestPluginPath(), shared + "/a.xp", fs::copy_options::overwrite_existing);
+    fs::copy_file(TestPluginPath(), shared + "/b.xp", fs::copy_options::overwrite_existing);
+    chmod((shared + "/a.xp").c_str(), 0755);
+    chmod((shared + "/b.xp").c_str(), 0755);
+    // Another user of the folder swaps the files while the program loads:
+    // whatever name the loader meets, nothing from that folder runs.
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+        for (int i = 0; i < 2000 && !stop; ++i) {
+            std::error_code ec;
+            fs::rename(shared + "/a.xp", shared + "/t.xp", ec);
+            fs::rename(shared + "/b.xp", shared + "/a.xp", ec);
+            fs::rename(shared + "/t.xp", shared + "/b.xp", ec);
+        }
+    });
+    int loaded = 0;
+    for (int i = 0; i < 200; ++i)
+        loaded += m_mgr->XPLoad(KvWide(shared + "/a.xp").c_str(), kXPLoadNow) != nullptr;
+    stop = true;
+    swapper.join();
+    EXPECT_EQ(loaded, 0);
+    EXPECT_EQ(m_mgr->XPFind(kTestXpid), nullptr);
+
+    // The same file in a folder only the user can change loads.
+    const std::string own = std::string(std::getenv("HOME")) + "/own";
+    fs::create_directories(own);
+    ASSERT_EQ(chmod(own.c_str(), 0700), 0);
+    fs::copy_file(TestPluginPath(), own + "/p.xp", fs::copy_options::overwrite_existing);
+    chmod((own + "/p.xp").c_str(), 0755);
+    EXPECT_NE(m_mgr->XPLoad(KvWide(own + "/p.xp").c_str(), kXPLoadNow), nullptr);
+}
+
+TEST_F(XPMgrTest, AFoundNameIsLoadedAsFoundNotExpandedIntoAnotherPath)
+{
+    namespace fs = std::filesystem;
+    // A file named "..\\elsewhere\\p.xp" in the folder: expanding it again
+    // would turn it into ../elsewhere/p.xp, outside the folder.
+    const std::string home = std::string(std::getenv("HOME"));
+    fs::create_directories(home + "/plugins");
+    fs::create_directories(home + "/elsewhere");
+    fs::copy_file(TestPluginPath(), home + "/elsewhere/p.xp", fs::copy_options::overwrite_existing);
+    chmod((home + "/elsewhere/p.xp").c_str(), 0755);
+    const std::u16string found = KvWide(home + "/plugins/..\\elsewhere\\p.xp");
+    EXPECT_EQ(m_mgr->XPLoad(found.c_str(), kXPLoadNow), nullptr);
+    EXPECT_EQ(m_mgr->XPFind(kTestXpid), nullptr);
 }

@@ -290,7 +290,9 @@ TEST_F(SystemFiles, ModulesLoadOnlyFromFilesOthersCannotWrite)
     void* module = System()->SysLoadLibrary(U16(copy).c_str());
     EXPECT_NE(module, nullptr);
     System()->SysFreeLibrary(module);
-    module = System()->SysLoadLibrary(U16(lib).c_str());      // through its links
+    // A link at the name is not followed: what is checked must be what loads.
+    EXPECT_EQ(System()->SysLoadLibrary(U16(lib).c_str()), nullptr);
+    module = System()->SysLoadLibrary(U16(fs::canonical(lib).string()).c_str());
     EXPECT_NE(module, nullptr);
     System()->SysFreeLibrary(module);
 

@@ -36,6 +36,14 @@ bool CEventAsk::Ask(CAtrEvent* event, IMObject* doc, const char16_t* target)
 {
     if (!event)
         return false;
+    // The box shows one line of what would run; a script of several lines
+    // could hide its other lines behind the first, so it is not offered.
+    const std::u16string_view shown(target ? target : u"");
+    if (shown.find_first_of(u"\r\n") != std::u16string_view::npos) {
+        KvLogStr(u"Not run: an event script of several lines from a drawing not yet allowed to run events: ",
+                 std::u16string(shown.substr(0, shown.find_first_of(u"\r\n"))).c_str());
+        return false;
+    }
     auto* asker = new CEventAsk(event, doc);
     // The question names exactly what would run, on a line of its own.
     ObjRef<IStr> question(MakeStr(RscTextOf(kRscAskQuestion)));

@@ -99,15 +99,41 @@ void OpenDocument(IStr* script)
         ShellOpen(TextOf(path.Get()));
 }
 
+// Splits a program line into the program and its arguments. Only a program
+// named by a leading path macro is expanded: a bare name is looked up on the
+// PATH when it runs, never in the current folder, and the arguments are
+// passed as written.
+bool ProgramOfLine(IStr* script, IStr* program, IStr* args)
+{
+    if (!program || !args || !SplitProgramLine(TextOf(script), program, args))
+        return false;
+    if (program->StrText()[0] == u'%')
+        program->StrExpandPath();
+    return true;
+}
+
 void RunProgram(IStr* script, bool wait)
 {
-    ObjRef<IStr> line(Expanded(script));
     ObjRef<IStr> program(MakeStr());
     ObjRef<IStr> args(MakeStr());
-    if (!line || !program || !args || !SplitProgramLine(TextOf(line.Get()), program.Get(), args.Get()))
+    if (!ProgramOfLine(script, program.Get(), args.Get()))
         return;
     MSGS_SysRunProgram m{TextOf(program.Get()), TextOf(args.Get()), static_cast<uint8_t>(wait ? 1 : 0)};
     Send(Slot(hSystem), MSG_SysRunProgram, &m);
+}
+
+// The program line as it would run, for the question that asks first.
+IStr* DescribeProgramLine(IStr* script)
+{
+    ObjRef<IStr> program(MakeStr());
+    ObjRef<IStr> args(MakeStr());
+    if (!ProgramOfLine(script, program.Get(), args.Get()))
+        return MakeStr(TextOf(script));
+    if (args->StrLength() > 0) {
+        program->StrAppend(u" ");
+        program->StrAppendStr(args.Get());
+    }
+    return program.Detach();
 }
 
 void RunScript(IStr* script)
@@ -350,7 +376,10 @@ bool ActionReachesOutside(uint32_t action)
     case ACT_OPENURL:
     case ACT_RUNPROGRAM:
     case ACT_RUNPROGRAMWAIT:
-    case ACT_RUNSCRIPT: return true;
+    case ACT_RUNSCRIPT:
+    // A command line runs like a script: the object, or a parent of it,
+    // can hand it to any command (ERASE, IMPORT ...).
+    case ACT_OBJECTCOMMAND: return true;
     default: return false;
     }
 }
@@ -359,15 +388,13 @@ IStr* DescribeActionTarget(uint32_t action, IStr* script)
 {
     switch (action) {
     case ACT_SHELLOPEN:
-    case ACT_OPENDOC:
+    case ACT_OPENDOC: return Expanded(script);
     case ACT_RUNPROGRAM:
-    case ACT_RUNPROGRAMWAIT: return Expanded(script);
+    case ACT_RUNPROGRAMWAIT: return DescribeProgramLine(script);
     case ACT_OPENURL: return MakeStr(TextOf(script));
-    case ACT_RUNSCRIPT: {
-        const std::u16string_view text(TextOf(script));
-        const size_t end = text.find_first_of(u"\r\n");
-        return MakeStr(std::u16string(text.substr(0, end)).c_str());
-    }
+    // The whole text that would run: the asker refuses what it cannot show.
+    case ACT_RUNSCRIPT:
+    case ACT_OBJECTCOMMAND: return MakeStr(TextOf(script));
     default: return nullptr;
     }
 }

@@ -57,9 +57,12 @@ TEST_F(EventGateTest, ALoadedEventAsksAndNamesExactlyWhatWouldRun)
         {ACT_SHELLOPEN, u"/tmp/plans/../site plan.pdf", u"/tmp/site plan.pdf"},
         {ACT_OPENDOC, u"/tmp/a.kvd", u"/tmp/a.kvd"},
         {ACT_OPENURL, u"http://example.test/?q=1", u"http://example.test/?q=1"},
-        {ACT_RUNPROGRAM, u"/usr/bin/rm -rf /tmp/x", u"/usr/bin/rm -rf /tmp/x"},
-        {ACT_RUNPROGRAMWAIT, u"/bin/sh -c x", u"/bin/sh -c x"},
-        {ACT_RUNSCRIPT, u"ERASE ALL\nSAVE", u"ERASE ALL"},
+        // Programs as they would run: each argument quoted as it is passed.
+        {ACT_RUNPROGRAM, u"/usr/bin/rm -rf /tmp/x", u"/usr/bin/rm \"-rf\" \"/tmp/x\""},
+        {ACT_RUNPROGRAMWAIT, u"/bin/sh -c x", u"/bin/sh \"-c\" \"x\""},
+        {ACT_RUNPROGRAM, u"sh", u"sh"},
+        {ACT_RUNSCRIPT, u"ERASE ALL", u"ERASE ALL"},
+        {ACT_OBJECTCOMMAND, u"ERASE;", u"ERASE;"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
@@ -72,6 +75,41 @@ TEST_F(EventGateTest, ALoadedEventAsksAndNamesExactlyWhatWouldRun)
         EXPECT_EQ(ask.question.substr(line + 1), c.target);
         EXPECT_EQ(ask.allow, u"Allow in this drawing");
         EXPECT_EQ(ask.cancel, u"Cancel");
+    }
+    EXPECT_EQ(Reached(), 0u);
+    EXPECT_FALSE(eventDoc.allowed);
+}
+
+TEST_F(EventGateTest, EveryActionThatReachesBeyondTheDrawingAsksFirst)
+{
+    const struct Case {
+        uint32_t action;
+        bool asks;
+    } cases[] = {
+        {ACT_NOTHING, false},         {ACT_OPENCONTAINER, false},   {ACT_SHELLOPEN, true},
+        {ACT_OPENDOC, true},          {ACT_OPENURL, true},          {ACT_RUNPROGRAM, true},
+        {ACT_RUNPROGRAMWAIT, true},   {ACT_EDITSCRIPT, false},      {ACT_RUNSCRIPT, true},
+        {ACT_OBJECTCOMMAND, true},    {ACT_MOVETOCONTAINER, false}, {ACT_COPYTOCONTAINER, false},
+        {ACT_DROPCOMMAND, false},     {ACT_OPENMAXCONTAINER, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        const size_t asked = EventUi().asks.size();
+        Loaded(c.action, u"NOSUCH;")->AtrPerform();
+        EXPECT_EQ(EventUi().asks.size(), asked + (c.asks ? 1 : 0));
+    }
+    EXPECT_EQ(Reached(), 0u);
+}
+
+TEST_F(EventGateTest, ALoadedScriptOfSeveralLinesIsNeitherOfferedNorRun)
+{
+    // The box would show its first line while every line ran.
+    for (const char16_t* script : {u"REDRAW\nERASE ALL", u"REDRAW\r\nSAVE", u"\nERASE ALL"}) {
+        for (uint32_t action : {uint32_t(ACT_RUNSCRIPT), uint32_t(ACT_OBJECTCOMMAND)}) {
+            const size_t asked = EventUi().asks.size();
+            Loaded(action, script)->AtrPerform();
+            EXPECT_EQ(EventUi().asks.size(), asked);
+        }
     }
     EXPECT_EQ(Reached(), 0u);
     EXPECT_FALSE(eventDoc.allowed);

@@ -7,8 +7,10 @@
 #include <hostkit/Processes.h>
 #include <hostkit/Utf.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -453,6 +455,28 @@ TEST_F(EventTest, AProgramLineReachesTheSystemAsTheWordsOfItsExpansion)
         EXPECT_EQ(hk::SplitArguments(hk::Utf16ToUtf8(system->runs[0].args)),
                   std::vector<std::string>(words.begin() + 1, words.end()));
     }
+}
+
+TEST_F(EventTest, ABareProgramNameIsLeftForThePathNotTakenFromTheCurrentFolder)
+{
+    // A program of the same name planted in the current folder must not be
+    // the one that runs.
+    char folder[] = "/tmp/kvcwd-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string planted = std::string(folder) + "/xterm";
+    { std::FILE* f = std::fopen(planted.c_str(), "w"); ASSERT_NE(f, nullptr); std::fclose(f); }
+    ::chmod(planted.c_str(), 0755);
+    char before[4096];
+    ASSERT_NE(::getcwd(before, sizeof before), nullptr);
+    ASSERT_EQ(::chdir(folder), 0);
+    system->runs.clear();
+    Event(EVT_LEFTCLICK, ACT_RUNPROGRAM, u"xterm -e top")->AtrPerform();
+    EXPECT_EQ(::chdir(before), 0);
+    ASSERT_EQ(system->runs.size(), 1u);
+    EXPECT_EQ(system->runs[0].path, u"xterm");
+    EXPECT_EQ(hk::SplitArguments(hk::Utf16ToUtf8(system->runs[0].args)), (std::vector<std::string>{"-e", "top"}));
+    ::unlink(planted.c_str());
+    ::rmdir(folder);
 }
 
 TEST_F(EventTest, ATrustedWaitingProgramReallyRunsToItsEnd)

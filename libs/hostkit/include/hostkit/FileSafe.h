@@ -14,7 +14,12 @@ namespace hk {
 // false. An existing file keeps its permission bits; a file that did not
 // exist is made with the usual bits less the umask. A path that is a
 // symbolic link has the file it points to replaced.
-bool ReplaceFileContents(const std::string& path, const void* data, uint64_t size);
+// A private file (the program's own state: session, document set,
+// settings) is made, and kept, readable and writable by the user alone,
+// whatever the umask or the old file's bits.
+enum class FileAccess { kUsual, kPrivate };
+bool ReplaceFileContents(const std::string& path, const void* data, uint64_t size,
+                         FileAccess access = FileAccess::kUsual);
 
 // The path with every link and "." or ".." resolved; "" when it does not exist.
 std::string ResolvedPath(const std::string& path);
@@ -34,5 +39,12 @@ bool IsOwnPlainFile(const std::string& path);
 // may read or write: made with mode 0600 when new, never through a symbolic
 // link at the path. False on any failure.
 bool WritePrivateFile(const std::string& path, const void* data, uint64_t size);
+// Opens a file only the user may read or write, emptied, for appending: made
+// exclusively with mode 0600 when new; an existing one must be a plain file
+// of the user's own (a link at the path is not followed) and is set to 0600.
+// The descriptor, or -1.
+int OpenPrivateAppend(const std::string& path);
+// Writes all the bytes at the end of a file opened for appending.
+bool AppendToFile(int fd, const void* data, uint64_t size);
 
 } // namespace hk

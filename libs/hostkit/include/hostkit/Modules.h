@@ -1,7 +1,10 @@
 #pragma once
-// Loadable modules. A module loads only from a file that is owned by root or
-// the user and that neither the group nor others may write, checked on the
-// resolved path, so that nobody else can put code into the process.
+// Loadable modules and the files that steer what the program loads. Such a
+// file is opened once, without following a link in its last component, and
+// checked as opened: a regular file owned by root or the user that neither
+// the group nor others may write, in folders that nobody else can change.
+// What was checked is then what is read or loaded (through the open
+// descriptor), so nobody else can put code or commands into the process.
 
 #include <string>
 
@@ -21,9 +24,15 @@ enum class FileTrust {
     kNotRegular,         // a folder, device or other non-file
     kForeignOwner,       // owned by somebody other than the user or root
     kWritableByOthers,   // its group or others may write it
+    kUnsafeFolder,       // a folder on its path is another user's, or others may write it
 };
 // *real receives the resolved path when the file is trusted.
 FileTrust JudgeFileTrust(const std::string& path, std::string* real);
+// Opens the file for reading when it passes the check; *fd is the open
+// descriptor (the caller closes it), -1 when refused.
+FileTrust OpenTrustedFile(const std::string& path, int* fd);
+// The name under which the process reaches an open descriptor's file.
+std::string FdPath(int fd);
 
 } // namespace hk
 

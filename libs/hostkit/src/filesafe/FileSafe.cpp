@@ -12,6 +12,7 @@ namespace hk {
 namespace {
 
 constexpr mode_t kNewFileMode = 0666;   // less the umask, as every new file
+constexpr mode_t kPrivateFileMode = 0600;
 
 bool WriteAll(int fd, const void* data, uint64_t size)
 {
@@ -38,11 +39,18 @@ bool FinishFile(int fd, const void* data, uint64_t size)
 
 // No old file to keep: make the file exclusively with the usual bits, and
 // take it away again when the write fails.
-int WriteNewFile(const std::string& path, const void* data, uint64_t size)
+int WriteNewFile(const std::string& path, const void* data, uint64_t size, FileAccess access)
 {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+    const bool priv = access == FileAccess::kPrivate;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, priv ? kPrivateFileMode : kNewFileMode);
     if (fd < 0)
         return errno == EEXIST ? -1 : 0;
+    // The umask may only take bits away; the private bits are set exactly.
+    if (priv && ::fchmod(fd, kPrivateFileMode) != 0) {
+        ::close(fd);
+        ::unlink(path.c_str());
+        return 0;
+    }
     if (FinishFile(fd, data, size))
         return 1;
     ::unlink(path.c_str());
@@ -51,7 +59,7 @@ int WriteNewFile(const std::string& path, const void* data, uint64_t size)
 
 } // namespace
 
-bool ReplaceFileContents(const std::string& path, const void* data, uint64_t size)
+bool ReplaceFileContents(const std::string& path, const void* data, uint64_t size, FileAccess access)
 {
     if (path.empty() || (size > 0 && !data))
         return false;
@@ -65,7 +73,7 @@ bool ReplaceFileContents(const std::string& path, const void* data, uint64_t siz
     if (::stat(target.c_str(), &old) != 0) {
         if (errno != ENOENT)
             return false;
-        int made = WriteNewFile(target, data, size);
+        int made = WriteNewFile(target, data, size, access);
         if (made >= 0)
             return made == 1;
         // Someone made the file meanwhile: replace it like any other.
@@ -79,8 +87,10 @@ bool ReplaceFileContents(const std::string& path, const void* data, uint64_t siz
     int fd = ::mkstemp(temp.data());
     if (fd < 0)
         return false;
-    // The new file takes the old one's bits and, where allowed, its owner.
-    if (::fchmod(fd, old.st_mode & 07777) != 0) {
+    // The new file takes the old one's bits and, where allowed, its owner;
+    // a private file is the user's alone whatever the old bits were.
+    const mode_t bits = access == FileAccess::kPrivate ? kPrivateFileMode : (old.st_mode & 07777);
+    if (::fchmod(fd, bits) != 0) {
         ::close(fd);
         ::unlink(temp.c_str());
         return false;
@@ -123,6 +133,33 @@ bool IsOwnPlainFile(const std::string& path)
 {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid();
+}
+
+int OpenPrivateAppend(const std::string& path)
+{
+    constexpr int kFlags = O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, kPrivateFileMode);
+    if (fd < 0 && errno == EEXIST) {
+        fd = ::open(path.c_str(), kFlags | O_NONBLOCK);
+        struct stat st;
+        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+                        ::ftruncate(fd, 0) != 0)) {
+            ::close(fd);
+            return -1;
+        }
+    }
+    if (fd < 0)
+        return -1;
+    if (::fchmod(fd, kPrivateFileMode) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool AppendToFile(int fd, const void* data, uint64_t size)
+{
+    return fd >= 0 && WriteAll(fd, data, size);
 }
 
 bool WritePrivateFile(const std::string& path, const void* data, uint64_t size)

@@ -1,33 +1,122 @@
 #include "hostkit/Modules.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 
 namespace hk {
 
-FileTrust JudgeFileTrust(const std::string& path, std::string* real)
+namespace {
+
+bool OwnedByUserOrRoot(const struct stat& st)
 {
-    if (path.empty())
-        return FileTrust::kMissing;
-    char resolved[PATH_MAX];
-    if (!::realpath(path.c_str(), resolved))
-        return FileTrust::kMissing;
+    return st.st_uid == 0 || st.st_uid == ::getuid();
+}
+
+// Every folder from the file's own up to the root must be one that nobody
+// but the user or root can change: otherwise another user could rename the
+// checked file away and put another in its place. A folder anyone may write
+// is refused where it holds the file itself, even with the sticky bit (the
+// file's name is then anybody's to take first); higher up, a sticky folder
+// (/tmp) is safe, since only the owner of the folder below may rename it.
+bool FoldersAreSafe(const std::string& folder)
+{
+    std::string dir = folder;
+    bool holdsTheFile = true;
+    for (;;) {
+        struct stat st;
+        if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !OwnedByUserOrRoot(st))
+            return false;
+        const bool othersWrite = (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+        if (othersWrite && (holdsTheFile || !(st.st_mode & S_ISVTX)))
+            return false;
+        if (dir == "/")
+            return true;
+        const size_t slash = dir.find_last_of('/');
+        dir = slash == 0 ? std::string("/") : dir.substr(0, slash);
+        holdsTheFile = false;
+    }
+}
+
+FileTrust JudgeOpenFile(int fd)
+{
     struct stat st;
-    if (::stat(resolved, &st) != 0)
+    if (::fstat(fd, &st) != 0)
         return FileTrust::kMissing;
     if (!S_ISREG(st.st_mode))
         return FileTrust::kNotRegular;
-    if (st.st_uid != 0 && st.st_uid != ::getuid())
+    if (!OwnedByUserOrRoot(st))
         return FileTrust::kForeignOwner;
     if (st.st_mode & (S_IWGRP | S_IWOTH))
         return FileTrust::kWritableByOthers;
-    if (real)
-        *real = resolved;
     return FileTrust::kTrusted;
+}
+
+// A module keeps the descriptor it was loaded through open for as long as it
+// is loaded: the loader knows it by the name "/proc/self/fd/N", and a number
+// given back to the system could name another file at the next load.
+std::mutex g_moduleFdsLock;
+std::multimap<void*, int> g_moduleFds;
+
+} // namespace
+
+FileTrust OpenTrustedFile(const std::string& path, int* fd)
+{
+    *fd = -1;
+    if (path.empty())
+        return FileTrust::kMissing;
+    // Links in the folders are resolved once; the file itself is opened
+    // without following a link, so what is checked is what is read.
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    char resolved[PATH_MAX];
+    if (name.empty() || !::realpath(folder.c_str(), resolved))
+        return FileTrust::kMissing;
+    const std::string real = std::string(resolved) + (resolved[1] ? "/" : "") + name;
+    const int opened = ::open(real.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (opened < 0) {
+        struct stat st;
+        if (::lstat(real.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+            return FileTrust::kNotRegular;   // a link where the file should be
+        return FileTrust::kMissing;
+    }
+    FileTrust trust = JudgeOpenFile(opened);
+    if (trust == FileTrust::kTrusted && !FoldersAreSafe(resolved))
+        trust = FileTrust::kUnsafeFolder;
+    if (trust != FileTrust::kTrusted) {
+        ::close(opened);
+        return trust;
+    }
+    // Reads from here on block as usual.
+    ::fcntl(opened, F_SETFL, ::fcntl(opened, F_GETFL) & ~O_NONBLOCK);
+    *fd = opened;
+    return FileTrust::kTrusted;
+}
+
+std::string FdPath(int fd)
+{
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+FileTrust JudgeFileTrust(const std::string& path, std::string* real)
+{
+    int fd = -1;
+    const FileTrust trust = OpenTrustedFile(path, &fd);
+    if (fd >= 0) {
+        char resolved[PATH_MAX];
+        const ssize_t n = ::readlink(FdPath(fd).c_str(), resolved, sizeof resolved - 1);
+        if (real && n > 0)
+            real->assign(resolved, size_t(n));
+        ::close(fd);
+    }
+    return trust;
 }
 
 std::string TrustedModulePath(const std::string& path)
@@ -38,16 +127,35 @@ std::string TrustedModulePath(const std::string& path)
 
 void* LoadModule(const std::string& path)
 {
-    std::string real = TrustedModulePath(path);
-    if (real.empty())
+    int fd = -1;
+    if (OpenTrustedFile(path, &fd) != FileTrust::kTrusted)
         return nullptr;
-    return ::dlopen(real.c_str(), RTLD_NOW);
+    void* module = ::dlopen(FdPath(fd).c_str(), RTLD_NOW);
+    if (!module) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> hold(g_moduleFdsLock);
+    g_moduleFds.emplace(module, fd);
+    return module;
 }
 
 void FreeModule(void* module)
 {
-    if (module)
-        ::dlclose(module);
+    if (!module)
+        return;
+    ::dlclose(module);
+    int fd = -1;
+    {
+        std::lock_guard<std::mutex> hold(g_moduleFdsLock);
+        const auto it = g_moduleFds.find(module);
+        if (it != g_moduleFds.end()) {
+            fd = it->second;
+            g_moduleFds.erase(it);
+        }
+    }
+    if (fd >= 0)
+        ::close(fd);
 }
 
 } // namespace hk

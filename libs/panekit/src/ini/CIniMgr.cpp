@@ -1,5 +1,8 @@
 #include "ini/CIniMgr.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "basekit/log/ILogMgr.h"
@@ -146,33 +149,34 @@ void* CIniMgr::Msg(MSGDISPATCH)
 IStr* CIniMgr::ReadOwnText(const std::u16string& path, const char16_t* kind, std::u16string* why)
 {
     // Text that steers what the program loads is taken only from a file
-    // nobody but its owner, the user or root, can have written.
-    std::string real;
-    const hk::FileTrust trust = hk::JudgeFileTrust(hk::Utf16ToUtf8(path), &real);
+    // nobody but its owner, the user or root, can have written, and it is
+    // read from the very file that was checked.
+    int fd = -1;
+    const hk::FileTrust trust = hk::OpenTrustedFile(hk::Utf16ToUtf8(path), &fd);
     std::u16string reason;
+    const std::u16string onlyYours = std::u16string(u"; korvane reads only ") + kind +
+                                     u" that only you or root can change.";
     switch (trust) {
     case hk::FileTrust::kTrusted: break;
     case hk::FileTrust::kMissing: reason = path + u" does not exist."; break;
-    case hk::FileTrust::kNotRegular: reason = path + u" is not a file."; break;
-    case hk::FileTrust::kForeignOwner:
-        reason = path + u" belongs to another user; korvane reads only " + kind +
-                 u" that only you or root can change.";
-        break;
-    case hk::FileTrust::kWritableByOthers:
-        reason = path + u" is writable by other users; korvane reads only " + kind +
-                 u" that only you or root can change.";
+    case hk::FileTrust::kNotRegular: reason = path + u" is not a file (or is a link)."; break;
+    case hk::FileTrust::kForeignOwner: reason = path + u" belongs to another user" + onlyYours; break;
+    case hk::FileTrust::kWritableByOthers: reason = path + u" is writable by other users" + onlyYours; break;
+    case hk::FileTrust::kUnsafeFolder:
+        reason = path + u" is in a folder that other users can change" + onlyYours;
         break;
     }
     IStr* text = nullptr;
-    if (reason.empty()) {
-        const std::u16string resolved = hk::Utf8ToUtf16(real);
+    if (fd >= 0) {
+        const std::u16string opened = hk::Utf8ToUtf16(hk::FdPath(fd));
         if (IMObject* svc = Services())
-            text = static_cast<IStr*>(svc->Msg(MSG_SvcReadText, const_cast<char16_t*>(resolved.c_str())));
-        uint64_t size = 0;
-        if (!text && hk::FileSize(real, &size) && size == 0)
+            text = static_cast<IStr*>(svc->Msg(MSG_SvcReadText, const_cast<char16_t*>(opened.c_str())));
+        struct stat st;
+        if (!text && ::fstat(fd, &st) == 0 && st.st_size == 0)
             text = MakeStr();   // an empty file reads as empty text
         if (!text)
             reason = path + u" cannot be read.";
+        ::close(fd);
     }
     if (!reason.empty())
         KvLogStr(u"Not read: ", reason.c_str());
@@ -389,7 +393,7 @@ void* CIniMgr::OnSaveDocSet()
     docs->Msg(MSG_DMgrWriteDocSet, text.Get());
     // The services write a new file beside the old one and rename it over,
     // so a failed write leaves the last set in place.
-    MSGS_SvcWriteText write{m_docSetPath.c_str(), text.Get()};
+    MSGS_SvcWriteText write{m_docSetPath.c_str(), text.Get(), SVCWRITE_PRIVATE};
     if (!svc->Msg(MSG_SvcWriteText, &write))
         KvLogStr(u"Cannot write the document set: ", m_docSetPath.c_str());
     return IM_RTN_NOTHING;

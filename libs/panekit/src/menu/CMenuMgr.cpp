@@ -1,5 +1,6 @@
 #include "menu/CMenuMgr.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,6 +16,10 @@ constexpr char16_t kMenuPattern[] = u"*.MNU";
 // Submenus that lead back to each other without a navigation entry would
 // build without end; no real menu nests this deep.
 constexpr int32_t kMaxBuildDepth = 16;
+// One build makes at most as many entries as a full menu bar of 64 menus at
+// every level could hold: menu files whose submenus fan out into each other
+// cannot make a build run for ever.
+constexpr uint32_t kMaxBuildEntries = 64 * kMaxBuildDepth;
 // Bar entries whose item lies at or below this open menus that are not
 // counted when a new bar menu is numbered.
 constexpr int32_t kBarItemFloor = -90;
@@ -246,11 +251,12 @@ void* CMenuMgr::OnAccelerator(MSGP)
 
 // ---- Building and editing ---------------------------------------------------------
 
-bool CMenuMgr::Build(IMObject* receiver, uint32_t set, int32_t menu, int32_t level, int32_t depth)
+bool CMenuMgr::Build(IMObject* receiver, uint32_t set, int32_t menu, int32_t level, BuildState& state)
 {
     bool command = false;
+    state.open.push_back(menu);
     // By index, fetched anew each turn: the receiver may insert records.
-    for (uint32_t i = 0;; ++i) {
+    for (uint32_t i = 0; state.entries < kMaxBuildEntries; ++i) {
         IArray* records = Records(set);
         if (!records || i >= records->ArrayCount())
             break;
@@ -262,11 +268,19 @@ bool CMenuMgr::Build(IMObject* receiver, uint32_t set, int32_t menu, int32_t lev
         MSGS_MenuMgrAddItem add{rec, level};
         const int32_t item = rec->item;
         receiver->Msg(MSG_MenuMgrAddItem, &add);
-        if (item >= 0)
+        ++state.entries;
+        if (item >= 0) {
             command = true;
-        else if (depth + 1 < kMaxBuildDepth)
-            Build(receiver, set, -item, level + 1, depth + 1);
+            continue;
+        }
+        // A submenu already open on the way here would be built inside
+        // itself: menus that name each other show it empty instead.
+        const int32_t sub = -item;
+        const bool onThePath = std::find(state.open.begin(), state.open.end(), sub) != state.open.end();
+        if (!onThePath && int32_t(state.open.size()) < kMaxBuildDepth)
+            Build(receiver, set, sub, level + 1, state);
     }
+    state.open.pop_back();
     return command;
 }
 
@@ -277,7 +291,8 @@ void* CMenuMgr::OnBuildMenu(MSGP)
         return IM_RTN_FALSE;
     ObjRef<IMObject> receiver(m->receiver);
     m->receiver->AddRef();
-    return MRTNVAL(Build(m->receiver, m->set, m->menu, m->level, 0));
+    BuildState state;
+    return MRTNVAL(Build(m->receiver, m->set, m->menu, m->level, state));
 }
 
 void* CMenuMgr::OnAddBarMenu(MSGP)

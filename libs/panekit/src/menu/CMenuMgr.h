@@ -4,6 +4,7 @@
 // callers. It never shows anything.
 
 #include <cstdint>
+#include <vector>
 
 #include <basekit.h>
 
@@ -35,7 +36,13 @@ private:
     void ClearSet(uint32_t set);
     // The set's records, or null for an empty set or a number out of range.
     IArray* Records(uint32_t set);
-    bool Build(IMObject* receiver, uint32_t set, int32_t menu, int32_t level, int32_t depth);
+    // What one build keeps: the menus open on the way down, and how many
+    // entries it has made.
+    struct BuildState {
+        std::vector<int32_t> open;
+        uint32_t entries = 0;
+    };
+    bool Build(IMObject* receiver, uint32_t set, int32_t menu, int32_t level, BuildState& state);
     static bool ModifiersHeld(uint16_t flags);
 
     IStr* m_texts[kMenuSetCount] = {};

@@ -1,3 +1,4 @@
+#include "ini/CIniMgr.h"
 #include "session/CSessionMgr.h"
 
 #include <charconv>
@@ -321,7 +322,9 @@ void* CSessionMgr::OnLoad()
     MSGS_SvcExpandPath expand{path, kSessionFile};
     svc->Msg(MSG_SvcExpandPath, &expand);
     KvLogStr(kLoadingLog, path);
-    ObjRef<IStr> text(static_cast<IStr*>(svc->Msg(MSG_SvcReadText, path)));
+    // The session names the UI document loaded before the start-up script:
+    // it is read only when nobody but the user or root can have written it.
+    ObjRef<IStr> text(CIniMgr::ReadOwnText(path, u"session files", nullptr));
     if (!text)
         return IM_RTN_NOTHING;
     ReadText(text->StrText(), text->StrLength());
@@ -450,7 +453,7 @@ void CSessionMgr::Save()
     MSGS_SvcExpandPath file{path, kSessionFile};
     svc->Msg(MSG_SvcExpandPath, &file);
     ObjRef<IStr> text(MakeStr(WriteText().c_str()));
-    MSGS_SvcWriteText write{path, text.Get()};
+    MSGS_SvcWriteText write{path, text.Get(), SVCWRITE_PRIVATE};
     // The file is replaced whole or not at all; a failure is kept in the log.
     if (!text || !MsgBool(svc->Msg(MSG_SvcWriteText, &write)))
         KvLogStr(kSaveFailedLog, path);

@@ -284,11 +284,14 @@ void* CShellSvc::OnShellOpen(MSGP)
     if (!target.empty() && kPathSpecStarts.find(target.front()) != std::u16string_view::npos)
         target = ExpandSpec(text);
     const std::string arg = hk::Utf16ToUtf8(target);
+    // Addresses are logged without their query and fragment, which may carry
+    // tokens the log should not keep.
+    const std::u16string logged = target.substr(0, target.find_first_of(u"?#"));
     if (shell::JudgeOpen(arg) != shell::OpenVerdict::Open) {
-        KvLogStr(kLogRefused, target.c_str());
+        KvLogStr(kLogRefused, logged.c_str());
         return IM_RTN_NOTHING;
     }
-    KvLogStr(kLogOpened, target.c_str());
+    KvLogStr(kLogOpened, logged.c_str());
     // The opener hands the file to a program of the user's; nobody waits for
     // that program to end.
     m_runner(kOpener, {arg}, false);

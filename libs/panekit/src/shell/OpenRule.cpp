@@ -80,6 +80,10 @@ bool FileUrlPath(std::string_view url, std::string* path)
     if (colon == std::string_view::npos)
         return false;
     std::string_view rest = url.substr(colon + 1);
+    // The opener drops a query or fragment and opens the file before it, so
+    // an address holding one is judged by a name it does not open: refused.
+    if (rest.find_first_of("?#") != std::string_view::npos)
+        return false;
     if (rest.substr(0, kFileSlashes.size()) == kFileSlashes) {
         rest.remove_prefix(kFileSlashes.size());
         const size_t slash = rest.find('/');

@@ -26,7 +26,8 @@ OpenVerdict JudgeOpen(std::string_view target);
 std::string SchemeOf(std::string_view text);
 
 // The local path a "file:" address names, percent escapes decoded; false
-// when the address names another host or its escapes are broken.
+// when the address names another host, its escapes are broken, or it holds
+// a query or fragment (which the opener would drop).
 bool FileUrlPath(std::string_view url, std::string* path);
 
 // The target an internet shortcut file's text names: what follows its first

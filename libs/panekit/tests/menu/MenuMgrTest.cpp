@@ -247,17 +247,38 @@ TEST_F(MenuMgrTest, BuildWalksSubmenusDepthFirstAndStopsCycles)
     const std::vector<std::pair<std::u16string, int32_t>> want{{u"A", 0}, {u"Sub", 0}, {u"C", 1}, {u"-", 0}, {u"B", 0}};
     EXPECT_EQ(rec->got, want);
 
-    // Two menus opening each other without a navigation entry: cut off.
+    // Two menus opening each other without a navigation entry: the menu
+    // already open on the way is not built inside itself again.
     rec->got.clear();
     EXPECT_FALSE(m_menus->MenuMgrBuildMenu(rec.Get(), kSet, 6, 0));
-    ASSERT_EQ(rec->got.size(), 16u);
-    EXPECT_EQ(rec->got.back().second, 15);
+    const std::vector<std::pair<std::u16string, int32_t>> loop{{u"Loop6", 0}, {u"Loop7", 1}};
+    EXPECT_EQ(rec->got, loop);
 
     rec->got.clear();
     EXPECT_FALSE(m_menus->MenuMgrBuildMenu(rec.Get(), kSet, 8, 0)) << "no command entry at this level";
     EXPECT_EQ(rec->got.size(), 1u);
     EXPECT_FALSE(m_menus->MenuMgrBuildMenu(nullptr, kSet, 2, 0));
     EXPECT_FALSE(m_menus->MenuMgrBuildMenu(rec.Get(), 40, 2, 0));
+}
+
+TEST_F(MenuMgrTest, SubmenusThatFanOutIntoEachOtherMakeABoundedBuild)
+{
+    // Sixteen menus, each with eight entries opening the next one: built
+    // whole it would take 8^16 entries.
+    std::u16string body;
+    for (int m = 10; m < 26; ++m) {
+        for (int k = 0; k < 8; ++k) {
+            const std::u16string sub = std::u16string(u"-") + char16_t(u'0' + (m + 1) / 10) + char16_t(u'0' + (m + 1) % 10);
+            body += char16_t(u'0' + m / 10);
+            body += char16_t(u'0' + m % 10);
+            body += u"," + sub + u",0,Next,,\r\n";
+        }
+    }
+    ASSERT_TRUE(Parse(body));
+    ObjRef<BuildDouble> rec(new BuildDouble());
+    m_menus->MenuMgrBuildMenu(rec.Get(), kSet, 10, 0);
+    EXPECT_GT(rec->got.size(), 16u);
+    EXPECT_LE(rec->got.size(), 64u * 16u);
 }
 
 TEST_F(MenuMgrTest, EditingFlagsWordsAndInsertedRecords)

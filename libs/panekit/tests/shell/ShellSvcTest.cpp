@@ -372,6 +372,13 @@ TEST_F(ShellFixture, TheOpenerGetsOneArgumentAndNothingThatCouldRunCode)
         {hk::Utf8ToUtf16("file://" + docs + "/launch.DESKTOP"), ""},
         {u"file://otherhost/etc/passwd", ""},
         {u"file:///tmp/broken%2", ""},
+        // A query or fragment would hide the name's ending from the checks
+        // while the opener drops it and opens the file itself.
+        {hk::Utf8ToUtf16("file://" + docs + "/run%20me?x.txt"), ""},
+        {hk::Utf8ToUtf16("file://" + docs + "/launch.desktop#notes.txt"), ""},
+        {hk::Utf8ToUtf16("file://" + docs + "/notes.txt?"), ""},
+        {hk::Utf8ToUtf16("file://" + docs + "/notes.txt#top"), ""},
+        {hk::Utf8ToUtf16("file://" + docs + "/notes%3F.txt"), "file://" + docs + "/notes%3F.txt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(hk::Utf16ToUtf8(c.text));

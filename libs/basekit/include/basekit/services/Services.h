@@ -119,7 +119,12 @@ struct MSGS_SvcCopyFile {
 struct MSGS_SvcWriteText {
     const char16_t* path;
     IStr* text;
+    uint32_t flags = 0;   // SVCWRITE_*
 };
+
+// The program's own state (session, document set, settings): written only
+// the user may read or write it, whatever the umask or the old file's bits.
+constexpr uint32_t SVCWRITE_PRIVATE = 0x1;
 
 // What the folder walk reports for each entry (the head of its record).
 constexpr uint32_t kSvcTreeFolderBefore = 0x04;
