@@ -12,6 +12,7 @@
 #include "basekit/core/GPTable.h"
 #include "basekit/core/IMObject.h"
 #include "basekit/protocol/CmdMsgs.h"
+#include "basekit/protocol/WinMgrMsgs.h"
 
 class INameTree;
 class IStr;
@@ -40,13 +41,6 @@ enum : uint32_t {
     MSG_ScriptVarTree = 0x6114,
     MSG_ScriptGoto = 0x6115,
     MSG_ScriptSetRaw = 0x6116,
-};
-
-// What the script manager asks of the window manager (slot 3), which
-// answers it; what it tells the command manager (slot 24) is in
-// basekit/protocol/CmdMsgs.h.
-enum : uint32_t {
-    MSG_WinMgrEscPending = 0x4000,       // non-zero while an Esc waits
 };
 
 // The characters a script turns into.

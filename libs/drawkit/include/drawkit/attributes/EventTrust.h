@@ -8,12 +8,9 @@
 
 #include <cstdint>
 
+#include "basekit/protocol/AtrMsgs.h"
 #include "basekit/protocol/DocMsgs.h"
 
-enum : uint32_t {
-    // To an event attribute. {u32 trusted}: 1 marks it made or edited here,
-    // 0 marks it as from outside. Answers 0.
-    MSG_AtrSetTrusted = 10720,
-    // To an event attribute: 1 when it is trusted, else 0.
-    MSG_AtrIsTrusted = 10721,
-};
+// An event attribute is marked with MSG_AtrSetTrusted and asked with
+// MSG_AtrIsTrusted; the document is asked with MSG_DocEventsAllowed and told
+// with MSG_DocAllowEvents.

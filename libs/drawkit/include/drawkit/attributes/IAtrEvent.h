@@ -9,6 +9,9 @@
 
 #include "basekit/protocol/DocMsgs.h"
 #include "basekit/protocol/EntMsgs.h"
+#include "basekit/protocol/GFontMsgs.h"
+#include "basekit/protocol/LayerMsgs.h"
+#include "basekit/protocol/StyleMsgs.h"
 #include "drawkit/attributes/EventTrust.h"
 #include "drawkit/core/Export.h"
 #include "drawkit/entity/EntityServices.h"
@@ -38,15 +41,6 @@ DRAWKIT_API extern const char16_t kEventTypeNames[];
 DRAWKIT_API extern const int32_t kEventTypeValues[];
 DRAWKIT_API extern const char16_t kActionTypeNames[];
 DRAWKIT_API extern const int32_t kActionTypeValues[];
-
-// Messages the actions and drop commands send to documents and entities.
-enum : uint32_t {
-    MSG_LayerSetCur = 13578,         // layer id
-    MSG_LStyleGetCurId = 13829,      // -> the current line-style id
-    MSG_LStyleSetCur = 13830,        // line-style id
-    MSG_FStyleSetFillRec = 14103,    // MSGS_FStyleFillRec*
-    MSG_FontSetCur = 14342,          // font id
-};
 
 struct MSGS_EntScale {
     double factor;

@@ -12,15 +12,11 @@
 
 #include "basekit/protocol/CmdMsgs.h"
 #include "basekit/protocol/DocMsgs.h"
+#include "basekit/protocol/ToolsMsgs.h"
 #include "drawkit/core/Export.h"
 #include "drawkit/geoproc/IGeoProc.h"
 
 constexpr uint32_t DBOTYPE_GTOOLBAR = 0x30028;
-
-// What the control asks of the tools manager (slot 41).
-enum : uint32_t {
-    MSG_ToolsFindDef = 3573,         // MSGS_ToolsFindDef* -> 1 found, 0 not
-};
 
 // What a toolbar definition is known by: filled by MSG_ToolsFindDef.
 struct TOOLBARDEF {

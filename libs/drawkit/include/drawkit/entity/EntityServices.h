@@ -10,6 +10,7 @@
 
 #include "basekit/protocol/CmdMsgs.h"
 #include "basekit/protocol/DocMsgs.h"
+#include "basekit/protocol/LayerMsgs.h"
 #include "drawkit/attributes/IAttribute.h"
 #include "drawkit/core/Export.h"
 
@@ -39,10 +40,3 @@ struct MSGS_DocEditEnt {
     uint32_t word;
     IMObject* entity;
 };
-
-// The layer table, reached through the document.
-enum : uint32_t {
-    MSG_LayerGetCurId = 13577,
-    MSG_LayerGetMergeId = 13587,
-};
-

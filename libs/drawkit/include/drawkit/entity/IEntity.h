@@ -9,17 +9,13 @@
 #include <panekit.h>
 
 #include "basekit/protocol/EntMsgs.h"
+#include "basekit/protocol/StyleMsgs.h"
 #include "drawkit/attributes/IAttribute.h"
 #include "drawkit/core/Export.h"
 #include "drawkit/geoproc/GeoInfo.h"
 #include "drawkit/geoproc/IGeoProc.h"
 
 class IEntity;
-
-enum : uint32_t {
-    // The fill record of an entity that has one.
-    MSG_FStyleGetFillRec = 14102,    // -> MSGS_FStyleFillRec* or 0
-};
 
 // Property-block words (MSG_EntGetProps).
 enum : uint32_t {

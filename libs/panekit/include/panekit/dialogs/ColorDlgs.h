@@ -12,18 +12,13 @@
 #include <basekit.h>
 
 #include "basekit/protocol/CmdMsgs.h"
+#include "basekit/protocol/DlgMsgs.h"
 #include "basekit/protocol/DocMsgs.h"
 #include "basekit/protocol/EntMsgs.h"
 #include "panekit/core/Export.h"
 #include "panekit/dialogs/StdBoxes.h"
 
 class IDocFile;
-
-enum : uint32_t {
-    MSG_DlgColorDone = 17156,      // MSGS_DlgColorDone*, to the current command
-    MSG_DlgColorSetKind = 17252,   // selector: the tool dialog shows that colour
-    MSG_DlgColorResult = 17272,    // MSGS_DlgColorResult*, to the selection dialog's asker
-};
 
 // What a colour means in the document and command messages. 2, 5 and 6 are
 // further colours the tool dialog carries without offering them.

@@ -17,6 +17,7 @@
 
 #include "basekit/protocol/DocMgrMsgs.h"
 #include "basekit/protocol/DocMsgs.h"
+#include "basekit/protocol/ViewMsgs.h"
 #include "panekit/core/Export.h"
 
 class IWindow;
@@ -27,13 +28,6 @@ constexpr uint32_t MSGC_DOCMGR = 0x6500;
 
 // The auto-save timer's id with the timer manager.
 constexpr uint32_t kDMgrAutoSaveTimer = 5;
-
-// Messages of views that the document manager sends.
-enum : uint32_t {
-    MSG_ViewGetCanvas = 26628,           // -> the canvas control that shows the view
-    MSG_ViewGetDoc = 26638,              // -> the view's document
-    MSG_ViewZoom = 26645,                // const MSGS_ViewZoom* -> 0
-};
 
 // Flags of a document type.
 enum : uint32_t {
