@@ -14,10 +14,8 @@ constexpr uint32_t kDrawingKind = 0x60001;   // a kind enumerations hand out
 constexpr uint32_t MSG_TestPing = 0x7F01;    // counted by every Node
 constexpr uint32_t MSG_TestAsk = 0x7F02;     // answered by attributes
 
-// The answers attribute objects give; attributes belong to a later library.
-constexpr uint32_t MSG_AtrGetRefId = 10564;
-constexpr uint32_t MSG_AtrEventType = 10698;
-constexpr uint32_t MSG_AtrMatch = 10701;
+// The answers attribute objects give (basekit/protocol/AtrMsgs.h); the
+// attributes themselves belong to a later library.
 struct AtrMatchRec {
     const char16_t* name;
     const char16_t* value;

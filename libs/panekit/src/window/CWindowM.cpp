@@ -33,7 +33,6 @@ constexpr uint32_t kRaiseRestored = 12;
 constexpr uint32_t kRaiseDrag = 13;
 constexpr uint32_t kStyleBackFlag = 16;
 constexpr uint32_t MSG_WinMgrHoverWindowWord = 0;
-constexpr uint32_t MSG_LogToObjId = 6149;
 constexpr int kMaxMonitors = 64;
 // Edge bits of a frame drag.
 constexpr int32_t kEdgeTop = 1;
@@ -349,7 +348,7 @@ void* CWindowM::Msg(MSGDISPATCH)
     case MSG_DbOType: return MRTNVAL(DBOTYPE_WINDOW);
     case MSG_ImgGetDevice: return &m_device;
     case MSG_DrawGetImage: return static_cast<IImage*>(m_image);
-    case MSG_LogToObjId: return OnLogToObj(MPPTR);
+    case MSG_LogToObj: return OnLogToObj(MPPTR);
     case MSG_CtlWindow: return static_cast<IWindow*>(this);
     case MSG_CtlGetDraw: return m_renderer;
     case MSG_CtlSetDoc: return OnSetDoc(MPPTR);

@@ -11,14 +11,7 @@
 #include <cstdint>
 
 #include "basekit/filegroups/IFileGroup.h"
-
-// Source-project messages.
-enum : uint32_t {
-    MSG_ProjIs = 0x3FFF00C8,        // -: 1
-    MSG_ProjHeaders = 0x3FFF00C9,   // folder switch (non-null: use the source folder): IFileGroup*
-    MSG_ProjSources = 0x3FFF00CA,   // folder switch: IFileGroup*
-    MSG_ProjSave = 0x3FFF00CC,      // MSGS_ProjSave*: 1 written, 0 failed
-};
+#include "basekit/protocol/ProjectMsgs.h"
 
 struct MSGS_ProjSave {              // 0x3FFF00CC
     IStr* path;

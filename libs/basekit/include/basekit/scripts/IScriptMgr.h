@@ -11,6 +11,8 @@
 
 #include "basekit/core/GPTable.h"
 #include "basekit/core/IMObject.h"
+#include "basekit/protocol/CmdMsgs.h"
+#include "basekit/protocol/WinMgrMsgs.h"
 
 class INameTree;
 class IStr;
@@ -39,14 +41,6 @@ enum : uint32_t {
     MSG_ScriptVarTree = 0x6114,
     MSG_ScriptGoto = 0x6115,
     MSG_ScriptSetRaw = 0x6116,
-};
-
-// What the script manager asks of the command manager (slot 24) and the
-// window manager (slot 3), which answer them.
-enum : uint32_t {
-    MSG_WinMgrEscPending = 0x4000,       // non-zero while an Esc waits
-    MSG_CmdMgrScriptRestore = 0x400A,    // a script paused for input
-    MSG_CmdMgrScriptStopped = 0x400B,    // an Esc dropped every script
 };
 
 // The characters a script turns into.

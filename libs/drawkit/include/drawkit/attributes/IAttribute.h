@@ -11,6 +11,8 @@
 
 #include <panekit.h>
 
+#include "basekit/protocol/AtrMsgs.h"
+#include "basekit/protocol/DocMsgs.h"
 #include "drawkit/core/Export.h"
 
 class IEntity;
@@ -34,37 +36,7 @@ constexpr uint16_t ATR_RECTYPE = 254;
 // Size of the stored record's head: size word, record type, kind, object id.
 constexpr uint32_t ATR_RECHEAD = 12;
 
-// Attribute messages (class 0x2900). Several ids mean different things to
-// different kinds; each kind's class says what it does with them.
-enum : uint32_t {
-    MSG_AtrReadOld = 10536,            // MSGS_AtrReadOld* -> 0 read, else damaged
-    MSG_AtrKindName = 10537,           // -> const char16_t*
-    MSG_AtrNotifyDataChanged = 10546,  // link reference: resolve the point again
-    MSG_AtrSetText = 10556,            // const char16_t*
-    MSG_AtrGetText = 10557,            // -> const char16_t*
-    MSG_AtrGetTextStr = 10558,         // -> IStr*
-    MSG_AtrSetLabel = 10559,           // event: const char16_t*
-    MSG_AtrGetLabel = 10560,           // event: -> const char16_t*
-    MSG_AtrGetLabelStr = 10561,        // event: -> IStr*
-    MSG_AtrTooltipText = 10562,        // MSGS_AtrTooltip* -> 0 or 1
-    MSG_AtrSetRefId = 10563,           // event: u32
-    MSG_AtrGetRefId = 10564,           // event: -> u32
-    MSG_AtrSetData = 10696,            // kind's record (see the kinds)
-    MSG_AtrGetData = 10697,            // event: -> MSGS_AtrEventData*; others: see the kinds
-    MSG_AtrEventType = 10698,          // event: -> EVENTTYPE; others: see the kinds
-    MSG_AtrPerform = 10699,            // the action's parameter -> its answer
-    MSG_AtrEdit = 10700,               // event: its edit dialog; tag: -> value IStr*
-    MSG_AtrMatch = 10701,              // MSGS_AtrMatch* -> 1 or 0
-};
-
-// Stored records of drawing objects, sent by the drawing file's reader and
-// writer (class 0x6700).
-enum : uint32_t {
-    MSG_DocReadRec = 26408,            // MSGS_DocReadRec* -> 0 read, else damaged
-    MSG_DocWriteRec = 26411,           // MSGS_DocWriteRec* -> the byte after the record
-    MSG_DocRecSize = 26412,            // version -> size of the whole record
-};
-
+// The records of MSG_DocReadRec and MSG_DocWriteRec (basekit/protocol/DocMsgs.h).
 struct MSGS_DocReadRec {
     const uint8_t* rec;     // the record, its size word first
     uint32_t version;       // file version

@@ -9,32 +9,11 @@
 
 #include <panekit.h>
 
+#include "basekit/protocol/CanvasMsgs.h"
+#include "basekit/protocol/CmdMsgs.h"
+#include "basekit/protocol/ViewMsgs.h"
 #include "drawkit/core/Export.h"
 #include "drawkit/geoproc/IGeoProc.h"
-
-enum : uint32_t {
-    MSG_CanvasDeviceChanged = 16898,  // to the view: MSGS_CanvasDeviceChanged*
-    MSG_CanvasSetView = 16899,        // the view
-    MSG_CanvasGetView = 16900,        // -> the view
-    MSG_CanvasCloseWindow = 16901,
-    MSG_CanvasGetGDraw = 16902,       // -> the view's drawing engine or 0
-};
-
-// What the canvas asks of the view it shows and of that view's overlay.
-enum : uint32_t {
-    MSG_ViewRedraw = 26625,           // bool full
-    MSG_ViewGetGDraw = 26626,         // -> IGeoProc*
-    MSG_ViewClose = 26629,
-    MSG_ViewGetExtents = 26630,       // GEXT3* out -> non-zero when found
-    MSG_ViewGetOverlay = 26637,       // -> the overlay (grid) object
-    MSG_GridSnap2 = 13353,            // GPOINT2D* snapped in place
-    MSG_GridSnap3 = 13354,            // GPOINT3D* snapped in place
-};
-
-// What the canvas tells the command manager (slot 24).
-enum : uint32_t {
-    MSG_CmdMgrPromptAt = 15389,       // MSGS_CmdMgrPromptAt*
-};
 
 // The slot that names the window of the last converted mouse event.
 constexpr size_t hCsrWindow = 113;

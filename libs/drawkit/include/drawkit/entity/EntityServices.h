@@ -8,6 +8,9 @@
 
 #include <panekit.h>
 
+#include "basekit/protocol/CmdMsgs.h"
+#include "basekit/protocol/DocMsgs.h"
+#include "basekit/protocol/LayerMsgs.h"
 #include "drawkit/attributes/IAttribute.h"
 #include "drawkit/core/Export.h"
 
@@ -20,21 +23,8 @@ enum : uint32_t {
     ACT_MOVETOCONTAINER = 10,
 };
 
-// The drawing document (class 0x6700); the ids the document manager also
-// sends (redraw, show a view, erase the cursor) are in panekit/docs/IDocMgr.h.
-enum : uint32_t {
-    MSG_DocSetModified = 26375,
-    MSG_DocViewClosed = 26430,
-    MSG_DocRefreshViews = 26450,
-    MSG_DocDrawEnt = 26451,          // MSGS_DocDrawEnt*
-    // MSG_DocGetPopupMenu (26460) comes with the window manager.
-    MSG_DocPopupMenuQuery1 = 26461,
-    MSG_DocPopupMenuQuery2 = 26462,
-    MSG_DocEditEnt = 26468,          // MSGS_DocEditEnt*
-    MSG_DocDrawCursor = 26533,       // MSGS_DocDrawCursor*
-    MSG_DocIsLoading = 26620,
-};
-
+// The records of the drawing document's and the running command's messages;
+// the ids are in basekit/protocol/DocMsgs.h and CmdMsgs.h.
 struct MSGS_DocDrawEnt {
     IMObject* entity;
     uint32_t mode;
@@ -51,26 +41,9 @@ struct MSGS_DocEditEnt {
     IMObject* entity;
 };
 
-// The layer table, reached through the document.
-enum : uint32_t {
-    MSG_LayerGetCurId = 13577,
-    MSG_LayerGetMergeId = 13587,
-};
-
-// The running command (class 0xD00).
-enum : uint32_t {
-    MSG_CmdText = 3329,              // wide text
-    MSG_CmdMouse = 3330,             // MOUSEPKT*
-    MSG_CmdAllowRClick = 3338,
-    MSG_CmdAllowTooltip = 3358,
-    MSG_CmdEntOpHitTest = 3408,      // MSGS_CmdEntOpHitTest* -> entity or 0
-    MSG_CmdEntTargetHitTest = 3409,  // the dragged entity -> target or 0
-    MSG_CmdAdjustCsrPt = 3414,       // GPOINT3D* adjusted in place
-};
-
 // ---------------------------------------------------------------------------
-// Late binding. New ids, kept in this block until the protocol headers take
-// them: 0xD70 of the running command, 0x3C30 and 0x3C31 of the command manager.
+// Late binding (the ids are the command protocol's: MSG_CmdResizeDrag,
+// MSG_CmdMgrAddMaker, MSG_CmdMgrMake).
 //
 // Services that later parts of the library supply (the RESIZE command, the
 // entity and attribute editors, the tracker's settings dialog) are reached by
@@ -79,15 +52,6 @@ enum : uint32_t {
 // MSG_CmdMgrMake. An answer of 0 (nothing registered under the name, or no
 // command manager) means the service is not available, and the caller goes
 // on as it does without it.
-enum : uint32_t {
-    // -> CDbEntity::ResizeRec* of the resize drag the command runs, or 0.
-    // The resize state belongs to the command that drives the drag: it
-    // outlives the entity the drag started on, which is replaced by its
-    // duplicate when the drag begins.
-    MSG_CmdResizeDrag = 0xD70,
-    MSG_CmdMgrAddMaker = 0x3C30,    // const MSGS_CmdMgrAddMaker* -> 0
-    MSG_CmdMgrMake = 0x3C31,        // const MSGS_CmdMgrMake* -> what the maker made, or 0
-};
 
 // A registered maker: the object it works on (an entity, an attribute or a
 // tracker) and the object that asked (may be null). It answers what it made

@@ -12,20 +12,9 @@
 #include <cstdint>
 
 #include "basekit/lists/CLList.h"
+#include "basekit/protocol/GFontMsgs.h"
 #include "drawkit/core/Export.h"
 #include "drawkit/geoproc/GeoServices.h"
-
-enum : uint32_t {
-    // To the font manager.
-    MSG_FontMgrLoad = 27137,         // file name or null -> font with a reference for the caller
-    MSG_FontMgrGet = 27138,          // the same
-    // To every font.
-    MSG_FontAlignPt2 = 27188,        // MSGS_FontAlignPt* with a GPOINT2D out
-    MSG_FontAlignPt3 = 27189,        // MSGS_FontAlignPt* with a GPOINT3D out
-    MSG_FontOuterBox3 = 27195,       // MSGS_FontBox with GPOINT3D[5] out
-    MSG_FontAlignName = 27196,       // alignment code -> its name ("INVALID" above 20)
-    MSG_FontName = 27197,            // -> the file name the font was asked for (wide text)
-};
 
 // The 21 alignment codes: the nine points of the text box, two points 0.2
 // text heights beside it at mid height, five each 0.2 heights below and above.

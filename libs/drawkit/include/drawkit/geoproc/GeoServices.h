@@ -5,28 +5,9 @@
 
 #include <cstdint>
 
+#include "basekit/protocol/DocMsgs.h"
+#include "basekit/protocol/GFontMsgs.h"
 #include "drawkit/geoproc/IGeoProc.h"
-
-enum : uint32_t {
-    // To a drawing document.
-    MSG_DocGetPixelScale = 26500,    // -> line-weight factor
-    MSG_DocGetItemStyle = 26503,     // -> ITEMSTYLE*: the shadow settings in use
-    // To a drawing font.
-    MSG_FontBaseline2 = 27190,       // MSGS_FontBox with GPOINT2D[2] out
-    MSG_FontBaseline3 = 27191,       // MSGS_FontBox with GPOINT3D[2] out
-    MSG_FontBox2 = 27192,            // MSGS_FontBox with GPOINT2D[5] out: the closed outline
-    MSG_FontBox3 = 27193,            // MSGS_FontBox with GPOINT3D[5] out
-    MSG_FontOuterBox2 = 27194,       // MSGS_FontBox with GPOINT2D[5] out
-    MSG_FontGetTTFont = 27207,       // -> the window system's text object, or 0
-    MSG_FontTextWidth = 27216,       // MSGS_FontMeasure*
-    MSG_FontTextWidth3 = 27217,      // MSGS_FontMeasure*
-    MSG_FontDraw2 = 27218,           // MSGS_FontDraw*
-    MSG_FontDraw3 = 27219,           // MSGS_FontDraw*
-    MSG_FontDrawRec = 27220,         // MSGS_FontDrawRec*
-    // To the current document's font table, through MSG_IndexSend.
-    MSG_FontGetCurId = 14341,        // -> the current font id
-    MSG_FontGetGFont = 14356,        // -> the entry's drawing font
-};
 
 // A document's shadow settings, as it keeps them for the screen and for
 // printing. A drawing stores them as {u32 depth; f32 fade; u16 word}: the

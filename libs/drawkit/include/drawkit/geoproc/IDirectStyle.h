@@ -7,22 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "basekit/protocol/StyleMsgs.h"
 #include "drawkit/geoproc/IGeoProc.h"
-
-enum : uint32_t {
-    MSG_LStyleApply = 13848,         // MSGS_LStyleApply* -> pen state of the step (1 draws)
-    MSG_LStyleSetDirect = 13851,     // line-pattern record
-    MSG_FStyleGetKind = 14090,       // -> kind (1 is the plain solid fill)
-    MSG_FStyleGetSolidId = 14095,
-    MSG_FStyleGetNoFillId = 14096,
-    MSG_FStyleFill = 14099,          // MSGS_FStyleFill*
-    MSG_FStylePaint = 14100,         // MSGS_FStylePaint*
-    MSG_FStyleUsesColor = 14101,     // -> nonzero when the style paints in the fill colour
-    MSG_FStyleSetDirect = 14108,     // fill-definition record
-    MSG_FStyleSrcImage = 14310,      // MSGS_FStyleSrcName {wide name, ref} -> IImage*
-    MSG_FStyleSrcSymbol = 14311,     // MSGS_FStyleSrcName {narrow name, ref} -> symbol object
-    MSG_FStyleSrcDrawSymbol = 14312, // MSGS_FStyleSrcDraw
-};
 
 // The plain solid fill kind: the engine fills such areas itself.
 constexpr uint32_t kFStyleKindSolid = 1;

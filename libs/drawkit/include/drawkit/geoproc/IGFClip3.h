@@ -7,20 +7,8 @@
 
 #include <cstdint>
 
+#include "basekit/protocol/GeoProcMsgs.h"
 #include "drawkit/geoproc/IGeoProc.h"
-
-enum : uint32_t {
-    MSG_GPFClipAddRing2 = 3292,      // MSGS_GPFillRing {GPOINT2D*, n}
-    MSG_GPFClipAddRing3 = 3293,      // MSGS_GPFillRing {GPOINT3D*, n}
-    MSG_GPFClipAddChain2 = 3294,     // MSGS_GPFillRing {GPOINT2D*, n}
-    MSG_GPFClipAddChain3 = 3295,     // MSGS_GPFillRing {GPOINT3D*, n}
-    MSG_GPFClipReset = 3296,
-    MSG_GPFClipRelink = 3297,
-    MSG_GPFClipAfterRelink = 3298,
-    MSG_GPFClipOutline = 3299,
-    MSG_GPFClipFill = 3300,
-    MSG_GPFClipFeedPoints = 3301,    // double[4] out {min x, max y, max x, min y} -> 1 when a vertex is visible
-};
 
 // Vertex flags.
 constexpr uint32_t FCV_VISIBLE = 0x20;

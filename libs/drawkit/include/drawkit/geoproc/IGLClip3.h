@@ -6,14 +6,8 @@
 
 #include <cstdint>
 
+#include "basekit/protocol/GeoProcMsgs.h"
 #include "drawkit/geoproc/IGeoProc.h"
-
-enum : uint32_t {
-    MSG_GPLClipSegment = 3282,       // MSGS_GPLClip {box, GPOINT3D[2]} in place -> 1 when part lies in the box
-    MSG_GPLClipTestSegment = 3283,   // the same on a copy: the caller's points stay
-    MSG_GPLClipPointInBox = 3284,    // MSGS_GPLClip {box, GPOINT3D*} -> 1 inside (faces included)
-    MSG_GPLClipBoxOutside = 3285,    // MSGS_GPLClipBox -> 1 when the box lies beyond one face
-};
 
 struct MSGS_GPLClip {
     GEXT3REC* box;       // its valid byte is not read

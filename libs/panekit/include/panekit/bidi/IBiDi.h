@@ -3,6 +3,8 @@
 // order of mixed left-to-right and right-to-left text. It works in place on
 // the layout's character records (TEXTCHAR) and its visual-order array of
 // u32 character numbers, and keeps only the state of the last paragraph.
+// Its two ids are the internal-font manager's 28360 and 28361 as well: the
+// layout-font manager keeps this object and only text layouts talk to it.
 
 #include <cstdint>
 

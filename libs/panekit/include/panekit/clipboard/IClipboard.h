@@ -17,31 +17,8 @@
 
 #include <basekit.h>
 
+#include "basekit/protocol/WinMgrMsgs.h"
 #include "panekit/core/Export.h"
-
-// The window manager's clipboard and drop ids.
-enum : uint32_t {
-    MSG_WinMgrDropGetData = 14868,        // MSGS_WinMgrDropGet* -> IArray of the bytes or 0
-    MSG_WinMgrDropGetText = 14869,        // MSGS_WinMgrDropGet* -> IStr or 0
-    MSG_WinMgrDropGetImage = 14870,       // data object -> IImage (a DIB) or 0
-    MSG_WinMgrDropGetSourceURL = 14871,   // data object -> IStr or 0
-    MSG_WinMgrDropGetImgSrc = 14872,      // data object -> IStr or 0
-    MSG_WinMgrDropGetImgAlt = 14873,      // data object -> IStr or 0
-    MSG_WinMgrCopyText = 14878,           // IStr
-    MSG_WinMgrPasteText = 14879,          // -> IStr or 0
-    MSG_WinMgrCopyFileName = 14880,       // IStr
-    MSG_WinMgrPasteFileName = 14881,      // -> IStr or 0
-    MSG_WinMgrClipGetData = 14882,        // slot -> IArray or 0
-    MSG_WinMgrClipSetData = 14883,        // MSGS_WinMgrClipSetData*
-    MSG_WinMgrPasteImage = 14884,         // -> IImage or 0
-    MSG_WinMgrCopyImage = 14885,          // IImage
-    MSG_WinMgrPasteURL = 14886,           // -> IStr or 0
-    MSG_WinMgrCopyURL = 14887,            // IStr
-    MSG_WinMgrClipRegisterFormat = 14888, // wide name -> slot, 0 when the table is full
-    MSG_WinMgrClipHasFormat = 14889,      // slot -> 1 when the clipboard holds it
-    MSG_WinMgrClipFormat = 14890,         // slot -> format word
-    MSG_WinMgrClipChanged = 14895,        // another program took the clipboard
-};
 
 // The slots the table starts with; registered names follow from 14 on.
 enum CLIPSLOT : uint32_t {

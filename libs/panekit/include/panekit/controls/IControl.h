@@ -9,6 +9,8 @@
 
 #include <basekit.h>
 
+#include "basekit/protocol/DlgMsgs.h"
+#include "basekit/protocol/UIStyleMsgs.h"
 #include "panekit/core/Export.h"
 
 class IDraw;
@@ -87,13 +89,6 @@ enum : uint32_t {
     MSG_CtlReqDlgTab = 16726,
 };
 
-// Messages of other classes that the control base answers or sends.
-enum : uint32_t {
-    MSG_DlgEnd = 17154,
-    MSG_DlgRedraw = 17167,
-    MSG_UIStyleFitRect = 15887,
-};
-
 // Object kinds of controls (MSG_DbOType).
 enum : uint32_t {
     DBOTYPE_WINDOW = 0x30001,
@@ -118,7 +113,6 @@ enum : uint32_t {
     CTRLLOC_WINDOW = 0x12,
     CTRLLOC_ARECT = 0x13,
 };
-
 
 struct MSGS_CtlFindXY {
     int32_t x;

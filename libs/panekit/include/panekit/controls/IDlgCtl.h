@@ -10,21 +10,11 @@
 
 #include <basekit.h>
 
+#include "basekit/protocol/DlgMsgs.h"
 #include "panekit/controls/CControl.h"
 #include "panekit/core/Export.h"
 
 constexpr uint32_t MSGC_DLG = 0x4300;
-
-enum : uint32_t {
-    MSG_DlgInit = 17153,        // the dialog control: start
-    // MSG_DlgEnd (17154, result word) is declared with the control protocol.
-    MSG_DlgModal = 17157,       // to the owner before MSG_DlgInit when modal
-    MSG_DlgGetPos = 17158,      // tagPOINT* out: the window's left and top
-    MSG_DlgGetCtl = 17160,      // answered by owners: their dialog control
-    MSG_DlgSetTitle = 17162,    // wide text
-    MSG_DlgSetSubtitle = 17163, // wide text
-    // MSG_DlgRedraw (17167) is declared with the control protocol.
-};
 
 // The palette colours of the dialog frame and background.
 constexpr uint32_t kDlgFrameModal = 63;

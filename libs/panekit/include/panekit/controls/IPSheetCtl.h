@@ -9,6 +9,7 @@
 
 #include <basekit.h>
 
+#include "basekit/protocol/PSheetMsgs.h"
 #include "panekit/controls/CControl.h"
 #include "panekit/core/Export.h"
 
@@ -16,25 +17,6 @@ class IDraw;
 class IPSPage;
 
 constexpr uint32_t MSGC_PSHEET = 0x5200;
-
-enum : uint32_t {
-    MSG_PSAddPage = 20993,         // MSGS_PSPageName*
-    MSG_PSShowFirstPage = 20994,
-    MSG_PSSelectPage = 20995,      // MSGS_PSPageName* or 0 -> 1, 0 for 0
-    MSG_PSGetStartName = 20996,    // the sheet's id, to the asker -> wide title or 0
-    MSG_PSGetStartPage = 20997,    // the sheet's id, to the asker -> MSGS_PSPageName* or 0
-    MSG_PSPageShown = 20998,       // wide title, to the asker
-    MSG_PSGetListWidth = 20999,    // -> i32
-    MSG_PSSetListWidth = 21000,    // i32
-    MSG_PSRemovePage = 21001,      // MSGS_PSPageName*; also told to the page itself
-    MSG_PSPageChanged = 21002,     // MSGS_PSPageName*, to the sheet's notify target
-    MSG_PSGetPage = 21003,         // i32* cursor -> MSGS_PSPageName* or 0
-    MSG_PSPageGetTitle = 21012,    // to a page -> its MSGS_PSPageName*
-    MSG_PSPageActivate = 21013,    // to a page: IDraw* of the sheet
-    MSG_PSPageDeactivate = 21014,  // to a page
-    MSG_PSPageClick = 21018,       // MSGS_PSPageClick*, to the sheet's notify target
-    MSG_PSSetPageTooltip = 21024,  // MSGS_PSSetPageTooltip*
-};
 
 constexpr uint32_t DBOTYPE_PSHEET = 0x30023;
 // The object kind of a property page.

@@ -5,26 +5,17 @@
 // shares evenly and closes sections; the page also saves and prints for its
 // owner through its first section.
 //
-// Id 21037 means one thing to the page and another to an editor: the page's
-// meaning (MSG_PSNextSection) is here, the editor's in ITextEdit.h.
+// Id 21037 means one thing to the page (MSG_PSNextSection) and another to an
+// editor (MSG_PSCloneSection); both are in basekit/protocol/PSheetMsgs.h.
 
 #include <cstdint>
 
 #include <basekit.h>
 
+#include "basekit/protocol/PSheetMsgs.h"
 #include "panekit/controls/IPSheetCtl.h"
 #include "panekit/controls/ITextEdit.h"
 #include "panekit/core/Export.h"
-
-enum : uint32_t {
-    MSG_PSPageShowSelf = 21015,   // asks the sheet to show this page
-    MSG_PSPageSetPath = 21019,    // wide path, macros expanded
-    MSG_PSPageSave = 21020,
-    MSG_PSPageSaveLnx = 21021,
-    MSG_PSPageSaveAs = 21022,
-    MSG_PSPagePrint = 21023,
-    MSG_PSNextSection = 21037,    // int32_t* cursor -> the editor of section *cursor (from 0), or 0 at the end
-};
 
 // The page's view. The typed wrappers name the page's meaning of each id.
 class PANEKIT_API ISplitterPage : public IPSPage {

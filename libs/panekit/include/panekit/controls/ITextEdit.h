@@ -13,6 +13,8 @@
 
 #include <basekit.h>
 
+#include "basekit/protocol/PSheetMsgs.h"
+#include "basekit/protocol/ProjectMsgs.h"
 #include "panekit/controls/IMLTextCtl.h"
 #include "panekit/controls/ITxBfr.h"
 #include "panekit/core/Export.h"
@@ -25,22 +27,8 @@ enum : uint32_t {
     MSG_CtlDoAction = 16733,        // MSGS_CtlDoAction*: runs a named action
 };
 
-// Section messages between an editor and the splitter page that holds it.
-// Id 21037 means one thing to an editor and another to the page: the
-// editor's meaning is here, the page's (MSG_PSNextSection) in its header.
-enum : uint32_t {
-    MSG_PSSetSection = 21032,        // to an editor: i32 section number
-    MSG_PSSplitSection = 21033,      // to the page: section number -> the new editor or 0
-    MSG_PSMaximizeSection = 21034,   // to the page: section number
-    MSG_PSShareEvenly = 21035,       // to the page: section number (not used)
-    MSG_PSCloseSection = 21036,      // to the page: section number
-    MSG_PSCloneSection = 21037,      // to an editor: -> a new editor on the same buffer
-    MSG_PSSectionMinHeight = 21038,  // to an editor: -> the smallest useful height
-};
-
 // A project that takes over an editor's saves.
 enum : uint32_t {
-    MSG_ProjectSaveFile = 0x3FFF00CC,  // MSGS_ProjectSaveFile*, to the project
     MSG_ProjectSet = 0x3FFF00CD,       // IMObject* project, to an editor
     MSG_ProjectGet = 0x3FFF00CE,       // to an editor -> the project
 };

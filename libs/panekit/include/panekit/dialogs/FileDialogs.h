@@ -9,6 +9,8 @@
 
 #include <basekit.h>
 
+#include "basekit/protocol/DlgMsgs.h"
+#include "basekit/protocol/DocMsgs.h"
 #include "panekit/core/Export.h"
 #include "panekit/dialogs/StdBoxes.h"
 
@@ -19,13 +21,6 @@ enum FDLGTYPE : uint32_t {
     FDLG_SAVEAS = 2,
     FDLG_RENAME = 3,
     FDLG_SWITCH = 4,
-};
-
-enum : uint32_t {
-    MSG_DlgSetAsker = 17171,     // IMObject* or 0 -> the previous asker
-    MSG_DlgFileResult = 17253,   // MSGS_DlgFileResult*, posted to the asker
-    MSG_DlgFileCancel = 17254,   // the FDLGTYPE itself, posted to the asker
-    MSG_DocGetDefaultExt = 26371,   // -> the document's extension with its ".", or null
 };
 
 // The caller's path buffer holds this many units, terminator included. A

@@ -8,13 +8,9 @@
 
 #include <basekit.h>
 
+#include "basekit/protocol/DlgMsgs.h"
 #include "panekit/core/Export.h"
 #include "panekit/dialogs/StdBoxes.h"
-
-enum : uint32_t {
-    MSG_DlgFindText = 17266,      // MSGS_DlgFindText*, to the asker
-    MSG_DlgReplaceText = 17267,   // MSGS_DlgReplaceText*, to the asker
-};
 
 // What ended the dialog.
 enum : uint32_t {

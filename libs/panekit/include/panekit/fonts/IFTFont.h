@@ -4,6 +4,10 @@
 // rotation, hard line breaks, word wrap in a rectangle, tab stops, a
 // selection highlight and a caret. Made by the internal-font manager
 // (MSG_IntFontGetFont); a node of "Integer Fonts".
+//
+// Eight of its ids (28181-28186, 28201, 28202) are also text-layout ids
+// (text/IFont2.h): a UI font and a text layout are never held one for the
+// other, so each number reaches one kind only.
 
 #include <cstdint>
 

@@ -5,11 +5,17 @@
 // them. Faces are nodes of "Integer Font Faces" (slot 79), font objects of
 // "Integer Fonts" (slot 78). The engine owner under it (CFTFontMgr) and the
 // faces (CFTFace) answer the ids below as well.
+//
+// Numbers other objects use too: 28161 (the layout-font manager's
+// MSG_FontMgrGetFont, slot 36), 28360 and 28361 (the bidirectional object's),
+// and 28362 here twice: MSG_IntFontGet to the manager, MSG_FTMgrMakeFont to
+// the engine owner it keeps and alone talks to.
 
 #include <cstdint>
 
 #include <basekit.h>
 
+#include "basekit/protocol/WinMgrMsgs.h"
 #include "panekit/core/Export.h"
 
 enum : uint32_t {
@@ -19,8 +25,6 @@ enum : uint32_t {
     MSG_IntFontLoad = 28360,             // file name or null -> face with one reference
     MSG_IntFontFind = 28361,             // MSGS_IntFontFind* -> 1 found, 0 not
     MSG_IntFontGet = 28362,              // file name or null -> loaded face (borrowed)
-    // The window manager's reload, which this manager answers too.
-    MSG_WinMgrReloadResources = 14854,
     // The engine owner.
     MSG_FTMgrMakeFont = 28362,           // CFTFace* -> new font object
     MSG_FTMgrLoadFace = 28363,           // file name -> new face or null

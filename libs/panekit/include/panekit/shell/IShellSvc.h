@@ -17,23 +17,8 @@
 
 #include <basekit.h>
 
+#include "basekit/protocol/WinMgrMsgs.h"
 #include "panekit/window/IWinMgr.h"   // MSG_WinMgrSaveScreenPng
-
-enum : uint32_t {
-    MSG_WinMgrMakeShortcut = 14848,            // MSGS_WinMgrMakeShortcut*
-    MSG_WinMgrDesktopShortcut = 14849,         // MSGS_WinMgrNamedShortcut*
-    MSG_WinMgrStartMenuShortcut = 14850,       // MSGS_WinMgrNamedShortcut*
-    MSG_WinMgrRegisterFileType = 14852,        // MSGS_WinMgrFileType*
-    MSG_WinMgrRegisterUninstall = 14853,       // MSGS_WinMgrUninstall*
-    MSG_WinMgrShellOpen = 14855,               // wide path, path spec or web address
-    MSG_WinMgrResolveShortcut = 14856,         // MSGS_WinMgrResolveShortcut*
-    MSG_WinMgrGetFileIcon = 14858,             // wide path -> new IImage or 0
-    MSG_WinMgrDeleteShortcut = 14860,          // MSGS_WinMgrNamedShortcut* (the file path first)
-    MSG_WinMgrRemoveDesktopShortcut = 14861,   // MSGS_WinMgrNamedShortcut*
-    MSG_WinMgrRemoveStartMenuShortcut = 14862, // MSGS_WinMgrNamedShortcut*
-    MSG_WinMgrUnregisterFileType = 14864,      // MSGS_WinMgrFileType*
-    MSG_WinMgrUnregisterUninstall = 14865,     // MSGS_WinMgrUninstall*
-};
 
 // The room the caller of MSG_WinMgrResolveShortcut gives, its 0 included: a
 // target that does not fit is refused and the room is left as it was.

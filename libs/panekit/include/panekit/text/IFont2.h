@@ -4,6 +4,9 @@
 // directions, and draws it into a renderer, measures it or writes each
 // character's box into a text index. Positions handed in and out are whole
 // pixels, y growing downward; it keeps its last layout until the next one.
+//
+// Eight of its ids (28181-28186, 28201, 28202) are also UI-font ids
+// (fonts/IFTFont.h): the two objects are never held one for the other.
 
 #include <cstdint>
 

@@ -2,12 +2,18 @@
 // The window manager (slot 3, hWinMgr): it receives every mouse packet and
 // key code the input translator makes and routes them to controls, keeps the
 // mouse capture, the tracker, hot keys and the hover and tooltip timers.
-// IWinMgr is a view; every method sends one fixed id.
+// IWinMgr is a view; every method sends one fixed id. The ids are declared
+// in basekit/protocol/WinMgrMsgs.h.
 
 #include <cstdint>
 
 #include <basekit.h>
 
+#include "basekit/protocol/CmdMsgs.h"
+#include "basekit/protocol/DocMsgs.h"
+#include "basekit/protocol/EntMsgs.h"
+#include "basekit/protocol/ToolsMsgs.h"
+#include "basekit/protocol/WinMgrMsgs.h"
 #include "panekit/controls/IControl.h"
 #include "panekit/docs/IDocMgr.h"    // MSG_DMgrLoadDoc and its record
 #include "panekit/core/Export.h"
@@ -16,103 +22,6 @@
 class IWindow;
 
 constexpr uint32_t MSGC_WINMGR = 0x3A00;
-
-enum : uint32_t {
-    MSG_WinMgrSaveScreenPng = 14857,      // {window or 0, word}
-    MSG_WinMgrFrameVersion = 14866,       // MSGS_WinMgrFrameVersion*
-    MSG_WinMgrPaintFrame = 14867,         // MSGS_WinMgrPaintFrame*
-    MSG_WinMgrAllReady = 14874,
-    MSG_WinMgrSetDragging = 14875,        // bool
-    MSG_WinMgrCaptionButtonsLeft = 14876, // control
-    MSG_WinMgrSwallowMouse = 14877,
-    MSG_WinMgrCheckEsc = 14891,
-    MSG_WinMgrIsShiftDown = 14898,
-    MSG_WinMgrIsCtrlDown = 14899,
-    MSG_WinMgrIsAltDown = 14900,
-    MSG_WinMgrIsKeyDown = 14901,          // virtual key
-    MSG_WinMgrAppActivate = 14904,        // bool
-    MSG_WinMgrGetCursorPos = 14905,       // POINT* out
-    MSG_WinMgrSetCursorPos = 14906,       // MSGS_WinMgrPoint*
-    MSG_WinMgrGetPressWindow = 14907,
-    MSG_WinMgrGetTopWindow = 14908,
-    MSG_WinMgrSetClassName = 14909,       // wide text
-    MSG_WinMgrGetClassName = 14910,
-    MSG_WinMgrSetBusy = 14911,            // bool
-    MSG_WinMgrAddHotKey = 14912,          // MSGS_WinMgrAddHotKey*
-    MSG_WinMgrRemoveHotKeys = 14913,
-    MSG_WinMgrOnHotKey = 14914,           // hot-key id
-    MSG_WinMgrHotKeyAction = 14915,
-    MSG_WinMgrPushModal = 14916,          // object, or 0 to pop
-    MSG_WinMgrIsAppActive = 14917,
-    MSG_WinMgrForgetControl = 14918,      // control
-    MSG_WinMgrCloseGroup = 14928,         // u32 key
-    MSG_WinMgrCloseGroupAdd = 14929,      // MSGS_WinMgrCloseGroup*
-    MSG_WinMgrCloseGroupRemove = 14930,   // MSGS_WinMgrCloseGroup*
-    MSG_WinMgrCloseGroupAddWin = 14931,   // MSGS_WinMgrCloseGroup* with a control
-    MSG_WinMgrCloseGroupRemoveWin = 14932,// MSGS_WinMgrCloseGroup* with a control
-    MSG_WinMgrSysDlgNesting = 14933,      // bool
-    MSG_WinMgrTopDocOrDialog = 14934,
-    MSG_WinMgrSetTracker = 14938,         // object or 0 -> previous
-    MSG_WinMgrGetCanvasHwnd = 14939,
-    MSG_WinMgrSetPopup = 15049,           // control
-    MSG_WinMgrCancelPopups = 15050,
-    MSG_WinMgrGetPopup = 15051,
-    MSG_WinMgrRaiseWindow = 15053,        // MSGS_WinMgrRaise*
-    MSG_WinMgrHoverWindow = 15054,        // MSGS_WinMgrHover*
-    MSG_WinMgrGetDocWindow = 15055,
-    MSG_WinMgrWindowClosed = 15056,       // window
-    MSG_WinMgrPaintCaptionButtons = 15057,// MSGS_WinMgrPaintCaptionButtons*
-    MSG_WinMgrCaptionButtonMouse = 15058,
-    MSG_WinMgrUpdateAll = 15059,
-    MSG_WinMgrContextMenu = 15060,        // MSGS_WinMgrContextMenu*
-    MSG_WinMgrPopupMenu = 15061,          // MSGS_WinMgrPopupMenu* -> the popup or 0
-    MSG_WinMgrMouse = 15062,              // MOUSEPKT*
-    MSG_WinMgrGetMousePkt = 15063,
-    MSG_WinMgrGetMousePos = 15064,        // MSGS_WinMgrMousePos*
-    MSG_WinMgrReplayMouse = 15065,        // MSGS_WinMgrReplay*
-    MSG_WinMgrBlockMouse = 15066,         // bool
-    MSG_WinMgrIsMouseBlocked = 15067,
-    MSG_WinMgrCloseDropDowns = 15068,
-    MSG_WinMgrEnableTooltips = 15069,     // bool
-    MSG_WinMgrSetCursor = 15070,          // CURSORID
-    MSG_WinMgrGetKeyTarget = 15071,
-    MSG_WinMgrSetFocus = 15072,           // control or 0 -> previous focus
-    MSG_WinMgrPopupShown = 15073,
-    MSG_WinMgrPopupHidden = 15074,
-    MSG_WinMgrGetCapture = 15075,
-    MSG_WinMgrSetCapture = 15076,         // control or 0 -> previous holder
-    MSG_WinMgrClientToScreen = 15077,     // MSGS_WinMgrMapPoint*
-    MSG_WinMgrScreenToClient = 15078,     // MSGS_WinMgrMapPoint*
-    MSG_WinMgrFitToMonitor = 15079,       // MSGS_WinMgrFit*
-    MSG_WinMgrGetMonitorRect = 15080,     // RECT** out -> the number of monitors
-    MSG_WinMgrSetUIFont = 15081,          // IDraw*
-    MSG_WinMgrFrameHitTest = 15082,       // MSGS_WinMgrRectPoint*
-    MSG_WinMgrInCaptionButtons = 15083,   // MSGS_WinMgrRectPoint* -> 0 outside, 1 close, 2 maximise, 3 minimise
-    MSG_WinMgrHoverTimer = 15084,         // timer id
-    MSG_WinMgrGetDownMousePkt = 15085,
-    MSG_WinMgrMoveMouseTo = 15086,        // MSGS_WinMgrMapPoint*
-    // A window tells the manager where it now stands in the stacking order
-    // (MSGS_WinMgrStack*): the host has no order it could be asked for.
-    MSG_WinMgrStackNotice = 15090,
-    MSG_WinMgrActivateMain = 15098,       // window or 0
-    MSG_WinMgrForeground = 15099,         // window
-};
-
-// Messages of other objects that the window manager sends.
-enum : uint32_t {
-    MSG_CmdMgrRightPress = 14859,
-    MSG_CmdMgrRegister = 15363,
-    MSG_CmdMgrScreenCap = 15367,
-    MSG_CmdMgrFocus = 15381,
-    MSG_CmdMgrHidePrompt = 15391,
-    MSG_CmdRestoreCsr = 3342,
-    MSG_ToolsClosePopup = 3572,
-    MSG_DocQueryClose = 26428,
-    MSG_DocGetMenuSet = 26459,
-    MSG_DocGetPopupMenu = 26460,
-    MSG_DocGetCtxMenu = 26461,
-    MSG_EntGetTagValue = 2844,
-};
 
 // The codes of a mouse packet.
 enum MOUSECODE : int32_t {

@@ -1,0 +1,41 @@
+#pragma once
+// What drawing fonts, their manager and the drawing document's font table
+// answer: the fonts that draw text in drawings (not the window system's UI
+// fonts and text layouts, which have ids of their own in panekit). Declared
+// here only; the fonts, IGFont and the records are in drawkit/fonts and
+// drawkit/geoproc/GeoServices.h.
+
+#include <cstdint>
+
+// The current document's font table, through MSG_IndexSend.
+enum : uint32_t {
+    MSG_FontGetCurId = 14341,            // -> the current font id
+    MSG_FontSetCur = 14342,              // font id
+    MSG_FontGetGFont = 14356,            // -> the entry's drawing font
+};
+
+// The drawing-font manager.
+enum : uint32_t {
+    MSG_FontMgrLoad = 27137,             // file name or null -> font with a reference for the caller
+    MSG_FontMgrGet = 27138,              // the same
+};
+
+// Every drawing font.
+enum : uint32_t {
+    MSG_FontAlignPt2 = 27188,            // MSGS_FontAlignPt* with a GPOINT2D out
+    MSG_FontAlignPt3 = 27189,            // MSGS_FontAlignPt* with a GPOINT3D out
+    MSG_FontBaseline2 = 27190,           // MSGS_FontBox with GPOINT2D[2] out
+    MSG_FontBaseline3 = 27191,           // MSGS_FontBox with GPOINT3D[2] out
+    MSG_FontBox2 = 27192,                // MSGS_FontBox with GPOINT2D[5] out: the closed outline
+    MSG_FontBox3 = 27193,                // MSGS_FontBox with GPOINT3D[5] out
+    MSG_FontOuterBox2 = 27194,           // MSGS_FontBox with GPOINT2D[5] out
+    MSG_FontOuterBox3 = 27195,           // MSGS_FontBox with GPOINT3D[5] out
+    MSG_FontAlignName = 27196,           // alignment code -> its name ("INVALID" above 20)
+    MSG_FontName = 27197,                // -> the file name the font was asked for (wide text)
+    MSG_FontGetTTFont = 27207,           // -> the window system's text object, or 0
+    MSG_FontTextWidth = 27216,           // MSGS_FontMeasure*
+    MSG_FontTextWidth3 = 27217,          // MSGS_FontMeasure*
+    MSG_FontDraw2 = 27218,               // MSGS_FontDraw*
+    MSG_FontDraw3 = 27219,               // MSGS_FontDraw*
+    MSG_FontDrawRec = 27220,             // MSGS_FontDrawRec*
+};

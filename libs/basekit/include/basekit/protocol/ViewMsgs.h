@@ -1,0 +1,31 @@
+#pragma once
+// What a document's views answer (class 0x6800), and the snap of a view's
+// overlay grid: the canvas, the document manager and the geometry
+// processors send them. Declared here only; the views live with the drawing
+// document.
+
+#include <cstdint>
+
+enum : uint32_t {
+    // What the canvas asks of the view it shows.
+    MSG_ViewRedraw = 26625,              // bool full
+    MSG_ViewGetGDraw = 26626,            // -> IGeoProc*
+    MSG_ViewClose = 26629,
+    MSG_ViewGetExtents = 26630,          // GEXT3* out -> non-zero when found
+    MSG_ViewGetOverlay = 26637,          // -> the overlay (grid) object
+    // What the document manager sends.
+    MSG_ViewGetCanvas = 26628,           // -> the canvas control that shows the view
+    MSG_ViewGetDoc = 26638,              // -> the view's document
+    MSG_ViewZoom = 26645,                // const MSGS_ViewZoom* -> 0
+    // What the geometry processors answer for their view as well.
+    MSG_ViewSetSheet = 26639,
+    MSG_ViewGetSheet = 26640,
+    MSG_ViewSetClearMode = 26641,
+    MSG_ViewGetClearMode = 26642,
+};
+
+// What the canvas asks of the view's overlay (the snap grid).
+enum : uint32_t {
+    MSG_GridSnap2 = 13353,               // GPOINT2D* snapped in place
+    MSG_GridSnap3 = 13354,               // GPOINT3D* snapped in place
+};

@@ -1,0 +1,155 @@
+#include "IdScan.h"
+
+#include <cctype>
+#include <charconv>
+#include <functional>
+#include <set>
+
+namespace {
+
+bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The text with comments and string and character literals blanked out, so
+// that positions and line numbers stay as they were.
+std::string BlankComments(const std::string& s)
+{
+    std::string out = s;
+    size_t i = 0;
+    while (i < out.size()) {
+        if (out.compare(i, 2, "//") == 0) {
+            while (i < out.size() && out[i] != '\n')
+                out[i++] = ' ';
+        } else if (out.compare(i, 2, "/*") == 0) {
+            size_t end = out.find("*/", i + 2);
+            end = end == std::string::npos ? out.size() : end + 2;
+            for (; i < end; ++i)
+                if (out[i] != '\n')
+                    out[i] = ' ';
+        } else if (out[i] == '"' || out[i] == '\'') {
+            const char quote = out[i++];
+            while (i < out.size() && out[i] != quote && out[i] != '\n') {
+                if (out[i] == '\\' && i + 1 < out.size())
+                    out[i++] = ' ';
+                out[i++] = ' ';
+            }
+            ++i;
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
+bool IsIdName(const std::string& word) { return word.rfind("MSG_", 0) == 0 || word.rfind("MSGC_", 0) == 0; }
+
+} // namespace
+
+std::vector<IdDecl> ScanIdDecls(const std::string& text, const std::string& file)
+{
+    const std::string s = BlankComments(text);
+    std::vector<IdDecl> found;
+    uint32_t line = 1;
+    size_t i = 0;
+    while (i < s.size()) {
+        if (s[i] == '\n') {
+            ++line;
+            ++i;
+            continue;
+        }
+        if (!IsIdentChar(s[i]) || (i > 0 && IsIdentChar(s[i - 1]))) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < s.size() && IsIdentChar(s[end]))
+            ++end;
+        const std::string word = s.substr(i, end - i);
+        size_t eq = end;
+        while (eq < s.size() && (s[eq] == ' ' || s[eq] == '\t'))
+            ++eq;
+        // A declaration gives the name a value with one "="; "==" compares.
+        if (IsIdName(word) && eq < s.size() && s[eq] == '=' && (eq + 1 >= s.size() || s[eq + 1] != '=')) {
+            size_t stop = eq + 1;
+            while (stop < s.size() && s[stop] != ',' && s[stop] != ';' && s[stop] != '}')
+                ++stop;
+            IdDecl d{word, {}, file, line};
+            for (size_t k = eq + 1; k < stop; ++k)
+                if (!std::isspace(static_cast<unsigned char>(s[k])))
+                    d.expr += s[k];
+            found.push_back(d);
+        }
+        i = end;
+    }
+    return found;
+}
+
+IdValues ResolveIds(const std::vector<IdDecl>& decls)
+{
+    IdValues out;
+    std::map<std::string, const IdDecl*> byName;
+    for (const IdDecl& d : decls)
+        byName.emplace(d.name, &d);
+
+    std::set<std::string> busy;   // names being worked out: a cycle is an error
+    std::function<bool(const std::string&, uint64_t&)> valueOf = [&](const std::string& name, uint64_t& v) {
+        if (auto known = out.value.find(name); known != out.value.end()) {
+            v = known->second;
+            return true;
+        }
+        auto it = byName.find(name);
+        if (it == byName.end() || !busy.insert(name).second)
+            return false;
+        const std::string& e = it->second->expr;
+        uint64_t sum = 0;
+        bool ok = !e.empty();
+        size_t p = 0;
+        int sign = 1;
+        while (ok && p < e.size()) {
+            size_t q = p;
+            while (q < e.size() && IsIdentChar(e[q]))
+                ++q;
+            const std::string term = e.substr(p, q - p);
+            uint64_t t = 0;
+            if (term.empty()) {
+                ok = false;
+            } else if (std::isdigit(static_cast<unsigned char>(term[0]))) {
+                size_t digits = term.size();
+                while (digits > 0 && (term[digits - 1] == 'u' || term[digits - 1] == 'U' ||
+                                      term[digits - 1] == 'l' || term[digits - 1] == 'L'))
+                    --digits;
+                const bool hex = term.size() > 2 && term[0] == '0' && (term[1] == 'x' || term[1] == 'X');
+                const char* first = term.data() + (hex ? 2 : 0);
+                const char* last = term.data() + digits;
+                auto [ptr, ec] = std::from_chars(first, last, t, hex ? 16 : 10);
+                ok = ec == std::errc() && ptr == last && first != last;
+            } else {
+                ok = IsIdName(term) && valueOf(term, t);
+            }
+            sum += sign > 0 ? t : uint64_t(0) - t;
+            p = q;
+            if (ok && p < e.size()) {
+                if (e[p] != '+' && e[p] != '-')
+                    ok = false;
+                else
+                    sign = e[p++] == '+' ? 1 : -1;
+                if (p == e.size())
+                    ok = false;
+            }
+        }
+        busy.erase(name);
+        if (!ok)
+            return false;
+        out.value[name] = v = sum & 0xFFFFFFFFu;
+        return true;
+    };
+
+    for (const auto& [name, d] : byName) {
+        uint64_t v = 0;
+        if (!valueOf(name, v))
+            out.errors.push_back(d->file + ":" + std::to_string(d->line) + ": " + name + " = " + d->expr +
+                                 " cannot be worked out");
+        else if (IsIdName(d->expr) && d->expr.find_first_of("+-") == std::string::npos)
+            out.aliasOf[name] = d->expr;
+    }
+    return out;
+}
