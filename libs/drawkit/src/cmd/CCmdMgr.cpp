@@ -597,8 +597,12 @@ void CCmdMgr::RunScriptText(const char16_t* text, bool confirm, uint32_t questio
     question += u"\n";
     question += text;
     const std::u16string title(RscText(kRscRunPastedTitle));
-    if (!MakeDlgAsk(this, m_pendingScript.Get(), title.c_str(), question.c_str()))
+    IDialog* ask = MakeDlgAsk(this, m_pendingScript.Get(), title.c_str(), question.c_str());
+    if (!ask) {
         m_pendingScript.Reset();   // without the box, nothing runs
+        return;
+    }
+    ask->DlgAskSetup(DLGASKITEM_EDIT, nullptr);   // a yes or a no, nothing to type
 }
 
 void* CCmdMgr::OnAskResult(MSGP)

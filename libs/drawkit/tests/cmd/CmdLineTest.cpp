@@ -234,6 +234,16 @@ TEST_F(CmdLine, PastedTextRunsAsAScriptOnlyWithoutHiddenLineEnds)
     EXPECT_EQ(prompt.Count(MSG_CtlDraw), 1);
 }
 
+TEST_F(CmdLine, AYesForNoWaitingTextRunsNothing)
+{
+    int other = 0;
+    MSGS_DlgAskResult yes{DLGASK_BUTTON130, nullptr, &other};
+    pgp[hCmdMgr]->Msg(MSG_DlgAskResult, &yes);
+    MSGS_DlgAskResult none{DLGASK_BUTTON130, nullptr, nullptr};
+    pgp[hCmdMgr]->Msg(MSG_DlgAskResult, &none);
+    EXPECT_TRUE(scripts.texts.empty());
+}
+
 TEST_F(CmdLine, APageCommandRunsOnlyFromAPageAddressWithTheCommandMark)
 {
     std::u16string noMark = u"file:///tmp/page.html";
