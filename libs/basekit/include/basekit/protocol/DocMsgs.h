@@ -92,3 +92,14 @@ enum : uint32_t {
     // Sent by a document to its object cache after it has read a file.
     MSG_DocPostLoad = 0x672D,
 };
+
+// What the commands ask of a drawing document (class 0x6700).
+enum : uint32_t {
+    MSG_DocAllowsActiveObj = 26376,
+    MSG_DocGetCurSheet = 26389,
+    MSG_DocHasEntKind = 26398,       // object kind -> nonzero when the document takes it
+    MSG_DocAssignId = 26400,         // IMObject*: the next object id
+    MSG_DocDesktopShortcut = 26441,
+    MSG_DocGetEntEnum = 26448,       // 0 -> an enumerator of its entities, or 0
+    MSG_DocProperties = 26469,       // page name or 0
+};
