@@ -173,9 +173,10 @@ void* CKvwFile::OnOwnId(uint32_t id, void* parm, bool* handled)
     case MSG_IndexAdd:
     case MSG_IndexReplace:
     case MSG_IndexSend: return m_index ? m_index->Msg(id, parm) : IM_RTN_NULL;
-    // The document passes subscriptions to its own subscription object.
+    // A subscription sent to the document has been made (or removed) by
+    // its publication to the subscription object already.
     case MSG_SubAdd:
-    case MSG_SubRemove: return m_subs ? m_subs->Msg(id, parm) : IM_RTN_NULL;
+    case MSG_SubRemove: return IM_RTN_NOTHING;
     // Dropped data, the unsaved-changes answer, redrawing after an edit,
     // document keywords, metadata and printing come with the document's
     // files, views, paste, properties and printing.
