@@ -7,8 +7,9 @@
 #include "basekit/index/IIndex.h"
 #include "basekit/strings/IStr.h"
 #include "basekit/tree/IDbObject.h"
-#include "docsvc/CBlockWriter.h"
 #include "docsvc/MakeUsable.h"
+#include "drawkit/docsvc/CBlockReader.h"
+#include "drawkit/docsvc/CBlockWriter.h"
 
 namespace {
 

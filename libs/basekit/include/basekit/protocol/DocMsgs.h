@@ -43,11 +43,12 @@ enum : uint32_t {
     MSG_DocQueryClose = 26428,
     MSG_DocGetMenuSet = 26459,
     MSG_DocGetPopupMenu = 26460,
-    // The context-menu request and the popup's report of the chosen entry
-    // each have two names: the drawing document's (first) and the window
-    // system's, which sends the same message to the same document.
-    MSG_DocPopupMenuQuery1 = 26461,
-    MSG_DocGetCtxMenu = MSG_DocPopupMenuQuery1,
+    // The number of the document's circular menu, which the canvas and the
+    // window manager ask for the context menu.
+    MSG_DocGetCircMenu = 26461,
+    // The popup's report of the chosen entry has two names: the drawing
+    // document's (first) and the window system's, which sends the same
+    // message to the same document.
     MSG_DocPopupMenuQuery2 = 26462,
     MSG_DocMenuChosen = MSG_DocPopupMenuQuery2,  // menu or item number, to the owner
 };
@@ -93,13 +94,61 @@ enum : uint32_t {
     MSG_DocPostLoad = 0x672D,
 };
 
-// What the commands ask of a drawing document (class 0x6700).
+// The drawing document's own ids, and those of its table slots and current
+// properties (class 0x13), which it or its header answers.
 enum : uint32_t {
-    MSG_DocAllowsActiveObj = 26376,
+    MSG_DocSetIBlock = 4884,           // const MSGS_DocSetIBlock* -> the previous table
+    MSG_DocGetIBlock = 4885,           // slot -> the table in it
+    MSG_DocReadColor = 4886,           // uint32_t* colour, converted in place
+    MSG_DocWriteColor = 4887,          // uint32_t* colour, converted in place
+    MSG_DocGetCurProps = 4888,         // uint32_t[5] property block out
+    MSG_DocGetIdBase = 5121,           // -> the id base added to stored ids (0 on a plain open)
+
+    MSG_DocGetDb = 26370,              // -> the plug-in object
+    MSG_DocGetWorkPath = 26373,
+    MSG_DocAllowsActiveObj = 26376,    // -> 1
+    MSG_DocInitNewHidden = 26384,      // const char16_t* name
+    MSG_DocGetEntList = 26388,         // -> the "Entities" list
     MSG_DocGetCurSheet = 26389,
-    MSG_DocHasEntKind = 26398,       // object kind -> nonzero when the document takes it
-    MSG_DocAssignId = 26400,         // IMObject*: the next object id
+    MSG_DocGetSymDefList = 26390,      // -> the "Symbol Definitions" list
+    MSG_DocGetIBlockList = 26391,      // -> the "IBlocks" list
+    MSG_DocHasEntKind = 26398,
+    MSG_DocMakeEnt = 26399,            // MSGS_DocMakeEnt* -> new object, not appended
+    MSG_DocAssignId = 26400,           // object: next id, entered into the id index
+    MSG_DocRaiseNextId = 26401,        // u32: the next-id counter raised to at least it
+    MSG_DocAddCopy = 26418,
+    MSG_DocGetXPId = 26419,            // -> 4096
+    MSG_DocIsXPId = 26420,             // u32 -> 1 when it is 4096
+    MSG_DocCloseViaMgr = 26429,
+    MSG_DocIsPrinting = 26440,         // -> the printing flag
     MSG_DocDesktopShortcut = 26441,
-    MSG_DocGetEntEnum = 26448,       // 0 -> an enumerator of its entities, or 0
-    MSG_DocProperties = 26469,       // page name or 0
+    MSG_DocNewView = 26442,
+    MSG_DocPasteObj = 26443,
+    MSG_DocGetEntEnum = 26448,         // 0: over "Entities", else over the lists -> IDbEnumObj*
+    MSG_DocDrawArrowHead = 26452,
+    MSG_DocDeselectAll = 26455,
+    MSG_DocEnumViews = 26456,
+    MSG_DocProperties = 26469,
+    MSG_DocSetBkColor = 26471,
+    MSG_DocDeleteSymDef = 26481,
+    MSG_DocFindSymDef = 26483,
+    MSG_DocMarkUsed = 26484,
+    MSG_DocFindTag = 26488,
+    MSG_DocFindToolbar = 26490,
+    MSG_DocSubstCurSheet = 26492,
+    MSG_DocSetReadOnly = 26504,
+    MSG_DocGetReadOnly = 26505,
+    MSG_DocOpenViewWindow = 26529,     // to the plug-in object: MSGS_DocOpenViewWindow*
+    MSG_DocForEachView = 26531,
+    MSG_DocEnumSheets = 26539,
+    MSG_DocGetCurSheetObj = 26541,
+    MSG_DocSetCurSheet = 26542,
+    MSG_DocNewSheet = 26543,
+    MSG_DocFindSheet = 26544,
+    MSG_DocSetCommonSheet = 26545,
+    MSG_DocSafeSave = 26618,
+    MSG_DocReadOnlyAlert = 26619,
+
+    // Other receivers' ids that a drawing document answers.
+    MSG_DlgEditRedraw = 17282,
 };

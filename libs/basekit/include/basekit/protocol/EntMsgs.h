@@ -17,14 +17,22 @@ enum : uint32_t {
     MSG_EntSetColor = 2564,          // MSGS_EntSetColor*
     MSG_EntPassColors = 2565,        // MSGS_EntPassColors*, to the current command
     MSG_EntPropsSize = 2566,         // version -> bytes of the stored property block
+    MSG_EntWriteProps = 2567,        // MSGS_EntWriteProps*: the common record fields
     MSG_EntGetDoc = 2568,            // -> the document
+    MSG_EntSetupGeo = 2569,          // IGeoProc*: set up for drawing -> 1
+    MSG_EntListProps = 2570,         // IStr*: the common properties appended
+    MSG_EntUneraseAll = 2571,        // the object and its direct children un-erased
+    MSG_EntGetEntity = 2572,         // -> the object itself
     MSG_EntRedraw = 2573,
     MSG_EntIsPickable = 2574,
     MSG_EntGetId = 2575,
+    MSG_EntIndexReplace = 2576,      // -> 1 when the id index took the object
+    MSG_EntIndexAdd = 2577,          // -> 1 when the id index took the object
     MSG_EntChgDraws = 2580,          // IEntity** r
     MSG_EntCanRcvDrop = 2583,
     MSG_EntGetBackFill = 2584,
     MSG_EntSetBackFill = 2585,
+    MSG_EntFinishCopy = 2586,        // MSGS_EntFinishCopy*: completes a duplicate
     MSG_EntRedrawLinked = 2588,
     MSG_EntAddLinked = 2589,         // ISelSet*
     MSG_EntNotifyChgLinked = 2590,
@@ -38,6 +46,8 @@ enum : uint32_t {
     // Objects that are not entities answer 0.
     MSG_EntDataChanged = 2597,
     MSG_EntNewDrop = 2599,
+    MSG_EntIsTableItem = 2600,       // -> 1 for tables and their entries
+    MSG_EntRemapToDoc = 2601,        // source document: moved in from it
     MSG_EntTxEdit = 2602,            // MSGS_EntTxEdit*
     MSG_EntCopySL = 2603,            // MSGS_EntCopySL*
     MSG_EntAskLayer = 2605,
@@ -47,7 +57,7 @@ enum : uint32_t {
     MSG_EntGetSheet = 2616,
     // Geometry (0xB00).
     MSG_EntDraw = 2817,              // IGeoProc*
-    MSG_EntGetExtents = 2818,
+    MSG_EntGetExtents = 2821,        // -> the extents record, or 0 when none is valid
     MSG_EntTypeName = 2824,
     MSG_EntListText = 2825,          // IStr*
     MSG_EntDuplicate = 2826,         // MSGS_EntDuplicate*
@@ -55,7 +65,13 @@ enum : uint32_t {
     MSG_EntSetFactory = 2831,        // bool
     MSG_EntIsFactory = 2832,         // non-zero for a factory object (the popups ask a script target)
     MSG_EntKindCode = 2833,
+    MSG_EntType = 2834,              // -> the record type code
+    MSG_EntItemKind = 2836,          // -> a table item's kind (IBlock sub-code)
+    // The object menu's number. The system gives this id no name of its own.
+    MSG_EntGetObjMenu = 2837,
+    MSG_EntIsFilled = 2839,          // -> 1 with a visible fill
     MSG_EntIsEntity = 2840,
+    MSG_EntIdChanged = 2841,         // MSGS_EntIdChanged*, to the parent
     MSG_EntGetTagValue = 2844,       // from the window manager
     MSG_EntHasColor3 = 2847,         // -> 1 when the entity keeps a third colour
     MSG_EntIsContainer = 2848,
@@ -71,4 +87,7 @@ enum : uint32_t {
     MSG_EntGetInfo = 2920,           // MSGS_EntGetInfo*
     MSG_EntGetKeyPoint = 2921,
     MSG_EntGetLinkPt = 2922,         // MSGS_EntGetLinkPt*
+    MSG_EntTableRegister = 2926,     // MSGS_EntTableRegister*, to a table
+    MSG_EntNameNext = 2927,
+    MSG_EntItemName = 2928,          // -> a table entry's name IStr*
 };

@@ -30,3 +30,16 @@ enum : uint32_t {
     MSG_FStyleSrcSymbol = 14311,         // MSGS_FStyleSrcName {narrow name, ref} -> symbol object
     MSG_FStyleSrcDrawSymbol = 14312,     // MSGS_FStyleSrcDraw
 };
+
+// What every drawing object asks of the line- and fill-style tables.
+enum : uint32_t {
+    MSG_LStyleCheckId = 13837,       // u32 number -> id of that style, else of number 0
+    MSG_LStyleGetIndex = 13838,      // to a style: its number
+    MSG_LStyleGetSolidId = 13841,    // -> the id of "Solid"
+    MSG_LStyleImport = 13843,        // style of another document -> id here
+    MSG_LStyleIsDrawn = 13849,       // to a style: 0 when it draws as a solid line
+    MSG_FStyleGetCurId = 14085,
+    MSG_FStyleCheckId = 14091,       // u32 number -> id of that style, else the fallback
+    MSG_FStyleGetIndex = 14092,      // to a style: its number
+    MSG_FStyleImport = 14098,        // style of another document -> id here
+};

@@ -9,13 +9,51 @@
 #include <panekit.h>
 
 #include "basekit/protocol/EntMsgs.h"
+#include "basekit/protocol/LayerMsgs.h"
 #include "basekit/protocol/StyleMsgs.h"
 #include "drawkit/attributes/IAttribute.h"
 #include "drawkit/core/Export.h"
 #include "drawkit/geoproc/GeoInfo.h"
 #include "drawkit/geoproc/IGeoProc.h"
 
+class CBlockWriter;
 class IEntity;
+class IStr;
+
+// The tables' ids every drawing object sends through its document are in
+// basekit/protocol/LayerMsgs.h and StyleMsgs.h.
+
+struct MSGS_EntWriteProps {          // 2567
+    CBlockWriter* writer;
+    uint32_t version;
+};
+
+struct MSGS_EntFinishCopy {          // 2586
+    uint8_t replace;
+    IEntity* copy;
+};
+
+struct MSGS_EntIdChanged {           // 2841
+    uint32_t newId;
+    uint32_t oldId;
+};
+
+struct MSGS_EntTableRegister {       // 2926
+    uint32_t number;
+    IMObject* entry;
+};
+
+// The fields of a layer record that objects and dialogs read (MSG_LayerGetRec).
+struct LAYERREC {
+    IStr* name;
+    int32_t level;
+    uint8_t hidden;
+    uint8_t locked;
+    uint8_t noPrint;
+    uint8_t permanent;
+    uint8_t used;
+    uint32_t id;
+};
 
 // Property-block words (MSG_EntGetProps).
 enum : uint32_t {

@@ -1,0 +1,96 @@
+#pragma once
+// The view IDocFile through which commands, dialogs and drawing objects talk
+// to a drawing document, with the records of the document's own messages.
+// The ids, the document manager's and the window system's included, are
+// declared once in basekit/protocol/DocMsgs.h.
+
+#include <cstdint>
+
+#include <panekit.h>
+
+#include "drawkit/attributes/EventTrust.h"
+#include "drawkit/attributes/IAttribute.h"
+#include "drawkit/controls/IGToolbar.h"
+#include "drawkit/core/Export.h"
+#include "drawkit/docsvc/IObjCache.h"
+#include "drawkit/entity/EntityServices.h"
+#include "drawkit/geoproc/GeoServices.h"
+
+class IDbList;
+class IDbEnumObj;
+
+// The drawing plug-in's id and the id of its documents.
+constexpr uint32_t kKvwDbXPId = 4096;
+
+// IBlock slots: the table of each sub-code.
+enum : uint32_t {
+    IBLOCK_HEADER = 0,
+    IBLOCK_GRIDS = 2,
+    IBLOCK_LAYERS = 4,
+    IBLOCK_FSTYLES = 5,
+    IBLOCK_LSTYLES = 7,
+    IBLOCK_FONTS = 8,
+    IBLOCK_COLORDEFS = 20,
+    IBLOCK_COUNT = 256,
+};
+
+struct MSGS_DocSetIBlock {         // 4884
+    uint32_t slot;
+    IMObject* table;
+};
+
+struct MSGS_DocMakeEnt {           // 26399
+    uint32_t kind;                 // record type kind
+    IMObject* owner;
+};
+
+// The view-window request to the plug-in object (26529).
+struct MSGS_DocOpenViewWindow {
+    WINPLACE* placement;           // passed to the document manager
+    uint32_t options;              // DOVW_ bits
+    IMObject* document;
+    uintptr_t kind;                // standard view kind 1-99 or a sheet id
+    IMObject* object;              // a sheet, or null
+};
+
+enum : uint32_t {
+    DOVW_MENUBAR = 1,              // make a menu bar
+    DOVW_PASSKIND = 2,             // pass the view kind to the view
+};
+
+// The view of a drawing document. Every document is a tree node, so the view
+// derives from the node's implementation.
+class KV_EXPORT IDocFile : public CDbObject {
+public:
+    using CDbObject::CDbObject;
+
+    bool DocIsDoc() { return MsgBool(Msg(MSG_DocIsDoc, nullptr)); }
+    IMObject* DocGetDb() { return static_cast<IMObject*>(Msg(MSG_DocGetDb, nullptr)); }
+    const char16_t* DocGetName() { return static_cast<const char16_t*>(Msg(MSG_DocGetName, nullptr)); }
+    void DocSetName(const char16_t* name) { Msg(MSG_DocSetName, const_cast<char16_t*>(name)); }
+    void DocSetModified() { Msg(MSG_DocSetModified, nullptr); }
+    IMObject* DocGetIBlock(uint32_t slot) { return static_cast<IMObject*>(Msg(MSG_DocGetIBlock, MsgParm(slot))); }
+    IMObject* DocSetIBlock(uint32_t slot, IMObject* table)
+    {
+        MSGS_DocSetIBlock m{slot, table};
+        return static_cast<IMObject*>(Msg(MSG_DocSetIBlock, &m));
+    }
+    IDbObject* DocGetEntList() { return static_cast<IDbObject*>(Msg(MSG_DocGetEntList, nullptr)); }
+    IDbObject* DocGetSymDefList() { return static_cast<IDbObject*>(Msg(MSG_DocGetSymDefList, nullptr)); }
+    IDbObject* DocGetIBlockList() { return static_cast<IDbObject*>(Msg(MSG_DocGetIBlockList, nullptr)); }
+    IDbObject* DocGetViewList() { return static_cast<IDbObject*>(Msg(MSG_DocGetViewList, nullptr)); }
+    IDbObject* DocGetNoSaveList() { return static_cast<IDbObject*>(Msg(MSG_DocGetNoSaveList, nullptr)); }
+    IDbEnumObj* DocGetEntEnum(bool wholeDocument)
+    {
+        return static_cast<IDbEnumObj*>(Msg(MSG_DocGetEntEnum, MsgParm(wholeDocument ? 1u : 0u)));
+    }
+    void DocAssignId(IMObject* object) { Msg(MSG_DocAssignId, object); }
+    void DocRaiseNextId(uint32_t id) { Msg(MSG_DocRaiseNextId, MsgParm(id)); }
+    uint32_t DocGetIdBase() { return MsgU32(Msg(MSG_DocGetIdBase, nullptr)); }
+    bool DocIsClosing() { return MsgBool(Msg(MSG_DocIsClosing, nullptr)); }
+    bool DocIsLoading() { return MsgBool(Msg(MSG_DocIsLoading, nullptr)); }
+    bool DocIsPrinting() { return MsgBool(Msg(MSG_DocIsPrinting, nullptr)); }
+    bool DocEventsAllowed() { return MsgBool(Msg(MSG_DocEventsAllowed, nullptr)); }
+    void DocAllowEvents(bool allowed) { Msg(MSG_DocAllowEvents, MsgParm(allowed ? 1u : 0u)); }
+    void DocRedraw() { Msg(MSG_DocRedraw, nullptr); }
+};
