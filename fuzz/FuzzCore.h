@@ -3,13 +3,17 @@
 // system and services objects, the object tree, the plug-in and pack managers.
 #include <basekit.h>
 
+#include <cstdio>
 #include <cstdlib>
 
-// A broken promise of the code under test is a finding: stop the run.
-inline void FuzzCheck(bool ok)
+// A broken promise of the code under test is a finding: stop the run, saying
+// which promise it was (the checks are inlined out of the stack trace).
+inline void FuzzCheck(bool ok, const char* file = __builtin_FILE(), int line = __builtin_LINE())
 {
-    if (!ok)
+    if (!ok) {
+        std::fprintf(stderr, "broken check at %s:%d\n", file, line);
         std::abort();
+    }
 }
 
 // Only the system and services objects, made at the first call: enough for
