@@ -9,7 +9,6 @@
 
 #include <basekit.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -22,9 +21,7 @@ namespace {
 struct GroupFolder {
     GroupFolder()
     {
-        const std::string root = (std::filesystem::temp_directory_path() / "kvfuzzgrp.XXXXXX").string();
-        folder = root;
-        FuzzCheck(mkdtemp(folder.data()) != nullptr);
+        folder = FuzzScratchFolder("kvfuzzgrp");
         file = folder + "/one.txt";
         spec.assign(folder.begin(), folder.end());
         spec += u"/*.txt";

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -24,10 +23,7 @@ std::string StoreFile()
 {
     static std::string path;
     if (path.empty()) {
-        // Under $TMPDIR: a memory folder there keeps the writes fast.
-        std::string root = (std::filesystem::temp_directory_path() / "kvfuzzkeys.XXXXXX").string();
-        FuzzCheck(mkdtemp(root.data()) != nullptr);
-        path = root + "/registry.ini";
+        path = FuzzScratchFolder("kvfuzzkeys") + "/registry.ini";
     }
     return path;
 }

@@ -24,8 +24,7 @@ namespace {
 struct Desktop {
     Desktop()
     {
-        home = (std::filesystem::temp_directory_path() / "kvfuzzlog.XXXXXX").string();
-        FuzzCheck(mkdtemp(home.data()) != nullptr);
+        home = FuzzScratchFolder("kvfuzzlog");
         // The system object reads the user's folders when it is made.
         setenv("HOME", home.c_str(), 1);
         setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);

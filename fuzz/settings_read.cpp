@@ -5,7 +5,6 @@
 // Input: the file's bytes.
 #include <basekit.h>
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,10 +18,7 @@ namespace {
 struct SettingsFile {
     SettingsFile()
     {
-        // Under $TMPDIR: a memory folder there keeps the writes fast.
-        std::string root = (std::filesystem::temp_directory_path() / "kvfuzzstg.XXXXXX").string();
-        FuzzCheck(mkdtemp(root.data()) != nullptr);
-        path = root + "/settings.ini";
+        path = FuzzScratchFolder("kvfuzzstg") + "/settings.ini";
         wide.assign(path.begin(), path.end());
     }
     std::string path;

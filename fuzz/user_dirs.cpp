@@ -6,7 +6,6 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -23,9 +22,7 @@ std::string DirsFile()
 {
     static std::string path;
     if (path.empty()) {
-        // Under $TMPDIR: a memory folder there keeps the writes fast.
-        std::string root = (std::filesystem::temp_directory_path() / "kvfuzzdirs.XXXXXX").string();
-        FuzzCheck(mkdtemp(root.data()) != nullptr);
+        const std::string root = FuzzScratchFolder("kvfuzzdirs");
         setenv("XDG_CONFIG_HOME", root.c_str(), 1);
         setenv("HOME", kHome, 1);
         path = root + "/user-dirs.dirs";

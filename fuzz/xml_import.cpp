@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -140,8 +139,7 @@ private:
 struct Scratch {
     Scratch()
     {
-        std::string root = (std::filesystem::temp_directory_path() / "kvfuzzxml.XXXXXX").string();
-        FuzzCheck(mkdtemp(root.data()) != nullptr);
+        const std::string root = FuzzScratchFolder("kvfuzzxml");
         in = root + "/in.xml";
         out = root + "/out.xml";
         wideIn.assign(in.begin(), in.end());
