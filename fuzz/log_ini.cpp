@@ -84,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string name = HomeLogName(std::string_view(reinterpret_cast<const char*>(data), size));
     IMObject* log = MakeLogMgr();
     FuzzCheck(log != nullptr);
-    const std::string target = name.empty() ? std::string() : Expanded(u"~/" + std::u16string(name.begin(), name.end()));
+    const std::u16string spec = u"~/" + std::u16string(name.begin(), name.end());
+    const std::string target = name.empty() ? std::string() : Expanded(spec);
     // The application data folder lies in this run's home folder.
     if (!target.empty() && target.compare(0, desk.home.size() + 1, desk.home + "/") == 0) {
         // The log goes into a folder that is there; it makes none.
