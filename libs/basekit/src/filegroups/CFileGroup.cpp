@@ -135,12 +135,14 @@ void* CFileGroup::OnFileFound(MSGP)
     ObjRef<IStr> text(svc ? static_cast<IStr*>(svc->Msg(MSG_SvcReadText, const_cast<char16_t*>(found->path))) : nullptr);
     if (!text)
         return IM_RTN_NOTHING;   // unreadable: passed over
+    // The required texts are looked for in the text the entry holds, with LF
+    // line ends: a file saved back with CRLF is then still in the group.
+    text->StrSetLineEnds(STR_LE_LF);
     if (!HasRequiredTexts(text.Get()))
         return IM_RTN_NOTHING;
     ObjRef<IStr> path(MakeStr(found->path));
     if (!path)
         return IM_RTN_NOTHING;
-    text->StrSetLineEnds(STR_LE_LF);
     const uint32_t index = m_entries->ArrayCount();
     FGRPENTRY e{path.Get(), text.Get(), 1, 1, 0, static_cast<int32_t>(index)};
     if (m_entries->ArrayAppend(&e, 1)) {

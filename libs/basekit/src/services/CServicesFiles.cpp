@@ -147,7 +147,11 @@ std::string svctext::EncodeText(IStr* text)
     const uint32_t length = text->StrLength();
     const char16_t* units = text->StrText();
     std::string bytes;
-    if (text->StrIsWide()) {
+    // A text that begins with the characters of a byte order mark's bytes
+    // would read back as UTF-16: it is written as UTF-16 itself.
+    const bool markLike =
+        length >= 2 && ((units[0] == 0xFF && units[1] == 0xFE) || (units[0] == 0xFE && units[1] == 0xFF));
+    if (markLike || text->StrIsWide()) {
         // UTF-16 little-endian behind its mark.
         bytes.reserve(2 * (static_cast<size_t>(length) + 1));
         auto put = [&bytes](char16_t u) {

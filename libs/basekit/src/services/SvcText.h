@@ -48,7 +48,8 @@ std::u16string Widen(const char* bytes);
 void Narrow(const char16_t* in, size_t n, char* out);
 
 // The bytes of a text file holding the text: one byte per character, or
-// UTF-16 little-endian behind the mark 0xFEFF when any character is above 255.
+// UTF-16 little-endian behind the mark 0xFEFF when any character is above 255
+// or the text begins as a mark's bytes would (0xFF 0xFE or 0xFE 0xFF).
 std::string EncodeText(IStr* text);
 
 } // namespace svctext

@@ -90,6 +90,27 @@ TEST_F(FileGroup, BuildKeepsWritableFilesWithEveryRequiredText)
     EXPECT_EQ(m_group->FGrpCount(), 2u);
 }
 
+TEST_F(FileGroup, ARequiredTextAcrossALineEndMatchesAsTheEntryHoldsItAndAfterASave)
+{
+    // Saved back, an LF file gets CRLF line ends: the required text, looked
+    // for in the text with LF line ends, still finds it.
+    KvWriteBytes(m_root / "a.h", "one\ntwo\n");
+    KvWriteBytes(m_root / "b.h", "one\r\ntwo\r\n");
+    AddSpec(m_root, "*.h");
+    m_group->FGrpAddText(u"one\ntwo");
+    ASSERT_EQ(m_group->FGrpBuild(), 2u);
+    for (uint32_t i = 0; i < 2; ++i)
+        m_group->FGrpMarkChanged(m_group->FGrpEntry(i));
+    ASSERT_EQ(m_group->FGrpSaveChanged(), 0u);
+    EXPECT_EQ(KvReadBytes(m_root / "a.h"), "one\r\ntwo\r\n");
+
+    IFileGroup* again = MakeFileGroup();
+    again->FGrpAddSpec(KvWide((m_root / "*.h").string()).c_str());
+    again->FGrpAddText(u"one\ntwo");
+    EXPECT_EQ(again->FGrpBuild(), 2u);
+    again->Release();
+}
+
 TEST_F(FileGroup, SpecsExpandPathMacros)
 {
     char16_t userData[kSvcMaxPath] = {};

@@ -217,6 +217,17 @@ TEST_F(SvcFileTest, TextFilesAreWrittenWideOnlyWhenNeeded)
     EXPECT_EQ(fs::file_size(At("none.txt")), 0u);
 }
 
+TEST_F(SvcFileTest, ATextBeginningAsAByteOrderMarkReadsBackAsItWas)
+{
+    // One byte per character would make these a mark and read as UTF-16.
+    for (const char16_t* text : {u"\u00ff\u00feab", u"\u00fe\u00ff", u"\u00ff\u00fe"}) {
+        ASSERT_TRUE(WriteText(WAt("mark.txt"), text));
+        EXPECT_EQ(ReadText(WAt("mark.txt")), text);
+    }
+    ASSERT_TRUE(WriteText(WAt("one.txt"), u"\u00ff"));
+    EXPECT_EQ(Bytes(At("one.txt")), "\xff");
+}
+
 TEST_F(SvcFileTest, FileKindByExtension)
 {
     struct Case {

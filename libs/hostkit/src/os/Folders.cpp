@@ -71,7 +71,9 @@ std::string UserFolder(std::string_view key)
             value = value.substr(1, value.size() - 2);
         if (value.compare(0, 5, "$HOME") == 0)
             value = home + value.substr(5);
-        if (!value.empty() && value[0] == '/')
+        // A zero byte would cut the path where the system reads it, naming
+        // another folder: such a line names none.
+        if (!value.empty() && value[0] == '/' && value.find('\0') == std::string::npos)
             return TrimSlash(value);
     }
     if (key == "DESKTOP")
