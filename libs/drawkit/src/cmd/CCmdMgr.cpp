@@ -86,6 +86,7 @@ CCmdMgr::CCmdMgr()
     pgp[hBaseCmd] = nullptr;
     m_registry = MakeNameTree();
     m_immediate = MakeNameTree();
+    m_makers = MakeNameTree();
     m_line = MakeStr();
 
     MakeFontMgr();
@@ -107,7 +108,7 @@ CCmdMgr::~CCmdMgr()
 {
     m_pendingScript.Reset();
     for (IMObject* o : {static_cast<IMObject*>(m_line), static_cast<IMObject*>(m_registry),
-                        static_cast<IMObject*>(m_immediate)})
+                        static_cast<IMObject*>(m_immediate), static_cast<IMObject*>(m_makers)})
         if (o)
             o->Release();
     for (size_t slot : {hCmdScanExpr, hFontMgr}) {
@@ -162,6 +163,8 @@ void* CCmdMgr::Msg(MSGDISPATCH)
     case MSG_CmdMgrGetPriorName: return SendSlot(hBaseCmd, MSGID);
     case MSG_CmdMgrRegister: return OnRegister(m_registry, MPPTR);
     case MSG_CmdMgrRegisterImm: return OnRegister(m_immediate, MPPTR);
+    case MSG_CmdMgrAddMaker: return OnAddMaker(MPPTR);
+    case MSG_CmdMgrMake: return OnMake(MPPTR);
     case MSG_CmdMgrAbortAll: return OnAbortAll();
     case MSG_CmdMgrRunImmediate: return OnRunImmediate(MPPTR);
     case MSG_CmdMgrScreenCap: return OnScreenCap();
@@ -301,6 +304,27 @@ void* CCmdMgr::OnRegister(INameTree* registry, MSGP)
     if (m && m->name && registry)
         registry->NameSet(m->name, reinterpret_cast<void*>(m->start));
     return IM_RTN_NOTHING;
+}
+
+// Makers of services that later parts of the system supply (the resize
+// command, the entity and attribute editors, the tracker's dialog), kept by
+// name beside the two command registries: a name registered again takes the
+// later maker, and a name nobody registered makes nothing.
+void* CCmdMgr::OnAddMaker(MSGP)
+{
+    MPARMPTR(const MSGS_CmdMgrAddMaker*, m);
+    if (m && m->name && m_makers)
+        m_makers->NameSet(m->name, reinterpret_cast<void*>(m->maker));
+    return IM_RTN_NOTHING;
+}
+
+void* CCmdMgr::OnMake(MSGP)
+{
+    MPARMPTR(const MSGS_CmdMgrMake*, m);
+    if (!m || !m->name || !m_makers)
+        return IM_RTN_NULL;
+    auto maker = reinterpret_cast<LateMakerFn>(m_makers->NameGet(m->name));
+    return maker ? maker(m->object, m->asker) : IM_RTN_NULL;
 }
 
 void* CCmdMgr::OnRunImmediate(MSGP)

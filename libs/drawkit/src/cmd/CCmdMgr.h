@@ -30,6 +30,8 @@ private:
     void* OnFlushBackup();
     void* OnRunCmd(MSGP);
     void* OnRegister(INameTree* registry, MSGP);
+    void* OnAddMaker(MSGP);
+    void* OnMake(MSGP);
     void* OnAbortAll();
     void* OnRunImmediate(MSGP);
     void* OnScreenCap();
@@ -70,6 +72,7 @@ private:
 
     INameTree* m_registry = nullptr;
     INameTree* m_immediate = nullptr;
+    INameTree* m_makers = nullptr;      // late-bound service makers by name
     IStr* m_line = nullptr;
     TypingSource m_typing = TYPED_NONE;
     int32_t m_promptX = 0;

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "hostkit/FileSafe.h"
 #include "hostkit/Modules.h"
 
 namespace {
@@ -124,4 +125,32 @@ TEST(HostTrust, WhatIsOpenedIsWhatWasChecked)
     std::getline(in, first);
     EXPECT_EQ(first, "END");
     ::close(fd);
+}
+
+TEST(HostTrust, AStateFileWrittenUnderALooseUmaskIsPrivateAndPassesTheCheck)
+{
+    // Under umask 002 a file made with the usual bits is writable by the
+    // group, and the program's own check would then refuse its own file.
+    const std::string folder = TrustHome() + "/state";
+    fs::create_directories(folder);
+    const std::string file = folder + "/docset.ini";
+    const mode_t old = ::umask(002);
+    const std::string text = "LOADDOC /d/a.kvdwg 1 2 3 4 0\nEND\n";
+    const bool made = hk::ReplaceFileContents(file, text.data(), text.size(), hk::FileAccess::kPrivate);
+    ::chmod(file.c_str(), 0664);   // an older copy with loose bits is tightened on the next save
+    const bool saved = hk::ReplaceFileContents(file, text.data(), text.size(), hk::FileAccess::kPrivate);
+    ::umask(old);
+    ASSERT_TRUE(made);
+    ASSERT_TRUE(saved);
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(hk::JudgeFileTrust(file, nullptr), hk::FileTrust::kTrusted);
+    // A file written the usual way keeps the umask's bits.
+    const std::string shared = folder + "/notes.txt";
+    ::umask(002);
+    hk::ReplaceFileContents(shared, text.data(), text.size());
+    ::umask(old);
+    ASSERT_EQ(::stat(shared.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0664u);
 }
