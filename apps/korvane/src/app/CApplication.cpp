@@ -2,12 +2,15 @@
 
 #include <string>
 
+#include "app/AppPaths.h"
 #include "app/FirstStart.h"
+#include "app/TestCommand.h"
 #include "app/Version.h"
 #include "basekit/log/ILogMgr.h"
-#include "basekit/services/Services.h"
-#include "basekit/strings/IStr.h"
+#include "basekit/protocol/NetMsgs.h"
+#include "drawkit/cmd/ICmdMgr.h"
 #include "hostkit/Utf.h"
+#include "panekit/dialogs/StdBoxes.h"
 #include "panekit/docs/IDocMgr.h"
 #include "panekit/ini/IIniMgr.h"
 #include "panekit/menu/IMenuMgr.h"
@@ -15,6 +18,7 @@
 #include "panekit/window/IWinMgr.h"
 #include "panekit/window/IWindow.h"
 #include "panekit/window/WinApp.h"
+#include "update/Updater.h"
 
 namespace {
 
@@ -23,16 +27,6 @@ constexpr char16_t kShortName[] = u"korvane";
 // copied there on the first start.
 constexpr char16_t kIniPath[] = u"%AppData/korvane.ini";
 constexpr char16_t kInstalledIniPath[] = u"%RscPath/korvane.ini";
-
-std::u16string Expanded(const char16_t* spec)
-{
-    std::u16string out(kSvcMaxPath, u'\0');
-    MSGS_SvcExpandPath m{out.data(), spec};
-    if (IMObject* svc = pgp[hServices])
-        svc->Msg(MSG_SvcExpandPath, &m);
-    out.resize(std::char_traits<char16_t>::length(out.c_str()));
-    return out;
-}
 
 } // namespace
 
@@ -59,15 +53,15 @@ CApplication::CApplication()
     // Everything loaded from here on already finds the application.
     pgp[hApplication] = this;
     LoadDefaultResources();
+    // The menus and the start-up script run their commands through it.
+    MakeCmdMgr();
     if (IMObject* session = pgp[hSessionMgr]) {
         session->Msg(MSG_SessLoad, nullptr);
         session->Msg(MSG_SessAllowSave, nullptr);
     }
-    m_section = MakeStr();
-    m_curVersion = MakeStr();
-    m_newsDate = MakeStr();
-    m_newsUrl = MakeStr();
-    m_updateUrl = MakeStr();
+    m_update = std::make_unique<CUpdateCheck>(this, CUpdateCheck::ReadAddress());
+    if (auto* cmds = GPObj<ICmdMgr>(hCmdMgr))
+        cmds->CmdMgrRegister(kTestCommand, &StartCmdTest);
     RunStartupScript();
     if (m_startupFailed)
         return;
@@ -79,9 +73,9 @@ CApplication::CApplication()
 
 CApplication::~CApplication()
 {
-    for (IStr* s : {m_section, m_curVersion, m_newsDate, m_newsUrl, m_updateUrl})
-        if (s)
-            s->Release();
+    m_update.reset();
+    if (IMObject* cmds = pgp[hCmdMgr])
+        cmds->Release();   // it clears its slot as it goes
     if (pgp[hApplication] == this)
         pgp[hApplication] = nullptr;
 }
@@ -93,6 +87,10 @@ void* CApplication::Msg(MSGDISPATCH)
     case MSG_AppGetBuildDate: return OnBuildDate();
     case MSG_AppGetName: return OnName();
     case MSG_WinClose: return OnWindowClosed(MPPTR);
+    case MSG_AppStartupDone: return OnStartupDone();
+    case MSG_NetReply: return OnNetReply(MPPTR);
+    case MSG_DlgAskResult: return OnAskResult(MPPTR);
+    case MSG_AppRunUpdater: return OnRunUpdater();
     }
     return IM_RTN_IGNORED;
 }
@@ -120,8 +118,8 @@ bool CApplication::AnyDocWindows()
 
 void CApplication::RunStartupScript()
 {
-    const std::u16string script = Expanded(kIniPath);
-    const std::u16string installed = Expanded(kInstalledIniPath);
+    const std::u16string script = ExpandedPath(kIniPath);
+    const std::u16string installed = ExpandedPath(kInstalledIniPath);
     if (!CopyOnFirstStart(hk::Utf16ToUtf8(installed), hk::Utf16ToUtf8(script)))
         KvLogStr(u"Cannot copy the installed start-up script to ", script.c_str());
     if (!ProcessIniFile(script.c_str())) {
@@ -152,4 +150,31 @@ void CApplication::OpenMainWindow()
         w->WinRebuild();
     }
     m_mainWindow = w;
+}
+
+void* CApplication::OnStartupDone()
+{
+    if (m_update)
+        m_update->BeginUpdateCheck();
+    return IM_RTN_NOTHING;
+}
+
+void* CApplication::OnNetReply(MSGP)
+{
+    if (m_update)
+        m_update->OnUpdateReply(static_cast<IData*>(MPPTR));
+    return IM_RTN_NOTHING;
+}
+
+void* CApplication::OnAskResult(MSGP)
+{
+    if (m_update)
+        m_update->OnAskResult(static_cast<const MSGS_DlgAskResult*>(MPPTR));
+    return IM_RTN_NOTHING;
+}
+
+void* CApplication::OnRunUpdater()
+{
+    RunUpdater(ExpandedPath(kUpdaterPath));
+    return IM_RTN_NOTHING;
 }

@@ -1,13 +1,17 @@
 #pragma once
 // The application object (slot 0): it answers the framework's questions
-// about the program and is the receiver of last resort for keys, mouse
-// packets, layout and drawing of windows without children, drops and the
-// notice that a window closed.
+// about the program, makes the command manager before the start-up script
+// runs, carries the update and news check of each start and is the receiver
+// of last resort for keys, mouse packets, layout and drawing of windows
+// without children, drops and the notice that a window closed.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include <basekit.h>
+
+#include "update/CUpdateCheck.h"
 
 class CApplication : public IMObject {
 public:
@@ -33,16 +37,15 @@ private:
     void* OnBuildDate();
     void* OnName();
     void* OnWindowClosed(MSGP);
+    void* OnStartupDone();
+    void* OnNetReply(MSGP);
+    void* OnAskResult(MSGP);
+    void* OnRunUpdater();
     void RunStartupScript();
     static bool AnyDocWindows();
     void OpenMainWindow();
 
-    // Filled by the update and news check.
-    IStr* m_section = nullptr;
-    IStr* m_curVersion = nullptr;
-    IStr* m_newsDate = nullptr;
-    IStr* m_newsUrl = nullptr;
-    IStr* m_updateUrl = nullptr;
+    std::unique_ptr<CUpdateCheck> m_update;
     IMObject* m_mainWindow = nullptr;   // held by the "Controls" list
     bool m_startupFailed = false;
 };
@@ -50,3 +53,7 @@ private:
 // Makes the application object. Null when the start-up script failed; then *failure (when given) holds the
 // start-up processor's reason.
 CApplication* MakeApplication(std::u16string* failure = nullptr);
+
+// Asked of the application by id: it runs the installed updater, if any,
+// and ends the program only when the updater started.
+constexpr uint32_t MSG_AppRunUpdater = 0x40000001;

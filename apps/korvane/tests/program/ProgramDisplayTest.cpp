@@ -1,6 +1,7 @@
 // The program as a user meets it: started, it maps its main window and
 // paints it; asked by the window system to close that window, it ends with
-// exit code 0 and leaves its session settings behind.
+// exit code 0 and leaves its session settings behind. Its menus, clicked
+// with the real pointer, and their accelerators run their commands.
 
 #include <gtest/gtest.h>
 // Xlib's macros (None, Status, ...) come after the test framework.
@@ -20,6 +21,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -257,5 +259,164 @@ TEST(ProgramDisplay, AFailingStartupScriptSaysWhyInABoxAndEndsWithOneAndNoMainWi
         EXPECT_EQ(ReadFile(script), c.text);
     }
     unlink(script.c_str());
+    XCloseDisplay(d);
+}
+
+namespace {
+
+// The mapped top-level windows of the process other than the given one.
+std::vector<Window> OtherWindows(Display* d, pid_t pid, Window main)
+{
+    std::vector<Window> found;
+    Window parent, rootOut, *children = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &rootOut, &parent, &children, &n))
+        return found;
+    for (unsigned i = 0; i < n; ++i)
+        if (children[i] != main && IsProgramWindow(d, children[i], nullptr, pid))
+            found.push_back(children[i]);
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// Runs xdotool with the arguments and waits for it.
+bool Xdotool(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "xdotool");
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Where the main window's menus and their entries are, in window pixels:
+// the bar's labels, then the entries of the File and Help menus.
+struct MenuPoint {
+    int x, y;
+};
+constexpr MenuPoint kFileMenu{21, 14};
+constexpr MenuPoint kHelpMenu{59, 14};
+constexpr MenuPoint kFileOpen{57, 46};
+constexpr MenuPoint kFileNew{57, 73};
+constexpr MenuPoint kFileExit{57, 130};
+constexpr MenuPoint kHelpAbout{80, 46};
+
+// The buttons that end the boxes, from their bottom right corner: a file
+// dialog's Cancel, and the about box's Ok in the middle of its bottom row.
+MenuPoint FileDialogCancel(int width, int height)
+{
+    return {width - 60, height - 21};
+}
+MenuPoint AboutOk(int width, int height)
+{
+    return {width / 2, height - 29};
+}
+
+bool ClickIn(Window w, MenuPoint p)
+{
+    return Xdotool({"mousemove", "--window", std::to_string(w), std::to_string(p.x), std::to_string(p.y), "click",
+                    "1"});
+}
+
+// Waits until exactly one window of the process besides the main one is
+// mapped, and it is not the one left out, and answers it.
+Window WaitForOneOther(Display* d, pid_t pid, Window main, Window leftOut = 0)
+{
+    const auto until = Clock::now() + kPatience;
+    while (Clock::now() < until) {
+        const std::vector<Window> others = OtherWindows(d, pid, main);
+        if (others.size() == 1 && others[0] != leftOut)
+            return others[0];
+        std::this_thread::sleep_for(kStep);
+    }
+    return 0;
+}
+
+bool WaitForNoOther(Display* d, pid_t pid, Window main)
+{
+    const auto until = Clock::now() + kPatience;
+    while (Clock::now() < until) {
+        if (OtherWindows(d, pid, main).empty())
+            return true;
+        std::this_thread::sleep_for(kStep);
+    }
+    return false;
+}
+
+Window StartAndFindMain(Display* d, Program* program)
+{
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    char path[] = KV_KORVANE_PATH;
+    char* argv[] = {path, nullptr};
+    if (posix_spawn(&program->pid, path, nullptr, nullptr, argv, environ) != 0)
+        return 0;
+    const auto until = Clock::now() + kPatience;
+    while (Clock::now() < until) {
+        const Window w = FindWindow(d, DefaultRootWindow(d), "korvane", program->pid);
+        XWindowAttributes attrs{};
+        if (w && XGetWindowAttributes(d, w, &attrs) && attrs.map_state == IsViewable)
+            return w;
+        std::this_thread::sleep_for(kStep);
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST(ProgramDisplay, EveryMenuEntryRunsItsCommandAndExitEndsWithZeroDisplay)
+{
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr) << "the test needs a display";
+    Program program;
+    const Window main = StartAndFindMain(d, &program);
+    ASSERT_NE(main, 0u) << "no main window appeared";
+    ASSERT_TRUE(OtherWindows(d, program.pid, main).empty());
+
+    // Each entry that opens a window: the file dialogs and the about box,
+    // each a window of its own that its own button ends.
+    const struct Entry {
+        const char* name;
+        MenuPoint menu;
+        MenuPoint entry;
+        MenuPoint (*button)(int width, int height);
+    } entries[] = {
+        {"File > Open", kFileMenu, kFileOpen, FileDialogCancel},
+        {"File > New", kFileMenu, kFileNew, FileDialogCancel},
+        {"Help > About", kHelpMenu, kHelpAbout, AboutOk},
+    };
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(e.name);
+        ASSERT_TRUE(ClickIn(main, e.menu)) << "xdotool is missing or failed";
+        // The open menu is a window of its own; the entry's window comes
+        // in its place.
+        const Window menu = WaitForOneOther(d, program.pid, main);
+        ASSERT_NE(menu, 0u) << "the menu did not open";
+        ASSERT_TRUE(ClickIn(main, e.entry));
+        const Window shown = WaitForOneOther(d, program.pid, main, menu);
+        ASSERT_NE(shown, 0u) << "the entry opened no window";
+        XWindowAttributes box{};
+        ASSERT_TRUE(XGetWindowAttributes(d, shown, &box));
+        ASSERT_TRUE(ClickIn(shown, e.button(box.width, box.height)));
+        EXPECT_TRUE(WaitForNoOther(d, program.pid, main));
+    }
+
+    // The accelerator of File > Open, typed over the main window.
+    ASSERT_TRUE(Xdotool({"mousemove", "--window", std::to_string(main), "500", "400"}));
+    ASSERT_TRUE(Xdotool({"key", "ctrl+o"}));
+    const Window opened = WaitForOneOther(d, program.pid, main);
+    ASSERT_NE(opened, 0u) << "Ctrl+O opened no file dialog";
+    AskToClose(d, opened);
+    EXPECT_TRUE(WaitForNoOther(d, program.pid, main));
+
+    ASSERT_TRUE(ClickIn(main, kFileMenu));
+    ASSERT_NE(WaitForOneOther(d, program.pid, main), 0u) << "the File menu did not open";
+    ASSERT_TRUE(ClickIn(main, kFileExit));
+    EXPECT_EQ(program.WaitExit(), 0);
     XCloseDisplay(d);
 }
