@@ -1,0 +1,21 @@
+#pragma once
+// The typed-value scanner (slot 50, hCmdScanExpr): reads a comma-separated
+// list of arithmetic expressions (+ - * / without parentheses, decimal and
+// hexadecimal numbers, script variables spliced in as "$(name)") into
+// doubles or integers. Requests reach it through the command manager with
+// MSG_CmdMgrScan.
+
+#include <cstdint>
+
+#include "basekit/core/IMObject.h"
+#include "drawkit/core/Export.h"
+#include "drawkit/script/ScriptIdsNew.h"
+
+class KV_EXPORT ICmdScanExpr : public IMObject {
+public:
+    // The number of values read, 0 when the text does not scan.
+    int32_t CmdMgrScan(MSGS_CmdMgrScan* scan) { return MsgI32(Msg(MSG_CmdMgrScan, scan)); }
+};
+
+// Makes the scanner and stores it in slot 50 (releasing one stored before).
+DRAWKIT_API ICmdScanExpr* MakeCmdScanExpr();
