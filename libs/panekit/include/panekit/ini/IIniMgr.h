@@ -20,6 +20,7 @@
 
 #include <basekit.h>
 
+#include "basekit/protocol/DocMsgs.h"
 #include "panekit/core/Export.h"
 
 constexpr uint32_t MSGC_INI = 0x6400;
@@ -27,12 +28,6 @@ constexpr uint32_t MSGC_INI = 0x6400;
 enum : uint32_t {
     MSG_IniProcess = 0x6401,      // const char16_t* script path: 1 ran to END, 0 failed
     MSG_IniSaveDocSet = 0x6402,   // none: 0; writes the document set
-};
-
-// What the start-up tells the UI document (slot 93): saving it shows an
-// alert first (parameter 1).
-enum : uint32_t {
-    MSG_DocSetSaveAlert = 26387,
 };
 
 // The document set the END of a script with a command-line document

@@ -1,0 +1,74 @@
+#pragma once
+// What drawing objects answer: behaviour (class 0xA00) and geometry (class
+// 0xB00) messages. Declared here only, so that the window system, the
+// dialogs and the metadata manager, which send some of them, need nothing of
+// the drawing libraries; drawkit/entity/IEntity.h holds the records and the
+// view IEntity.
+
+#include <cstdint>
+
+enum : uint32_t {
+    // Behaviour (0xA00).
+    MSG_EntSetProps = 2561,
+    MSG_EntGetProps = 2562,          // -> uint32_t[5] property block
+    // A drawing document answers the colour selector with its colour; the
+    // colour dialogs send these and pass the command's colours on.
+    MSG_EntGetColor = 2563,          // selector -> colour value (a drawing document)
+    MSG_EntSetColor = 2564,          // MSGS_EntSetColor*
+    MSG_EntPassColors = 2565,        // MSGS_EntPassColors*, to the current command
+    MSG_EntPropsSize = 2566,         // version -> bytes of the stored property block
+    MSG_EntGetDoc = 2568,            // -> the document
+    MSG_EntRedraw = 2573,
+    MSG_EntIsPickable = 2574,
+    MSG_EntGetId = 2575,
+    MSG_EntChgDraws = 2580,          // IEntity** r
+    MSG_EntCanRcvDrop = 2583,
+    MSG_EntGetBackFill = 2584,
+    MSG_EntSetBackFill = 2585,
+    MSG_EntRedrawLinked = 2588,
+    MSG_EntAddLinked = 2589,         // ISelSet*
+    MSG_EntNotifyChgLinked = 2590,
+    MSG_EntDblClick = 2591,          // MOUSEPKT*
+    MSG_EntRightClick = 2592,        // MOUSEPKT*
+    MSG_EntHitTest = 2593,           // MSGS_EntHitTest*
+    MSG_EntHitTestSL = 2594,         // MSGS_EntHitTest*
+    MSG_EntMakeRsc = 2596,           // IStr*
+    // Answered by drawing entities after a field of theirs was written (the
+    // metadata manager sends it): the parameter is the field's address.
+    // Objects that are not entities answer 0.
+    MSG_EntDataChanged = 2597,
+    MSG_EntNewDrop = 2599,
+    MSG_EntTxEdit = 2602,            // MSGS_EntTxEdit*
+    MSG_EntCopySL = 2603,            // MSGS_EntCopySL*
+    MSG_EntAskLayer = 2605,
+    MSG_EntLeftClick = 2612,         // MOUSEPKT*
+    MSG_EntFromMergeLayer = 2614,
+    MSG_EntToMergeLayer = 2615,
+    MSG_EntGetSheet = 2616,
+    // Geometry (0xB00).
+    MSG_EntDraw = 2817,              // IGeoProc*
+    MSG_EntGetExtents = 2818,
+    MSG_EntTypeName = 2824,
+    MSG_EntListText = 2825,          // IStr*
+    MSG_EntDuplicate = 2826,         // MSGS_EntDuplicate*
+    MSG_EntTransform = 2827,         // TMATD*
+    MSG_EntSetFactory = 2831,        // bool
+    MSG_EntIsFactory = 2832,         // non-zero for a factory object (the popups ask a script target)
+    MSG_EntKindCode = 2833,
+    MSG_EntIsEntity = 2840,
+    MSG_EntGetTagValue = 2844,       // from the window manager
+    MSG_EntHasColor3 = 2847,         // -> 1 when the entity keeps a third colour
+    MSG_EntIsContainer = 2848,
+    MSG_EntLineColor = 2850,
+    MSG_EntFillColor = 2851,
+    MSG_EntPenColor = 2852,
+    MSG_EntFillStyleId = 2854,
+    MSG_EntLayerId = 2855,
+    // An entity's geometry record by kind: the answer is the entity's own
+    // record (GLINE2D*, GCIR2D*, GARC2D* or an IArray of GPOINT2D) or null.
+    MSG_EntGetGeom = 2895,
+    MSG_EntScale = 2896,             // MSGS_EntScale*
+    MSG_EntGetInfo = 2920,           // MSGS_EntGetInfo*
+    MSG_EntGetKeyPoint = 2921,
+    MSG_EntGetLinkPt = 2922,         // MSGS_EntGetLinkPt*
+};
