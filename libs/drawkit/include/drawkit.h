@@ -29,3 +29,6 @@
 #include "drawkit/entity/ISelSetEx.h"
 #include "drawkit/attributes/IAtrEvent.h"
 #include "drawkit/controls/ICtlGSample.h"
+#include "drawkit/script/ICmdScanExpr.h"
+#include "drawkit/script/IMacroMgr.h"
+#include "drawkit/script/CmdRcvr.h"

@@ -40,6 +40,7 @@ enum : uint32_t {
 enum : uint32_t {
     MSG_DocGetDefaultExt = 26371,        // -> the document's extension with its ".", or null
     MSG_DocGetName = 26372,              // -> wide text (a drawing document)
+    MSG_DocGetTrackMode = 26501,         // -> 0 none, 1 absolute, 2 relative, 3 polar, 4 spherical
     MSG_DocQueryClose = 26428,
     MSG_DocGetMenuSet = 26459,
     MSG_DocGetPopupMenu = 26460,
