@@ -78,6 +78,25 @@ IMAGE 1505 "DarkRbYes.png"
 *462 Minimize
 *485 Restore Down
 
+// Texts of the command engine: prompts, failures, and the question asked
+// before pasted or page text runs commands.
+*400 Command [%1]: 
+*401 Unknown command: 
+*402 Command not valid for current document: 
+*441 Pick object:
+*453 Alert dialog title:
+*454 Alert dialog text:
+*456 File name [dialog]:
+*457 SWITCH cannot find old document to switch out.
+*458 Script name [dialog]:
+*506 Command unsupported 
+*2000 Unable to complete command:
+*2001 Unable to create entity in this type of document
+*2003 You must pick an entity for this command
+*2010 Run these commands?
+*2011 The pasted text runs these commands:
+*2012 A page outside the program's own pages runs these commands:
+
 // Texts of event attributes: the metadata names of their fields, and the
 // question an event of a received drawing asks before it reaches outside.
 *822 event type

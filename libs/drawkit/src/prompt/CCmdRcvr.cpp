@@ -42,6 +42,8 @@ void SetText(IStr* s, const char16_t* text)
 
 IControl* MakeCmdRcvr()
 {
+    if (pgp[hCmdRcvr])
+        return nullptr;   // the slot keeps the one it has
     auto* box = new (std::nothrow) CCmdRcvr();
     if (!box)
         return nullptr;
@@ -49,8 +51,6 @@ IControl* MakeCmdRcvr()
         box->Release();
         return nullptr;
     }
-    if (IMObject* old = pgp[hCmdRcvr])
-        old->Release();
     pgp[hCmdRcvr] = box;
     return box;
 }

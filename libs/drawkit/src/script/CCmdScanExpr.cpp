@@ -93,11 +93,11 @@ double DecimalValue(std::string& literal, int64_t exponent)
 
 ICmdScanExpr* MakeCmdScanExpr()
 {
+    if (pgp[hCmdScanExpr])
+        return nullptr;   // the slot keeps the one it has
     auto* scanner = new (std::nothrow) CCmdScanExpr();
     if (!scanner)
         return nullptr;
-    if (IMObject* old = pgp[hCmdScanExpr])
-        old->Release();
     pgp[hCmdScanExpr] = scanner;
     return scanner;
 }

@@ -9,6 +9,7 @@
 #include "basekit/services/Services.h"
 #include "basekit/strings/IStr.h"
 #include "basekit/system/ISystem.h"
+#include "drawkit/cmd/ICmdMgr.h"
 #include "hostkit/Modules.h"
 #include "hostkit/Utf.h"
 
@@ -96,10 +97,33 @@ std::u16string ExpandedPath(const char16_t* spec)
     return cut == std::u16string::npos ? std::u16string(out) : out + path.substr(cut);
 }
 
+// The prompt-box switches and the two accepted no-ops of scripts; each is
+// done at once.
+IMObject* StartCmdEcOff()
+{
+    if (IMObject* cmds = pgp[hCmdMgr])
+        cmds->Msg(MSG_CmdMgrPromptOff, nullptr);
+    return reinterpret_cast<IMObject*>(static_cast<uintptr_t>(CMDSTART_DONE));
+}
+
+IMObject* StartCmdEcOn()
+{
+    if (IMObject* cmds = pgp[hCmdMgr])
+        cmds->Msg(MSG_CmdMgrPromptOn, nullptr);
+    return reinterpret_cast<IMObject*>(static_cast<uintptr_t>(CMDSTART_DONE));
+}
+
+IMObject* StartCmdRedrawFlag()
+{
+    return reinterpret_cast<IMObject*>(static_cast<uintptr_t>(CMDSTART_DONE));
+}
+
 } // namespace
 
 IMacroMgr* MakeMacroMgr()
 {
+    if (pgp[hMacroMgr])
+        return nullptr;   // the slot keeps the one it has
     auto* mgr = new (std::nothrow) CMacroMgr();
     if (!mgr)
         return nullptr;
@@ -107,8 +131,6 @@ IMacroMgr* MakeMacroMgr()
         mgr->Release();
         return nullptr;
     }
-    if (IMObject* old = pgp[hMacroMgr])
-        old->Release();
     pgp[hMacroMgr] = mgr;
     return mgr;
 }
@@ -270,7 +292,16 @@ void* CMacroMgr::OnLoadDefault()
     return Msg(MSG_MacroLoadFile, const_cast<char16_t*>(resolved.c_str()));
 }
 
+// In the order scripts know them. The variable and flow commands (LISTVARS
+// to IFZ) join this list with their own code.
 void* CMacroMgr::OnRegisterCmds()
 {
+    auto* cmds = GPObj<ICmdMgr>(hCmdMgr);
+    if (!cmds)
+        return IM_RTN_NOTHING;
+    cmds->CmdMgrRegister(u"ECOFF", &StartCmdEcOff);
+    cmds->CmdMgrRegister(u"ECON", &StartCmdEcOn);
+    cmds->CmdMgrRegister(u"RDOFF", &StartCmdRedrawFlag);
+    cmds->CmdMgrRegister(u"RDON", &StartCmdRedrawFlag);
     return IM_RTN_NOTHING;
 }

@@ -94,7 +94,8 @@ TEST_F(MacroTest, MacroTextIsReadIntoTheTable)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        ASSERT_NE(MakeMacroMgr(), nullptr);   // a fresh table
+        pgp[hMacroMgr]->Release();   // a fresh table
+        ASSERT_NE(MakeMacroMgr(), nullptr);
         EXPECT_EQ(Macros()->MacroParse(KvWide(c.text).c_str()), c.whole);
         for (const auto& [name, body] : c.bodies)
             EXPECT_EQ(Body(name.c_str()), body) << KvNarrow(name.c_str());
@@ -187,6 +188,17 @@ TEST_F(DefaultMacroTest, TheDefaultFileLoadsOnlyWhenNobodyElseCanWriteIt)
     ::chmod(m_file.c_str(), 0644);
     EXPECT_TRUE(Macros()->MacroLoadDefault());
     EXPECT_EQ(Body(u"ZZ"), "ZOUT;\n");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MacroTest, MakingAgainLeavesTheSlotsOccupantAlone)
+{
+    IMObject* first = pgp[hMacroMgr];
+    EXPECT_EQ(MakeMacroMgr(), nullptr);
+    EXPECT_EQ(pgp[hMacroMgr], first);
 }
 
 } // namespace

@@ -13,8 +13,8 @@
 
 class IControl;
 
-// Makes the box into slot 40 (releasing one stored before); null when it
-// cannot be made.
+// Makes the box into slot 40; null when it cannot be made or the slot holds
+// one already, which stays.
 DRAWKIT_API IControl* MakeCmdRcvr();
 
 // The object kind the box answers to MSG_DbOType.

@@ -17,5 +17,6 @@ public:
     int32_t CmdMgrScan(MSGS_CmdMgrScan* scan) { return MsgI32(Msg(MSG_CmdMgrScan, scan)); }
 };
 
-// Makes the scanner and stores it in slot 50 (releasing one stored before).
+// Makes the scanner and stores it in slot 50; null when the slot holds one
+// already, which stays.
 DRAWKIT_API ICmdScanExpr* MakeCmdScanExpr();

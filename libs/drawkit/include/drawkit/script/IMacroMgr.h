@@ -28,8 +28,8 @@ public:
     bool MacroGetErr() { return MsgBool(Msg(MSG_MacroGetErr, nullptr)); }
 };
 
-// Makes the macro manager and stores it in slot 60 (releasing one stored
-// before); null when it cannot be made.
+// Makes the macro manager and stores it in slot 60; null when it cannot be
+// made or the slot holds one already, which stays.
 DRAWKIT_API IMacroMgr* MakeMacroMgr();
 
 // The macro file the command manager loads at start.

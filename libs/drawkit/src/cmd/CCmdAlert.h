@@ -1,0 +1,24 @@
+#pragma once
+// ALERT: a transparent command that asks for a title and a text and shows
+// them in an alert box.
+
+#include <drawkit.h>
+
+class CCmdAlert : public CCmd {
+public:
+    CCmdAlert();
+    ~CCmdAlert() override;
+
+    void* Msg(MSGDISPATCH) override;
+
+private:
+    void* OnText(MSGP);
+    void* OnRestore();
+
+    IStr* m_title = nullptr;
+    IStr* m_text = nullptr;
+    uint32_t m_step = 0;
+};
+
+// Makes the command and asks for the title; answers the command.
+IMObject* StartCmdAlert();

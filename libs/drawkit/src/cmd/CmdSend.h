@@ -1,0 +1,43 @@
+#pragma once
+// Small helpers the command engine's sources share: a message to an object
+// that may be missing, and the objects of the slots they read.
+
+#include <drawkit.h>
+
+#include <string>
+
+namespace cmdeng {
+
+// Sends to o when it exists; 0 otherwise.
+inline void* Send(IMObject* o, uint32_t id, void* parm = nullptr)
+{
+    return o ? o->Msg(id, parm) : nullptr;
+}
+
+inline void* SendSlot(size_t slot, uint32_t id, void* parm = nullptr)
+{
+    return Send(pgp[slot], id, parm);
+}
+
+// The session record, or null without a session manager.
+inline const SESSIONDATA* Session()
+{
+    return static_cast<const SESSIONDATA*>(SendSlot(hSessionMgr, MSG_SessGetData));
+}
+
+inline bool ObjActionsOn()
+{
+    const SESSIONDATA* s = Session();
+    return s && s->objActions != 0;
+}
+
+// An alert titled with the command-failure text. The title is copied
+// first: the alert box makes the resource blocks it fills, which may move
+// the texts of the resource manager.
+inline void CmdFailAlert(const char16_t* text)
+{
+    const std::u16string title(RscText(kRscCmdFailTitle));
+    MakeDlgAlert(title.c_str(), text, nullptr);
+}
+
+}  // namespace cmdeng
