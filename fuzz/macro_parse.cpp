@@ -1,7 +1,7 @@
 // Macro text over arbitrary bytes: read as 8-bit text (odd first byte) or
 // UTF-16 (even), twice into the same table so that replacing bodies is
-// exercised, then every name the text could have defined is run. Nothing
-// runs for real: the script manager's queue is never played.
+// exercised, then every name the text could have defined is run and its
+// body played as a script with nobody to type into.
 #include "FuzzCore.h"
 
 #include <drawkit.h>
@@ -53,7 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             ++e;
         core.macros->MacroRun(text.substr(b, e - b).c_str());
     }
-    // Scripts pile up unplayed: drop them so memory stays flat.
+    // The bodies play as scripts (to nobody: no command manager is made),
+    // and whatever is left is dropped, so nothing piles up between runs.
+    GPObj<IMsgQueue>(hMsgQueue)->MQDispatch();
     if (auto* scripts = GPObj<IScriptMgr>(hScriptMgr))
         scripts->ScriptAbortAll();
     return 0;

@@ -268,10 +268,10 @@ void* CMacroMgr::OnRun(MSGP)
     if (!name || !*name)
         return IM_RTN_FALSE;
     auto* body = static_cast<IStr*>(m_table->NameGet(name));
-    auto* scripts = GPObj<IScriptMgr>(hScriptMgr);
+    IMObject* scripts = pgp[hScriptMgr];
     if (!body || !scripts)
         return IM_RTN_FALSE;
-    scripts->ScriptRunText(body->StrText());
+    scripts->Msg(MSG_ScriptRunText, const_cast<char16_t*>(body->StrText()));
     return IM_RTN_TRUE;
 }
 

@@ -10,6 +10,8 @@
 
 #include <filesystem>
 
+#include "drawkit/script/IMacroMgr.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -212,6 +214,56 @@ TEST_F(SwitchCmds, AnAnswerOfTheDialogIsUsedAsTheTypedName)
     pgp[hCurCmd]->Msg(MSG_DlgFileCancel, nullptr);
     EXPECT_TRUE(AtRest());
     EXPECT_EQ(docMgr.Count(MSG_DMgrSwitchTo), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The real macro manager in place of the fixture's double.
+class MacroCmds : public CmdFixture {
+protected:
+    void SetUp() override
+    {
+        CmdFixture::SetUp();
+        pgp[hMacroMgr] = nullptr;
+        ASSERT_NE(MakeMacroMgr(), nullptr);
+        GPObj<IMacroMgr>(hMacroMgr)->MacroParse(u"MACRO ZZ\nZOUT;\nZOUT;\nENDM\nMACRO SWITCH\nZIN;\nENDM\n");
+    }
+    void TearDown() override
+    {
+        pgp[hMacroMgr]->Release();
+        CmdFixture::TearDown();
+    }
+};
+
+TEST_F(MacroCmds, ATypedMacroNameRunsItsBodyAsAScript)
+{
+    Type(u"zz");
+    ASSERT_EQ(scripts.texts.size(), 1u);
+    EXPECT_EQ(scripts.texts.back(), u"ZOUT;\nZOUT;\n");
+    EXPECT_TRUE(pgp[hCurCmd] == pgp[hBaseCmd]);
+}
+
+TEST_F(MacroCmds, AMacroHidesTheCommandOfItsName)
+{
+    Type(u"SWITCH");
+    ASSERT_EQ(scripts.texts.size(), 1u);
+    EXPECT_EQ(scripts.texts.back(), u"ZIN;\n");
+    EXPECT_TRUE(pgp[hCurCmd] == pgp[hBaseCmd]) << "no SWITCH command runs";
+}
+
+TEST_F(MacroCmds, TheScriptSwitchesOfTheMacroManagerAreDoneAtOnce)
+{
+    GPObj<IMacroMgr>(hMacroMgr)->MacroRegisterCmds();
+    Type(u"ECOFF");
+    EXPECT_EQ(prompt.off, true);
+    EXPECT_EQ(mgr->Msg(MSG_CmdMgrIsPromptOn, nullptr), nullptr);
+    Type(u"ECON");
+    EXPECT_EQ(prompt.off, false);
+    Type(u"RDOFF");
+    Type(u"RDON");
+    EXPECT_TRUE(pgp[hCurCmd] == pgp[hBaseCmd]);
 }
 
 } // namespace
