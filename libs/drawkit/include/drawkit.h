@@ -29,7 +29,7 @@
 #include "drawkit/entity/ISelSetEx.h"
 #include "drawkit/attributes/IAtrEvent.h"
 #include "drawkit/controls/ICtlGSample.h"
-#include "drawkit/cmd/CmdIdsNew.h"
+#include "drawkit/cmd/CmdRecords.h"
 #include "drawkit/cmd/CCmd.h"
 #include "drawkit/cmd/ICmdMgr.h"
 #include "drawkit/script/ICmdScanExpr.h"

@@ -3,6 +3,7 @@
 #include "cmd/CmdSend.h"
 
 using cmdeng::Send;
+using cmdeng::FindKeyword;
 using cmdeng::SendSlot;
 
 namespace {
@@ -87,12 +88,6 @@ constexpr uint32_t kEventLeftClick = 1;
 constexpr uint32_t kEventRightClick = 2;
 // Asked of an object before its own right-click menu is offered the click.
 constexpr uint32_t kMsgEntRightClickFirst = 2924;
-
-uint32_t FindKeyword(const char16_t* list, const char16_t* text)
-{
-    MSGS_SvcFindStr m{list, text};
-    return MsgU32(SendSlot(hServices, MSG_SvcFindStr, &m));
-}
 
 bool HasEvent(IMObject* o, uint32_t event)
 {

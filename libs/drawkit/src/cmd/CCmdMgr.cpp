@@ -11,6 +11,7 @@
 #include "script/CCmdSwitch.h"
 
 using cmdeng::Send;
+using cmdeng::FindKeyword;
 using cmdeng::SendSlot;
 
 namespace {
@@ -58,13 +59,6 @@ constexpr char16_t kWebCmdMark[] = u"?cmd=";
 constexpr std::u16string_view kUrlMacro = u"%URL";
 constexpr char16_t kMainToolbar[] = u"main";
 constexpr char16_t kFontsPage[] = u"Fonts";
-
-// The index (from 1) of text in a NUL-separated keyword list, without regard to case.
-uint32_t FindKeyword(const char16_t* list, const char16_t* text)
-{
-    MSGS_SvcFindStr m{list, text};
-    return MsgU32(SendSlot(hServices, MSG_SvcFindStr, &m));
-}
 
 CmdStartFn StartOf(INameTree* registry, const char16_t* name)
 {

@@ -19,6 +19,14 @@ inline void* SendSlot(size_t slot, uint32_t id, void* parm = nullptr)
     return Send(pgp[slot], id, parm);
 }
 
+// The index (from 1) of text in a NUL-separated keyword list, without
+// regard to case; 0 when it is not there.
+inline uint32_t FindKeyword(const char16_t* list, const char16_t* text)
+{
+    MSGS_SvcFindStr m{list, text};
+    return MsgU32(SendSlot(hServices, MSG_SvcFindStr, &m));
+}
+
 // The session record, or null without a session manager.
 inline const SESSIONDATA* Session()
 {

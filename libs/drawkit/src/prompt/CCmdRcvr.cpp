@@ -2,9 +2,10 @@
 
 #include <new>
 
-#include "basekit/protocol/CmdMsgs.h"
+#include "basekit/protocol/CmdScriptMsgs.h"
 #include "basekit/protocol/DocMsgs.h"
 #include "basekit/timers/ITimeMgr.h"
+#include "drawkit/cmd/CmdRecords.h"
 #include "drawkit/controls/ICanvas.h"
 #include "drawkit/script/CmdRcvr.h"
 #include "panekit/render/IDraw.h"

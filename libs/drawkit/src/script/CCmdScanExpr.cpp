@@ -89,6 +89,26 @@ double DecimalValue(std::string& literal, int64_t exponent)
     return value;
 }
 
+// Powers of ten a double holds exactly.
+constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kMaxExactPow10 = 22;
+constexpr uint64_t kMaxExactMantissa = uint64_t(1) << 53;
+// Digits past this many may not fit the 64-bit mantissa.
+constexpr int kMaxMantissaDigits = 19;
+
+// A decimal number of at most 2^53 in its digits, scaled by a power of ten
+// a double holds exactly, is one exact operation on two exact values, so it
+// is correctly rounded; false when the number is not of that kind.
+bool ExactDecimal(uint64_t mantissa, int64_t scale, double* out)
+{
+    if (mantissa > kMaxExactMantissa || scale < -kMaxExactPow10 || scale > kMaxExactPow10)
+        return false;
+    const double m = static_cast<double>(mantissa);
+    *out = scale >= 0 ? m * kExactPow10[scale] : m / kExactPow10[-scale];
+    return true;
+}
+
 } // namespace
 
 ICmdScanExpr* MakeCmdScanExpr()
@@ -224,7 +244,10 @@ bool CCmdScanExpr::Splice()
 
 bool CCmdScanExpr::ReadNumber()
 {
-    m_literal.clear();
+    m_literalLength = 0;
+    uint64_t mantissa = 0;    // the decimal digits as one number, while they fit
+    int mantissaDigits = 0;
+    int fractionDigits = 0;
     uint64_t integer = 0;
     double hexDouble = 0.0;
     bool fraction = false;
@@ -248,7 +271,7 @@ bool CCmdScanExpr::ReadNumber()
     } else if (Peek() == u'.') {
         Next();
         fraction = true;
-        m_literal.push_back('.');
+        AppendLiteral('.');
     }
 
     char16_t c;
@@ -262,13 +285,20 @@ bool CCmdScanExpr::ReadNumber()
                 if (radix == 16)
                     hexDouble = hexDouble * 16.0 + digit;
             }
-            if (radix == 10)
-                m_literal.push_back(static_cast<char>(c));
+            if (radix == 10) {
+                AppendLiteral(static_cast<char>(c));
+                if (mantissaDigits > 0 || digit != 0)
+                    ++mantissaDigits;
+                if (mantissaDigits <= kMaxMantissaDigits) {
+                    mantissa = mantissa * 10 + static_cast<uint64_t>(digit);
+                    fractionDigits += fraction ? 1 : 0;
+                }
+            }
             continue;
         }
         if (radix == 10 && !fraction && c == u'.') {
             fraction = true;
-            m_literal.push_back('.');
+            AppendLiteral('.');
             continue;
         }
         break;
@@ -297,12 +327,31 @@ bool CCmdScanExpr::ReadNumber()
     if (!digits)
         return false;
 
-    double value = radix == 16 ? hexDouble : DecimalValue(m_literal, exponent);
+    double value = hexDouble;
+    if (radix == 10) {
+        const bool whole = mantissaDigits <= kMaxMantissaDigits;
+        if (!whole || !ExactDecimal(mantissa, exponent - fractionDigits, &value))
+            value = DecimalValue(Literal(), exponent);
+    }
     if (negative) {
         value = -value;
         integer = 0 - integer;
     }
     return PushValue(value, integer);
+}
+
+void CCmdScanExpr::SpillLiteral(char c)
+{
+    if (m_literalLength == kLiteralInline)
+        m_literal.assign(m_literalHead, kLiteralInline);
+    m_literal.push_back(c);
+}
+
+std::string& CCmdScanExpr::Literal()
+{
+    if (m_literalLength <= kLiteralInline)
+        m_literal.assign(m_literalHead, m_literalLength);
+    return m_literal;
 }
 
 bool CCmdScanExpr::PushValue(double d, uint64_t i)

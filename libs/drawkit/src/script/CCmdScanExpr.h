@@ -48,7 +48,23 @@ private:
     const char16_t* m_pos[kMaxLevels] = {};
     std::u16string m_levelText[kMaxLevels];   // level 0 stays the caller's text
     std::u16string m_ref;                     // the variable reference being read
-    std::string m_literal;                    // a decimal literal, for from_chars
+    void AppendLiteral(char c)
+    {
+        if (m_literalLength < kLiteralInline)
+            m_literalHead[m_literalLength] = c;
+        else
+            SpillLiteral(c);
+        ++m_literalLength;
+    }
+    void SpillLiteral(char c);
+    std::string& Literal();
+
+    // A decimal literal, for from_chars when it is not read exactly: its
+    // head in place, a longer one in m_literal.
+    static constexpr size_t kLiteralInline = 40;
+    char m_literalHead[kLiteralInline] = {};
+    size_t m_literalLength = 0;
+    std::string m_literal;
     int m_level = 0;
     char16_t m_term = 0;
     Value m_values[kMaxValues] = {};

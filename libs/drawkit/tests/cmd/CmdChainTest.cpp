@@ -11,11 +11,7 @@ protected:
     void SetUp() override
     {
         CmdFixture::SetUp();
-        CmdLog().clear();
-        TestStarts::Get().Reset();
-        mgr->CmdMgrRegister(u"LINE2", &StartTestLine);
-        mgr->CmdMgrRegister(u"$REQPT2", &StartTestPointRequest);
-        mgr->CmdMgrRegister(u"OTHER", &StartTestOther);
+        RegisterTestCommands();
         mgr->CmdMgrRegisterImm(u"ZT", &StartTestTransparent);
     }
     TestStarts& Starts() { return TestStarts::Get(); }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "../support/FixtureDocument.h"
+#include "CmdDoubles.h"
 #include "../support/MsgRecorder.h"
 
 // The prompt box: keeps the last point and whether it is switched off.
@@ -150,6 +151,16 @@ protected:
         ASSERT_TRUE(rsc->RscLoadMem(texts.c_str()));
     }
 
+    // The test commands: LINE2 asking for a point, the point request, and
+    // OTHER; the log and the start records start empty.
+    void RegisterTestCommands()
+    {
+        CmdLog().clear();
+        TestStarts::Get().Reset();
+        mgr->CmdMgrRegister(u"LINE2", &StartTestLine);
+        mgr->CmdMgrRegister(u"$REQPT2", &StartTestPointRequest);
+        mgr->CmdMgrRegister(u"OTHER", &StartTestOther);
+    }
     // Types a line and Enter, as the user would.
     void Type(const std::u16string& text, bool enter = true)
     {

@@ -12,10 +12,7 @@ protected:
     void SetUp() override
     {
         CmdFixture::SetUp();
-        CmdLog().clear();
-        TestStarts::Get().Reset();
-        mgr->CmdMgrRegister(u"LINE2", &StartTestLine);
-        mgr->CmdMgrRegister(u"$REQPT2", &StartTestPointRequest);
+        RegisterTestCommands();
     }
     std::vector<std::string>& Ran() { return TestStarts::Get().ran; }
     std::u16string Line() { return mgr->CmdMgrGetLine(); }

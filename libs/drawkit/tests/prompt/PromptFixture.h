@@ -8,7 +8,8 @@
 #include <string>
 
 #include "../../src/prompt/CCmdRcvr.h"
-#include "basekit/protocol/DocMsgs.h"
+#include "basekit/protocol/CmdScriptMsgs.h"
+#include "drawkit/cmd/CmdRecords.h"
 #include "drawkit/controls/ICanvas.h"
 #include "drawkit/script/CmdRcvr.h"
 #include "panekit/controls/IControl.h"

@@ -109,6 +109,7 @@ public:
         case MSG_IndexGet: return Find(MsgU32(MPPTR));
         case MSG_DocAllowEvents: allowed = MsgU32(MPPTR); return nullptr;
         case MSG_DocEventsAllowed: return MsgParm(allowed);
+        case MSG_DocAllowsActiveObj: return MsgParmBool(allowsActiveObj);
         }
         if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
             return CDbObject::Msg(MSGID, MPPTR);
@@ -148,6 +149,7 @@ public:
     uint32_t colors[8] = {};
     const char16_t* name = u"/tmp/drawing.kvd";
     uint32_t allowed = 1;
+    bool allowsActiveObj = false;
     int idsAssigned = 0;
 
 private:

@@ -24,88 +24,10 @@ enum : uint32_t {
     MSG_CmdMgrScriptStopped = 0x400B,    // an Esc dropped every script
 };
 
-// The typed-value scanner (slot 50): sent to the command manager, which
-// passes it on unchanged.
-enum : uint32_t {
-    MSG_CmdMgrScan = 15368,              // MSGS_CmdMgrScan* -> number of values read
-};
-
-// What a request has the scanner read: `*ppText` is scanned (the caller's
-// pointer does not move); kind 4 stores one 32-bit integer at `out`, every
-// other kind doubles, at most maxCount of them. The character that ended the
-// scan goes to *stopChar when it is given.
-struct MSGS_CmdMgrScan {
-    const char16_t** ppText;
-    int32_t kind;
-    void* out;
-    int32_t maxCount;
-    char16_t* stopChar;
-};
-
-constexpr int32_t kScanKindInt = 4;
-
-// The prompt box (slot 40): sent to the command manager, which passes them
-// on to the box. MSG_CmdMgrPromptAt, MSG_CmdMgrHidePrompt and the on and off
-// switches are above.
-enum : uint32_t {
-    MSG_CmdMgrPrompt = 15382,            // const char16_t* text
-    MSG_CmdMgrEcho = 15383,              // const char16_t* text
-    MSG_CmdMgrShowMsg = 15386,           // MSGS_CmdMgrShowMsg*
-    MSG_CmdMgrClearMsg = 15387,          // -> 1 when a message was cleared
-    MSG_CmdMgrShowProgress = 15388,      // MSGS_CmdMgrShowProgress*
-    MSG_CmdMgrShowPrompt = 15390,
-    MSG_CmdMgrShowPt2 = 15392,           // MSGS_CmdMgrShowPt2*
-    MSG_CmdMgrShowPt3 = 15393,           // MSGS_CmdMgrShowPt3*
-    MSG_CmdMgrGetLastPt = 15394,         // -> GPOINT3D*
-    MSG_CmdMgrSetLastPt = 15395,         // const GPOINT3D*
-    MSG_CmdMgrMovePrompt = 15398,        // MSGS_CmdMgrPromptAt* -> 1 when moved
-    MSG_CmdMgrClearMsgHide = 15399,      // -> 1 when a message was cleared
-    MSG_CmdMgrClearLine = 15400,
-    MSG_CmdMgrKeepPrompt = 15401,
-};
-
-struct GPOINT2D;
-struct GPOINT3D;
-class IMObject;
-
-struct MSGS_CmdMgrShowMsg {
-    const char16_t* text;
-    uint8_t clearEcho;       // non-zero: the typed line goes too
-};
-
-// No sender exists: the count stands for both the done and the total share,
-// so the bar is full.
-struct MSGS_CmdMgrShowProgress {
-    int32_t count;
-};
-
-struct MSGS_CmdMgrShowPt2 {
-    IMObject* doc;
-    const GPOINT2D* pt;
-};
-
-struct MSGS_CmdMgrShowPt3 {
-    IMObject* doc;
-    const GPOINT3D* pt;
-};
-
-// The macro manager (slot 60, class 0x7200).
-enum : uint32_t {
-    MSGC_MACRO = 0x7200,
-    MSG_MacroParse = 29185,              // const char16_t* text -> 1 read whole, 0 stopped early
-    MSG_MacroLoadFile = 29186,           // const char16_t* path -> 1 when the file was read
-    MSG_MacroRegisterCmds = 29187,
-    MSG_MacroRun = 29188,                // const char16_t* name -> 1 when a macro ran
-    MSG_MacroLoadDefault = 29189,        // -> 1 when "%RscPath/default.mac" was loaded
-    MSG_MacroSetErr = 29190,             // bool
-    MSG_MacroGetErr = 29191,             // -> the script error flag
-};
-
 // The running command (class 0xD00).
 enum : uint32_t {
     MSG_CmdText = 3329,                  // wide text
     MSG_CmdMouse = 3330,                 // MOUSEPKT*
-    MSG_CmdRestore = 3331,               // take over again: show the prompt
     MSG_CmdDrawCsr = 3335,               // MSGS_CmdDrawCsr*: draw the cursor with this
     MSG_CmdAllowRClick = 3338,
     MSG_CmdSetColor = 3340,              // MSGS_EntSetColor*, from the colour tool dialog
@@ -117,4 +39,93 @@ enum : uint32_t {
     // A point request hands each mouse event to its notify object with this
     // id (MSGS_DTNotifyMouse*).
     MSG_CmdNotifyMouse = 0xD5D,
+};
+
+// The rest of what the running command answers (class 0xD00).
+enum : uint32_t {
+    MSG_CmdRestore = 3331,           // show the prompt again; the parameter is the caller's
+    MSG_CmdAbort = 3332,
+    MSG_CmdBreak = 3333,             // an empty Enter, or a request's "no value"
+    MSG_CmdIsRepeatable = 3334,
+    MSG_CmdKey = 3336,               // key code -> nonzero when the command took it
+    MSG_CmdIsBase = 3337,
+    MSG_CmdGetWorkEnt = 3339,
+    MSG_CmdDocClosed = 3341,         // the closing document
+    MSG_CmdRestoreMouse = 3343,
+    MSG_CmdIsRequest = 3344,
+    MSG_CmdUpdCursor = 3345,         // cursor id, 0 the default
+    MSG_CmdBackToBase = 3346,        // to the manager: the base command is current again
+    MSG_CmdDocRunName = 3347,        // to a document: a typed name -> start status or 0
+    MSG_CmdUndo = 3348,
+    MSG_CmdRedo = 3349,
+    MSG_CmdHasBasePt = 3350,
+    MSG_CmdSetBasePt = 3351,
+    MSG_CmdClearCanvasRefs = 3352,
+    MSG_CmdGetType = 3353,           // -> CMDTYPE
+    MSG_CmdFlushBackup = 3354,
+    MSG_CmdSetRepeat = 3359,         // to the base command: bool
+    // Results a request sends its parent (3368-3389); the ones below 3382
+    // abort a command that does not take them.
+    MSG_CmdGPoint2 = 3368,
+    MSG_CmdLinkId = 3381,
+    MSG_CmdLastResult = 3389,
+    MSG_CmdDocInvalid = 3398,        // MSGS_CmdDocInvalid* -> 0 accepted, 1 refused
+    MSG_CmdDocInvalidEx = 3399,      // the same without an alert
+    MSG_CmdError = 3400,             // error text: alert, then abort
+    MSG_CmdSelActiveObj = 3410,      // IEntity* or 0
+    MSG_CmdClearActiveObj = 3411,
+    MSG_CmdRedrawEdit = 3412,        // IEntity*
+    MSG_CmdMouseToPt3 = 3413,        // MSGS_CmdMouseToPt3*
+    MSG_CmdGetParent = 3418,
+    MSG_CmdSetNotify = 3419,         // IMObject* -> the previous one
+    MSG_CmdGetNotify = 3420,
+    MSG_CmdLineChanged = 3423,       // the command line's text
+    MSG_CmdSpaceIsEnter = 3424,
+};
+
+// The rest of what the command manager answers (class 0x3C00), the
+// prompt-box messages it passes on included.
+enum : uint32_t {
+    MSG_CmdMgrRunCmd = 15360,        // name -> start status or the command
+    MSG_CmdMgrGetName = 15361,
+    MSG_CmdMgrGetPriorName = 15362,
+    MSG_CmdMgrRegisterImm = 15364,   // MSGS_CmdMgrRegister*
+    MSG_CmdMgrAbortAll = 15365,
+    MSG_CmdMgrRunImmediate = 15366,  // text -> 1 when something ran
+    MSG_CmdMgrScan = 15368,          // MSGS_CmdMgrScan*, answered by the scanner (slot 50)
+    MSG_CmdMgrUpdate = 15380,
+    MSG_CmdMgrPrompt = 15382,        // text
+    MSG_CmdMgrEcho = 15383,          // text
+    MSG_CmdMgrAlert = 15385,         // record whose first word is the text
+    MSG_CmdMgrShowMsg = 15386,       // MSGS_CmdMgrShowMsg*
+    MSG_CmdMgrClearMsg = 15387,
+    MSG_CmdMgrShowProgress = 15388,
+    MSG_CmdMgrShowPrompt = 15390,
+    MSG_CmdMgrShowPt2 = 15392,
+    MSG_CmdMgrShowPt3 = 15393,
+    MSG_CmdMgrGetLastPt = 15394,     // -> GPOINT3D*
+    MSG_CmdMgrSetLastPt = 15395,     // const GPOINT3D*
+    MSG_CmdMgrMovePrompt = 15398,
+    MSG_CmdMgrClearMsgHide = 15399,
+    MSG_CmdMgrClearLine = 15400,
+    MSG_CmdMgrKeepPrompt = 15401,
+    MSG_CmdMgrGetLine = 15402,       // -> the command line's text
+};
+
+// The macro manager (slot 60).
+enum : uint32_t {
+    MSG_MacroRegisterCmds = 29187,
+    MSG_MacroRun = 29188,            // name -> 1 when a macro ran
+    MSG_MacroLoadDefault = 29189,
+};
+
+// The tools manager (slot 41).
+enum : uint32_t {
+    MSG_ToolsOpen = 3569,            // toolbar name
+    MSG_ToolsRemove = 3571,          // the object of a tool window
+};
+
+// The web-browser service calls the command manager back with a page address.
+enum : uint32_t {
+    MSG_WebRunCmd = 34250,           // writable URL buffer -> 1 when a command ran
 };

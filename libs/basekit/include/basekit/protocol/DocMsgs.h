@@ -40,7 +40,6 @@ enum : uint32_t {
 enum : uint32_t {
     MSG_DocGetDefaultExt = 26371,        // -> the document's extension with its ".", or null
     MSG_DocGetName = 26372,              // -> wide text (a drawing document)
-    MSG_DocGetTrackMode = 26501,         // -> 0 none, 1 absolute, 2 relative, 3 polar, 4 spherical
     MSG_DocQueryClose = 26428,
     MSG_DocGetMenuSet = 26459,
     MSG_DocGetPopupMenu = 26460,
@@ -92,4 +91,15 @@ enum : uint32_t {
     MSG_DocRecSize = 26412,              // version -> size of the whole record
     // Sent by a document to its object cache after it has read a file.
     MSG_DocPostLoad = 0x672D,
+};
+
+// What the commands ask of a drawing document (class 0x6700).
+enum : uint32_t {
+    MSG_DocAllowsActiveObj = 26376,
+    MSG_DocGetCurSheet = 26389,
+    MSG_DocHasEntKind = 26398,       // object kind -> nonzero when the document takes it
+    MSG_DocAssignId = 26400,         // IMObject*: the next object id
+    MSG_DocDesktopShortcut = 26441,
+    MSG_DocGetEntEnum = 26448,       // 0 -> an enumerator of its entities, or 0
+    MSG_DocProperties = 26469,       // page name or 0
 };

@@ -18,7 +18,7 @@
 
 #include <basekit.h>
 
-#include "drawkit/cmd/CmdIdsNew.h"
+#include "drawkit/cmd/CmdRecords.h"
 #include "drawkit/core/Export.h"
 
 class IEntity;

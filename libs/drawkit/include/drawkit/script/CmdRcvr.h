@@ -8,7 +8,7 @@
 // when it hides; 5000 ms after it showed without typed text it hides unless
 // a message is up or a text request keeps it.
 
-#include "basekit/protocol/CmdMsgs.h"
+#include "basekit/protocol/CmdScriptMsgs.h"
 #include "drawkit/core/Export.h"
 
 class IControl;

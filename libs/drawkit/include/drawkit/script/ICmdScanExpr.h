@@ -9,7 +9,7 @@
 
 #include "basekit/core/IMObject.h"
 #include "drawkit/core/Export.h"
-#include "basekit/protocol/CmdMsgs.h"
+#include "basekit/protocol/CmdScriptMsgs.h"
 
 class KV_EXPORT ICmdScanExpr : public IMObject {
 public:

@@ -13,7 +13,7 @@
 
 #include "basekit/core/IMObject.h"
 #include "drawkit/core/Export.h"
-#include "basekit/protocol/CmdMsgs.h"
+#include "basekit/protocol/CmdScriptMsgs.h"
 
 class KV_EXPORT IMacroMgr : public IMObject {
 public:
