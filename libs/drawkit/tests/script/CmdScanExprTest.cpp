@@ -6,6 +6,7 @@
 #include <KvTestText.h>
 #include <drawkit.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -215,6 +216,34 @@ TEST_F(ScanTest, DecimalLiteralsAreCorrectlyRounded)
     for (const auto& c : cases) {
         SCOPED_TRACE(KvNarrow(c.text));
         EXPECT_EQ(ScanDoubles(c.text, 0, 1).out[0], c.value);
+    }
+}
+
+// Decimal literals of every length and scale against the library's own
+// correctly rounded reading of the same text.
+TEST_F(ScanTest, DecimalLiteralsAgreeWithFromChars)
+{
+    uint64_t seed = 88172645463325252u;
+    auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return seed;
+    };
+    for (int k = 0; k < 4000; ++k) {
+        std::string text = std::to_string(next() % 100000);
+        const int fraction = int(next() % 24);
+        text += '.';
+        for (int d = 0; d < fraction; ++d)
+            text += char('0' + next() % 10);
+        if (next() % 2)
+            text += "e" + std::to_string(int(next() % 64) - 32);
+        double expected = 0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        SCOPED_TRACE(text);
+        const auto r = ScanDoubles(KvWide(text).c_str(), 0, 1);
+        ASSERT_EQ(r.count, 1);
+        EXPECT_EQ(r.out[0], expected);
     }
 }
 
