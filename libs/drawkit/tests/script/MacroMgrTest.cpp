@@ -163,18 +163,24 @@ protected:
         m_made = !fs::exists(m_rsc);
         fs::create_directories(m_rsc);
         m_file = m_rsc / "default.mac";
-        ASSERT_FALSE(fs::exists(m_file)) << "a default macro file is in the way";
+        // The build stages the shipped file here: it is put aside and back.
+        m_saved = m_rsc / "default.mac.kvtest";
+        if (fs::exists(m_file))
+            fs::rename(m_file, m_saved);
         MacroTest::SetUp();
     }
     void TearDown() override
     {
         fs::remove(m_file);
+        if (fs::exists(m_saved))
+            fs::rename(m_saved, m_file);
         if (m_made)
             fs::remove_all(m_rsc);
         MacroTest::TearDown();
     }
     fs::path m_rsc;
     fs::path m_file;
+    fs::path m_saved;
     bool m_made = false;
 };
 
