@@ -35,3 +35,6 @@
 #include "drawkit/cmd/CmdRecords.h"
 #include "drawkit/cmd/CCmd.h"
 #include "drawkit/cmd/ICmdMgr.h"
+#include "drawkit/script/ICmdScanExpr.h"
+#include "drawkit/script/IMacroMgr.h"
+#include "drawkit/script/CmdRcvr.h"

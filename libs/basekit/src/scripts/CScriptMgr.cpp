@@ -165,6 +165,8 @@ IMObject* CScriptMgr::StepTarget()
 
 void* CScriptMgr::OnStep()
 {
+    // A quote left open when the last step paused does not reach this one.
+    m_quoted = false;
     while (!m_stack.empty()) {
         m_stepTarget = StepTarget();
         Script& s = m_stack.back();

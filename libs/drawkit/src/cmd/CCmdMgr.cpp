@@ -8,6 +8,7 @@
 #include "cmd/CCmdCmd.h"
 #include "cmd/CmdScriptText.h"
 #include "cmd/CmdSend.h"
+#include "script/CCmdSwitch.h"
 
 using cmdeng::Send;
 using cmdeng::FindKeyword;
@@ -92,16 +93,16 @@ CCmdMgr::CCmdMgr()
     MakeFontMgr();
     AtrRegisterMakers(pgp[hAtrMgr]);
     // URLOPEN, URLCATALOG and URLPART are registered here by the URL commands.
-    // MERGE: the prompt box goes into slot 40 here (its maker comes with the prompt box).
+    MakeCmdRcvr();
     RegisterBuiltins();
     auto* base = new CCmdCmd();
     pgp[hBaseCmd] = base;
-    // MERGE: MakeMacroMgr() goes here, before the two macro-manager messages.
+    MakeMacroMgr();
     SendSlot(hMacroMgr, MSG_MacroRegisterCmds);
     SendSlot(hMacroMgr, MSG_MacroLoadDefault);
     AddControlKeywords();
     // MakeToolsMgr() is called here by the tools manager's issue.
-    // MERGE: the scanner goes into slot 50 here (MakeCmdScanExpr comes with the scanner).
+    MakeCmdScanExpr();
 }
 
 CCmdMgr::~CCmdMgr()
@@ -131,6 +132,7 @@ void CCmdMgr::RegisterBuiltins()
     // Commands of this library register here as they are built; the rest
     // of the table comes with the issues that build those commands.
     CmdMgrRegisterImm(u"ALERT", &StartCmdAlert);
+    RegisterSwitchCmds();
 }
 
 void CCmdMgr::AddControlKeywords()

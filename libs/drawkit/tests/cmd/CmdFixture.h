@@ -88,15 +88,15 @@ protected:
         pgp[hSubscribe] = &subscribe;
         pgp[hSessionMgr] = &session;
         ASSERT_NE(MakeCMakeMgr(), nullptr);   // the canvas keywords go into the real maker
+        // The doubles of the macro manager and the prompt box are in their
+        // slots before the manager is made, which then leaves them there;
+        // they are taken back out before the manager goes.
         pgp[hMacroMgr] = &macros;
+        pgp[hCmdRcvr] = &prompt;
         docMgr.answers[MSG_DMgrGetCurCanvas] = &canvas;
         canvas.answers[MSG_CtlGetDoc] = doc.get();
         MakeCmdMgr();
         ASSERT_NE(pgp[hCmdMgr], nullptr);
-        // The prompt box comes after the manager; the macro manager's slot
-        // is the double's, which the manager would release: it is taken
-        // back out before the manager goes.
-        pgp[hCmdRcvr] = &prompt;
         mgr = GPObj<ICmdMgr>(hCmdMgr);
     }
     void TearDown() override
