@@ -29,7 +29,8 @@ UpdaterStart StartUpdater(const std::u16string& path)
     case hk::FileTrust::kMissing: return UpdaterStart::kNotInstalled;
     case hk::FileTrust::kNotRegular:
     case hk::FileTrust::kForeignOwner:
-    case hk::FileTrust::kWritableByOthers: return UpdaterStart::kRefused;
+    case hk::FileTrust::kWritableByOthers:
+    case hk::FileTrust::kUnsafeFolder: return UpdaterStart::kRefused;
     }
     IMObject* system = pgp[hSystem];
     if (!system)
