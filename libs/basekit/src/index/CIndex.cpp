@@ -72,13 +72,19 @@ bool CIndex::Resize(uint64_t slots)
     return true;
 }
 
-// Grows the table in whole steps until it has the slot.
+// Grows the table until it has the slot: to whole steps past the slot, and
+// at least to twice its size, so that ids handed out one after another cost
+// a constant amount of copying each rather than a copy of the whole table
+// every step. Near the ceiling the table takes what is left up to it.
 bool CIndex::Hold(uint32_t slot)
 {
     if (slot < m_size)
         return true;
+    if (slot >= kMaxSlots)
+        return false;
     uint64_t steps = (uint64_t{m_grow} + slot + 1) / m_grow;
-    return Resize(steps * m_grow);
+    uint64_t wanted = std::max(steps * m_grow, uint64_t{m_size} * 2);
+    return Resize(std::min(wanted, kMaxSlots));
 }
 
 // Tells the watchers of the slots first..last whose mask has a bit of the

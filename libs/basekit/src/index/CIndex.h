@@ -1,6 +1,7 @@
 #pragma once
-// The slot index behind IIndex: a table of pointers that grows in whole
-// steps, and the list of objects watching its slots.
+// The slot index behind IIndex: a table of pointers that grows
+// geometrically (at least doubling, never by less than its step), and the
+// list of objects watching its slots.
 
 #include <cstdint>
 

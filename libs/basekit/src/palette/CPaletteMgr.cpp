@@ -1,5 +1,7 @@
 #include "palette/CPaletteMgr.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -229,8 +231,9 @@ void* CPaletteMgr::OnBlend(MSGP)
     return MsgParm(out);
 }
 
+// Answers the table it replaces, so that a document going away can tell
+// whether the palette was left pointing at it.
 void* CPaletteMgr::OnSetColorTable(MSGP)
 {
-    m_colorTable = static_cast<IMObject*>(MPPTR);
-    return IM_RTN_NOTHING;
+    return std::exchange(m_colorTable, static_cast<IMObject*>(MPPTR));
 }

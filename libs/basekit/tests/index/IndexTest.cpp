@@ -58,6 +58,36 @@ protected:
     IMsgQueue* m_queue = nullptr;
 };
 
+// Ids handed out one after another must not copy the whole table every
+// step: a table at least doubles when it grows.
+TEST_F(Index, GrowsToAtLeastTwiceItsSizeWhenTheStepIsSmaller)
+{
+    IIndex* x = MakeIndex(4, 1);
+    ASSERT_NE(x, nullptr);
+    EXPECT_TRUE(x->IndexSet(4, P(1)));
+    // Slots 0..7 exist now, not only 0..4.
+    EXPECT_TRUE(x->IndexMove(4, 7));
+    EXPECT_FALSE(x->IndexMove(7, 8));
+    EXPECT_EQ(x->IndexGet(7), P(1));
+    // Many ascending ids keep every pointer where it was put.
+    for (uint32_t i = 8; i < 5000; ++i)
+        ASSERT_TRUE(x->IndexAdd(i, P(i)));
+    for (uint32_t i = 8; i < 5000; ++i)
+        ASSERT_EQ(x->IndexGet(i), P(i));
+    x->Release();
+}
+
+TEST_F(Index, RefusesSlotsPastItsCeilingAndStopsGrowingThere)
+{
+    IIndex* x = MakeIndex(4, 4);
+    ASSERT_NE(x, nullptr);
+    EXPECT_FALSE(x->IndexSet(1u << 24, P(1)));
+    EXPECT_FALSE(x->IndexAdd(1u << 24, P(1)));
+    EXPECT_TRUE(x->IndexSet((1u << 24) - 1, P(2)));
+    EXPECT_EQ(x->IndexGet((1u << 24) - 1), P(2));
+    x->Release();
+}
+
 TEST_F(Index, GrowsInWholeStepsToHoldASlot)
 {
     IIndex* x = MakeIndex(4, 4);

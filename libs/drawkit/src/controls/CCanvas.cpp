@@ -91,7 +91,7 @@ void* CCanvas::Msg(MSGDISPATCH)
     case MSG_CanvasGetGDraw: return OnGetGDraw();
     case MSG_DocViewClosed: m_view = nullptr; return IM_RTN_NOTHING;
     case MSG_DocGetPopupMenu:
-    case MSG_DocPopupMenuQuery1:
+    case MSG_DocGetCircMenu:
     case MSG_DocPopupMenuQuery2: return ToDoc(MSGID, MPPTR);
     case MSG_ViewGetSheet:
     case MSG_ViewGetClearMode: return ToView(MSGID, MPPTR);

@@ -1,7 +1,7 @@
-#include "docsvc/CBlockWriter.h"
+#include "drawkit/docsvc/CBlockWriter.h"
 
+#include <bit>
 #include <cstring>
-#include <string>
 
 #include "basekit/strings/IStr.h"
 #include "basekit/system/ISystem.h"
@@ -56,6 +56,12 @@ uint8_t* CBlockWriter::Reserve(size_t n)
     return p;
 }
 
+void CBlockWriter::Put8(uint8_t v)
+{
+    if (uint8_t* p = Reserve(1))
+        p[0] = v;
+}
+
 void CBlockWriter::Put16(uint16_t v)
 {
     if (uint8_t* p = Reserve(2)) {
@@ -69,6 +75,18 @@ void CBlockWriter::Put32(uint32_t v)
     if (uint8_t* p = Reserve(4))
         for (int i = 0; i < 4; ++i)
             p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+void CBlockWriter::PutF32(float v)
+{
+    Put32(std::bit_cast<uint32_t>(v));
+}
+
+void CBlockWriter::PutF64(double v)
+{
+    uint64_t bits = std::bit_cast<uint64_t>(v);
+    Put32(static_cast<uint32_t>(bits));
+    Put32(static_cast<uint32_t>(bits >> 32));
 }
 
 void CBlockWriter::PutBytes(const void* src, size_t n)
@@ -93,6 +111,23 @@ void CBlockWriter::PutText(IStr* s)
     Put16(0);
 }
 
+size_t CBlockWriter::Text8Bytes(IStr* s)
+{
+    return (s ? size_t{s->StrLength()} : 0) + 1;
+}
+
+void CBlockWriter::PutText8(IStr* s)
+{
+    uint32_t n = s ? s->StrLength() : 0;
+    const char16_t* t = s ? s->StrText() : nullptr;
+    uint8_t* p = Reserve(size_t{n} + 1);
+    if (!p)
+        return;
+    for (uint32_t i = 0; i < n; ++i)
+        p[i] = t[i] <= 0xFF ? static_cast<uint8_t>(t[i]) : uint8_t{'?'};
+    p[n] = 0;
+}
+
 void CBlockWriter::Patch32(size_t offset, uint32_t v)
 {
     if (m_data && offset + 4 <= m_used)
@@ -112,46 +147,4 @@ void FreeBlock(uint8_t* block)
 {
     if (block)
         SysFree(block);
-}
-
-// --- reading -----------------------------------------------------------------------
-
-const uint8_t* CBlockReader::Bytes(size_t n)
-{
-    if (!m_ok || static_cast<size_t>(m_end - m_pos) < n) {
-        m_ok = false;
-        return nullptr;
-    }
-    const uint8_t* p = m_pos;
-    m_pos += n;
-    return p;
-}
-
-uint16_t CBlockReader::Get16()
-{
-    const uint8_t* p = Bytes(2);
-    return p ? static_cast<uint16_t>(p[0] | (p[1] << 8)) : 0;
-}
-
-uint32_t CBlockReader::Get32()
-{
-    const uint8_t* p = Bytes(4);
-    if (!p)
-        return 0;
-    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
-
-IStr* CBlockReader::Text()
-{
-    std::u16string units;
-    for (;;) {
-        const uint8_t* p = Bytes(2);
-        if (!p)
-            return nullptr;
-        char16_t c = static_cast<char16_t>(p[0] | (p[1] << 8));
-        if (c == 0)
-            break;
-        units.push_back(c);
-    }
-    return MakeStr(units.c_str());
 }

@@ -7,7 +7,8 @@
 #include "basekit/index/IIndex.h"
 #include "basekit/strings/IStr.h"
 #include "basekit/tree/IDbObject.h"
-#include "docsvc/CBlockWriter.h"
+#include "drawkit/docsvc/CBlockReader.h"
+#include "drawkit/docsvc/CBlockWriter.h"
 
 namespace {
 

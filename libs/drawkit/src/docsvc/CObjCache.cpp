@@ -10,7 +10,8 @@
 #include "basekit/strings/IStr.h"
 #include "basekit/system/ISystem.h"
 #include "basekit/tree/IDbObject.h"
-#include "docsvc/CBlockWriter.h"
+#include "drawkit/docsvc/CBlockReader.h"
+#include "drawkit/docsvc/CBlockWriter.h"
 
 namespace {
 

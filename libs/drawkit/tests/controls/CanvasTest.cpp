@@ -414,8 +414,8 @@ TEST_F(CanvasTest, DocumentNamesTheWindowAndTheCanvasAnswersItsQuestions)
     EXPECT_EQ(canvas->Msg(MSG_CtlKey, MsgParm('a')), nullptr);
     view.answers[MSG_ViewGetSheet] = MsgParm(3);
     EXPECT_EQ(MsgU32(canvas->Msg(MSG_ViewGetSheet, nullptr)), 3u);
-    doc.answers[MSG_DocPopupMenuQuery1] = MsgParm(5);
-    EXPECT_EQ(MsgU32(canvas->Msg(MSG_DocPopupMenuQuery1, nullptr)), 5u);
+    doc.answers[MSG_DocGetCircMenu] = MsgParm(5);
+    EXPECT_EQ(MsgU32(canvas->Msg(MSG_DocGetCircMenu, nullptr)), 5u);
     EXPECT_EQ(canvas->Msg(0x7777, nullptr), nullptr);   // not a control message: 0
 }
 

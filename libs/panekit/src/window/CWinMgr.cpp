@@ -1355,7 +1355,7 @@ void* CWinMgr::OnContextMenu(MSGP)
     if (!m || !m->control)
         return IM_RTN_NULL;
     uint32_t set = m->menuSet, menu = m->menu;
-    MenusFromDocument(m->control, MSG_DocGetCtxMenu, &set, &menu);
+    MenusFromDocument(m->control, MSG_DocGetCircMenu, &set, &menu);
     const SESSIONDATA* s = Session();
     const int32_t how = s ? s->rbType : kRightCircular;
     IControl* popup = nullptr;

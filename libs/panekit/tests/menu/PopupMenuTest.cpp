@@ -305,7 +305,7 @@ TEST_F(PopupMenus, TheContextMenuFollowsTheRightButtonSettingAndAskTheDocumentFo
         {
             if (id == MSG_DocGetMenuSet)
                 return reinterpret_cast<void*>(uintptr_t(5));
-            if (id == MSG_DocGetCtxMenu)
+            if (id == MSG_DocGetCircMenu)
                 return reinterpret_cast<void*>(uintptr_t(kDocMenu));
             return nullptr;
         }

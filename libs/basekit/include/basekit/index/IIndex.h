@@ -114,6 +114,7 @@ public:
     }
 };
 
-// A new index of `slots` empty slots that grows in steps of `grow` slots
-// (a step of 0 is taken as 1), with one reference; null when memory is short.
+// A new index of `slots` empty slots, with one reference; null when memory is
+// short. A slot past the end grows the table to whole steps of `grow` slots
+// past it (a step of 0 is taken as 1), and to at least twice its size.
 BASEKIT_API IIndex* MakeIndex(uint32_t slots, uint32_t grow);

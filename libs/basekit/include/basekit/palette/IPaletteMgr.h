@@ -32,7 +32,7 @@ enum : uint32_t {
     MSG_PalDimOff = 0x6010,
     MSG_PalIsDim = 0x6011,
     MSG_PalBlend = 0x6012,
-    MSG_PalSetColorTable = 0x6013,
+    MSG_PalSetColorTable = 0x6013,   // document or 0 -> the one it replaces
 };
 
 // Colour definitions of a drawing, asked by the palette manager for pages 16

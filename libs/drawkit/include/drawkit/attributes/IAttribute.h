@@ -65,9 +65,15 @@ enum : uint32_t {
     MSG_DocRecSize = 26412,            // version -> size of the whole record
 };
 
+// The sender has checked the record's size word against the bytes it holds;
+// the reader stays inside the record.
 struct MSGS_DocReadRec {
     const uint8_t* rec;     // the record, its size word first
     uint32_t version;       // file version
+    // Out: where the record ended. Asked only for entries nested inside
+    // another record below version 40, whose end only the entry knows; null
+    // for every other record.
+    const uint8_t** end;
 };
 
 struct MSGS_DocWriteRec {
@@ -166,7 +172,7 @@ public:
     }
     bool AtrReadRec(const uint8_t* rec, uint32_t version = 0)
     {
-        MSGS_DocReadRec m{rec, version};
+        MSGS_DocReadRec m{rec, version, nullptr};
         return Msg(MSG_DocReadRec, &m) == nullptr;
     }
 };

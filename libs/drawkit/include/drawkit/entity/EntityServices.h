@@ -28,7 +28,7 @@ enum : uint32_t {
     MSG_DocRefreshViews = 26450,
     MSG_DocDrawEnt = 26451,          // MSGS_DocDrawEnt*
     // MSG_DocGetPopupMenu (26460) comes with the window manager.
-    MSG_DocPopupMenuQuery1 = 26461,
+    // MSG_DocGetCircMenu (26461) comes with the window manager.
     MSG_DocPopupMenuQuery2 = 26462,
     MSG_DocEditEnt = 26468,          // MSGS_DocEditEnt*
     MSG_DocDrawCursor = 26533,       // MSGS_DocDrawCursor*

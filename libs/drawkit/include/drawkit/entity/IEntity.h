@@ -13,7 +13,9 @@
 #include "drawkit/geoproc/GeoInfo.h"
 #include "drawkit/geoproc/IGeoProc.h"
 
+class CBlockWriter;
 class IEntity;
+class IStr;
 
 enum : uint32_t {
     // Behaviour (0xA00).
@@ -46,7 +48,7 @@ enum : uint32_t {
     MSG_EntGetSheet = 2616,
     // Geometry (0xB00).
     MSG_EntDraw = 2817,              // IGeoProc*
-    MSG_EntGetExtents = 2818,
+    MSG_EntGetExtents = 2821,        // -> the extents record, or 0 when none is valid
     MSG_EntTypeName = 2824,
     MSG_EntListText = 2825,          // IStr*
     MSG_EntDuplicate = 2826,         // MSGS_EntDuplicate*
@@ -70,6 +72,81 @@ enum : uint32_t {
     // The fill record of an entity that has one.
     MSG_FStyleGetFillRec = 14102,    // -> MSGS_FStyleFillRec* or 0
 };
+
+// ---- Ids added with the drawing-object base ------------------------------
+// (to move into the protocol headers once they exist)
+enum : uint32_t {
+    MSG_EntWriteProps = 2567,        // MSGS_EntWriteProps*: the common record fields
+    MSG_EntSetupGeo = 2569,          // IGeoProc*: set up for drawing -> 1
+    MSG_EntListProps = 2570,         // IStr*: the common properties appended
+    MSG_EntUneraseAll = 2571,        // the object and its direct children un-erased
+    MSG_EntGetEntity = 2572,         // -> the object itself
+    MSG_EntIndexReplace = 2576,      // -> 1 when the id index took the object
+    MSG_EntIndexAdd = 2577,          // -> 1 when the id index took the object
+    MSG_EntFinishCopy = 2586,        // MSGS_EntFinishCopy*: completes a duplicate
+    MSG_EntIsTableItem = 2600,       // -> 1 for tables and their entries
+    MSG_EntRemapToDoc = 2601,        // source document: moved in from it
+    MSG_EntType = 2834,              // -> the record type code
+    MSG_EntItemKind = 2836,          // -> a table item's kind (IBlock sub-code)
+    // The object menu's number. The system gives this id no name of its own.
+    MSG_EntGetObjMenu = 2837,
+    MSG_EntIsFilled = 2839,          // -> 1 with a visible fill
+    MSG_EntIdChanged = 2841,         // MSGS_EntIdChanged*, to the parent
+    MSG_EntTableRegister = 2926,     // MSGS_EntTableRegister*, to a table
+    MSG_EntNameNext = 2927,
+    MSG_EntItemName = 2928,          // -> a table entry's name IStr*
+};
+
+// The tables' ids that every drawing object sends through its document.
+enum : uint32_t {
+    MSG_LayerLocked = 13571,         // to a layer: its locked flag
+    MSG_LayerGetRec = 13579,         // to a layer: -> LAYERREC*
+    MSG_LayerCheckId = 13582,        // u32 number -> id of that layer, else of number 1
+    MSG_LayerGetNumber = 13583,      // to a layer: its 16-bit number
+    MSG_LayerImport = 13589,         // layer of another document -> id here
+    MSG_LStyleCheckId = 13837,       // u32 number -> id of that style, else of number 0
+    MSG_LStyleGetIndex = 13838,      // to a style: its number
+    MSG_LStyleGetSolidId = 13841,    // -> the id of "Solid"
+    MSG_LStyleImport = 13843,        // style of another document -> id here
+    MSG_LStyleIsDrawn = 13849,       // to a style: 0 when it draws as a solid line
+    MSG_FStyleGetCurId = 14085,
+    MSG_FStyleCheckId = 14091,       // u32 number -> id of that style, else the fallback
+    MSG_FStyleGetIndex = 14092,      // to a style: its number
+    MSG_FStyleImport = 14098,        // style of another document -> id here
+};
+
+struct MSGS_EntWriteProps {          // 2567
+    CBlockWriter* writer;
+    uint32_t version;
+};
+
+struct MSGS_EntFinishCopy {          // 2586
+    uint8_t replace;
+    IEntity* copy;
+};
+
+struct MSGS_EntIdChanged {           // 2841
+    uint32_t newId;
+    uint32_t oldId;
+};
+
+struct MSGS_EntTableRegister {       // 2926
+    uint32_t number;
+    IMObject* entry;
+};
+
+// The fields of a layer record that objects and dialogs read (MSG_LayerGetRec).
+struct LAYERREC {
+    IStr* name;
+    int32_t level;
+    uint8_t hidden;
+    uint8_t locked;
+    uint8_t noPrint;
+    uint8_t permanent;
+    uint8_t used;
+    uint32_t id;
+};
+// ---- end of the added ids --------------------------------------------------
 
 // Property-block words (MSG_EntGetProps).
 enum : uint32_t {

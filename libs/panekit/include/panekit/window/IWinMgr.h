@@ -110,7 +110,7 @@ enum : uint32_t {
     MSG_DocQueryClose = 26428,
     MSG_DocGetMenuSet = 26459,
     MSG_DocGetPopupMenu = 26460,
-    MSG_DocGetCtxMenu = 26461,
+    MSG_DocGetCircMenu = 26461,       // the document's circular menu
     MSG_EntGetTagValue = 2844,
 };
 

@@ -1,0 +1,76 @@
+#pragma once
+// The behaviour shared by every object stored in a drawing document: the
+// property block, colours, the drawing set-up, pickability by layer state,
+// completing a duplicate, moving into another document, the listing of the
+// common properties and the object's place in the document's id index.
+// Every record class derives from it, handles its own ids first and passes
+// the rest here; what is not answered here goes to CDbEntity.
+
+#include <cstdint>
+
+#include <drawkit.h>
+
+// The object kind of the base; each class answers it with its record type.
+constexpr uint32_t kKvwEntityObjType = 0x60000;
+constexpr uint32_t kKvwObjTypeMask = 0xFFFF0000;
+
+// The colour answered for a colour the object does not keep.
+constexpr uint32_t kKvwNoColor = 0x81FFFEFC;
+// The highlight of selected objects.
+constexpr uint32_t kKvwSelectColor = 0xAFFF00FF;
+// The code of the tool dialog whose colours objects pass on.
+constexpr int32_t kKvwPassColorsCode = 700;
+
+class KV_EXPORT CKvwEntity : public CDbEntity {
+public:
+    // The common initialisation: the property block from the document's
+    // current properties.
+    CKvwEntity(IMObject* doc, IEntity* owner);
+    // Without it, for tables and their entries, which keep no properties.
+    struct NoProps {};
+    CKvwEntity(IMObject* doc, IEntity* owner, NoProps);
+    ~CKvwEntity() override;
+
+    void* Msg(MSGDISPATCH) override;
+
+    // 1 when the document prints, else 0 (the header asks it too).
+    static uint32_t DocIsPrinting(IMObject* doc);
+
+    // The object's fill record, or null for a class without one.
+    MSGS_FStyleFillRec* FillRec() { return static_cast<MSGS_FStyleFillRec*>(Msg(MSG_FStyleGetFillRec, nullptr)); }
+    uint32_t* Props() { return m_props; }
+    IMObject* Document() const { return Doc(); }
+    // Lets a copy made for another parent take that parent's document.
+    void SetDocument(IMObject* doc) { m_doc = doc; }
+
+    void* OnSetProps(MSGP);
+    void* OnGetColor(MSGP);
+    void* OnSetColor(MSGP);
+    void* OnPassColors(MSGP);
+    void* OnSetupGeo(MSGP);
+    void* OnListProps(MSGP);
+    void* OnUneraseAll();
+    void* OnRedraw(MSGP);
+    void* OnIsPickable();
+    void* OnIndexSlot(uint32_t msg, void* ptr);
+    void* OnFinishCopy(MSGP);
+    void* OnRemapToDoc(MSGP);
+    void* OnAskLayer();
+    void* OnGetSheet();
+    void* OnIsFilled();
+    void* OnPropsSize(MSGP);
+    void* OnWriteProps(MSGP);
+
+private:
+    void* ToDoc(uint32_t msg, void* parm = nullptr) const;
+    IMObject* IndexGet(IMObject* doc, uint32_t id) const;
+    void* IndexSend(uint32_t id, uint32_t msg, void* parm = nullptr) const;
+    uint32_t Id() { return MsgU32(Msg(MSG_DbId, nullptr)); }
+    uint32_t Resolved(uint32_t color, bool halve) const;
+    IMObject* LineStyleToDraw() const;
+    void SetupErased(IGeoProc* gp);
+    void SetupSelected(IGeoProc* gp);
+    void SetupColours(IGeoProc* gp);
+    void AppendItemName(IStr* out, uint32_t id) const;
+    void DuplicateChildren(IEntity* copy, bool replace);
+};

@@ -1,0 +1,55 @@
+#pragma once
+// What every stored record of a drawing begins with, for every file version
+// the system reads: the common fields of drawing objects, the item header of
+// tables and their entries, the text fields, and the stored size of the
+// common part. Each routine works on the record's own bounded cursor; the
+// readers answer false for a record they cannot read, and the object is then
+// dropped. An object read is registered under its stored id when the id
+// index takes it, else it gets a fresh id.
+
+#include <cstdint>
+
+#include <drawkit.h>
+
+class IEntity;
+class IStr;
+
+// The copy of its item header that every table and entry keeps.
+struct KVWITEMHDR {
+    uint32_t length;
+    uint16_t type;
+    uint16_t sub;
+};
+
+// Versions that change the layouts.
+enum : uint32_t {
+    KVW_V24 = 24,
+    KVW_V25 = 25,
+    KVW_V40 = 40,
+    KVW_V44 = 44,
+    KVW_V45 = 45,
+    KVW_V47 = 47,
+    KVW_V48 = 48,
+    KVW_VCURRENT = 49,
+};
+
+// Item kinds from this one up are entries; below it, tables.
+constexpr uint16_t kKvwFirstEntryKind = 0x80;
+
+// The stored size of the object's common part in a file of that version.
+uint32_t KvwPropsSize(IEntity* obj, uint32_t version);
+
+// Reads the common fields at the cursor into the object, registers it and
+// leaves the cursor at the class's own fields; *length is the record's
+// length word. False for a record too short for its version or a damaged
+// fill chain or attribute list.
+bool KvwReadCommonFields(IEntity* obj, CBlockReader& in, uint32_t version, uint32_t* length);
+void KvwWriteCommonFields(IEntity* obj, CBlockWriter& out, uint32_t version);
+
+bool KvwReadTableHeader(IEntity* obj, CBlockReader& in, KVWITEMHDR* hdr, uint32_t version);
+bool KvwReadEntryHeader(IEntity* obj, CBlockReader& in, KVWITEMHDR* hdr, uint32_t version);
+void KvwWriteTableHeader(IEntity* obj, CBlockWriter& out, const KVWITEMHDR& hdr, uint32_t version);
+
+// A text field: 8-bit below version 40, UTF-16 from 40; both end with a 0.
+bool KvwReadRecStr(IStr* out, CBlockReader& in, uint32_t version);
+void KvwWriteRecStr(IStr* text, CBlockWriter& out, uint32_t version);

@@ -1,0 +1,348 @@
+#include "document/CKvwFile.h"
+
+#include <algorithm>
+
+#include "document/KvwDbLib.h"
+
+namespace {
+
+constexpr uint32_t kClassMask = 0xFFFFFF00;
+constexpr uint32_t kTreeClass = 0x100;
+constexpr uint32_t kLayerClass = 0x3500;
+constexpr uint32_t kFontClass = 0x3800;
+constexpr uint32_t kGridClass = 0x3400;
+constexpr uint32_t kLStyleClass = 0x3600;
+constexpr uint32_t kFStyleClass = 0x3700;
+constexpr uint32_t kColorDefClass = 0x3900;
+constexpr uint32_t kObjCacheClass = 0x1D00;
+constexpr uint32_t kNamedIdxClass = 0x1C00;
+constexpr uint32_t kDocClass = 0x6700;
+
+// Record types of the cache and the named-object index in drawing files.
+constexpr unsigned kObjCacheRecType = 130;
+constexpr unsigned kNamedIdxRecType = 131;
+
+constexpr uint32_t kIndexSlots = 256;
+constexpr uint32_t kIndexGrow = 256;
+
+// The identity flags of the sibling product, asked together.
+constexpr uint32_t kSiblingFlags = 5;
+constexpr uint32_t kSiblingMenuSet = 2;
+constexpr uint32_t kMenuSet = 5;
+
+constexpr char16_t kDefaultExt[] = u".kvdwg";
+constexpr char16_t kDefaultTemplate[] = u"%Documents/workbook.kvtpl";
+
+// The v8 file header a new document keeps for the writer: magic, version
+// 49, the flag byte, the compressed byte and two words.
+constexpr uint8_t kNewFileHeader[16] = {'O', 'R', 'B', 'K', 49, 0, 0, 0};
+
+} // namespace
+
+CKvwFile::CKvwFile() : IDocFile(pgp[hDocList], kKvwDbXPId)
+{
+    m_subs = MakeSubscribe(this);
+    m_iblocks = DbMakeList(this, KVWLIST_IBLOCKS, u"IBlocks");
+    m_symDefs = DbMakeList(this, KVWLIST_SYMDEFS, u"Symbol Definitions");
+    m_entities = DbMakeList(this, KVWLIST_ENTITIES, u"Entities");
+    m_noSave = DbMakeList(this, KVWLIST_NOSAVE, u"No Save List");
+    m_views = DbMakeList(this, KVWLIST_VIEWS, u"Views");
+    m_index = MakeIndex(kIndexSlots, kIndexGrow);
+    m_name = MakeStr();
+    std::copy(std::begin(kNewFileHeader), std::end(kNewFileHeader), m_fileHeader);
+    m_defaultContainer = m_entities;
+    m_cache = MakeObjCache(this, kObjCacheRecType);
+    m_namedIdx = MakeNamedObjIdx(this, kNamedIdxRecType);
+}
+
+CKvwFile::~CKvwFile()
+{
+    if (m_cache)
+        m_cache->Release();
+    m_cache = nullptr;
+    if (m_namedIdx)
+        m_namedIdx->Release();
+    m_namedIdx = nullptr;
+    LeaveGlobalSlots();
+    if (auto* notices = GPObj<ISubscribe>(hSubscribe))
+        notices->SubNotice(MSG_NtfDocClosed, this);
+    if (m_subs)
+        m_subs->Release();
+    m_subs = nullptr;
+    m_closing = 1;
+    // Every list, table and object goes; they may still ask the document
+    // (the index, the closing flag) while they go.
+    CDbObject::Msg(MSG_DbDelSL, nullptr);
+    std::fill(std::begin(m_iblock), std::end(m_iblock), nullptr);
+    if (m_name)
+        m_name->Release();
+    m_name = nullptr;
+    if (m_index)
+        m_index->Release();
+    m_index = nullptr;
+}
+
+// Nothing global may point at a document that is gone: the object under the
+// cursor, the current document, the highlighted object, and the palette's
+// colour table, which drawing set-up points at the document of the object
+// it draws.
+void CKvwFile::LeaveGlobalSlots()
+{
+    if (pgp[hCsrDoc] == this)
+        pgp[hCsrDoc] = nullptr;
+    if (pgp[hCurDoc] == this) {
+        if (IMObject* docs = pgp[hDocMgr])
+            docs->Msg(MSG_DMgrSetCurDoc, nullptr);
+        if (pgp[hCurDoc] == this)
+            pgp[hCurDoc] = nullptr;
+    }
+    pgp[hActiveObj] = nullptr;
+    pgp[hActiveObjDoc] = nullptr;
+    if (IMObject* hit = pgp[hHitEnt]; hit && (hit == this || MsgBool(hit->Msg(MSG_DbIsChildOf, this))))
+        pgp[hHitEnt] = nullptr;
+    if (IMObject* pal = pgp[hPaletteMgr]) {
+        void* before = pal->Msg(MSG_PalSetColorTable, nullptr);
+        if (before != this)
+            pal->Msg(MSG_PalSetColorTable, before);
+    }
+}
+
+CKvwFile* CKvwFile::From(IMObject* doc)
+{
+    if (!doc || MsgU32(doc->Msg(MSG_DbOType, nullptr)) != kKvwFileObjType)
+        return nullptr;
+    return static_cast<CKvwFile*>(doc);
+}
+
+void* CKvwFile::Msg(MSGDISPATCH)
+{
+    // Dialogs that watch the document hear every message, handled or not.
+    if (m_subs)
+        m_subs->SubPublish(MSGID, MPPTR);
+    return Route(MSGID, MPPTR);
+}
+
+void* CKvwFile::Route(uint32_t id, void* parm)
+{
+    switch (id & kClassMask) {
+    case kTreeClass: return CDbObject::Msg(id, parm);
+    case kLayerClass: return ToTable(IBLOCK_LAYERS, id, parm);
+    case kFontClass: return ToTable(IBLOCK_FONTS, id, parm);
+    case kGridClass: return ToTable(IBLOCK_GRIDS, id, parm);
+    case kLStyleClass: return ToTable(IBLOCK_LSTYLES, id, parm);
+    case kFStyleClass: return ToTable(IBLOCK_FSTYLES, id, parm);
+    case kColorDefClass: return OnColorDef(id, parm);
+    case kObjCacheClass: return m_cache ? m_cache->Msg(id, parm) : IM_RTN_NULL;
+    case kNamedIdxClass: return m_namedIdx ? m_namedIdx->Msg(id, parm) : IM_RTN_NULL;
+    }
+    bool handled = true;
+    void* answer = (id & kClassMask) == kDocClass ? OnOwnDocId(id, parm, &handled) : OnOwnId(id, parm, &handled);
+    return handled ? answer : ToHeader(id, parm);
+}
+
+void* CKvwFile::ToTable(uint32_t slot, uint32_t id, void* parm)
+{
+    IMObject* table = m_iblock[slot];
+    return table ? table->Msg(id, parm) : IM_RTN_NULL;
+}
+
+// The colour-definition table exists only once a definition was set or read.
+// Without it the class answers 0: the palette then keeps its own colours.
+void* CKvwFile::OnColorDef(uint32_t id, void* parm)
+{
+    return ToTable(IBLOCK_COLORDEFS, id, parm);
+}
+
+void* CKvwFile::ToHeader(uint32_t id, void* parm)
+{
+    IMObject* header = m_iblock[IBLOCK_HEADER];
+    return header ? header->Msg(id, parm) : IM_RTN_NULL;
+}
+
+// Own ids outside the document class.
+void* CKvwFile::OnOwnId(uint32_t id, void* parm, bool* handled)
+{
+    switch (id) {
+    case MSG_DbOType: return MRTNVAL(kKvwFileObjType);
+    case MSG_EntDataChanged: return IM_RTN_NOTHING;
+    case MSG_EntGetObjMenu: return MRTNVAL(kKvwObjectMenu);
+    case MSG_DocSetIBlock: return OnSetIBlock(parm);
+    case MSG_DocGetIBlock: return OnGetIBlock(parm);
+    case MSG_IndexGet:
+    case MSG_IndexSet:
+    case MSG_IndexAdd:
+    case MSG_IndexReplace:
+    case MSG_IndexSend: return m_index ? m_index->Msg(id, parm) : IM_RTN_NULL;
+    // A subscription sent to the document has been made (or removed) by
+    // its publication to the subscription object already.
+    case MSG_SubAdd:
+    case MSG_SubRemove: return IM_RTN_NOTHING;
+    // Dropped data, the unsaved-changes answer, redrawing after an edit,
+    // document keywords, metadata and printing come with the document's
+    // files, views, paste, properties and printing.
+    case MSG_WinDrop:
+    case MSG_MDMEnumObjData:
+    case MSG_DlgAskResult:
+    case MSG_DlgEditRedraw:
+    case MSG_ScriptRunText:
+    case MSG_PrintRun: return IM_RTN_NOTHING;
+    }
+    *handled = false;
+    return IM_RTN_NULL;
+}
+
+// Own ids of the document class; the rest of the class goes to the header.
+void* CKvwFile::OnOwnDocId(uint32_t id, void* parm, bool* handled)
+{
+    switch (id) {
+    case MSG_DocIsDoc: return IM_RTN_TRUE;
+    case MSG_DocGetDb: return KvwLib().db;
+    case MSG_DocGetDefaultExt: return const_cast<char16_t*>(kDefaultExt);
+    case MSG_DocGetName: return const_cast<char16_t*>(m_name ? m_name->StrText() : u"");
+    case MSG_DocGetDefaultTemplate: return const_cast<char16_t*>(kDefaultTemplate);
+    case MSG_DocSetModified: m_modified = 1; return IM_RTN_NOTHING;
+    case MSG_DocAllowsActiveObj: return IM_RTN_TRUE;
+    case MSG_DocSetName: return OnSetName(parm);
+    case MSG_DocInitNew: return OnInitNew(parm);
+    case MSG_DocGetEntList: return m_entities;
+    case MSG_DocGetSymDefList: return m_symDefs;
+    case MSG_DocGetIBlockList: return m_iblocks;
+    case MSG_DocGetViewList: return m_views;
+    case MSG_DocGetNoSaveList: return m_noSave;
+    case MSG_DocAssignId: ToHeader(id, parm); return IM_RTN_NOTHING;
+    case MSG_DocPostLoad: return OnPostLoad(parm);
+    case MSG_DocGetXPId: return MRTNVAL(kKvwDbXPId);
+    case MSG_DocIsXPId: return MRTNVAL(MsgU32(parm) == kKvwDbXPId ? 1 : 0);
+    case MSG_DocIsClosing: return MRTNVAL(m_closing);
+    case MSG_DocIsPrinting: return MRTNVAL(m_printing);
+    case MSG_DocGetEntEnum: return OnGetEntEnum(parm);
+    case MSG_DocGetMenuSet: return OnMenuSet();
+    case MSG_DocGetPopupMenu: return MRTNVAL(m_popupMenu);
+    case MSG_DocGetCircMenu: return MRTNVAL(kKvwCircularMenu);
+    case MSG_DocMenuChosen: return IM_RTN_NOTHING;
+    case MSG_DocGetPixelScale: return MRTNVAL(m_pixelScale);
+    case MSG_DocSetReadOnly: m_readOnly = MsgBool(parm) ? 1 : 0; return IM_RTN_NOTHING;
+    case MSG_DocGetReadOnly: return MRTNVAL(m_readOnly);
+    case MSG_DocGetViewCount: return MRTNVAL(m_viewCount);
+    case MSG_DocIsLoading: return MRTNVAL(m_loading);
+    case MSG_DocRelease: return OnRelease();
+    case MSG_DocEventsAllowed: return MRTNVAL(m_eventsAllowed);
+    case MSG_DocAllowEvents: m_eventsAllowed = MsgU32(parm) ? 1 : 0; return IM_RTN_NOTHING;
+    // Files, views and the command cursor, printing, sheets, symbol
+    // definitions, object queries, paste, properties and the safe save are
+    // the document's own too; they come with those parts of the document.
+    case MSG_DocGetWorkPath:
+    case MSG_DocSave:
+    case MSG_DocSaveAs:
+    case MSG_DocOpen:
+    case MSG_DocNewFromTemplate:
+    case MSG_DocInitNewHidden:
+    case MSG_DocLoad:
+    case MSG_DocSaveIfModified:
+    case MSG_DocGetCurSheet:
+    case MSG_DocHasEntKind:
+    case MSG_DocMakeEnt:
+    case MSG_DocAddCopy:
+    case MSG_DocQueryClose:
+    case MSG_DocCloseViaMgr:
+    case MSG_DocViewClosed:
+    case MSG_DocPrint:
+    case MSG_DocPrintWith:
+    case MSG_DocDesktopShortcut:
+    case MSG_DocNewView:
+    case MSG_DocPasteObj:
+    case MSG_DocDrawArrowHead:
+    case MSG_DocRedraw:
+    case MSG_DocRefreshViews:
+    case MSG_DocDrawEnt:
+    case MSG_DocDeselectAll:
+    case MSG_DocEnumViews:
+    case MSG_DocEditEnt:
+    case MSG_DocProperties:
+    case MSG_DocDeleteSymDef:
+    case MSG_DocFindSymDef:
+    case MSG_DocMarkUsed:
+    case MSG_DocFindTag:
+    case MSG_DocFindToolbar:
+    case MSG_DocSubstCurSheet:
+    case MSG_DocShowView:
+    case MSG_DocForEachView:
+    case MSG_DocDrawCursor:
+    case MSG_DocEraseCursor:
+    case MSG_DocRestoreView:
+    case MSG_DocSaveViews:
+    case MSG_DocEnumSheets:
+    case MSG_DocNewSheet:
+    case MSG_DocFindSheet:
+    case MSG_DocSetCommonSheet:
+    case MSG_DocSafeSave:
+    case MSG_DocReadOnlyAlert: return IM_RTN_NOTHING;
+    }
+    *handled = false;
+    return IM_RTN_NULL;
+}
+
+// A table slot outside 0..255 names no table: nothing is stored there.
+void* CKvwFile::OnSetIBlock(MSGP)
+{
+    MPARMPTR(const MSGS_DocSetIBlock*, m);
+    if (!m || m->slot >= IBLOCK_COUNT)
+        return IM_RTN_NULL;
+    return std::exchange(m_iblock[m->slot], m->table);
+}
+
+void* CKvwFile::OnGetIBlock(MSGP)
+{
+    uint32_t slot = MsgU32(MPPTR);
+    return slot < IBLOCK_COUNT ? m_iblock[slot] : IM_RTN_NULL;
+}
+
+// 0: the drawing objects and sheets; otherwise the document's five lists,
+// whose contents a nested enumeration reaches in list order.
+void* CKvwFile::OnGetEntEnum(MSGP)
+{
+    if (MsgU32(MPPTR) == 0)
+        return m_entities ? m_entities->Msg(MSG_DbGetEnum, nullptr) : IM_RTN_NULL;
+    return CDbObject::Msg(MSG_DbGetEnum, nullptr);
+}
+
+void* CKvwFile::OnPostLoad(MSGP)
+{
+    if (m_cache)
+        m_cache->Msg(MSG_DocPostLoad, MPPTR);
+    if (m_namedIdx)
+        m_namedIdx->Msg(MSG_DocPostLoad, MPPTR);
+    return IM_RTN_NOTHING;
+}
+
+void* CKvwFile::OnSetName(MSGP)
+{
+    MPARMPTR(const char16_t*, name);
+    if (m_name)
+        m_name->StrSet(name);
+    return IM_RTN_NOTHING;
+}
+
+// A drawing made here runs its own events; one read from a file does not
+// until the user allows it.
+void* CKvwFile::OnInitNew(MSGP)
+{
+    MPARMPTR(const MSGS_DMgrTypeNew*, m);
+    m_eventsAllowed = 1;
+    if (m && m->path)
+        OnSetName(const_cast<char16_t*>(m->path));
+    return IM_RTN_NOTHING;
+}
+
+// The document manager posts this after it closed the document.
+void* CKvwFile::OnRelease()
+{
+    Release();
+    return IM_RTN_NOTHING;
+}
+
+void* CKvwFile::OnMenuSet()
+{
+    auto* sys = GPObj<ISystem>(hSystem);
+    return MRTNVAL(sys && sys->SysTestAppFlags(kSiblingFlags) ? kSiblingMenuSet : kMenuSet);
+}

@@ -1,0 +1,100 @@
+#pragma once
+// The drawing document: the object behind IDocFile that commands, dialogs
+// and drawing objects talk to. It owns the object lists of one drawing, the
+// 256 table slots, the id index, the object cache and the named-object index,
+// and the state flags of one open file. Its one handler publishes every
+// message to its subscribers first, then routes it by class to the object
+// tree, the tables, the cache and the index, then answers its own ids, and
+// hands every other id to the header in table slot 0.
+
+#include <cstdint>
+
+#include <basekit.h>
+#include <drawkit.h>
+
+class IIndex;
+class IDbList;
+class ISubscribe;
+
+// The drawing document's object kind.
+constexpr uint32_t kKvwFileObjType = 0x50002;
+
+// List ids of the document's five lists.
+enum : uint32_t {
+    KVWLIST_IBLOCKS = 0x28001,
+    KVWLIST_SYMDEFS = 0x28002,
+    KVWLIST_ENTITIES = 0x28003,
+    KVWLIST_VIEWS = 0x28004,
+    KVWLIST_NOSAVE = 0x28005,
+};
+
+// Numbers of the menus a document names.
+constexpr uint32_t kKvwObjectMenu = 108;
+constexpr uint32_t kKvwCircularMenu = 201;
+
+class CKvwFile : public IDocFile {
+public:
+    CKvwFile();
+    ~CKvwFile() override;
+    CKvwFile(const CKvwFile&) = delete;
+    CKvwFile& operator=(const CKvwFile&) = delete;
+
+    void* Msg(MSGDISPATCH) override;
+
+    // The drawing document behind an object, or null when it is another kind.
+    static CKvwFile* From(IMObject* doc);
+
+    // Set by the file reader for version-6 and version-7 files whose ids
+    // are not to be kept; the record readers consult it.
+    bool OldFile() const { return m_oldFile != 0; }
+    void SetOldFile(bool old) { m_oldFile = old ? 1 : 0; }
+
+private:
+    void* Route(uint32_t id, void* parm);
+    void* OnOwnId(uint32_t id, void* parm, bool* handled);
+    void* OnOwnDocId(uint32_t id, void* parm, bool* handled);
+    void* ToTable(uint32_t slot, uint32_t id, void* parm);
+    void* OnColorDef(uint32_t id, void* parm);
+    void* ToHeader(uint32_t id, void* parm);
+
+    void* OnSetIBlock(MSGP);
+    void* OnGetIBlock(MSGP);
+    void* OnGetEntEnum(MSGP);
+    void* OnPostLoad(MSGP);
+    void* OnSetName(MSGP);
+    void* OnInitNew(MSGP);
+    void* OnRelease();
+    void* OnMenuSet();
+
+    void LeaveGlobalSlots();
+
+    IStr* m_name = nullptr;
+    IMObject* m_defaultContainer = nullptr;   // not held
+    ISubscribe* m_subs = nullptr;
+    uint32_t m_popupMenu = 1;
+    uint32_t m_viewCount = 0;
+    uint32_t m_pixelScale = 1;
+    uint8_t m_loading = 0;
+    uint8_t m_closing = 0;
+    uint8_t m_printing = 0;
+    uint8_t m_oldFile = 0;
+    uint8_t m_backupPending = 1;
+    uint8_t m_modified = 0;
+    uint8_t m_quietSave = 0;
+    uint8_t m_readOnly = 0;
+    // Whether the user allowed this drawing's outside events to run; kept
+    // for the open document only, never saved.
+    uint8_t m_eventsAllowed = 0;
+    IDbList* m_iblocks = nullptr;             // the lists are children of the document
+    IDbList* m_symDefs = nullptr;
+    IDbList* m_entities = nullptr;
+    IMObject* m_commonSheet = nullptr;
+    IMObject* m_printList = nullptr;
+    IDbList* m_views = nullptr;
+    IDbList* m_noSave = nullptr;
+    IMObject* m_iblock[IBLOCK_COUNT] = {};    // held by the "IBlocks" list
+    IIndex* m_index = nullptr;
+    INamedObjIdx* m_namedIdx = nullptr;
+    IObjCache* m_cache = nullptr;
+    uint8_t m_fileHeader[16] = {};
+};

@@ -1,0 +1,9 @@
+// The drawing plug-in's own texts, numbered from its text base.
+XPID 4096
+
+// The common properties of a drawing object, as its listing shows them:
+// id, layer, colour, line style and, for objects that can be filled, the
+// fill offset, fill colour and fill style.
+*100 Object %1: layer %2 "%3", colour %4, line style %5 "%6", fill offset %7 %8, fill colour %9, fill style %10 "%11"
+*193 Object %1: layer %2 "%3", colour %4, line style %5 "%6"
+END
