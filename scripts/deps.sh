@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libjpeg62-turbo-dev libturbojpeg0-dev libpng-dev libtiff-dev libfreetype-dev
   libsdl2-dev libcups2-dev cups qpdf
-  libcairo2-dev libpixman-1-dev libfribidi-dev libexpat1-dev
+  libcairo2-dev libpixman-1-dev libfribidi-dev libexpat1-dev libdynamite-dev
   fonts-dejavu-core fonts-liberation2 hershey-fonts-data unicode-data
   xvfb xauth libx11-dev xclip xdotool
   desktop-file-utils shared-mime-info
