@@ -61,6 +61,8 @@ enum : uint32_t {
 // writer (class 0x6700).
 enum : uint32_t {
     MSG_DocReadRec = 26408,            // MSGS_DocReadRec* -> 0 read, else damaged
+    // To a loaded plug-in, for a proxy of its entity type read from a file.
+    MSG_DocMakeXPObject = 26410,       // const MSGS_DocMakeXPObject*
     MSG_DocWriteRec = 26411,           // MSGS_DocWriteRec* -> the byte after the record
     MSG_DocRecSize = 26412,            // version -> size of the whole record
 };
@@ -74,6 +76,13 @@ struct MSGS_DocReadRec {
     // another record below version 40, whose end only the entry knows; null
     // for every other record.
     const uint8_t** end;
+};
+
+struct MSGS_DocMakeXPObject {
+    const uint8_t* rec;     // the plug-in's part of the record, its XP id first
+    uint32_t version;       // file version
+    IMObject* proxy;        // bound with MSG_EntXPSetImpl when the plug-in makes one
+    uint32_t left;          // bytes from rec to the record's end; the reader stays inside
 };
 
 struct MSGS_DocWriteRec {

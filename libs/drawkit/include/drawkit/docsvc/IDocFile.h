@@ -32,6 +32,7 @@ enum : uint32_t {
     MSG_DocReadColor = 4886,           // uint32_t* colour, converted in place
     MSG_DocWriteColor = 4887,          // uint32_t* colour, converted in place
     MSG_DocGetCurProps = 4888,         // uint32_t[5] property block out
+    MSG_DocReplaceRec = 4889,          // to a kept record of type 221 -> its replacement (none answers)
     MSG_DocGetIdBase = 5121,           // -> the id base added to stored ids (0 on a plain open)
 
     MSG_DocGetDb = 26370,              // -> the plug-in object
@@ -43,7 +44,7 @@ enum : uint32_t {
     MSG_DocGetSymDefList = 26390,      // -> the "Symbol Definitions" list
     MSG_DocGetIBlockList = 26391,      // -> the "IBlocks" list
     MSG_DocHasEntKind = 26398,
-    MSG_DocMakeEnt = 26399,            // MSGS_DocMakeEnt* -> new object, not appended
+    MSG_DocMakeEnt = 26399,            // MSGS_DocMakeEnt* -> new object in its owner, not read
     MSG_DocAssignId = 26400,           // object: next id, entered into the id index
     MSG_DocRaiseNextId = 26401,        // u32: the next-id counter raised to at least it
     MSG_DocAddCopy = 26418,
@@ -102,6 +103,12 @@ enum : uint32_t {
 struct MSGS_DocSetIBlock {         // 4884
     uint32_t slot;
     IMObject* table;
+};
+
+struct MSGS_DocSafeSave {          // 26618: the handler owns and releases both
+    IStr* name;
+    IArray* image;                 // the whole file, bytes
+    uint32_t version;
 };
 
 struct MSGS_DocMakeEnt {           // 26399
