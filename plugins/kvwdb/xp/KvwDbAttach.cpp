@@ -15,9 +15,10 @@ namespace {
 
 void OnPluginLoad(void* module)
 {
-    if (!pgp || !pgp[hXPList])
+    if (!pgp)
         return;
-    if (!new (std::nothrow) CKvwDb(module))
+    // Without the plug-in list the object would belong to nothing.
+    if (!pgp[hXPList] || !new (std::nothrow) CKvwDb(module))
         KvLogStr(u"kvwdb:", u"the drawing plug-in object could not be made");
 }
 

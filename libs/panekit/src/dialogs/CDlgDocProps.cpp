@@ -1,4 +1,5 @@
 #include "dialogs/CDlgDocProps.h"
+#include "basekit/protocol/DocMsgs.h"
 
 #include "basekit/subscribe/ISubscribe.h"
 #include "dialogs/StdBoxParts.h"
@@ -10,8 +11,6 @@ namespace {
 
 constexpr uint32_t kSheetCtl = 4001;
 constexpr uint32_t kTextTitle = 450;   // "Document Properties: %1"
-// What a drawing document answers by counting itself modified.
-constexpr uint32_t MSG_DocSetModified = 26375;
 
 ISubscribe* Notices() { return GPObj<ISubscribe>(hSubscribe); }
 

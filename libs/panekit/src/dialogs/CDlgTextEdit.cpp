@@ -1,4 +1,5 @@
 #include "dialogs/CDlgTextEdit.h"
+#include "basekit/protocol/EntMsgs.h"
 
 #include "basekit/index/IIndex.h"
 #include "basekit/subscribe/ISubscribe.h"
@@ -10,8 +11,6 @@
 namespace {
 
 constexpr uint32_t kTextCtl = 600;
-// What a drawing object answers with its document.
-constexpr uint32_t MSG_EntGetDoc = 2568;
 
 ISubscribe* Notices() { return GPObj<ISubscribe>(hSubscribe); }
 

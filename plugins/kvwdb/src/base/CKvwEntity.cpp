@@ -204,7 +204,8 @@ IMObject* CKvwEntity::LineStyleToDraw() const
 
 void* CKvwEntity::OnSetupGeo(MSGP)
 {
-    MPARMPTR(IGeoProc*, gp);
+    // Any processor answers these messages; it is spoken to as an object.
+    MPARMPTR(IMObject*, gp);
     if (!gp)
         return IM_RTN_TRUE;
     gp->Msg(MSG_GPSetEntity, this);
@@ -225,7 +226,7 @@ void* CKvwEntity::OnSetupGeo(MSGP)
 }
 
 // Drawing an erased object again in the background colour wipes it off.
-void CKvwEntity::SetupErased(IGeoProc* gp)
+void CKvwEntity::SetupErased(IMObject* gp)
 {
     void* bk = ToDoc(MSG_DocGetBkColor);
     gp->Msg(MSG_GPSetLineColor, bk);
@@ -237,7 +238,7 @@ void CKvwEntity::SetupErased(IGeoProc* gp)
 }
 
 // Selected objects draw solid in the highlight colour.
-void CKvwEntity::SetupSelected(IGeoProc* gp)
+void CKvwEntity::SetupSelected(IMObject* gp)
 {
     gp->Msg(MSG_GPSetLineColor, MsgParm(kKvwSelectColor));
     gp->Msg(MSG_GPSetFillColor, MsgParm(kKvwSelectColor));
@@ -249,7 +250,7 @@ void CKvwEntity::SetupSelected(IGeoProc* gp)
 }
 
 // A reference object (VisRef) draws at half its alpha.
-void CKvwEntity::SetupColours(IGeoProc* gp)
+void CKvwEntity::SetupColours(IMObject* gp)
 {
     bool halve = Flag(this, MSG_DbIsVisRef);
     uint32_t line = Resolved(m_props[ENTPROP_COLOR], halve);

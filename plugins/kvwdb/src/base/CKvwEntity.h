@@ -68,9 +68,9 @@ private:
     uint32_t Id() { return MsgU32(Msg(MSG_DbId, nullptr)); }
     uint32_t Resolved(uint32_t color, bool halve) const;
     IMObject* LineStyleToDraw() const;
-    void SetupErased(IGeoProc* gp);
-    void SetupSelected(IGeoProc* gp);
-    void SetupColours(IGeoProc* gp);
+    void SetupErased(IMObject* gp);
+    void SetupSelected(IMObject* gp);
+    void SetupColours(IMObject* gp);
     void AppendItemName(IStr* out, uint32_t id) const;
     void DuplicateChildren(IEntity* copy, bool replace);
 };

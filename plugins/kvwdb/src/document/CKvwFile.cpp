@@ -141,9 +141,11 @@ void* CKvwFile::Route(uint32_t id, void* parm)
     return handled ? answer : ToHeader(id, parm);
 }
 
+// While the sub-tree is deleted the tables may already be gone (their list
+// is the first child): nothing is routed to them any more.
 void* CKvwFile::ToTable(uint32_t slot, uint32_t id, void* parm)
 {
-    IMObject* table = m_iblock[slot];
+    IMObject* table = m_closing ? nullptr : m_iblock[slot];
     return table ? table->Msg(id, parm) : IM_RTN_NULL;
 }
 
@@ -156,7 +158,7 @@ void* CKvwFile::OnColorDef(uint32_t id, void* parm)
 
 void* CKvwFile::ToHeader(uint32_t id, void* parm)
 {
-    IMObject* header = m_iblock[IBLOCK_HEADER];
+    IMObject* header = m_closing ? nullptr : m_iblock[IBLOCK_HEADER];
     return header ? header->Msg(id, parm) : IM_RTN_NULL;
 }
 

@@ -321,3 +321,21 @@ TEST_F(KvwFile, ReleaseGivesUpOneReference)
     EXPECT_EQ(doc->Msg(MSG_DocRelease, nullptr), nullptr);
     EXPECT_EQ(doc->RefCount(), 1);
 }
+
+TEST_F(KvwFile, WhileItsTreeIsDeletedNothingReachesTheTablesOrTheHeader)
+{
+    class AsksOnTheWayOut : public KvwLine {
+    public:
+        using KvwLine::KvwLine;
+        ~AsksOnTheWayOut() override
+        {
+            Document()->Msg(kArrowSize, nullptr);
+            Document()->Msg(MSG_LayerGetRec, nullptr);
+        }
+    };
+    new AsksOnTheWayOut(doc, Entities());
+    doc->Release();
+    doc = nullptr;
+    EXPECT_EQ(header->Count(kArrowSize), 0);
+    EXPECT_EQ(layers.Count(MSG_LayerGetRec), 0);
+}

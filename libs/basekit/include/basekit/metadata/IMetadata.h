@@ -12,6 +12,7 @@
 #include "basekit/core/GPTable.h"
 #include "basekit/core/IMObject.h"
 #include "basekit/geometry/GeomTypes.h"
+#include "basekit/protocol/EntMsgs.h"
 
 class IArray;
 class IStr;
@@ -234,9 +235,8 @@ enum : uint32_t {
     MSG_MDMFieldToText = 0x1A17,      // MSGS_MDMDataItem*
 };
 
-// Answered by drawing entities after a field of theirs was written: the
-// parameter is the field's address. Objects that are not entities answer 0.
-constexpr uint32_t MSG_EntDataChanged = 2597;
+// After a field of a drawing entity was written, the manager tells the
+// entity with MSG_EntDataChanged (basekit/protocol/EntMsgs.h).
 
 struct MSGS_MDMObjGetFields {
     IMObject* object;

@@ -11,6 +11,7 @@
 
 #include "basekit/core/GPTable.h"
 #include "basekit/core/IMObject.h"
+#include "basekit/protocol/CmdMsgs.h"
 
 class INameTree;
 class IStr;
@@ -41,12 +42,11 @@ enum : uint32_t {
     MSG_ScriptSetRaw = 0x6116,
 };
 
-// What the script manager asks of the command manager (slot 24) and the
-// window manager (slot 3), which answer them.
+// What the script manager asks of the window manager (slot 3), which
+// answers it; what it tells the command manager (slot 24) is in
+// basekit/protocol/CmdMsgs.h.
 enum : uint32_t {
     MSG_WinMgrEscPending = 0x4000,       // non-zero while an Esc waits
-    MSG_CmdMgrScriptRestore = 0x400A,    // a script paused for input
-    MSG_CmdMgrScriptStopped = 0x400B,    // an Esc dropped every script
 };
 
 // The characters a script turns into.

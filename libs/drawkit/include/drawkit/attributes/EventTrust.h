@@ -8,16 +8,12 @@
 
 #include <cstdint>
 
+#include "basekit/protocol/DocMsgs.h"
+
 enum : uint32_t {
     // To an event attribute. {u32 trusted}: 1 marks it made or edited here,
     // 0 marks it as from outside. Answers 0.
     MSG_AtrSetTrusted = 10720,
     // To an event attribute: 1 when it is trusted, else 0.
     MSG_AtrIsTrusted = 10721,
-    // To a drawing document: 1 when the user allowed the drawing's outside
-    // events to run, else 0.
-    MSG_DocEventsAllowed = 26592,
-    // To a drawing document. {u32 allowed}: 1 allows its outside events to
-    // run until it closes, 0 withdraws that. Answers 0.
-    MSG_DocAllowEvents = 26593,
 };

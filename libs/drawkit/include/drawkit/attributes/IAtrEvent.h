@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "basekit/protocol/DocMsgs.h"
+#include "basekit/protocol/EntMsgs.h"
 #include "drawkit/attributes/EventTrust.h"
 #include "drawkit/core/Export.h"
 #include "drawkit/entity/EntityServices.h"
@@ -39,14 +41,11 @@ DRAWKIT_API extern const int32_t kActionTypeValues[];
 
 // Messages the actions and drop commands send to documents and entities.
 enum : uint32_t {
-    MSG_EntHasColor3 = 2847,         // -> 1 when the entity keeps a third colour
-    MSG_EntScale = 2896,             // MSGS_EntScale*
     MSG_LayerSetCur = 13578,         // layer id
     MSG_LStyleGetCurId = 13829,      // -> the current line-style id
     MSG_LStyleSetCur = 13830,        // line-style id
     MSG_FStyleSetFillRec = 14103,    // MSGS_FStyleFillRec*
     MSG_FontSetCur = 14342,          // font id
-    MSG_DocGetLineColor = 26475,     // -> the document's current line colour
 };
 
 struct MSGS_EntScale {

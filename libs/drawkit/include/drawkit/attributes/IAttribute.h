@@ -11,6 +11,7 @@
 
 #include <panekit.h>
 
+#include "basekit/protocol/DocMsgs.h"
 #include "drawkit/core/Export.h"
 
 class IEntity;
@@ -57,16 +58,7 @@ enum : uint32_t {
     MSG_AtrMatch = 10701,              // MSGS_AtrMatch* -> 1 or 0
 };
 
-// Stored records of drawing objects, sent by the drawing file's reader and
-// writer (class 0x6700).
-enum : uint32_t {
-    MSG_DocReadRec = 26408,            // MSGS_DocReadRec* -> 0 read, else damaged
-    // To a loaded plug-in, for a proxy of its entity type read from a file.
-    MSG_DocMakeXPObject = 26410,       // const MSGS_DocMakeXPObject*
-    MSG_DocWriteRec = 26411,           // MSGS_DocWriteRec* -> the byte after the record
-    MSG_DocRecSize = 26412,            // version -> size of the whole record
-};
-
+// The records of MSG_DocReadRec and MSG_DocWriteRec (basekit/protocol/DocMsgs.h).
 // The sender has checked the record's size word against the bytes it holds;
 // the reader stays inside the record.
 struct MSGS_DocReadRec {

@@ -9,6 +9,7 @@
 
 #include <panekit.h>
 
+#include "basekit/protocol/CmdMsgs.h"
 #include "drawkit/core/Export.h"
 #include "drawkit/geoproc/IGeoProc.h"
 
@@ -29,11 +30,6 @@ enum : uint32_t {
     MSG_ViewGetOverlay = 26637,       // -> the overlay (grid) object
     MSG_GridSnap2 = 13353,            // GPOINT2D* snapped in place
     MSG_GridSnap3 = 13354,            // GPOINT3D* snapped in place
-};
-
-// What the canvas tells the command manager (slot 24).
-enum : uint32_t {
-    MSG_CmdMgrPromptAt = 15389,       // MSGS_CmdMgrPromptAt*
 };
 
 // The slot that names the window of the last converted mouse event.

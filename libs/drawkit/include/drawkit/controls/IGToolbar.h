@@ -10,6 +10,8 @@
 
 #include <panekit.h>
 
+#include "basekit/protocol/CmdMsgs.h"
+#include "basekit/protocol/DocMsgs.h"
 #include "drawkit/core/Export.h"
 #include "drawkit/geoproc/IGeoProc.h"
 
@@ -37,24 +39,11 @@ struct MSGS_ToolsFindDef {
     TOOLBARDEF* out;
 };
 
-// What the control asks of and answers for drawing documents.
-enum : uint32_t {
-    MSG_DocGetNoSaveList = 26394,    // -> the list of objects never written
-    MSG_DocGetBkColor = 26472,       // -> the background colour
-    // The shown toolbar object: with 0 it answers its 8 state bytes; with 1
-    // and then 0 around its drawing it switches its drawing mode on and off.
-    MSG_DocToolbarState = 26474,
-};
-
 // The request to draw the running command's cursor (MSG_DocDrawCursor) is
 // among the drawing document's ids.
 #include "drawkit/entity/EntityServices.h"
 
-// What the running command is asked to draw its cursor with.
-enum : uint32_t {
-    MSG_CmdDrawCsr = 3335,           // MSGS_CmdDrawCsr*
-};
-
+// What the running command is asked to draw its cursor with (MSG_CmdDrawCsr).
 struct MSGS_CmdDrawCsr {
     IMObject* view;            // null from a tool window
     IGeoProc* engine;

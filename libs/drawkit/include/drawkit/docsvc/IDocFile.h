@@ -1,11 +1,8 @@
 #pragma once
-// The drawing document's protocol (class 0x67, with the table-slot and
-// current-property ids of class 0x13) and the view IDocFile through which
-// commands, dialogs and drawing objects talk to a drawing document. The ids
-// the document manager, the window manager and the dialogs also send are
-// declared with them (panekit) and reached through the includes below; the
-// ids the drawing objects send are in EntityServices.h, IAttribute.h,
-// IGToolbar.h, GeoServices.h, IObjCache.h and EventTrust.h.
+// The view IDocFile through which commands, dialogs and drawing objects talk
+// to a drawing document, with the records of the document's own messages.
+// The ids, the document manager's and the window system's included, are
+// declared once in basekit/protocol/DocMsgs.h.
 
 #include <cstdint>
 
@@ -21,69 +18,6 @@
 
 class IDbList;
 class IDbEnumObj;
-
-// ---- Ids added with the drawing document --------------------------------
-// (to move into the protocol headers once they exist)
-enum : uint32_t {
-    // Table slots and current properties (class 0x13), answered by the
-    // document or its header.
-    MSG_DocSetIBlock = 4884,           // const MSGS_DocSetIBlock* -> the previous table
-    MSG_DocGetIBlock = 4885,           // slot -> the table in it
-    MSG_DocReadColor = 4886,           // uint32_t* colour, converted in place
-    MSG_DocWriteColor = 4887,          // uint32_t* colour, converted in place
-    MSG_DocGetCurProps = 4888,         // uint32_t[5] property block out
-    MSG_DocReplaceRec = 4889,          // to a kept record of type 221 -> its replacement (none answers)
-    MSG_DocGetIdBase = 5121,           // -> the id base added to stored ids (0 on a plain open)
-
-    MSG_DocGetDb = 26370,              // -> the plug-in object
-    MSG_DocGetWorkPath = 26373,
-    MSG_DocAllowsActiveObj = 26376,    // -> 1
-    MSG_DocInitNewHidden = 26384,      // const char16_t* name
-    MSG_DocGetEntList = 26388,         // -> the "Entities" list
-    MSG_DocGetCurSheet = 26389,
-    MSG_DocGetSymDefList = 26390,      // -> the "Symbol Definitions" list
-    MSG_DocGetIBlockList = 26391,      // -> the "IBlocks" list
-    MSG_DocHasEntKind = 26398,
-    MSG_DocMakeEnt = 26399,            // MSGS_DocMakeEnt* -> new object in its owner, not read
-    MSG_DocAssignId = 26400,           // object: next id, entered into the id index
-    MSG_DocRaiseNextId = 26401,        // u32: the next-id counter raised to at least it
-    MSG_DocAddCopy = 26418,
-    MSG_DocGetXPId = 26419,            // -> 4096
-    MSG_DocIsXPId = 26420,             // u32 -> 1 when it is 4096
-    MSG_DocCloseViaMgr = 26429,
-    MSG_DocIsPrinting = 26440,         // -> the printing flag
-    MSG_DocDesktopShortcut = 26441,
-    MSG_DocNewView = 26442,
-    MSG_DocPasteObj = 26443,
-    MSG_DocGetEntEnum = 26448,         // 0: over "Entities", else over the lists -> IDbEnumObj*
-    MSG_DocDrawArrowHead = 26452,
-    MSG_DocDeselectAll = 26455,
-    MSG_DocEnumViews = 26456,
-    MSG_DocProperties = 26469,
-    MSG_DocSetBkColor = 26471,
-    MSG_DocDeleteSymDef = 26481,
-    MSG_DocFindSymDef = 26483,
-    MSG_DocMarkUsed = 26484,
-    MSG_DocFindTag = 26488,
-    MSG_DocFindToolbar = 26490,
-    MSG_DocSubstCurSheet = 26492,
-    MSG_DocSetReadOnly = 26504,
-    MSG_DocGetReadOnly = 26505,
-    MSG_DocOpenViewWindow = 26529,     // to the plug-in object: MSGS_DocOpenViewWindow*
-    MSG_DocForEachView = 26531,
-    MSG_DocEnumSheets = 26539,
-    MSG_DocGetCurSheetObj = 26541,
-    MSG_DocSetCurSheet = 26542,
-    MSG_DocNewSheet = 26543,
-    MSG_DocFindSheet = 26544,
-    MSG_DocSetCommonSheet = 26545,
-    MSG_DocSafeSave = 26618,
-    MSG_DocReadOnlyAlert = 26619,
-
-    // Other receivers' ids that a drawing document answers.
-    MSG_DlgEditRedraw = 17282,
-};
-// ---- end of the added ids ------------------------------------------------
 
 // The drawing plug-in's id and the id of its documents.
 constexpr uint32_t kKvwDbXPId = 4096;

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "basekit/core/IMObject.h"
+#include "basekit/protocol/DocMsgs.h"
 #include "drawkit/core/Export.h"
 
 // Object cache messages (class 0x1D).
@@ -28,9 +29,6 @@ enum : uint32_t {
     MSG_ObjCacheClaim = 0x1D0E,     // broadcast to a document's objects by the claim pass
     MSG_ObjCacheKeep = 0x1D0F,      // uint32_t* number: the item is in use
 };
-
-// Sent by a document to its cache after it has read a file.
-constexpr uint32_t MSG_DocPostLoad = 0x672D;
 
 // The object kind answered to MSG_DbOType.
 constexpr uint32_t kObjKindObjCache = 0x5000C;

@@ -6,14 +6,13 @@
 #include <cstdint>
 
 #include "basekit/geometry/GeomTypes.h"
+#include "basekit/protocol/EntMsgs.h"
 #include "drawkit/core/Export.h"
 #include "drawkit/entity/IEntity.h"
 
 class IArray;
 
-// An entity's geometry record by kind: the answer is the entity's own record
-// (GLINE2D*, GCIR2D*, GARC2D* or an IArray of GPOINT2D) or null.
-constexpr uint32_t MSG_EntGetGeom = 2895;
+// The kinds of geometry record MSG_EntGetGeom answers.
 enum ENTGEOMKIND : uint32_t {
     EGEOM_LINE = 1,
     EGEOM_CIRCLE = 2,

@@ -8,6 +8,8 @@
 
 #include <panekit.h>
 
+#include "basekit/protocol/CmdMsgs.h"
+#include "basekit/protocol/DocMsgs.h"
 #include "drawkit/attributes/IAttribute.h"
 #include "drawkit/core/Export.h"
 
@@ -20,21 +22,8 @@ enum : uint32_t {
     ACT_MOVETOCONTAINER = 10,
 };
 
-// The drawing document (class 0x6700); the ids the document manager also
-// sends (redraw, show a view, erase the cursor) are in panekit/docs/IDocMgr.h.
-enum : uint32_t {
-    MSG_DocSetModified = 26375,
-    MSG_DocViewClosed = 26430,
-    MSG_DocRefreshViews = 26450,
-    MSG_DocDrawEnt = 26451,          // MSGS_DocDrawEnt*
-    // MSG_DocGetPopupMenu (26460) comes with the window manager.
-    // MSG_DocGetCircMenu (26461) comes with the window manager.
-    MSG_DocPopupMenuQuery2 = 26462,
-    MSG_DocEditEnt = 26468,          // MSGS_DocEditEnt*
-    MSG_DocDrawCursor = 26533,       // MSGS_DocDrawCursor*
-    MSG_DocIsLoading = 26620,
-};
-
+// The records of the drawing document's and the running command's messages;
+// the ids are in basekit/protocol/DocMsgs.h and CmdMsgs.h.
 struct MSGS_DocDrawEnt {
     IMObject* entity;
     uint32_t mode;
@@ -57,13 +46,3 @@ enum : uint32_t {
     MSG_LayerGetMergeId = 13587,
 };
 
-// The running command (class 0xD00).
-enum : uint32_t {
-    MSG_CmdText = 3329,              // wide text
-    MSG_CmdMouse = 3330,             // MOUSEPKT*
-    MSG_CmdAllowRClick = 3338,
-    MSG_CmdAllowTooltip = 3358,
-    MSG_CmdEntOpHitTest = 3408,      // MSGS_CmdEntOpHitTest* -> entity or 0
-    MSG_CmdEntTargetHitTest = 3409,  // the dragged entity -> target or 0
-    MSG_CmdAdjustCsrPt = 3414,       // GPOINT3D* adjusted in place
-};

@@ -10,6 +10,7 @@
 
 #include "basekit/core/IMObject.h"
 #include "basekit/geometry/GeomTypes.h"
+#include "basekit/protocol/CmdMsgs.h"
 #include "drawkit/core/Export.h"
 
 class IDialog;
@@ -32,9 +33,6 @@ enum : uint32_t {
     MSG_DTSetAngleSnap = 0x2C0F,     // bool
     MSG_DTSetGroupParts = 0x2C10,    // bool
 };
-
-// A point request hands each mouse event to its notify object with this id.
-constexpr uint32_t MSG_CmdNotifyMouse = 0xD5D;
 
 // What the last mouse event did to the transform.
 enum DT_MODE : uint32_t {

@@ -5,12 +5,10 @@
 
 #include <cstdint>
 
+#include "basekit/protocol/DocMsgs.h"
 #include "drawkit/geoproc/IGeoProc.h"
 
 enum : uint32_t {
-    // To a drawing document.
-    MSG_DocGetPixelScale = 26500,    // -> line-weight factor
-    MSG_DocGetItemStyle = 26503,     // -> ITEMSTYLE*: the shadow settings in use
     // To a drawing font.
     MSG_FontBaseline2 = 27190,       // MSGS_FontBox with GPOINT2D[2] out
     MSG_FontBaseline3 = 27191,       // MSGS_FontBox with GPOINT3D[2] out

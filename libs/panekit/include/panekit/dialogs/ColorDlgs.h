@@ -11,6 +11,9 @@
 
 #include <basekit.h>
 
+#include "basekit/protocol/CmdMsgs.h"
+#include "basekit/protocol/DocMsgs.h"
+#include "basekit/protocol/EntMsgs.h"
 #include "panekit/core/Export.h"
 #include "panekit/dialogs/StdBoxes.h"
 
@@ -20,15 +23,6 @@ enum : uint32_t {
     MSG_DlgColorDone = 17156,      // MSGS_DlgColorDone*, to the current command
     MSG_DlgColorSetKind = 17252,   // selector: the tool dialog shows that colour
     MSG_DlgColorResult = 17272,    // MSGS_DlgColorResult*, to the selection dialog's asker
-};
-
-// Messages of the documents and commands the dialogs speak with.
-enum : uint32_t {
-    MSG_EntGetColor = 2563,        // selector -> colour value (a drawing document)
-    MSG_EntSetColor = 2564,        // MSGS_EntSetColor*
-    MSG_EntPassColors = 2565,      // MSGS_EntPassColors*, to the current command
-    MSG_CmdSetColor = 3340,        // MSGS_EntSetColor*, to the current command
-    MSG_DocGetName = 26372,        // -> wide text (a drawing document)
 };
 
 // What a colour means in the document and command messages. 2, 5 and 6 are

@@ -9,6 +9,7 @@
 
 #include <basekit.h>
 
+#include "basekit/protocol/DocMsgs.h"
 #include "panekit/core/Export.h"
 #include "panekit/dialogs/StdBoxes.h"
 
@@ -25,7 +26,6 @@ enum : uint32_t {
     MSG_DlgSetAsker = 17171,     // IMObject* or 0 -> the previous asker
     MSG_DlgFileResult = 17253,   // MSGS_DlgFileResult*, posted to the asker
     MSG_DlgFileCancel = 17254,   // the FDLGTYPE itself, posted to the asker
-    MSG_DocGetDefaultExt = 26371,   // -> the document's extension with its ".", or null
 };
 
 // The caller's path buffer holds this many units, terminator included. A

@@ -12,6 +12,7 @@
 
 #include <basekit.h>
 
+#include "basekit/protocol/CmdMsgs.h"
 #include "panekit/controls/IDlgCtl.h"
 #include "panekit/core/Export.h"
 
@@ -22,13 +23,6 @@ enum : uint32_t {
     MSG_DlgAskResult = 17263,       // MSGS_DlgAskResult*, to the asker
     MSG_DlgAskSetup = 17264,        // MSGS_DlgAskSetup*
     MSG_DlgStatusClosed = 17265,    // 0, to the status box's asker
-};
-
-// Messages of the command manager (slot 24) the ask box sends.
-enum : uint32_t {
-    MSG_CmdMgrPromptOn = 15396,
-    MSG_CmdMgrPromptOff = 15397,
-    MSG_CmdMgrIsPromptOn = 15403,   // -> non-zero when the prompt box is on
 };
 
 // The ask box's report, valid during the call only.

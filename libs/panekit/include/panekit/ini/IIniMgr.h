@@ -21,6 +21,7 @@
 
 #include <basekit.h>
 
+#include "basekit/protocol/DocMsgs.h"
 #include "panekit/core/Export.h"
 
 constexpr uint32_t MSGC_INI = 0x6400;
@@ -29,12 +30,6 @@ enum : uint32_t {
     MSG_IniProcess = 0x6401,      // const char16_t* script path: 1 ran to END, 0 failed
     MSG_IniSaveDocSet = 0x6402,   // none: 0; writes the document set
     MSG_IniGetFailure = 0x6403,   // none: const char16_t*, why the last run failed ("" after success)
-};
-
-// What the start-up tells the UI document (slot 93): saving it shows an
-// alert first (parameter 1).
-enum : uint32_t {
-    MSG_DocSetSaveAlert = 26387,
 };
 
 // The document set the END of a script with a command-line document

@@ -14,6 +14,8 @@
 
 #include <basekit.h>
 
+#include "basekit/protocol/DocMsgs.h"
+#include "basekit/protocol/EntMsgs.h"
 #include "panekit/core/Export.h"
 #include "panekit/docs/IDocMgr.h"   // MSG_DMgrFindCanvas
 
@@ -39,12 +41,6 @@ enum : uint32_t {
     MSG_CtlSelSetColors = 16704,     // MSGS_CtlSelSetColors*
     MSG_CtlSelAddItem = 16719,       // MSGS_CtlSelAddItem*
     MSG_CtlSelSetText = 16721,       // const char16_t*: the current value
-};
-
-// Messages of other objects that the popups send.
-enum : uint32_t {
-    MSG_EntIsFactory = 2832,         // to a script target: non-zero for a factory object
-    MSG_DocMenuChosen = 26462,       // menu or item number, to the owner
 };
 
 // What a selection popup tells its notify object.

@@ -8,6 +8,9 @@
 
 #include <basekit.h>
 
+#include "basekit/protocol/CmdMsgs.h"
+#include "basekit/protocol/DocMsgs.h"
+#include "basekit/protocol/EntMsgs.h"
 #include "panekit/controls/IControl.h"
 #include "panekit/docs/IDocMgr.h"    // MSG_DMgrLoadDoc and its record
 #include "panekit/core/Export.h"
@@ -100,18 +103,7 @@ enum : uint32_t {
 
 // Messages of other objects that the window manager sends.
 enum : uint32_t {
-    MSG_CmdMgrRightPress = 14859,
-    MSG_CmdMgrRegister = 15363,
-    MSG_CmdMgrScreenCap = 15367,
-    MSG_CmdMgrFocus = 15381,
-    MSG_CmdMgrHidePrompt = 15391,
-    MSG_CmdRestoreCsr = 3342,
     MSG_ToolsClosePopup = 3572,
-    MSG_DocQueryClose = 26428,
-    MSG_DocGetMenuSet = 26459,
-    MSG_DocGetPopupMenu = 26460,
-    MSG_DocGetCircMenu = 26461,       // the document's circular menu
-    MSG_EntGetTagValue = 2844,
 };
 
 // The codes of a mouse packet.

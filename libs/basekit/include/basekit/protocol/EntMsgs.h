@@ -1,0 +1,98 @@
+#pragma once
+// What drawing objects answer: behaviour (class 0xA00) and geometry (class
+// 0xB00) messages. Declared here only, so that the window system, the
+// dialogs and the metadata manager, which send some of them, need nothing of
+// the drawing libraries; drawkit/entity/IEntity.h holds the records and the
+// view IEntity.
+
+#include <cstdint>
+
+enum : uint32_t {
+    // Behaviour (0xA00).
+    MSG_EntSetProps = 2561,
+    MSG_EntGetProps = 2562,          // -> uint32_t[5] property block
+    // A drawing document answers the colour selector with its colour; the
+    // colour dialogs send these and pass the command's colours on.
+    MSG_EntGetColor = 2563,          // selector -> colour value (a drawing document)
+    MSG_EntSetColor = 2564,          // MSGS_EntSetColor*
+    MSG_EntPassColors = 2565,        // MSGS_EntPassColors*, to the current command
+    MSG_EntPropsSize = 2566,         // version -> bytes of the stored property block
+    MSG_EntWriteProps = 2567,        // MSGS_EntWriteProps*: the common record fields
+    MSG_EntGetDoc = 2568,            // -> the document
+    MSG_EntSetupGeo = 2569,          // IGeoProc*: set up for drawing -> 1
+    MSG_EntListProps = 2570,         // IStr*: the common properties appended
+    MSG_EntUneraseAll = 2571,        // the object and its direct children un-erased
+    MSG_EntGetEntity = 2572,         // -> the object itself
+    MSG_EntRedraw = 2573,
+    MSG_EntIsPickable = 2574,
+    MSG_EntGetId = 2575,
+    MSG_EntIndexReplace = 2576,      // -> 1 when the id index took the object
+    MSG_EntIndexAdd = 2577,          // -> 1 when the id index took the object
+    MSG_EntChgDraws = 2580,          // IEntity** r
+    MSG_EntCanRcvDrop = 2583,
+    MSG_EntGetBackFill = 2584,
+    MSG_EntSetBackFill = 2585,
+    MSG_EntFinishCopy = 2586,        // MSGS_EntFinishCopy*: completes a duplicate
+    MSG_EntRedrawLinked = 2588,
+    MSG_EntAddLinked = 2589,         // ISelSet*
+    MSG_EntNotifyChgLinked = 2590,
+    MSG_EntDblClick = 2591,          // MOUSEPKT*
+    MSG_EntRightClick = 2592,        // MOUSEPKT*
+    MSG_EntHitTest = 2593,           // MSGS_EntHitTest*
+    MSG_EntHitTestSL = 2594,         // MSGS_EntHitTest*
+    MSG_EntMakeRsc = 2596,           // IStr*
+    // Answered by drawing entities after a field of theirs was written (the
+    // metadata manager sends it): the parameter is the field's address.
+    // Objects that are not entities answer 0.
+    MSG_EntDataChanged = 2597,
+    MSG_EntNewDrop = 2599,
+    MSG_EntIsTableItem = 2600,       // -> 1 for tables and their entries
+    MSG_EntRemapToDoc = 2601,        // source document: moved in from it
+    MSG_EntTxEdit = 2602,            // MSGS_EntTxEdit*
+    MSG_EntCopySL = 2603,            // MSGS_EntCopySL*
+    MSG_EntAskLayer = 2605,
+    MSG_EntLeftClick = 2612,         // MOUSEPKT*
+    MSG_EntFromMergeLayer = 2614,
+    MSG_EntToMergeLayer = 2615,
+    MSG_EntGetSheet = 2616,
+    // Geometry (0xB00).
+    MSG_EntDraw = 2817,              // IGeoProc*
+    MSG_EntGetExtents = 2821,        // -> the extents record, or 0 when none is valid
+    // A proxy of another plug-in's entity type and the object that plug-in
+    // made for it.
+    MSG_EntXPSetImpl = 2822,         // const MSGS_EntXPSetImpl*
+    MSG_EntXPGetImpl = 2823,         // -> the implementation, or 0
+    MSG_EntTypeName = 2824,
+    MSG_EntListText = 2825,          // IStr*
+    MSG_EntDuplicate = 2826,         // MSGS_EntDuplicate*
+    MSG_EntTransform = 2827,         // TMATD*
+    MSG_EntXPGetId = 2828,           // -> the owning plug-in's XP id
+    MSG_EntSetFactory = 2831,        // bool
+    MSG_EntIsFactory = 2832,         // non-zero for a factory object (the popups ask a script target)
+    MSG_EntKindCode = 2833,
+    MSG_EntType = 2834,              // -> the record type code
+    MSG_EntItemKind = 2836,          // -> a table item's kind (IBlock sub-code)
+    // The object menu's number. The system gives this id no name of its own.
+    MSG_EntGetObjMenu = 2837,
+    MSG_EntIsFilled = 2839,          // -> 1 with a visible fill
+    MSG_EntIsEntity = 2840,
+    MSG_EntIdChanged = 2841,         // MSGS_EntIdChanged*, to the parent
+    MSG_EntGetTagValue = 2844,       // from the window manager
+    MSG_EntHasColor3 = 2847,         // -> 1 when the entity keeps a third colour
+    MSG_EntIsContainer = 2848,
+    MSG_EntLineColor = 2850,
+    MSG_EntFillColor = 2851,
+    MSG_EntPenColor = 2852,
+    MSG_EntFillStyleId = 2854,
+    MSG_EntLayerId = 2855,
+    // An entity's geometry record by kind: the answer is the entity's own
+    // record (GLINE2D*, GCIR2D*, GARC2D* or an IArray of GPOINT2D) or null.
+    MSG_EntGetGeom = 2895,
+    MSG_EntScale = 2896,             // MSGS_EntScale*
+    MSG_EntGetInfo = 2920,           // MSGS_EntGetInfo*
+    MSG_EntGetKeyPoint = 2921,
+    MSG_EntGetLinkPt = 2922,         // MSGS_EntGetLinkPt*
+    MSG_EntTableRegister = 2926,     // MSGS_EntTableRegister*, to a table
+    MSG_EntNameNext = 2927,
+    MSG_EntItemName = 2928,          // -> a table entry's name IStr*
+};
