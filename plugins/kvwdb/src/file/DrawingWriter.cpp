@@ -128,12 +128,19 @@ bool WriteObjectList(IMObject* list, IArray* out, size_t* offset, uint32_t versi
     if (!list || !out || !offset)
         return false;
     IMObject* listEnd = Ask(list, MSG_DbSLEnd);
-    std::vector<IMObject*> open;
+    // The open sub-lists: their end markers and where their open records went.
+    std::vector<std::pair<IMObject*, size_t>> open;
     IMObject* o = Ask(list, MSG_DbFirstSL);
     while (o && o != listEnd) {
-        if (!open.empty() && o == open.back()) {
-            if (!AppendSubListRec(out, offset, kKvwCloseCode))
+        if (!open.empty() && o == open.back().first) {
+            // A sub-list none of whose children was written leaves no
+            // records: the image reads back as it was written.
+            if (*offset == open.back().second + kKvwSubListRecLen) {
+                out->ArrayAddCount(-static_cast<int32_t>(kKvwSubListRecLen));
+                *offset -= kKvwSubListRecLen;
+            } else if (!AppendSubListRec(out, offset, kKvwCloseCode)) {
                 return false;
+            }
             open.pop_back();
             o = Ask(o, MSG_DbNext);
             continue;
@@ -160,9 +167,10 @@ bool WriteObjectList(IMObject* list, IArray* out, size_t* offset, uint32_t versi
                 o = Ask(end, MSG_DbNext);
                 continue;
             }
+            size_t at = *offset;
             if (!AppendSubListRec(out, offset, kKvwOpenCode))
                 return false;
-            open.push_back(end);
+            open.emplace_back(end, at);
             o = Ask(o, MSG_DbNext);
             continue;
         }

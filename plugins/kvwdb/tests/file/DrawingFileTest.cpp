@@ -384,3 +384,22 @@ TEST_F(DrawingFileTest, OldEmbeddedChildrenBecomeASubList)
     EXPECT_EQ(got[2].depth, 1u);
     EXPECT_EQ(got[3].depth, 0u);
 }
+
+// A child too short for the output's common fields is not written; its
+// parent's sub-list then leaves no open and close records behind, so the
+// image reads back into one written the same.
+TEST_F(DrawingFileTest, ASubListWithNothingWrittenLeavesNoRecords)
+{
+    DrawingGen g(45);
+    g.Object(kKeptType, 100, {1, 2, 3, 4, 5, 6, 7, 8});
+    g.Open();
+    g.Object(kKeptType, 101, {});
+    g.Close();
+    ASSERT_TRUE(Read(doc, g.File()));
+    Bytes written = Image(BuildDrawingImage(doc, 49));
+    for (const Frame& f : kvdrawgen::ListFrames(written))
+        EXPECT_NE(f.length, 5u) << "at " << f.offset;
+    CKvwFile* again = Another();
+    ASSERT_TRUE(Read(again, written));
+    EXPECT_EQ(Image(BuildDrawingImage(again, 49)), written);
+}
