@@ -73,7 +73,8 @@ void* CKvwUnknownIB::OnWriteRec(MSGP)
 void* CKvwUnknownIB::OnRecSize(MSGP)
 {
     uint32_t out = MsgU32(MPPTR);
-    if (!KvwKeptRecordFits(m_storedVersion, out, 0))
+    // A sub-code that needs two bytes does not fit a one-byte head.
+    if (!KvwKeptRecordFits(m_storedVersion, out, m_head.sub))
         return MRTNVAL(-1);
     uint64_t whole = uint64_t{HeadBytes(out)} + m_data.size();
     uint32_t props = KvwPropsSize(this, out);

@@ -403,3 +403,14 @@ TEST_F(DrawingFileTest, ASubListWithNothingWrittenLeavesNoRecords)
     ASSERT_TRUE(Read(again, written));
     EXPECT_EQ(Image(BuildDrawingImage(again, 49)), written);
 }
+
+// A one-byte head cannot hold a two-byte sub-code: such a kept table record
+// stays out of an older file rather than coming back as another table.
+TEST_F(DrawingFileTest, ATableRecordWithAWideSubCodeIsNotWrittenIntoAnOlderFile)
+{
+    DrawingGen g(49);
+    g.Table(0x4B06, 70, {1, 2, 3});
+    ASSERT_TRUE(Read(doc, g.File()));
+    EXPECT_EQ(ObjectRecords(Image(BuildDrawingImage(doc, 25))).size(), 0u);
+    EXPECT_EQ(ObjectRecords(Image(BuildDrawingImage(doc, 49))).size(), 1u);
+}
