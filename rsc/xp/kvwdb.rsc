@@ -5,5 +5,11 @@ XPID 4096
 // id, layer, colour, line style and, for objects that can be filled, the
 // fill offset, fill colour and fill style.
 *100 Object %1: layer %2 "%3", colour %4, line style %5 "%6", fill offset %7 %8, fill colour %9, fill style %10 "%11"
+// A record kept as it was read because no class here reads its type: its
+// type name, and its listing line with the record type (%1) and its length
+// in bytes (%2).
+*187 Kept record
+*188 Kept record of type %1, %2 bytes
 *193 Object %1: layer %2 "%3", colour %4, line style %5 "%6"
+
 END

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "document/KvwDbLib.h"
+#include "file/RecordDispatch.h"
 
 namespace {
 
@@ -212,6 +213,7 @@ void* CKvwFile::OnOwnDocId(uint32_t id, void* parm, bool* handled)
     case MSG_DocGetViewList: return m_views;
     case MSG_DocGetNoSaveList: return m_noSave;
     case MSG_DocAssignId: ToHeader(id, parm); return IM_RTN_NOTHING;
+    case MSG_DocMakeEnt: return OnMakeEnt(parm);
     case MSG_DocPostLoad: return OnPostLoad(parm);
     case MSG_DocGetXPId: return MRTNVAL(kKvwDbXPId);
     case MSG_DocIsXPId: return MRTNVAL(MsgU32(parm) == kKvwDbXPId ? 1 : 0);
@@ -243,7 +245,6 @@ void* CKvwFile::OnOwnDocId(uint32_t id, void* parm, bool* handled)
     case MSG_DocSaveIfModified:
     case MSG_DocGetCurSheet:
     case MSG_DocHasEntKind:
-    case MSG_DocMakeEnt:
     case MSG_DocAddCopy:
     case MSG_DocQueryClose:
     case MSG_DocCloseViaMgr:
@@ -334,6 +335,12 @@ void* CKvwFile::OnInitNew(MSGP)
     if (m && m->path)
         OnSetName(const_cast<char16_t*>(m->path));
     return IM_RTN_NOTHING;
+}
+
+void* CKvwFile::OnMakeEnt(MSGP)
+{
+    MPARMPTR(const MSGS_DocMakeEnt*, m);
+    return m ? MakeEntityByType(this, m->kind, m->owner) : IM_RTN_NULL;
 }
 
 // The document manager posts this after it closed the document.

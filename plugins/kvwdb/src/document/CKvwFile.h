@@ -49,6 +49,17 @@ public:
     bool OldFile() const { return m_oldFile != 0; }
     void SetOldFile(bool old) { m_oldFile = old ? 1 : 0; }
 
+    // The file reader's and writer's view of the open file's state.
+    void SetLoading(bool on) { m_loading = on ? 1 : 0; }
+    IMObject* CommonSheet() const { return m_commonSheet; }
+    void SetCommonSheet(IMObject* sheet) { m_commonSheet = sheet; }
+    uint8_t* FileHeader() { return m_fileHeader; }
+    bool ReadOnly() const { return m_readOnly != 0; }
+    bool QuietSave() const { return m_quietSave != 0; }
+    void SetQuietSave(bool quiet) { m_quietSave = quiet ? 1 : 0; }
+    void ClearModified() { m_modified = 0; }
+    bool Modified() const { return m_modified != 0; }
+
 private:
     void* Route(uint32_t id, void* parm);
     void* OnOwnId(uint32_t id, void* parm, bool* handled);
@@ -63,6 +74,7 @@ private:
     void* OnPostLoad(MSGP);
     void* OnSetName(MSGP);
     void* OnInitNew(MSGP);
+    void* OnMakeEnt(MSGP);
     void* OnRelease();
     void* OnMenuSet();
 

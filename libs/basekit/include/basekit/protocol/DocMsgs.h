@@ -88,6 +88,8 @@ enum : uint32_t {
 // file's reader and writer (class 0x6700).
 enum : uint32_t {
     MSG_DocReadRec = 26408,              // MSGS_DocReadRec* -> 0 read, else damaged
+    // To a loaded plug-in, for a proxy of its entity type read from a file.
+    MSG_DocMakeXPObject = 26410,         // const MSGS_DocMakeXPObject*
     MSG_DocWriteRec = 26411,             // MSGS_DocWriteRec* -> the byte after the record
     MSG_DocRecSize = 26412,              // version -> size of the whole record
     // Sent by a document to its object cache after it has read a file.
@@ -102,6 +104,7 @@ enum : uint32_t {
     MSG_DocReadColor = 4886,           // uint32_t* colour, converted in place
     MSG_DocWriteColor = 4887,          // uint32_t* colour, converted in place
     MSG_DocGetCurProps = 4888,         // uint32_t[5] property block out
+    MSG_DocReplaceRec = 4889,          // to a kept record of type 221 -> its replacement (none answers)
     MSG_DocGetIdBase = 5121,           // -> the id base added to stored ids (0 on a plain open)
 
     MSG_DocGetDb = 26370,              // -> the plug-in object
@@ -113,7 +116,7 @@ enum : uint32_t {
     MSG_DocGetSymDefList = 26390,      // -> the "Symbol Definitions" list
     MSG_DocGetIBlockList = 26391,      // -> the "IBlocks" list
     MSG_DocHasEntKind = 26398,
-    MSG_DocMakeEnt = 26399,            // MSGS_DocMakeEnt* -> new object, not appended
+    MSG_DocMakeEnt = 26399,            // MSGS_DocMakeEnt* -> new object in its owner, not read
     MSG_DocAssignId = 26400,           // object: next id, entered into the id index
     MSG_DocRaiseNextId = 26401,        // u32: the next-id counter raised to at least it
     MSG_DocAddCopy = 26418,
@@ -146,7 +149,7 @@ enum : uint32_t {
     MSG_DocNewSheet = 26543,
     MSG_DocFindSheet = 26544,
     MSG_DocSetCommonSheet = 26545,
-    MSG_DocSafeSave = 26618,
+    MSG_DocSafeSave = 26618,             // MSGS_DocSafeSave*: the handler owns the name and the image
     MSG_DocReadOnlyAlert = 26619,
 
     // Other receivers' ids that a drawing document answers.

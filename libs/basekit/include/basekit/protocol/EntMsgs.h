@@ -58,10 +58,15 @@ enum : uint32_t {
     // Geometry (0xB00).
     MSG_EntDraw = 2817,              // IGeoProc*
     MSG_EntGetExtents = 2821,        // -> the extents record, or 0 when none is valid
+    // A proxy of another plug-in's entity type and the object that plug-in
+    // made for it.
+    MSG_EntXPSetImpl = 2822,         // const MSGS_EntXPSetImpl*
+    MSG_EntXPGetImpl = 2823,         // -> the implementation, or 0
     MSG_EntTypeName = 2824,
     MSG_EntListText = 2825,          // IStr*
     MSG_EntDuplicate = 2826,         // MSGS_EntDuplicate*
     MSG_EntTransform = 2827,         // TMATD*
+    MSG_EntXPGetId = 2828,           // -> the owning plug-in's XP id
     MSG_EntSetFactory = 2831,        // bool
     MSG_EntIsFactory = 2832,         // non-zero for a factory object (the popups ask a script target)
     MSG_EntKindCode = 2833,

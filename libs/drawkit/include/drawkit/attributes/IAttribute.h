@@ -48,6 +48,13 @@ struct MSGS_DocReadRec {
     const uint8_t** end;
 };
 
+struct MSGS_DocMakeXPObject {
+    const uint8_t* rec;     // the plug-in's part of the record, its XP id first
+    uint32_t version;       // file version
+    IMObject* proxy;        // bound with MSG_EntXPSetImpl when the plug-in makes one
+    uint32_t left;          // bytes from rec to the record's end; the reader stays inside
+};
+
 struct MSGS_DocWriteRec {
     uint8_t* cursor;        // where the record goes; room for MSG_DocRecSize bytes
     uint32_t version;

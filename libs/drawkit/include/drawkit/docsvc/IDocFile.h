@@ -39,6 +39,12 @@ struct MSGS_DocSetIBlock {         // 4884
     IMObject* table;
 };
 
+struct MSGS_DocSafeSave {          // 26618: the handler owns and releases both
+    IStr* name;
+    IArray* image;                 // the whole file, bytes
+    uint32_t version;
+};
+
 struct MSGS_DocMakeEnt {           // 26399
     uint32_t kind;                 // record type kind
     IMObject* owner;

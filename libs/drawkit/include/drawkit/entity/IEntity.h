@@ -130,6 +130,12 @@ struct MSGS_EntCopySL {
     uint8_t copyAtrs;
 };
 
+struct MSGS_EntXPSetImpl {        // 2822
+    IEntity* impl;                 // owned by the proxy from now on
+    IMObject* plugin;              // not owned
+    uint32_t xpid;
+};
+
 struct MSGS_EntDuplicate {
     uint8_t insert;
     IEntity* parent;   // null: the entity's own parent

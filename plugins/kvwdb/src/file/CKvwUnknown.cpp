@@ -1,0 +1,76 @@
+#include "file/CKvwUnknown.h"
+
+#include "base/CommonFields.h"
+#include "document/KvwDbLib.h"
+#include "file/KeptRecords.h"
+
+namespace {
+
+constexpr uint32_t kTypeNameText = 187;
+constexpr uint32_t kListText = 188;
+
+} // namespace
+
+CKvwUnknown::CKvwUnknown(IMObject* doc, uint32_t type) : CKvwEntity(doc, nullptr), m_type(type) {}
+
+void* CKvwUnknown::Msg(MSGDISPATCH)
+{
+    switch (MSGID) {
+    case MSG_DbOType: return MRTNVAL(kKvwUnknownObjType);
+    case MSG_EntType: return MRTNVAL(m_type);
+    case MSG_EntTypeName: return const_cast<char16_t*>(KvwText(kTypeNameText));
+    case MSG_EntListText: return OnListText(MPPTR);
+    case MSG_DocReadRec: return OnReadRec(MPPTR);
+    case MSG_DocWriteRec: return OnWriteRec(MPPTR);
+    case MSG_DocRecSize: return OnRecSize(MPPTR);
+    }
+    return CKvwEntity::Msg(MSGID, MPPTR);
+}
+
+// The sender has checked the length word against its bytes; the common
+// fields are read for the object's properties and id, the whole record is
+// kept.
+void* CKvwUnknown::OnReadRec(MSGP)
+{
+    MPARMPTR(const MSGS_DocReadRec*, m);
+    if (!m || !m->rec)
+        return IM_RTN_TRUE;
+    m_storedVersion = m->version;
+    CBlockReader in(m->rec, ReadLE32(m->rec));
+    uint32_t length = 0;
+    if (!KvwReadCommonFields(this, in, m->version, &length))
+        return IM_RTN_TRUE;
+    m_data.assign(m->rec, m->rec + length);
+    return IM_RTN_NULL;
+}
+
+void* CKvwUnknown::OnWriteRec(MSGP)
+{
+    MPARMPTR(const MSGS_DocWriteRec*, m);
+    if (!m || !m->cursor)
+        return IM_RTN_NULL;
+    std::copy(m_data.begin(), m_data.end(), m->cursor);
+    return m->cursor + m_data.size();
+}
+
+void* CKvwUnknown::OnRecSize(MSGP)
+{
+    uint32_t out = MsgU32(MPPTR);
+    if (!KvwKeptRecordFits(m_storedVersion, out, m_type))
+        return MRTNVAL(-1);
+    uint32_t props = KvwPropsSize(this, out);
+    if (m_data.size() < props)
+        return MRTNVAL(-1);
+    return MRTNVAL(static_cast<uint32_t>(m_data.size()) - props);
+}
+
+void* CKvwUnknown::OnListText(MSGP)
+{
+    MPARMPTR(IStr*, out);
+    if (!out)
+        return IM_RTN_NULL;
+    ObjRef<IStr> line(MakeStr());
+    StrFormat(line.Get(), u"ii", KvwText(kListText), m_type, static_cast<uint32_t>(m_data.size()));
+    out->StrAppendStr(line.Get());
+    return IM_RTN_NULL;
+}

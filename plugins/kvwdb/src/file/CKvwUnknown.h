@@ -1,0 +1,29 @@
+#pragma once
+// A drawing-object record of a type that no class of this plug-in reads.
+// The record is kept byte for byte, frame included, and written back as it
+// came, so that a drawing passes through without loss.
+
+#include <cstdint>
+#include <vector>
+
+#include "base/CKvwEntity.h"
+
+// The object kind every kept record answers.
+constexpr uint32_t kKvwUnknownObjType = 0x600FF;
+
+class CKvwUnknown : public CKvwEntity {
+public:
+    CKvwUnknown(IMObject* doc, uint32_t type);
+
+    void* Msg(MSGDISPATCH) override;
+
+private:
+    void* OnReadRec(MSGP);
+    void* OnWriteRec(MSGP);
+    void* OnRecSize(MSGP);
+    void* OnListText(MSGP);
+
+    std::vector<uint8_t> m_data;
+    uint32_t m_type;
+    uint32_t m_storedVersion = 0;
+};

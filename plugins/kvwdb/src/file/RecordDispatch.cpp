@@ -1,0 +1,197 @@
+#include "file/RecordDispatch.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "base/CommonFields.h"
+#include "document/CKvwFile.h"
+#include "file/CKvwUnknown.h"
+#include "file/CKvwUnknownIB.h"
+#include "file/CKvwXPEnt.h"
+#include "file/KvwReadState.h"
+#include "file/RecordKinds.h"
+
+namespace {
+
+IMObject* MakeXPEnt(IMObject* doc)
+{
+    return new CKvwXPEnt(doc);
+}
+
+// A kind no class is made for.
+constexpr uint32_t kKeptKind = UINT32_MAX;
+
+struct RecordMaker {
+    uint32_t type;
+    IMObject* (*make)(IMObject* doc);
+};
+
+// The classes this plug-in reads, by the record type of the newer files.
+// Every other type is kept as it is until its class reads it.
+constexpr RecordMaker kMakers[] = {
+    {kKvwXPEntType, MakeXPEnt},
+};
+
+IMObject* MakeByType(IMObject* doc, uint32_t type)
+{
+    auto it = std::find_if(std::begin(kMakers), std::end(kMakers), [type](const RecordMaker& m) { return m.type == type; });
+    return it == std::end(kMakers) ? nullptr : it->make(doc);
+}
+
+// Tables go into the "IBlocks" list, symbol definitions into theirs, sheets
+// into the "Entities" list; everything else into the current parent.
+IMObject* OwnerFor(KvwReadState& st, uint32_t type)
+{
+    switch (type) {
+    case KVWREC_SYMDEF: return st.doc->DocGetSymDefList();
+    case KVWREC_SHEET: return st.doc->DocGetEntList();
+    }
+    return st.parent;
+}
+
+void Attach(IMObject* owner, IMObject* obj)
+{
+    if (owner)
+        owner->Msg(MSG_DbAppend, obj);
+}
+
+const uint8_t* Record(const KvwReadState& st)
+{
+    return st.data + st.pos;
+}
+
+// The object reads its record; one that cannot is dropped with its place.
+bool ReadInto(KvwReadState& st, IMObject* obj)
+{
+    ++st.records;
+    MSGS_DocReadRec m{Record(st), st.version, nullptr};
+    if (obj->Msg(MSG_DocReadRec, &m) != nullptr) {
+        obj->Release();
+        return false;
+    }
+    return true;
+}
+
+void NoteNextId(KvwReadState& st)
+{
+    if (uint32_t next = MsgU32(st.doc->Msg(MSG_DocRaiseNextId, MsgParm(0))))
+        st.noted = next;
+}
+
+// Type 0: the header, read into the one the document holds, or a table or
+// entry, kept as it is until its table class reads it (the oldest files
+// number their tables otherwise, which matters only to those classes).
+IMObject* MakeTableObject(KvwReadState& st, uint32_t sub)
+{
+    if (sub == 0) {
+        if (IMObject* header = st.doc->DocGetIBlock(IBLOCK_HEADER)) {
+            ++st.records;
+            MSGS_DocReadRec m{Record(st), st.version, nullptr};
+            header->Msg(MSG_DocReadRec, &m);
+        }
+        return nullptr;
+    }
+    IMObject* obj = new CKvwUnknownIB(st.doc);
+    Attach(sub < kKvwFirstEntryKind ? st.doc->DocGetIBlockList() : st.parent, obj);
+    return ReadInto(st, obj) ? obj : nullptr;
+}
+
+IMObject* MakeAttribute(KvwReadState& st, uint32_t sub)
+{
+    IMObject* registry = pgp[hAtrMgr];
+    MSGS_AtrMgrMake make{sub, st.parent};
+    return registry ? static_cast<IMObject*>(registry->Msg(MSG_AtrMgrMake, &make)) : nullptr;
+}
+
+// The object of a record: its class chosen by the kind (the record type of
+// the newer files), a kept record keeping the type it was stored with.
+void MakeByKind(KvwReadState& st, uint32_t kind, uint32_t type, uint32_t sub)
+{
+    if (kind == kKvwTableRecType) {
+        st.last = MakeTableObject(st, sub);
+        return;
+    }
+    IMObject* obj = kind == kKvwAttrRecType ? MakeAttribute(st, sub) : nullptr;
+    if (!obj) {
+        obj = MakeByType(st.doc, kind);
+        if (!obj)
+            obj = new CKvwUnknown(st.doc, type);
+        Attach(OwnerFor(st, kind), obj);
+    }
+    if (!ReadInto(st, obj))
+        return;
+    NoteNextId(st);
+    st.last = obj;
+    // No class answers the replacement; the kept record stays the parent
+    // of a sub-list that follows.
+    if (type == kKvwReplaceRecType && st.version >= KVW_V25) {
+        if (auto* other = static_cast<IMObject*>(obj->Msg(MSG_DocReplaceRec, nullptr)))
+            st.last = other;
+    }
+}
+
+} // namespace
+
+void MakeObjectFromRecord(KvwReadState& st, uint32_t type, uint32_t sub, uint32_t* length)
+{
+    if (st.version < KVW_V25) {
+        MakeObjectFromV6Record(st, type, sub, length);
+        return;
+    }
+    st.last = nullptr;
+    if (type == kKvwCacheRecType) {
+        st.doc->Msg(MSG_ObjCacheLoad, const_cast<uint8_t*>(Record(st)));
+        return;
+    }
+    if (type == kKvwNamedIdxRecType) {
+        st.doc->Msg(MSG_NamedIdxLoad, const_cast<uint8_t*>(Record(st)));
+        return;
+    }
+    MakeByKind(st, type, type, sub);
+}
+
+// The oldest files name their classes by other codes; four of them embed
+// their children below version 22.
+void MakeObjectFromV6Record(KvwReadState& st, uint32_t type, uint32_t sub, uint32_t* length)
+{
+    st.last = nullptr;
+    uint32_t kind = KvwV6Kind(Record(st), *length, st.version, type);
+    // A code that names no class here is kept, whatever the newer files
+    // mean by the same number.
+    if (type != kKvwTableRecType && kind == 0)
+        kind = kKeptKind;
+    MakeByKind(st, kind, type, sub);
+    uint32_t head = KvwV6EmbeddingHead(st.version, type);
+    if (head != 0 && head <= *length) {
+        *length = head;
+        OpenSubList(st);
+    }
+}
+
+void* MakeEntityByType(IMObject* doc, uint32_t kind, IMObject* owner)
+{
+    auto* file = CKvwFile::From(doc);
+    uint32_t type = kind & ~kKvwObjTypeMask;
+    if (!file || (kind & kKvwObjTypeMask) != kKvwEntityObjType || type == 0 || type > KVWREC_LAST_MADE)
+        return nullptr;
+    IMObject* entities = file->DocGetEntList();
+    if (!owner) {
+        owner = entities;
+        if (IMObject* view = pgp[hCsrView])
+            if (auto* list = static_cast<IMObject*>(view->Msg(MSG_DocGetEntList, nullptr)))
+                owner = list;
+    }
+    if (owner == entities)
+        if (auto* sheet = static_cast<IMObject*>(file->Msg(MSG_DocGetCurSheetObj, nullptr)))
+            owner = sheet;
+    switch (type) {
+    case KVWREC_SYMDEF: owner = file->DocGetSymDefList(); break;
+    case KVWREC_GROUP:
+    case KVWREC_SYMREF:
+    case KVWREC_SHEET: owner = entities; break;
+    }
+    IMObject* obj = MakeByType(file, type);
+    if (obj)
+        Attach(owner, obj);
+    return obj;
+}

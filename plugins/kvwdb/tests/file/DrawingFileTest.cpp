@@ -1,0 +1,416 @@
+// The drawing file container: files of every generation made by kvdrawgen
+// are read, written at 25 and 49 and read back; damaged files open as far as
+// they are sound or are refused.
+
+#include <gtest/gtest.h>
+
+#include <DrawGen.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "../support/KvwDocFixture.h"
+#include "base/CommonFields.h"
+#include "file/CKvwUnknown.h"
+#include "file/DrawingReader.h"
+#include "file/DrawingWriter.h"
+
+namespace {
+
+using kvdrawgen::DrawingGen;
+using kvdrawgen::Frame;
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint32_t kKeptType = 23;
+
+Bytes Image(IArray* image)
+{
+    Bytes b;
+    if (image) {
+        auto* p = static_cast<const uint8_t*>(image->ArrayData());
+        b.assign(p, p + image->ArrayCount());
+        image->Release();
+    }
+    return b;
+}
+
+// The bytes of every record of the file that is an object or a kept table
+// record: no sub-list records, no drawing header, no cache or index block.
+std::vector<Bytes> ObjectRecords(const Bytes& file)
+{
+    std::vector<Bytes> out;
+    bool expanded = false;
+    auto frames = kvdrawgen::ListFrames(file, &expanded);
+    EXPECT_FALSE(expanded);
+    for (const Frame& f : frames) {
+        if (f.length <= 5 || (f.type == 0 && f.sub == 0) || f.type == 130 || f.type == 131)
+            continue;
+        out.emplace_back(file.begin() + static_cast<ptrdiff_t>(f.offset),
+            file.begin() + static_cast<ptrdiff_t>(f.offset + f.length));
+    }
+    return out;
+}
+
+// Object kinds in the document's flat order, with their depth below the list.
+struct Placed {
+    uint32_t kind;
+    uint32_t id;
+    uint32_t depth;
+    bool operator==(const Placed&) const = default;
+};
+
+void Collect(IMObject* list, uint32_t depth, std::vector<Placed>* out)
+{
+    auto* end = static_cast<IMObject*>(list->Msg(MSG_DbSLEnd, nullptr));
+    for (auto* c = static_cast<IMObject*>(list->Msg(MSG_DbFirstSL, nullptr)); c && c != end;
+         c = static_cast<IMObject*>(c->Msg(MSG_DbNextMain, nullptr))) {
+        out->push_back({MsgU32(c->Msg(MSG_DbOType, nullptr)), MsgU32(c->Msg(MSG_DbId, nullptr)), depth});
+        Collect(c, depth + 1, out);
+    }
+}
+
+} // namespace
+
+class DrawingFileTest : public KvwDocFixture {
+protected:
+    bool Read(CKvwFile* into, const Bytes& file) { return ReadDrawingImage(into, file.data(), file.size()); }
+    std::vector<Placed> Objects(CKvwFile* of)
+    {
+        std::vector<Placed> out;
+        Collect(of->DocGetEntList(), 0, &out);
+        return out;
+    }
+    std::vector<Placed> Tables(CKvwFile* of)
+    {
+        std::vector<Placed> out;
+        Collect(of->DocGetIBlockList(), 0, &out);
+        return out;
+    }
+    // A second document with its own header double, released at the end.
+    CKvwFile* Another()
+    {
+        auto* d = new CKvwFile();
+        auto* h = new KvwHeaderDouble(d);
+        d->DocSetIBlock(IBLOCK_HEADER, h);
+        m_more.push_back({d, h});
+        return d;
+    }
+    void TearDown() override
+    {
+        for (auto& [d, h] : m_more) {
+            d->Release();
+            delete h;
+        }
+        KvwDocFixture::TearDown();
+    }
+
+private:
+    std::vector<std::pair<CKvwFile*, KvwHeaderDouble*>> m_more;
+};
+
+TEST_F(DrawingFileTest, RecordsAreMadeAsTheirTypeAndVersionSay)
+{
+    struct Case {
+        uint32_t version;
+        bool table;
+        uint32_t type;     // or the sub-code of a table record
+        uint32_t kind;     // the object kind made
+    };
+    const Case cases[] = {
+        {49, false, kKeptType, kKvwUnknownObjType},
+        {49, false, 300, kKvwUnknownObjType},
+        {40, false, kKeptType, kKvwUnknownObjType},
+        {25, false, kKeptType, kKvwUnknownObjType},
+        {24, false, kKeptType, kKvwUnknownObjType},
+        {21, false, kKeptType, kKvwUnknownObjType},
+        {49, true, 6, kKvwEntityObjType},
+        {25, true, 6, kKvwEntityObjType},
+        {24, true, 6, kKvwEntityObjType},
+        {49, true, 99, kKvwEntityObjType},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "version " << c.version << (c.table ? " sub " : " type ") << c.type);
+        CKvwFile* d = Another();
+        DrawingGen g(c.version);
+        if (c.table)
+            g.Table(c.type, 5, {1, 2, 3});
+        else
+            g.Object(c.type, 5, {1, 2, 3});
+        ASSERT_TRUE(Read(d, g.File()));
+        auto placed = c.table ? Tables(d) : Objects(d);
+        ASSERT_EQ(placed.size(), 1u);
+        EXPECT_EQ(placed[0].kind, c.kind);
+        if (c.table) {
+            auto* item = static_cast<IMObject*>(d->DocGetIBlockList()->Msg(MSG_DbFirstSL, nullptr));
+            EXPECT_EQ(MsgU32(item->Msg(MSG_EntItemKind, nullptr)), c.type);
+        }
+    }
+}
+
+TEST_F(DrawingFileTest, ProxiesOfEveryGenerationAreMadeFromTheirOwnType)
+{
+    for (uint32_t version : {21u, 24u, 25u, 40u, 49u}) {
+        SCOPED_TRACE(version);
+        CKvwFile* d = Another();
+        DrawingGen g(version);
+        g.XPObject(7, 0x1234, {9, 8, 7});
+        ASSERT_TRUE(Read(d, g.File()));
+        auto placed = Objects(d);
+        ASSERT_EQ(placed.size(), 1u);
+        EXPECT_EQ(placed[0].kind, 0x60020u);
+        auto* xp = static_cast<IMObject*>(d->DocGetEntList()->Msg(MSG_DbFirstSL, nullptr));
+        EXPECT_EQ(MsgU32(xp->Msg(MSG_EntXPGetId, nullptr)), 0x1234u);
+    }
+}
+
+// Each sample keeps its structure: the kept table with its entry, the kept
+// objects with the sub-list of one of them.
+TEST_F(DrawingFileTest, SamplesOfEveryGenerationOpenWithTheirTree)
+{
+    for (uint32_t version : {21u, 23u, 24u, 25u, 30u, 39u, 40u, 43u, 44u, 45u, 47u, 48u, 49u}) {
+        for (bool compressed : {false, true}) {
+            SCOPED_TRACE(testing::Message() << version << (compressed ? " compressed" : ""));
+            CKvwFile* d = Another();
+            ASSERT_TRUE(Read(d, kvdrawgen::SampleDrawing(version, compressed)));
+            const std::vector<Placed> objects = {
+                {kKvwUnknownObjType, 100, 0},
+                {0x60020, 101, 0},
+                {kKvwUnknownObjType, 102, 0},
+                {kKvwUnknownObjType, 103, 1},
+                {kKvwUnknownObjType, 104, 1},
+                {kKvwUnknownObjType, 105, 0},
+            };
+            auto got = Objects(d);
+            ASSERT_EQ(got.size(), objects.size());
+            for (size_t i = 0; i < got.size(); ++i) {
+                EXPECT_EQ(got[i].kind, objects[i].kind) << i;
+                EXPECT_EQ(got[i].depth, objects[i].depth) << i;
+                // Below 40 the ids of a file are kept only when its header says so.
+                EXPECT_EQ(got[i].id, objects[i].id) << i;
+            }
+            auto tables = Tables(d);
+            ASSERT_EQ(tables.size(), 2u);
+            EXPECT_EQ(tables[1].depth, 1u);
+        }
+    }
+}
+
+TEST_F(DrawingFileTest, OldFilesWithoutKeptIdsGiveNewIds)
+{
+    DrawingGen g(25);
+    g.SetIdsKept(false);
+    g.Object(kKeptType, 100, {1});
+    ASSERT_TRUE(Read(doc, g.File()));
+    auto got = Objects(doc);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_NE(got[0].id, 100u);
+    EXPECT_FALSE(doc->OldFile());
+}
+
+TEST_F(DrawingFileTest, TheOlderMagicReadsAndIsWrittenBackAsTheNewOne)
+{
+    DrawingGen g(49);
+    g.SetMagic("RADO");
+    g.Object(kKeptType, 100, {1, 2});
+    ASSERT_TRUE(Read(doc, g.File()));
+    Bytes out = Image(BuildDrawingImage(doc, 49));
+    ASSERT_GE(out.size(), 16u);
+    EXPECT_EQ(std::string(out.begin(), out.begin() + 4), "ORBK");
+    EXPECT_EQ(out[4], 49);
+    EXPECT_EQ(out[7], 0);
+}
+
+// Written in its own generation a kept record comes back byte for byte;
+// records of files before the 16-byte header are not written into one with
+// it, and records of the oldest files are written nowhere.
+TEST_F(DrawingFileTest, KeptRecordsSurviveWritingAsTheirGenerationAllows)
+{
+    for (uint32_t version : {21u, 24u, 25u, 30u, 40u, 45u, 49u}) {
+        for (uint32_t out : {25u, 49u}) {
+            SCOPED_TRACE(testing::Message() << version << " written as " << out);
+            CKvwFile* d = Another();
+            Bytes sample = kvdrawgen::SampleDrawing(version, false);
+            ASSERT_TRUE(Read(d, sample));
+            Bytes written = Image(BuildDrawingImage(d, out));
+            ASSERT_FALSE(written.empty());
+            auto frames = kvdrawgen::ListFrames(written);
+            size_t covered = out >= 40 ? 16 : 128;
+            for (const Frame& f : frames)
+                covered += f.length;
+            EXPECT_EQ(covered, written.size()) << "the image is whole records";
+
+            // Output records that are kept objects (no proxy, no table).
+            auto typeOf = [](const Bytes& r, uint32_t v) { return v >= 40 ? uint32_t(r[4] | (r[5] << 8)) : uint32_t(r[4]); };
+            auto keptOnly = [&](const Bytes& file, uint32_t v) {
+                std::vector<Bytes> out;
+                for (const Bytes& r : ObjectRecords(file)) {
+                    uint32_t type = typeOf(r, v);
+                    if (type != 0 && type != 32 && !(v < 25 && type == 4))
+                        out.push_back(r);
+                }
+                return out;
+            };
+            std::vector<Bytes> expected;
+            if (version >= 25 && !(version < 40 && out >= 40)) {
+                // A kept record goes out as it came, when it is long enough
+                // for the output's common fields.
+                size_t common = out >= 40 ? 30 : 32;
+                for (const Bytes& r : keptOnly(sample, version))
+                    if (r.size() >= common)
+                        expected.push_back(r);
+            }
+            EXPECT_EQ(keptOnly(written, out), expected);
+
+            // What the writer made reads back and is written again unchanged.
+            CKvwFile* again = Another();
+            ASSERT_TRUE(Read(again, written));
+            EXPECT_EQ(Image(BuildDrawingImage(again, out)), written);
+        }
+    }
+}
+
+TEST_F(DrawingFileTest, AProxyKeepsItsDataAndWritesItsIdInTheOutputsWidth)
+{
+    DrawingGen g(24);
+    g.XPObject(7, 0x4321, {1, 2, 3, 4, 5});
+    ASSERT_TRUE(Read(doc, g.File()));
+    Bytes written = Image(BuildDrawingImage(doc, 49));
+    auto records = ObjectRecords(written);
+    ASSERT_EQ(records.size(), 1u);
+    const Bytes& r = records[0];
+    ASSERT_EQ(r.size(), 30u + 4 + 5);
+    EXPECT_EQ(r[4] | (r[5] << 8), 32);
+    EXPECT_EQ(ReadLE32(&r[30]), 0x4321u);
+    EXPECT_EQ(Bytes(r.begin() + 34, r.end()), (Bytes{1, 2, 3, 4, 5}));
+}
+
+TEST_F(DrawingFileTest, ANameOfAnOlderVersionIsRefusedBeforeTheUndoHistoryIsPurged)
+{
+    KvwRecorder master;
+    pgp[hDbMasterList] = &master;
+    EXPECT_EQ(BuildDrawingImage(doc, 24), nullptr);
+    EXPECT_FALSE(WriteDrawingFile(doc, u"/tmp/plan.kvw", 24));
+    EXPECT_EQ(master.Count(MSG_DbMLPurge), 0);
+    pgp[hDbMasterList] = nullptr;
+}
+
+TEST_F(DrawingFileTest, AReadOnlyDocumentIsNotWritten)
+{
+    doc->Msg(MSG_DocSetReadOnly, MsgParm(1));
+    doc->SetQuietSave(true);
+    EXPECT_FALSE(WriteDrawingFile(doc, u"/tmp/plan.kvdwg", 49));
+}
+
+TEST_F(DrawingFileTest, DamagedFilesOpenAsFarAsTheyAreSoundOrAreRefused)
+{
+    struct Case {
+        const char* name;
+        bool opens;
+        std::vector<uint32_t> ids;   // objects read, in flat order
+    };
+    std::vector<uint32_t> deep = {100};
+    for (uint32_t i = 0; i < 70; ++i)
+        deep.push_back(200 + i);
+    deep.push_back(300);
+    deep.push_back(301);
+    const Case cases[] = {
+        {"length0", true, {100}},
+        {"overrun", true, {100}},
+        {"short15", false, {}},
+        {"short127", false, {}},
+        {"deep70", true, deep},
+        {"rejected-sublist", true, {100, 402}},
+        {"cut-stream", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CKvwFile* d = Another();
+        Bytes file = kvdrawgen::DamagedDrawing(c.name);
+        ASSERT_FALSE(file.empty());
+        EXPECT_EQ(Read(d, file), c.opens);
+        std::vector<uint32_t> ids;
+        for (const Placed& p : Objects(d))
+            ids.push_back(p.id);
+        EXPECT_EQ(ids, c.ids);
+    }
+}
+
+// Past 63 levels an open saves no parent: the closes return to the parents
+// saved at the outer levels, and the object after all of them is at the top.
+TEST_F(DrawingFileTest, SubListsDeeperThanTheStackEndAtTheTop)
+{
+    ASSERT_TRUE(Read(doc, kvdrawgen::DamagedDrawing("deep70")));
+    auto got = Objects(doc);
+    ASSERT_EQ(got.size(), 73u);
+    EXPECT_EQ(got[64].depth, 63u);
+    EXPECT_EQ(got[71].depth, 70u);
+    EXPECT_EQ(got[72].depth, 0u);
+    // The writer's stack grows: every open is closed again.
+    Bytes written = Image(BuildDrawingImage(doc, 49));
+    auto frames = kvdrawgen::ListFrames(written);
+    size_t opens = 0;
+    size_t closes = 0;
+    for (const Frame& f : frames) {
+        opens += f.length == 5 && f.type == 0;
+        closes += f.length == 5 && f.type == 1;
+    }
+    EXPECT_EQ(opens, 70u);
+    EXPECT_EQ(closes, 70u);
+}
+
+TEST_F(DrawingFileTest, OldEmbeddedChildrenBecomeASubList)
+{
+    DrawingGen g(21);
+    // A group (code 18) whose length covers its two children.
+    DrawingGen child(21);
+    child.Object(kKeptType, 11, {1});
+    child.Object(kKeptType, 12, {2});
+    child.OldClose();
+    Bytes head = g.CommonFields(18, 10, 0);
+    head.resize(24, 0);
+    uint32_t whole = static_cast<uint32_t>(head.size() + child.Records().size());
+    for (int i = 0; i < 4; ++i)
+        head[i] = static_cast<uint8_t>(whole >> (8 * i));
+    g.Raw(head);
+    g.Raw(child.Records());
+    g.Object(kKeptType, 13, {3});
+    ASSERT_TRUE(Read(doc, g.File()));
+    auto got = Objects(doc);
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0].id, 10u);
+    EXPECT_EQ(got[1].depth, 1u);
+    EXPECT_EQ(got[2].depth, 1u);
+    EXPECT_EQ(got[3].depth, 0u);
+}
+
+// A child too short for the output's common fields is not written; its
+// parent's sub-list then leaves no open and close records behind, so the
+// image reads back into one written the same.
+TEST_F(DrawingFileTest, ASubListWithNothingWrittenLeavesNoRecords)
+{
+    DrawingGen g(45);
+    g.Object(kKeptType, 100, {1, 2, 3, 4, 5, 6, 7, 8});
+    g.Open();
+    g.Object(kKeptType, 101, {});
+    g.Close();
+    ASSERT_TRUE(Read(doc, g.File()));
+    Bytes written = Image(BuildDrawingImage(doc, 49));
+    for (const Frame& f : kvdrawgen::ListFrames(written))
+        EXPECT_NE(f.length, 5u) << "at " << f.offset;
+    CKvwFile* again = Another();
+    ASSERT_TRUE(Read(again, written));
+    EXPECT_EQ(Image(BuildDrawingImage(again, 49)), written);
+}
+
+// A one-byte head cannot hold a two-byte sub-code: such a kept table record
+// stays out of an older file rather than coming back as another table.
+TEST_F(DrawingFileTest, ATableRecordWithAWideSubCodeIsNotWrittenIntoAnOlderFile)
+{
+    DrawingGen g(49);
+    g.Table(0x4B06, 70, {1, 2, 3});
+    ASSERT_TRUE(Read(doc, g.File()));
+    EXPECT_EQ(ObjectRecords(Image(BuildDrawingImage(doc, 25))).size(), 0u);
+    EXPECT_EQ(ObjectRecords(Image(BuildDrawingImage(doc, 49))).size(), 1u);
+}

@@ -1,0 +1,413 @@
+#include "DrawGen.h"
+
+#include <cstring>
+
+#include <dcl/DclExplode.h>
+
+namespace kvdrawgen {
+
+namespace {
+
+constexpr uint32_t kTableType = 0;
+constexpr uint32_t kXPType = 32;
+constexpr uint32_t kOldXPType = 4;
+constexpr uint32_t kUnknownType = 23;
+constexpr uint32_t kUnknownTableSub = 6;
+constexpr uint32_t kUnknownEntrySub = 150;
+constexpr uint32_t kSampleXPId = 0x5150;
+
+bool Wide(uint32_t version)
+{
+    return version >= 40;
+}
+
+void PutLE32(std::vector<uint8_t>& b, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+uint32_t GetLE(const std::vector<uint8_t>& b, size_t at, int n)
+{
+    uint32_t v = 0;
+    for (int i = 0; i < n; ++i)
+        v |= uint32_t{b[at + i]} << (8 * i);
+    return v;
+}
+
+std::vector<uint8_t> Body(size_t n, uint8_t seed)
+{
+    std::vector<uint8_t> b(n);
+    for (size_t i = 0; i < n; ++i)
+        b[i] = static_cast<uint8_t>(seed + 7 * i);
+    return b;
+}
+
+// The bits of the compressed stream, lowest bit first.
+class BitOut {
+public:
+    void Put(uint32_t v, int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            m_acc |= ((v >> i) & 1u) << m_bits;
+            if (++m_bits == 8) {
+                bytes.push_back(static_cast<uint8_t>(m_acc));
+                m_acc = 0;
+                m_bits = 0;
+            }
+        }
+    }
+    void Flush()
+    {
+        if (m_bits)
+            bytes.push_back(static_cast<uint8_t>(m_acc));
+        m_acc = 0;
+        m_bits = 0;
+    }
+    std::vector<uint8_t> bytes;
+
+private:
+    uint32_t m_acc = 0;
+    int m_bits = 0;
+};
+
+size_t TakeAll(void* ctx, const uint8_t** bytes)
+{
+    auto* in = static_cast<std::pair<const uint8_t*, size_t>*>(ctx);
+    *bytes = in->first;
+    size_t n = in->second;
+    in->second = 0;
+    return n;
+}
+
+int Keep(void* ctx, const uint8_t* bytes, size_t count)
+{
+    auto* out = static_cast<std::vector<uint8_t>*>(ctx);
+    if (out->size() + count > (size_t{1} << 30))
+        return 1;
+    out->insert(out->end(), bytes, bytes + count);
+    return 0;
+}
+
+} // namespace
+
+void LeBytes::U16(uint32_t v)
+{
+    U8(v);
+    U8(v >> 8);
+}
+
+void LeBytes::U32(uint32_t v)
+{
+    U16(v);
+    U16(v >> 16);
+}
+
+void LeBytes::F32(float v)
+{
+    uint32_t u = 0;
+    std::memcpy(&u, &v, sizeof(u));
+    U32(u);
+}
+
+DrawingGen::DrawingGen(uint32_t version) : m_version(version) {}
+
+uint32_t DrawingGen::CommonSize() const
+{
+    return static_cast<uint32_t>(CommonFields(1, 0, 0).size());
+}
+
+// The common fields as each version step lays them out; no fill record.
+std::vector<uint8_t> DrawingGen::CommonFields(uint32_t type, uint32_t id, uint32_t length) const
+{
+    LeBytes c;
+    uint32_t v = m_version;
+    c.U32(length);
+    if (v >= 40) {
+        c.U16(type);
+        c.U32(0xFF203040);          // line colour
+        if (v == 40)
+            c.U32(0xFF000000);      // fill colour
+        if (v >= 47)
+            c.U32(0);               // line-style id
+        if (v >= 48)
+            c.U32(1);               // line weight
+        c.U32(0);                   // layer id
+        c.U32(0);                   // flags: no property chain
+        c.U32(id);
+        if (v >= 45 && v <= 48)
+            c.U32(0);               // an empty attribute list
+    } else if (v >= 25) {
+        c.U8(type);
+        c.U8(26);                   // weight 1
+        c.U32(0x01000003);          // palette colour 3
+        c.U32(0x01000003);
+        c.U16(0);
+        c.U16(0);
+        c.U16(0);
+        c.U16(0);
+        c.F32(0.0f);
+        c.U16(0);
+        c.U32(id);
+    } else {
+        bool v24 = v == 24;
+        c.U8(type);
+        c.U8(0);
+        if (v24) {
+            c.U8(0);
+            c.U8(3);                // line colour index
+            c.U8(3);                // fill colour index
+            c.U8(26);               // weight
+            c.U16(0);
+        } else {
+            c.U8(3);
+            c.U8(0);
+        }
+        c.U16(0);                   // layer number
+        c.U16(0);                   // line-style number
+        c.U16(0);
+        c.U16(0);                   // fill-style number
+        c.F32(0.0f);
+        c.U32(id);
+    }
+    return c.bytes;
+}
+
+void DrawingGen::Table(uint32_t sub, uint32_t id, const std::vector<uint8_t>& body)
+{
+    LeBytes r;
+    r.U32(0);
+    if (Wide(m_version)) {
+        r.U16(kTableType);
+        r.U16(sub);
+        r.U32(id);
+    } else {
+        r.U8(kTableType);
+        r.U8(sub);
+        if (m_version < 25)
+            r.Zeros(6);
+    }
+    r.Raw(body);
+    PutLE32(r.bytes, 0, static_cast<uint32_t>(r.bytes.size()));
+    Raw(r.bytes);
+}
+
+void DrawingGen::Object(uint32_t type, uint32_t id, const std::vector<uint8_t>& body)
+{
+    uint32_t length = CommonSize() + static_cast<uint32_t>(body.size());
+    LeBytes r;
+    r.Raw(CommonFields(type, id, length));
+    r.Raw(body);
+    Raw(r.bytes);
+}
+
+void DrawingGen::XPObject(uint32_t id, uint32_t xpid, const std::vector<uint8_t>& data)
+{
+    LeBytes body;
+    if (m_version < 25)
+        body.U16(xpid);
+    else
+        body.U32(xpid);
+    body.Raw(data);
+    Object(m_version < 25 ? kOldXPType : kXPType, id, body.bytes);
+}
+
+void DrawingGen::EmptyBlock(uint32_t type)
+{
+    LeBytes r;
+    r.U32(8);
+    r.U16(type);
+    r.U16(0);
+    Raw(r.bytes);
+}
+
+std::vector<uint8_t> DrawingGen::Header(bool compressed) const
+{
+    LeBytes h;
+    if (Wide(m_version)) {
+        for (int i = 0; i < 4; ++i)
+            h.U8(static_cast<uint8_t>(m_magic[i]));
+        h.U16(m_version);
+        h.U8(0);
+        h.U8(compressed ? 1 : 0);
+        h.Zeros(8);
+        return h.bytes;
+    }
+    std::string banner = "KVW (Korvane for Windows) 7.6X.XX";
+    banner.resize(44, ' ');
+    banner += "\r\n";
+    for (char ch : banner)
+        h.U8(static_cast<uint8_t>(ch));
+    h.U8(0x1A);
+    h.U8(m_version);
+    h.U8(compressed ? 1 : 0);
+    h.U8(m_idsKept ? 1 : 0);
+    h.Zeros(77);
+    h.U8(0xFF);
+    return h.bytes;
+}
+
+std::vector<uint8_t> DrawingGen::File(bool compressed) const
+{
+    std::vector<uint8_t> file = Header(compressed);
+    std::vector<uint8_t> area = compressed ? ImplodeLiterals(Records()) : Records();
+    file.insert(file.end(), area.begin(), area.end());
+    return file;
+}
+
+std::vector<uint8_t> ImplodeLiterals(const std::vector<uint8_t>& data)
+{
+    BitOut out;
+    out.Put(0, 8);              // literals as raw bytes
+    out.Put(6, 8);              // 4 KB dictionary
+    for (uint8_t b : data) {
+        out.Put(0, 1);
+        out.Put(b, 8);
+    }
+    // The end: a match of length 519, the last length code (seven 0 bits)
+    // with all eight extra bits set.
+    out.Put(1, 1);
+    out.Put(0, 7);
+    out.Put(0xFF, 8);
+    out.Flush();
+    return out.bytes;
+}
+
+std::vector<uint8_t> SampleDrawing(uint32_t version, bool compressed)
+{
+    DrawingGen g(version);
+    g.Table(0, 0, Body(24, 1));                    // the drawing header
+    g.Table(kUnknownTableSub, 70, Body(10, 2));    // a kept table
+    g.Open();
+    g.Table(kUnknownEntrySub, 71, Body(6, 3));     // and its entry
+    g.Close();
+    if (version >= 25) {
+        g.EmptyBlock(130);
+        g.EmptyBlock(131);
+    }
+    g.Object(kUnknownType, 100, Body(16, 4));
+    g.XPObject(101, kSampleXPId, Body(9, 5));
+    g.Object(kUnknownType + 1, 102, Body(8, 6));   // a parent
+    g.Open();
+    g.Object(kUnknownType, 103, Body(8, 7));
+    g.Object(kUnknownType, 104, {});
+    g.Close();
+    g.Object(kUnknownType + 2, 105, Body(7, 8));
+    return g.File(compressed);
+}
+
+std::vector<std::string> DamageNames()
+{
+    return {"length0", "overrun", "short15", "short127", "deep70", "rejected-sublist", "cut-stream"};
+}
+
+std::vector<uint8_t> DamagedDrawing(const std::string& name)
+{
+    DrawingGen g(49);
+    if (name == "short15") {
+        std::vector<uint8_t> f = g.File();
+        f.resize(15);
+        return f;
+    }
+    if (name == "short127") {
+        DrawingGen old(25);
+        std::vector<uint8_t> f = old.File();
+        f.resize(127);
+        return f;
+    }
+    g.Object(kUnknownType, 100, Body(8, 1));
+    if (name == "length0") {
+        g.Raw({0, 0, 0, 0, 23, 0});
+        g.Object(kUnknownType, 101, Body(8, 2));
+    } else if (name == "overrun") {
+        LeBytes r;
+        r.Raw(g.CommonFields(kUnknownType, 101, 4000));
+        r.Raw(Body(8, 2));
+        g.Raw(r.bytes);
+    } else if (name == "deep70") {
+        for (uint32_t i = 0; i < 70; ++i) {
+            g.Object(kUnknownType, 200 + i, Body(2, static_cast<uint8_t>(i)));
+            g.Open();
+        }
+        g.Object(kUnknownType, 300, {});
+        for (int i = 0; i < 70; ++i)
+            g.Close();
+        g.Object(kUnknownType, 301, {});
+    } else if (name == "rejected-sublist") {
+        // Long enough for its frame, too short for the common fields.
+        LeBytes r;
+        r.U32(10);
+        r.U16(kUnknownType);
+        r.U32(0);
+        g.Raw(r.bytes);
+        g.Open();
+        g.Object(kUnknownType, 400, Body(4, 3));
+        g.Open();
+        g.Object(kUnknownType, 401, {});
+        g.Close();
+        g.Close();
+        g.Object(kUnknownType, 402, Body(4, 4));
+    } else if (name == "cut-stream") {
+        g.Object(kUnknownType, 101, Body(40, 2));
+        std::vector<uint8_t> f = g.File(true);
+        f.resize(16 + (f.size() - 16) / 2);
+        return f;
+    } else {
+        return {};
+    }
+    return g.File();
+}
+
+std::vector<Frame> ListFrames(const std::vector<uint8_t>& file, bool* expanded)
+{
+    std::vector<Frame> frames;
+    if (expanded)
+        *expanded = false;
+    if (file.size() < 4)
+        return frames;
+    bool wide = std::memcmp(file.data(), "ORBK", 4) == 0 || std::memcmp(file.data(), "RADO", 4) == 0;
+    size_t header = wide ? 16 : 128;
+    if (file.size() < header)
+        return frames;
+    uint32_t version = wide ? GetLE(file, 4, 2) : file[47];
+    bool compressed = wide ? file[7] == 1 : file[48] != 0;
+    std::vector<uint8_t> area(file.begin() + static_cast<ptrdiff_t>(header), file.end());
+    size_t base = header;
+    if (compressed) {
+        std::vector<uint8_t> out;
+        std::pair<const uint8_t*, size_t> in{area.data(), area.size()};
+        if (DclExplode(TakeAll, &in, Keep, &out) != kDclOk)
+            return frames;
+        area = std::move(out);
+        base = 0;
+        if (expanded)
+            *expanded = true;
+    }
+    uint32_t depth = 0;
+    size_t pos = 0;
+    while (pos + 4 <= area.size()) {
+        uint32_t len = GetLE(area, pos, 4);
+        if (len < 4 || len > area.size() - pos)
+            break;
+        Frame f{base + pos, len, 0, 0, depth};
+        if (len == 5 || len == 4) {
+            f.type = len == 5 ? area[pos + 4] : 1;
+            if (f.type == 0)
+                ++depth;
+            else if (f.type == 1 && depth > 0)
+                f.depth = --depth;
+        } else {
+            int field = version >= 40 ? 2 : 1;
+            if (len < 4u + 2 * field)
+                break;
+            f.type = GetLE(area, pos + 4, field);
+            bool hasSub = f.type == 0 || f.type == 130 || f.type == 131 || f.type == 254;
+            f.sub = hasSub ? GetLE(area, pos + 4 + field, field) : 0;
+        }
+        frames.push_back(f);
+        pos += len;
+    }
+    return frames;
+}
+
+} // namespace kvdrawgen

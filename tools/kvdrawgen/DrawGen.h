@@ -1,0 +1,94 @@
+#pragma once
+// Makes drawing files of every generation for tests, fuzz seeds and by
+// hand: headers, record frames, the common fields of each version step,
+// sub-lists (the old close too), kept and proxy records, a literal-only
+// compressed stream and damaged files. It writes every field itself, little
+// end first, so that a fault of the program's own writer is not repeated
+// here.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kvdrawgen {
+
+// Little-endian bytes.
+class LeBytes {
+public:
+    void U8(uint32_t v) { bytes.push_back(static_cast<uint8_t>(v)); }
+    void U16(uint32_t v);
+    void U32(uint32_t v);
+    void F32(float v);
+    void Raw(const std::vector<uint8_t>& v) { bytes.insert(bytes.end(), v.begin(), v.end()); }
+    void Zeros(size_t n) { bytes.insert(bytes.end(), n, 0); }
+    std::vector<uint8_t> bytes;
+};
+
+// One drawing file being made, record by record.
+class DrawingGen {
+public:
+    explicit DrawingGen(uint32_t version);
+
+    // The 16-byte header's magic: "ORBK", or the older "RADO".
+    void SetMagic(const char* four) { m_magic = four; }
+    // The 128-byte header's ids-kept byte.
+    void SetIdsKept(bool kept) { m_idsKept = kept; }
+
+    // A type-0 record: the drawing header (sub-code 0), a table or an entry.
+    void Table(uint32_t sub, uint32_t id, const std::vector<uint8_t>& body);
+    // A drawing-object record: frame and common fields of the version, then body.
+    void Object(uint32_t type, uint32_t id, const std::vector<uint8_t>& body);
+    // A proxy of another plug-in's entity (type 32; type 4 in the oldest files).
+    void XPObject(uint32_t id, uint32_t xpid, const std::vector<uint8_t>& data);
+    // The object cache's or named index's empty block (type 130 or 131).
+    void EmptyBlock(uint32_t type);
+    void Open() { Raw({5, 0, 0, 0, 0}); }
+    void Close() { Raw({5, 0, 0, 0, 1}); }
+    void OldClose() { Raw({4, 0, 0, 0}); }
+    void Raw(const std::vector<uint8_t>& rec) { m_records.Raw(rec); }
+
+    // The bytes of the common fields of a record of `length` bytes.
+    std::vector<uint8_t> CommonFields(uint32_t type, uint32_t id, uint32_t length) const;
+    uint32_t CommonSize() const;
+
+    // The whole file; compressed: the record area as a literal-only stream.
+    std::vector<uint8_t> File(bool compressed = false) const;
+    const std::vector<uint8_t>& Records() const { return m_records.bytes; }
+
+private:
+    std::vector<uint8_t> Header(bool compressed) const;
+
+    uint32_t m_version;
+    std::string m_magic = "ORBK";
+    bool m_idsKept = true;
+    LeBytes m_records;
+};
+
+// The compressed form with literals alone: header {0, 6}, each byte as a
+// 0 bit and its 8 bits, the end code, zero bits to a whole byte.
+std::vector<uint8_t> ImplodeLiterals(const std::vector<uint8_t>& data);
+
+// A sample drawing of the version: header record, a kept table and entry,
+// kept objects, a proxy, a sub-list, the cache and index blocks.
+std::vector<uint8_t> SampleDrawing(uint32_t version, bool compressed);
+
+// Damaged files by name: "length0", "overrun", "short15", "short127",
+// "deep70", "rejected-sublist", "cut-stream". Empty for an unknown name.
+std::vector<uint8_t> DamagedDrawing(const std::string& name);
+std::vector<std::string> DamageNames();
+
+// One frame of a file's record area.
+struct Frame {
+    size_t offset;       // from the file's first byte (or the expanded area's)
+    uint32_t length;
+    uint32_t type;
+    uint32_t sub;
+    uint32_t depth;      // open sub-lists around it
+};
+
+// The frames of a file, up to the first that is not whole; *expanded is set
+// when the records were compressed (offsets then count in the expanded area).
+std::vector<Frame> ListFrames(const std::vector<uint8_t>& file, bool* expanded = nullptr);
+
+} // namespace kvdrawgen
