@@ -909,6 +909,9 @@ using EntityDeathTest = EntityTest;
 // splice the original's neighbours and children out of the tree.
 TEST_F(EntityDeathTest, OneWayTreeLinksStopTheProgramBeforeTheyCorruptTheTree)
 {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the release configuration compiles the assertions out";
+#endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     auto* child = new TestEntity(&doc, entity);
     new TestEntity(&doc, entity);   // a neighbour behind the child

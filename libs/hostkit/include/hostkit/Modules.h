@@ -3,8 +3,9 @@
 // file is opened once, without following a link in its last component, and
 // checked as opened: a regular file owned by root or the user that neither
 // the group nor others may write, in folders that nobody else can change.
-// What was checked is then what is read or loaded (through the open
-// descriptor), so nobody else can put code or commands into the process.
+// Text is then read through the open descriptor; a module is loaded by its
+// resolved name (its own libraries are found beside it) and compared with
+// the checked file, so nobody else can put code or commands into the process.
 
 #include <string>
 

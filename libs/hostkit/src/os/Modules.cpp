@@ -7,8 +7,6 @@
 
 #include <climits>
 #include <cstdlib>
-#include <map>
-#include <mutex>
 
 namespace hk {
 
@@ -57,12 +55,6 @@ FileTrust JudgeOpenFile(int fd)
         return FileTrust::kWritableByOthers;
     return FileTrust::kTrusted;
 }
-
-// A module keeps the descriptor it was loaded through open for as long as it
-// is loaded: the loader knows it by the name "/proc/self/fd/N", and a number
-// given back to the system could name another file at the next load.
-std::mutex g_moduleFdsLock;
-std::multimap<void*, int> g_moduleFds;
 
 } // namespace
 
@@ -130,32 +122,33 @@ void* LoadModule(const std::string& path)
     int fd = -1;
     if (OpenTrustedFile(path, &fd) != FileTrust::kTrusted)
         return nullptr;
-    void* module = ::dlopen(FdPath(fd).c_str(), RTLD_NOW);
-    if (!module) {
-        ::close(fd);
+    // The module is loaded by its resolved name, not through the descriptor:
+    // the loader finds a module's own libraries relative to the folder it
+    // was loaded from ($ORIGIN), which a descriptor's name does not have.
+    // Nobody else can change that name's folders (checked above), and the
+    // file loaded is compared with the one checked before it is kept.
+    char resolved[PATH_MAX];
+    const ssize_t n = ::readlink(FdPath(fd).c_str(), resolved, sizeof resolved - 1);
+    struct stat checked;
+    const bool named = n > 0 && ::fstat(fd, &checked) == 0;
+    ::close(fd);
+    if (!named)
+        return nullptr;
+    resolved[n] = '\0';
+    void* module = ::dlopen(resolved, RTLD_NOW);
+    struct stat loaded;
+    if (module && (::stat(resolved, &loaded) != 0 || loaded.st_dev != checked.st_dev ||
+                   loaded.st_ino != checked.st_ino)) {
+        ::dlclose(module);
         return nullptr;
     }
-    std::lock_guard<std::mutex> hold(g_moduleFdsLock);
-    g_moduleFds.emplace(module, fd);
     return module;
 }
 
 void FreeModule(void* module)
 {
-    if (!module)
-        return;
-    ::dlclose(module);
-    int fd = -1;
-    {
-        std::lock_guard<std::mutex> hold(g_moduleFdsLock);
-        const auto it = g_moduleFds.find(module);
-        if (it != g_moduleFds.end()) {
-            fd = it->second;
-            g_moduleFds.erase(it);
-        }
-    }
-    if (fd >= 0)
-        ::close(fd);
+    if (module)
+        ::dlclose(module);
 }
 
 } // namespace hk

@@ -58,7 +58,7 @@ CControl::~CControl()
     m_shown = 0;
     if (m_delNotify)
         m_delNotify->Msg(MSG_CtlDelNotify, this);
-    if (IMObject* mgr = KvWinMgr())
+    if (IMObject* mgr = pgp[hWinMgr])
         mgr->Msg(MSG_WinMgrForgetControl, this);
 }
 
@@ -222,7 +222,7 @@ void* CControl::OnLocate(MSGP)
     if (size == 0) {
         size = kDefaultStripNoDraw;
         if (m_draw) {
-            if (IMObject* mgr = KvWinMgr())
+            if (IMObject* mgr = pgp[hWinMgr])
                 mgr->Msg(MSG_WinMgrSetUIFont, m_draw);
             size = MsgU32(m_draw->Msg(MSG_DrawGetLineHeight, nullptr)) + kStripPad;
         }
@@ -466,13 +466,13 @@ void* CControl::OnMouse(void*)
 
 void CControl::ShowArrow()
 {
-    if (IMObject* mgr = KvWinMgr())
+    if (IMObject* mgr = pgp[hWinMgr])
         mgr->Msg(MSG_WinMgrSetCursor, MsgParm(CSR_ARROW));
 }
 
 void CControl::CaptureMouse(bool on)
 {
-    if (IMObject* mgr = KvWinMgr())
+    if (IMObject* mgr = pgp[hWinMgr])
         mgr->Msg(MSG_WinMgrSetCapture, on ? static_cast<IMObject*>(this) : nullptr);
 }
 
@@ -533,7 +533,7 @@ void* CControl::OnSRect(MSGP)
     if (!out)
         return IM_RTN_NOTHING;
     tagPOINT a{m_rect.left, m_rect.top}, b{m_rect.right, m_rect.bottom};
-    if (IMObject* mgr = KvWinMgr()) {
+    if (IMObject* mgr = pgp[hWinMgr]) {
         MSGS_WinMgrMapPoint ma{this, &a}, mb{this, &b};
         mgr->Msg(MSG_WinMgrClientToScreen, &ma);
         mgr->Msg(MSG_WinMgrClientToScreen, &mb);
@@ -799,7 +799,7 @@ void* CControl::ChildLocate(void*)
 void* CControl::DoWinDrag(MSGP)
 {
     MPARMPTR(const MOUSEPKT*, p);
-    IMObject* mgr = KvWinMgr();
+    IMObject* mgr = pgp[hWinMgr];
     if (!p || !mgr)
         return IM_RTN_NOTHING;
     WinDrag& drag = TheWinDrag();

@@ -308,7 +308,7 @@ void* CListCtl::OnListDraw()
     auto* draw = static_cast<IDraw*>(Msg(MSG_CtlGetDraw, nullptr));
     if (!draw)
         return IM_RTN_NOTHING;
-    if (IMObject* mgr = KvWinMgr())
+    if (IMObject* mgr = pgp[hWinMgr])
         mgr->Msg(MSG_WinMgrSetUIFont, draw);
     m_itemHeight = draw->DrawGetLineHeight() + kRowPad;
     m_count = NameCount();
@@ -393,13 +393,13 @@ void* CListCtl::OnListMouse(MSGP)
     m_lastY = pkt->y;
     switch (pkt->code) {
     case MC_LDOWN:
-        if (IMObject* mgr = KvWinMgr())
+        if (IMObject* mgr = pgp[hWinMgr])
             mgr->Msg(MSG_WinMgrSetCapture, this);
         Press(*pkt);
         break;
     case MC_LDRAG: Press(*pkt); break;
     case MC_LUP:
-        if (IMObject* mgr = KvWinMgr())
+        if (IMObject* mgr = pgp[hWinMgr])
             mgr->Msg(MSG_WinMgrSetCapture, nullptr);
         if (!m_armed)
             m_armed = true;
@@ -462,7 +462,7 @@ void CListCtl::KeepDraggedInView()
         return;
     }
     m_barPending = true;
-    if (IMObject* mgr = KvWinMgr()) {
+    if (IMObject* mgr = pgp[hWinMgr]) {
         tagPOINT pt{m_lastX, m_lastY};
         MSGS_WinMgrMapPoint m{this, &pt};
         mgr->Msg(MSG_WinMgrMoveMouseTo, &m);

@@ -279,7 +279,7 @@ void* CSlider::OnSliderMouse(MSGP)
         // Only a press on the thumb starts tracking.
         if (!PointInside(&m_thumb, p->x, p->y))
             break;
-        if (IMObject* mgr = KvWinMgr())
+        if (IMObject* mgr = pgp[hWinMgr])
             mgr->Msg(MSG_WinMgrSetFocus, nullptr);
         CaptureMouse(true);
         Notify(MSG_SliderTracking);

@@ -65,7 +65,7 @@ CTooltip::~CTooltip()
     if (m_text)
         m_text->Release();
     m_text = nullptr;
-    if (IMObject* mgr = KvWinMgr())
+    if (IMObject* mgr = pgp[hWinMgr])
         mgr->Msg(MSG_WinMgrSetCapture, nullptr);
 }
 
@@ -84,7 +84,7 @@ void* CTooltip::Msg(MSGDISPATCH)
 
 bool CTooltip::Open(IControl* owner, int32_t x, int32_t y)
 {
-    IMObject* mgr = KvWinMgr();
+    IMObject* mgr = pgp[hWinMgr];
     if (mgr)
         mgr->Msg(MSG_WinMgrCancelPopups, nullptr);
     // A pinned tooltip ignored that hide, and its show timer is gone with
@@ -155,7 +155,7 @@ void* CTooltip::OnDraw()
     d->DrawSetFillColor(kFaceColor);
     d->DrawFillRect(m_rect);
     d->DrawSetTextColor(kTextColor);
-    if (IMObject* mgr = KvWinMgr())
+    if (IMObject* mgr = pgp[hWinMgr])
         mgr->Msg(MSG_WinMgrSetUIFont, d);
     if (m_wrapped) {
         const RECT r{m_rect.left + kSidePad, m_rect.top + kWrapPad, m_rect.right - kSidePad, m_rect.bottom - kWrapPad};
@@ -175,7 +175,7 @@ void* CTooltip::OnHide()
         return IM_RTN_NOTHING;
     if (pgp[hCurTooltip] == this)
         pgp[hCurTooltip] = nullptr;
-    if (IMObject* mgr = KvWinMgr())
+    if (IMObject* mgr = pgp[hWinMgr])
         mgr->Msg(MSG_WinMgrSetCapture, nullptr);
     IWindow* win = m_tipWindow;
     if (!win)

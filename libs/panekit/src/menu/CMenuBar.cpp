@@ -98,7 +98,7 @@ void CMenuBar::Redraw()
 
 void CMenuBar::SetCapture(IMObject* holder)
 {
-    if (IMObject* wm = KvWinMgr())
+    if (IMObject* wm = pgp[hWinMgr])
         wm->Msg(MSG_WinMgrSetCapture, holder);
 }
 
@@ -233,7 +233,7 @@ void* CMenuBar::OnBarMouse(MSGP)
     ObjRef<IMObject> self(this);
     AddRef();
     m_changed = 0;
-    if (IMObject* wm = KvWinMgr())
+    if (IMObject* wm = pgp[hWinMgr])
         wm->Msg(MSG_WinMgrSetCursor, MsgParm(CSR_ARROW));
     pgp[hMenuBarWin] = m_barWindow;
     const bool inside =
@@ -317,7 +317,7 @@ void CMenuBar::MouseBelowBar(MOUSEPKT* p)
 {
     if (m_popup && p->y > m_rect.bottom) {
         tagPOINT pt{p->x, p->y};
-        if (IMObject* wm = KvWinMgr()) {
+        if (IMObject* wm = pgp[hWinMgr]) {
             MSGS_WinMgrMapPoint toScreen{this, &pt};
             wm->Msg(MSG_WinMgrClientToScreen, &toScreen);
             MSGS_WinMgrMapPoint toPopup{m_popup, &pt};
@@ -334,7 +334,7 @@ void CMenuBar::MouseBelowBar(MOUSEPKT* p)
         popup->Msg(MSG_CtlMouse, &moved);
         return;
     }
-    if (IMObject* wm = KvWinMgr())
+    if (IMObject* wm = pgp[hWinMgr])
         wm->Msg(MSG_WinMgrSetCursor, MsgParm(CSR_ARROW));
     SetCapture(nullptr);
     m_hot = -1;

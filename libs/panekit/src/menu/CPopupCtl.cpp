@@ -21,7 +21,7 @@ bool CPopupCtl::OpenOwnWindow(int32_t x, int32_t y, int32_t width, int32_t heigh
         m_popWin->Msg(MSG_WinSetAnimation, MsgParm(animation));
     if (level)
         m_popWin->WinSetLevel(level);
-    if (IMObject* mgr = KvWinMgr())
+    if (IMObject* mgr = pgp[hWinMgr])
         mgr->Msg(MSG_WinMgrSetPopup, static_cast<IMObject*>(m_popWin));
     m_popWin->WinShow();
     m_popWin->WinRebuild();

@@ -54,13 +54,13 @@ tagPOINT CPopupKit::ToClient(IMObject* control, int32_t sx, int32_t sy)
 
 void CPopupKit::SetCapture(IMObject* control)
 {
-    if (IMObject* mgr = KvWinMgr())
+    if (IMObject* mgr = pgp[hWinMgr])
         mgr->Msg(MSG_WinMgrSetCapture, control);
 }
 
 void CPopupKit::Arrow()
 {
-    if (IMObject* mgr = KvWinMgr())
+    if (IMObject* mgr = pgp[hWinMgr])
         mgr->Msg(MSG_WinMgrSetCursor, MsgParm(CSR_ARROW));
 }
 

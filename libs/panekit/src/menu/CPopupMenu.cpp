@@ -128,7 +128,7 @@ void CPopupMenu::PassToChild(const MOUSEPKT* p)
 
 void CPopupMenu::PushModal(IMObject* o)
 {
-    if (IMObject* mgr = KvWinMgr())
+    if (IMObject* mgr = pgp[hWinMgr])
         mgr->Msg(MSG_WinMgrPushModal, o);
 }
 

@@ -105,7 +105,7 @@ void* CPopupMenuC::Msg(MSGDISPATCH)
 
 bool CPopupMenuC::Open(int32_t x, int32_t y)
 {
-    if (IMObject* mgr = KvWinMgr())
+    if (IMObject* mgr = pgp[hWinMgr])
         mgr->Msg(MSG_WinMgrCancelPopups, nullptr);
     CPopupKit::MeasureDraw(m_owner);
     // Each menu holds its own reference to the custom background, so that
@@ -133,7 +133,7 @@ void* CPopupMenuC::OnCloseNow()
 {
     auto self = Hold();
     m_closing = 1;
-    if (IMObject* mgr = KvWinMgr())
+    if (IMObject* mgr = pgp[hWinMgr])
         mgr->Msg(MSG_WinMgrCancelPopups, nullptr);
     CloseOwnWindow();
     return IM_RTN_NOTHING;
@@ -148,7 +148,7 @@ void* CPopupMenuC::OnClose()
     m_closing = 1;
     CPopupKit::SetCapture(nullptr);
     CloseChild();
-    if (IMObject* mgr = KvWinMgr())
+    if (IMObject* mgr = pgp[hWinMgr])
         mgr->Msg(MSG_WinMgrCancelPopups, nullptr);
     CloseOwnWindow();
     return IM_RTN_NOTHING;
@@ -258,7 +258,7 @@ void* CPopupMenuC::OnDraw()
     auto* d = static_cast<IDraw*>(Msg(MSG_CtlGetDraw, nullptr));
     if (!m_shown || !m_laidOut || !d || !m_popWin)
         return IM_RTN_NOTHING;
-    if (IMObject* mgr = KvWinMgr())
+    if (IMObject* mgr = pgp[hWinMgr])
         mgr->Msg(MSG_WinMgrSetUIFont, d);
     d->Msg(MSG_DrawErase, nullptr);
     const int32_t r = (m_rect.right - m_rect.left) / 2;
@@ -310,7 +310,7 @@ void CPopupMenuC::DrawRing(IDraw* d, int32_t cx, int32_t cy, int32_t ring)
                 d->DrawSetTextColor(kBlack);
                 d->DrawSetFillColor(kBlack);
                 d->DrawSetLineColor(kBlack);
-                if (IMObject* mgr = KvWinMgr())
+                if (IMObject* mgr = pgp[hWinMgr])
                     mgr->Msg(MSG_WinMgrSetUIFont, d);
                 const SIZE size = CPopupKit::TextSize(d, e->iconName);
                 d->DrawText(x - size.cx / 2 + kIconHalf, y + size.cy / 2 + kNameDrop, e->iconName);

@@ -56,7 +56,7 @@ void* CPopupMenuD::OnCloseNow()
 {
     auto self = Hold();
     m_closing = 1;
-    if (IMObject* mgr = KvWinMgr())
+    if (IMObject* mgr = pgp[hWinMgr])
         mgr->Msg(MSG_WinMgrCancelPopups, nullptr);
     CloseOwnWindow();
     return IM_RTN_NOTHING;
@@ -70,7 +70,7 @@ void* CPopupMenuD::OnClose()
     PushModal(nullptr);
     m_closing = 1;
     CloseChild();
-    if (IMObject* mgr = KvWinMgr())
+    if (IMObject* mgr = pgp[hWinMgr])
         mgr->Msg(MSG_WinMgrCancelPopups, nullptr);
     CloseOwnWindow();
     return IM_RTN_NOTHING;

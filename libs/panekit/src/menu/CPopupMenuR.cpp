@@ -38,7 +38,7 @@ CPopupMenuR::CPopupMenuR(IMObject* owner, uint32_t set, uint32_t menu, uint32_t 
 
 CPopupMenuR::~CPopupMenuR()
 {
-    IMObject* mgr = KvWinMgr();
+    IMObject* mgr = pgp[hWinMgr];
     if (mgr && mgr->Msg(MSG_WinMgrGetCapture, nullptr) == static_cast<IMObject*>(this))
         mgr->Msg(MSG_WinMgrSetCapture, nullptr);
     if (!m_closing)
@@ -64,7 +64,7 @@ void* CPopupMenuR::Msg(MSGDISPATCH)
 
 bool CPopupMenuR::Open(int32_t x, int32_t y)
 {
-    if (IMObject* mgr = KvWinMgr())
+    if (IMObject* mgr = pgp[hWinMgr])
         mgr->Msg(MSG_WinMgrCancelPopups, nullptr);
     IDraw* measure = CPopupKit::MeasureDraw(m_owner);
     tagPOINT pt = CPopupKit::ToScreen(m_owner, x, y);
@@ -100,7 +100,7 @@ void* CPopupMenuR::OnCloseNow()
 {
     auto self = Hold();
     m_closing = 1;
-    IMObject* mgr = KvWinMgr();
+    IMObject* mgr = pgp[hWinMgr];
     if (mgr) {
         mgr->Msg(MSG_WinMgrCancelPopups, nullptr);
         mgr->Msg(MSG_WinMgrPopupShown, nullptr);

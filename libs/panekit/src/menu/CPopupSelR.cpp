@@ -22,13 +22,13 @@ IControl* MakePopupSelR(uint32_t id, IMObject* notify, IControl* owner, int32_t 
 CPopupSelR::CPopupSelR(uint32_t id, IMObject* notify, const char16_t* list, void* data1, void* data2)
     : CPopupCtl(nullptr, id), m_notifyObj(notify), m_list(list), m_data1(data1), m_data2(data2)
 {
-    if (IMObject* mgr = KvWinMgr())
+    if (IMObject* mgr = pgp[hWinMgr])
         mgr->Msg(MSG_WinMgrCancelPopups, nullptr);
 }
 
 CPopupSelR::~CPopupSelR()
 {
-    if (IMObject* mgr = KvWinMgr())
+    if (IMObject* mgr = pgp[hWinMgr])
         mgr->Msg(MSG_WinMgrCancelPopups, nullptr);
 }
 
@@ -93,7 +93,7 @@ void CPopupSelR::Notify(int32_t index)
 
 void* CPopupSelR::OnCloseNow()
 {
-    IMObject* mgr = KvWinMgr();
+    IMObject* mgr = pgp[hWinMgr];
     if (mgr)
         mgr->Msg(MSG_WinMgrPopupShown, nullptr);
     CloseOwnWindow();

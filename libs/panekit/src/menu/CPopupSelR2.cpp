@@ -24,7 +24,7 @@ IControl* MakePopupSelR2(uint32_t id, IMObject* notify, IControl* owner, int32_t
 CPopupSelR2::CPopupSelR2(uint32_t id, IMObject* notify, IControl* owner, int32_t x, int32_t y)
     : CPopupCtl(nullptr, id), m_notifyObj(notify)
 {
-    if (IMObject* mgr = KvWinMgr())
+    if (IMObject* mgr = pgp[hWinMgr])
         mgr->Msg(MSG_WinMgrCancelPopups, nullptr);
     // Without an owner the window whose menu bar last saw the mouse measures.
     m_measure = CPopupKit::MeasureDraw(owner ? static_cast<IMObject*>(owner) : pgp[hMenuBarWin]);
@@ -35,7 +35,7 @@ CPopupSelR2::CPopupSelR2(uint32_t id, IMObject* notify, IControl* owner, int32_t
 
 CPopupSelR2::~CPopupSelR2()
 {
-    if (IMObject* mgr = KvWinMgr())
+    if (IMObject* mgr = pgp[hWinMgr])
         mgr->Msg(MSG_WinMgrCancelPopups, nullptr);
 }
 
@@ -92,7 +92,7 @@ void* CPopupSelR2::OnShowList()
 // Closes the window at once; the caller's reference keeps the popup.
 void CPopupSelR2::CloseNow()
 {
-    IMObject* mgr = KvWinMgr();
+    IMObject* mgr = pgp[hWinMgr];
     if (mgr)
         mgr->Msg(MSG_WinMgrPopupShown, nullptr);
     CloseOwnWindow();

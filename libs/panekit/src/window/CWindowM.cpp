@@ -67,7 +67,7 @@ void SetRunState(uint32_t v)
 
 std::string ClassNameUtf8()
 {
-    IMObject* mgr = KvWinMgr();
+    IMObject* mgr = pgp[hWinMgr];
     const auto* name = mgr ? static_cast<const char16_t*>(mgr->Msg(MSG_WinMgrGetClassName, nullptr)) : nullptr;
     return hk::Utf16ToUtf8(name);
 }
@@ -109,7 +109,7 @@ CWindowM::CWindowM(WINTYPE kind, IMObject* owner, int32_t x, int32_t y, int32_t 
     pgp[hNoInputWin] = nullptr;
     m_draw = nullptr;
     m_window = this;
-    if (IMObject* mgr = KvWinMgr()) {
+    if (IMObject* mgr = pgp[hWinMgr]) {
         MSGS_WinMgrFit fit{&x, &y, &width, &height};
         mgr->Msg(MSG_WinMgrFitToMonitor, &fit);
     }
@@ -208,7 +208,7 @@ CWindowM::CWindowM(WINTYPE kind, IMObject* owner, int32_t x, int32_t y, int32_t 
     }
     m_draw = m_renderer;
 
-    if (IMObject* mgr = KvWinMgr()) {
+    if (IMObject* mgr = pgp[hWinMgr]) {
         MSGS_WinMgrHover hover{this, MSG_WinMgrHoverWindowWord};
         mgr->Msg(MSG_WinMgrHoverWindow, &hover);
     }
@@ -237,7 +237,7 @@ CWindowM::~CWindowM()
     ws.lastDestroyed = this;
     if (ws.lastMouseWin == this)
         ws.lastMouseWin = nullptr;
-    IMObject* mgr = KvWinMgr();
+    IMObject* mgr = pgp[hWinMgr];
     if (mgr)
         mgr->Msg(MSG_WinMgrSetCapture, nullptr);
     if (m_animator)
@@ -288,7 +288,7 @@ CWindowM::~CWindowM()
     } else if (!m_main) {
         if (IMObject* cmds = pgp[hCmdMgr])
             cmds->Msg(MSG_CmdMgrFocus, nullptr);
-        if (IMObject* m = KvWinMgr())
+        if (IMObject* m = pgp[hWinMgr])
             m->Msg(MSG_WinMgrActivateMain, nullptr);
     }
 }
@@ -502,7 +502,7 @@ void* CWindowM::OnMaximize(MSGP)
         PlaceHost(m_restore.left, m_restore.top, m_restore.right - m_restore.left + 1,
                   m_restore.bottom - m_restore.top + 1);
     }
-    if (IMObject* mgr = KvWinMgr()) {
+    if (IMObject* mgr = pgp[hWinMgr]) {
         MSGS_WinMgrRaise raise{this, on ? kRaiseMaximised : kRaiseRestored};
         mgr->Msg(MSG_WinMgrRaiseWindow, &raise);
     }
@@ -574,7 +574,7 @@ void* CWindowM::OnPlaceAfter(MSGP)
 
 void CWindowM::TellStack(uint32_t event)
 {
-    if (IMObject* mgr = KvWinMgr()) {
+    if (IMObject* mgr = pgp[hWinMgr]) {
         MSGS_WinMgrStack m{static_cast<IWindow*>(this), event};
         mgr->Msg(MSG_WinMgrStackNotice, &m);
     }
@@ -647,7 +647,7 @@ void* CWindowM::OnSetAnimation(MSGP)
 
 void* CWindowM::OnDrawFrame()
 {
-    IMObject* mgr = KvWinMgr();
+    IMObject* mgr = pgp[hWinMgr];
     if (!mgr || m_destroyed || !m_laidOut)
         return IM_RTN_NOTHING;
     struct {
@@ -686,7 +686,7 @@ void* CWindowM::OnDrop(MSGP)
     if (!d)
         return IM_RTN_FALSE;
     tagPOINT pt{d->x, d->y};
-    if (IMObject* mgr = KvWinMgr()) {
+    if (IMObject* mgr = pgp[hWinMgr]) {
         MSGS_WinMgrMapPoint m{this, &pt};
         mgr->Msg(MSG_WinMgrScreenToClient, &m);
     }
@@ -936,7 +936,7 @@ void* CWindowM::OnFrameMouse(MSGP)
 
 bool CWindowM::FrameDragStep(MOUSEPKT* p)
 {
-    IMObject* mgr = KvWinMgr();
+    IMObject* mgr = pgp[hWinMgr];
     const int32_t x = p->sx, y = p->sy;
     if (m_dragMask == 0) {
         ReadWindowRect();
