@@ -4,7 +4,7 @@
 // as it is, an expanded path is normal, and an absolute spec without macros
 // expands to its normal form.
 //
-// Input: the spec as UTF-16LE units; a zero unit ends it.
+// Input: the path text as UTF-16LE units; a zero unit ends it.
 #include <basekit.h>
 
 #include <algorithm>
