@@ -116,6 +116,20 @@ std::string ReadFile(const std::string& path)
     return s.str();
 }
 
+// Asks a window to close as the window system does.
+void AskToClose(Display* d, Window w)
+{
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, w, False, NoEventMask, &ev);
+    XFlush(d);
+}
+
 } // namespace
 
 TEST(ProgramDisplay, MapsAPaintedMainWindowAndEndsWithZeroWhenItIsClosed)
@@ -177,15 +191,7 @@ TEST(ProgramDisplay, MapsAPaintedMainWindowAndEndsWithZeroWhenItIsClosed)
     EXPECT_TRUE(painted) << "the window did not paint itself again when the screen asked it to";
 
     // The window system asks the window to close.
-    XEvent ev{};
-    ev.xclient.type = ClientMessage;
-    ev.xclient.window = w;
-    ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-    ev.xclient.format = 32;
-    ev.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
-    ev.xclient.data.l[1] = CurrentTime;
-    XSendEvent(d, w, False, NoEventMask, &ev);
-    XFlush(d);
+    AskToClose(d, w);
     EXPECT_EQ(program.WaitExit(), 0);
     XCloseDisplay(d);
 
@@ -194,20 +200,6 @@ TEST(ProgramDisplay, MapsAPaintedMainWindowAndEndsWithZeroWhenItIsClosed)
     const std::string ini = ReadFile(std::string(config) + "/korvane/session.ini");
     EXPECT_EQ(ini.rfind("RBTYPE=1\n", 0), 0u) << ini;
     EXPECT_NE(ini.find("\nEND\n"), std::string::npos) << ini;
-}
-
-// Asks a window to close as the window system does.
-void AskToClose(Display* d, Window w)
-{
-    XEvent ev{};
-    ev.xclient.type = ClientMessage;
-    ev.xclient.window = w;
-    ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-    ev.xclient.format = 32;
-    ev.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
-    ev.xclient.data.l[1] = CurrentTime;
-    XSendEvent(d, w, False, NoEventMask, &ev);
-    XFlush(d);
 }
 
 TEST(ProgramDisplay, AFailingStartupScriptSaysWhyInABoxAndEndsWithOneAndNoMainWindow)
