@@ -137,3 +137,46 @@ TEST_F(NewDrawingTest, IdsContinueAfterReadingBack)
     EXPECT_EQ(MsgU32(line.Msg(MSG_DbId, nullptr)), 3u);
     line.Msg(MSG_DbSetId, MsgParm(0));
 }
+
+// A drawing of every generation with a header and two sheets opens with
+// them, and written at 25 and at 49 it reads back the same.
+TEST_F(NewDrawingTest, HeadersAndSheetsOfEveryGenerationRoundTrip)
+{
+    for (uint32_t version : {21u, 24u, 25u, 30u, 40u, 43u, 45u, 49u}) {
+        CKvwFile* d = ReadBack(kvdrawgen::SheetedDrawing(version));
+        const std::vector<std::u16string> sheets = {u"COMMON", u"Floor 2"};
+        SCOPED_TRACE(version);
+        EXPECT_EQ(SheetNames(d), sheets);
+        ASSERT_NE(d->CommonSheet(), nullptr);
+        EXPECT_EQ(MsgU32(d->CommonSheet()->Msg(MSG_DbId, nullptr)), 200u);
+        EXPECT_EQ(MsgU32(d->Msg(MSG_DocGetTrackMode, nullptr)), 3u);
+        auto* current = static_cast<IMObject*>(d->Msg(MSG_DocGetCurSheetObj, nullptr));
+        ASSERT_NE(current, nullptr);
+        // The oldest header names no current sheet: the COMMON sheet is.
+        EXPECT_EQ(MsgU32(current->Msg(MSG_DbId, nullptr)), version < 25 ? 200u : 210u);
+        KvwLine line(d, nullptr);
+        d->Msg(MSG_DocAssignId, &line);
+        EXPECT_GT(MsgU32(line.Msg(MSG_DbId, nullptr)), 212u);
+        if (version >= 25) {
+            EXPECT_EQ(MsgU32(line.Msg(MSG_DbId, nullptr)), 221u);
+        }
+        line.Msg(MSG_DbSetId, MsgParm(0));
+        for (uint32_t out : {25u, 49u}) {
+            SCOPED_TRACE(out);
+            NewBytes first = Write(d, out);
+            CKvwFile* back = ReadBack(first);
+            EXPECT_EQ(SheetNames(back), sheets);
+            EXPECT_EQ(MsgU32(back->Msg(MSG_DocGetTrackMode, nullptr)), 3u);
+            auto* again = static_cast<IMObject*>(back->Msg(MSG_DocGetCurSheetObj, nullptr));
+            ASSERT_NE(again, nullptr);
+            EXPECT_EQ(MsgU32(again->Msg(MSG_DbId, nullptr)), MsgU32(current->Msg(MSG_DbId, nullptr)));
+            EXPECT_EQ(MsgU32(again->Msg(MSG_EntSheetLocked, nullptr)), MsgU32(current->Msg(MSG_EntSheetLocked, nullptr)));
+            NewBytes second = Write(back, out);
+            if (out >= 40) {
+                EXPECT_EQ(second, first);
+            } else {
+                EXPECT_EQ(Write(ReadBack(second), out), second);
+            }
+        }
+    }
+}
