@@ -7,6 +7,9 @@
 #include "document/CKvwFile.h"
 #include "entities/CKvwSheet.h"
 #include "file/DefaultTables.h"
+#include "entities/CKvwLine2.h"
+#include "entities/CKvwLine3.h"
+#include "entities/CKvwPoint2.h"
 #include "file/CKvwUnknown.h"
 #include "file/CKvwUnknownIB.h"
 #include "file/CKvwXPEnt.h"
@@ -25,6 +28,22 @@ IMObject* MakeSheet(IMObject* doc)
     return MakeKvwSheet(doc, nullptr);
 }
 
+// The objects are made without an owner; the dispatch appends them.
+IMObject* MakePoint2(IMObject* doc)
+{
+    return MakeKvwPoint2(doc, nullptr);
+}
+
+IMObject* MakeLine2(IMObject* doc)
+{
+    return MakeKvwLine2(doc, nullptr);
+}
+
+IMObject* MakeLine3(IMObject* doc)
+{
+    return new CKvwLine3(doc, nullptr);
+}
+
 // A kind no class is made for.
 constexpr uint32_t kKeptKind = UINT32_MAX;
 
@@ -36,6 +55,9 @@ struct RecordMaker {
 // The classes this plug-in reads, by the record type of the newer files.
 // Every other type is kept as it is until its class reads it.
 constexpr RecordMaker kMakers[] = {
+    {kKvwPoint2Type, MakePoint2},
+    {kKvwLine2Type, MakeLine2},
+    {kKvwLine3Type, MakeLine3},
     {kKvwXPEntType, MakeXPEnt},
     {KVWREC_SHEET, MakeSheet},
 };
