@@ -467,3 +467,8 @@ IMObject* MakeNewKvwFStyleTbl(IMObject* doc, IMObject* owner)
     table->MakeDefaults();
     return table;
 }
+
+IMObject* MakeDefaultKvwFStyleTbl(IMObject* doc)
+{
+    return doc ? MakeNewKvwFStyleTbl(doc, static_cast<IMObject*>(doc->Msg(MSG_DocGetIBlockList, nullptr))) : nullptr;
+}

@@ -79,3 +79,5 @@ private:
 
 IMObject* MakeKvwFStyleTbl(IMObject* doc);
 IMObject* MakeNewKvwFStyleTbl(IMObject* doc, IMObject* owner);
+// A new drawing's table in the document's "IBlocks" list.
+IMObject* MakeDefaultKvwFStyleTbl(IMObject* doc);

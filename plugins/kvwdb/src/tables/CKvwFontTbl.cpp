@@ -287,3 +287,8 @@ IMObject* MakeKvwFontEntry(IMObject* doc)
 {
     return new CKvwFont(doc, nullptr);
 }
+
+IMObject* MakeDefaultKvwFontTbl(IMObject* doc)
+{
+    return doc ? MakeNewKvwFontTbl(doc, static_cast<IMObject*>(doc->Msg(MSG_DocGetIBlockList, nullptr))) : nullptr;
+}

@@ -48,4 +48,6 @@ private:
 // The table as the file reader makes it, and a new drawing's table.
 IMObject* MakeKvwFontTbl(IMObject* doc);
 IMObject* MakeNewKvwFontTbl(IMObject* doc, IMObject* owner);
+// A new drawing's table in the document's "IBlocks" list.
+IMObject* MakeDefaultKvwFontTbl(IMObject* doc);
 IMObject* MakeKvwFontEntry(IMObject* doc);
