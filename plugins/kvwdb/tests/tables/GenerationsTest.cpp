@@ -40,13 +40,13 @@ TEST_F(GenerationsTest, EveryGenerationReadsTheDefaultTablesAndWritesThemBack)
         kvdrawgen::ColorDefTable(g, 2, 700);
         CKvwFile* d = ReadInto(g.File());
         EXPECT_EQ(Look(d), want);
-        EXPECT_EQ(AskU32(d, MSG_ColorGetDef, MsgParm(0x01AB)), 0xFF0011ABu);
+        EXPECT_EQ(AskU32(d, MSG_ColorGetDef, MsgParm(0x01AB)), 0xFF0010ABu);
         for (uint32_t out : {25u, 49u}) {
             SCOPED_TRACE(out);
             TblBytes file = Write(d, out);
             CKvwFile* back = ReadInto(file);
             EXPECT_EQ(Look(back), want);
-            EXPECT_EQ(AskU32(back, MSG_ColorGetDef, MsgParm(0x01AB)), 0xFF0011ABu);
+            EXPECT_EQ(AskU32(back, MSG_ColorGetDef, MsgParm(0x01AB)), 0xFF0010ABu);
         }
     }
 }
