@@ -10,6 +10,7 @@
 #include "file/CKvwXPEnt.h"
 #include "file/KvwReadState.h"
 #include "file/RecordKinds.h"
+#include "tables/TableMakers.h"
 
 namespace {
 
@@ -44,6 +45,16 @@ struct TableMaker {
 constexpr TableMaker kTableMakers[] = {
     // The header (sub-code 0) is read into the one the document holds.
     {0, nullptr},
+    {2, KvwMakeGridTbl},
+    {4, KvwMakeLayerTbl},
+    {7, KvwMakeLStyleTbl},
+    {129, KvwMakeLayer},
+    {131, KvwMakeLStyle0},
+    {132, KvwMakeLStyle1},
+    {145, KvwMakeGrid0},
+    {146, KvwMakeGrid1},
+    {147, KvwMakeGrid2},
+    {148, KvwMakeGrid3},
 };
 
 IMObject* MakeBySub(IMObject* doc, uint32_t sub)
@@ -112,7 +123,7 @@ IMObject* MakeTableObject(KvwReadState& st, uint32_t sub)
         }
         return nullptr;
     }
-    IMObject* obj = MakeBySub(st.doc, sub);
+    IMObject* obj = MakeBySub(st.doc, st.version < KVW_V25 ? KvwNewerTableSub(sub) : sub);
     if (!obj)
         obj = new CKvwUnknownIB(st.doc);
     Attach(sub < kKvwFirstEntryKind ? st.doc->DocGetIBlockList() : st.parent, obj);

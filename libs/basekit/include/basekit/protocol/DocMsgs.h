@@ -75,6 +75,10 @@ enum : uint32_t {
     MSG_DocGetLineColor = 26475,         // -> the document's current line colour
     MSG_DocGetPixelScale = 26500,        // -> line-weight factor
     MSG_DocGetItemStyle = 26503,         // -> ITEMSTYLE*: the shadow settings in use
+    // The drawing-tool switches: each getter answers 0 or 1.
+    MSG_DocGetGridOn = 26508,
+    MSG_DocGetSnapOn = 26509,
+    MSG_DocGetOrthoLock = 26511,
     MSG_DocDrawCursor = 26533,           // MSGS_DocDrawCursor*
     // 1 when the user allowed the drawing's outside events to run, else 0.
     MSG_DocEventsAllowed = 26592,
