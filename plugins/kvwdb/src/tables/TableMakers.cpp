@@ -27,11 +27,6 @@ IMObject* IBlocks(IMObject* doc)
     return static_cast<IMObject*>(doc->Msg(MSG_DocGetIBlockList, nullptr));
 }
 
-bool SlotEmpty(IMObject* doc, uint32_t slot)
-{
-    return doc && doc->Msg(MSG_DocGetIBlock, MsgParm(slot)) == nullptr;
-}
-
 } // namespace
 
 IMObject* KvwMakeGridTbl(IMObject* doc) { return new CKvwGridTbl(doc, nullptr, false); }
@@ -53,20 +48,17 @@ uint32_t KvwNewerTableSub(uint32_t oldestSub)
     return 0;
 }
 
-void KvwMakeDefaultGrids(IMObject* doc)
+IMObject* KvwMakeDefaultGridTbl(IMObject* doc)
 {
-    if (SlotEmpty(doc, IBLOCK_GRIDS))
-        new CKvwGridTbl(doc, IBlocks(doc), true);
+    return new CKvwGridTbl(doc, IBlocks(doc), true);
 }
 
-void KvwMakeDefaultLayers(IMObject* doc)
+IMObject* KvwMakeDefaultLayerTbl(IMObject* doc)
 {
-    if (SlotEmpty(doc, IBLOCK_LAYERS))
-        new CKvwLayerTbl(doc, IBlocks(doc), true);
+    return new CKvwLayerTbl(doc, IBlocks(doc), true);
 }
 
-void KvwMakeDefaultLStyles(IMObject* doc)
+IMObject* KvwMakeDefaultLStyleTbl(IMObject* doc)
 {
-    if (SlotEmpty(doc, IBLOCK_LSTYLES))
-        new CKvwLStyleTbl(doc, IBlocks(doc), true);
+    return new CKvwLStyleTbl(doc, IBlocks(doc), true);
 }

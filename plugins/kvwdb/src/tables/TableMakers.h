@@ -24,8 +24,7 @@ IMObject* KvwMakeGrid3(IMObject* doc);
 // (version below 25), which number their tables otherwise; 0 for none.
 uint32_t KvwNewerTableSub(uint32_t oldestSub);
 
-// Each makes its table with the default entries when the document's IBlock
-// slot for it is empty.
-void KvwMakeDefaultGrids(IMObject* doc);
-void KvwMakeDefaultLayers(IMObject* doc);
-void KvwMakeDefaultLStyles(IMObject* doc);
+// The three tables with their default entries, in the "IBlocks" list.
+IMObject* KvwMakeDefaultGridTbl(IMObject* doc);
+IMObject* KvwMakeDefaultLayerTbl(IMObject* doc);
+IMObject* KvwMakeDefaultLStyleTbl(IMObject* doc);
