@@ -12,7 +12,8 @@ constexpr uint32_t kTableType = 0;
 constexpr uint32_t kXPType = 32;
 constexpr uint32_t kOldXPType = 4;
 constexpr uint32_t kUnknownType = 23;
-constexpr uint32_t kUnknownTableSub = 6;
+// A table sub-code that no generation names (6 is the oldest files' line styles).
+constexpr uint32_t kUnknownTableSub = 9;
 constexpr uint32_t kUnknownEntrySub = 150;
 constexpr uint32_t kSampleXPId = 0x5150;
 constexpr uint32_t kSheetType = 36;

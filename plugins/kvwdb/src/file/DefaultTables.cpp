@@ -7,6 +7,7 @@
 #include "tables/CKvwFStyleTbl.h"
 #include "tables/CKvwFontTbl.h"
 #include "tables/CKvwHdr.h"
+#include "tables/TableMakers.h"
 
 namespace {
 
@@ -24,6 +25,9 @@ constexpr DefaultTable kDefaultTables[] = {
     {IBLOCK_HEADER, MakeKvwHdr},
     {IBLOCK_FSTYLES, MakeDefaultKvwFStyleTbl},
     {IBLOCK_FONTS, MakeDefaultKvwFontTbl},
+    {IBLOCK_GRIDS, KvwMakeDefaultGridTbl},
+    {IBLOCK_LAYERS, KvwMakeDefaultLayerTbl},
+    {IBLOCK_LSTYLES, KvwMakeDefaultLStyleTbl},
 };
 
 } // namespace

@@ -37,8 +37,15 @@ Bytes Image(IArray* image)
     return b;
 }
 
+// The grid, layer and line-style tables and their entries, which every
+// drawing has: the reader makes them after the walk when a file lacks them.
+bool IsDrawingTable(uint32_t sub)
+{
+    return sub == 2 || sub == 4 || sub == 7 || sub == 129 || sub == 131 || sub == 132 || (sub >= 145 && sub <= 148);
+}
+
 // The tables every drawing gains when its file has none (fonts, fill
-// styles), with the records of their entries.
+// styles, grids, layers, line styles), with the records of their entries.
 bool IsDefaultTableSub(uint32_t sub)
 {
     switch (sub) {
@@ -49,7 +56,7 @@ bool IsDefaultTableSub(uint32_t sub)
     case 139:
         return true;
     }
-    return false;
+    return IsDrawingTable(sub);
 }
 
 // The frames of a file without the default tables, their entries and the
@@ -88,7 +95,8 @@ std::vector<Bytes> ObjectRecords(const Bytes& file)
     auto frames = FramesBesideDefaultTables(file, &expanded);
     EXPECT_FALSE(expanded);
     for (const Frame& f : frames) {
-        if (f.length <= 5 || (f.type == 0 && f.sub == 0) || f.type == 130 || f.type == 131 || f.type == 36)
+        if (f.length <= 5 || (f.type == 0 && (f.sub == 0 || IsDrawingTable(f.sub))) || f.type == 130 || f.type == 131 ||
+            f.type == 36)
             continue;
         out.emplace_back(file.begin() + static_cast<ptrdiff_t>(f.offset),
             file.begin() + static_cast<ptrdiff_t>(f.offset + f.length));
@@ -194,7 +202,7 @@ TEST_F(DrawingFileTest, RecordsAreMadeAsTheirTypeAndVersionSay)
         {21, false, kKeptType, kKvwUnknownObjType},
         {49, true, 6, kKvwEntityObjType},
         {25, true, 6, kKvwEntityObjType},
-        {24, true, 6, kKvwEntityObjType},
+        {24, true, 9, kKvwEntityObjType},
         {49, true, 99, kKvwEntityObjType},
     };
     for (const Case& c : cases) {
@@ -210,7 +218,8 @@ TEST_F(DrawingFileTest, RecordsAreMadeAsTheirTypeAndVersionSay)
         ASSERT_EQ(placed.size(), 1u);
         EXPECT_EQ(placed[0].kind, c.kind);
         if (c.table) {
-            auto* item = static_cast<IMObject*>(d->DocGetIBlockList()->Msg(MSG_DbFirstSL, nullptr));
+            auto* item = static_cast<IMObject*>(d->Msg(MSG_IndexGet, MsgParm(placed[0].id)));
+            ASSERT_NE(item, nullptr);
             EXPECT_EQ(MsgU32(item->Msg(MSG_EntItemKind, nullptr)), c.type);
         }
     }
@@ -439,13 +448,16 @@ TEST_F(DrawingFileTest, SubListsDeeperThanTheStackEndAtTheTop)
     auto frames = FramesBesideDefaultTables(written);
     size_t opens = 0;
     size_t closes = 0;
+    size_t tables = 0;
     for (const Frame& f : frames) {
         opens += f.length == 5 && f.type == 0;
         closes += f.length == 5 && f.type == 1;
+        tables += f.length > 5 && f.type == 0 && (f.sub == 2 || f.sub == 4 || f.sub == 7);
     }
-    // The objects lie on the COMMON sheet: one sub-list more.
-    EXPECT_EQ(opens, 71u);
-    EXPECT_EQ(closes, 71u);
+    // The objects lie on the COMMON sheet: one sub-list more; and each of
+    // the tables every drawing has holds its entries in one.
+    EXPECT_EQ(opens, 71u + tables);
+    EXPECT_EQ(closes, 71u + tables);
 }
 
 TEST_F(DrawingFileTest, OldEmbeddedChildrenBecomeASubList)

@@ -12,6 +12,7 @@ enum : uint32_t {
     MSG_ViewGetGDraw = 26626,            // -> IGeoProc*
     MSG_ViewClose = 26629,
     MSG_ViewGetExtents = 26630,          // GEXT3* out -> non-zero when found
+    MSG_ViewSetOverlay = 26636,          // the grid drawn over the content, or null
     MSG_ViewGetOverlay = 26637,          // -> the overlay (grid) object
     // What the document manager sends.
     MSG_ViewGetCanvas = 26628,           // -> the canvas control that shows the view
