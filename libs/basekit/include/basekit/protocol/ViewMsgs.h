@@ -12,6 +12,9 @@ enum : uint32_t {
     MSG_ViewGetGDraw = 26626,            // -> IGeoProc*
     MSG_ViewClose = 26629,
     MSG_ViewGetExtents = 26630,          // GEXT3* out -> non-zero when found
+    // What the document sets on a view of a new window.
+    MSG_ViewSetPendingZoom = 26634,      // u32 view kind: taken at the next redraw
+    MSG_ViewSetOverlay = 26636,          // the grid drawn over the view, or null
     MSG_ViewGetOverlay = 26637,          // -> the overlay (grid) object
     // What the document manager sends.
     MSG_ViewGetCanvas = 26628,           // -> the canvas control that shows the view
@@ -24,8 +27,10 @@ enum : uint32_t {
     MSG_ViewGetClearMode = 26642,
 };
 
-// What the canvas asks of the view's overlay (the snap grid).
+// What the canvas asks of the view's overlay (the snap grid), and what
+// the document asks its grid table for a new view's overlay.
 enum : uint32_t {
+    MSG_GridGetCur = 13316,              // -> the current grid
     MSG_GridSnap2 = 13353,               // GPOINT2D* snapped in place
     MSG_GridSnap3 = 13354,               // GPOINT3D* snapped in place
 };
