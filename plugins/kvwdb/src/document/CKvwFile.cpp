@@ -230,13 +230,13 @@ void* CKvwFile::OnOwnDocId(uint32_t id, void* parm, bool* handled)
     case MSG_DocPrint:
     case MSG_DocPrintWith:
     case MSG_DocPasteObj: return IM_RTN_NOTHING;
-    // The arrowheads, properties and the safe save are the document's own
-    // too; they come with those parts of the document.
+    // The arrowheads and properties are the document's own too; they come
+    // with those parts of the document.
     case MSG_DocDrawArrowHead:
     case MSG_DocEditEnt:
-    case MSG_DocProperties:
-    case MSG_DocSafeSave:
-    case MSG_DocReadOnlyAlert: return IM_RTN_NOTHING;
+    case MSG_DocProperties: return IM_RTN_NOTHING;
+    case MSG_DocSafeSave: return SaveDrawingFile(parm);
+    case MSG_DocReadOnlyAlert: return ReadOnlySaveAlert(parm);
     }
     void* answer = OnFileId(id, parm, handled);
     if (*handled)

@@ -14,6 +14,9 @@
 #include <basekit.h>
 #include <drawkit.h>
 
+namespace hk {
+struct FileOps;
+}
 class IIndex;
 class IDbList;
 class ISubscribe;
@@ -61,8 +64,19 @@ public:
     void SetQuietSave(bool quiet) { m_quietSave = quiet ? 1 : 0; }
     void ClearModified() { m_modified = 0; }
     bool Modified() const { return m_modified != 0; }
-    bool BackupPending() const { return m_backupPending != 0; }
-    void ClearBackupPending() { m_backupPending = 0; }
+
+    // The safe save (file/CKvwFileSave.cpp). The prior-copy flag asks for
+    // the old file to be kept under its ".prior" name at the next save.
+    bool PriorCopyPending() const { return m_backupPending != 0; }
+    void SetPriorCopyPending(bool on) { m_backupPending = on ? 1 : 0; }
+    // Checks the image's record chain and removes its empty sub-lists;
+    // false (with an alert posted) when the lengths do not chain.
+    bool PurgeScan(IArray* image, uint32_t headerSize, const char16_t* expanded);
+    // The prior-copy name of a file name: ".prior" before its extension.
+    // False when the name is itself a prior copy.
+    static bool KeepPriorCopy(const char16_t* name, std::u16string* prior);
+    // The file operations the save makes; a test makes one of them fail.
+    void SetFileOps(const hk::FileOps* ops) { m_fileOps = ops; }
 
 private:
     void* Route(uint32_t id, void* parm);
@@ -133,6 +147,10 @@ private:
 
     void LeaveGlobalSlots();
 
+    void* SaveDrawingFile(MSGP);
+    void* ReadOnlySaveAlert(MSGP);
+    void PostSaveAlert(IStr* message);
+
     IStr* m_name = nullptr;
     IMObject* m_defaultContainer = nullptr;   // not held
     ISubscribe* m_subs = nullptr;
@@ -167,4 +185,5 @@ private:
     uint8_t m_onDisk = 0;
     // The work path handed out last; it lives as long as the document.
     std::u16string m_workPath;
+    const hk::FileOps* m_fileOps = nullptr;   // null: the system's
 };

@@ -153,13 +153,13 @@ TEST_F(KvwDocFiles, SaveWritesAtTheVersionOfTheNameAndANewDrawingAsksForItsNameF
 TEST_F(KvwDocFiles, AFailedWriteKeepsTheNameTheModifiedFlagAndTheBackupState)
 {
     Opened(u"/d/plan.kvdwg");
-    doc->ClearBackupPending();
+    doc->SetPriorCopyPending(false);
     doc->Msg(MSG_DocSetModified, nullptr);
     KvwCalls().writeAnswer = false;
     doc->Msg(MSG_DocSaveAs, const_cast<char16_t*>(u"/d/other.kvdwg"));
     EXPECT_EQ(Name(), u"/d/plan.kvdwg");
     EXPECT_TRUE(Modified());
-    EXPECT_FALSE(doc->BackupPending());
+    EXPECT_FALSE(doc->PriorCopyPending());
     doc->Msg(MSG_DocSave, nullptr);
     EXPECT_TRUE(Modified());
 
@@ -167,10 +167,10 @@ TEST_F(KvwDocFiles, AFailedWriteKeepsTheNameTheModifiedFlagAndTheBackupState)
     // save of that name; saving again under the same name does not.
     KvwCalls().writeAnswer = true;
     doc->Msg(MSG_DocSave, nullptr);
-    EXPECT_FALSE(doc->BackupPending());
+    EXPECT_FALSE(doc->PriorCopyPending());
     doc->Msg(MSG_DocSaveAs, const_cast<char16_t*>(u"/d/other.kvdwg"));
     EXPECT_EQ(Name(), u"/d/other.kvdwg");
-    EXPECT_TRUE(doc->BackupPending());
+    EXPECT_TRUE(doc->PriorCopyPending());
 }
 
 TEST_F(KvwDocFiles, TheQuietSaveSkipsBackupCopiesAndUnchangedDrawingsAndLeavesTheFlagSet)
