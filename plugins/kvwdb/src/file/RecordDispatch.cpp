@@ -5,11 +5,11 @@
 
 #include "base/CommonFields.h"
 #include "document/CKvwFile.h"
-#include "entities/CKvwSheet.h"
-#include "file/DefaultTables.h"
 #include "entities/CKvwLine2.h"
 #include "entities/CKvwLine3.h"
 #include "entities/CKvwPoint2.h"
+#include "entities/CKvwSheet.h"
+#include "file/DefaultTables.h"
 #include "file/CKvwUnknown.h"
 #include "file/CKvwUnknownIB.h"
 #include "file/CKvwXPEnt.h"
@@ -29,11 +29,6 @@ IMObject* MakeXPEnt(IMObject* doc)
     return new CKvwXPEnt(doc);
 }
 
-IMObject* MakeSheet(IMObject* doc)
-{
-    return MakeKvwSheet(doc, nullptr);
-}
-
 // The objects are made without an owner; the dispatch appends them.
 IMObject* MakePoint2(IMObject* doc)
 {
@@ -48,6 +43,11 @@ IMObject* MakeLine2(IMObject* doc)
 IMObject* MakeLine3(IMObject* doc)
 {
     return new CKvwLine3(doc, nullptr);
+}
+
+IMObject* MakeSheet(IMObject* doc)
+{
+    return MakeKvwSheet(doc, nullptr);
 }
 
 // A kind no class is made for.
