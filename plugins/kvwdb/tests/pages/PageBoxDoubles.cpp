@@ -20,6 +20,19 @@ public:
 
 PageAskBox g_pageAskBox;
 
+// The colour selection dialog: notes that its asker closed it.
+class PageColorBox : public IDialog {
+public:
+    void* Msg(uint32_t id, void*) override
+    {
+        if (id == MSG_CtlChildDlgDone)
+            ++PageBoxes().colorClosed;
+        return nullptr;
+    }
+};
+
+PageColorBox g_pageColorBox;
+
 } // namespace
 
 PageBoxLog& PageBoxes()
@@ -38,4 +51,14 @@ IDialog* MakeDlgAsk(IMObject* asker, void*, const char16_t* title, const char16_
 {
     PageBoxes().asks.push_back({title ? title : u"", question ? question : u"", asker});
     return &g_pageAskBox;
+}
+
+IDialog* MakeDlgColorSelect(IDocFile*, IMObject* asker, uint32_t, void* data)
+{
+    if (PageBoxes().colorFails)
+        return nullptr;
+    ++PageBoxes().colorDialogs;
+    PageBoxes().colorAsker = asker;
+    PageBoxes().colorData = data;
+    return &g_pageColorBox;
 }

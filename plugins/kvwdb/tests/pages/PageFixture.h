@@ -24,6 +24,12 @@ struct PageBoxLog {
     };
     std::vector<Box> alerts, asks;
     std::vector<std::pair<uint32_t, std::u16string>> askButtons;
+    // The colour dialog: what it was given, and whether its asker left it.
+    IMObject* colorAsker = nullptr;
+    void* colorData = nullptr;
+    int colorDialogs = 0;
+    int colorClosed = 0;
+    bool colorFails = false;
 };
 PageBoxLog& PageBoxes();
 
@@ -98,6 +104,17 @@ public:
         case MSG_DocGetHideOtherSheets: return MsgParm(hideOthers);
         case MSG_DocSetHideOtherSheets: hideOthers = MsgU32(parm) & 0xFF; return nullptr;
         case MSG_DocGetMenuSet: return MsgParm(5);
+        case MSG_GridGetCur: return grid;
+        case MSG_DocGetTrackMode: return MsgParm(trackMode);
+        case MSG_DocSetTrackMode: trackMode = MsgU32(parm); return nullptr;
+        }
+        for (auto& f : flags) {
+            if (id == f.get)
+                return MsgParmBool(f.on);
+            if (id == f.set) {
+                f.on = (reinterpret_cast<uintptr_t>(parm) & 0xFF) != 0;
+                return nullptr;
+            }
         }
         return nullptr;
     }
@@ -112,6 +129,17 @@ public:
         return out;
     }
     int Count(uint32_t id) const { return int(std::count(got.begin(), got.end(), id)); }
+    struct Flag {
+        uint32_t get, set;
+        bool on;
+    };
+    Flag flags[5] = {{MSG_DocGetGridOn, MSG_DocSetGridOn, false},
+                     {MSG_DocGetSnapOn, MSG_DocSetSnapOn, true},
+                     {MSG_DocGetOrthoLock, MSG_DocSetOrthoLock, false},
+                     {MSG_DocGetAttachOn, MSG_DocSetAttachOn, false},
+                     {MSG_DocGetDepthOn, MSG_DocSetDepthOn, false}};
+    uint32_t trackMode = 1;
+    IMObject* grid = nullptr;
     IMObject* list;
     IMObject* current = nullptr;
     uint32_t hideOthers = 1;
