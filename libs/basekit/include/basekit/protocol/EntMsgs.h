@@ -58,6 +58,10 @@ enum : uint32_t {
     MSG_EntGetSheet = 2616,
     // Geometry (0xB00).
     MSG_EntDraw = 2817,              // IGeoProc*
+    // Three more ways of drawing that a sheet answers as MSG_EntDraw.
+    MSG_EntDraw2 = 2818,             // IGeoProc*
+    MSG_EntDraw3 = 2819,             // IGeoProc*
+    MSG_EntDraw4 = 2820,             // IGeoProc*
     MSG_EntGetExtents = 2821,        // -> the extents record, or 0 when none is valid
     // A proxy of another plug-in's entity type and the object that plug-in
     // made for it.
@@ -78,7 +82,10 @@ enum : uint32_t {
     MSG_EntIsFilled = 2839,          // -> 1 with a visible fill
     MSG_EntIsEntity = 2840,
     MSG_EntIdChanged = 2841,         // MSGS_EntIdChanged*, to the parent
+    MSG_EntSnapPoints = 2842,        // MSGS_EntSnapPoints*: the defining points snapped in place
+    MSG_EntSplitAt = 2843,           // double* t -> IEntity*[2] of the two parts, or 0
     MSG_EntGetTagValue = 2844,       // from the window manager
+    MSG_EntPart = 2846,              // MSGS_EntPart* -> the new part
     MSG_EntHasColor3 = 2847,         // -> 1 when the entity keeps a third colour
     MSG_EntIsContainer = 2848,
     MSG_EntLineColor = 2850,
@@ -86,6 +93,7 @@ enum : uint32_t {
     MSG_EntPenColor = 2852,
     MSG_EntFillStyleId = 2854,
     MSG_EntLayerId = 2855,
+    MSG_EntSetPoint2 = 2862,         // MSGS_EntSetPoint2* -> 1 when the index names a point
     // An entity's geometry record by kind: the answer is the entity's own
     // record (GLINE2D*, GCIR2D*, GARC2D* or an IArray of GPOINT2D) or null.
     MSG_EntGetGeom = 2895,
@@ -93,7 +101,22 @@ enum : uint32_t {
     MSG_EntGetInfo = 2920,           // MSGS_EntGetInfo*
     MSG_EntGetKeyPoint = 2921,
     MSG_EntGetLinkPt = 2922,         // MSGS_EntGetLinkPt*
+    MSG_EntDynEdit = 2923,           // GPOINT3D*: the dynamic edit of the object starts there
     MSG_EntTableRegister = 2926,     // MSGS_EntTableRegister*, to a table
     MSG_EntNameNext = 2927,
     MSG_EntItemName = 2928,          // -> a table entry's name IStr*
+    // Sheets: the queries answer 0 or 1, the setters take a bool.
+    MSG_EntSheetFlag7 = 2936,        // -> 1 on the COMMON sheet
+    MSG_EntSheetHidden = 2937,
+    MSG_EntSheetLocked = 2938,
+    MSG_EntSheetFlag4 = 2939,        // -> 1 on an overlay sheet
+    MSG_EntSheetPrint = 2940,        // -> 1 when printable
+    MSG_EntSheetFlag6 = 2941,        // -> 1 when protected against deletion
+    MSG_EntSheetName = 2942,         // -> the sheet's name (wide text)
+    MSG_EntSetSheetHidden = 2946,
+    MSG_EntSetSheetLocked = 2947,
+    MSG_EntSetSheetFlag4 = 2948,
+    MSG_EntSetSheetPrint = 2949,
+    MSG_EntSetSheetFlag6 = 2950,
+    MSG_EntSetSheetName = 2951,      // const char16_t* name
 };
