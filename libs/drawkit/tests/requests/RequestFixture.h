@@ -16,6 +16,8 @@ struct ReqOutcome {
     GPOINT3D pt{};          // points and the modifier's point
     double number = 0.0;    // doubles
     uintptr_t word = 0;     // word-sized values
+    GWIN3 win{};            // windows, a 2-D one with z 0
+    std::u16string text;    // texts
 };
 
 struct AskLog {
@@ -47,14 +49,24 @@ public:
             ++log.restores;
             return nullptr;
         case MSG_CmdDrawCsr: ++log.cursorDraws; return nullptr;
+        case MSG_CmdText: {
+            ReqOutcome o;
+            o.msg = MSGID;
+            o.text = MPPTR ? static_cast<const char16_t*>(MPPTR) : u"(null)";
+            log.outcomes.push_back(o);
+            return nullptr;
+        }
         case MSG_CmdAbort:
         case MSG_CmdBreak:
             // Either ends the command, as CCmd would; recorded once.
-            log.outcomes.push_back({MSGID, {}, 0, 0});
+            ReqOutcome o;
+            o.msg = MSGID;
+            log.outcomes.push_back(o);
             return OnCmdAbort();
         }
         if (MSGID >= MSG_CmdGPoint2 && MSGID <= MSG_CmdLastResult) {
-            ReqOutcome o{MSGID, {}, 0, 0};
+            ReqOutcome o;
+            o.msg = MSGID;
             switch (MSGID) {
             case MSG_CmdGPoint2: {
                 const auto* p = static_cast<const GPOINT2D*>(MPPTR);
@@ -62,6 +74,12 @@ public:
                 break;
             }
             case MSG_CmdGPoint3: o.pt = *static_cast<const GPOINT3D*>(MPPTR); break;
+            case MSG_CmdGWin2: {
+                const auto* w = static_cast<const GWIN2*>(MPPTR);
+                o.win = {{w->xmin, w->ymin, 0}, {w->xmax, w->ymax, 0}};
+                break;
+            }
+            case MSG_CmdGWin3: o.win = *static_cast<const GWIN3*>(MPPTR); break;
             case MSG_CmdDbl:
             case MSG_CmdDist:
             case MSG_CmdBrng:
@@ -157,4 +175,33 @@ protected:
 
     GridDouble grid;
     GPOINT3D m_csr{};
+};
+
+// The same with the real script manager in place of the fixture's double,
+// so that scripts type the answers.
+class ScriptedRequestFixture : public RequestFixture {
+protected:
+    void SetUp() override
+    {
+        RequestFixture::SetUp();
+        pgp[hMsgQueue] = MakeMsgQueue2(MQTYPE_OWNER);
+        pgp[hScriptMgr] = MakeScriptMgr();
+    }
+    void TearDown() override
+    {
+        if (mgr)
+            mgr->CmdMgrAbortAll();
+        pgp[hScriptMgr]->Release();
+        pgp[hScriptMgr] = nullptr;
+        pgp[hMsgQueue]->Release();
+        pgp[hMsgQueue] = nullptr;
+        RequestFixture::TearDown();
+    }
+    IScriptMgr* Scripts() { return GPObj<IScriptMgr>(hScriptMgr); }
+    // Plays a script to its end, as the program's loop would.
+    void Play(const char16_t* script)
+    {
+        Scripts()->ScriptRunText(script);
+        GPObj<IMsgQueue>(hMsgQueue)->MQDispatch();
+    }
 };
