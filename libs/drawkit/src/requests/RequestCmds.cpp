@@ -7,6 +7,7 @@
 #include "requests/CCmdReqDbl.h"
 #include "requests/CCmdReqDist.h"
 #include "requests/CCmdReqInt.h"
+#include "requests/CCmdReqPick1.h"
 #include "requests/CCmdReqPt2.h"
 #include "requests/CCmdReqPt3.h"
 #include "requests/CCmdReqText.h"
@@ -25,6 +26,8 @@ constexpr RequestName kRequests[] = {
     {u"$REQPT3", &StartCmdReqPt3},
     {u"$REQWIN2", &StartCmdReqWin2},
     {u"$REQWIN3", &StartCmdReqWin3},
+    {u"$REQPICK1", &StartCmdReqPick1},
+    {u"$REQPICK1RO", &StartCmdReqPick1RO},
     {u"$REQINT", &StartCmdReqInt},
     {u"$REQDBL", &StartCmdReqDbl},
     {u"$REQDIST", &StartCmdReqDist},

@@ -135,7 +135,11 @@ protected:
         mgr->CmdMgrRegister(u"ASK", &StartAsk);
         // The mouse is over the fixture document's view.
         pgp[hCsrDoc] = doc.get();
+        pgp[hCurDoc] = doc.get();
         pgp[hOverGDraw] = doc->Engine();
+        // The canvas under the mouse shows the document through its view.
+        canvas.answers[MSG_CanvasGetView] = &view;
+        view.answers[MSG_ViewGetGDraw] = doc->Engine();
     }
     void TearDown() override
     {
@@ -161,6 +165,7 @@ protected:
         pkt.code = code;
         pkt.x = x;
         pkt.y = y;
+        pkt.control = &canvas;
         mgr->CmdMgrMouse(&pkt);
     }
     void Click(int32_t x, int32_t y)
@@ -173,7 +178,12 @@ protected:
     IMObject* Current() { return pgp[hCurCmd]; }
     bool AtRest() { return pgp[hCurCmd] == pgp[hBaseCmd]; }
 
+    // The pixel of a world point in the fixture document's view.
+    static int32_t PixelX(double x) { return int32_t(x * 2); }
+    static int32_t PixelY(double y) { return int32_t((50 - y) * 2); }
+
     GridDouble grid;
+    MsgRecorder view;
     GPOINT3D m_csr{};
 };
 
