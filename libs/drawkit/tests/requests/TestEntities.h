@@ -23,6 +23,7 @@ public:
                 gp->GPLine2(line.p1.x, line.p1.y, line.p2.x, line.p2.y);
             return nullptr;
         case MSG_EntGetGeom: return MsgU32(MPPTR) == EGEOM_LINE ? &line : nullptr;
+        case MSG_EntGetColor: return MsgParm(colors[MsgU32(MPPTR) & 3]);
         case MSG_EntGetInfo: {
             auto* q = static_cast<MSGS_EntGetInfo*>(MPPTR);
             if (q && MsgBool(GetInfoGLine2(&line, EGETINFO(q->code), q->in, q->out)))
@@ -34,4 +35,5 @@ public:
     }
 
     GLINE2D line;
+    uint32_t colors[4] = {0xFF112233, 0xFF445566, 0, 0xFF778899};   // by colour kind
 };
