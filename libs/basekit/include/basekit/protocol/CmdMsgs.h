@@ -73,7 +73,8 @@ enum : uint32_t {
     MSG_CmdSetRepeat = 3359,         // to the base command: bool
     // Results a request sends its parent (3368-3389); the ones below 3382
     // abort a command that does not take them.
-    MSG_CmdGPoint2 = 3368,
+    MSG_CmdGPoint2 = 3368,           // GPOINT2D*
+    MSG_CmdGPoint3 = 3369,           // GPOINT3D*
     MSG_CmdLinkId = 3381,
     MSG_CmdLastResult = 3389,
     MSG_CmdDocInvalid = 3398,        // MSGS_CmdDocInvalid* -> 0 accepted, 1 refused
