@@ -1,5 +1,18 @@
 #include "pattern/DrawCmdSteps.h"
 
+#include <string>
+
+namespace {
+
+// The refusal text, copied: the alert writes its own texts into the resource
+// manager, whose storage may move under a text pointer taken from it.
+std::u16string RefusalText()
+{
+    return RscText(kRscCannotCreateEnt);
+}
+
+}  // namespace
+
 void DrawCmdPrompt(const char16_t* text)
 {
     CmdMgrFocus();
@@ -20,7 +33,8 @@ void DrawCmdRequest(const char16_t* name, bool fromBasePoint)
 bool DrawCmdRefusesKind(CCmd* cmd, uint32_t kind)
 {
     IMObject* doc = pgp[hCsrDoc] ? pgp[hCsrDoc] : cmd->Doc();
-    MSGS_CmdDocInvalid check{doc, kind, RscText(kRscCannotCreateEnt)};
+    const std::u16string refusal = RefusalText();
+    MSGS_CmdDocInvalid check{doc, kind, refusal.c_str()};
     return MsgBool(cmd->Msg(MSG_CmdDocInvalid, &check));
 }
 
@@ -46,7 +60,8 @@ IMObject* DrawCmdMakeTemp(uint32_t kind)
 
 void DrawCmdCannotMake(CCmd* cmd)
 {
-    cmd->Msg(MSG_CmdError, const_cast<char16_t*>(RscText(kRscCannotCreateEnt)));
+    std::u16string refusal = RefusalText();
+    cmd->Msg(MSG_CmdError, refusal.data());
 }
 
 void DrawCmdSetField(IMObject* object, const char16_t* key, const void* value, uint32_t type)
