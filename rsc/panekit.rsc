@@ -83,13 +83,33 @@ IMAGE 1505 "DarkRbYes.png"
 *400 Command [%1]: 
 *401 Unknown command: 
 *402 Command not valid for current document: 
+*404 Pick entities (%1 selected): 
+*405 Pick in window (%1 selected): 
+*408 Opposite corner: 
+*409 Pick by color (%1 selected): 
+*415 Depth [%1]:
+*429 Pick Object Id (%1 selected):
 *441 Pick object:
 *453 Alert dialog title:
 *454 Alert dialog text:
 *456 File name [dialog]:
 *457 SWITCH cannot find old document to switch out.
 *458 Script name [dialog]:
+*481 Distance to point:
+*487 Pick %1 reference entity:
+*488 % along:
+*489 Distance along:
+*490 Bearing to point:
+*491 Same X as prior point:
+*492 Same Y as prior point:
+*493 Same Z as prior point:
+*501 Angle delta to entity:
 *506 Command unsupported 
+*535 @ Reference Point:
+*536 Fixed distance:
+*537 Fixed distance towards point:
+*538 Intersect 1st entity:
+*539 Intersect with 2nd entity:
 *2000 Unable to complete command:
 *2001 Unable to create entity in this type of document
 *2003 You must pick an entity for this command

@@ -33,6 +33,7 @@
 #include "drawkit/attributes/IAtrEvent.h"
 #include "drawkit/controls/ICtlGSample.h"
 #include "drawkit/cmd/CmdRecords.h"
+#include "drawkit/cmd/CmdReqRecords.h"
 #include "drawkit/cmd/CCmd.h"
 #include "drawkit/cmd/ICmdMgr.h"
 #include "drawkit/script/ICmdScanExpr.h"

@@ -8,6 +8,7 @@
 #include "cmd/CCmdCmd.h"
 #include "cmd/CmdScriptText.h"
 #include "cmd/CmdSend.h"
+#include "requests/RequestCmds.h"
 #include "script/CCmdSwitch.h"
 
 using cmdeng::Send;
@@ -133,6 +134,7 @@ void CCmdMgr::RegisterBuiltins()
     // of the table comes with the issues that build those commands.
     CmdMgrRegisterImm(u"ALERT", &StartCmdAlert);
     RegisterSwitchCmds();
+    RegisterRequestCmds();
 }
 
 void CCmdMgr::AddControlKeywords()

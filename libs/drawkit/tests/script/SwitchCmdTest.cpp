@@ -21,6 +21,10 @@ protected:
     void SetUp() override
     {
         CmdFixture::SetUp();
+        // These cases talk to the switch commands themselves: without the
+        // name request the command stays current and takes the answers the
+        // request would hand it (a name, an empty answer, a dialog's).
+        mgr->CmdMgrRegister(u"$REQTEXT", nullptr);
         m_dir = fs::temp_directory_path() / ("kvswitch" + std::to_string(::getpid()));
         fs::create_directories(m_dir);
         SetOldName("plan.kvdwg");

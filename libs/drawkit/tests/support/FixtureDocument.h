@@ -110,6 +110,9 @@ public:
         case MSG_DocAllowEvents: allowed = MsgU32(MPPTR); return nullptr;
         case MSG_DocEventsAllowed: return MsgParm(allowed);
         case MSG_DocAllowsActiveObj: return MsgParmBool(allowsActiveObj);
+        case MSG_DocGetAttachOn: return MsgParmBool(attachOn);
+        case MSG_DocGetDepthOn: return MsgParmBool(depthOn);
+        case MSG_DocGetTrackMode: return MsgParm(trackMode);
         }
         if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
             return CDbObject::Msg(MSGID, MPPTR);
@@ -150,6 +153,11 @@ public:
     const char16_t* name = u"/tmp/drawing.kvd";
     uint32_t allowed = 1;
     bool allowsActiveObj = false;
+    // The drawing's switches: points snap to objects, 3-D points ask for a
+    // depth, and how the prompt shows the cursor's coordinates.
+    bool attachOn = false;
+    bool depthOn = false;
+    uint32_t trackMode = 0;
     int idsAssigned = 0;
 
 private:

@@ -73,10 +73,29 @@ enum : uint32_t {
     MSG_CmdSetRepeat = 3359,         // to the base command: bool
     // Results a request sends its parent (3368-3389); the ones below 3382
     // abort a command that does not take them.
-    MSG_CmdGPoint2 = 3368,           // GPOINT2D*
+    MSG_CmdGPoint2 = 3368,
     MSG_CmdGPoint3 = 3369,           // GPOINT3D*
+    MSG_CmdGWin2 = 3370,             // GWIN2*
+    MSG_CmdGWin3 = 3371,             // GWIN3*
+    MSG_CmdEnt = 3372,               // the picked entity
+    MSG_CmdSelected = 3373,          // the number selected
+    MSG_CmdSelSet = 3374,            // ISelSet*: its only reference
+    MSG_CmdInt = 3375,               // the integer itself
+    MSG_CmdDbl = 3376,               // double*
+    MSG_CmdDist = 3377,              // double*
+    MSG_CmdBrng = 3378,              // double*, radians
+    MSG_CmdAWid = 3379,              // double*, degrees
+    MSG_CmdColor = 3380,             // the colour
     MSG_CmdLinkId = 3381,
+    MSG_CmdModResult = 3382,         // MSGS_CmdModResult*: a point modifier's point
+    MSG_CmdModNone = 3383,           // a point modifier ended without a point
+    MSG_CmdLayer = 3384,             // the layer id
+    MSG_CmdLStyle = 3385,            // the line-style id
+    MSG_CmdFStyle = 3386,            // the fill-style id
     MSG_CmdLastResult = 3389,
+    MSG_CmdSheet = MSG_CmdLastResult,  // the sheet
+    // The reference-point modifier's end: no point, the last point moved.
+    MSG_CmdModRefSet = 3328,
     MSG_CmdDocInvalid = 3398,        // MSGS_CmdDocInvalid* -> 0 accepted, 1 refused
     MSG_CmdDocInvalidEx = 3399,      // the same without an alert
     MSG_CmdError = 3400,             // error text: alert, then abort
@@ -84,6 +103,7 @@ enum : uint32_t {
     MSG_CmdClearActiveObj = 3411,
     MSG_CmdRedrawEdit = 3412,        // IEntity*
     MSG_CmdMouseToPt3 = 3413,        // MSGS_CmdMouseToPt3*
+    MSG_CmdModDrawCsr = 3415,        // MSGS_CmdModDrawCsr*, to the cursor tracker
     MSG_CmdGetParent = 3418,
     MSG_CmdSetNotify = 3419,         // IMObject* -> the previous one
     MSG_CmdGetNotify = 3420,

@@ -75,6 +75,8 @@ enum : uint32_t {
     MSG_DocGetLineColor = 26475,         // -> the document's current line colour
     MSG_DocGetPixelScale = 26500,        // -> line-weight factor
     MSG_DocGetItemStyle = 26503,         // -> ITEMSTYLE*: the shadow settings in use
+    MSG_DocGetAttachOn = 26512,          // -> nonzero: points snap to drawing objects
+    MSG_DocGetDepthOn = 26513,           // -> nonzero: a 3-D point asks for its depth
     MSG_DocDrawCursor = 26533,           // MSGS_DocDrawCursor*
     // 1 when the user allowed the drawing's outside events to run, else 0.
     MSG_DocEventsAllowed = 26592,

@@ -1,0 +1,109 @@
+#include "requests/CCmdReqDist.h"
+
+#include "cmd/CmdSend.h"
+
+using cmdeng::SendSlot;
+
+namespace {
+constexpr int32_t kScanDistance = 1;
+constexpr char16_t kPointRequest[] = u"$REQPT2";
+}  // namespace
+
+double CCmdReqDist::s_value = 0.0;
+
+CCmdReqDist::CCmdReqDist() = default;
+
+IMObject* StartCmdReqDist()
+{
+    auto* req = new CCmdReqDist();
+    // The point request shows the asking command's prompt through this one.
+    CmdMgrRunCmd(kPointRequest);
+    return req;
+}
+
+void* CCmdReqDist::Msg(MSGDISPATCH)
+{
+    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
+        return MSGFWDBASE(CDbObject, MSGID);
+    switch (MSGID) {
+    case MSG_CmdText: return OnText(static_cast<const char16_t*>(MPPTR));
+    case MSG_CmdGPoint2: return OnPoint(MPPTR);
+    case MSG_CmdDbl: return OnNumber(MPPTR);
+    case MSG_CmdRestore: return OnRestore();
+    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
+    case MSG_CmdGetWorkEnt: return AskParent(MSGID, MPPTR);
+    case MSG_CmdAbort: return End(MSG_CmdAbort);
+    case MSG_CmdBreak: return End(MSG_CmdBreak);
+    case MSG_CmdIsRequest: return IM_RTN_TRUE;
+    case MSG_CmdIsRepeatable:
+    case MSG_CmdSpaceIsEnter: return IM_RTN_FALSE;
+    }
+    if ((MSGID & MSGC_MASK) == MSGC_CMD)
+        return MSGFWDBASE(CCmd, MSGID);
+    return IM_RTN_IGNORED;
+}
+
+void* CCmdReqDist::OnText(const char16_t* text)
+{
+    if (!text)
+        return End(MSG_CmdBreak);
+    if (MsgBool(SendSlot(hCmdMgr, MSG_CmdMgrRunImmediate, const_cast<char16_t*>(text))))
+        return IM_RTN_NOTHING;
+    const char16_t* scan = text;
+    char16_t stop = 0;
+    double value = 0.0;
+    MSGS_CmdMgrScan m{&scan, kScanDistance, &value, 1, &stop};
+    if (MsgU32(SendSlot(hCmdMgr, MSG_CmdMgrScan, &m)) == 0)
+        return End(MSG_CmdBreak);
+    s_value = value;
+    return End(MSG_CmdDist, &s_value);
+}
+
+void* CCmdReqDist::OnNumber(MSGP)
+{
+    MPARMPTR(const double*, number);
+    if (!number)
+        return End(MSG_CmdBreak);
+    s_value = *number;
+    return End(MSG_CmdDist, &s_value);
+}
+
+void* CCmdReqDist::OnPoint(MSGP)
+{
+    MPARMPTR(const GPOINT2D*, p);
+    if (!p)
+        return End(MSG_CmdBreak);
+    if (m_step == 0) {
+        m_first = {p->x, p->y, 0.0};
+        m_step = 1;
+        CmdMgrRunCmd(kPointRequest);
+        return IM_RTN_NOTHING;
+    }
+    s_value = Dist2Pts(m_first.x, m_first.y, p->x, p->y);
+    return End(MSG_CmdDist, &s_value);
+}
+
+void* CCmdReqDist::OnRestore()
+{
+    CmdMgrFocus();
+    if (m_step == 0)
+        RestoreParent();
+    else
+        CmdMgrPrompt(RscText(kRscReqDistToPoint));
+    CmdMgrUpdate();
+    return IM_RTN_NOTHING;
+}
+
+void* CCmdReqDist::OnDrawCsr(MSGP)
+{
+    MPARMPTR(MSGS_CmdDrawCsr*, d);
+    if (!d || !d->engine || !d->point)
+        return IM_RTN_NOTHING;
+    if (m_step == 0) {
+        d->engine->Msg(MSG_GPXHCsr2, d->point);
+    } else {
+        MSGS_GPLineCsr line{&m_first, d->point};
+        d->engine->Msg(MSG_GPLineCsr, &line);
+    }
+    return IM_RTN_NOTHING;
+}

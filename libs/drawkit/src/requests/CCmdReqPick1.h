@@ -1,0 +1,26 @@
+#pragma once
+// "$REQPICK1" and "$REQPICK1RO": one drawing object, clicked or found
+// under typed coordinates. The running pick is kept in slot 94, so that
+// no attachment marks are drawn while it waits.
+
+#include "requests/CCmdReq.h"
+
+class CCmdReqPick1 : public CCmdReq {
+public:
+    CCmdReqPick1();
+    ~CCmdReqPick1() override;
+
+    void* Msg(MSGDISPATCH) override;
+
+private:
+    void* OnText(const char16_t* text);
+    void* OnMouse(MSGP);
+    void* OnDrawCsr(MSGP);
+    // The first object of the current view hit at pt, or null.
+    static IMObject* FindAt(const GPOINT3D& pt);
+
+    GPOINT3D m_csrPt{};
+};
+
+IMObject* StartCmdReqPick1();
+IMObject* StartCmdReqPick1RO();

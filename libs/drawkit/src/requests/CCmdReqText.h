@@ -1,0 +1,25 @@
+#pragma once
+// "$REQTEXT" and "$REQTEXTLINE": a word (Space ends it like Enter) or a
+// whole line typed on the command line. The line request lets a script
+// hand it spaces and semicolons through the script manager's raw reading;
+// a "$(name)" answer is taken as that script variable's text.
+
+#include "requests/CCmdReq.h"
+
+class CCmdReqText : public CCmdReq {
+public:
+    explicit CCmdReqText(bool wholeLine);
+    ~CCmdReqText() override;
+
+    void* Msg(MSGDISPATCH) override;
+
+private:
+    void* OnText(const char16_t* text);
+    void* OnMouse(MSGP);
+    void* OnRestore(MSGP);
+
+    uint8_t m_wholeLine;
+};
+
+IMObject* StartCmdReqText();
+IMObject* StartCmdReqTextLine();

@@ -1,0 +1,120 @@
+#include "requests/CCmdReqWin.h"
+
+#include <utility>
+
+#include "cmd/CmdSend.h"
+
+using cmdeng::SendSlot;
+
+namespace {
+
+// Where the windows wait while their parents read them.
+GWIN2 g_win2;
+GWIN3 g_win3;
+
+void Order(double& lo, double& hi)
+{
+    if (hi < lo)
+        std::swap(lo, hi);
+}
+
+}  // namespace
+
+CCmdReqWin::CCmdReqWin(bool is3d) : CCmdReq(false), m_is3d(is3d) {}
+
+void CCmdReqWin::AskCorner()
+{
+    CmdMgrRunCmd(m_is3d ? u"$REQPT3" : u"$REQPT2");
+}
+
+void* CCmdReqWin::Msg(MSGDISPATCH)
+{
+    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
+        return MSGFWDBASE(CDbObject, MSGID);
+    switch (MSGID) {
+    case MSG_CmdGPoint2:
+        if (m_is3d)
+            break;
+        return OnCorner(MPPTR);
+    case MSG_CmdGPoint3:
+        if (!m_is3d)
+            break;
+        return OnCorner(MPPTR);
+    case MSG_CmdRestore: return OnRestore();
+    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
+    case MSG_CmdGetWorkEnt: return AskParent(MSGID, MPPTR);
+    case MSG_CmdBreak:
+    case MSG_CmdAbort: return End(MSGID);
+    case MSG_CmdIsRequest: return IM_RTN_TRUE;
+    case MSG_CmdIsRepeatable:
+    case MSG_CmdSpaceIsEnter: return IM_RTN_FALSE;
+    }
+    if ((MSGID & MSGC_MASK) == MSGC_CMD)
+        return MSGFWDBASE(CCmd, MSGID);
+    return IM_RTN_IGNORED;
+}
+
+void* CCmdReqWin::OnCorner(MSGP)
+{
+    if (!MPPTR)
+        return End(MSG_CmdBreak);
+    // A 2-D point is read as x and y only.
+    GPOINT3D p{};
+    if (m_is3d) {
+        p = *static_cast<const GPOINT3D*>(MPPTR);
+    } else {
+        const auto* p2 = static_cast<const GPOINT2D*>(MPPTR);
+        p = {p2->x, p2->y, 0.0};
+    }
+    SendSlot(hDocMgr, MSG_DMgrEraseCursors, MsgParm(0));
+    if (m_step == 1) {
+        m_win.lo = p;
+        m_step = 2;
+        AskCorner();
+        Msg(MSG_CmdRestore, nullptr);
+        return IM_RTN_NOTHING;
+    }
+    m_win.hi = p;
+    Order(m_win.lo.x, m_win.hi.x);
+    Order(m_win.lo.y, m_win.hi.y);
+    Order(m_win.lo.z, m_win.hi.z);
+    if (m_is3d) {
+        g_win3 = m_win;
+        return End(MSG_CmdGWin3, &g_win3);
+    }
+    g_win2 = {m_win.lo.x, m_win.lo.y, m_win.hi.x, m_win.hi.y};
+    return End(MSG_CmdGWin2, &g_win2);
+}
+
+void* CCmdReqWin::OnRestore()
+{
+    CmdMgrFocus();
+    if (m_step == 1)
+        return RestoreParent();
+    CmdMgrPrompt(RscText(kRscReqOppositeCorner));
+    CmdMgrUpdate();
+    return IM_RTN_NOTHING;
+}
+
+void* CCmdReqWin::OnDrawCsr(MSGP)
+{
+    MPARMPTR(MSGS_CmdDrawCsr*, d);
+    if (!d || !d->engine || !d->point)
+        return IM_RTN_NOTHING;
+    if (m_step == 1) {
+        d->engine->Msg(m_is3d ? MSG_GPXHCsr3 : MSG_GPXHCsr2, d->point);
+        return IM_RTN_NOTHING;
+    }
+    IMObject* over = pgp[hOverGDraw] ? pgp[hOverGDraw] : d->engine;
+    const GPOINT3D& f = m_win.lo;
+    const GPOINT3D& c = *d->point;
+    if (m_is3d) {
+        MSGS_GPWinCsr w{d->point, &m_win.lo, over};
+        d->engine->Msg(MSG_GPWinCsr, &w);
+        return IM_RTN_NOTHING;
+    }
+    GPOINT2D outline[5] = {{f.x, f.y}, {c.x, f.y}, {c.x, c.y}, {f.x, c.y}, {f.x, f.y}};
+    MSGS_GPPointList2 line{5, outline};
+    over->Msg(MSG_GPPolyline2, &line);
+    return IM_RTN_NOTHING;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// What "$REQWIN2" and "$REQWIN3" share: two corners from point requests,
+// the cursor between them, and the window with its corners ordered.
+
+#include "requests/CCmdReq.h"
+
+class CCmdReqWin : public CCmdReq {
+public:
+    void* Msg(MSGDISPATCH) override;
+
+    // Runs the point request of the request's dimension.
+    void AskCorner();
+
+protected:
+    explicit CCmdReqWin(bool is3d);
+
+private:
+    void* OnCorner(MSGP);
+    void* OnRestore();
+    void* OnDrawCsr(MSGP);
+
+    const bool m_is3d;
+    int32_t m_step = 1;         // 1 the first corner, 2 the opposite one
+    GWIN3 m_win{};              // the first corner in lo until the second arrives
+};

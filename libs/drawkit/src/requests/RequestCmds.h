@@ -1,0 +1,4 @@
+#pragma once
+// Registers the requests by name with the command manager.
+
+void RegisterRequestCmds();
