@@ -5,6 +5,15 @@ XPID 4096
 // id, layer, colour, line style and, for objects that can be filled, the
 // fill offset, fill colour and fill style.
 *100 Object %1: layer %2 "%3", colour %4, line style %5 "%6", fill offset %7 %8, fill colour %9, fill style %10 "%11"
+// The drawing objects' type names and their own listing lines: the 2-D
+// line (%1 start, %2 end), the 2-D point (%1 the point), the 3-D line (%1
+// start, %2 end).
+*101 Line
+*102 ; from %1 to %2
+*103 Point
+*104 ; at %1
+*125 3-D line
+*126 ; from %1 to %2
 // A record kept as it was read because no class here reads its type: its
 // type name, and its listing line with the record type (%1) and its length
 // in bytes (%2).

@@ -110,6 +110,14 @@ void LeBytes::F32(float v)
     U32(u);
 }
 
+void LeBytes::F64(double v)
+{
+    uint64_t u = 0;
+    std::memcpy(&u, &v, sizeof(u));
+    U32(static_cast<uint32_t>(u));
+    U32(static_cast<uint32_t>(u >> 32));
+}
+
 DrawingGen::DrawingGen(uint32_t version) : m_version(version) {}
 
 uint32_t DrawingGen::CommonSize() const
@@ -294,6 +302,66 @@ std::vector<uint8_t> SampleDrawing(uint32_t version, bool compressed)
     g.Close();
     g.Object(kUnknownType + 2, 105, Body(7, 8));
     return g.File(compressed);
+}
+
+namespace {
+
+// A coordinate that a float holds exactly.
+void Coord(LeBytes& b, uint32_t version, double v)
+{
+    if (version < 25)
+        b.F32(static_cast<float>(v));
+    else
+        b.F64(v);
+}
+
+} // namespace
+
+std::vector<uint8_t> Line2Body(uint32_t version, double x1, double y1, double x2, double y2)
+{
+    LeBytes b;
+    for (double v : {x1, y1, x2, y2})
+        Coord(b, version, v);
+    return b.bytes;
+}
+
+std::vector<uint8_t> Point2Body(uint32_t version, double x, double y)
+{
+    LeBytes b;
+    Coord(b, version, x);
+    Coord(b, version, y);
+    return b.bytes;
+}
+
+std::vector<uint8_t> Line3Body(double x1, double y1, double z1, double x2, double y2, double z2)
+{
+    LeBytes b;
+    for (double v : {x1, y1, z1, x2, y2, z2})
+        b.F64(v);
+    return b.bytes;
+}
+
+std::vector<uint8_t> LinesDrawing(uint32_t version, uint32_t count)
+{
+    DrawingGen g(version);
+    g.Table(0, 0, Body(24, 1));
+    uint32_t id = 100;
+    auto group = [&](uint32_t i) {
+        double a = static_cast<double>(i % 4096) * 0.5;
+        double b = static_cast<double>(i % 977) * 0.25 - 100.0;
+        g.Object(kLine2Type, id++, Line2Body(version, a, b, a + 10.0, b - 2.5));
+        g.Object(kPoint2Type, id++, Point2Body(version, b, a));
+        g.Object(kLine3Type, id++, Line3Body(a, b, 1.5, b, a, -3.25));
+    };
+    for (uint32_t i = 0; i < count; ++i) {
+        group(i);
+        if (i == 0) {
+            g.Open();
+            group(count + 1);
+            g.Close();
+        }
+    }
+    return g.File();
 }
 
 std::vector<std::string> DamageNames()

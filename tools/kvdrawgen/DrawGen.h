@@ -20,6 +20,7 @@ public:
     void U16(uint32_t v);
     void U32(uint32_t v);
     void F32(float v);
+    void F64(double v);
     void Raw(const std::vector<uint8_t>& v) { bytes.insert(bytes.end(), v.begin(), v.end()); }
     void Zeros(size_t n) { bytes.insert(bytes.end(), n, 0); }
     std::vector<uint8_t> bytes;
@@ -72,6 +73,23 @@ std::vector<uint8_t> ImplodeLiterals(const std::vector<uint8_t>& data);
 // A sample drawing of the version: header record, a kept table and entry,
 // kept objects, a proxy, a sub-list, the cache and index blocks.
 std::vector<uint8_t> SampleDrawing(uint32_t version, bool compressed);
+
+// The bodies of the simple drawing objects as the version stores them: a
+// 2-D line and a 2-D point as doubles from version 25, as floats below; a
+// 3-D line as six doubles in every version.
+std::vector<uint8_t> Line2Body(uint32_t version, double x1, double y1, double x2, double y2);
+std::vector<uint8_t> Point2Body(uint32_t version, double x, double y);
+std::vector<uint8_t> Line3Body(double x1, double y1, double z1, double x2, double y2, double z2);
+
+// Record types of those objects.
+constexpr uint32_t kPoint2Type = 1;
+constexpr uint32_t kLine2Type = 2;
+constexpr uint32_t kLine3Type = 14;
+
+// A drawing of lines and points: the header record, then `count` groups of
+// a 2-D line, a 2-D point and a 3-D line (ids from 100), one more group in
+// a sub-list under the first line. Coordinates are exact in floats.
+std::vector<uint8_t> LinesDrawing(uint32_t version, uint32_t count);
 
 // Damaged files by name: "length0", "overrun", "short15", "short127",
 // "deep70", "rejected-sublist", "cut-stream". Empty for an unknown name.

@@ -3,8 +3,10 @@
 // replaced whole or not at all, and a walk that deletes can tell a symbolic
 // link from what it points to. Paths are UTF-8.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <sys/types.h>
 
 namespace hk {
 
@@ -20,6 +22,52 @@ namespace hk {
 enum class FileAccess { kUsual, kPrivate };
 bool ReplaceFileContents(const std::string& path, const void* data, uint64_t size,
                          FileAccess access = FileAccess::kUsual);
+
+// The file operations a replace makes, one function each, so that a test can
+// make any one of them fail. Each answers as the system call of its name.
+struct FileOps {
+    // Makes a new file exclusively from a pattern ending in six X, which it
+    // replaces; the file gets mode less the umask. The descriptor, or -1.
+    int (*makeTemp)(char* pattern, mode_t mode);
+    ssize_t (*write)(int fd, const void* data, size_t n);
+    int (*sync)(int fd);                                   // fsync
+    int (*link)(const char* from, const char* to);         // a link to the file itself, never to a symbolic link
+    int (*rename)(const char* from, const char* to);
+};
+const FileOps& SystemFileOps();
+
+// Where a replace failed; kNone when it did not.
+enum class ReplaceStep { kNone, kTarget, kNoWrite, kTemp, kWrite, kSync, kRename, kFolderSync };
+
+struct ReplaceOptions {
+    FileAccess access = FileAccess::kUsual;
+    // An existing file the user may not write is refused rather than
+    // replaced by renaming over it.
+    bool needWritable = false;
+    // When not empty, the temporary file is named after the target with its
+    // extension replaced by this one, then six random characters.
+    std::string tempExtension;
+    // When not empty and the old file exists, it is kept under this name
+    // first: linked to a temporary name that is renamed over this one (a
+    // copy where the file system makes no links). The old file itself is
+    // not touched; a failure here does not stop the replace.
+    std::string keepOldAs;
+    const FileOps* ops = nullptr;                          // null: the system's
+};
+
+struct ReplaceResult {
+    bool replaced = false;
+    ReplaceStep failed = ReplaceStep::kNone;
+    int error = 0;                                         // errno of the failed step
+    bool keptOld = false;
+    int keepError = 0;                                     // errno when keeping the old file failed
+};
+
+// ReplaceFileContents with its options: the new bytes go to a temporary file
+// beside the target (a symbolic link is followed), which is flushed, renamed
+// over the target, and the folder flushed. On any failure the temporary file
+// is removed and the old file is left as it was.
+ReplaceResult ReplaceFile(const std::string& path, const void* data, uint64_t size, const ReplaceOptions& options);
 
 // The path with every link and "." or ".." resolved; "" when it does not exist.
 std::string ResolvedPath(const std::string& path);

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,47 +62,314 @@ int WriteNewFile(const std::string& path, const void* data, uint64_t size, FileA
 
 bool ReplaceFileContents(const std::string& path, const void* data, uint64_t size, FileAccess access)
 {
-    if (path.empty() || (size > 0 && !data))
-        return false;
-    std::string target = path;
-    if (IsSymbolicLink(path)) {
-        target = ResolvedPath(path);
-        if (target.empty())
-            return false;
-    }
-    struct stat old {};
-    if (::stat(target.c_str(), &old) != 0) {
-        if (errno != ENOENT)
-            return false;
-        int made = WriteNewFile(target, data, size, access);
-        if (made >= 0)
-            return made == 1;
-        // Someone made the file meanwhile: replace it like any other.
-        if (::stat(target.c_str(), &old) != 0)
-            return false;
-    }
-    if (!S_ISREG(old.st_mode))
-        return false;
+    ReplaceOptions options;
+    options.access = access;
+    return ReplaceFile(path, data, size, options).replaced;
+}
 
-    std::string temp = target + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    // The new file takes the old one's bits and, where allowed, its owner;
-    // a private file is the user's alone whatever the old bits were.
-    const mode_t bits = access == FileAccess::kPrivate ? kPrivateFileMode : (old.st_mode & 07777);
-    if (::fchmod(fd, bits) != 0) {
-        ::close(fd);
-        ::unlink(temp.c_str());
+namespace {
+
+constexpr int kTempTries = 100;
+constexpr size_t kRandomChars = 6;
+
+int SystemMakeTemp(char* pattern, mode_t mode)
+{
+    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device rd;
+    std::uniform_int_distribution<size_t> pick(0, sizeof(kChars) - 2);
+    size_t len = std::char_traits<char>::length(pattern);
+    if (len < kRandomChars) {
+        errno = EINVAL;
+        return -1;
+    }
+    for (int i = 0; i < kTempTries; ++i) {
+        for (size_t k = len - kRandomChars; k < len; ++k)
+            pattern[k] = kChars[pick(rd)];
+        int fd = ::open(pattern, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+ssize_t SystemWrite(int fd, const void* data, size_t n)
+{
+    return ::write(fd, data, n);
+}
+
+int SystemSync(int fd)
+{
+    return ::fsync(fd);
+}
+
+// A link to the file a symbolic link names, never to the link.
+int SystemLink(const char* from, const char* to)
+{
+    return ::linkat(AT_FDCWD, from, AT_FDCWD, to, AT_SYMLINK_FOLLOW);
+}
+
+int SystemRename(const char* from, const char* to)
+{
+    return ::rename(from, to);
+}
+
+constexpr FileOps kSystemOps{SystemMakeTemp, SystemWrite, SystemSync, SystemLink, SystemRename};
+
+// One replace: the failure is noted with its step and errno.
+class Replace {
+public:
+    Replace(const FileOps& ops, ReplaceResult* result) : m_ops(ops), m_r(result) {}
+
+    bool Fail(ReplaceStep step, int error)
+    {
+        m_r->failed = step;
+        m_r->error = error;
         return false;
     }
-    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
-        (void)::fchown(fd, old.st_uid, old.st_gid);
-    if (!FinishFile(fd, data, size) || ::rename(temp.c_str(), target.c_str()) != 0) {
+    bool WriteAll(int fd, const void* data, uint64_t size)
+    {
+        const char* p = static_cast<const char*>(data);
+        while (size > 0) {
+            ssize_t n = m_ops.write(fd, p, size);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return Fail(ReplaceStep::kWrite, n == 0 ? ENOSPC : errno);
+            p += n;
+            size -= static_cast<uint64_t>(n);
+        }
+        return true;
+    }
+    // Writes, flushes and closes the temporary file.
+    bool Finish(int fd, const void* data, uint64_t size)
+    {
+        bool ok = WriteAll(fd, data, size);
+        if (ok && m_ops.sync(fd) != 0)
+            ok = Fail(ReplaceStep::kSync, errno);
+        if (::close(fd) != 0 && ok)
+            ok = Fail(ReplaceStep::kSync, errno);
+        return ok;
+    }
+    const FileOps& ops() const { return m_ops; }
+
+private:
+    const FileOps& m_ops;
+    ReplaceResult* m_r;
+};
+
+std::string FolderOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The name with the extension of its last component replaced (appended
+// when it has none).
+std::string WithExtension(const std::string& path, const std::string& ext)
+{
+    size_t slash = path.rfind('/');
+    size_t dot = path.rfind('.');
+    size_t base = slash == std::string::npos ? 0 : slash + 1;
+    if (dot == std::string::npos || dot < base)
+        return path + ext;
+    return path.substr(0, dot) + ext;
+}
+
+bool SyncFolder(const FileOps& ops, const std::string& path, int* error)
+{
+    int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        *error = errno;
+        return false;
+    }
+    bool ok = ops.sync(fd) == 0;
+    *error = ok ? 0 : errno;
+    ::close(fd);
+    return ok;
+}
+
+// Copies the file into a new temporary file beside `to`; its name, or "".
+std::string CopyToTemp(const FileOps& ops, const std::string& from, const std::string& to, mode_t mode, int* error)
+{
+    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        *error = errno;
+        return {};
+    }
+    std::string temp = to + ".XXXXXX";
+    int out = ops.makeTemp(temp.data(), mode);
+    if (out < 0) {
+        *error = errno;
+        ::close(in);
+        return {};
+    }
+    ReplaceResult scratch;
+    Replace copy(ops, &scratch);
+    bool ok = ::fchmod(out, mode) == 0;
+    char buf[65536];
+    while (ok) {
+        ssize_t n = ::read(in, buf, sizeof(buf));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ok = false;
+        if (n <= 0)
+            break;
+        ok = copy.WriteAll(out, buf, static_cast<uint64_t>(n));
+    }
+    int saved = scratch.error ? scratch.error : errno;
+    ::close(in);
+    ok = copy.Finish(out, nullptr, 0) && ok;
+    if (!ok) {
+        *error = scratch.error ? scratch.error : saved;
+        ::unlink(temp.c_str());
+        return {};
+    }
+    return temp;
+}
+
+// Keeps the old file under `as`: a link (or a copy) under a temporary name,
+// renamed over `as`. The old file is not touched.
+bool KeepOld(const FileOps& ops, const std::string& old, const std::string& as, mode_t mode, int* error)
+{
+    std::string temp;
+    for (int i = 0; i < kTempTries && temp.empty(); ++i) {
+        // A free name: made exclusively, then given up for the link, which
+        // itself never replaces a name that exists.
+        std::string name = as + ".XXXXXX";
+        int fd = ops.makeTemp(name.data(), 0600);
+        if (fd < 0) {
+            *error = errno;
+            return false;
+        }
+        ::close(fd);
+        ::unlink(name.c_str());
+        if (ops.link(old.c_str(), name.c_str()) == 0) {
+            temp = name;
+        } else if (errno != EEXIST) {
+            // Where the file system makes no links, a copy does.
+            temp = CopyToTemp(ops, old, as, mode, error);
+            if (temp.empty())
+                return false;
+        }
+    }
+    if (temp.empty()) {
+        *error = EEXIST;
+        return false;
+    }
+    if (ops.rename(temp.c_str(), as.c_str()) != 0) {
+        *error = errno;
         ::unlink(temp.c_str());
         return false;
     }
     return true;
+}
+
+} // namespace
+
+const FileOps& SystemFileOps()
+{
+    return kSystemOps;
+}
+
+ReplaceResult ReplaceFile(const std::string& path, const void* data, uint64_t size, const ReplaceOptions& options)
+{
+    ReplaceResult result;
+    Replace step(options.ops ? *options.ops : kSystemOps, &result);
+    const FileOps& ops = step.ops();
+    if (path.empty() || (size > 0 && !data)) {
+        step.Fail(ReplaceStep::kTarget, EINVAL);
+        return result;
+    }
+    std::string target = path;
+    if (IsSymbolicLink(path)) {
+        target = ResolvedPath(path);
+        if (target.empty()) {
+            step.Fail(ReplaceStep::kTarget, ENOENT);
+            return result;
+        }
+    }
+    const bool plain = options.tempExtension.empty() && options.keepOldAs.empty() && !options.ops;
+    struct stat old {};
+    bool exists = ::stat(target.c_str(), &old) == 0;
+    if (!exists) {
+        if (errno != ENOENT) {
+            step.Fail(ReplaceStep::kTarget, errno);
+            return result;
+        }
+        if (plain) {
+            int made = WriteNewFile(target, data, size, options.access);
+            if (made >= 0) {
+                result.replaced = made == 1;
+                if (!result.replaced)
+                    step.Fail(ReplaceStep::kWrite, EIO);
+                return result;
+            }
+            // Someone made the file meanwhile: replace it like any other.
+            exists = ::stat(target.c_str(), &old) == 0;
+            if (!exists) {
+                step.Fail(ReplaceStep::kTarget, errno);
+                return result;
+            }
+        }
+    }
+    if (exists && !S_ISREG(old.st_mode)) {
+        step.Fail(ReplaceStep::kTarget, EISDIR);
+        return result;
+    }
+    if (exists && options.needWritable && ::access(target.c_str(), W_OK) != 0) {
+        step.Fail(ReplaceStep::kNoWrite, errno);
+        return result;
+    }
+
+    const bool priv = options.access == FileAccess::kPrivate;
+    const mode_t newMode = priv ? kPrivateFileMode : kNewFileMode;
+    std::string temp = (options.tempExtension.empty() ? target : WithExtension(target, options.tempExtension)) + "XXXXXX";
+    if (options.tempExtension.empty())
+        temp.insert(temp.size() - 6, ".");
+    int fd = ops.makeTemp(temp.data(), newMode);
+    if (fd < 0) {
+        step.Fail(ReplaceStep::kTemp, errno);
+        return result;
+    }
+    // The new file takes the old one's bits and, where allowed, its owner;
+    // a private file is the user's alone whatever the old bits were. A new
+    // file keeps the usual bits less the umask.
+    if (exists || priv) {
+        const mode_t bits = priv ? kPrivateFileMode : (old.st_mode & 07777);
+        if (::fchmod(fd, bits) != 0) {
+            step.Fail(ReplaceStep::kTemp, errno);
+            ::close(fd);
+            ::unlink(temp.c_str());
+            return result;
+        }
+        if (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))
+            (void)::fchown(fd, old.st_uid, old.st_gid);
+    }
+    if (!step.Finish(fd, data, size)) {
+        ::unlink(temp.c_str());
+        return result;
+    }
+    if (exists && !options.keepOldAs.empty()) {
+        result.keptOld = KeepOld(ops, target, options.keepOldAs, old.st_mode & 07777, &result.keepError);
+    }
+    if (ops.rename(temp.c_str(), target.c_str()) != 0) {
+        step.Fail(ReplaceStep::kRename, errno);
+        ::unlink(temp.c_str());
+        return result;
+    }
+    result.replaced = true;
+    // The new name is in place; a folder that cannot be flushed is reported
+    // but the file is the new one.
+    int folderError = 0;
+    if (!SyncFolder(ops, target, &folderError)) {
+        result.failed = ReplaceStep::kFolderSync;
+        result.error = folderError;
+    }
+    return result;
 }
 
 std::string ResolvedPath(const std::string& path)

@@ -277,9 +277,9 @@ void* CKvwFile::OnOwnDocId(uint32_t id, void* parm, bool* handled)
     case MSG_DocEnumSheets:
     case MSG_DocNewSheet:
     case MSG_DocFindSheet:
-    case MSG_DocSetCommonSheet:
-    case MSG_DocSafeSave:
-    case MSG_DocReadOnlyAlert: return IM_RTN_NOTHING;
+    case MSG_DocSetCommonSheet: return IM_RTN_NOTHING;
+    case MSG_DocSafeSave: return SaveDrawingFile(parm);
+    case MSG_DocReadOnlyAlert: return ReadOnlySaveAlert(parm);
     }
     *handled = false;
     return IM_RTN_NULL;

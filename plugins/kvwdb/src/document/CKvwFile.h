@@ -8,10 +8,14 @@
 // hands every other id to the header in table slot 0.
 
 #include <cstdint>
+#include <string>
 
 #include <basekit.h>
 #include <drawkit.h>
 
+namespace hk {
+struct FileOps;
+}
 class IIndex;
 class IDbList;
 class ISubscribe;
@@ -60,6 +64,19 @@ public:
     void ClearModified() { m_modified = 0; }
     bool Modified() const { return m_modified != 0; }
 
+    // The safe save (file/CKvwFileSave.cpp). The prior-copy flag asks for
+    // the old file to be kept under its ".prior" name at the next save.
+    bool PriorCopyPending() const { return m_backupPending != 0; }
+    void SetPriorCopyPending(bool on) { m_backupPending = on ? 1 : 0; }
+    // Checks the image's record chain and removes its empty sub-lists;
+    // false (with an alert posted) when the lengths do not chain.
+    bool PurgeScan(IArray* image, uint32_t headerSize, const char16_t* expanded);
+    // The prior-copy name of a file name: ".prior" before its extension.
+    // False when the name is itself a prior copy.
+    static bool KeepPriorCopy(const char16_t* name, std::u16string* prior);
+    // The file operations the save makes; a test makes one of them fail.
+    void SetFileOps(const hk::FileOps* ops) { m_fileOps = ops; }
+
 private:
     void* Route(uint32_t id, void* parm);
     void* OnOwnId(uint32_t id, void* parm, bool* handled);
@@ -79,6 +96,10 @@ private:
     void* OnMenuSet();
 
     void LeaveGlobalSlots();
+
+    void* SaveDrawingFile(MSGP);
+    void* ReadOnlySaveAlert(MSGP);
+    void PostSaveAlert(IStr* message);
 
     IStr* m_name = nullptr;
     IMObject* m_defaultContainer = nullptr;   // not held
@@ -109,4 +130,5 @@ private:
     INamedObjIdx* m_namedIdx = nullptr;
     IObjCache* m_cache = nullptr;
     uint8_t m_fileHeader[16] = {};
+    const hk::FileOps* m_fileOps = nullptr;   // null: the system's
 };

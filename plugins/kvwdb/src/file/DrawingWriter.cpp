@@ -219,11 +219,12 @@ bool WriteDrawingFile(CKvwFile* doc, const char16_t* name, uint32_t version)
         if (IMObject* master = pgp[hDbMasterList])
             master->Msg(MSG_DbMLPurge, nullptr);
     IArray* image = BuildDrawingImage(doc, version);
+    bool saved = false;
     if (image) {
         MSGS_DocSafeSave save{MakeStr(name), image, version};
-        doc->Msg(MSG_DocSafeSave, &save);
+        saved = MsgBool(doc->Msg(MSG_DocSafeSave, &save));
     }
     if (winMgr)
         winMgr->Msg(MSG_WinMgrSetBusy, MsgParm(0));
-    return image != nullptr;
+    return saved;
 }

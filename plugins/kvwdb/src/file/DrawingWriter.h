@@ -11,9 +11,10 @@ class CKvwFile;
 class IArray;
 class IMObject;
 
-// Writes the drawing under the name in the version. False when nothing was
-// handed over: a read-only document, a version below 25 (refused, before any
-// purge of the undo history, with an alert unless the save is quiet).
+// Writes the drawing under the name in the version. True only when the safe
+// save put the new file in place; false for a read-only document, a version
+// below 25 (refused, before any purge of the undo history, with an alert
+// unless the save is quiet) or a save that failed.
 bool WriteDrawingFile(CKvwFile* doc, const char16_t* name, uint32_t version);
 
 // The file image for the version, or null below 25 or when memory ran out.

@@ -5,6 +5,9 @@
 
 #include "base/CommonFields.h"
 #include "document/CKvwFile.h"
+#include "entities/CKvwLine2.h"
+#include "entities/CKvwLine3.h"
+#include "entities/CKvwPoint2.h"
 #include "file/CKvwUnknown.h"
 #include "file/CKvwUnknownIB.h"
 #include "file/CKvwXPEnt.h"
@@ -18,6 +21,22 @@ IMObject* MakeXPEnt(IMObject* doc)
     return new CKvwXPEnt(doc);
 }
 
+// The objects are made without an owner; the dispatch appends them.
+IMObject* MakePoint2(IMObject* doc)
+{
+    return MakeKvwPoint2(doc, nullptr);
+}
+
+IMObject* MakeLine2(IMObject* doc)
+{
+    return MakeKvwLine2(doc, nullptr);
+}
+
+IMObject* MakeLine3(IMObject* doc)
+{
+    return new CKvwLine3(doc, nullptr);
+}
+
 // A kind no class is made for.
 constexpr uint32_t kKeptKind = UINT32_MAX;
 
@@ -29,6 +48,9 @@ struct RecordMaker {
 // The classes this plug-in reads, by the record type of the newer files.
 // Every other type is kept as it is until its class reads it.
 constexpr RecordMaker kMakers[] = {
+    {kKvwPoint2Type, MakePoint2},
+    {kKvwLine2Type, MakeLine2},
+    {kKvwLine3Type, MakeLine3},
     {kKvwXPEntType, MakeXPEnt},
 };
 

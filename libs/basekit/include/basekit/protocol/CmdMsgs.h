@@ -43,6 +43,9 @@ enum : uint32_t {
     // A point request hands each mouse event to its notify object with this
     // id (MSGS_DTNotifyMouse*).
     MSG_CmdNotifyMouse = 0xD5D,
+    // A dynamic editing command is given the object it edits and the
+    // point where the edit starts (MSGS_CmdDynEditSetEnt*).
+    MSG_CmdDynEditSetEnt = 0xD5E,
     // -> CDbEntity::ResizeRec* of the resize drag the command runs, or 0:
     // the resize state belongs to the command that drives the drag.
     MSG_CmdResizeDrag = 0xD70,

@@ -77,7 +77,10 @@ enum : uint32_t {
     MSG_EntIsFilled = 2839,          // -> 1 with a visible fill
     MSG_EntIsEntity = 2840,
     MSG_EntIdChanged = 2841,         // MSGS_EntIdChanged*, to the parent
+    MSG_EntSnapPoints = 2842,        // MSGS_EntSnapPoints*: the defining points snapped in place
+    MSG_EntSplitAt = 2843,           // double* t -> IEntity*[2] of the two parts, or 0
     MSG_EntGetTagValue = 2844,       // from the window manager
+    MSG_EntPart = 2846,              // MSGS_EntPart* -> the new part
     MSG_EntHasColor3 = 2847,         // -> 1 when the entity keeps a third colour
     MSG_EntIsContainer = 2848,
     MSG_EntLineColor = 2850,
@@ -85,6 +88,7 @@ enum : uint32_t {
     MSG_EntPenColor = 2852,
     MSG_EntFillStyleId = 2854,
     MSG_EntLayerId = 2855,
+    MSG_EntSetPoint2 = 2862,         // MSGS_EntSetPoint2* -> 1 when the index names a point
     MSG_EntSetPoint3 = 2864,         // MSGS_EntSetValue* with a GPOINT3D -> 1 when taken
     // An entity's geometry record by kind: the answer is the entity's own
     // record (GLINE2D*, GCIR2D*, GARC2D* or an IArray of GPOINT2D) or null.
@@ -93,6 +97,7 @@ enum : uint32_t {
     MSG_EntGetInfo = 2920,           // MSGS_EntGetInfo*
     MSG_EntGetKeyPoint = 2921,
     MSG_EntGetLinkPt = 2922,         // MSGS_EntGetLinkPt*
+    MSG_EntDynEdit = 2923,           // GPOINT3D*: the dynamic edit of the object starts there
     MSG_EntTableRegister = 2926,     // MSGS_EntTableRegister*, to a table
     MSG_EntNameNext = 2927,
     MSG_EntItemName = 2928,          // -> a table entry's name IStr*

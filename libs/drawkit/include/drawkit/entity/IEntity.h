@@ -124,6 +124,27 @@ struct MSGS_EntGetLinkPt {
     void* out;         // its first 24 bytes take a GPOINT3D
 };
 
+struct MSGS_EntSnapPoints {
+    IMObject* collector;   // answers MSG_GridSnap2 / MSG_GridSnap3 with a point to snap in place
+    uint32_t flags;        // bit 0: snap the defining points
+};
+
+struct MSGS_EntPart {
+    double t1;
+    double t2;
+};
+
+struct MSGS_EntSetPoint2 {
+    int32_t index;
+    uint32_t pad;
+    GPOINT2D pt;
+};
+
+struct MSGS_CmdDynEditSetEnt {
+    IEntity* entity;
+    GPOINT3D* pt;          // a copy of the start point, valid during the call
+};
+
 struct MSGS_EntCopySL {
     IEntity* source;
     uint8_t copyEnts;

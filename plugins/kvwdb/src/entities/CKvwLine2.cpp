@@ -1,0 +1,235 @@
+#include "entities/CKvwLine2.h"
+
+#include <cmath>
+
+#include "document/KvwDbLib.h"
+#include "entities/KvwEntityRecord.h"
+
+namespace {
+
+constexpr uint32_t kLine2ObjType = kKvwEntityObjType | kKvwLine2Type;
+constexpr uint32_t kObjectMenuKind = 104;
+constexpr uint32_t kTypeNameText = 101;
+constexpr uint32_t kListText = 102;
+constexpr int32_t kBodySize = 32;
+// Geometry records by kind: 1 a line.
+constexpr uintptr_t kLineGeomKind = 1;
+constexpr char16_t kDynEditRequest[] = u"$DELINE2";
+
+enum : int32_t { kKeyStart = 0, kKeyEnd = 1, kKeyMid = 2 };
+
+// The two parts of the last split: a split answers a pointer to them, and
+// the caller reads them at once (only the user-interface thread splits).
+IEntity* s_splitPair[2] = {};
+
+} // namespace
+
+CKvwLine2::CKvwLine2(IMObject* doc, IMObject* owner) : CKvwEntity(doc, nullptr)
+{
+    if (owner)
+        owner->Msg(MSG_DbAppend, this);
+}
+
+IMObject* MakeKvwLine2(IMObject* doc, IMObject* owner)
+{
+    return new CKvwLine2(doc, owner);
+}
+
+void* CKvwLine2::Msg(MSGDISPATCH)
+{
+    switch (MSGID) {
+    case MSG_DbOType: return MRTNVAL(kLine2ObjType);
+    case MSG_EntType: return MRTNVAL(kKvwLine2Type);
+    case MSG_EntKindCode: return MRTNVAL(kObjectMenuKind);
+    case MSG_EntTypeName: return const_cast<char16_t*>(KvwText(kTypeNameText));
+    case MSG_EntListText: return OnListText(MPPTR);
+    case MSG_EntDraw: return OnDraw(MPPTR);
+    case MSG_EntDuplicate: return OnDuplicate(MPPTR);
+    case MSG_EntTransform: return OnTransform(MPPTR);
+    case MSG_EntSnapPoints: return OnSnapPoints(MPPTR);
+    case MSG_EntSplitAt: return OnSplitAt(MPPTR);
+    case MSG_EntPart: return OnPart(MPPTR);
+    case MSG_EntGetGeom: return OnGetGeom(MPPTR);
+    case MSG_EntGetInfo: return OnGetInfo(MPPTR);
+    case MSG_EntGetKeyPoint: return OnGetKeyPoint(MPPTR);
+    case MSG_EntDynEdit: return OnDynEdit(MPPTR);
+    case MSG_EntRightClick: return OnDfltRightClick(MPPTR);
+    case MSG_MDMEnumObjData: return OnEnumData(MPPTR);
+    case MSG_DocReadRec: return OnReadRec(MPPTR);
+    case MSG_DocWriteRec: return OnWriteRec(MPPTR);
+    case MSG_DocRecSize: return MRTNVAL(kBodySize);
+    }
+    return CKvwEntity::Msg(MSGID, MPPTR);
+}
+
+void* CKvwLine2::OnListText(MSGP)
+{
+    return KvwListText(this, MPPTR, KvwText(kListText), u"pp", &m_line.p1, &m_line.p2);
+}
+
+void* CKvwLine2::OnDraw(MSGP)
+{
+    MPARMPTR(IMObject*, gp);
+    if (!gp)
+        return IM_RTN_NULL;
+    Msg(MSG_EntSetupGeo, gp);
+    MSGS_GPLineXY2 line{m_line.p1.x, m_line.p1.y, m_line.p2.x, m_line.p2.y};
+    gp->Msg(MSG_GPLine2XY, &line);
+    return IM_RTN_NULL;
+}
+
+void* CKvwLine2::OnDuplicate(MSGP)
+{
+    CKvwLine2* copy = KvwNewDuplicate(this, MPPTR);
+    copy->m_line = m_line;
+    return static_cast<IEntity*>(copy);
+}
+
+void* CKvwLine2::OnTransform(MSGP)
+{
+    MPARMPTR(const TMATD*, m);
+    TFormP2(m, &m_line.p1);
+    TFormP2(m, &m_line.p2);
+    return IM_RTN_NULL;
+}
+
+// A grid moves each end in place onto its nearest grid point.
+void* CKvwLine2::OnSnapPoints(MSGP)
+{
+    MPARMPTR(const MSGS_EntSnapPoints*, m);
+    if (m && m->collector && (m->flags & 1) != 0) {
+        m->collector->Msg(MSG_GridSnap2, &m_line.p1);
+        m->collector->Msg(MSG_GridSnap2, &m_line.p2);
+    }
+    Msg(MSG_EntDataChanged, nullptr);
+    return IM_RTN_NULL;
+}
+
+GPOINT2D CKvwLine2::PointAt(double t)
+{
+    GPOINT3D at{};
+    GetInfoGLine2(&m_line, EGI_PT_AT_T, &t, &at);
+    return {at.x, at.y};
+}
+
+// Both ends count; a t that is not a number lies in no range and splits
+// nothing.
+void* CKvwLine2::OnSplitAt(MSGP)
+{
+    MPARMPTR(const double*, tp);
+    if (!tp || !(*tp >= 0.0 && *tp <= 1.0))
+        return IM_RTN_NULL;
+    double t = *tp;
+    GPOINT3D at{};
+    if (!GetInfoGLine2(&m_line, EGI_PT_AT_T, &t, &at))
+        return IM_RTN_NULL;
+    GPOINT2D cut{at.x, at.y};
+    MSGS_EntDuplicate dup{0, nullptr};
+    auto* first = static_cast<IEntity*>(Msg(MSG_EntDuplicate, &dup));
+    auto* second = static_cast<IEntity*>(Msg(MSG_EntDuplicate, &dup));
+    MDMObjSetData(first, u"p2", &cut, MDT_PT2);
+    MDMObjSetData(second, u"p1", &cut, MDT_PT2);
+    s_splitPair[0] = first;
+    s_splitPair[1] = second;
+    return s_splitPair;
+}
+
+// The part between t1 and t2, neither checked nor ordered: t2 below t1
+// gives the part reversed.
+void* CKvwLine2::OnPart(MSGP)
+{
+    MPARMPTR(const MSGS_EntPart*, m);
+    if (!m)
+        return IM_RTN_NULL;
+    MSGS_EntDuplicate dup{0, nullptr};
+    auto* copy = static_cast<IEntity*>(Msg(MSG_EntDuplicate, &dup));
+    GPOINT2D from = PointAt(m->t1);
+    GPOINT2D to = PointAt(m->t2);
+    if (auto* line = static_cast<GLINE2D*>(copy->Msg(MSG_EntGetGeom, MsgParm(kLineGeomKind)))) {
+        line->p1 = from;
+        line->p2 = to;
+    }
+    return copy;
+}
+
+void* CKvwLine2::OnGetGeom(MSGP)
+{
+    return reinterpret_cast<uintptr_t>(MPPTR) == kLineGeomKind ? &m_line : IM_RTN_NULL;
+}
+
+void* CKvwLine2::OnGetInfo(MSGP)
+{
+    MPARMPTR(MSGS_EntGetInfo*, m);
+    if (m && GetInfoGLine2(&m_line, static_cast<EGETINFO>(m->code), m->in, m->out))
+        return IM_RTN_TRUE;
+    return CKvwEntity::Msg(MSG_EntGetInfo, MPPTR);
+}
+
+void* CKvwLine2::OnGetKeyPoint(MSGP)
+{
+    MPARMPTR(const MSGS_EntGetLinkPt*, m);
+    if (!m)
+        return IM_RTN_FALSE;
+    GPOINT3D pt{};
+    switch (m->index) {
+    case kKeyStart: pt = {m_line.p1.x, m_line.p1.y, 0.0}; break;
+    case kKeyEnd: pt = {m_line.p2.x, m_line.p2.y, 0.0}; break;
+    case kKeyMid:
+        pt = {m_line.p1.x + (m_line.p2.x - m_line.p1.x) * 0.5, m_line.p1.y + (m_line.p2.y - m_line.p1.y) * 0.5, 0.0};
+        break;
+    default: return IM_RTN_FALSE;
+    }
+    return KvwAnswerKeyPoint(MPPTR, &pt);
+}
+
+// The dynamic editing command moves the end nearer the point.
+void* CKvwLine2::OnDynEdit(MSGP)
+{
+    MPARMPTR(const GPOINT3D*, at);
+    if (!at)
+        return IM_RTN_NULL;
+    void* started = CmdMgrRunCmd(kDynEditRequest);
+    if (reinterpret_cast<uintptr_t>(started) <= CMDSTART_MACRO)
+        return IM_RTN_NULL;
+    GPOINT3D start = *at;
+    MSGS_CmdDynEditSetEnt set{this, &start};
+    static_cast<IMObject*>(started)->Msg(MSG_CmdDynEditSetEnt, &set);
+    return IM_RTN_NULL;
+}
+
+void* CKvwLine2::OnEnumData(MSGP)
+{
+    return KvwEnumFields(this, MPPTR, u"line2", {{u"p1", &m_line.p1, MDT_PT2}, {u"p2", &m_line.p2, MDT_PT2}});
+}
+
+// The oldest files keep the ends as floats; they are widened on reading.
+void* CKvwLine2::OnReadRec(MSGP)
+{
+    return KvwReadRecord(this, MPPTR, [this](CBlockReader& in, uint32_t version) {
+        GLINE2D l{};
+        if (version < KVW_V25) {
+            l.p1.x = in.GetF32();
+            l.p1.y = in.GetF32();
+            l.p2.x = in.GetF32();
+            l.p2.y = in.GetF32();
+        } else {
+            l.p1.x = in.GetF64();
+            l.p1.y = in.GetF64();
+            l.p2.x = in.GetF64();
+            l.p2.y = in.GetF64();
+        }
+        if (in.Ok())
+            m_line = l;
+        return in.Ok();
+    });
+}
+
+void* CKvwLine2::OnWriteRec(MSGP)
+{
+    return KvwWriteRecord(this, MPPTR, [this](CBlockWriter& out) {
+        out.PutF64(m_line.p1.x);
+        out.PutF64(m_line.p1.y);
+        out.PutF64(m_line.p2.x);
+        out.PutF64(m_line.p2.y);
+    });
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The two-dimensional straight line segment, record type 2: its two end
+// points, drawn, listed, duplicated, transformed, snapped, split and cut,
+// asked geometric questions, and stored as four doubles (four floats in the
+// oldest files). The model of the drawing objects: what is not its own goes
+// to the drawing-object base.
+
+#include <cstdint>
+
+#include "base/CKvwEntity.h"
+
+constexpr uint32_t kKvwLine2Type = 2;
+
+class CKvwLine2 : public CKvwEntity {
+public:
+    // Made in the document and, when an owner is given, appended to it.
+    CKvwLine2(IMObject* doc, IMObject* owner);
+
+    void* Msg(MSGDISPATCH) override;
+
+    const GLINE2D& Line() const { return m_line; }
+
+private:
+    void* OnListText(MSGP);
+    void* OnDraw(MSGP);
+    void* OnDuplicate(MSGP);
+    void* OnTransform(MSGP);
+    void* OnSnapPoints(MSGP);
+    void* OnSplitAt(MSGP);
+    void* OnPart(MSGP);
+    void* OnGetGeom(MSGP);
+    void* OnGetInfo(MSGP);
+    void* OnGetKeyPoint(MSGP);
+    void* OnDynEdit(MSGP);
+    void* OnEnumData(MSGP);
+    void* OnReadRec(MSGP);
+    void* OnWriteRec(MSGP);
+
+    GPOINT2D PointAt(double t);
+
+    GLINE2D m_line{};
+};
+
+// The maker the record dispatch and MSG_DocMakeEnt call.
+IMObject* MakeKvwLine2(IMObject* doc, IMObject* owner);

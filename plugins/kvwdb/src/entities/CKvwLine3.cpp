@@ -1,0 +1,153 @@
+#include "entities/CKvwLine3.h"
+
+#include "document/KvwDbLib.h"
+#include "entities/KvwEntityRecord.h"
+
+namespace {
+
+constexpr uint32_t kLine3ObjType = kKvwEntityObjType | kKvwLine3Type;
+constexpr uint32_t kObjectMenuKind = 104;
+constexpr uint32_t kTypeNameText = 125;
+constexpr uint32_t kListText = 126;
+constexpr int32_t kBodySize = 48;
+
+enum : int32_t { kKeyStart = 0, kKeyEnd = 1, kKeyMid = 2 };
+
+GPOINT3D ReadPoint3(CBlockReader& in)
+{
+    GPOINT3D p{};
+    p.x = in.GetF64();
+    p.y = in.GetF64();
+    p.z = in.GetF64();
+    return p;
+}
+
+void WritePoint3(CBlockWriter& out, const GPOINT3D& p)
+{
+    out.PutF64(p.x);
+    out.PutF64(p.y);
+    out.PutF64(p.z);
+}
+
+} // namespace
+
+CKvwLine3::CKvwLine3(IMObject* doc, IMObject* owner) : CKvwEntity(doc, nullptr)
+{
+    if (owner)
+        owner->Msg(MSG_DbAppend, this);
+}
+
+void* CKvwLine3::Msg(MSGDISPATCH)
+{
+    switch (MSGID) {
+    case MSG_DbOType: return MRTNVAL(kLine3ObjType);
+    case MSG_EntType: return MRTNVAL(kKvwLine3Type);
+    case MSG_EntKindCode: return MRTNVAL(kObjectMenuKind);
+    case MSG_EntTypeName: return const_cast<char16_t*>(KvwText(kTypeNameText));
+    case MSG_EntListText: return OnListText(MPPTR);
+    case MSG_EntDraw: return OnDraw(MPPTR);
+    case MSG_EntDuplicate: return OnDuplicate(MPPTR);
+    case MSG_EntTransform: return OnTransform(MPPTR);
+    case MSG_EntSnapPoints: return OnSnapPoints(MPPTR);
+    case MSG_EntGetInfo: return OnGetInfo(MPPTR);
+    case MSG_EntGetKeyPoint: return OnGetKeyPoint(MPPTR);
+    case MSG_EntRightClick: return OnDfltRightClick(MPPTR);
+    case MSG_MDMEnumObjData: return OnEnumData(MPPTR);
+    case MSG_DocReadRec: return OnReadRec(MPPTR);
+    case MSG_DocWriteRec: return OnWriteRec(MPPTR);
+    case MSG_DocRecSize: return MRTNVAL(kBodySize);
+    }
+    return CKvwEntity::Msg(MSGID, MPPTR);
+}
+
+void* CKvwLine3::OnListText(MSGP)
+{
+    return KvwListText(this, MPPTR, KvwText(kListText), u"zz", &m_line.p1, &m_line.p2);
+}
+
+void* CKvwLine3::OnDraw(MSGP)
+{
+    MPARMPTR(IMObject*, gp);
+    if (!gp)
+        return IM_RTN_NULL;
+    Msg(MSG_EntSetupGeo, gp);
+    gp->Msg(MSG_GPLine3Pts, &m_line);
+    return IM_RTN_NULL;
+}
+
+void* CKvwLine3::OnDuplicate(MSGP)
+{
+    CKvwLine3* copy = KvwNewDuplicate(this, MPPTR);
+    copy->m_line = m_line;
+    return static_cast<IEntity*>(copy);
+}
+
+void* CKvwLine3::OnTransform(MSGP)
+{
+    MPARMPTR(const TMATD*, m);
+    if (!m)
+        return IM_RTN_NULL;
+    TFormP3(m, &m_line.p1);
+    TFormP3(m, &m_line.p2);
+    return IM_RTN_NULL;
+}
+
+void* CKvwLine3::OnSnapPoints(MSGP)
+{
+    MPARMPTR(const MSGS_EntSnapPoints*, m);
+    if (m && m->collector && (m->flags & 1) != 0) {
+        m->collector->Msg(MSG_GridSnap3, &m_line.p1);
+        m->collector->Msg(MSG_GridSnap3, &m_line.p2);
+    }
+    Msg(MSG_EntDataChanged, nullptr);
+    return IM_RTN_NULL;
+}
+
+void* CKvwLine3::OnGetInfo(MSGP)
+{
+    MPARMPTR(MSGS_EntGetInfo*, m);
+    if (m && GetInfoGLine3(&m_line, static_cast<EGETINFO>(m->code), m->in, m->out))
+        return IM_RTN_TRUE;
+    return CKvwEntity::Msg(MSG_EntGetInfo, MPPTR);
+}
+
+void* CKvwLine3::OnGetKeyPoint(MSGP)
+{
+    MPARMPTR(const MSGS_EntGetLinkPt*, m);
+    if (!m)
+        return IM_RTN_FALSE;
+    const GPOINT3D& a = m_line.p1;
+    const GPOINT3D& b = m_line.p2;
+    GPOINT3D pt{};
+    switch (m->index) {
+    case kKeyStart: pt = a; break;
+    case kKeyEnd: pt = b; break;
+    case kKeyMid: pt = {a.x + (b.x - a.x) * 0.5, a.y + (b.y - a.y) * 0.5, a.z + (b.z - a.z) * 0.5}; break;
+    default: return IM_RTN_FALSE;
+    }
+    return KvwAnswerKeyPoint(MPPTR, &pt);
+}
+
+void* CKvwLine3::OnEnumData(MSGP)
+{
+    return KvwEnumFields(this, MPPTR, u"Line_3D", {{u"p1", &m_line.p1, MDT_PT3}, {u"p2", &m_line.p2, MDT_PT3}});
+}
+
+// Doubles in every version, the oldest files included.
+void* CKvwLine3::OnReadRec(MSGP)
+{
+    return KvwReadRecord(this, MPPTR, [this](CBlockReader& in, uint32_t) {
+        GLINE3D l{ReadPoint3(in), ReadPoint3(in)};
+        if (in.Ok())
+            m_line = l;
+        return in.Ok();
+    });
+}
+
+void* CKvwLine3::OnWriteRec(MSGP)
+{
+    return KvwWriteRecord(this, MPPTR, [this](CBlockWriter& out) {
+        WritePoint3(out, m_line.p1);
+        WritePoint3(out, m_line.p2);
+    });
+}

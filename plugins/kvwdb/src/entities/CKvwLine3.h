@@ -1,0 +1,35 @@
+#pragma once
+// The three-dimensional straight line segment, record type 14: two end
+// points of three doubles, stored alike in every version. It draws, lists,
+// duplicates, transforms, snaps and answers geometric questions as the 2-D
+// line does; splitting, parts, geometry records and dynamic editing are
+// the base's.
+
+#include <cstdint>
+
+#include "base/CKvwEntity.h"
+
+constexpr uint32_t kKvwLine3Type = 14;
+
+class CKvwLine3 : public CKvwEntity {
+public:
+    CKvwLine3(IMObject* doc, IMObject* owner);
+
+    void* Msg(MSGDISPATCH) override;
+
+    const GLINE3D& Line() const { return m_line; }
+
+private:
+    void* OnListText(MSGP);
+    void* OnDraw(MSGP);
+    void* OnDuplicate(MSGP);
+    void* OnTransform(MSGP);
+    void* OnSnapPoints(MSGP);
+    void* OnGetInfo(MSGP);
+    void* OnGetKeyPoint(MSGP);
+    void* OnEnumData(MSGP);
+    void* OnReadRec(MSGP);
+    void* OnWriteRec(MSGP);
+
+    GLINE3D m_line{};
+};

@@ -1,0 +1,91 @@
+#pragma once
+// What the simple drawing objects share around their own fields: reading
+// and writing a record as the common fields followed by the class's body,
+// reporting their fields to the metadata manager, and making a duplicate of
+// the same class under the right owner.
+
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+
+#include <drawkit.h>
+
+#include "base/CKvwEntity.h"
+#include "base/CommonFields.h"
+
+// Reads the common fields and then the class's body with body(in, version).
+// A record too short for either answers non-zero: the reader drops the
+// object; the body sets the object's fields only once all of them are read.
+template <class Body>
+void* KvwReadRecord(IEntity* obj, const void* parm, Body body)
+{
+    auto* m = static_cast<const MSGS_DocReadRec*>(parm);
+    if (!m || !m->rec)
+        return IM_RTN_TRUE;
+    CBlockReader in(m->rec, ReadLE32(m->rec));
+    uint32_t length = 0;
+    if (!KvwReadCommonFields(obj, in, m->version, &length))
+        return IM_RTN_TRUE;
+    return body(in, m->version) && in.Ok() ? IM_RTN_NULL : IM_RTN_TRUE;
+}
+
+// Writes the common fields of the version and the body (body(out)); answers
+// the cursor past the record, or the cursor itself when nothing was written.
+template <class Body>
+void* KvwWriteRecord(IEntity* obj, const void* parm, Body body)
+{
+    auto* m = static_cast<const MSGS_DocWriteRec*>(parm);
+    if (!m || !m->cursor)
+        return IM_RTN_NULL;
+    CBlockWriter out;
+    KvwWriteCommonFields(obj, out, m->version);
+    body(out);
+    if (!out.Ok())
+        return m->cursor;
+    std::copy(out.Data(), out.Data() + out.Used(), m->cursor);
+    return m->cursor + out.Used();
+}
+
+// One field of a metadata report.
+struct KvwField {
+    const char16_t* key;
+    void* data;
+    uint32_t type;
+};
+
+// The whole report: the base's part under the tag, the fields, the end.
+void* KvwEnumFields(CDbEntity* obj, void* parm, const char16_t* tag, std::initializer_list<KvwField> fields);
+
+// A new object of class T for a duplicate: in the same document, owned by
+// the given owner or else by the owner of the object copied, completed by
+// the base (ids, properties, the insert flag). The caller copies its fields.
+template <class T>
+T* KvwNewDuplicate(T* self, const void* parm)
+{
+    auto* m = static_cast<const MSGS_EntDuplicate*>(parm);
+    IMObject* owner = m && m->parent ? m->parent : static_cast<IMObject*>(self->Msg(MSG_DbParent, nullptr));
+    T* copy = new T(self->Document(), owner);
+    MSGS_EntFinishCopy finish{static_cast<uint8_t>(m && m->insert ? 1 : 0), copy};
+    self->Msg(MSG_EntFinishCopy, &finish);
+    return copy;
+}
+
+// The common properties, then the class's own line: text n of the plug-in
+// formatted with the types and the arguments.
+template <class... Args>
+void* KvwListText(CKvwEntity* obj, void* parm, const char16_t* format, const char16_t* types, Args... args)
+{
+    auto* out = static_cast<IStr*>(parm);
+    if (!out)
+        return IM_RTN_NULL;
+    obj->Msg(MSG_EntListProps, out);
+    ObjRef<IStr> line(MakeStr());
+    if (!line || !format)
+        return IM_RTN_NULL;
+    StrFormat(line.Get(), types, format, args...);
+    out->StrAppendStr(line.Get());
+    return IM_RTN_NULL;
+}
+
+// The answer to MSG_EntGetKeyPoint: the point when there is one.
+void* KvwAnswerKeyPoint(void* parm, const GPOINT3D* pt);
