@@ -11,9 +11,7 @@
 namespace {
 
 constexpr uint32_t kWatchGrow = 16;
-// A slot number from outside may be anything; the table grows no further
-// than this and refuses slots beyond it.
-constexpr uint64_t kMaxSlots = uint64_t{1} << 24;
+constexpr uint64_t kMaxSlots = kIndexMaxSlots;
 
 } // namespace
 

@@ -8,9 +8,11 @@
 #include "base/CommonFields.h"
 #include "dcl/DclExplode.h"
 #include "document/CKvwFile.h"
+#include "file/DefaultTables.h"
 #include "file/FileAlert.h"
 #include "file/KvwReadState.h"
 #include "file/RecordDispatch.h"
+#include "tables/CKvwHdr.h"
 
 namespace {
 
@@ -156,6 +158,7 @@ void FinishRead(CKvwFile* doc, KvwReadState& st)
     doc->SetLoading(false);
     MSGS_DbSendAll all{MSG_DocPostLoad, MsgParm(st.version)};
     doc->Msg(MSG_DbSendAll, &all);
+    MakeDefaultTables(doc);
     doc->Msg(MSG_DocPostLoad, MsgParm(st.version));
     if (IMObject* plugins = pgp[hXPList])
         plugins->Msg(MSG_DbSendAll, &all);
@@ -233,6 +236,10 @@ bool ReadDrawingImage(CKvwFile* doc, const uint8_t* bytes, size_t size)
         return false;
     }
     doc->SetLoading(true);
+    // The header record is read into this one; a file without one keeps
+    // its defaults.
+    if (!doc->DocGetIBlock(IBLOCK_HEADER))
+        MakeKvwHdr(doc);
     std::vector<uint8_t> expanded;
     st.data = bytes + headerSize;
     st.size = size - headerSize;

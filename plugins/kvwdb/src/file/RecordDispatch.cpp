@@ -8,6 +8,8 @@
 #include "entities/CKvwLine2.h"
 #include "entities/CKvwLine3.h"
 #include "entities/CKvwPoint2.h"
+#include "entities/CKvwSheet.h"
+#include "file/DefaultTables.h"
 #include "file/CKvwUnknown.h"
 #include "file/CKvwUnknownIB.h"
 #include "file/CKvwXPEnt.h"
@@ -37,6 +39,11 @@ IMObject* MakeLine3(IMObject* doc)
     return new CKvwLine3(doc, nullptr);
 }
 
+IMObject* MakeSheet(IMObject* doc)
+{
+    return MakeKvwSheet(doc, nullptr);
+}
+
 // A kind no class is made for.
 constexpr uint32_t kKeptKind = UINT32_MAX;
 
@@ -52,6 +59,7 @@ constexpr RecordMaker kMakers[] = {
     {kKvwLine2Type, MakeLine2},
     {kKvwLine3Type, MakeLine3},
     {kKvwXPEntType, MakeXPEnt},
+    {KVWREC_SHEET, MakeSheet},
 };
 
 IMObject* MakeByType(IMObject* doc, uint32_t type)
@@ -125,6 +133,30 @@ IMObject* MakeAttribute(KvwReadState& st, uint32_t sub)
     return registry ? static_cast<IMObject*>(registry->Msg(MSG_AtrMgrMake, &make)) : nullptr;
 }
 
+// The drawing's objects are read into its COMMON sheet unless a sub-list
+// says otherwise: the sheet is made when the first object would land at the
+// top of the drawing. A stored COMMON sheet read before then is the one, and
+// no id is spent on a sheet that would only be replaced.
+void PlaceOnCommonSheet(KvwReadState& st, uint32_t kind)
+{
+    if (kind == kKvwTableRecType || kind == KVWREC_SHEET || kind == KVWREC_SYMDEF || st.doc->CommonSheet())
+        return;
+    if (st.parent == st.doc->DocGetEntList())
+        st.parent = MakeDocCommonSheet(st.doc);
+}
+
+// A stored COMMON sheet took the place of the one made for the reading,
+// which is gone: the walk's parents follow it.
+void FollowCommonSheet(KvwReadState& st, IMObject* before)
+{
+    IMObject* now = st.doc->CommonSheet();
+    if (st.parent == before)
+        st.parent = now;
+    for (uint32_t i = 0; i < st.depth; ++i)
+        if (st.saved[i] == before)
+            st.saved[i] = now;
+}
+
 // The object of a record: its class chosen by the kind (the record type of
 // the newer files), a kept record keeping the type it was stored with.
 void MakeByKind(KvwReadState& st, uint32_t kind, uint32_t type, uint32_t sub)
@@ -133,6 +165,7 @@ void MakeByKind(KvwReadState& st, uint32_t kind, uint32_t type, uint32_t sub)
         st.last = MakeTableObject(st, sub);
         return;
     }
+    PlaceOnCommonSheet(st, kind);
     IMObject* obj = kind == kKvwAttrRecType ? MakeAttribute(st, sub) : nullptr;
     if (!obj) {
         obj = MakeByType(st.doc, kind);
@@ -140,8 +173,11 @@ void MakeByKind(KvwReadState& st, uint32_t kind, uint32_t type, uint32_t sub)
             obj = new CKvwUnknown(st.doc, type);
         Attach(OwnerFor(st, kind), obj);
     }
+    IMObject* common = st.doc->CommonSheet();
     if (!ReadInto(st, obj))
         return;
+    if (st.doc->CommonSheet() != common)
+        FollowCommonSheet(st, common);
     NoteNextId(st);
     st.last = obj;
     // No class answers the replacement; the kept record stays the parent

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../support/KvwDocFixture.h"
+#include "CommonSheetDouble.h"
 #include "base/CommonFields.h"
 #include "file/CKvwUnknown.h"
 #include "file/DrawingReader.h"
@@ -37,7 +38,8 @@ Bytes Image(IArray* image)
 }
 
 // The bytes of every record of the file that is an object or a kept table
-// record: no sub-list records, no drawing header, no cache or index block.
+// record: no sub-list records, no drawing header, no cache or index block,
+// no sheet.
 std::vector<Bytes> ObjectRecords(const Bytes& file)
 {
     std::vector<Bytes> out;
@@ -45,7 +47,7 @@ std::vector<Bytes> ObjectRecords(const Bytes& file)
     auto frames = kvdrawgen::ListFrames(file, &expanded);
     EXPECT_FALSE(expanded);
     for (const Frame& f : frames) {
-        if (f.length <= 5 || (f.type == 0 && f.sub == 0) || f.type == 130 || f.type == 131)
+        if (f.length <= 5 || (f.type == 0 && f.sub == 0) || f.type == 130 || f.type == 131 || f.type == 36)
             continue;
         out.emplace_back(file.begin() + static_cast<ptrdiff_t>(f.offset),
             file.begin() + static_cast<ptrdiff_t>(f.offset + f.length));
@@ -76,10 +78,22 @@ void Collect(IMObject* list, uint32_t depth, std::vector<Placed>* out)
 class DrawingFileTest : public KvwDocFixture {
 protected:
     bool Read(CKvwFile* into, const Bytes& file) { return ReadDrawingImage(into, file.data(), file.size()); }
+    // The objects of the drawing, those on its COMMON sheet as if they lay
+    // at the top.
     std::vector<Placed> Objects(CKvwFile* of)
     {
         std::vector<Placed> out;
-        Collect(of->DocGetEntList(), 0, &out);
+        IMObject* list = of->DocGetEntList();
+        auto* end = static_cast<IMObject*>(list->Msg(MSG_DbSLEnd, nullptr));
+        for (auto* c = static_cast<IMObject*>(list->Msg(MSG_DbFirstSL, nullptr)); c && c != end;
+             c = static_cast<IMObject*>(c->Msg(MSG_DbNextMain, nullptr))) {
+            if (c == of->CommonSheet()) {
+                Collect(c, 0, &out);
+                continue;
+            }
+            out.push_back({MsgU32(c->Msg(MSG_DbOType, nullptr)), MsgU32(c->Msg(MSG_DbId, nullptr)), 0});
+            Collect(c, 1, &out);
+        }
         return out;
     }
     std::vector<Placed> Tables(CKvwFile* of)
@@ -88,12 +102,14 @@ protected:
         Collect(of->DocGetIBlockList(), 0, &out);
         return out;
     }
-    // A second document with its own header double, released at the end.
-    CKvwFile* Another()
+    // A second document with its own header double, or with none, so that
+    // the reader makes the drawing's own header; released at the end.
+    CKvwFile* Another(bool ownHeader = false)
     {
-        auto* d = new CKvwFile();
-        auto* h = new KvwHeaderDouble(d);
-        d->DocSetIBlock(IBLOCK_HEADER, h);
+        auto* d = new KvwCommonSheetFile();
+        KvwHeaderDouble* h = ownHeader ? nullptr : new KvwHeaderDouble(d);
+        if (h)
+            d->DocSetIBlock(IBLOCK_HEADER, h);
         m_more.push_back({d, h});
         return d;
     }
@@ -160,7 +176,8 @@ TEST_F(DrawingFileTest, ProxiesOfEveryGenerationAreMadeFromTheirOwnType)
         auto placed = Objects(d);
         ASSERT_EQ(placed.size(), 1u);
         EXPECT_EQ(placed[0].kind, 0x60020u);
-        auto* xp = static_cast<IMObject*>(d->DocGetEntList()->Msg(MSG_DbFirstSL, nullptr));
+        ASSERT_NE(d->CommonSheet(), nullptr);
+        auto* xp = static_cast<IMObject*>(d->CommonSheet()->Msg(MSG_DbFirstSL, nullptr));
         EXPECT_EQ(MsgU32(xp->Msg(MSG_EntXPGetId, nullptr)), 0x1234u);
     }
 }
@@ -264,9 +281,13 @@ TEST_F(DrawingFileTest, KeptRecordsSurviveWritingAsTheirGenerationAllows)
             EXPECT_EQ(keptOnly(written, out), expected);
 
             // What the writer made reads back and is written again unchanged.
+            // Its counter lies past every stored id, as a header's does, so
+            // that the tables below 40, which take fresh ids, take none of them.
             CKvwFile* again = Another();
+            static_cast<KvwHeaderDouble*>(again->DocGetIBlock(IBLOCK_HEADER))->nextId = 5000;
             ASSERT_TRUE(Read(again, written));
-            EXPECT_EQ(Image(BuildDrawingImage(again, out)), written);
+            Bytes rewritten = Image(BuildDrawingImage(again, out));
+            EXPECT_EQ(rewritten, written);
         }
     }
 }
@@ -356,8 +377,9 @@ TEST_F(DrawingFileTest, SubListsDeeperThanTheStackEndAtTheTop)
         opens += f.length == 5 && f.type == 0;
         closes += f.length == 5 && f.type == 1;
     }
-    EXPECT_EQ(opens, 70u);
-    EXPECT_EQ(closes, 70u);
+    // The objects lie on the COMMON sheet: one sub-list more.
+    EXPECT_EQ(opens, 71u);
+    EXPECT_EQ(closes, 71u);
 }
 
 TEST_F(DrawingFileTest, OldEmbeddedChildrenBecomeASubList)
@@ -397,8 +419,11 @@ TEST_F(DrawingFileTest, ASubListWithNothingWrittenLeavesNoRecords)
     g.Close();
     ASSERT_TRUE(Read(doc, g.File()));
     Bytes written = Image(BuildDrawingImage(doc, 49));
+    // Only the COMMON sheet's own sub-list is left.
+    size_t subListRecords = 0;
     for (const Frame& f : kvdrawgen::ListFrames(written))
-        EXPECT_NE(f.length, 5u) << "at " << f.offset;
+        subListRecords += f.length == 5;
+    EXPECT_EQ(subListRecords, 2u);
     CKvwFile* again = Another();
     ASSERT_TRUE(Read(again, written));
     EXPECT_EQ(Image(BuildDrawingImage(again, 49)), written);

@@ -9,6 +9,10 @@
 #include "basekit/arrays/IArray.h"
 #include "basekit/core/IMObject.h"
 
+// The slots an index can ever have: a slot number from outside may be
+// anything, and the table grows no further than this.
+constexpr uint32_t kIndexMaxSlots = uint32_t{1} << 24;
+
 // Slot index messages (class 0x2200).
 enum : uint32_t {
     MSGC_INDEX = 0x2200,

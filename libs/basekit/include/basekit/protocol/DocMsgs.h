@@ -72,11 +72,30 @@ enum : uint32_t {
     // The shown toolbar object: with 0 it answers its 8 state bytes; with 1
     // and then 0 around its drawing it switches its drawing mode on and off.
     MSG_DocToolbarState = 26474,
+    MSG_DocGetArrowSize = 26473,         // -> the default arrowhead {f32 length, f32 width, u8[2]}
     MSG_DocGetLineColor = 26475,         // -> the document's current line colour
+    MSG_DocGetFillColor = 26476,         // -> the document's current fill colour
+    MSG_DocGetLineColor2 = 26477,        // -> the current line colour, as 26475
     MSG_DocGetPixelScale = 26500,        // -> line-weight factor
+    MSG_DocSetTrackMode = 26502,         // u32 tracking mode (as MSG_DocGetTrackMode answers it) -> 0
     MSG_DocGetItemStyle = 26503,         // -> ITEMSTYLE*: the shadow settings in use
-    MSG_DocGetAttachOn = 26512,          // -> nonzero: points snap to drawing objects
-    MSG_DocGetDepthOn = 26513,           // -> nonzero: a 3-D point asks for its depth
+    // The drawing-tool switches: each getter answers 0 or 1, each setter
+    // takes a bool and answers 0.
+    MSG_DocGetGridOn = 26508,
+    MSG_DocGetSnapOn = 26509,
+    MSG_DocGetToolFlag2 = 26510,
+    MSG_DocGetOrthoLock = 26511,
+    MSG_DocGetAttachOn = 26512,
+    MSG_DocGetDepthOn = 26513,
+    // Whether making a sheet current hides the other sheets.
+    MSG_DocGetHideOtherSheets = 26514,
+    MSG_DocSetGridOn = 26518,
+    MSG_DocSetSnapOn = 26519,
+    MSG_DocSetToolFlag2 = 26520,
+    MSG_DocSetOrthoLock = 26521,
+    MSG_DocSetAttachOn = 26522,
+    MSG_DocSetDepthOn = 26523,
+    MSG_DocSetHideOtherSheets = 26524,
     MSG_DocDrawCursor = 26533,           // MSGS_DocDrawCursor*
     // 1 when the user allowed the drawing's outside events to run, else 0.
     MSG_DocEventsAllowed = 26592,

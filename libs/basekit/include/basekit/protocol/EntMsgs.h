@@ -57,6 +57,10 @@ enum : uint32_t {
     MSG_EntGetSheet = 2616,
     // Geometry (0xB00).
     MSG_EntDraw = 2817,              // IGeoProc*
+    // Three more ways of drawing that a sheet answers as MSG_EntDraw.
+    MSG_EntDraw2 = 2818,             // IGeoProc*
+    MSG_EntDraw3 = 2819,             // IGeoProc*
+    MSG_EntDraw4 = 2820,             // IGeoProc*
     MSG_EntGetExtents = 2821,        // -> the extents record, or 0 when none is valid
     // A proxy of another plug-in's entity type and the object that plug-in
     // made for it.
@@ -101,4 +105,18 @@ enum : uint32_t {
     MSG_EntTableRegister = 2926,     // MSGS_EntTableRegister*, to a table
     MSG_EntNameNext = 2927,
     MSG_EntItemName = 2928,          // -> a table entry's name IStr*
+    // Sheets: the queries answer 0 or 1, the setters take a bool.
+    MSG_EntSheetFlag7 = 2936,        // -> 1 on the COMMON sheet
+    MSG_EntSheetHidden = 2937,
+    MSG_EntSheetLocked = 2938,
+    MSG_EntSheetFlag4 = 2939,        // -> 1 on an overlay sheet
+    MSG_EntSheetPrint = 2940,        // -> 1 when printable
+    MSG_EntSheetFlag6 = 2941,        // -> 1 when protected against deletion
+    MSG_EntSheetName = 2942,         // -> the sheet's name (wide text)
+    MSG_EntSetSheetHidden = 2946,
+    MSG_EntSetSheetLocked = 2947,
+    MSG_EntSetSheetFlag4 = 2948,
+    MSG_EntSetSheetPrint = 2949,
+    MSG_EntSetSheetFlag6 = 2950,
+    MSG_EntSetSheetName = 2951,      // const char16_t* name
 };

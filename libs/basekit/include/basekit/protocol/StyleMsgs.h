@@ -17,9 +17,12 @@ enum : uint32_t {
 
 // Fill styles.
 enum : uint32_t {
+    MSG_FStyleGetCur = 14084,            // -> the current style
+    MSG_FStyleSetCur = 14086,            // id -> the style made current
     MSG_FStyleGetKind = 14090,           // -> kind (1 is the plain solid fill)
     MSG_FStyleGetSolidId = 14095,
     MSG_FStyleGetNoFillId = 14096,
+    MSG_FStyleSetFillColor = 14097,      // colour of the current fill record
     MSG_FStyleFill = 14099,              // MSGS_FStyleFill*
     MSG_FStylePaint = 14100,             // MSGS_FStylePaint*
     MSG_FStyleUsesColor = 14101,         // -> nonzero when the style paints in the fill colour

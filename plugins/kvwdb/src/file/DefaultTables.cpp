@@ -1,0 +1,51 @@
+#include "file/DefaultTables.h"
+
+#include <drawkit.h>
+
+#include "document/CKvwFile.h"
+#include "entities/CKvwSheet.h"
+#include "tables/CKvwHdr.h"
+
+namespace {
+
+// One slot and the maker of its table; each table puts itself into its
+// slot and its list.
+struct DefaultTable {
+    uint32_t slot;
+    IMObject* (*make)(IMObject* doc);
+};
+
+// In slot order. The grid (2), layer (4), fill-style (5), line-style (7)
+// and font (8) tables take their rows here, in that order, as their classes
+// come; until then their records are kept as they were read.
+constexpr DefaultTable kDefaultTables[] = {
+    {IBLOCK_HEADER, MakeKvwHdr},
+};
+
+} // namespace
+
+void MakeDefaultTables(CKvwFile* doc)
+{
+    if (!doc)
+        return;
+    for (const DefaultTable& t : kDefaultTables)
+        if (!doc->DocGetIBlock(t.slot))
+            t.make(doc);
+}
+
+IMObject* MakeDocCommonSheet(CKvwFile* doc)
+{
+    IMObject* sheet = MakeKvwCommonSheet(doc, doc->DocGetEntList());
+    doc->Msg(MSG_DocAssignId, sheet);
+    doc->SetCommonSheet(sheet);
+    return sheet;
+}
+
+void SetUpNewDrawing(CKvwFile* doc)
+{
+    if (!doc)
+        return;
+    MakeDefaultTables(doc);
+    if (!doc->CommonSheet())
+        doc->Msg(MSG_DocSetCurSheet, MakeDocCommonSheet(doc));
+}
