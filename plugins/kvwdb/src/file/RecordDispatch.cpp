@@ -62,6 +62,27 @@ constexpr RecordMaker kMakers[] = {
     {KVWREC_SHEET, MakeSheet},
 };
 
+// The tables and table entries this plug-in reads, by the sub-code of their
+// record (record type 0). A table enters its own IBlock slot as it is made;
+// entries are made empty, not registered, and take their number from the
+// record. Every other sub-code is kept as it is.
+struct TableMaker {
+    uint32_t sub;
+    IMObject* (*make)(IMObject* doc);
+};
+
+constexpr TableMaker kTableMakers[] = {
+    // The header (sub-code 0) is read into the one the document holds.
+    {0, nullptr},
+};
+
+IMObject* MakeBySub(IMObject* doc, uint32_t sub)
+{
+    auto it = std::find_if(std::begin(kTableMakers), std::end(kTableMakers),
+        [sub](const TableMaker& m) { return m.sub == sub && m.make; });
+    return it == std::end(kTableMakers) ? nullptr : it->make(doc);
+}
+
 IMObject* MakeByType(IMObject* doc, uint32_t type)
 {
     auto it = std::find_if(std::begin(kMakers), std::end(kMakers), [type](const RecordMaker& m) { return m.type == type; });
@@ -121,7 +142,9 @@ IMObject* MakeTableObject(KvwReadState& st, uint32_t sub)
         }
         return nullptr;
     }
-    IMObject* obj = new CKvwUnknownIB(st.doc);
+    IMObject* obj = MakeBySub(st.doc, sub);
+    if (!obj)
+        obj = new CKvwUnknownIB(st.doc);
     Attach(sub < kKvwFirstEntryKind ? st.doc->DocGetIBlockList() : st.parent, obj);
     return ReadInto(st, obj) ? obj : nullptr;
 }
