@@ -117,6 +117,12 @@ IMAGE 1505 "DarkRbYes.png"
 *2011 The pasted text runs these commands:
 *2012 A page outside the program's own pages runs these commands:
 
+// Alerts of the Sheets page.
+*518 Can't delete protected sheet
+*519 Can't hide current sheet
+*520 Can't lock current sheet
+*521 Can't delete locked sheet
+
 // Texts of event attributes: the metadata names of their fields, and the
 // question an event of a received drawing asks before it reaches outside.
 *822 event type
@@ -381,6 +387,24 @@ END
 *
 // Display name of a link reference's reference type field.
 *815,reference type
+// Drawing Tools property page: the drawing-tool switches, the tracking
+// mode and the current grid's settings
+MLTEXT 901
+GROUPBOX,700,PARENT,10,5,118,132,0,"Alignment:"
+CHECKBOX,702,PARENT,20,30,90,16,0,"Grid","",NONE
+CHECKBOX,703,PARENT,20,50,90,16,0,"Snap","",NONE
+CHECKBOX,705,PARENT,20,70,90,16,0,"Ortho Lock","",NONE
+CHECKBOX,704,PARENT,20,90,90,16,0,"Attach","",NONE
+CHECKBOX,706,PARENT,20,110,90,16,0,"Depth","",NONE
+GROUPBOX,710,PARENT,10,145,118,130,0,"Tracking mode:"
+RADIOBTN,711,PARENT,20,167,92,16,0,0,"None","",NONE
+RADIOBTN,712,PARENT,20,187,92,16,0,1,"Absolute","",NONE
+RADIOBTN,713,PARENT,20,207,92,16,0,2,"Relative","",NONE
+RADIOBTN,714,PARENT,20,227,92,16,0,3,"Polar","",NONE
+RADIOBTN,715,PARENT,20,247,92,16,0,4,"Spherical","",NONE
+DATAGRID,721,PARENT,140,14,-20,-20,0
+END
+*
 // Field-grid property page: one data grid of tags and values
 MLTEXT 902
 DATAGRID,600,PARENT,10,10,-20,-18,0
@@ -393,6 +417,20 @@ COMBOBOX,610,PARENT,120,10,-10,24,0,220
 DATAGRID,600,PARENT,10,44,-10,-44,0
 PUSHBUTTON,620,PARENT,10,-34,160,24,0,"Save UI Style Changes","",NONE
 PUSHBUTTON,630,PARENT,-130,-34,-10,24,0,"Restore Defaults","",NONE
+END
+*
+// Sheets property page: the buttons that act on every sheet, how sheets
+// behave, and the grid of sheets
+MLTEXT 910
+PUSHBUTTON,810,PARENT,10,15,90,24,0,"Hide All","",NONE
+PUSHBUTTON,811,PARENT,110,15,90,24,0,"Show All","",NONE
+PUSHBUTTON,812,PARENT,210,15,90,24,0,"Lock All","",NONE
+PUSHBUTTON,813,PARENT,310,15,90,24,0,"Unlock All","",NONE
+PUSHBUTTON,816,PARENT,410,15,120,24,0,"Add New Sheet","",NONE
+LABEL2,-1,PARENT,15,45,60,24,0,"Sheets are:",NONE
+RADIOBTN,817,PARENT,105,50,55,16,0,1,"Pages","",NONE
+RADIOBTN,818,PARENT,170,50,100,16,0,0,"Ordered layers","",NONE
+DATAGRID,801,PARENT,10,76,-10,-10,0
 END
 *
 // Listings of attributes, one text per kind; each ends with its line end

@@ -586,7 +586,9 @@ void* CWindowM::OnRememberRect()
     ReadWindowRect();
     ws.lastPlacement = m_device.rect2;
     ws.lastPlacementMaximised = m_maximised;
-    return IM_RTN_NOTHING;
+    const RECT& r = m_device.rect2;
+    m_remembered = WINREMEMBERRECT{r.left, r.top, r.right - r.left, r.bottom - r.top, uint8_t(m_maximised ? 1 : 0), 1};
+    return &m_remembered;
 }
 
 void* CWindowM::OnSetTitle(MSGP)

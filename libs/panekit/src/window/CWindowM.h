@@ -114,6 +114,7 @@ private:
     IMObject* m_owner = nullptr;
     uint32_t m_frameColor = kDefaultFrameColor;
     RECT m_restore{};
+    WINREMEMBERRECT m_remembered{};
     int32_t m_level = 7;
     bool m_firstPaintPending = true;
     bool m_layoutPending = true;

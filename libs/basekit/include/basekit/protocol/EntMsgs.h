@@ -29,6 +29,7 @@ enum : uint32_t {
     MSG_EntIndexReplace = 2576,      // -> 1 when the id index took the object
     MSG_EntIndexAdd = 2577,          // -> 1 when the id index took the object
     MSG_EntChgDraws = 2580,          // IEntity** r
+    MSG_EntViewClosing = 2582,       // to the running command: the object a closing view showed
     MSG_EntCanRcvDrop = 2583,
     MSG_EntGetBackFill = 2584,
     MSG_EntSetBackFill = 2585,

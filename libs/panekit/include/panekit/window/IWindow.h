@@ -52,6 +52,17 @@ struct MSGS_WinDrop {
     IMObject* data;
 };
 
+// The window's placement as MSG_WinRememberRect answers it: its screen
+// rectangle and maximised state; valid is 1 once the window has one.
+struct WINREMEMBERRECT {
+    int32_t left;
+    int32_t top;
+    int32_t width;
+    int32_t height;
+    uint8_t maximized;
+    uint8_t valid;
+};
+
 class PANEKIT_API IWindow : public CControl {
 public:
     IWindow(IMObject* parent, uint32_t id) : CControl(parent, id) {}
