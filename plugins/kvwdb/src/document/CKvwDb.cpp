@@ -4,6 +4,7 @@
 
 #include "document/CKvwFile.h"
 #include "document/KvwDbLib.h"
+#include "document/KvwExtensions.h"
 
 namespace {
 
@@ -44,6 +45,16 @@ constexpr char16_t kApplication[] = u"Korvane";
 // The identity flags that mark the sibling product.
 constexpr uint32_t kSiblingFlagA = 1;
 constexpr uint32_t kSiblingFlagB = 4;
+constexpr uint32_t kSiblingFlags = 5;
+
+// The menu sets of a view window's menu bar, and the bar's control id.
+constexpr uint32_t kSiblingMenuSet = 2;
+constexpr uint32_t kMenuSet = 5;
+constexpr uint32_t kMenuBarId = 1;
+constexpr uint32_t kCanvasId = 1;
+// v8 drawings may bring their tools inside their window.
+constexpr uint32_t kFirstV8Version = 40;
+constexpr char16_t kToolsFile[] = u"kvdwg.ini";
 
 template <size_t N>
 void Register(IMObject* handler, IMObject* docs, const DocTypeRow (&rows)[N])
@@ -93,7 +104,7 @@ void* CKvwDb::Msg(MSGDISPATCH)
     case MSG_DocIsDoc: return IM_RTN_TRUE;
     case MSG_DocGetDb: return this;
     case MSG_DocNewFromTemplate: return OnNewFromTemplate(MPPTR);
-    case MSG_DocOpenViewWindow: return OnOpenViewWindow();
+    case MSG_DocOpenViewWindow: return OnOpenViewWindow(MPPTR);
     }
     if ((MSGID & 0xFF00) == 0x100)
         return MSGFWDBASE(CDbObject, MSGID);
@@ -138,18 +149,57 @@ void* CKvwDb::OnLoadDataDoc(MSGP)
     return NewDocument(MSG_DocLoad, MPPTR, true);
 }
 
-// The document is kept even when its template could not be read: it then
-// holds what the reader left, under its new name.
+// A template that could not be read leaves no document behind: nothing was
+// saved under the new name.
 void* CKvwDb::OnNewFromTemplate(MSGP)
 {
-    return NewDocument(MSG_DocNewFromTemplate, MPPTR, false);
+    return NewDocument(MSG_DocNewFromTemplate, MPPTR, true);
 }
 
-// The view window (canvas, menu bar and view) comes with the drawing views;
-// until then no window is opened and no view is counted.
-void* CKvwDb::OnOpenViewWindow()
+// A view window: the document manager's window, its menu bar, the tools of
+// a v8 drawing when the session wants them inside, the canvas and the view.
+// A window without a view is closed again and answers 0, so that no view
+// is counted.
+void* CKvwDb::OnOpenViewWindow(MSGP)
 {
-    return IM_RTN_NULL;
+    MPARMPTR(const MSGS_DocOpenViewWindow*, m);
+    CKvwFile* doc = m ? CKvwFile::From(m->document) : nullptr;
+    IMObject* docs = pgp[hDocMgr];
+    const KvwDocParts& parts = KvwLib().parts;
+    if (!doc || !docs || !parts.makeView)
+        return IM_RTN_NULL;
+    const uint32_t version = KvwVersionOfPath(doc->DocGetName());
+    MSGS_DMgrMakeDocWindow make{m->placement, doc};
+    auto* window = static_cast<IWindow*>(docs->Msg(MSG_DMgrMakeDocWindow, &make));
+    if (!window)
+        return IM_RTN_NULL;
+    auto* sys = GPObj<ISystem>(hSystem);
+    const uint32_t menuSet = sys && sys->SysTestAppFlags(kSiblingFlags) ? kSiblingMenuSet : kMenuSet;
+    if (m->options & DOVW_MENUBAR) {
+        // The window's tree holds the bar; the reference handed out goes.
+        if (IControl* bar = MakeMenuBar(window, kMenuBarId, menuSet))
+            bar->Release();
+    }
+    const SESSIONDATA* session = KvSession();
+    if (IMObject* tools = pgp[hToolsMgr]; tools && version >= kFirstV8Version && session && session->insideToolbars) {
+        pgp[hCurDoc] = doc;
+        MSGS_ToolsLoadRsc load{kToolsFile, window};
+        tools->Msg(MSG_ToolsLoadRsc, &load);
+    }
+    ICanvas* canvas = MakeCanvas(window, kCanvasId);
+    IMObject* view = canvas ? parts.makeView(canvas, doc, m->object) : nullptr;
+    if (!view) {
+        window->Msg(MSG_WinClose, nullptr);
+        return IM_RTN_NULL;
+    }
+    canvas->Msg(MSG_CtlSetDoc, doc);
+    if (m->options & DOVW_PASSKIND)
+        view->Msg(MSG_ViewSetPendingZoom, MsgParm(static_cast<uint32_t>(m->kind)));
+    view->Msg(MSG_ViewSetOverlay, doc->Msg(MSG_GridGetCur, nullptr));
+    // The window shows the drawing's name from the start.
+    window->WinSetTitle(doc->DocGetName());
+    window->Msg(MSG_WinRebuild, nullptr);
+    return canvas;
 }
 
 void InitKvwDb()

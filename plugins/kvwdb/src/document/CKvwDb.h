@@ -27,7 +27,7 @@ private:
     void* OnTypeOpen(MSGP);
     void* OnLoadDataDoc(MSGP);
     void* OnNewFromTemplate(MSGP);
-    void* OnOpenViewWindow();
+    void* OnOpenViewWindow(MSGP);
 };
 
 // Makes the plug-in object when the library is linked into a host directly.

@@ -180,15 +180,13 @@ void* CKvwFile::OnOwnId(uint32_t id, void* parm, bool* handled)
     // its publication to the subscription object already.
     case MSG_SubAdd:
     case MSG_SubRemove: return IM_RTN_NOTHING;
-    // Dropped data, the unsaved-changes answer, redrawing after an edit,
-    // document keywords, metadata and printing come with the document's
-    // files, views, paste, properties and printing.
-    case MSG_WinDrop:
-    case MSG_MDMEnumObjData:
-    case MSG_DlgAskResult:
-    case MSG_DlgEditRedraw:
-    case MSG_ScriptRunText:
+    case MSG_WinDrop: return IM_RTN_TRUE;
+    case MSG_DlgAskResult: return OnAskResult(parm);
+    case MSG_DlgEditRedraw: return OnRedraw();
     case MSG_PrintRun: return IM_RTN_NOTHING;
+    // Metadata and document keywords come with the document's properties.
+    case MSG_MDMEnumObjData:
+    case MSG_ScriptRunText: return IM_RTN_NOTHING;
     }
     *handled = false;
     return IM_RTN_NULL;
@@ -205,8 +203,6 @@ void* CKvwFile::OnOwnDocId(uint32_t id, void* parm, bool* handled)
     case MSG_DocGetDefaultTemplate: return const_cast<char16_t*>(kDefaultTemplate);
     case MSG_DocSetModified: m_modified = 1; return IM_RTN_NOTHING;
     case MSG_DocAllowsActiveObj: return IM_RTN_TRUE;
-    case MSG_DocSetName: return OnSetName(parm);
-    case MSG_DocInitNew: return OnInitNew(parm);
     case MSG_DocGetEntList: return m_entities;
     case MSG_DocGetSymDefList: return m_symDefs;
     case MSG_DocGetIBlockList: return m_iblocks;
@@ -227,59 +223,94 @@ void* CKvwFile::OnOwnDocId(uint32_t id, void* parm, bool* handled)
     case MSG_DocGetPixelScale: return MRTNVAL(m_pixelScale);
     case MSG_DocSetReadOnly: m_readOnly = MsgBool(parm) ? 1 : 0; return IM_RTN_NOTHING;
     case MSG_DocGetReadOnly: return MRTNVAL(m_readOnly);
-    case MSG_DocGetViewCount: return MRTNVAL(m_viewCount);
     case MSG_DocIsLoading: return MRTNVAL(m_loading);
     case MSG_DocRelease: return OnRelease();
     case MSG_DocEventsAllowed: return MRTNVAL(m_eventsAllowed);
     case MSG_DocAllowEvents: m_eventsAllowed = MsgU32(parm) ? 1 : 0; return IM_RTN_NOTHING;
-    // Files, views and the command cursor, printing, sheets, symbol
-    // definitions, object queries, paste, properties and the safe save are
-    // the document's own too; they come with those parts of the document.
-    case MSG_DocGetWorkPath:
-    case MSG_DocSave:
-    case MSG_DocSaveAs:
-    case MSG_DocOpen:
-    case MSG_DocNewFromTemplate:
-    case MSG_DocInitNewHidden:
-    case MSG_DocLoad:
-    case MSG_DocSaveIfModified:
-    case MSG_DocGetCurSheet:
-    case MSG_DocHasEntKind:
-    case MSG_DocAddCopy:
-    case MSG_DocQueryClose:
-    case MSG_DocCloseViaMgr:
-    case MSG_DocViewClosed:
     case MSG_DocPrint:
     case MSG_DocPrintWith:
-    case MSG_DocDesktopShortcut:
-    case MSG_DocNewView:
-    case MSG_DocPasteObj:
+    case MSG_DocPasteObj: return IM_RTN_NOTHING;
+    // The arrowheads and properties are the document's own too; they come
+    // with those parts of the document.
     case MSG_DocDrawArrowHead:
-    case MSG_DocRedraw:
-    case MSG_DocRefreshViews:
-    case MSG_DocDrawEnt:
-    case MSG_DocDeselectAll:
-    case MSG_DocEnumViews:
     case MSG_DocEditEnt:
-    case MSG_DocProperties:
-    case MSG_DocDeleteSymDef:
-    case MSG_DocFindSymDef:
-    case MSG_DocMarkUsed:
-    case MSG_DocFindTag:
-    case MSG_DocFindToolbar:
-    case MSG_DocSubstCurSheet:
-    case MSG_DocShowView:
-    case MSG_DocForEachView:
-    case MSG_DocDrawCursor:
-    case MSG_DocEraseCursor:
-    case MSG_DocRestoreView:
-    case MSG_DocSaveViews:
-    case MSG_DocEnumSheets:
-    case MSG_DocNewSheet:
-    case MSG_DocFindSheet:
-    case MSG_DocSetCommonSheet: return IM_RTN_NOTHING;
+    case MSG_DocProperties: return IM_RTN_NOTHING;
     case MSG_DocSafeSave: return SaveDrawingFile(parm);
     case MSG_DocReadOnlyAlert: return ReadOnlySaveAlert(parm);
+    }
+    void* answer = OnFileId(id, parm, handled);
+    if (*handled)
+        return answer;
+    *handled = true;
+    answer = OnViewId(id, parm, handled);
+    if (*handled)
+        return answer;
+    *handled = true;
+    return OnQueryId(id, parm, handled);
+}
+
+// New, open, save and close.
+void* CKvwFile::OnFileId(uint32_t id, void* parm, bool* handled)
+{
+    switch (id) {
+    case MSG_DocSetName: return OnSetName(parm);
+    case MSG_DocInitNew: return OnInitNew(parm);
+    case MSG_DocInitNewHidden: return OnInitNewHidden(parm);
+    case MSG_DocOpen: return OnOpen(parm);
+    case MSG_DocNewFromTemplate: return OnNewFromTemplate(parm);
+    case MSG_DocLoad: return OnLoad(parm);
+    case MSG_DocSave: return OnSave();
+    case MSG_DocSaveAs: return OnSaveAs(parm);
+    case MSG_DocSaveIfModified: return OnSaveIfModified();
+    case MSG_DocQueryClose: return OnQueryClose();
+    case MSG_DocCloseViaMgr: return OnCloseViaMgr();
+    case MSG_DocDesktopShortcut: return OnDesktopShortcut();
+    case MSG_DocGetWorkPath: return OnGetWorkPath();
+    }
+    *handled = false;
+    return IM_RTN_NULL;
+}
+
+// Views, redrawing and the command cursor.
+void* CKvwFile::OnViewId(uint32_t id, void* parm, bool* handled)
+{
+    switch (id) {
+    case MSG_DocShowView: return OnShowView(parm);
+    case MSG_DocNewView: return OnNewView(parm);
+    case MSG_DocViewClosed: return OnViewClosed();
+    case MSG_DocGetViewCount: return MRTNVAL(m_viewCount);
+    case MSG_DocRedraw: return OnRedraw();
+    case MSG_DocRefreshViews: return OnRefreshViews();
+    case MSG_DocDrawEnt: return OnDrawEnt(parm);
+    case MSG_DocDrawCursor: return OnDrawCursor(parm);
+    case MSG_DocEraseCursor: return OnEraseCursor(parm);
+    case MSG_DocEnumViews: return OnEnumViews(parm);
+    case MSG_DocForEachView: return OnForEachView(parm);
+    case MSG_DocSaveViews: return OnSaveViews(parm);
+    case MSG_DocRestoreView: return OnRestoreView(parm);
+    }
+    *handled = false;
+    return IM_RTN_NULL;
+}
+
+// Sheets, symbol definitions and object queries.
+void* CKvwFile::OnQueryId(uint32_t id, void* parm, bool* handled)
+{
+    switch (id) {
+    case MSG_DocGetCurSheet: return OnGetCurSheet();
+    case MSG_DocNewSheet: return OnNewSheet(parm);
+    case MSG_DocFindSheet: return OnFindSheet(parm);
+    case MSG_DocEnumSheets: return OnEnumSheets(parm);
+    case MSG_DocSetCommonSheet: return OnSetCommonSheet(parm);
+    case MSG_DocSubstCurSheet: return OnSubstCurSheet(parm);
+    case MSG_DocFindSymDef:
+    case MSG_DocDeleteSymDef:
+    case MSG_DocMarkUsed:
+    case MSG_DocAddCopy:
+    case MSG_DocFindTag:
+    case MSG_DocFindToolbar: return IM_RTN_NOTHING;
+    case MSG_DocDeselectAll: return OnDeselectAll();
+    case MSG_DocHasEntKind: return OnHasEntKind(parm);
     }
     *handled = false;
     return IM_RTN_NULL;
@@ -315,25 +346,6 @@ void* CKvwFile::OnPostLoad(MSGP)
         m_cache->Msg(MSG_DocPostLoad, MPPTR);
     if (m_namedIdx)
         m_namedIdx->Msg(MSG_DocPostLoad, MPPTR);
-    return IM_RTN_NOTHING;
-}
-
-void* CKvwFile::OnSetName(MSGP)
-{
-    MPARMPTR(const char16_t*, name);
-    if (m_name)
-        m_name->StrSet(name);
-    return IM_RTN_NOTHING;
-}
-
-// A drawing made here runs its own events; one read from a file does not
-// until the user allows it.
-void* CKvwFile::OnInitNew(MSGP)
-{
-    MPARMPTR(const MSGS_DMgrTypeNew*, m);
-    m_eventsAllowed = 1;
-    if (m && m->path)
-        OnSetName(const_cast<char16_t*>(m->path));
     return IM_RTN_NOTHING;
 }
 

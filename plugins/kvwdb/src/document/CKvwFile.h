@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <basekit.h>
 #include <drawkit.h>
@@ -81,6 +82,9 @@ private:
     void* Route(uint32_t id, void* parm);
     void* OnOwnId(uint32_t id, void* parm, bool* handled);
     void* OnOwnDocId(uint32_t id, void* parm, bool* handled);
+    void* OnFileId(uint32_t id, void* parm, bool* handled);
+    void* OnViewId(uint32_t id, void* parm, bool* handled);
+    void* OnQueryId(uint32_t id, void* parm, bool* handled);
     void* ToTable(uint32_t slot, uint32_t id, void* parm);
     void* OnColorDef(uint32_t id, void* parm);
     void* ToHeader(uint32_t id, void* parm);
@@ -89,11 +93,57 @@ private:
     void* OnGetIBlock(MSGP);
     void* OnGetEntEnum(MSGP);
     void* OnPostLoad(MSGP);
-    void* OnSetName(MSGP);
-    void* OnInitNew(MSGP);
     void* OnMakeEnt(MSGP);
     void* OnRelease();
     void* OnMenuSet();
+
+    // New, open, save and close.
+    void* OnSetName(MSGP);
+    void* OnInitNew(MSGP);
+    void* OnInitNewHidden(MSGP);
+    void* OnOpen(MSGP);
+    void* OnNewFromTemplate(MSGP);
+    void* OnLoad(MSGP);
+    void* OnSave();
+    void* OnSaveAs(MSGP);
+    void* OnSaveIfModified();
+    void* OnQueryClose();
+    void* OnAskResult(MSGP);
+    void* OnCloseViaMgr();
+    void* OnDesktopShortcut();
+    void* OnGetWorkPath();
+    bool StartNew(const char16_t* name);
+    bool ReadNamedFile();
+    bool SaveUnder(const char16_t* name);
+    void TellPlugins();
+    void SetFileVersion(uint32_t version);
+
+    // Views, redrawing and the command cursor.
+    void* OnShowView(MSGP);
+    void* OnNewView(MSGP);
+    void* OnViewClosed();
+    void* OnRedraw();
+    void* OnRefreshViews();
+    void* OnDrawEnt(MSGP);
+    void* OnDrawCursor(MSGP);
+    void* OnEraseCursor(MSGP);
+    void* OnEnumViews(MSGP);
+    void* OnForEachView(MSGP);
+    void* OnSaveViews(MSGP);
+    void* OnRestoreView(MSGP);
+    std::vector<IMObject*> Views();
+    IMObject* ViewShowing(IMObject* sheet);
+    void ShowView(WINPLACE* placement, uintptr_t kind, IMObject* sheet);
+
+    // Sheets, symbol definitions and queries.
+    void* OnGetCurSheet();
+    void* OnNewSheet(MSGP);
+    void* OnFindSheet(MSGP);
+    void* OnEnumSheets(MSGP);
+    void* OnSetCommonSheet(MSGP);
+    void* OnSubstCurSheet(MSGP);
+    void* OnDeselectAll();
+    void* OnHasEntKind(MSGP);
 
     void LeaveGlobalSlots();
 
@@ -130,5 +180,10 @@ private:
     INamedObjIdx* m_namedIdx = nullptr;
     IObjCache* m_cache = nullptr;
     uint8_t m_fileHeader[16] = {};
+    // Set once the drawing was read from its file or written to it: a new
+    // drawing that never was asks for a name on its first save.
+    uint8_t m_onDisk = 0;
+    // The work path handed out last; it lives as long as the document.
+    std::u16string m_workPath;
     const hk::FileOps* m_fileOps = nullptr;   // null: the system's
 };

@@ -172,7 +172,7 @@ TEST_F(KvwDbTypes, AnOpenOrDataRequestWhoseReadingFailsLeavesNoDocument)
     EXPECT_EQ(db->Msg(MSG_DMgrLoadDataDoc, const_cast<char16_t*>(u"/d/missing.kvdwg")), nullptr);
 }
 
-TEST_F(KvwDbTypes, HiddenAndTemplateDocumentsAreReturnedWhateverTheyAnswer)
+TEST_F(KvwDbTypes, AHiddenDocumentIsReturnedAndAnUnreadableTemplateLeavesNone)
 {
     CKvwDb* db = MakeDb(0);
     auto* hidden = static_cast<IDocFile*>(db->Msg(MSG_DMgrMakeHiddenDoc, const_cast<char16_t*>(u"/d/h.kvdwg")));
@@ -180,14 +180,19 @@ TEST_F(KvwDbTypes, HiddenAndTemplateDocumentsAreReturnedWhateverTheyAnswer)
     EXPECT_FALSE(hidden->DocEventsAllowed());
     hidden->Release();
     MSGS_DocNewFromTemplate tpl{u"/d/t.kvtpl", u"/d/n.kvdwg", nullptr};
-    auto* fromTemplate = static_cast<IDocFile*>(db->Msg(MSG_DocNewFromTemplate, &tpl));
-    ASSERT_NE(fromTemplate, nullptr);
-    fromTemplate->Release();
+    EXPECT_EQ(db->Msg(MSG_DocNewFromTemplate, &tpl), nullptr);
 }
 
-TEST_F(KvwDbTypes, TheViewWindowIsNotOpenedYet)
+TEST_F(KvwDbTypes, AViewWindowNeedsAWindowFromTheDocumentManager)
 {
     CKvwDb* db = MakeDb(0);
+    KvwLib().parts.makeView = [](IControl*, CKvwFile*, IMObject*) -> IMObject* { return nullptr; };
     MSGS_DocOpenViewWindow req{nullptr, DOVW_MENUBAR, doc, 1, nullptr};
     EXPECT_EQ(db->Msg(MSG_DocOpenViewWindow, &req), nullptr);
+    EXPECT_EQ(docs.Count(MSG_DMgrMakeDocWindow), 1);
+    // Not a drawing document: no window is asked for.
+    KvwRecorder other;
+    MSGS_DocOpenViewWindow notDrawing{nullptr, DOVW_MENUBAR, &other, 1, nullptr};
+    EXPECT_EQ(db->Msg(MSG_DocOpenViewWindow, &notDrawing), nullptr);
+    EXPECT_EQ(docs.Count(MSG_DMgrMakeDocWindow), 1);
 }

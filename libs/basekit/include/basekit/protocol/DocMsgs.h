@@ -152,12 +152,14 @@ enum : uint32_t {
     MSG_DocDrawArrowHead = 26452,
     MSG_DocDeselectAll = 26455,
     MSG_DocEnumViews = 26456,
+    MSG_DocEnumViewsItem = 26457,        // to the callback: MSGS_DocEnumViewsItem*
     MSG_DocProperties = 26469,
     MSG_DocSetBkColor = 26471,
     MSG_DocDeleteSymDef = 26481,
     MSG_DocFindSymDef = 26483,
     MSG_DocMarkUsed = 26484,
     MSG_DocFindTag = 26488,
+    MSG_DocFindTagItem = 26489,          // to the callback: the object
     MSG_DocFindToolbar = 26490,
     MSG_DocSubstCurSheet = 26492,
     MSG_DocSetReadOnly = 26504,
@@ -165,6 +167,7 @@ enum : uint32_t {
     MSG_DocOpenViewWindow = 26529,     // to the plug-in object: MSGS_DocOpenViewWindow*
     MSG_DocForEachView = 26531,
     MSG_DocEnumSheets = 26539,
+    MSG_DocEnumSheetsItem = 26540,       // to the callback: the sheet
     MSG_DocGetCurSheetObj = 26541,
     MSG_DocSetCurSheet = 26542,
     MSG_DocNewSheet = 26543,

@@ -59,6 +59,46 @@ struct MSGS_DocOpenViewWindow {
     IMObject* object;              // a sheet, or null
 };
 
+// A window at the mouse that shows one object (26442).
+struct MSGS_DocNewView {
+    IMObject* object;
+    int32_t width;                 // passed to the document manager
+    int32_t height;
+    IMObject** view;               // receives the view, or null
+};
+
+// What a document's view enumeration sends its callback (26457).
+struct MSGS_DocEnumViewsItem {
+    IMObject* view;
+    IMObject* gdraw;               // the view's drawing engine
+};
+
+// A new sheet (26543); the caller places it.
+struct MSGS_DocNewSheet {
+    const char16_t* name;
+    uint32_t flags;
+};
+
+// An object copied into the document (26418).
+struct MSGS_DocAddCopy {
+    IMObject* entity;
+    IMObject* parent;              // null: the "Entities" list
+};
+
+// The objects that carry a tag (26488).
+struct MSGS_DocFindTag {
+    uint32_t tag1;
+    uint32_t tag2;
+    IMObject* callback;            // null: the first one is the answer
+};
+
+// Pasted data (26443): 0 text, 1 an image, 2 a link.
+struct MSGS_DocPasteObj {
+    GPOINT3D* point;
+    IMObject* data;
+    uint32_t kind;
+};
+
 enum : uint32_t {
     DOVW_MENUBAR = 1,              // make a menu bar
     DOVW_PASSKIND = 2,             // pass the view kind to the view

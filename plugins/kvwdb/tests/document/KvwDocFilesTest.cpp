@@ -1,0 +1,270 @@
+// The drawing document's files: new drawings, opening files and templates,
+// saving (plain, under a new name, quiet), and the question on closing the
+// last view of a changed drawing, against a file reader and writer double.
+#include "../support/KvwDocWorkFixture.h"
+
+#include <string>
+
+namespace {
+
+class KvwDocFiles : public KvwDocWorkFixture {};
+
+std::string NarrowName(const std::u16string& s)
+{
+    return std::string(s.begin(), s.end());
+}
+
+} // namespace
+
+TEST_F(KvwDocFiles, ANewDrawingHasItsTablesCommonSheetAndOneViewAndIsNotModified)
+{
+    const struct {
+        const char16_t* name;
+        uint32_t version;
+    } cases[] = {{u"/d/plan.kvdwg", 49}, {u"/d/plan.kv7", 25}, {u"/d/plan.kvw", 24}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(NarrowName(c.name));
+        TearDown();
+        SetUp();
+        doc->Msg(MSG_DocSetModified, nullptr);
+        MSGS_DMgrTypeNew req{c.name, nullptr};
+        doc->Msg(MSG_DocInitNew, &req);
+        EXPECT_EQ(Name(), c.name);
+        EXPECT_EQ(FileVersion(), c.version);
+        EXPECT_FALSE(Modified());
+        EXPECT_EQ(KvwCalls().defaultTables, 1);
+        ASSERT_NE(doc->CommonSheet(), nullptr);
+        EXPECT_NE(MsgU32(doc->CommonSheet()->Msg(MSG_DbId, nullptr)), 0u);
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0].kind, 1u);
+        EXPECT_EQ(opened[0].options, uint32_t{DOVW_MENUBAR | DOVW_PASSKIND});
+        EXPECT_EQ(opened[0].document, doc);
+        EXPECT_EQ(ViewCount(), 1u);
+        EXPECT_EQ(plugins.Count(MSG_DbSendAll), 1);
+    }
+}
+
+TEST_F(KvwDocFiles, AHiddenNewDrawingOpensNoView)
+{
+    doc->Msg(MSG_DocInitNewHidden, const_cast<char16_t*>(u"/d/h.kvdwg"));
+    EXPECT_EQ(Name(), u"/d/h.kvdwg");
+    EXPECT_NE(doc->CommonSheet(), nullptr);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(ViewCount(), 0u);
+}
+
+TEST_F(KvwDocFiles, AFileThatIsReadOpensOneViewAndOneThatIsNotOpensNone)
+{
+    MSGS_DMgrTypeOpen open{u"/d/plan.kvdwg", nullptr, 0};
+    EXPECT_EQ(MsgU32(doc->Msg(MSG_DocOpen, &open)), 1u);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].kind, 9u);
+    EXPECT_EQ(ViewCount(), 1u);
+    EXPECT_EQ(Name(), u"/d/plan.kvdwg");
+
+    TearDown();
+    SetUp();
+    KvwCalls().readAnswer = false;
+    EXPECT_EQ(MsgU32(doc->Msg(MSG_DocOpen, &open)), 0u);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(ViewCount(), 0u);
+}
+
+TEST_F(KvwDocFiles, ATemplateFromCreateNewIsNamedAsADrawingAndFromOpenOffersSaveAs)
+{
+    const struct {
+        const char16_t* name;
+        uint8_t fromNew;
+        const char16_t* finalName;
+        const char16_t* offered;   // the Save As proposal, or null
+    } cases[] = {
+        {u"/d/a.kvtpl", 1, u"/d/a.kvdwg", nullptr},
+        {u"/d/a.kvtpl", 0, u"/d/a.kvtpl", u"/d/a.kvdwg"},
+        {u"/d/a.KT7", 1, u"/d/a.kv7", nullptr},
+        {u"/d/a.kt7", 0, u"/d/a.kt7", u"/d/a.kv7"},
+        {u"/d/a.kvdwg", 1, u"/d/a.kvdwg", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(NarrowName(c.name) + (c.fromNew ? " from Create New" : " from Open"));
+        TearDown();
+        SetUp();
+        std::u16string offered;
+        docMgr.hook = [&offered](uint32_t id, void* parm, void**) {
+            if (id == MSG_DMgrSaveAs)
+                offered = static_cast<const char16_t*>(parm);
+            return false;
+        };
+        MSGS_DMgrTypeOpen open{c.name, nullptr, c.fromNew};
+        EXPECT_EQ(MsgU32(doc->Msg(MSG_DocOpen, &open)), 1u);
+        EXPECT_EQ(Name(), c.finalName);
+        EXPECT_EQ(offered, c.offered ? c.offered : u"");
+        EXPECT_EQ(docMgr.Count(MSG_DMgrSaveAs), c.offered ? 1 : 0);
+    }
+}
+
+TEST_F(KvwDocFiles, ATemplateThatCannotBeReadMakesNoDrawingAndSavesNothing)
+{
+    KvwCalls().readAnswer = false;
+    MSGS_DocNewFromTemplate req{u"/d/t.kvtpl", u"/d/n.kvdwg", nullptr};
+    EXPECT_EQ(MsgU32(doc->Msg(MSG_DocNewFromTemplate, &req)), 0u);
+    EXPECT_TRUE(KvwCalls().writes.empty());
+    EXPECT_TRUE(opened.empty());
+
+    KvwCalls().readAnswer = true;
+    EXPECT_EQ(MsgU32(doc->Msg(MSG_DocNewFromTemplate, &req)), 1u);
+    ASSERT_EQ(KvwCalls().writes.size(), 1u);
+    EXPECT_EQ(KvwCalls().writes[0].name, u"/d/n.kvdwg");
+    EXPECT_EQ(Name(), u"/d/n.kvdwg");
+    EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(KvwDocFiles, SaveWritesAtTheVersionOfTheNameAndANewDrawingAsksForItsNameFirst)
+{
+    MSGS_DMgrTypeNew req{u"/d/Untitled.kvdwg", nullptr};
+    doc->Msg(MSG_DocInitNew, &req);
+    doc->Msg(MSG_DocSetModified, nullptr);
+    doc->Msg(MSG_DocSave, nullptr);
+    EXPECT_TRUE(KvwCalls().writes.empty());
+    EXPECT_EQ(docMgr.Count(MSG_DMgrSaveAs), 1);
+    EXPECT_TRUE(Modified());
+
+    const struct {
+        const char16_t* name;
+        uint32_t version;
+    } cases[] = {{u"/d/plan.kvdwg", 49}, {u"/d/plan.ksc", 25}, {u"/d/plan.kv7", 25}, {u"/d/plan.bak", 24}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(NarrowName(c.name));
+        KvwCalls().writes.clear();
+        doc->Msg(MSG_DocSaveAs, const_cast<char16_t*>(c.name));
+        ASSERT_EQ(KvwCalls().writes.size(), 1u);
+        EXPECT_EQ(KvwCalls().writes[0].name, c.name);
+        EXPECT_EQ(KvwCalls().writes[0].version, c.version);
+        EXPECT_FALSE(KvwCalls().writes[0].quiet);
+        EXPECT_EQ(Name(), c.name);
+        EXPECT_FALSE(Modified());
+    }
+    // Once written, Save writes under the drawing's own name.
+    KvwCalls().writes.clear();
+    doc->Msg(MSG_DocSave, nullptr);
+    ASSERT_EQ(KvwCalls().writes.size(), 1u);
+    EXPECT_EQ(KvwCalls().writes[0].name, u"/d/plan.bak");
+}
+
+TEST_F(KvwDocFiles, AFailedWriteKeepsTheNameTheModifiedFlagAndTheBackupState)
+{
+    Opened(u"/d/plan.kvdwg");
+    doc->SetPriorCopyPending(false);
+    doc->Msg(MSG_DocSetModified, nullptr);
+    KvwCalls().writeAnswer = false;
+    doc->Msg(MSG_DocSaveAs, const_cast<char16_t*>(u"/d/other.kvdwg"));
+    EXPECT_EQ(Name(), u"/d/plan.kvdwg");
+    EXPECT_TRUE(Modified());
+    EXPECT_FALSE(doc->PriorCopyPending());
+    doc->Msg(MSG_DocSave, nullptr);
+    EXPECT_TRUE(Modified());
+
+    // A write under a new name that succeeds keeps a prior copy at the next
+    // save of that name; saving again under the same name does not.
+    KvwCalls().writeAnswer = true;
+    doc->Msg(MSG_DocSave, nullptr);
+    EXPECT_FALSE(doc->PriorCopyPending());
+    doc->Msg(MSG_DocSaveAs, const_cast<char16_t*>(u"/d/other.kvdwg"));
+    EXPECT_EQ(Name(), u"/d/other.kvdwg");
+    EXPECT_TRUE(doc->PriorCopyPending());
+}
+
+TEST_F(KvwDocFiles, TheQuietSaveSkipsBackupCopiesAndUnchangedDrawingsAndLeavesTheFlagSet)
+{
+    const struct {
+        const char16_t* name;
+        bool modified;
+        int writes;
+        uint32_t version;
+    } cases[] = {
+        {u"/d/plan.kvdwg", true, 1, 49},        {u"/d/plan.kvdwg", false, 0, 0},
+        {u"/d/plan.prior.kvdwg", true, 0, 0},   {u"/d/plan.PRIOR.kv7", true, 0, 0},
+        {u"/d/plan.kv7", true, 1, 25},          {u"/d/plan.kvw", true, 1, 24},
+        {u"/d/prior.kvdwg", true, 1, 49},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(NarrowName(c.name));
+        TearDown();
+        SetUp();
+        Opened(c.name);
+        if (c.modified)
+            doc->Msg(MSG_DocSetModified, nullptr);
+        doc->Msg(MSG_DocSaveIfModified, nullptr);
+        ASSERT_EQ(int(KvwCalls().writes.size()), c.writes);
+        if (c.writes) {
+            EXPECT_EQ(KvwCalls().writes[0].version, c.version);
+            EXPECT_TRUE(KvwCalls().writes[0].quiet);
+        }
+        EXPECT_FALSE(doc->QuietSave());
+        EXPECT_EQ(Modified(), c.modified);
+    }
+}
+
+TEST_F(KvwDocFiles, OnlyTheLastViewOfAChangedDrawingAsks)
+{
+    Opened(u"/d/plan.kvdwg");
+    EXPECT_EQ(MsgU32(doc->Msg(MSG_DocQueryClose, nullptr)), 0u);
+    doc->Msg(MSG_DocSetModified, nullptr);
+    EXPECT_EQ(MsgU32(doc->Msg(MSG_DocQueryClose, nullptr)), 1u);
+    MSGS_DocShowView second{nullptr, 9, nullptr};
+    doc->Msg(MSG_DocShowView, &second);
+    EXPECT_EQ(ViewCount(), 2u);
+    EXPECT_EQ(MsgU32(doc->Msg(MSG_DocQueryClose, nullptr)), 0u);
+}
+
+TEST_F(KvwDocFiles, TheAnswerToTheQuestionSavesDiscardsOrKeepsTheDrawingOpen)
+{
+    const struct {
+        const char* what;
+        uint32_t code;
+        bool writeWorks;
+        int32_t viewed;
+        int writes;
+        bool modifiedAfter;
+        const char16_t* script;   // null: none runs
+        int closes;
+    } cases[] = {
+        {"Save, last drawing", DLGASK_BUTTON130, true, 1, 1, false, u"EXIT;", 0},
+        {"Save that fails", DLGASK_BUTTON130, false, 1, 1, true, nullptr, 0},
+        {"Save, other drawings open", DLGASK_BUTTON130, true, 2, 1, false, nullptr, 1},
+        {"Discard, last drawing", DLGASK_BUTTON120, true, 1, 0, false, u"QUIT;", 0},
+        {"Discard, other drawings open", DLGASK_BUTTON120, true, 3, 0, false, nullptr, 1},
+        {"question closed", DLGASK_CLOSED, true, 1, 0, true, nullptr, 0},
+        {"Enter", DLGASK_ENTER, true, 1, 0, true, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        Opened(u"/d/plan.kvdwg");
+        doc->Msg(MSG_DocSetModified, nullptr);
+        KvwCalls().writeAnswer = c.writeWorks;
+        viewedDocs = c.viewed;
+        MSGS_DlgAskResult answer{c.code, nullptr, nullptr};
+        doc->Msg(MSG_DlgAskResult, &answer);
+        EXPECT_EQ(int(KvwCalls().writes.size()), c.writes);
+        EXPECT_EQ(Modified(), c.modifiedAfter);
+        ASSERT_EQ(ran.size(), c.script ? 1u : 0u);
+        if (c.script) {
+            EXPECT_EQ(ran[0], c.script);
+        }
+        EXPECT_EQ(docMgr.Count(MSG_DMgrClose), c.closes);
+    }
+}
+
+TEST_F(KvwDocFiles, TheWorkPathReplacesTheFileNameAndKeepsTheExtension)
+{
+    const struct {
+        const char16_t* name;
+        const char16_t* work;
+    } cases[] = {{u"/a/plan.kvdwg", u"/a/work.kvdwg"}, {u"/a/b/plan.kv7", u"/a/b/work.kv7"}, {u"plan", u"work"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(NarrowName(c.name));
+        doc->DocSetName(c.name);
+        EXPECT_EQ(std::u16string(static_cast<const char16_t*>(doc->Msg(MSG_DocGetWorkPath, nullptr))), c.work);
+    }
+}
