@@ -508,8 +508,10 @@ void CCmd::NewEntityAdded(IEntity* entity, bool select)
     ent->Msg(MSG_EntDataChanged, nullptr);
     if (select)
         ent->Msg(MSG_EntNewDrop, nullptr);
-    IMObject* draws = ent;
-    auto* redraw = static_cast<IMObject*>(ent->Msg(MSG_EntChgDraws, &draws));
+    // The object names what to redraw in the out parameter (null: the
+    // whole document); its answer carries nothing.
+    IMObject* redraw = ent;
+    ent->Msg(MSG_EntChgDraws, &redraw);
     if (redraw && !MsgBool(redraw->Msg(MSG_DbAskIsSheet, nullptr))) {
         MSGS_DocDrawEnt d{redraw, 1};
         Send(doc, MSG_DocDrawEnt, &d);

@@ -94,6 +94,7 @@ enum : uint32_t {
     MSG_EntFillStyleId = 2854,
     MSG_EntLayerId = 2855,
     MSG_EntSetPoint2 = 2862,         // MSGS_EntSetPoint2* -> 1 when the index names a point
+    MSG_EntSetPoint3 = 2864,         // MSGS_EntSetValue* with a GPOINT3D -> 1 when taken
     // An entity's geometry record by kind: the answer is the entity's own
     // record (GLINE2D*, GCIR2D*, GARC2D* or an IArray of GPOINT2D) or null.
     MSG_EntGetGeom = 2895,

@@ -172,6 +172,20 @@ struct MSGS_EntDuplicate {
     IEntity* parent;   // null: the entity's own parent
 };
 
+// The geometry setters' record: the index picks which point, radius or
+// angle of the object is meant; the value is a double, a GPOINT2D, a
+// GPOINT3D or a pointer, whichever the setter takes.
+struct MSGS_EntSetValue {
+    int32_t index;
+    int32_t pad;
+    union {
+        double d;
+        GPOINT2D pt2;
+        GPOINT3D pt3;
+        void* ptr;
+    };
+};
+
 struct MSGS_EntTxEdit {
     IEntity* entity;
     uint32_t word;

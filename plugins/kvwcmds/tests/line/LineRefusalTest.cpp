@@ -1,0 +1,79 @@
+// Documents that do not take lines, or take them and then make none: the
+// command shows the refusal, ends cleanly, and leaves UNDO meaning what the
+// user expects.
+#include <gtest/gtest.h>
+
+#include "../support/LineCmdFixture.h"
+
+namespace {
+
+enum class DocMode { RefusesLines, MakesNoLine, MakesNoSecondLine };
+
+struct RefusalCase {
+    const char* what;
+    const char16_t* command;
+    DocMode mode;
+    size_t linesAfter;           // lines of the command that stay
+    int undoStepsMarked;
+    size_t linesAfterUndo;       // of the earlier chain plus these, after one UNDO
+};
+
+class LineRefusal : public LineCmdFixture, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(LineRefusal, ShowsTheRefusalEndsAndLeavesUndoSound)
+{
+    const RefusalCase& c = GetParam();
+    // An earlier chain, one undo step of its own.
+    Type(u"LINE");
+    Click(0, 0);
+    Click(5, 0);
+    Enter();
+    ASSERT_EQ(drawing->Lines().size(), 1u);
+    ClearAlert();
+    const uint32_t opBefore = OpNow();
+
+    if (c.mode == DocMode::RefusesLines)
+        drawing->takes.clear();
+    if (c.mode == DocMode::MakesNoLine)
+        drawing->makesNothing = true;
+    Type(c.command);
+    Click(10, 10);
+    if (c.mode == DocMode::MakesNoSecondLine) {
+        drawing->makesNothing = true;
+        Click(40, 10);
+    }
+
+    EXPECT_EQ(AlertTitle(), std::u16string(u"Unable to complete command:"));
+    EXPECT_EQ(AlertText(), std::u16string(u"Unable to create entity in this type of document"));
+    EXPECT_FALSE(LineCommandRuns());
+    EXPECT_EQ(pgp[hCurCmd], pgp[hBaseCmd]);
+    EXPECT_EQ(pgp[hCmdEnt], nullptr);
+    EXPECT_EQ(drawing->Lines().size(), 1 + c.linesAfter);
+    EXPECT_EQ(int(OpNow() - opBefore), c.undoStepsMarked);
+
+    ClearAlert();
+    Type(u"UNDO");
+    EXPECT_EQ(drawing->Lines().size(), c.linesAfterUndo);
+    EXPECT_NE(AlertText(), std::u16string(u"Unable to create entity in this type of document"));
+    EXPECT_TRUE(prompt.echoes.empty() || prompt.echoes.back().find(u"Unable") == std::u16string::npos);
+}
+
+const RefusalCase kRefusalCases[] = {
+    // LINE marks its step only once the document took the kind: UNDO then
+    // takes back the earlier chain.
+    {"LINE in a document without lines", u"LINE", DocMode::RefusesLines, 0, 0, 0},
+    // LINE3 marked its step when it started; that step is empty, and UNDO
+    // steps over it without changing the drawing.
+    {"LINE3 in a document without lines", u"LINE3", DocMode::RefusesLines, 0, 1, 1},
+    {"LINE when the document makes no line", u"LINE", DocMode::MakesNoLine, 0, 1, 1},
+    {"LINE3 when the document makes no line", u"LINE3", DocMode::MakesNoLine, 0, 1, 1},
+    // The first line was handed over; the chain stops where the next one
+    // could not be made, and UNDO takes the handed-over line back.
+    {"LINE when the second line cannot be made", u"LINE", DocMode::MakesNoSecondLine, 1, 1, 1},
+    {"LINE3 when the second line cannot be made", u"LINE3", DocMode::MakesNoSecondLine, 1, 1, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineRefusal, ::testing::ValuesIn(kRefusalCases),
+                         [](const ::testing::TestParamInfo<RefusalCase>& i) { return "Case" + std::to_string(i.index); });
+
+}  // namespace
