@@ -90,6 +90,8 @@ IMAGE 1505 "DarkRbYes.png"
 *457 SWITCH cannot find old document to switch out.
 *458 Script name [dialog]:
 *506 Command unsupported 
+// The title of the alert that reports a drawing that could not be saved.
+*517 Error Saving File
 *2000 Unable to complete command:
 *2001 Unable to create entity in this type of document
 *2003 You must pick an entity for this command
