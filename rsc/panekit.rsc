@@ -123,6 +123,8 @@ IMAGE 1505 "DarkRbYes.png"
 *493 Same Z as prior point:
 *501 Angle delta to entity:
 *506 Command unsupported 
+// The title of the alert that reports a drawing that could not be saved.
+*517 Error Saving File
 *535 @ Reference Point:
 *536 Fixed distance:
 *537 Fixed distance towards point:

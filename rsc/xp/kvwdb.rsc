@@ -20,5 +20,7 @@ XPID 4096
 *187 Kept record
 *188 Kept record of type %1, %2 bytes
 *193 Object %1: layer %2 "%3", colour %4, line style %5 "%6"
+// The class name of a sheet, one page of a drawing.
+*213 Sheet
 
 END

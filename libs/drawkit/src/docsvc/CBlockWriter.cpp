@@ -25,6 +25,13 @@ CBlockWriter::CBlockWriter() : m_data(static_cast<uint8_t*>(SysAlloc(kBlockStep)
         m_size = kBlockStep;
 }
 
+CBlockWriter::CBlockWriter(size_t initial)
+    : m_data(initial <= kMaxBlock ? static_cast<uint8_t*>(SysAlloc(initial == 0 ? 1 : initial)) : nullptr)
+{
+    if (m_data)
+        m_size = initial == 0 ? 1 : initial;
+}
+
 CBlockWriter::~CBlockWriter()
 {
     FreeBlock(m_data);

@@ -15,6 +15,10 @@ constexpr uint32_t kPreV24Size = 24;
 constexpr uint32_t kItemHeaderSize = 12;    // version 40 and later, and below 25
 constexpr uint32_t kOldTableHeaderSize = 6; // versions 25 to 39
 constexpr uint32_t kOldEntryHeaderSize = 4; // below 40: the length word alone
+// The object id in the common fields: versions 25 to 39, and 41 to 46
+// (each later step puts fields before it).
+constexpr size_t kOldIdAt = 28;
+constexpr size_t kCurrentIdAt = 18;
 
 // Versions 40 to 42 keep 18 bytes of the fill-style table after its header.
 constexpr uint16_t kFStyleTableSub = 5;
@@ -312,12 +316,6 @@ uint32_t CommonBytes(uint32_t version, bool filled)
     return n;
 }
 
-uint32_t RecordLength(IEntity* obj, uint32_t version)
-{
-    int32_t own = MsgI32(obj->Msg(MSG_DocRecSize, MsgParm(version)));
-    return static_cast<uint32_t>(std::max(own, 0)) + KvwPropsSize(obj, version);
-}
-
 uint16_t NumberOf(IMObject* doc, uint32_t id, uint32_t msg)
 {
     return static_cast<uint16_t>(id ? IndexSendU32(doc, id, msg) : 0);
@@ -370,6 +368,31 @@ void WriteOld(IEntity* obj, IMObject* doc, CBlockWriter& out, uint32_t version, 
 
 } // namespace
 
+uint32_t KvwRecordLength(IEntity* obj, uint32_t version)
+{
+    int32_t own = MsgI32(obj->Msg(MSG_DocRecSize, MsgParm(version)));
+    return static_cast<uint32_t>(std::max(own, 0)) + KvwPropsSize(obj, version);
+}
+
+uint8_t* KvwPutRecord(const CBlockWriter& out, uint8_t* cursor)
+{
+    if (!out.Ok())
+        return cursor;
+    std::copy(out.Data(), out.Data() + out.Used(), cursor);
+    return cursor + out.Used();
+}
+
+size_t KvwCommonIdAt(uint32_t version)
+{
+    if (version < KVW_V40)
+        return kOldIdAt;
+    size_t at = kCurrentIdAt;
+    at += version == KVW_V40 ? sizeof(uint32_t) : 0;
+    at += version >= KVW_V47 ? sizeof(uint32_t) : 0;
+    at += version >= KVW_V48 ? sizeof(uint32_t) : 0;
+    return at;
+}
+
 uint32_t KvwPropsSize(IEntity* obj, uint32_t version)
 {
     if (IsTableItem(obj)) {
@@ -414,7 +437,7 @@ void KvwWriteCommonFields(IEntity* obj, CBlockWriter& out, uint32_t version)
     if (!obj)
         return;
     IMObject* doc = DocOf(obj);
-    uint32_t length = RecordLength(obj, version);
+    uint32_t length = KvwRecordLength(obj, version);
     if (version < KVW_V40) {
         WriteOld(obj, doc, out, version, length);
         return;
@@ -491,7 +514,7 @@ void KvwWriteTableHeader(IEntity* obj, CBlockWriter& out, const KVWITEMHDR& hdr,
 {
     if (!obj)
         return;
-    out.Put32(RecordLength(obj, version));
+    out.Put32(KvwRecordLength(obj, version));
     if (version >= KVW_V40) {
         out.Put16(hdr.type);
         out.Put16(hdr.sub);

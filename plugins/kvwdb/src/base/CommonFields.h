@@ -7,6 +7,7 @@
 // dropped. An object read is registered under its stored id when the id
 // index takes it, else it gets a fresh id.
 
+#include <cstddef>
 #include <cstdint>
 
 #include <drawkit.h>
@@ -38,6 +39,18 @@ constexpr uint16_t kKvwFirstEntryKind = 0x80;
 
 // The stored size of the object's common part in a file of that version.
 uint32_t KvwPropsSize(IEntity* obj, uint32_t version);
+
+// The whole record's length in the version: the class's own bytes and the
+// common part.
+uint32_t KvwRecordLength(IEntity* obj, uint32_t version);
+
+// Copies a record built in the block to the writer's cursor; answers the
+// cursor past it, or the cursor itself when the block could not be built.
+uint8_t* KvwPutRecord(const CBlockWriter& out, uint8_t* cursor);
+
+// Where the object id lies in the common fields of a record of version 25
+// or later.
+size_t KvwCommonIdAt(uint32_t version);
 
 // Reads the common fields at the cursor into the object, registers it and
 // leaves the cursor at the class's own fields; *length is the record's

@@ -294,14 +294,11 @@ void* CKvwSheet::OnWriteRec(MSGP)
         m_flags |= KVWSHEET_CURRENT;
     else
         m_flags &= ~KVWSHEET_CURRENT;
-    CBlockWriter out;
+    CBlockWriter out(KvwRecordLength(this, m->version));
     KvwWriteCommonFields(this, out, m->version);
     out.Put32(m_flags);
     KvwWriteRecStr(m_name, out, m->version);
-    if (!out.Ok())
-        return m->cursor;
-    std::copy(out.Data(), out.Data() + out.Used(), m->cursor);
-    return m->cursor + out.Used();
+    return KvwPutRecord(out, m->cursor);
 }
 
 // An overlay has no place in the older files.

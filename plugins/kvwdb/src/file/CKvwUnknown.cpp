@@ -57,15 +57,20 @@ void* CKvwUnknown::OnWriteRec(MSGP)
         return IM_RTN_NULL;
     if (SameLayout(m->version)) {
         std::copy(m_data.begin(), m_data.end(), m->cursor);
+        // The object's id now, which reading may have changed (a stored 0,
+        // an id taken, the id base).
+        size_t idAt = KvwCommonIdAt(m->version);
+        if (idAt + sizeof(uint32_t) <= m_bodyAt) {
+            uint32_t id = MsgU32(Msg(MSG_DbId, nullptr));
+            for (size_t i = 0; i < sizeof(uint32_t); ++i)
+                m->cursor[idAt + i] = static_cast<uint8_t>(id >> (8 * i));
+        }
         return m->cursor + m_data.size();
     }
-    CBlockWriter out;
+    CBlockWriter out(KvwRecordLength(this, m->version));
     KvwWriteCommonFields(this, out, m->version);
     out.PutBytes(m_data.data() + m_bodyAt, m_data.size() - m_bodyAt);
-    if (!out.Ok())
-        return m->cursor;
-    std::copy(out.Data(), out.Data() + out.Used(), m->cursor);
-    return m->cursor + out.Used();
+    return KvwPutRecord(out, m->cursor);
 }
 
 void* CKvwUnknown::OnRecSize(MSGP)

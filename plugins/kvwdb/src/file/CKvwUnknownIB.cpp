@@ -59,13 +59,10 @@ void* CKvwUnknownIB::OnWriteRec(MSGP)
     MPARMPTR(const MSGS_DocWriteRec*, m);
     if (!m || !m->cursor)
         return IM_RTN_NULL;
-    CBlockWriter out;
+    CBlockWriter out(KvwRecordLength(this, m->version));
     KvwWriteTableHeader(this, out, m_head, m->version);
     out.PutBytes(m_data.data(), m_data.size());
-    if (!out.Ok())
-        return m->cursor;
-    std::copy(out.Data(), out.Data() + out.Used(), m->cursor);
-    return m->cursor + out.Used();
+    return KvwPutRecord(out, m->cursor);
 }
 
 // Sized so that the writer's room (this plus the property-block size) is

@@ -126,17 +126,14 @@ void* CKvwXPEnt::OnWriteRec(MSGP)
     MPARMPTR(const MSGS_DocWriteRec*, m);
     if (!m || !m->cursor)
         return IM_RTN_NULL;
-    CBlockWriter out;
+    CBlockWriter out(KvwRecordLength(this, m->version));
     KvwWriteCommonFields(this, out, m->version);
     if (m->version < KVW_V25)
         out.Put16(static_cast<uint16_t>(m_xpid));
     else
         out.Put32(m_xpid);
     out.PutBytes(m_data.data(), m_data.size());
-    if (!out.Ok())
-        return m->cursor;
-    std::copy(out.Data(), out.Data() + out.Used(), m->cursor);
-    return m->cursor + out.Used();
+    return KvwPutRecord(out, m->cursor);
 }
 
 void* CKvwXPEnt::OnRecSize(MSGP)

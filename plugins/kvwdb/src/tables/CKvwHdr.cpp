@@ -340,13 +340,10 @@ void* CKvwHdr::OnWriteRec(MSGP)
     if (!m || !m->cursor)
         return IM_RTN_NULL;
     m_oldColorOut = SessionOldColorOutput();
-    CBlockWriter out;
+    CBlockWriter out(KvwRecordLength(this, m->version));
     KvwWriteTableHeader(this, out, KVWITEMHDR{0, 0, 0}, m->version);
     WriteBody(out, m->version);
-    if (!out.Ok())
-        return m->cursor;
-    std::copy(out.Data(), out.Data() + out.Used(), m->cursor);
-    return m->cursor + out.Used();
+    return KvwPutRecord(out, m->cursor);
 }
 
 void CKvwHdr::WriteBody(CBlockWriter& out, uint32_t version)

@@ -519,3 +519,29 @@ TEST_F(DrawingFileTest, ATableRecordWithAWideSubCodeIsNotWrittenIntoAnOlderFile)
     EXPECT_EQ(ObjectRecords(Image(BuildDrawingImage(doc, 25))).size(), 0u);
     EXPECT_EQ(ObjectRecords(Image(BuildDrawingImage(doc, 49))).size(), 1u);
 }
+
+// A kept record goes out with the id its object has now: reading gives a
+// record stored with id 0, or with an id already taken, a fresh one.
+TEST_F(DrawingFileTest, AKeptRecordIsWrittenWithItsObjectsIdNow)
+{
+    for (uint32_t version : {25u, 49u}) {
+        SCOPED_TRACE(version);
+        DrawingGen g(version);
+        g.Object(kKeptType, 0, {1, 2, 3});
+        g.Object(kKeptType, 300, {4});
+        g.Object(kKeptType, 300, {5});
+        CKvwFile* d = Another();
+        ASSERT_TRUE(Read(d, g.File()));
+        std::vector<uint32_t> ids;
+        for (const Placed& p : Objects(d))
+            ids.push_back(p.id);
+        ASSERT_EQ(ids.size(), 3u);
+        EXPECT_EQ(ids[1], 300u);
+        EXPECT_NE(ids[0], 0u);
+        EXPECT_NE(ids[2], 300u);
+        std::vector<uint32_t> written;
+        for (const Bytes& r : ObjectRecords(Image(BuildDrawingImage(d, version))))
+            written.push_back(ReadLE32(&r[KvwCommonIdAt(version)]));
+        EXPECT_EQ(written, ids);
+    }
+}

@@ -20,6 +20,9 @@ inline uint32_t ReadLE32(const uint8_t* p)
 class DRAWKIT_API CBlockWriter {
 public:
     CBlockWriter();
+    // A block that starts with room for `initial` bytes: a record whose size
+    // is known takes no more.
+    explicit CBlockWriter(size_t initial);
     ~CBlockWriter();
     CBlockWriter(const CBlockWriter&) = delete;
     CBlockWriter& operator=(const CBlockWriter&) = delete;
