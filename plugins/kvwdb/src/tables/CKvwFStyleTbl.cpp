@@ -338,14 +338,10 @@ void CKvwFStyleTbl::ReadNested(CBlockReader& in, uint32_t version)
 void* CKvwFStyleTbl::OnReadRec(MSGP)
 {
     MPARMPTR(const MSGS_DocReadRec*, m);
-    if (!m || !m->rec)
+    // The header reader steps over what versions 40 to 42 keep after it.
+    CBlockReader in(nullptr, 0);
+    if (!ReadHead(m, &in))
         return IM_RTN_TRUE;
-    CBlockReader head(m->rec, ReadLE32(m->rec));
-    if (!KvwReadTableHeader(this, head, &Head(), m->version))
-        return IM_RTN_TRUE;
-    // The header reader has stepped over what the version keeps after it.
-    CBlockReader in(m->rec, Head().length);
-    in.Seek(head.Offset());
     uint32_t version = m->version;
     if (version >= KVW_V40) {
         m_format = in.Get8();

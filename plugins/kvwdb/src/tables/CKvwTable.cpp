@@ -198,6 +198,17 @@ void CKvwTable::PlaceAfter(IMObject* entry, uint32_t n)
     entry->Msg(MSG_DbInsNext, at);
 }
 
+bool CKvwTable::ReadHead(const MSGS_DocReadRec* m, CBlockReader* body)
+{
+    if (!m || !m->rec || !body)
+        return false;
+    CBlockReader head(m->rec, ReadLE32(m->rec));
+    if (!KvwReadTableHeader(this, head, &m_head, m->version))
+        return false;
+    *body = CBlockReader(m->rec, m_head.length);
+    return body->Seek(head.Offset());
+}
+
 void CKvwTable::SetEntriesInline(bool inlineEntries)
 {
     if (auto* end = static_cast<IMObject*>(Msg(MSG_DbSLEnd, nullptr)))
