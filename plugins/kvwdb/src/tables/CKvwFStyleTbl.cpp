@@ -158,6 +158,8 @@ void* CKvwFStyleTbl::OnMarkUsed()
 // number.
 uint32_t CKvwFStyleTbl::OnRegister(uint32_t number, IMObject* entry)
 {
+    if (!entry)
+        return number;
     uint32_t kind = MsgU32(entry->Msg(MSG_FStyleGetKind, nullptr));
     if (kind == FSTYLE_SOLID)
         m_solidId = IdOf(entry);
@@ -424,14 +426,16 @@ void* CKvwFStyleTbl::OnWriteRec(MSGP)
 // and 1 name them when no style holds those.
 void CKvwFStyleTbl::EnsureDefaults()
 {
-    if (!IsOwnStyle(EntryById(m_noFillId)))
-        Add(FSTYLE_HOLLOW, kNoFillName, kDefaultFlags);
-    if (!IsOwnStyle(EntryById(m_solidId)))
-        Add(FSTYLE_SOLID, kSolidName, kDefaultFlags);
+    IMObject* noFill = EntryById(m_noFillId);
+    if (!IsOwnStyle(noFill))
+        noFill = Add(FSTYLE_HOLLOW, kNoFillName, kDefaultFlags);
+    IMObject* solid = EntryById(m_solidId);
+    if (!IsOwnStyle(solid))
+        solid = Add(FSTYLE_SOLID, kSolidName, kDefaultFlags);
     if (!Registered(kNoFillNumber))
-        OnRegister(kNoFillNumber, EntryById(m_noFillId));
+        OnRegister(kNoFillNumber, noFill);
     if (!Registered(kSolidNumber))
-        OnRegister(kSolidNumber, EntryById(m_solidId));
+        OnRegister(kSolidNumber, solid);
 }
 
 void* CKvwFStyleTbl::OnPostLoad(MSGP)

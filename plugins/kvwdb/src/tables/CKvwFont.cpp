@@ -224,6 +224,8 @@ bool CKvwFont::ReadEntry(CBlockReader& in, uint32_t version)
     }
     if (!ok)
         return false;
+    m_head.type = 0;
+    m_head.sub = kKvwFontEntrySub;
     m_rec.id = MsgU32(Msg(MSG_DbId, nullptr));
     Register();
     Msg(MSG_EntDataChanged, nullptr);
