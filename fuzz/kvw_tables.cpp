@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "document/CKvwFile.h"
+#include "fills/CKvwFStyle.h"
 #include "fills/FStyleMakers.h"
 #include "tables/CKvwColorDefTbl.h"
 #include "tables/CKvwFStyleTbl.h"
@@ -79,7 +80,8 @@ void ReadEntry(CKvwFile* doc, uint32_t reader, const uint8_t* rec, uint32_t vers
 {
     IMObject* table = reader == 3 ? MakeKvwFontTbl(doc) : MakeKvwFStyleTbl(doc);
     doc->DocGetIBlockList()->Msg(MSG_DbAppend, table);
-    IMObject* entry = reader == 3 ? MakeKvwFontEntry(doc) : MakeKvwFStyleOfKind(reader - 4, doc, nullptr);
+    IMObject* entry =
+        reader == 3 ? MakeKvwFontEntry(doc) : static_cast<IMObject*>(MakeKvwFStyleOfKind(reader - 4, doc, nullptr));
     table->Msg(MSG_DbAppend, entry);
     const uint8_t* end = nullptr;
     MSGS_DocReadRec m{rec, version, &end};

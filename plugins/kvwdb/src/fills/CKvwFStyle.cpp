@@ -205,6 +205,7 @@ bool CKvwFStyle::ReadStyle(CBlockReader& in, uint32_t version)
     size_t startAt = in.Offset();
     if (!m_fields.name || !*m_fields.name || !KvwReadEntryHeader(this, in, &m_head, version))
         return false;
+    m_head.type = 0;
     m_head.sub = KvwFStyleSub(m_kind);
     CBlockReader rec(start, m_head.length);
     rec.Skip(KvwPropsSize(this, version));

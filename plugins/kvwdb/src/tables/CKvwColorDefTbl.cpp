@@ -57,13 +57,9 @@ void* CKvwColorDefTbl::OnSetDef(MSGP)
 void* CKvwColorDefTbl::OnReadRec(MSGP)
 {
     MPARMPTR(const MSGS_DocReadRec*, m);
-    if (!m || !m->rec)
+    CBlockReader in(nullptr, 0);
+    if (!ReadHead(m, &in))
         return IM_RTN_TRUE;
-    CBlockReader head(m->rec, ReadLE32(m->rec));
-    if (!KvwReadTableHeader(this, head, &Head(), m->version))
-        return IM_RTN_TRUE;
-    CBlockReader in(m->rec, Head().length);
-    in.Seek(head.Offset());
     m_stored = in.Get32();
     uint32_t stated = in.Get32();
     if (!in.Ok())

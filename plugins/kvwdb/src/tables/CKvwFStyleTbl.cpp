@@ -158,6 +158,8 @@ void* CKvwFStyleTbl::OnMarkUsed()
 // number.
 uint32_t CKvwFStyleTbl::OnRegister(uint32_t number, IMObject* entry)
 {
+    if (!entry)
+        return number;
     uint32_t kind = MsgU32(entry->Msg(MSG_FStyleGetKind, nullptr));
     if (kind == FSTYLE_SOLID)
         m_solidId = IdOf(entry);
@@ -338,14 +340,10 @@ void CKvwFStyleTbl::ReadNested(CBlockReader& in, uint32_t version)
 void* CKvwFStyleTbl::OnReadRec(MSGP)
 {
     MPARMPTR(const MSGS_DocReadRec*, m);
-    if (!m || !m->rec)
+    // The header reader steps over what versions 40 to 42 keep after it.
+    CBlockReader in(nullptr, 0);
+    if (!ReadHead(m, &in))
         return IM_RTN_TRUE;
-    CBlockReader head(m->rec, ReadLE32(m->rec));
-    if (!KvwReadTableHeader(this, head, &Head(), m->version))
-        return IM_RTN_TRUE;
-    // The header reader has stepped over what the version keeps after it.
-    CBlockReader in(m->rec, Head().length);
-    in.Seek(head.Offset());
     uint32_t version = m->version;
     if (version >= KVW_V40) {
         m_format = in.Get8();
@@ -428,14 +426,16 @@ void* CKvwFStyleTbl::OnWriteRec(MSGP)
 // and 1 name them when no style holds those.
 void CKvwFStyleTbl::EnsureDefaults()
 {
-    if (!IsOwnStyle(EntryById(m_noFillId)))
-        Add(FSTYLE_HOLLOW, kNoFillName, kDefaultFlags);
-    if (!IsOwnStyle(EntryById(m_solidId)))
-        Add(FSTYLE_SOLID, kSolidName, kDefaultFlags);
+    IMObject* noFill = EntryById(m_noFillId);
+    if (!IsOwnStyle(noFill))
+        noFill = Add(FSTYLE_HOLLOW, kNoFillName, kDefaultFlags);
+    IMObject* solid = EntryById(m_solidId);
+    if (!IsOwnStyle(solid))
+        solid = Add(FSTYLE_SOLID, kSolidName, kDefaultFlags);
     if (!Registered(kNoFillNumber))
-        OnRegister(kNoFillNumber, EntryById(m_noFillId));
+        OnRegister(kNoFillNumber, noFill);
     if (!Registered(kSolidNumber))
-        OnRegister(kSolidNumber, EntryById(m_solidId));
+        OnRegister(kSolidNumber, solid);
 }
 
 void* CKvwFStyleTbl::OnPostLoad(MSGP)

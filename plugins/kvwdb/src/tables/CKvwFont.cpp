@@ -130,10 +130,8 @@ void* CKvwFont::OnDelete()
 {
     if (m_rec.flags & FONTFLAG_PROTECTED)
         return MRTNVAL(1);
-    IMObject* table = Table();
-    uint32_t kind = table ? MsgU32(table->Msg(MSG_DbOType, nullptr)) : 0;
-    if ((kind & kKvwObjTypeMask) == kKvwEntityObjType && MsgU32(table->Msg(MSG_EntItemKind, nullptr)) == IBLOCK_FONTS)
-        static_cast<CKvwTable*>(table)->Unregister(this);
+    if (auto* table = dynamic_cast<CKvwTable*>(Table()))
+        table->Unregister(this);
     Msg(MSG_DbRemove, nullptr);
     Release();
     return IM_RTN_NULL;
@@ -226,6 +224,8 @@ bool CKvwFont::ReadEntry(CBlockReader& in, uint32_t version)
     }
     if (!ok)
         return false;
+    m_head.type = 0;
+    m_head.sub = kKvwFontEntrySub;
     m_rec.id = MsgU32(Msg(MSG_DbId, nullptr));
     Register();
     Msg(MSG_EntDataChanged, nullptr);

@@ -171,13 +171,9 @@ bool CKvwFontTbl::ReadOld(CBlockReader& in, uint32_t version)
 void* CKvwFontTbl::OnReadRec(MSGP)
 {
     MPARMPTR(const MSGS_DocReadRec*, m);
-    if (!m || !m->rec)
+    CBlockReader in(nullptr, 0);
+    if (!ReadHead(m, &in))
         return IM_RTN_TRUE;
-    CBlockReader in(m->rec, ReadLE32(m->rec));
-    if (!KvwReadTableHeader(this, in, &Head(), m->version))
-        return IM_RTN_TRUE;
-    in = CBlockReader(m->rec, Head().length);
-    in.Skip(HeadSize(m->version));
     if (m->version >= KVW_V40) {
         m_stored = in.Get8();
         SetCounter(in.Get16());

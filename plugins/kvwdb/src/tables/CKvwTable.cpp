@@ -89,7 +89,7 @@ void* CKvwTable::OnTableRegister(MSGP)
 
 uint32_t CKvwTable::OnRegister(uint32_t number, IMObject* entry)
 {
-    if (m_numbers)
+    if (m_numbers && entry)
         m_numbers->IndexSet(number, entry);
     return number;
 }
@@ -196,6 +196,22 @@ void CKvwTable::PlaceAfter(IMObject* entry, uint32_t n)
         return;
     // The entry leaves its place and links in right behind the one reached.
     entry->Msg(MSG_DbInsNext, at);
+}
+
+bool CKvwTable::ReadHead(const MSGS_DocReadRec* m, CBlockReader* body)
+{
+    if (!m || !m->rec || !body)
+        return false;
+    CBlockReader head(m->rec, ReadLE32(m->rec));
+    uint16_t sub = m_head.sub;
+    if (!KvwReadTableHeader(this, head, &m_head, m->version))
+        return false;
+    // The class is the table: it keeps its own type and sub-code whatever
+    // the record says, and so its sizes.
+    m_head.type = 0;
+    m_head.sub = sub;
+    *body = CBlockReader(m->rec, m_head.length);
+    return body->Seek(head.Offset());
 }
 
 void CKvwTable::SetEntriesInline(bool inlineEntries)

@@ -95,6 +95,12 @@ public:
 
     KVWITEMHDR& Head() { return m_head; }
 
+    // Reads the item header of the table's record into the header copy and
+    // gives the record's body: a cursor bounded by the record, after the
+    // header and what the version keeps after it. False for a record whose
+    // header cannot be read.
+    bool ReadHead(const MSGS_DocReadRec* m, CBlockReader* body);
+
 protected:
     // Registration: the entry under its number; the answer is the number
     // the entry is registered under. Tables with rules of their own replace it.

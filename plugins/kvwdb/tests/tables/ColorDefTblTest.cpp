@@ -110,4 +110,26 @@ TEST_F(ColorDefTblTest, TheTableRoundTripsAt25And49)
     }
 }
 
+// A record that names another sub-code is still this table's: its sizes and
+// what it writes stay those of a colour table.
+TEST_F(ColorDefTblTest, ARecordWithAForeignSubCodeKeepsTheTablesOwnSizes)
+{
+    LeBytes rec;
+    rec.U32(6 + 8 + 1024);
+    rec.U8(0);
+    rec.U8(0x90);
+    rec.U32(0);
+    rec.U32(1);
+    rec.Zeros(1024);
+    auto* table = static_cast<IMObject*>(MakeKvwColorDefTbl(doc, doc->DocGetIBlockList()));
+    MSGS_DocReadRec m{rec.bytes.data(), 25, nullptr};
+    ASSERT_EQ(table->Msg(MSG_DocReadRec, &m), nullptr);
+    EXPECT_EQ(AskU32(table, MSG_EntItemKind), 20u);
+    uint32_t size = AskU32(table, MSG_DocRecSize, MsgParm(25)) + AskU32(table, MSG_EntPropsSize, MsgParm(25));
+    std::vector<uint8_t> out(size);
+    MSGS_DocWriteRec w{out.data(), 25};
+    EXPECT_EQ(table->Msg(MSG_DocWriteRec, &w), out.data() + size);
+    EXPECT_EQ(out[5], 20);
+}
+
 } // namespace
