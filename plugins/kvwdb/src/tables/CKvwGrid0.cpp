@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -39,6 +40,14 @@ const GPOINT3D* CmdMgrLastPt()
 {
     IMObject* mgr = pgp[hCmdMgr];
     return mgr ? static_cast<const GPOINT3D*>(mgr->Msg(MSG_CmdMgrGetLastPt, nullptr)) : nullptr;
+}
+
+// The next line; where adding the spacing no longer moves a line (far from
+// the origin) the walk ends, so that it always does.
+double Next(double v, double step)
+{
+    double next = v + step;
+    return next > v ? next : std::numeric_limits<double>::infinity();
 }
 
 // The snap of one coordinate: a zero or non-finite step leaves it.
@@ -201,25 +210,25 @@ void* CKvwGrid0::DrawLines(IGeoProc* gp, uint8_t dots)
     if (!box || !box->valid)
         return IM_RTN_NULL;
     const double xmin = box->lo.x, ymin = box->lo.y, xmax = box->hi.x, ymax = box->hi.y;
+    if (!std::isfinite(xmin) || !std::isfinite(ymin) || !std::isfinite(xmax) || !std::isfinite(ymax))
+        return IM_RTN_NULL;
     const double x0 = RoundDown(xmin - sx, sx);
     const double y0 = RoundDown(ymin - sy, sy);
     gp->GPSetLineColor(minor);
-    // Each loop stops where adding the spacing no longer moves the line
-    // (far from the origin), so that it always ends.
     if (dots) {
-        for (double y = y0; y <= ymax; y = y + sy <= y ? ymax + 1.0 : y + sy)
-            for (double x = x0; x <= xmax; x = x + sx <= x ? xmax + 1.0 : x + sx) {
+        for (double y = y0; y <= ymax; y = Next(y, sy))
+            for (double x = x0; x <= xmax; x = Next(x, sx)) {
                 GPOINT2D p{x, y};
                 gp->Msg(MSG_GPPoint2, &p);
             }
         return IM_RTN_NULL;
     }
-    for (double y = y0; y <= ymax; y = y + sy <= y ? ymax + 1.0 : y + sy) {
+    for (double y = y0; y <= ymax; y = Next(y, sy)) {
         gp->GPSetLineColor(LineColor(y, sy, minor, major));
         MSGS_GPLineXY2 line{x0, y, xmax, y};
         gp->Msg(MSG_GPLine2XY, &line);
     }
-    for (double x = x0; x <= xmax; x = x + sx <= x ? xmax + 1.0 : x + sx) {
+    for (double x = x0; x <= xmax; x = Next(x, sx)) {
         gp->GPSetLineColor(LineColor(x, sx, minor, major));
         MSGS_GPLineXY2 line{x, y0, x, ymax};
         gp->Msg(MSG_GPLine2XY, &line);
