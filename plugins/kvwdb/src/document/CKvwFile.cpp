@@ -303,12 +303,12 @@ void* CKvwFile::OnQueryId(uint32_t id, void* parm, bool* handled)
     case MSG_DocEnumSheets: return OnEnumSheets(parm);
     case MSG_DocSetCommonSheet: return OnSetCommonSheet(parm);
     case MSG_DocSubstCurSheet: return OnSubstCurSheet(parm);
-    case MSG_DocFindSymDef:
-    case MSG_DocDeleteSymDef:
-    case MSG_DocMarkUsed:
-    case MSG_DocAddCopy:
-    case MSG_DocFindTag:
-    case MSG_DocFindToolbar: return IM_RTN_NOTHING;
+    case MSG_DocFindSymDef: return OnFindSymDef(parm);
+    case MSG_DocDeleteSymDef: return OnDeleteSymDef(parm);
+    case MSG_DocMarkUsed: return OnMarkUsed();
+    case MSG_DocAddCopy: return OnAddCopy(parm);
+    case MSG_DocFindTag: return OnFindTag(parm);
+    case MSG_DocFindToolbar: return OnFindToolbar(parm);
     case MSG_DocDeselectAll: return OnDeselectAll();
     case MSG_DocHasEntKind: return OnHasEntKind(parm);
     }

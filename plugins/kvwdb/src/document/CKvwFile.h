@@ -142,6 +142,14 @@ private:
     void* OnEnumSheets(MSGP);
     void* OnSetCommonSheet(MSGP);
     void* OnSubstCurSheet(MSGP);
+    void* OnFindSymDef(MSGP);
+    void* OnDeleteSymDef(MSGP);
+    void* OnMarkUsed();
+    void* OnAddCopy(MSGP);
+    void* OnFindTag(MSGP);
+    void* OnFindToolbar(MSGP);
+    template <typename Fn>
+    IMObject* EachObject(Fn&& fn);
     void* OnDeselectAll();
     void* OnHasEntKind(MSGP);
 
