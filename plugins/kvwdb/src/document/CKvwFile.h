@@ -135,6 +135,13 @@ private:
     IMObject* ViewShowing(IMObject* sheet);
     void ShowView(WINPLACE* placement, uintptr_t kind, IMObject* sheet);
 
+    // Printing.
+    void* OnPrint();
+    void* OnPrintWith(MSGP);
+    void* OnPrintRun();
+    void* OnGetPixelScale();
+    void PrintPage(IMObject* printMgr, IGeoProc* gdraw);
+
     // Sheets, symbol definitions and queries.
     void* OnGetCurSheet();
     void* OnNewSheet(MSGP);
