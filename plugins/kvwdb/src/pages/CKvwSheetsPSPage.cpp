@@ -5,8 +5,6 @@
 
 #include <drawkit.h>
 
-#include "pages/PageIdsBridge.h"
-
 namespace {
 
 constexpr uint32_t kLayoutSheetsPage = 910;

@@ -5,8 +5,6 @@
 
 #include <drawkit.h>
 
-#include "pages/PageIdsBridge.h"
-
 namespace {
 
 constexpr uint32_t kLayoutToolsPage = 901;
@@ -42,8 +40,6 @@ enum : uint32_t {
 constexpr uint32_t kFlagAltColor = 0x1;
 
 } // namespace
-
-IPSPage* MakeKvwToolsPSPage(IDocFile* doc, IPSheetCtl* sheet);
 
 IPSPage* MakeKvwToolsPSPage(IDocFile* doc, IPSheetCtl* sheet)
 {

@@ -7,8 +7,6 @@
 
 #include "pages/CKvwToolsPSPage.h"
 
-IPSPage* MakeKvwToolsPSPage(IDocFile* doc, IPSheetCtl* sheet);
-
 namespace {
 
 // A grid: reports some of its settings; a change of its colour through its
