@@ -78,6 +78,12 @@ IMAGE 1505 "DarkRbYes.png"
 *462 Minimize
 *485 Restore Down
 
+// Texts of the line-style table's new-style popup.
+*467 Continue
+*480 (New Line Style)
+*540 Bitmap Pattern
+*541 Segment Lengths
+
 // Texts of the command engine: prompts, failures, and the question asked
 // before pasted or page text runs commands.
 *400 Command [%1]: 

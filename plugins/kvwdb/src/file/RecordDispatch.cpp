@@ -15,6 +15,7 @@
 #include "file/CKvwXPEnt.h"
 #include "file/KvwReadState.h"
 #include "file/RecordKinds.h"
+#include "tables/TableMakers.h"
 
 namespace {
 
@@ -61,6 +62,37 @@ constexpr RecordMaker kMakers[] = {
     {kKvwXPEntType, MakeXPEnt},
     {KVWREC_SHEET, MakeSheet},
 };
+
+// The tables and table entries this plug-in reads, by the sub-code of their
+// record (record type 0). A table enters its own IBlock slot as it is made;
+// entries are made empty, not registered, and take their number from the
+// record. Every other sub-code is kept as it is.
+struct TableMaker {
+    uint32_t sub;
+    IMObject* (*make)(IMObject* doc);
+};
+
+constexpr TableMaker kTableMakers[] = {
+    // The header (sub-code 0) is read into the one the document holds.
+    {0, nullptr},
+    {2, KvwMakeGridTbl},
+    {4, KvwMakeLayerTbl},
+    {7, KvwMakeLStyleTbl},
+    {129, KvwMakeLayer},
+    {131, KvwMakeLStyle0},
+    {132, KvwMakeLStyle1},
+    {145, KvwMakeGrid0},
+    {146, KvwMakeGrid1},
+    {147, KvwMakeGrid2},
+    {148, KvwMakeGrid3},
+};
+
+IMObject* MakeBySub(IMObject* doc, uint32_t sub)
+{
+    auto it = std::find_if(std::begin(kTableMakers), std::end(kTableMakers),
+        [sub](const TableMaker& m) { return m.sub == sub && m.make; });
+    return it == std::end(kTableMakers) ? nullptr : it->make(doc);
+}
 
 IMObject* MakeByType(IMObject* doc, uint32_t type)
 {
@@ -121,7 +153,9 @@ IMObject* MakeTableObject(KvwReadState& st, uint32_t sub)
         }
         return nullptr;
     }
-    IMObject* obj = new CKvwUnknownIB(st.doc);
+    IMObject* obj = MakeBySub(st.doc, st.version < KVW_V25 ? KvwNewerTableSub(sub) : sub);
+    if (!obj)
+        obj = new CKvwUnknownIB(st.doc);
     Attach(sub < kKvwFirstEntryKind ? st.doc->DocGetIBlockList() : st.parent, obj);
     return ReadInto(st, obj) ? obj : nullptr;
 }

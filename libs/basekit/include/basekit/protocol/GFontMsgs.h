@@ -7,10 +7,30 @@
 
 #include <cstdint>
 
-// The current document's font table, through MSG_IndexSend.
+// The drawing document's font table (message class 0x3800), through the
+// document.
 enum : uint32_t {
+    MSG_FontAdd = 14336,                 // MSGS_FontAdd* -> the new entry
+    MSG_FontEnum = 14338,                // callback object, sent MSG_FontEnumItem per entry
+    MSG_FontEnumItem = 14339,            // to the callback: the entry
+    MSG_FontGetCur = 14340,              // -> the current entry
     MSG_FontGetCurId = 14341,            // -> the current font id
     MSG_FontSetCur = 14342,              // font id
+    MSG_FontMarkUsed = 14344,            // recompute every entry's used mark
+    MSG_FontIdFromNumber = 14346,        // u16 number -> id of the entry registered under it
+    MSG_FontFindByName = 14348,          // name -> id, 0 when none (case-insensitive)
+    MSG_FontImport = 14350,              // entry of another document -> id here
+    MSG_FontSelectDlg = 14351,           // MSGS_SelectDlg* -> the dialog
+    MSG_FontSelected = 14352,            // the dialog's answer to its owner: MSGS_SelResult*
+};
+
+// A font entry, directly or through MSG_IndexSend.
+enum : uint32_t {
+    MSG_FontDelete = 14337,              // -> 1 protected (kept), 0 deleted
+    MSG_FontGetRec = 14343,              // -> the entry record (KVWFONTREC)
+    MSG_FontSetUsed = 14345,             // bool: the used mark
+    MSG_FontGetNumber = 14347,           // -> its number
+    MSG_FontGetName = 14349,             // -> const char16_t* name
     MSG_FontGetGFont = 14356,            // -> the entry's drawing font
 };
 

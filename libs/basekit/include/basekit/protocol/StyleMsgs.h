@@ -1,11 +1,12 @@
 #pragma once
-// What line styles and fill styles answer, and their tables in the drawing
-// document (the current style, the fill record an entity keeps): the
+// What line styles answer, and their table in the drawing document: the
 // drawing engine, the entity base and the actions send them. Declared here
-// only; the records are in drawkit/geoproc/IDirectStyle.h and
-// drawkit/entity/IEntity.h.
+// only; the records are in drawkit/geoproc/IDirectStyle.h. The fill styles
+// have their own header.
 
 #include <cstdint>
+
+#include "basekit/protocol/FStyleMsgs.h"
 
 // Line styles.
 enum : uint32_t {
@@ -15,34 +16,36 @@ enum : uint32_t {
     MSG_LStyleSetDirect = 13851,         // line-pattern record
 };
 
-// Fill styles.
+// The line-style table and its styles (the rest of class 0x3600).
 enum : uint32_t {
-    MSG_FStyleGetCur = 14084,            // -> the current style
-    MSG_FStyleSetCur = 14086,            // id -> the style made current
-    MSG_FStyleGetKind = 14090,           // -> kind (1 is the plain solid fill)
-    MSG_FStyleGetSolidId = 14095,
-    MSG_FStyleGetNoFillId = 14096,
-    MSG_FStyleSetFillColor = 14097,      // colour of the current fill record
-    MSG_FStyleFill = 14099,              // MSGS_FStyleFill*
-    MSG_FStylePaint = 14100,             // MSGS_FStylePaint*
-    MSG_FStyleUsesColor = 14101,         // -> nonzero when the style paints in the fill colour
-    MSG_FStyleGetFillRec = 14102,        // the fill record of an entity that has one: -> MSGS_FStyleFillRec* or 0
-    MSG_FStyleSetFillRec = 14103,        // MSGS_FStyleFillRec*
-    MSG_FStyleSetDirect = 14108,         // fill-definition record
-    MSG_FStyleSrcImage = 14310,          // MSGS_FStyleSrcName {wide name, ref} -> IImage*
-    MSG_FStyleSrcSymbol = 14311,         // MSGS_FStyleSrcName {narrow name, ref} -> symbol object
-    MSG_FStyleSrcDrawSymbol = 14312,     // MSGS_FStyleSrcDraw
+    MSG_LStyleAdd = 13824,               // MSGS_LStyleAdd* -> the new style, 0 for another kind
+    MSG_LStyleDelete = 13825,            // to a style: -> 2 when protected (kept), else 1 and released
+    MSG_LStyleEnum = 13826,              // callback object, sent MSG_LStyleEnumItem with each style
+    MSG_LStyleEnumItem = 13827,          // the style, to the callback
+    MSG_LStyleGetCur = 13828,            // -> the current style object
+    MSG_LStyleGetRec = 13831,            // to a style: -> LSTYLEREC0* or LSTYLEREC1*
+    MSG_LStyleMarkUsed = 13832,          // recomputes every style's used mark
+    MSG_LStyleSetUsed = 13833,           // to a style: bool
+    MSG_LStyleSetScale = 13834,          // const double*
+    MSG_LStyleGetScale = 13835,          // double* out
+    MSG_LStyleGetKind = 13836,           // to a style: bit pattern its kind field, segment lengths 1
+    MSG_LStyleFindByName = 13839,        // const char16_t* -> id, 0 when none
+    MSG_LStyleGetName = 13840,           // to a style: -> const char16_t*
+    MSG_LStyleGetNoOutlineId = 13842,    // -> the id of the style numbered 1
+    MSG_LStyleFillList = 13844,          // MSGS_LStyleFillList*: the new-style popup
+    MSG_LStyleCreated = 13845,           // to the popup's owner: the new style
+    MSG_LStyleSelectDlg = 13846,         // MSGS_SelectDlg* -> the dialog
+    MSG_LStyleSelected = 13847,          // the selection dialog's answer, to its owner
+    MSG_LStyleShowName = 13850,          // to a style: bool, the sample shows the name
 };
 
-// What every drawing object asks of the line- and fill-style tables.
+// What every drawing object asks of the line-style table.
 enum : uint32_t {
     MSG_LStyleCheckId = 13837,       // u32 number -> id of that style, else of number 0
     MSG_LStyleGetIndex = 13838,      // to a style: its number
     MSG_LStyleGetSolidId = 13841,    // -> the id of "Solid"
     MSG_LStyleImport = 13843,        // style of another document -> id here
     MSG_LStyleIsDrawn = 13849,       // to a style: 0 when it draws as a solid line
-    MSG_FStyleGetCurId = 14085,
-    MSG_FStyleCheckId = 14091,       // u32 number -> id of that style, else the fallback
-    MSG_FStyleGetIndex = 14092,      // to a style: its number
-    MSG_FStyleImport = 14098,        // style of another document -> id here
 };
+// The tables' name for the same question: whether the style steps a line.
+constexpr uint32_t MSG_LStyleIsDashed = MSG_LStyleIsDrawn;

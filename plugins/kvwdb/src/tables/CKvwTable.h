@@ -1,0 +1,108 @@
+#pragma once
+// The base of every table of a drawing document (grids, layers, line
+// styles, fill styles, fonts, colour definitions): a drawing object of
+// record type 0 that sits in the "IBlocks" list and in the document's
+// IBlock slot of its sub-code, and keeps its entries as its sub-list.
+//
+// What the tables share lives here, and the derived table only names its
+// own message ids and record layouts:
+// - the item-header copy {length, record type 0, sub-code} and the answers
+//   every table gives the framework (table item, record type 0, its item
+//   kind, object kind 0x60000);
+// - the number index: entry number -> entry (256 slots, grow step 256),
+//   MSG_EntTableRegister stores an entry under its number (OnRegister may be
+//   replaced by a table with rules of its own), Registered() reads a slot,
+//   Unregister() empties every slot that holds an entry going away;
+// - the next-number counter: MSG_EntNameNext answers it and counts on;
+// - the current entry, kept as its id; the object is looked up in the
+//   document's id index whenever it is asked, so that an entry that went
+//   away is never answered;
+// - Enum (every entry not erased, in list order, to a callback), FindByName
+//   (case-insensitive, the first entry in list order), CheckId (the number
+//   index, with or without a fallback number), MarkUsed (clear every mark,
+//   then walk every drawing object of the document), Import (an entry of
+//   the same name, else a copy made by the table);
+// - entry placement after the n-th entry, and the Temp mark on the end of
+//   the sub-list that keeps the file writer from writing the entries a
+//   second time when the table writes them inside its own record.
+//
+// Tables are made with the document and an owner list; the table enters
+// itself into its IBlock slot as it is made and leaves it when it goes.
+
+#include <cstdint>
+#include <functional>
+
+#include "base/CKvwEntity.h"
+#include "base/CommonFields.h"
+
+class IIndex;
+
+// No fallback number for CheckId.
+constexpr uint32_t kKvwNoFallback = UINT32_MAX;
+
+class CKvwTable : public CKvwEntity {
+public:
+    // Enters the table into IBlock slot `sub` of the document and appends it
+    // to `owner` (the document's "IBlocks" list) when one is given.
+    CKvwTable(IMObject* doc, IMObject* owner, uint16_t sub);
+    ~CKvwTable() override;
+    CKvwTable(const CKvwTable&) = delete;
+    CKvwTable& operator=(const CKvwTable&) = delete;
+
+    void* Msg(MSGDISPATCH) override;
+
+    // The entry registered under a number, or null.
+    IMObject* Registered(uint32_t number) const;
+    // Empties every slot of the number index that holds the entry.
+    void Unregister(IMObject* entry);
+    uint32_t Counter() const { return m_counter; }
+    void SetCounter(uint32_t n) { m_counter = n; }
+
+    // The current entry: its id and the object the id index holds for it.
+    uint32_t CurId() const { return m_curId; }
+    void SetCurId(uint32_t id) { m_curId = id; }
+    IMObject* CurEntry() const { return EntryById(m_curId); }
+    IMObject* EntryById(uint32_t id) const;
+
+    // Every entry of the sub-list that is not erased, in list order.
+    void ForEachEntry(const std::function<void(IMObject*)>& fn) const;
+    // Sends `itemMsg` with every entry to the callback; 0.
+    void* Enum(IMObject* callback, uint32_t itemMsg) const;
+    // The id of the first entry whose name equals `name` ignoring case, or 0.
+    uint32_t FindByName(const char16_t* name) const;
+    // The id of the entry under `number`, else under `fallback`, else 0.
+    uint32_t CheckId(uint32_t number, uint32_t fallback) const;
+    // Clears every entry's mark with `setUsedMsg` false, then has `mark`
+    // look at every drawing object of the document that is not erased,
+    // nested sub-lists included (tables and their entries are not drawing
+    // objects and are not visited).
+    void MarkUsed(uint32_t setUsedMsg, const std::function<void(IMObject*)>& mark) const;
+    // The id of this table's entry named like `source` (an entry of another
+    // document, whose name IStr the source answers to MSG_EntItemName); when
+    // there is none, `copy` makes one here and its id is the answer.
+    uint32_t Import(IMObject* source, const std::function<IMObject*(IMObject*, const char16_t*)>& copy) const;
+    // Moves `entry` right after the n-th object after the table, stepping
+    // through the document's flat list; when the walk meets the end of the
+    // table's sub-list the entry stays where it is. n = 0 leaves it.
+    void PlaceAfter(IMObject* entry, uint32_t n);
+    // Marks (or clears) the end of the sub-list Temp: the file writer then
+    // does not write the entries as records of their own.
+    void SetEntriesInline(bool inlineEntries);
+
+    KVWITEMHDR& Head() { return m_head; }
+
+protected:
+    // Registration: the entry under its number. Tables with rules of their
+    // own replace it.
+    virtual void OnRegister(uint32_t number, IMObject* entry);
+
+    void* ToDoc(uint32_t msg, void* parm = nullptr) const;
+
+private:
+    void* OnTableRegister(MSGP);
+
+    KVWITEMHDR m_head{};
+    IIndex* m_numbers = nullptr;
+    uint32_t m_counter = 0;
+    uint32_t m_curId = 0;
+};
