@@ -6,7 +6,6 @@
 
 #include "document/CKvwFile.h"
 #include "document/KvwDocSend.h"
-#include "views/GridDrawBridge.h"
 
 using kvwdoc::ObjOf;
 using kvwdoc::Send;
