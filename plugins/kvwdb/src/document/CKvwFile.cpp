@@ -184,10 +184,14 @@ void* CKvwFile::OnOwnId(uint32_t id, void* parm, bool* handled)
     // its publication to the subscription object already.
     case MSG_SubAdd:
     case MSG_SubRemove: return IM_RTN_NOTHING;
-    case MSG_WinDrop: return IM_RTN_TRUE;
+    // Dropped and pasted data become objects through the makers of their
+    // entity types (link, image, paragraph text, folder), which the drop
+    // plan chooses among; until those types exist a drop or a paste makes
+    // nothing and changes nothing.
+    case MSG_WinDrop: return IM_RTN_FALSE;
     case MSG_DlgAskResult: return OnAskResult(parm);
     case MSG_DlgEditRedraw: return OnRedraw();
-    case MSG_PrintRun: return IM_RTN_NOTHING;
+    case MSG_PrintRun: return OnPrintRun();
     // Metadata and document keywords come with the document's properties.
     case MSG_MDMEnumObjData:
     case MSG_ScriptRunText: return IM_RTN_NOTHING;
@@ -224,16 +228,16 @@ void* CKvwFile::OnOwnDocId(uint32_t id, void* parm, bool* handled)
     case MSG_DocGetPopupMenu: return MRTNVAL(m_popupMenu);
     case MSG_DocGetCircMenu: return MRTNVAL(kKvwCircularMenu);
     case MSG_DocMenuChosen: return IM_RTN_NOTHING;
-    case MSG_DocGetPixelScale: return MRTNVAL(m_pixelScale);
+    case MSG_DocGetPixelScale: return OnGetPixelScale();
     case MSG_DocSetReadOnly: m_readOnly = MsgBool(parm) ? 1 : 0; return IM_RTN_NOTHING;
     case MSG_DocGetReadOnly: return MRTNVAL(m_readOnly);
     case MSG_DocIsLoading: return MRTNVAL(m_loading);
     case MSG_DocRelease: return OnRelease();
     case MSG_DocEventsAllowed: return MRTNVAL(m_eventsAllowed);
     case MSG_DocAllowEvents: m_eventsAllowed = MsgU32(parm) ? 1 : 0; return IM_RTN_NOTHING;
-    case MSG_DocPrint:
-    case MSG_DocPrintWith:
-    case MSG_DocPasteObj: return IM_RTN_NOTHING;
+    case MSG_DocPrint: return OnPrint();
+    case MSG_DocPrintWith: return OnPrintWith(parm);
+    case MSG_DocPasteObj: return IM_RTN_NULL;
     // The arrowheads and properties are the document's own too; they come
     // with those parts of the document.
     case MSG_DocDrawArrowHead:
@@ -307,12 +311,12 @@ void* CKvwFile::OnQueryId(uint32_t id, void* parm, bool* handled)
     case MSG_DocEnumSheets: return OnEnumSheets(parm);
     case MSG_DocSetCommonSheet: return OnSetCommonSheet(parm);
     case MSG_DocSubstCurSheet: return OnSubstCurSheet(parm);
-    case MSG_DocFindSymDef:
-    case MSG_DocDeleteSymDef:
-    case MSG_DocMarkUsed:
-    case MSG_DocAddCopy:
-    case MSG_DocFindTag:
-    case MSG_DocFindToolbar: return IM_RTN_NOTHING;
+    case MSG_DocFindSymDef: return OnFindSymDef(parm);
+    case MSG_DocDeleteSymDef: return OnDeleteSymDef(parm);
+    case MSG_DocMarkUsed: return OnMarkUsed();
+    case MSG_DocAddCopy: return OnAddCopy(parm);
+    case MSG_DocFindTag: return OnFindTag(parm);
+    case MSG_DocFindToolbar: return OnFindToolbar(parm);
     case MSG_DocDeselectAll: return OnDeselectAll();
     case MSG_DocHasEntKind: return OnHasEntKind(parm);
     }

@@ -135,6 +135,13 @@ private:
     IMObject* ViewShowing(IMObject* sheet);
     void ShowView(WINPLACE* placement, uintptr_t kind, IMObject* sheet);
 
+    // Printing.
+    void* OnPrint();
+    void* OnPrintWith(MSGP);
+    void* OnPrintRun();
+    void* OnGetPixelScale();
+    void PrintPage(IMObject* printMgr, IGeoProc* gdraw);
+
     // Sheets, symbol definitions and queries.
     void* OnGetCurSheet();
     void* OnNewSheet(MSGP);
@@ -142,6 +149,14 @@ private:
     void* OnEnumSheets(MSGP);
     void* OnSetCommonSheet(MSGP);
     void* OnSubstCurSheet(MSGP);
+    void* OnFindSymDef(MSGP);
+    void* OnDeleteSymDef(MSGP);
+    void* OnMarkUsed();
+    void* OnAddCopy(MSGP);
+    void* OnFindTag(MSGP);
+    void* OnFindToolbar(MSGP);
+    template <typename Fn>
+    IMObject* EachObject(Fn&& fn);
     void* OnDeselectAll();
     void* OnHasEntKind(MSGP);
 

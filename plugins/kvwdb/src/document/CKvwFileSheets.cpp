@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/CKvwEntity.h"
 #include "document/CKvwFile.h"
 #include "document/KvwDocSend.h"
 
@@ -14,8 +15,12 @@ using kvwdoc::SameNoCase;
 
 namespace {
 
-// Record type 36: a sheet.
+// Record type 36: a sheet; type 11: a symbol definition.
 constexpr uint32_t kSheetKind = 0x60024;
+constexpr uint32_t kSymDefKind = 0x6000B;
+// What every object hears when a symbol definition is removed: the
+// references drop the definition they hold.
+constexpr uint32_t MSG_DocSymDefGone = 26482;
 constexpr char16_t kNameField[] = u"name";
 constexpr char16_t kFlagsField[] = u"flags";
 constexpr uint32_t kFlagsFieldType = 16;
@@ -28,7 +33,7 @@ constexpr uint16_t kMadeTypes[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 1
                                    26, 27, 28, 29, 30, 31, 32, 36, 41, 42, 45, 50, 58, 60, 61, 70,  71,  72,
                                    73, 75, 80, 220, 224, 225, 226, 227};
 
-// A sheet's name, through its "name" field.
+// A sheet's (or a symbol definition's) name, through its "name" field.
 IStr* SheetName(IMObject* sheet)
 {
     auto* md = GPObj<IMetadata>(hMetadata);
@@ -162,4 +167,122 @@ void* CKvwFile::OnDeselectAll()
     for (IDbObject* o = DbFirstSL(); o && o != end; o = o->DbNext())
         o->DbSetSelected(false);
     return IM_RTN_NOTHING;
+}
+
+// Walks the whole document: from its first child to its own sub-list end,
+// through every list and what is nested in it, in list order; erased
+// objects are passed by. The first object fn takes is the answer.
+template <typename Fn>
+IMObject* CKvwFile::EachObject(Fn&& fn)
+{
+    IDbObject* end = DbSLEnd();
+    for (IDbObject* o = DbFirstSL(); o && o != end; o = o->DbNext()) {
+        if (!o->DbIsErased() && fn(o))
+            return o;
+    }
+    return nullptr;
+}
+
+void* CKvwFile::OnFindSymDef(MSGP)
+{
+    MPARMPTR(IStr*, want);
+    auto* list = static_cast<IDbObject*>(static_cast<IMObject*>(m_symDefs));
+    if (!want || !list)
+        return IM_RTN_NULL;
+    for (IDbObject* o = list->DbFirstSL(); o && o != list->DbSLEnd(); o = o->DbNextMain()) {
+        if (MsgU32(o->Msg(MSG_DbOType, nullptr)) != kSymDefKind)
+            continue;
+        IStr* name = SheetName(o);
+        if (name && SameNoCase(name->StrText(), want->StrText()))
+            return o;
+    }
+    return IM_RTN_NULL;
+}
+
+// The references hear of the definition while it still exists, then the
+// list lets it go.
+void* CKvwFile::OnDeleteSymDef(MSGP)
+{
+    auto* def = ObjOf(OnFindSymDef(MPPTR));
+    if (!def)
+        return IM_RTN_NOTHING;
+    MSGS_DbSendAll gone{MSG_DocSymDefGone, def};
+    CDbObject::Msg(MSG_DbSendAll, &gone);
+    def->Release();
+    return IM_RTN_NOTHING;
+}
+
+// Undo keeps an object that is not there at the current step erased, so
+// the objects there now are the ones not erased.
+void* CKvwFile::OnMarkUsed()
+{
+    auto* list = static_cast<IDbObject*>(static_cast<IMObject*>(m_symDefs));
+    for (IDbObject* o = list ? list->DbFirstSL() : nullptr; o && o != list->DbSLEnd(); o = o->DbNextMain()) {
+        if (!o->DbIsErased())
+            o->DbSetUsedFlag(false);
+    }
+    EachObject([](IDbObject* o) {
+        o->Msg(MSG_DocMarkUsed, nullptr);
+        return false;
+    });
+    return IM_RTN_NOTHING;
+}
+
+// A copy of an object of this or another document, moved into this one:
+// each drawing object of it takes this document, a new id and the entries
+// of this document's tables that have the names of its old ones.
+void* CKvwFile::OnAddCopy(MSGP)
+{
+    MPARMPTR(const MSGS_DocAddCopy*, m);
+    if (!m || !m->entity)
+        return IM_RTN_NULL;
+    // The record names its parent as an entity; a list is one here too.
+    IMObject* parent = m->parent ? m->parent : static_cast<IMObject*>(m_entities);
+    MSGS_EntDuplicate dup{0, reinterpret_cast<IEntity*>(parent)};
+    auto* copy = static_cast<IDbObject*>(ObjOf(m->entity->Msg(MSG_EntDuplicate, &dup)));
+    if (!copy)
+        return IM_RTN_NULL;
+    IMObject* source = ObjOf(m->entity->Msg(MSG_EntGetDoc, nullptr));
+    auto remap = [this, source](IDbObject* o) {
+        if (o->Msg(MSG_EntIsEntity, nullptr) &&
+            (MsgU32(o->Msg(MSG_DbOType, nullptr)) & kKvwObjTypeMask) == kKvwEntityObjType)
+            static_cast<CKvwEntity*>(static_cast<IMObject*>(o))->SetDocument(this);
+        o->Msg(MSG_EntRemapToDoc, source);
+    };
+    remap(copy);
+    if (IDbObject* end = copy->DbSLEnd())
+        for (IDbObject* o = copy->DbFirstSL(); o && o != end; o = o->DbNext())
+            remap(o);
+    IMObject* target = MsgU32(copy->Msg(MSG_DbOType, nullptr)) == kSymDefKind ? m_symDefs : ObjOf(OnGetCurSheet());
+    if (!target)
+        target = m_entities;
+    if (target != m_entities)
+        target->Msg(MSG_DbAppend, copy);
+    return copy;
+}
+
+void* CKvwFile::OnFindTag(MSGP)
+{
+    MPARMPTR(const MSGS_DocFindTag*, m);
+    if (!m)
+        return IM_RTN_NULL;
+    IMObject* callback = m->callback;
+    MSGS_DbFindTag tag{m->name, m->value, nullptr};
+    IMObject* first = EachObject([&tag, callback](IDbObject* o) {
+        if (!o->Msg(MSG_DbFindTag, &tag))
+            return false;
+        if (!callback)
+            return true;
+        callback->Msg(MSG_DocFindTagItem, o);
+        return false;
+    });
+    return callback ? IM_RTN_NULL : first;
+}
+
+void* CKvwFile::OnFindToolbar(MSGP)
+{
+    MPARMPTR(const char16_t*, name);
+    if (!name)
+        return IM_RTN_NULL;
+    return EachObject([name](IDbObject* o) { return o->Msg(MSG_DbFindToolbar, const_cast<char16_t*>(name)) != nullptr; });
 }

@@ -1,7 +1,5 @@
 #include "document/KvwDocParts.h"
 
-#include <new>
-
 #include "document/CKvwFile.h"
 #include "file/DefaultTables.h"
 #include "file/DrawingReader.h"
@@ -14,7 +12,7 @@ namespace {
 // document's "Views" list holds it meanwhile.
 IMObject* MakeView(IControl* canvas, CKvwFile* doc, IMObject* shown)
 {
-    return new (std::nothrow) CKvwView(static_cast<ICanvas*>(canvas), shown, doc);
+    return MakeKvwView(static_cast<ICanvas*>(canvas), shown, doc);
 }
 
 } // namespace

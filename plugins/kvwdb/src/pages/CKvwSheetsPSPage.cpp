@@ -5,7 +5,7 @@
 
 #include <drawkit.h>
 
-#include "pages/PageIdsBridge.h"
+#include "pages/KvwPageBuild.h"
 
 namespace {
 
@@ -77,19 +77,10 @@ IPSPage* MakeKvwSheetsPSPage(IDocFile* doc, IPSheetCtl* sheet)
 CKvwSheetsPSPage::CKvwSheetsPSPage(IDocFile* doc, IPSheetCtl* sheet)
     : IPSPage(sheet, 1), m_doc(doc), m_sheet(sheet)
 {
-    // A page fills what the sheet leaves beside its list.
-    CTRLLOC fill{int32_t(CTRLLOC_ALL), 0, 0, 0, 0, 0};
-    Msg(MSG_CtlSetLoc, &fill);
-    m_name = MSGS_PSPageName{this, 0, u"Sheets", 0};
-    m_sheet->PSAddPage(&m_name);
     m_scratch.Reset(MakeStr());
     m_gridColor = MsgU32(m_sheet->Msg(MSG_CtlGetColor4, nullptr));
     m_pagesMode = MsgBool(MsgTo(m_doc, MSG_DocGetHideOtherSheets)) ? 1 : 0;
-    auto* rsc = GPObj<IRscMgr>(hRscMgr);
-    auto* maker = GPObj<IMakeMgr>(hMakeMgr);
-    const char16_t* layout = rsc ? rsc->RscText(kLayoutSheetsPage) : nullptr;
-    if (maker && layout)
-        maker->MakeMgrRunScript(this, layout);
+    KvwBuildPage(this, m_sheet, &m_name, u"Sheets", kLayoutSheetsPage);
 }
 
 CKvwSheetsPSPage::~CKvwSheetsPSPage() = default;

@@ -5,7 +5,7 @@
 
 #include <drawkit.h>
 
-#include "pages/PageIdsBridge.h"
+#include "pages/KvwPageBuild.h"
 
 namespace {
 
@@ -43,8 +43,6 @@ constexpr uint32_t kFlagAltColor = 0x1;
 
 } // namespace
 
-IPSPage* MakeKvwToolsPSPage(IDocFile* doc, IPSheetCtl* sheet);
-
 IPSPage* MakeKvwToolsPSPage(IDocFile* doc, IPSheetCtl* sheet)
 {
     if (!sheet)
@@ -54,10 +52,6 @@ IPSPage* MakeKvwToolsPSPage(IDocFile* doc, IPSheetCtl* sheet)
 
 CKvwToolsPSPage::CKvwToolsPSPage(IDocFile* doc, IPSheetCtl* sheet) : IPSPage(sheet, 1), m_doc(doc), m_sheet(sheet)
 {
-    CTRLLOC fill{int32_t(CTRLLOC_ALL), 0, 0, 0, 0, 0};
-    Msg(MSG_CtlSetLoc, &fill);
-    m_name = MSGS_PSPageName{this, 0, u"Drawing Tools", 0};
-    m_sheet->PSAddPage(&m_name);
     m_work.Reset(MakeStr());
     if (auto* grid = static_cast<IMObject*>(MsgTo(m_doc, MSG_GridGetCur))) {
         grid->AddRef();
@@ -65,11 +59,7 @@ CKvwToolsPSPage::CKvwToolsPSPage(IDocFile* doc, IPSheetCtl* sheet) : IPSPage(she
     }
     if (auto* mdm = GPObj<IMetadata>(hMetadata); mdm && m_curGrid)
         m_fields.Reset(mdm->MDMObjGetFields(m_curGrid.Get(), true, false, false, false));
-    auto* rsc = GPObj<IRscMgr>(hRscMgr);
-    auto* maker = GPObj<IMakeMgr>(hMakeMgr);
-    const char16_t* layout = rsc ? rsc->RscText(kLayoutToolsPage) : nullptr;
-    if (maker && layout)
-        maker->MakeMgrRunScript(this, layout);
+    KvwBuildPage(this, m_sheet, &m_name, u"Drawing Tools", kLayoutToolsPage);
 }
 
 CKvwToolsPSPage::~CKvwToolsPSPage()

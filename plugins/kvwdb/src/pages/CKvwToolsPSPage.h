@@ -62,3 +62,6 @@ struct KvwColorCell {
     uint32_t column;
     uint32_t row;
 };
+
+// The page as the document's property sheet adds it.
+IPSPage* MakeKvwToolsPSPage(IDocFile* doc, IPSheetCtl* sheet);

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "pages/CKvwSheetsPSPage.h"
-#include "pages/PageIdsBridge.h"
 
 // What the boxes were asked to show, newest last.
 struct PageBoxLog {

@@ -6,8 +6,7 @@
 #include "PageFixture.h"
 
 #include "pages/CKvwToolsPSPage.h"
-
-IPSPage* MakeKvwToolsPSPage(IDocFile* doc, IPSheetCtl* sheet);
+#include "tables/TableMakers.h"
 
 namespace {
 
@@ -207,6 +206,48 @@ TEST_F(ToolsPage, AColourDialogClosedWithoutAChoiceChangesNothing)
     MSGS_GridClick other{gridCtl, RowOf(u"nsnap"), 1, 10, 10};
     page->Msg(MSG_GridCellClick, &other);
     EXPECT_EQ(PageBoxes().colorDialogs, 2);
+}
+
+} // namespace
+
+namespace {
+
+// The page over the drawing's own rectangular grid.
+class ToolsPageRealGrid : public PageFixture {
+protected:
+    void TearDown() override
+    {
+        if (top)
+            top->Release();
+        top = nullptr;
+        if (grid)
+            grid->Release();
+        PageFixture::TearDown();
+    }
+    PageDoc doc;
+    IMObject* grid = nullptr;
+};
+
+TEST_F(ToolsPageRealGrid, TheRectangularGridsSettingsAreListedInTheirOrder)
+{
+    grid = KvwMakeGrid0(&doc);
+    ASSERT_NE(grid, nullptr);
+    doc.grid = grid;
+    IPSPage* page = MakeKvwToolsPSPage(&doc, sheet);
+    ASSERT_NE(page, nullptr);
+    Show(page);
+    auto* ctl = AsView<IDataGridCtl>(static_cast<IMObject*>(page->DbFindChildId(721)));
+    ASSERT_NE(ctl, nullptr);
+    std::vector<std::u16string> tags;
+    for (uint32_t row = 1; row < ctl->GridGetRowCount(); ++row)
+        tags.emplace_back(ctl->GridGetCellText(row, 0));
+    const std::vector<std::u16string> settings = {u"name",   u"origin",    u"gdelta", u"nsnap",
+                                                  u"color",  u"mcolor",    u"nmajor", u"autocolor",
+                                                  u"style",  u"Lsquare",   u"trigrid"};
+    // The grid's own settings follow the fields every drawing object has.
+    auto at = std::find(tags.begin(), tags.end(), settings[0]);
+    ASSERT_NE(at, tags.end());
+    EXPECT_EQ(std::vector<std::u16string>(at, tags.end()), settings);
 }
 
 } // namespace

@@ -85,10 +85,10 @@ struct MSGS_DocAddCopy {
     IMObject* parent;              // null: the "Entities" list
 };
 
-// The objects that carry a tag (26488).
+// The objects that carry a tag attribute of that name and value (26488).
 struct MSGS_DocFindTag {
-    uint32_t tag1;
-    uint32_t tag2;
+    char16_t* name;
+    char16_t* value;
     IMObject* callback;            // null: the first one is the answer
 };
 

@@ -45,6 +45,11 @@ enum : uint32_t {
     MSG_PrintMgrGetDevice = 27406,       // -> const RECT* of the current page
     MSG_PrintMgrGetBackground = 27409,   // -> the "Print background" option
     MSG_PrintMgrGetGrid = 27410,         // -> the "Print grid" option
+    // What a drawing asks the object it prints; an object that answers none
+    // of them prints on one page.
+    MSG_PrintDrawPage = 27412,           // IGeoProc* -> nonzero: it drew (or measured) its current page itself
+    MSG_PrintSelectPage = 27413,         // u32 page number from 1: that page becomes current
+    MSG_PrintMorePages = 27414,          // -> nonzero: another page follows
 };
 
 struct MSGS_PrintMgrStartPage {
