@@ -10,6 +10,7 @@
 #include "requests/CCmdReqInt.h"
 #include "requests/CCmdReqLinkPt.h"
 #include "requests/CCmdReqPick1.h"
+#include "requests/CCmdReqPickSS.h"
 #include "requests/CCmdReqPt2.h"
 #include "requests/CCmdReqPt3.h"
 #include "requests/CCmdReqText.h"
@@ -30,6 +31,10 @@ constexpr RequestName kRequests[] = {
     {u"$REQWIN3", &StartCmdReqWin3},
     {u"$REQPICK1", &StartCmdReqPick1},
     {u"$REQPICK1RO", &StartCmdReqPick1RO},
+    {u"$REQPICKM", &StartCmdReqPickM},
+    {u"$REQPICKMRO", &StartCmdReqPickMRO},
+    {u"$REQPICKSS", &StartCmdReqPickSS},
+    {u"$REQPICKSSRO", &StartCmdReqPickSSRO},
     {u"$REQINT", &StartCmdReqInt},
     {u"$REQDBL", &StartCmdReqDbl},
     {u"$REQDIST", &StartCmdReqDist},

@@ -24,6 +24,7 @@ public:
             return nullptr;
         case MSG_EntGetGeom: return MsgU32(MPPTR) == EGEOM_LINE ? &line : nullptr;
         case MSG_EntGetColor: return MsgParm(colors[MsgU32(MPPTR) & 3]);
+        case MSG_EntAskLayer: return MsgParmBool(locked);
         case MSG_EntGetInfo: {
             auto* q = static_cast<MSGS_EntGetInfo*>(MPPTR);
             if (q && MsgBool(GetInfoGLine2(&line, EGETINFO(q->code), q->in, q->out)))
@@ -36,4 +37,5 @@ public:
 
     GLINE2D line;
     uint32_t colors[4] = {0xFF112233, 0xFF445566, 0, 0xFF778899};   // by colour kind
+    bool locked = false;   // on a locked layer
 };

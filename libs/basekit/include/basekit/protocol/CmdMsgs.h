@@ -77,6 +77,7 @@ enum : uint32_t {
     MSG_CmdReqStyleInit = 3356,      // a table request's start id
     MSG_CmdReqSheetInit = 3357,      // the sheet request's start sheet
     MSG_CmdSetRepeat = 3359,         // to the base command: bool
+    MSG_CmdGetPickPrompt = 3360,     // to a selection request's parent: text id of its pick prompt, or 0
     // Results a request sends its parent (3368-3389); the ones below 3382
     // abort a command that does not take them.
     MSG_CmdGPoint2 = 3368,
