@@ -1,6 +1,7 @@
 #include "requests/CCmdReqPoint.h"
 
 #include "cmd/CmdSend.h"
+#include "requests/CCmdReqMod.h"
 
 using cmdeng::Send;
 using cmdeng::SendSlot;
@@ -135,6 +136,8 @@ void* CCmdReqPoint::OnText(const char16_t* text)
 {
     if (!text)
         return End(MSG_CmdBreak);
+    if (CCmdReqMod::StartFromText(text))
+        return IM_RTN_NOTHING;
     if (MsgBool(SendSlot(hCmdMgr, MSG_CmdMgrRunImmediate, const_cast<char16_t*>(text))))
         return IM_RTN_NOTHING;
 

@@ -4,9 +4,11 @@
 
 #include "requests/CCmdReqAWid.h"
 #include "requests/CCmdReqBrng.h"
+#include "requests/CCmdReqColor.h"
 #include "requests/CCmdReqDbl.h"
 #include "requests/CCmdReqDist.h"
 #include "requests/CCmdReqInt.h"
+#include "requests/CCmdReqLinkPt.h"
 #include "requests/CCmdReqPick1.h"
 #include "requests/CCmdReqPt2.h"
 #include "requests/CCmdReqPt3.h"
@@ -33,6 +35,8 @@ constexpr RequestName kRequests[] = {
     {u"$REQDIST", &StartCmdReqDist},
     {u"$REQBRNG", &StartCmdReqBrng},
     {u"$REQAWID", &StartCmdReqAWid},
+    {u"$REQCOLOR", &StartCmdReqColor},
+    {u"$REQLINKPT", &StartCmdReqLinkPt},
     {u"$REQTEXT", &StartCmdReqText},
     {u"$REQTEXTLINE", &StartCmdReqTextLine},
 };

@@ -73,6 +73,9 @@ enum : uint32_t {
     MSG_CmdClearCanvasRefs = 3352,
     MSG_CmdGetType = 3353,           // -> CMDTYPE
     MSG_CmdFlushBackup = 3354,
+    MSG_CmdReqColorInit = 3355,      // MSGS_EntSetColor*: the colour request's start value and kind
+    MSG_CmdReqStyleInit = 3356,      // a table request's start id
+    MSG_CmdReqSheetInit = 3357,      // the sheet request's start sheet
     MSG_CmdSetRepeat = 3359,         // to the base command: bool
     // Results a request sends its parent (3368-3389); the ones below 3382
     // abort a command that does not take them.

@@ -1,0 +1,38 @@
+#pragma once
+// "$REQCOLOR": a colour typed as a number, picked from a drawing object,
+// chosen in the colour selection dialog (Enter or the right button open
+// it) or set from a colour control or the colour tool dialog while the
+// request runs. It does not call itself a request, so that a colour chosen
+// elsewhere ends it instead of going on to its parent.
+
+#include "requests/CCmdReq.h"
+
+class IDialog;
+
+class CCmdReqColor : public CCmdReq {
+public:
+    CCmdReqColor();
+    ~CCmdReqColor() override;
+
+    void* Msg(MSGDISPATCH) override;
+
+private:
+    void* OnText(const char16_t* text);
+    void* OnMouse(MSGP);
+    void* OnPick();
+    void* OnRestore(MSGP);
+    void* OpenDialog();
+    void* OnInit(MSGP);
+    void* OnDialogResult(MSGP);
+    void* OnColorSet(MSGP);
+    void* OnDrawCsr(MSGP);
+    // Tells an open dialog that its asker is gone.
+    void DropDialog();
+
+    GPOINT3D m_csrPt{};
+    uint32_t m_initColor = 0xFF000000;
+    int32_t m_kind = 0;
+    IDialog* m_dialog = nullptr;     // open until it reports
+};
+
+IMObject* StartCmdReqColor();
