@@ -351,7 +351,9 @@ std::vector<uint8_t> LinesDrawing(uint32_t version, uint32_t count)
         double b = static_cast<double>(i % 977) * 0.25 - 100.0;
         g.Object(kLine2Type, id++, Line2Body(version, a, b, a + 10.0, b - 2.5));
         g.Object(kPoint2Type, id++, Point2Body(version, b, a));
-        g.Object(kLine3Type, id++, Line3Body(a, b, 1.5, b, a, -3.25));
+        // The oldest files know no 3-D line.
+        if (version >= 25)
+            g.Object(kLine3Type, id++, Line3Body(a, b, 1.5, b, a, -3.25));
     };
     for (uint32_t i = 0; i < count; ++i) {
         group(i);

@@ -87,8 +87,9 @@ constexpr uint32_t kLine2Type = 2;
 constexpr uint32_t kLine3Type = 14;
 
 // A drawing of lines and points: the header record, then `count` groups of
-// a 2-D line, a 2-D point and a 3-D line (ids from 100), one more group in
-// a sub-list under the first line. Coordinates are exact in floats.
+// a 2-D line, a 2-D point and, from version 25, a 3-D line (ids from 100),
+// one more group in a sub-list under the first line. Coordinates are exact
+// in floats.
 std::vector<uint8_t> LinesDrawing(uint32_t version, uint32_t count);
 
 // Damaged files by name: "length0", "overrun", "short15", "short127",

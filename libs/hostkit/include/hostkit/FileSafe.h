@@ -59,6 +59,7 @@ struct ReplaceResult {
     bool replaced = false;
     ReplaceStep failed = ReplaceStep::kNone;
     int error = 0;                                         // errno of the failed step
+    bool hadOld = false;                                   // there was a file to replace
     bool keptOld = false;
     int keepError = 0;                                     // errno when keeping the old file failed
 };

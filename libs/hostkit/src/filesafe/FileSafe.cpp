@@ -316,6 +316,7 @@ ReplaceResult ReplaceFile(const std::string& path, const void* data, uint64_t si
             }
         }
     }
+    result.hadOld = exists;
     if (exists && !S_ISREG(old.st_mode)) {
         step.Fail(ReplaceStep::kTarget, EISDIR);
         return result;

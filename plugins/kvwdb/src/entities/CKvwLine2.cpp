@@ -105,6 +105,16 @@ void* CKvwLine2::OnSnapPoints(MSGP)
     return IM_RTN_NULL;
 }
 
+// Through the metadata manager, which tells the copy what changed; without
+// one the field is set here and the copy told the same.
+void CKvwLine2::SetEnd(CKvwLine2* copy, const char16_t* key, GPOINT2D* field, GPOINT2D value)
+{
+    if (MDMObjSetData(copy, key, &value, MDT_PT2))
+        return;
+    *field = value;
+    copy->Msg(MSG_EntDataChanged, field);
+}
+
 GPOINT2D CKvwLine2::PointAt(double t)
 {
     GPOINT3D at{};
@@ -125,10 +135,10 @@ void* CKvwLine2::OnSplitAt(MSGP)
         return IM_RTN_NULL;
     GPOINT2D cut{at.x, at.y};
     MSGS_EntDuplicate dup{0, nullptr};
-    auto* first = static_cast<IEntity*>(Msg(MSG_EntDuplicate, &dup));
-    auto* second = static_cast<IEntity*>(Msg(MSG_EntDuplicate, &dup));
-    MDMObjSetData(first, u"p2", &cut, MDT_PT2);
-    MDMObjSetData(second, u"p1", &cut, MDT_PT2);
+    auto* first = static_cast<CKvwLine2*>(static_cast<IEntity*>(OnDuplicate(&dup)));
+    auto* second = static_cast<CKvwLine2*>(static_cast<IEntity*>(OnDuplicate(&dup)));
+    SetEnd(first, u"p2", &first->m_line.p2, cut);
+    SetEnd(second, u"p1", &second->m_line.p1, cut);
     s_splitPair[0] = first;
     s_splitPair[1] = second;
     return s_splitPair;

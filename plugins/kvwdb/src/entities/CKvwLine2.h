@@ -37,6 +37,7 @@ private:
     void* OnWriteRec(MSGP);
 
     GPOINT2D PointAt(double t);
+    static void SetEnd(CKvwLine2* copy, const char16_t* key, GPOINT2D* field, GPOINT2D value);
 
     GLINE2D m_line{};
 };

@@ -122,9 +122,11 @@ bool CKvwFile::PurgeScan(IArray* image, uint32_t headerSize, const char16_t* exp
 // save; without a queue it is shown at once.
 void CKvwFile::PostSaveAlert(IStr* message)
 {
-    auto* queue = GPObj<IMsgQueue>(hMsgQueue);
-    if (queue && queue->MQPost(this, MSG_DocReadOnlyAlert, 0, message))
-        return;
+    if (IMObject* queue = pgp[hMsgQueue]) {
+        MSGS_MQPost post{this, MSG_DocReadOnlyAlert, 0, message};
+        if (queue->Msg(MSG_MQPost, &post) != MQPOST_REFUSED)
+            return;
+    }
     ReadOnlySaveAlert(message);
 }
 
@@ -176,7 +178,7 @@ void* CKvwFile::SaveDrawingFile(MSGP)
     // The drawing is saved; a prior copy that could not be kept is said, and
     // asked for again at the next save.
     m_modified = 0;
-    if (!options.keepOldAs.empty() && !r.keptOld) {
+    if (!options.keepOldAs.empty() && r.hadOld && !r.keptOld) {
         ObjRef<IStr> message(MakeStr(expanded.c_str()));
         message->StrAppend(kPriorFailedText);
         message->StrAppend(prior.c_str());

@@ -209,6 +209,23 @@ TEST_F(LinePoint, SplittingKeepsBothEndsAndRefusesOutsideOrNotANumber)
     }
 }
 
+TEST_F(LinePoint, WithoutAMetadataManagerASplitStillSetsTheEnds)
+{
+    auto* line = Line2(0, 0, 4, 2);
+    IMObject* mdm = pgp[hMetadata];
+    pgp[hMetadata] = nullptr;
+    double t = 0.25;
+    auto* pair = static_cast<IEntity**>(line->Msg(MSG_EntSplitAt, &t));
+    pgp[hMetadata] = mdm;
+    ASSERT_NE(pair, nullptr);
+    auto* first = static_cast<CKvwLine2*>(static_cast<CDbEntity*>(pair[0]));
+    auto* second = static_cast<CKvwLine2*>(static_cast<CDbEntity*>(pair[1]));
+    EXPECT_EQ(first->Line().p2.x, 1);
+    EXPECT_EQ(first->Line().p2.y, 0.5);
+    EXPECT_EQ(second->Line().p1.x, 1);
+    EXPECT_EQ(second->Line().p2.x, 4);
+}
+
 TEST_F(LinePoint, APartRunsFromT1ToT2EvenReversed)
 {
     auto* line = Line2(0, 0, 8, 4);
