@@ -15,6 +15,8 @@ constexpr uint32_t kUnknownType = 23;
 constexpr uint32_t kUnknownTableSub = 6;
 constexpr uint32_t kUnknownEntrySub = 150;
 constexpr uint32_t kSampleXPId = 0x5150;
+constexpr uint32_t kSheetType = 36;
+constexpr uint32_t kOldSheetType = 41;
 
 bool Wide(uint32_t version)
 {
@@ -364,6 +366,104 @@ std::vector<uint8_t> LinesDrawing(uint32_t version, uint32_t count)
         }
     }
     return g.File();
+}
+
+std::vector<uint8_t> HeaderBody(uint32_t version, const HeaderFields& h)
+{
+    LeBytes b;
+    if (version < 25) {
+        b.U8(h.level);
+        b.U8(version);
+        b.U16(h.oldFlags);
+        b.U16(0);
+        b.U16(h.oldLineIndex);     // 6
+        b.Zeros(8);
+        b.U16(h.oldBackIndex);     // 16
+        b.Zeros(28);
+        b.U8(1);                   // 46: the fifth stored byte
+        b.U8(2);                   // 47: the first stored byte
+        b.F32(1.5f);               // 48
+        b.U8(3);                   // 52..54
+        b.U8(4);
+        b.U8(5);
+        b.U8(0);
+        b.U8(h.trackCode);         // 56
+        b.Zeros(7);
+        return b.bytes;
+    }
+    b.U8(h.level);
+    b.U8(version);
+    b.U32(h.lineColor);
+    b.U32(h.backColor);
+    b.U32(0xFF000000);             // colour 3
+    b.U32(0xFFFFFFFF);             // colour 2
+    b.U32(0xFFFF00FF);             // colour 6
+    for (uint32_t i = 0; i < 17; ++i)
+        b.U32(i);
+    b.U32(h.toolFlags);            // 90
+    b.U32(h.nextId);               // 94
+    b.U32(0);                      // 98: f64 1.0
+    b.U32(0x3FF00000);
+    b.Raw({0, 0, 5, 4, 0});
+    b.U32(h.lineColor);            // 111: fill colour
+    b.F32(0.0f);
+    b.Raw({8, 5});
+    b.U8(h.trackCode);             // 121
+    b.Zeros(21);
+    for (uint32_t i = 0; i < 13; ++i)
+        b.F32(0.25f * static_cast<float>(i));
+    b.F32(0.18f);                  // 195: arrowhead
+    b.F32(0.08f);
+    b.Raw({0, 0});
+    b.F32(6.0f);
+    b.U32(0);                      // 209: background fill
+    b.U32(2);                      // 213: line weight
+    b.U32(h.curSheet);             // 217
+    b.Zeros(277 + 8);              // reserved, and 8 more to the record size
+    return b.bytes;
+}
+
+std::vector<uint8_t> SheetBody(uint32_t version, uint32_t flags, const std::u16string& name)
+{
+    LeBytes b;
+    b.U32(flags);
+    for (char16_t c : name) {
+        if (Wide(version))
+            b.U16(c);
+        else
+            b.U8(c);
+    }
+    if (Wide(version))
+        b.U16(0);
+    else
+        b.U8(0);
+    return b.bytes;
+}
+
+uint32_t SheetType(uint32_t version)
+{
+    return version < 25 ? kOldSheetType : kSheetType;
+}
+
+std::vector<uint8_t> SheetedDrawing(uint32_t version)
+{
+    DrawingGen g(version);
+    HeaderFields h;
+    h.nextId = 220;
+    h.trackCode = 2;
+    h.curSheet = 210;
+    h.oldFlags = 0;
+    g.Table(0, 0, HeaderBody(version, h));
+    g.Object(SheetType(version), 200, SheetBody(version, 0x80 | 0x02, u"COMMON"));
+    g.Open();
+    g.Object(kUnknownType, 201, Body(8, 1));
+    g.Close();
+    g.Object(SheetType(version), 210, SheetBody(version, 0x02 | 0x08, u"Floor 2"));
+    g.Open();
+    g.Object(kUnknownType, 211, Body(8, 2));
+    g.Object(kUnknownType, 212, Body(8, 3));
+    g.Close();
+    return g.File(false);
 }
 
 std::vector<std::string> DamageNames()

@@ -66,6 +66,35 @@ private:
     LeBytes m_records;
 };
 
+// The settings a generated drawing header carries.
+struct HeaderFields {
+    uint32_t lineColor = 0xFF102030;
+    uint32_t backColor = 0xFFF0F0F0;
+    uint32_t toolFlags = 0x83;
+    uint32_t nextId = 0;
+    uint8_t trackCode = 0;
+    uint8_t level = 6;
+    uint32_t curSheet = 0;
+    uint16_t oldFlags = 0;      // the oldest form: bit 2 hides the other sheets
+    uint16_t oldLineIndex = 3;  // the oldest form: palette indexes
+    uint16_t oldBackIndex = 5;
+};
+
+// The body of a drawing header record (after its table head) as the
+// version lays it out: from 25 the whole run of fields and the reserved
+// bytes; below 25 the shorter form with its few fields.
+std::vector<uint8_t> HeaderBody(uint32_t version, const HeaderFields& h);
+
+// The body of a sheet record: its flags word and its name, 8-bit below
+// version 40, UTF-16 from 40, each ending in a 0.
+std::vector<uint8_t> SheetBody(uint32_t version, uint32_t flags, const std::u16string& name);
+// The record type of a sheet in the version (the oldest files code it 41).
+uint32_t SheetType(uint32_t version);
+
+// A drawing with a real header, its COMMON sheet and a second sheet, each
+// with kept objects on it.
+std::vector<uint8_t> SheetedDrawing(uint32_t version);
+
 // The compressed form with literals alone: header {0, 6}, each byte as a
 // 0 bit and its 8 bits, the end code, zero bits to a whole byte.
 std::vector<uint8_t> ImplodeLiterals(const std::vector<uint8_t>& data);

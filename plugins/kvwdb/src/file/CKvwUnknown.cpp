@@ -41,7 +41,13 @@ void* CKvwUnknown::OnReadRec(MSGP)
     if (!KvwReadCommonFields(this, in, m->version, &length))
         return IM_RTN_TRUE;
     m_data.assign(m->rec, m->rec + length);
+    m_bodyAt = in.Offset();
     return IM_RTN_NULL;
+}
+
+bool CKvwUnknown::SameLayout(uint32_t out) const
+{
+    return KvwSameCommonLayout(m_storedVersion, out);
 }
 
 void* CKvwUnknown::OnWriteRec(MSGP)
@@ -49,8 +55,17 @@ void* CKvwUnknown::OnWriteRec(MSGP)
     MPARMPTR(const MSGS_DocWriteRec*, m);
     if (!m || !m->cursor)
         return IM_RTN_NULL;
-    std::copy(m_data.begin(), m_data.end(), m->cursor);
-    return m->cursor + m_data.size();
+    if (SameLayout(m->version)) {
+        std::copy(m_data.begin(), m_data.end(), m->cursor);
+        return m->cursor + m_data.size();
+    }
+    CBlockWriter out;
+    KvwWriteCommonFields(this, out, m->version);
+    out.PutBytes(m_data.data() + m_bodyAt, m_data.size() - m_bodyAt);
+    if (!out.Ok())
+        return m->cursor;
+    std::copy(out.Data(), out.Data() + out.Used(), m->cursor);
+    return m->cursor + out.Used();
 }
 
 void* CKvwUnknown::OnRecSize(MSGP)
@@ -58,6 +73,8 @@ void* CKvwUnknown::OnRecSize(MSGP)
     uint32_t out = MsgU32(MPPTR);
     if (!KvwKeptRecordFits(m_storedVersion, out, m_type))
         return MRTNVAL(-1);
+    if (!SameLayout(out))
+        return MRTNVAL(static_cast<uint32_t>(m_data.size() - m_bodyAt));
     uint32_t props = KvwPropsSize(this, out);
     if (m_data.size() < props)
         return MRTNVAL(-1);

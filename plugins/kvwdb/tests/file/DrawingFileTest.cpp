@@ -269,16 +269,31 @@ TEST_F(DrawingFileTest, KeptRecordsSurviveWritingAsTheirGenerationAllows)
                 }
                 return out;
             };
+            // A kept record goes out as it came into a file of its own
+            // layout of the common fields, when it is long enough for them;
+            // into another its body follows fresh common fields.
             std::vector<Bytes> expected;
             if (version >= 25 && !(version < 40 && out >= 40)) {
-                // A kept record goes out as it came, when it is long enough
-                // for the output's common fields.
-                size_t common = out >= 40 ? 30 : 32;
-                for (const Bytes& r : keptOnly(sample, version))
-                    if (r.size() >= common)
+                bool same = version == out || (version < 40 && out < 40);
+                size_t stored = DrawingGen(version).CommonSize();
+                size_t common = DrawingGen(out).CommonSize();
+                for (const Bytes& r : keptOnly(sample, version)) {
+                    if (same && r.size() >= common)
                         expected.push_back(r);
+                    else if (!same)
+                        expected.emplace_back(r.begin() + static_cast<ptrdiff_t>(stored), r.end());
+                }
             }
-            EXPECT_EQ(keptOnly(written, out), expected);
+            if (version >= 40 && version != out) {
+                std::vector<Bytes> bodies;
+                for (const Bytes& r : keptOnly(written, out))
+                    bodies.emplace_back(r.begin() + static_cast<ptrdiff_t>(DrawingGen(out).CommonSize()), r.end());
+                EXPECT_EQ(bodies, expected);
+                expected = {};
+            }
+            if (!(version >= 40 && version != out)) {
+                EXPECT_EQ(keptOnly(written, out), expected);
+            }
 
             // What the writer made reads back and is written again unchanged.
             // Its counter lies past every stored id, as a header's does, so
@@ -407,23 +422,21 @@ TEST_F(DrawingFileTest, OldEmbeddedChildrenBecomeASubList)
     EXPECT_EQ(got[3].depth, 0u);
 }
 
-// A child too short for the output's common fields is not written; its
-// parent's sub-list then leaves no open and close records behind, so the
-// image reads back into one written the same.
+// A child that is not written into the output (a kept record of a file
+// before the 16-byte header) leaves its parent's sub-list empty; then no
+// open and close records are left behind, so the image reads back into
+// one written the same.
 TEST_F(DrawingFileTest, ASubListWithNothingWrittenLeavesNoRecords)
 {
-    DrawingGen g(45);
-    g.Object(kKeptType, 100, {1, 2, 3, 4, 5, 6, 7, 8});
+    DrawingGen g(25);
+    g.Object(36, 100, kvdrawgen::SheetBody(25, 2, u"Plan"));
     g.Open();
-    g.Object(kKeptType, 101, {});
+    g.Object(kKeptType, 101, {1, 2});
     g.Close();
     ASSERT_TRUE(Read(doc, g.File()));
     Bytes written = Image(BuildDrawingImage(doc, 49));
-    // Only the COMMON sheet's own sub-list is left.
-    size_t subListRecords = 0;
     for (const Frame& f : kvdrawgen::ListFrames(written))
-        subListRecords += f.length == 5;
-    EXPECT_EQ(subListRecords, 2u);
+        EXPECT_NE(f.length, 5u) << "at " << f.offset;
     CKvwFile* again = Another();
     ASSERT_TRUE(Read(again, written));
     EXPECT_EQ(Image(BuildDrawingImage(again, 49)), written);

@@ -1,0 +1,182 @@
+// A new drawing: what it holds, and that it is saved and read back with its
+// header and sheets, byte for byte in the generation it was written in.
+
+#include <gtest/gtest.h>
+
+#include <DrawGen.h>
+
+#include <string>
+#include <vector>
+
+#include "../support/KvwDocFixture.h"
+#include "CommonSheetDouble.h"
+#include "file/DefaultTables.h"
+#include "file/DrawingReader.h"
+#include "file/DrawingWriter.h"
+
+namespace {
+
+using NewBytes = std::vector<uint8_t>;
+
+NewBytes NewImage(IArray* image)
+{
+    NewBytes b;
+    if (image) {
+        auto* p = static_cast<const uint8_t*>(image->ArrayData());
+        b.assign(p, p + image->ArrayCount());
+        image->Release();
+    }
+    return b;
+}
+
+std::vector<std::u16string> SheetNames(CKvwFile* d)
+{
+    std::vector<std::u16string> names;
+    IMObject* list = d->DocGetEntList();
+    auto* end = static_cast<IMObject*>(list->Msg(MSG_DbSLEnd, nullptr));
+    for (auto* c = static_cast<IMObject*>(list->Msg(MSG_DbFirstSL, nullptr)); c && c != end;
+         c = static_cast<IMObject*>(c->Msg(MSG_DbNextMain, nullptr)))
+        if (MsgBool(c->Msg(MSG_DbAskIsSheet, nullptr)))
+            names.emplace_back(static_cast<const char16_t*>(c->Msg(MSG_EntSheetName, nullptr)));
+    return names;
+}
+
+} // namespace
+
+class NewDrawingTest : public KvwDocFixture {
+protected:
+    void TearDown() override
+    {
+        for (CKvwFile* d : m_docs)
+            d->Release();
+        KvwDocFixture::TearDown();
+    }
+    CKvwFile* Fresh()
+    {
+        m_docs.push_back(new KvwCommonSheetFile());
+        return m_docs.back();
+    }
+    // A new drawing with a second sheet and settings away from the defaults.
+    CKvwFile* Drawn()
+    {
+        CKvwFile* d = Fresh();
+        SetUpNewDrawing(d);
+        MSGS_DocMakeEnt make{0x60024, nullptr};
+        auto* sheet = static_cast<IMObject*>(d->Msg(MSG_DocMakeEnt, &make));
+        EXPECT_NE(sheet, nullptr);
+        if (sheet) {
+            d->Msg(MSG_DocAssignId, sheet);
+            sheet->Msg(MSG_EntSetSheetName, const_cast<char16_t*>(u"Floor 2"));
+            sheet->Msg(MSG_EntSetSheetPrint, MsgParm(0));
+        }
+        d->Msg(MSG_DocSetTrackMode, MsgParm(3));
+        d->Msg(MSG_DocSetOrthoLock, MsgParm(1));
+        MSGS_EntSetColor line{0xFF204060, 0};
+        d->Msg(MSG_EntSetColor, &line);
+        return d;
+    }
+    NewBytes Write(CKvwFile* d, uint32_t version) { return NewImage(BuildDrawingImage(d, version)); }
+    CKvwFile* ReadBack(const NewBytes& file)
+    {
+        CKvwFile* d = Fresh();
+        EXPECT_TRUE(ReadDrawingImage(d, file.data(), file.size()));
+        return d;
+    }
+
+private:
+    std::vector<CKvwFile*> m_docs;
+};
+
+TEST_F(NewDrawingTest, ANewDrawingHasItsHeaderAndACurrentCommonSheet)
+{
+    CKvwFile* d = Fresh();
+    SetUpNewDrawing(d);
+    ASSERT_NE(d->DocGetIBlock(IBLOCK_HEADER), nullptr);
+    IMObject* common = d->CommonSheet();
+    ASSERT_NE(common, nullptr);
+    EXPECT_EQ(static_cast<IMObject*>(d->Msg(MSG_DocGetCurSheetObj, nullptr)), common);
+    EXPECT_EQ(MsgU32(common->Msg(MSG_DbId, nullptr)), 1u);
+    EXPECT_EQ(SheetNames(d), (std::vector<std::u16string>{u"COMMON"}));
+    // Set up twice, it stays one drawing.
+    SetUpNewDrawing(d);
+    EXPECT_EQ(SheetNames(d).size(), 1u);
+}
+
+TEST_F(NewDrawingTest, ItComesBackByteForByteInItsOwnGeneration)
+{
+    for (uint32_t version : {25u, 49u}) {
+        SCOPED_TRACE(version);
+        NewBytes first = Write(Drawn(), version);
+        ASSERT_FALSE(first.empty());
+        CKvwFile* back = ReadBack(first);
+        EXPECT_EQ(SheetNames(back), (std::vector<std::u16string>{u"COMMON", u"Floor 2"}));
+        EXPECT_EQ(static_cast<IMObject*>(back->Msg(MSG_DocGetCurSheetObj, nullptr)), back->CommonSheet());
+        EXPECT_EQ(MsgU32(back->Msg(MSG_DocGetTrackMode, nullptr)), 3u);
+        EXPECT_EQ(MsgU32(back->Msg(MSG_DocGetOrthoLock, nullptr)), 1u);
+        EXPECT_EQ(MsgU32(back->Msg(MSG_DocGetLineColor, nullptr)), 0xFF204060u);
+        NewBytes second = Write(back, version);
+        if (version >= 40) {
+            EXPECT_EQ(second, first);
+            continue;
+        }
+        // Below 40 the first read settles what the older header form cannot
+        // hold; from then on the file stays as it is.
+        ASSERT_EQ(second.size(), first.size());
+        EXPECT_EQ(Write(ReadBack(second), version), second);
+    }
+}
+
+// The objects made after reading continue the drawing's numbering.
+TEST_F(NewDrawingTest, IdsContinueAfterReadingBack)
+{
+    CKvwFile* d = Drawn();
+    NewBytes file = Write(d, 49);
+    CKvwFile* back = ReadBack(file);
+    KvwLine line(back, nullptr);
+    back->Msg(MSG_DocAssignId, &line);
+    EXPECT_EQ(MsgU32(line.Msg(MSG_DbId, nullptr)), 3u);
+    line.Msg(MSG_DbSetId, MsgParm(0));
+}
+
+// A drawing of every generation with a header and two sheets opens with
+// them, and written at 25 and at 49 it reads back the same.
+TEST_F(NewDrawingTest, HeadersAndSheetsOfEveryGenerationRoundTrip)
+{
+    for (uint32_t version : {21u, 24u, 25u, 30u, 40u, 43u, 45u, 49u}) {
+        CKvwFile* d = ReadBack(kvdrawgen::SheetedDrawing(version));
+        const std::vector<std::u16string> sheets = {u"COMMON", u"Floor 2"};
+        SCOPED_TRACE(version);
+        EXPECT_EQ(SheetNames(d), sheets);
+        ASSERT_NE(d->CommonSheet(), nullptr);
+        EXPECT_EQ(MsgU32(d->CommonSheet()->Msg(MSG_DbId, nullptr)), 200u);
+        EXPECT_EQ(MsgU32(d->Msg(MSG_DocGetTrackMode, nullptr)), 3u);
+        auto* current = static_cast<IMObject*>(d->Msg(MSG_DocGetCurSheetObj, nullptr));
+        ASSERT_NE(current, nullptr);
+        // The oldest header names no current sheet: the COMMON sheet is.
+        EXPECT_EQ(MsgU32(current->Msg(MSG_DbId, nullptr)), version < 25 ? 200u : 210u);
+        KvwLine line(d, nullptr);
+        d->Msg(MSG_DocAssignId, &line);
+        EXPECT_GT(MsgU32(line.Msg(MSG_DbId, nullptr)), 212u);
+        if (version >= 25) {
+            EXPECT_EQ(MsgU32(line.Msg(MSG_DbId, nullptr)), 221u);
+        }
+        line.Msg(MSG_DbSetId, MsgParm(0));
+        for (uint32_t out : {25u, 49u}) {
+            SCOPED_TRACE(out);
+            NewBytes first = Write(d, out);
+            CKvwFile* back = ReadBack(first);
+            EXPECT_EQ(SheetNames(back), sheets);
+            EXPECT_EQ(MsgU32(back->Msg(MSG_DocGetTrackMode, nullptr)), 3u);
+            auto* again = static_cast<IMObject*>(back->Msg(MSG_DocGetCurSheetObj, nullptr));
+            ASSERT_NE(again, nullptr);
+            EXPECT_EQ(MsgU32(again->Msg(MSG_DbId, nullptr)), MsgU32(current->Msg(MSG_DbId, nullptr)));
+            EXPECT_EQ(MsgU32(again->Msg(MSG_EntSheetLocked, nullptr)), MsgU32(current->Msg(MSG_EntSheetLocked, nullptr)));
+            NewBytes second = Write(back, out);
+            if (out >= 40) {
+                EXPECT_EQ(second, first);
+            } else {
+                EXPECT_EQ(Write(ReadBack(second), out), second);
+            }
+        }
+    }
+}
