@@ -78,6 +78,20 @@ IMAGE 1505 "DarkRbYes.png"
 *462 Minimize
 *485 Restore Down
 
+// Texts of the fill styles: the names of the eight kinds, the middle row of
+// the popup that makes a new style, and the names of new and copied styles.
+*467 Continue
+*470 Brush Fill
+*471 Hatch Fill
+*472 Bitmap Fill
+*473 Symbol Fill
+*474 ACAD Hatch Fill
+*475 Gradient Fill
+*476 Copy of 
+*477 Hollow (No Fill)
+*478 Solid Fill
+*479 (New Fill Style)
+
 // Texts of the command engine: prompts, failures, and the question asked
 // before pasted or page text runs commands.
 *400 Command [%1]: 

@@ -99,6 +99,17 @@ std::vector<uint8_t> SheetedDrawing(uint32_t version);
 // 0 bit and its 8 bits, the end code, zero bits to a whole byte.
 std::vector<uint8_t> ImplodeLiterals(const std::vector<uint8_t>& data);
 
+// The tables of a new drawing as files of the version store them: the
+// font table with "Arial" (current), "smooth.fnt" and "simplex.shx", and the
+// fill-style table with "No Fill" (current) and "Solid", both protected.
+// Below version 40 the entries lie inside the table records, from 40 they
+// follow as records of their own; table and entry ids count from firstId.
+void DefaultFontTable(DrawingGen& g, uint32_t version, uint32_t firstId);
+void DefaultFillTable(DrawingGen& g, uint32_t version, uint32_t firstId);
+// A colour-definition table of `pages` pages; entry i of page p holds
+// 0xFF000000 | p << 12 | i.
+void ColorDefTable(DrawingGen& g, uint32_t pages, uint32_t id);
+
 // A sample drawing of the version: header record, a kept table and entry,
 // kept objects, a proxy, a sub-list, the cache and index blocks.
 std::vector<uint8_t> SampleDrawing(uint32_t version, bool compressed);

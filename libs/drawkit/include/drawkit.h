@@ -24,6 +24,7 @@
 #include "drawkit/geoproc/IGLClip3.h"
 #include "drawkit/geoproc/IGFClip3.h"
 #include "drawkit/geoproc/IDirectStyle.h"
+#include "drawkit/geoproc/IFStyleIB.h"
 #include "drawkit/geoproc/GeoServices.h"
 #include "drawkit/geoproc/GeoInfo.h"
 #include "drawkit/fonts/IGFont.h"

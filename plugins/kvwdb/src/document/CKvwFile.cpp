@@ -4,6 +4,7 @@
 
 #include "document/KvwDbLib.h"
 #include "file/RecordDispatch.h"
+#include "tables/CKvwColorDefTbl.h"
 
 namespace {
 
@@ -151,8 +152,11 @@ void* CKvwFile::ToTable(uint32_t slot, uint32_t id, void* parm)
 
 // The colour-definition table exists only once a definition was set or read.
 // Without it the class answers 0: the palette then keeps its own colours.
+// The first definition set makes it.
 void* CKvwFile::OnColorDef(uint32_t id, void* parm)
 {
+    if (id == MSG_ColorSetDef && !m_closing && !m_iblock[IBLOCK_COLORDEFS])
+        MakeKvwColorDefTbl(this, m_iblocks);
     return ToTable(IBLOCK_COLORDEFS, id, parm);
 }
 

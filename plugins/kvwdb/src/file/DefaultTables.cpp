@@ -4,6 +4,8 @@
 
 #include "document/CKvwFile.h"
 #include "entities/CKvwSheet.h"
+#include "tables/CKvwFStyleTbl.h"
+#include "tables/CKvwFontTbl.h"
 #include "tables/CKvwHdr.h"
 
 namespace {
@@ -20,6 +22,8 @@ struct DefaultTable {
 // come; until then their records are kept as they were read.
 constexpr DefaultTable kDefaultTables[] = {
     {IBLOCK_HEADER, MakeKvwHdr},
+    {IBLOCK_FSTYLES, MakeDefaultKvwFStyleTbl},
+    {IBLOCK_FONTS, MakeDefaultKvwFontTbl},
 };
 
 } // namespace

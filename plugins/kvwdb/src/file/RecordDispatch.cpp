@@ -15,6 +15,11 @@
 #include "file/CKvwXPEnt.h"
 #include "file/KvwReadState.h"
 #include "file/RecordKinds.h"
+#include "fills/FStyleMakers.h"
+#include "tables/CKvwColorDefTbl.h"
+#include "tables/CKvwFStyleTbl.h"
+#include "tables/CKvwFont.h"
+#include "tables/CKvwFontTbl.h"
 
 namespace {
 
@@ -74,6 +79,13 @@ struct TableMaker {
 constexpr TableMaker kTableMakers[] = {
     // The header (sub-code 0) is read into the one the document holds.
     {0, nullptr},
+    {IBLOCK_FSTYLES, MakeKvwFStyleTbl},
+    {IBLOCK_FONTS, MakeKvwFontTbl},
+    {IBLOCK_COLORDEFS, MakeKvwColorDefTblForRead},
+    {kKvwFontEntrySub, MakeKvwFontEntry},
+    {138, MakeKvwFStyle0ForRead},
+    {139, MakeKvwFStyle1ForRead},
+    {140, MakeKvwFStyle2ForRead},
 };
 
 IMObject* MakeBySub(IMObject* doc, uint32_t sub)

@@ -1,5 +1,7 @@
 #include "tables/CKvwTable.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint32_t kNumberSlots = 256;
@@ -29,6 +31,14 @@ bool SameName(const char16_t* a, const char16_t* b)
 }
 
 } // namespace
+
+uint8_t* KvwPutRecord(const CBlockWriter& out, uint8_t* cursor)
+{
+    if (!out.Ok() || !cursor)
+        return cursor;
+    std::copy(out.Data(), out.Data() + out.Used(), cursor);
+    return cursor + out.Used();
+}
 
 CKvwTable::CKvwTable(IMObject* doc, IMObject* owner, uint16_t sub)
     : CKvwEntity(doc, nullptr, NoProps{}), m_head{0, 0, sub}, m_numbers(MakeIndex(kNumberSlots, kNumberGrow))
@@ -74,15 +84,14 @@ void* CKvwTable::ToDoc(uint32_t msg, void* parm) const
 void* CKvwTable::OnTableRegister(MSGP)
 {
     MPARMPTR(const MSGS_EntTableRegister*, m);
-    if (m && m->entry)
-        OnRegister(m->number, m->entry);
-    return IM_RTN_NOTHING;
+    return m && m->entry ? MRTNVAL(OnRegister(m->number, m->entry)) : IM_RTN_NULL;
 }
 
-void CKvwTable::OnRegister(uint32_t number, IMObject* entry)
+uint32_t CKvwTable::OnRegister(uint32_t number, IMObject* entry)
 {
     if (m_numbers)
         m_numbers->IndexSet(number, entry);
+    return number;
 }
 
 IMObject* CKvwTable::Registered(uint32_t number) const

@@ -37,6 +37,10 @@
 
 class IIndex;
 
+// Copies a record built in `out` to the file writer's cursor; the answer is
+// the position after it (the cursor itself when the record could not be built).
+uint8_t* KvwPutRecord(const CBlockWriter& out, uint8_t* cursor);
+
 // No fallback number for CheckId.
 constexpr uint32_t kKvwNoFallback = UINT32_MAX;
 
@@ -92,9 +96,9 @@ public:
     KVWITEMHDR& Head() { return m_head; }
 
 protected:
-    // Registration: the entry under its number. Tables with rules of their
-    // own replace it.
-    virtual void OnRegister(uint32_t number, IMObject* entry);
+    // Registration: the entry under its number; the answer is the number
+    // the entry is registered under. Tables with rules of their own replace it.
+    virtual uint32_t OnRegister(uint32_t number, IMObject* entry);
 
     void* ToDoc(uint32_t msg, void* parm = nullptr) const;
 

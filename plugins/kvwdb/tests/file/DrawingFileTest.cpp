@@ -37,14 +37,55 @@ Bytes Image(IArray* image)
     return b;
 }
 
+// The tables every drawing gains when its file has none (fonts, fill
+// styles), with the records of their entries.
+bool IsDefaultTableSub(uint32_t sub)
+{
+    switch (sub) {
+    case IBLOCK_FSTYLES:
+    case IBLOCK_FONTS:
+    case 130:
+    case 138:
+    case 139:
+        return true;
+    }
+    return false;
+}
+
+// The frames of a file without the default tables, their entries and the
+// sub-list records around their entries.
+std::vector<Frame> FramesBesideDefaultTables(const Bytes& file, bool* expanded = nullptr)
+{
+    std::vector<Frame> out;
+    auto frames = kvdrawgen::ListFrames(file, expanded);
+    uint32_t open = 0;   // sub-lists open inside a default table's entries
+    bool lastWasDefault = false;
+    for (const Frame& f : frames) {
+        bool subList = f.length == 5 && f.type <= 1;
+        if (open > 0) {
+            if (subList)
+                open += f.type == 0 ? 1 : -1;
+            continue;
+        }
+        if (subList && f.type == 0 && lastWasDefault) {
+            open = 1;
+            continue;
+        }
+        lastWasDefault = f.type == 0 && f.length > 5 && IsDefaultTableSub(f.sub);
+        if (!lastWasDefault)
+            out.push_back(f);
+    }
+    return out;
+}
+
 // The bytes of every record of the file that is an object or a kept table
 // record: no sub-list records, no drawing header, no cache or index block,
-// no sheet.
+// no sheet, none of the default tables.
 std::vector<Bytes> ObjectRecords(const Bytes& file)
 {
     std::vector<Bytes> out;
     bool expanded = false;
-    auto frames = kvdrawgen::ListFrames(file, &expanded);
+    auto frames = FramesBesideDefaultTables(file, &expanded);
     EXPECT_FALSE(expanded);
     for (const Frame& f : frames) {
         if (f.length <= 5 || (f.type == 0 && f.sub == 0) || f.type == 130 || f.type == 131 || f.type == 36)
@@ -96,10 +137,20 @@ protected:
         }
         return out;
     }
+    // The tables and entries of a document other than the default tables
+    // every drawing gains.
     std::vector<Placed> Tables(CKvwFile* of)
     {
         std::vector<Placed> out;
-        Collect(of->DocGetIBlockList(), 0, &out);
+        IMObject* list = of->DocGetIBlockList();
+        auto* end = static_cast<IMObject*>(list->Msg(MSG_DbSLEnd, nullptr));
+        for (auto* c = static_cast<IMObject*>(list->Msg(MSG_DbFirstSL, nullptr)); c && c != end;
+             c = static_cast<IMObject*>(c->Msg(MSG_DbNextMain, nullptr))) {
+            if (IsDefaultTableSub(MsgU32(c->Msg(MSG_EntItemKind, nullptr))))
+                continue;
+            out.push_back({MsgU32(c->Msg(MSG_DbOType, nullptr)), MsgU32(c->Msg(MSG_DbId, nullptr)), 0});
+            Collect(c, 1, &out);
+        }
         return out;
     }
     // A second document with its own header double, or with none, so that
@@ -385,7 +436,7 @@ TEST_F(DrawingFileTest, SubListsDeeperThanTheStackEndAtTheTop)
     EXPECT_EQ(got[72].depth, 0u);
     // The writer's stack grows: every open is closed again.
     Bytes written = Image(BuildDrawingImage(doc, 49));
-    auto frames = kvdrawgen::ListFrames(written);
+    auto frames = FramesBesideDefaultTables(written);
     size_t opens = 0;
     size_t closes = 0;
     for (const Frame& f : frames) {
@@ -435,11 +486,15 @@ TEST_F(DrawingFileTest, ASubListWithNothingWrittenLeavesNoRecords)
     g.Close();
     ASSERT_TRUE(Read(doc, g.File()));
     Bytes written = Image(BuildDrawingImage(doc, 49));
-    for (const Frame& f : kvdrawgen::ListFrames(written))
+    for (const Frame& f : FramesBesideDefaultTables(written))
         EXPECT_NE(f.length, 5u) << "at " << f.offset;
+    // The second document holds the same table doubles, so that no default
+    // table is made in it that the first did not write.
     CKvwFile* again = Another();
+    again->DocSetIBlock(IBLOCK_FSTYLES, &fstyles);
     ASSERT_TRUE(Read(again, written));
     EXPECT_EQ(Image(BuildDrawingImage(again, 49)), written);
+    again->DocSetIBlock(IBLOCK_FSTYLES, nullptr);
 }
 
 // A one-byte head cannot hold a two-byte sub-code: such a kept table record

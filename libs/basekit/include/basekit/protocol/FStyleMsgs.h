@@ -9,6 +9,49 @@
 
 #include <cstdint>
 
+class IMObject;
+struct MOUSEPKT;
+
+// MSG_FStyleAdd.
+struct MSGS_FStyleAdd {
+    uint32_t kind;         // 0 to 7
+    const char16_t* name;
+    uint32_t flags;        // FSTYLEFLAG_
+};
+
+// MSG_FStyleNewKindMenu: the popup opens at the packet's point and control.
+struct MSGS_FStyleNewKindMenu {
+    IMObject* asker;       // hears MSG_FStyleNewMade; may be null
+    MOUSEPKT* pkt;
+};
+
+// Flags of a fill style (files keep the low byte).
+enum : uint32_t {
+    FSTYLEFLAG_DEFAULT = 0x01,     // one of the table's two defaults
+    FSTYLEFLAG_PROTECTED = 0x02,   // refuses to be deleted
+    FSTYLEFLAG_USED = 0x80,        // the used mark
+};
+
+// The eight kinds.
+enum : uint32_t {
+    FSTYLE_HOLLOW = 0,
+    FSTYLE_SOLID = 1,
+    FSTYLE_BRUSH = 2,
+    FSTYLE_HATCH = 3,
+    FSTYLE_BITMAP = 4,
+    FSTYLE_SYMBOL = 5,
+    FSTYLE_ACADHATCH = 6,
+    FSTYLE_GRADIENT = 7,
+    FSTYLE_KINDS = 8,
+};
+
+// MSG_FStyleDelete.
+enum : uint32_t {
+    FSTYLEDEL_DONE = 1,
+    FSTYLEDEL_PROTECTED = 2,
+    FSTYLEDEL_INUSE = 3,
+};
+
 // The table (through the document).
 enum : uint32_t {
     MSG_FStyleAdd = 14080,               // MSGS_FStyleAdd* -> the new style, 0 for a kind above 7

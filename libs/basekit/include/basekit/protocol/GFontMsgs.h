@@ -34,6 +34,37 @@ enum : uint32_t {
     MSG_FontGetGFont = 14356,            // -> the entry's drawing font
 };
 
+class IMObject;
+class IStr;
+
+// MSG_FontAdd: a position n > 0 puts the entry right after the n-th entry.
+struct MSGS_FontAdd {
+    const char16_t* name;
+    uint8_t protect;
+    uint32_t position;
+};
+
+// A font entry's record (MSG_FontGetRec); dialogs read and change it in place.
+struct FONTENTRYREC {
+    IStr* name;            // the font file name as the user gives it
+    IMObject* font;        // the drawing font, null until asked
+    uint32_t number;
+    uint32_t flags;        // FONTFLAG_
+    uint32_t kind;         // FONTKIND_
+    uint32_t id;           // a copy of the entry's object id
+};
+
+enum : uint32_t {
+    FONTFLAG_PROTECTED = 0x01,
+    FONTFLAG_USED = 0x80,
+};
+
+enum : uint32_t {
+    FONTKIND_VECTOR = 0,   // ".fnt"
+    FONTKIND_TRUETYPE = 1, // any other name
+    FONTKIND_SHAPE = 2,    // ".shx"
+};
+
 // The drawing-font manager.
 enum : uint32_t {
     MSG_FontMgrLoad = 27137,             // file name or null -> font with a reference for the caller

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "basekit/protocol/StyleMsgs.h"
+#include "drawkit/geoproc/IFStyleIB.h"
 #include "drawkit/geoproc/IGeoProc.h"
 
 // The plain solid fill kind: the engine fills such areas itself.
@@ -17,16 +18,6 @@ struct MSGS_LStyleApply {
     IGeoProc* engine;
     double* pos;       // fraction of the segment already drawn, 0..1
     double* segLen;    // the segment's world length
-};
-
-struct MSGS_FStyleFill {
-    IGeoProc* engine;
-    GPOINT2D* corners; // two: top-left and bottom-right, world units
-};
-
-struct MSGS_FStylePaint {
-    IGeoProc* engine;
-    int32_t* rect;     // device rectangle {left, top, right, bottom}
 };
 
 struct MSGS_FStyleSrcName {
@@ -78,7 +69,6 @@ enum : uint8_t {
 };
 
 class KV_EXPORT ILStyleIB : public IMObject {};
-class KV_EXPORT IFStyleIB : public IMObject {};
 
 // New direct styles with one reference; null when memory runs out.
 DRAWKIT_API ILStyleIB* MakeCGDirectLStyle();

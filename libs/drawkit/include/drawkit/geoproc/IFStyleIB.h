@@ -1,0 +1,58 @@
+#pragma once
+// A fill-style entry as editors, pages and the drawing engine see it: the
+// ids it answers (basekit/protocol/FStyleMsgs.h) wrapped, and the records
+// that MSG_FStyleGetRec points to. Every record begins with the name; the
+// editors change a record in place and then tell their owner.
+
+#include <cstdint>
+
+#include "basekit/core/IMObject.h"
+#include "basekit/protocol/FStyleMsgs.h"
+#include "drawkit/geoproc/IGeoProc.h"
+
+class IStr;
+
+// The rows of a brush: row y mod 8 serves device row y, and in it the bit
+// 0x80 >> (x mod 8) serves device column x.
+constexpr uint32_t kFStylePatternRows = 8;
+
+// The record of the hollow, solid and brush kinds (0, 1, 2).
+struct FSTYLEREC_PATTERN {
+    IStr* name;
+    uint16_t index;
+    uint16_t flags;        // FSTYLEFLAG_
+    uint8_t pattern[kFStylePatternRows];
+    uint32_t ownId;        // a copy of the entry's object id
+};
+
+struct MSGS_FStyleFill {
+    IGeoProc* engine;
+    GPOINT2D* corners; // two: top-left and bottom-right, world units
+};
+
+struct MSGS_FStylePaint {
+    IGeoProc* engine;
+    int32_t* rect;     // device rectangle {left, top, right, bottom}
+};
+
+class KV_EXPORT IFStyleIB : public IMObject {
+public:
+    void* FStyleGetRec() { return Msg(MSG_FStyleGetRec, nullptr); }
+    uint32_t FStyleGetKind() { return MsgU32(Msg(MSG_FStyleGetKind, nullptr)); }
+    uint32_t FStyleGetIndex() { return MsgU32(Msg(MSG_FStyleGetIndex, nullptr)); }
+    const char16_t* FStyleGetName() { return static_cast<const char16_t*>(Msg(MSG_FStyleGetName, nullptr)); }
+    bool FStyleUsesColor() { return MsgBool(Msg(MSG_FStyleUsesColor, nullptr)); }
+    void FStyleSetUsed(bool used) { Msg(MSG_FStyleSetUsed, MsgParmBool(used)); }
+    // FSTYLEDEL_: 1 deleted (the entry is gone), 2 protected, 3 in use.
+    uint32_t FStyleDelete() { return MsgU32(Msg(MSG_FStyleDelete, nullptr)); }
+    void FStyleFill(IGeoProc* engine, GPOINT2D* corners)
+    {
+        MSGS_FStyleFill m{engine, corners};
+        Msg(MSG_FStyleFill, &m);
+    }
+    bool FStylePaint(IGeoProc* engine, int32_t* rect)
+    {
+        MSGS_FStylePaint m{engine, rect};
+        return MsgBool(Msg(MSG_FStylePaint, &m));
+    }
+};
