@@ -91,6 +91,10 @@ IMAGE 1505 "DarkRbYes.png"
 *477 Hollow (No Fill)
 *478 Solid Fill
 *479 (New Fill Style)
+// Texts of the line-style table's new-style popup.
+*480 (New Line Style)
+*540 Bitmap Pattern
+*541 Segment Lengths
 
 // Texts of the command engine: prompts, failures, and the question asked
 // before pasted or page text runs commands.

@@ -18,6 +18,7 @@
 #include "basekit/protocol/FStyleMsgs.h"
 #include "basekit/protocol/GFontMsgs.h"
 #include "basekit/protocol/GeoProcMsgs.h"
+#include "basekit/protocol/GridMsgs.h"
 #include "basekit/protocol/LayerMsgs.h"
 #include "basekit/protocol/PSheetMsgs.h"
 #include "basekit/protocol/ProjectMsgs.h"

@@ -20,6 +20,7 @@
 #include "drawkit/docsvc/CBlockReader.h"
 #include "drawkit/docsvc/CBlockWriter.h"
 #include "drawkit/docsvc/IDocFile.h"
+#include "drawkit/docsvc/IDrawTables.h"
 #include "drawkit/geoproc/IGeoProc.h"
 #include "drawkit/geoproc/IGLClip3.h"
 #include "drawkit/geoproc/IGFClip3.h"

@@ -20,6 +20,7 @@
 #include "tables/CKvwFStyleTbl.h"
 #include "tables/CKvwFont.h"
 #include "tables/CKvwFontTbl.h"
+#include "tables/TableMakers.h"
 
 namespace {
 
@@ -86,6 +87,16 @@ constexpr TableMaker kTableMakers[] = {
     {138, MakeKvwFStyle0ForRead},
     {139, MakeKvwFStyle1ForRead},
     {140, MakeKvwFStyle2ForRead},
+    {2, KvwMakeGridTbl},
+    {4, KvwMakeLayerTbl},
+    {7, KvwMakeLStyleTbl},
+    {129, KvwMakeLayer},
+    {131, KvwMakeLStyle0},
+    {132, KvwMakeLStyle1},
+    {145, KvwMakeGrid0},
+    {146, KvwMakeGrid1},
+    {147, KvwMakeGrid2},
+    {148, KvwMakeGrid3},
 };
 
 IMObject* MakeBySub(IMObject* doc, uint32_t sub)
@@ -154,7 +165,7 @@ IMObject* MakeTableObject(KvwReadState& st, uint32_t sub)
         }
         return nullptr;
     }
-    IMObject* obj = MakeBySub(st.doc, sub);
+    IMObject* obj = MakeBySub(st.doc, st.version < KVW_V25 ? KvwNewerTableSub(sub) : sub);
     if (!obj)
         obj = new CKvwUnknownIB(st.doc);
     Attach(sub < kKvwFirstEntryKind ? st.doc->DocGetIBlockList() : st.parent, obj);

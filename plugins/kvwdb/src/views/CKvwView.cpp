@@ -4,8 +4,6 @@
 
 #include <panekit.h>
 
-#include "views/GridDrawBridge.h"
-
 namespace {
 
 // The colour the running command's cursor is drawn in.

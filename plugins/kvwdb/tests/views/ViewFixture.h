@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "views/CKvwView.h"
-#include "views/GridDrawBridge.h"
 
 constexpr int32_t kViewImgW = 200;
 constexpr int32_t kViewImgH = 200;

@@ -40,10 +40,10 @@ enum : uint32_t {
     MSG_GEngMakeGeoProc = 10754,         // the canvas -> IGeoProc* with one reference, or null
 };
 
-// What the canvas asks of the view's overlay (the snap grid), and what
-// the document asks its grid table for a new view's overlay.
+// What the canvas asks of the view's overlay (the snap grid); the grid
+// table's own ids, among them the current grid a new view's overlay is,
+// are in GridMsgs.h.
 enum : uint32_t {
-    MSG_GridGetCur = 13316,              // -> the current grid
     MSG_GridSnap2 = 13353,               // GPOINT2D* snapped in place
     MSG_GridSnap3 = 13354,               // GPOINT3D* snapped in place
 };

@@ -43,16 +43,26 @@ struct MSGS_EntTableRegister {       // 2926
     IMObject* entry;
 };
 
-// The fields of a layer record that objects and dialogs read (MSG_LayerGetRec).
+// A layer's record (MSG_LayerGetRec): the layer pages and dialogs read and
+// change its fields in place, so the order is fixed.
 struct LAYERREC {
+    double reserved0;          // always 0.0
     IStr* name;
-    int32_t level;
+    IStr* text2;               // kept and stored, no other use
+    IStr* text3;
+    uint32_t number;           // unique within the table: 0 "MERGE", 1 "STANDARD", later ones from 256
+    uint32_t reserved1;        // always 0xFFFFFFFF
+    uint32_t reserved2;        // always 0xFF000000
+    uint32_t reserved3;        // always 0
+    uint32_t reserved4;        // always 1
+    uint32_t layerByte;        // a stored byte, read and written back
     uint8_t hidden;
+    uint8_t hiddenLocked;      // both stored bits set; cleared with hidden when made current
     uint8_t locked;
     uint8_t noPrint;
-    uint8_t permanent;
+    uint8_t permanent;         // cannot be deleted
     uint8_t used;
-    uint32_t id;
+    uint32_t id;               // a copy of the layer's object id
 };
 
 // Property-block words (MSG_EntGetProps).

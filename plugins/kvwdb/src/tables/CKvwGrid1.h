@@ -1,0 +1,35 @@
+#pragma once
+// The circular grid: angle, radius and height steps around its origin. It
+// keeps, reports, stores and reads its settings; it draws nothing and
+// leaves points as they are.
+
+#include "tables/CKvwGrid.h"
+
+class CKvwGrid1 : public CKvwGrid {
+public:
+    CKvwGrid1(IMObject* doc, IMObject* table);
+
+    void* Msg(MSGDISPATCH) override;
+
+protected:
+    uint32_t FieldsSize(uint32_t version) const override;
+    void WriteFields(CBlockWriter& out, uint32_t version) override;
+    void ReadFields(CBlockReader& in, uint32_t version) override;
+    void ReadOldestFields(CBlockReader& in) override;
+    void Derive() override;
+    bool IsColorField(const void* field) const override;
+    void Report(MSGS_MDMEnumObjData* m) override;
+
+private:
+    double m_deltaa = 0.261795;
+    double m_deltar = 1.0;
+    double m_deltaz = 1.0;
+    double m_unnamed = 0.0;
+    double m_rotxy = 0.0;
+    double m_rotyz = 0.0;
+    double m_rotzx = 0.0;
+    GPOINT3D m_snap{};
+    uint32_t m_nsnap = kKvwGridDivisions;
+    uint32_t m_nmajor = kKvwGridMajorEvery;
+    uint32_t m_mcolor = kKvwGridMajorColor;
+};

@@ -1,0 +1,106 @@
+#include "tables/CKvwGrid2.h"
+
+namespace {
+
+// Six doubles, the snap divisions, three rotations; from 40 three words.
+constexpr uint32_t kFields = 76;
+constexpr uint32_t kNewFields = 88;
+constexpr uint32_t kOldestSkip = 13;
+
+} // namespace
+
+CKvwGrid2::CKvwGrid2(IMObject* doc, IMObject* table) : CKvwGrid(doc, table, GRID_ANGLE)
+{
+    Derive();
+}
+
+void* CKvwGrid2::Msg(MSGDISPATCH)
+{
+    switch (MSGID) {
+    case MSG_EntTypeName: return const_cast<char16_t*>(u"Angular Grid");
+    }
+    return CKvwGrid::Msg(MSGID, MPPTR);
+}
+
+bool CKvwGrid2::IsColorField(const void* field) const
+{
+    return field == &m_color || field == &m_mcolor;
+}
+
+void CKvwGrid2::Derive()
+{
+    if (m_nsnap == 0)
+        m_nsnap = 1;
+    m_snap = {m_gdelta.x / m_nsnap, m_gdelta.y / m_nsnap};
+}
+
+void CKvwGrid2::Report(MSGS_MDMEnumObjData* m)
+{
+    ReportName(m);
+    ReportField(m, u"origin", &m_origin, MDT_PT3);
+    ReportField(m, u"gdelta", &m_gdelta, MDT_PT3);
+    ReportField(m, u"rotxy", &m_rotxy, MDT_ANGLE);
+    ReportField(m, u"rotyz", &m_rotyz, MDT_ANGLE);
+    ReportField(m, u"rotzx", &m_rotzx, MDT_ANGLE);
+    ReportField(m, u"nsnap", &m_nsnap, MDT_INT32);
+    ReportField(m, u"color", &m_color, MDT_COLOR);
+    ReportField(m, u"mcolor", &m_mcolor, MDT_COLOR);
+    ReportField(m, u"nmajor", &m_nmajor, MDT_INT32);
+    ReportField(m, u"autocolor", &m_autocolor, MDT_BOOL);
+}
+
+uint32_t CKvwGrid2::FieldsSize(uint32_t version) const
+{
+    return version >= KVW_V40 ? kNewFields : kFields;
+}
+
+void CKvwGrid2::WriteFields(CBlockWriter& out, uint32_t version)
+{
+    for (double v : {m_origin.x, m_origin.y, m_origin.z, m_gdelta.x, m_gdelta.y, m_gdelta.z})
+        out.PutF64(v);
+    out.Put32(m_nsnap);
+    for (double v : {m_rotxy, m_rotyz, m_rotzx})
+        out.PutF64(v);
+    if (version < KVW_V40)
+        return;
+    out.Put32(m_nmajor);
+    out.Put32(m_color);
+    out.Put32(m_mcolor);
+}
+
+// The angular grid's newest words are read whatever the table's revision.
+void CKvwGrid2::ReadFields(CBlockReader& in, uint32_t version)
+{
+    for (double* v : {&m_origin.x, &m_origin.y, &m_origin.z, &m_gdelta.x, &m_gdelta.y, &m_gdelta.z})
+        *v = in.GetF64();
+    m_nsnap = in.Get32();
+    for (double* v : {&m_rotxy, &m_rotyz, &m_rotzx})
+        *v = in.GetF64();
+    if (version < KVW_V40)
+        return;
+    m_nmajor = in.Get32();
+    m_color = in.Get32();
+    m_mcolor = in.Get32();
+}
+
+void CKvwGrid2::ReadOldestFields(CBlockReader& in)
+{
+    float f[6];
+    for (float& v : f)
+        v = in.GetF32();
+    uint16_t nsnap = in.Get16();
+    uint8_t flag = in.Get8();
+    in.Skip(kOldestSkip);
+    float rot[3];
+    for (float& v : rot)
+        v = in.GetF32();
+    if (!in.Ok())
+        return;
+    m_origin = {f[0], f[1], f[2]};
+    m_gdelta = {f[3], f[4], f[5]};
+    m_nsnap = nsnap;
+    m_flag = flag & 1u;
+    m_rotxy = rot[0];
+    m_rotyz = rot[1];
+    m_rotzx = rot[2];
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The angular grid: spacings along three rotated axes. It keeps, reports,
+// stores and reads its settings; it draws nothing and leaves points as
+// they are.
+
+#include "tables/CKvwGrid.h"
+
+class CKvwGrid2 : public CKvwGrid {
+public:
+    CKvwGrid2(IMObject* doc, IMObject* table);
+
+    void* Msg(MSGDISPATCH) override;
+
+protected:
+    uint32_t KindFlags() const override { return m_flag ? 1u : 0u; }
+    void SetKindFlags(uint32_t flags) override { m_flag = (flags & 1u) ? 1 : 0; }
+    uint32_t FieldsSize(uint32_t version) const override;
+    void WriteFields(CBlockWriter& out, uint32_t version) override;
+    void ReadFields(CBlockReader& in, uint32_t version) override;
+    void ReadOldestFields(CBlockReader& in) override;
+    void Derive() override;
+    bool IsColorField(const void* field) const override;
+    void Report(MSGS_MDMEnumObjData* m) override;
+
+private:
+    GPOINT3D m_gdelta{1.0, 1.0, 1.0};
+    double m_rotxy = 0.0;
+    double m_rotyz = 0.0;
+    double m_rotzx = 0.0;
+    GPOINT2D m_snap{};
+    uint32_t m_nsnap = kKvwGridDivisions;
+    uint32_t m_nmajor = kKvwGridMajorEvery;
+    uint32_t m_mcolor = kKvwGridMajorColor;
+    uint8_t m_flag = 0;
+};

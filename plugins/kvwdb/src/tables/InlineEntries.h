@@ -1,0 +1,29 @@
+#pragma once
+// The entries that the layer, grid and line-style tables carry inside their
+// own record in files below version 40: each a u32 length (the whole entry)
+// and its body, one after another, ended by a u32 0. The table sizes,
+// writes and reads them through these, and points at its current entry by
+// the entry's offset from the start of the table record.
+
+#include <cstdint>
+#include <functional>
+
+#include "tables/CKvwTable.h"
+
+// The sum of the entries' record lengths; *curOffset becomes `base` plus
+// the lengths of the entries before `current` (left as it is when the
+// current entry is not among them).
+uint32_t KvwInlineSize(const CKvwTable& table, uint32_t version, IMObject* current, uint32_t base, uint32_t* curOffset);
+
+// Writes every entry's record and the u32 0 after them.
+void KvwInlineWrite(const CKvwTable& table, CBlockWriter& out, uint32_t version);
+
+// Reads entries from `in` (a reader over the table record) until the u32 0,
+// the end of the record, an entry whose length does not fit what is left,
+// an entry `make` does not know (null) or one that cannot read its record:
+// the entries read so far stay. `make` gets the entry's bytes and length and
+// answers a new entry, already a child of the table; `found` hears every
+// entry read with its offset from the start of the table record.
+using KvwMakeEntry = std::function<IMObject*(const uint8_t* entry, uint32_t length)>;
+void KvwInlineRead(CBlockReader& in, uint32_t version, const KvwMakeEntry& make,
+                   const std::function<void(IMObject*, size_t)>& found);
