@@ -80,6 +80,23 @@ IMObject* NewDocument(uint32_t msg, void* parm, bool dropOnZero)
     return doc;
 }
 
+// A window hands each child the whole client area, so the canvas is placed
+// below the menu bar once the bar has its height, and the window is laid
+// out again. Its far edges are counted from the window's: an edge of -1
+// exactly would read as "the strip size from the near edge", so the edges
+// are given a half pixel further, which the layout cuts back to -1.
+constexpr float kFarEdge = -1.5f;
+
+void PlaceBelow(IControl* canvas, IControl* bar, IWindow* window)
+{
+    const auto* strip = bar ? static_cast<const RECT*>(bar->Msg(MSG_CtlGetRect, nullptr)) : nullptr;
+    if (!strip)
+        return;
+    const CTRLLOC below{CTRLLOC_ARECT, 0, float(int64_t{strip->bottom} - strip->top + 1), kFarEdge, kFarEdge, 0};
+    canvas->Msg(MSG_CtlSetLoc, const_cast<CTRLLOC*>(&below));
+    window->Msg(MSG_WinRebuild, nullptr);
+}
+
 } // namespace
 
 CKvwDb::CKvwDb(void* module) : CDbObject(pgp[hXPList], kKvwDbXPId)
@@ -175,9 +192,11 @@ void* CKvwDb::OnOpenViewWindow(MSGP)
         return IM_RTN_NULL;
     auto* sys = GPObj<ISystem>(hSystem);
     const uint32_t menuSet = sys && sys->SysTestAppFlags(kSiblingFlags) ? kSiblingMenuSet : kMenuSet;
+    IControl* bar = nullptr;
     if (m->options & DOVW_MENUBAR) {
         // The window's tree holds the bar; the reference handed out goes.
-        if (IControl* bar = MakeMenuBar(window, kMenuBarId, menuSet))
+        bar = MakeMenuBar(window, kMenuBarId, menuSet);
+        if (bar)
             bar->Release();
     }
     const SESSIONDATA* session = KvSession();
@@ -199,6 +218,7 @@ void* CKvwDb::OnOpenViewWindow(MSGP)
     // The window shows the drawing's name from the start.
     window->WinSetTitle(doc->DocGetName());
     window->Msg(MSG_WinRebuild, nullptr);
+    PlaceBelow(canvas, bar, window);
     return canvas;
 }
 

@@ -87,7 +87,8 @@ void CKvwFile::SetFileVersion(uint32_t version)
 // ---- New drawings ----------------------------------------------------------
 
 // The name, the version it stands for, the default tables and the common
-// sheet; false when no common sheet could be made.
+// sheet, which is current, so that new objects go onto it as they do in a
+// drawing read from a file; false when no common sheet could be made.
 bool CKvwFile::StartNew(const char16_t* name)
 {
     OnSetName(const_cast<char16_t*>(name));
@@ -99,7 +100,9 @@ bool CKvwFile::StartNew(const char16_t* name)
     if (!sheet)
         return false;
     m_commonSheet = sheet;
-    Msg(MSG_DocAssignId, sheet);
+    if (MsgU32(sheet->Msg(MSG_DbId, nullptr)) == 0)
+        Msg(MSG_DocAssignId, sheet);
+    OnGetCurSheet();
     return true;
 }
 

@@ -132,8 +132,8 @@ void* CKvwFile::OnSubstCurSheet(MSGP)
         return IM_RTN_TRUE;
     std::u16string name = kNoSheetName;
     if (auto* cur = ObjOf(ToHeader(MSG_DocGetCurSheetObj, nullptr)))
-        if (IStr* n = SheetName(cur))
-            name = n->StrText();
+        if (auto* n = static_cast<const char16_t*>(cur->Msg(MSG_EntSheetName, nullptr)))
+            name = n;
     std::u16string out(text->StrText());
     for (size_t at = out.find(kCurSheetMark); at != std::u16string::npos;
          at = out.find(kCurSheetMark, at + name.size()))

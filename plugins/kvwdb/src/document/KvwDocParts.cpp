@@ -1,22 +1,20 @@
 #include "document/KvwDocParts.h"
 
+#include <new>
+
 #include "document/CKvwFile.h"
+#include "file/DefaultTables.h"
 #include "file/DrawingReader.h"
 #include "file/DrawingWriter.h"
+#include "views/CKvwView.h"
 
 namespace {
 
-constexpr char16_t kCommonSheetName[] = u"COMMON";
-
-// The common sheet of a new drawing: a sheet named "COMMON" on the
-// "Entities" list.
-IMObject* MakeCommonSheet(CKvwFile* doc)
+// The view starts with the one reference that closing it gives up; the
+// document's "Views" list holds it meanwhile.
+IMObject* MakeView(IControl* canvas, CKvwFile* doc, IMObject* shown)
 {
-    MSGS_DocNewSheet m{kCommonSheetName, 0};
-    auto* sheet = static_cast<IMObject*>(doc->Msg(MSG_DocNewSheet, &m));
-    if (sheet)
-        doc->DocGetEntList()->Msg(MSG_DbAppend, sheet);
-    return sheet;
+    return new (std::nothrow) CKvwView(static_cast<ICanvas*>(canvas), shown, doc);
 }
 
 } // namespace
@@ -26,6 +24,8 @@ KvwDocParts KvwBuiltParts()
     KvwDocParts parts{};
     parts.readFile = ReadDrawingFile;
     parts.writeFile = WriteDrawingFile;
-    parts.commonSheet = MakeCommonSheet;
+    parts.defaultTables = MakeDefaultTables;
+    parts.commonSheet = MakeDocCommonSheet;
+    parts.makeView = MakeView;
     return parts;
 }

@@ -19,7 +19,8 @@ struct KvwDocParts {
     bool (*writeFile)(CKvwFile* doc, const char16_t* name, uint32_t version);
     // Fills the table slots that are still empty with their default tables.
     void (*defaultTables)(CKvwFile* doc);
-    // Makes the sheet named "COMMON" in the "Entities" list; null on failure.
+    // Makes the sheet named "COMMON" in the "Entities" list and keeps it as
+    // the document's common sheet; null on failure.
     IMObject* (*commonSheet)(CKvwFile* doc);
     // Makes the view of a view window on the canvas, showing the object (a
     // sheet) or the whole drawing; it enters the document's "Views" list.
