@@ -1,0 +1,476 @@
+// The round a user makes with the program: a new drawing from the File menu,
+// LINE typed, three points clicked in the view, Enter, Ctrl+S through the
+// file dialog, File > Exit; then the program started again with that file.
+// The saved file holds the two lines (read back by the drawing plug-in's own
+// reader), and the view of the opened drawing shows them where the points
+// were clicked.
+
+#include <gtest/gtest.h>
+// Xlib's macros (None, Status, ...) come after the test framework.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CommonSheetDouble.h"
+#include "KvwDocFixture.h"
+#include "file/DrawingReader.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kPatienceE2E = std::chrono::seconds(30);
+constexpr auto kPollE2E = std::chrono::milliseconds(50);
+
+// ---- the program and its windows ------------------------------------------
+
+struct RunningKorvane {
+    pid_t pid = -1;
+    ~RunningKorvane()
+    {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    bool Start(const std::vector<std::string>& args)
+    {
+        std::vector<std::string> all{KV_KORVANE_PATH};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        return posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0;
+    }
+    // The exit status once the program ended within the patience, else -1.
+    int WaitExit()
+    {
+        const auto until = Clock::now() + kPatienceE2E;
+        while (Clock::now() < until) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(kPollE2E);
+        }
+        return -1;
+    }
+};
+
+pid_t WindowPid(Display* d, Window w)
+{
+    Atom type;
+    int format;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
+    pid_t pid = -1;
+    if (XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &n, &after, &data) == Success &&
+        data && n == 1)
+        pid = pid_t(*reinterpret_cast<unsigned long*>(data));
+    if (data)
+        XFree(data);
+    return pid;
+}
+
+std::string WindowName(Display* d, Window w)
+{
+    char* got = nullptr;
+    std::string name;
+    if (XFetchName(d, w, &got) && got) {
+        name = got;
+        XFree(got);
+    }
+    return name;
+}
+
+struct ShownWindow {
+    Window id;
+    std::string name;
+    int x, y, width, height;   // on the screen
+};
+
+// The mapped top-level windows of the process, in stacking order.
+std::vector<ShownWindow> ProgramWindows(Display* d, pid_t pid)
+{
+    std::vector<ShownWindow> found;
+    Window parent, rootOut, *children = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &rootOut, &parent, &children, &n))
+        return found;
+    for (unsigned i = 0; i < n; ++i) {
+        XWindowAttributes a{};
+        if (WindowPid(d, children[i]) != pid || !XGetWindowAttributes(d, children[i], &a) ||
+            a.map_state != IsViewable)
+            continue;
+        int sx = 0, sy = 0;
+        Window child;
+        XTranslateCoordinates(d, children[i], DefaultRootWindow(d), 0, 0, &sx, &sy, &child);
+        found.push_back({children[i], WindowName(d, children[i]), sx, sy, a.width, a.height});
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// Waits until a window of the process matches.
+template <class Match>
+ShownWindow WaitForWindow(Display* d, pid_t pid, Match match)
+{
+    const auto until = Clock::now() + kPatienceE2E;
+    while (Clock::now() < until) {
+        for (const ShownWindow& w : ProgramWindows(d, pid))
+            if (match(w))
+                return w;
+        std::this_thread::sleep_for(kPollE2E);
+    }
+    return {0, "", 0, 0, 0, 0};
+}
+
+bool RunXdotool(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "xdotool");
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool ClickAt(Window w, int x, int y)
+{
+    return RunXdotool({"mousemove", "--window", std::to_string(w), std::to_string(x), std::to_string(y), "click", "1"});
+}
+bool MoveTo(Window w, int x, int y)
+{
+    return RunXdotool({"mousemove", "--window", std::to_string(w), std::to_string(x), std::to_string(y)});
+}
+bool TypeText(const std::string& text)
+{
+    return RunXdotool({"type", "--delay", "60", text});
+}
+bool PressKey(const std::string& key)
+{
+    return RunXdotool({"key", key});
+}
+
+// What the window shows: its pixels as 0xRRGGBB.
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+Shot Screenshot(Display* d, Window w)
+{
+    Shot s;
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(d, w, &a))
+        return s;
+    XImage* img = XGetImage(d, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+    if (!img)
+        return s;
+    s.width = a.width;
+    s.height = a.height;
+    s.pixels.resize(size_t(a.width) * size_t(a.height));
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            s.pixels[size_t(y) * size_t(a.width) + size_t(x)] = uint32_t(XGetPixel(img, x, y) & 0xFFFFFF);
+    XDestroyImage(img);
+    return s;
+}
+
+}  // namespace
+
+namespace {
+
+// Where the main window's menus are, in window pixels.
+constexpr int kMainFileX = 21, kMainFileY = 14;
+constexpr int kMainNewX = 57, kMainNewY = 73;
+// A drawing window's own File menu and its Exit entry.
+constexpr int kDrawFileX = 15, kDrawFileY = 14;
+constexpr int kDrawExitX = 36, kDrawExitY = 494;
+// The file name field of the file dialogs, from their bottom left corner.
+constexpr int kNameFieldX = 250, kNameFieldFromBottom = 53;
+// A drawing's view window is larger than any box or menu the program shows.
+constexpr int kViewWindowMin = 300;
+// The three points, as fractions of the view window.
+constexpr double kPoints[3][2] = {{0.30, 0.45}, {0.65, 0.45}, {0.65, 0.75}};
+
+std::vector<uint8_t> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+bool IsViewWindow(const ShownWindow& w, Window main)
+{
+    return w.id != main && w.width >= kViewWindowMin && w.height >= kViewWindowMin;
+}
+
+// Lines are drawn in the drawing's dark line colour over the lighter grid.
+constexpr uint32_t kDarkest = 0x30;
+bool Dark(uint32_t p)
+{
+    return ((p >> 16) & 0xFF) < kDarkest && ((p >> 8) & 0xFF) < kDarkest && (p & 0xFF) < kDarkest;
+}
+
+// A dark pixel within r of the point.
+bool InkNear(const Shot& s, int x, int y, int r)
+{
+    for (int j = y - r; j <= y + r; ++j)
+        for (int i = x - r; i <= x + r; ++i)
+            if (i >= 0 && j >= 0 && i < s.width && j < s.height && Dark(s.At(i, j)))
+                return true;
+    return false;
+}
+
+// The longest straight run of dark pixels along rows (or columns), below
+// the menu bar: where it lies and where it starts and ends.
+struct InkRun {
+    int at = 0, from = 0, to = -1;
+    int Length() const { return to - from + 1; }
+};
+InkRun LongestRun(const Shot& s, bool alongRows, int skipTop)
+{
+    InkRun best;
+    const int lines = alongRows ? s.height : s.width;
+    const int steps = alongRows ? s.width : s.height;
+    for (int l = alongRows ? skipTop : 0; l < lines; ++l) {
+        int start = -1;
+        for (int k = 0; k <= steps; ++k) {
+            const bool dark = k < steps && (alongRows ? k >= 0 && Dark(s.At(k, l))
+                                                      : k >= skipTop && Dark(s.At(l, k)));
+            if (dark && start < 0)
+                start = k;
+            if (!dark && start >= 0) {
+                if (k - start > best.Length())
+                    best = {l, start, k - 1};
+                start = -1;
+            }
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+// The saved drawing is read back by the drawing plug-in's own reader, in
+// this process, with the document's tables standing in as in its own tests.
+class EndToEnd : public KvwDocFixture {
+protected:
+    void SetUp() override
+    {
+        KvwDocFixture::SetUp();
+        pgp[hMetadata] = MakeMetadata();
+    }
+    void TearDown() override
+    {
+        if (m_read)
+            m_read->Release();
+        pgp[hMetadata]->Release();
+        pgp[hMetadata] = nullptr;
+        KvwDocFixture::TearDown();
+    }
+    struct Line2 {
+        GPOINT2D a, b;
+    };
+    // The two-dimensional lines the file holds, in the drawing's order.
+    std::vector<Line2> LinesIn(const std::string& path)
+    {
+        std::vector<Line2> out;
+        const std::vector<uint8_t> bytes = ReadBytes(path);
+        if (bytes.empty())
+            return out;
+        m_read = new KvwCommonSheetFile();
+        auto* h = new KvwHeaderDouble(m_read);
+        m_headers.reset(h);
+        m_read->DocSetIBlock(IBLOCK_HEADER, h);
+        if (!ReadDrawingImage(m_read, bytes.data(), bytes.size()))
+            return out;
+        Walk(m_read->DocGetEntList(), &out);
+        return out;
+    }
+
+private:
+    void Walk(IMObject* list, std::vector<Line2>* out)
+    {
+        auto* end = static_cast<IMObject*>(list->Msg(MSG_DbSLEnd, nullptr));
+        for (auto* c = static_cast<IMObject*>(list->Msg(MSG_DbFirstSL, nullptr)); c && c != end;
+             c = static_cast<IMObject*>(c->Msg(MSG_DbNextMain, nullptr))) {
+            if (MsgU32(c->Msg(MSG_DbOType, nullptr)) == 0x60002) {
+                Line2 l{};
+                MSGS_MDMObjData a{c, u"p1", &l.a, 40}, b{c, u"p2", &l.b, 40};
+                pgp[hMetadata]->Msg(MSG_MDMObjGetData, &a);
+                pgp[hMetadata]->Msg(MSG_MDMObjGetData, &b);
+                out->push_back(l);
+            }
+            Walk(c, out);
+        }
+    }
+    CKvwFile* m_read = nullptr;
+    std::unique_ptr<KvwHeaderDouble> m_headers;
+};
+
+TEST_F(EndToEnd, TwoLinesDrawnSavedAndOpenedAgainDisplay)
+{
+    // The connection closes on every way out of the test.
+    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+    Display* d = display.get();
+    ASSERT_NE(d, nullptr) << "the test needs a display";
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    const std::string folder = std::string(home) + "/work";
+    mkdir(folder.c_str(), 0700);
+    const std::string made = folder + "/first.kvdwg";
+    const std::string saved = folder + "/lines.kvdwg";
+
+    int clicks[3][2] = {};
+    {
+        RunningKorvane program;
+        ASSERT_TRUE(program.Start({}));
+        // The main window; with no document of its own it shows the start-up
+        // script's empty drawing, and takes that drawing's name.
+        const ShownWindow main = WaitForWindow(d, program.pid, [](const ShownWindow& w) {
+            return w.width >= kViewWindowMin && w.height >= kViewWindowMin;
+        });
+        ASSERT_NE(main.id, 0u) << "no main window appeared";
+
+        // File > New, clicked; the new file's name typed into the dialog.
+        ASSERT_TRUE(ClickAt(main.id, kMainFileX, kMainFileY)) << "xdotool is missing or failed";
+        ASSERT_NE(WaitForWindow(d, program.pid, [&](const ShownWindow& w) { return w.id != main.id; }).id, 0u)
+            << "the File menu did not open";
+        ASSERT_TRUE(ClickAt(main.id, kMainNewX, kMainNewY));
+        const ShownWindow create = WaitForWindow(d, program.pid, [&](const ShownWindow& w) {
+            return w.id != main.id && w.width > 200 && w.height > 200;
+        });
+        ASSERT_NE(create.id, 0u) << "File > New showed no file dialog";
+        ASSERT_TRUE(ClickAt(create.id, kNameFieldX, create.height - kNameFieldFromBottom));
+        ASSERT_TRUE(TypeText(made));
+        ASSERT_TRUE(PressKey("Return"));
+
+        // The new drawing's view window.
+        const ShownWindow view =
+            WaitForWindow(d, program.pid, [&](const ShownWindow& w) { return IsViewWindow(w, main.id) && w.id != create.id; });
+        ASSERT_NE(view.id, 0u) << "File > New opened no view of the new drawing";
+
+        // LINE typed over the view, three points clicked, Enter.
+        ASSERT_TRUE(MoveTo(view.id, view.width / 2, view.height / 2));
+        ASSERT_TRUE(TypeText("LINE"));
+        ASSERT_TRUE(PressKey("Return"));
+        for (int i = 0; i < 3; ++i) {
+            clicks[i][0] = int(view.width * kPoints[i][0]);
+            clicks[i][1] = int(view.height * kPoints[i][1]);
+            ASSERT_TRUE(ClickAt(view.id, clicks[i][0], clicks[i][1]));
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        ASSERT_TRUE(PressKey("Return"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // The view shows the lines where the points were clicked.
+        const Shot drawn = Screenshot(d, view.id);
+        ASSERT_GT(drawn.width, 0);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(InkNear(drawn, clicks[i][0], clicks[i][1], 2)) << "point " << i;
+        EXPECT_TRUE(InkNear(drawn, (clicks[0][0] + clicks[1][0]) / 2, clicks[0][1], 2));
+        EXPECT_TRUE(InkNear(drawn, clicks[1][0], (clicks[1][1] + clicks[2][1]) / 2, 2));
+        EXPECT_FALSE(InkNear(drawn, (clicks[0][0] + clicks[1][0]) / 2, (clicks[1][1] + clicks[2][1]) / 2, 2));
+
+        // Ctrl+S over the drawing: it has no file yet, so the dialog asks
+        // for a name.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_TRUE(PressKey("ctrl+s"));
+        const ShownWindow saveAs = WaitForWindow(d, program.pid, [&](const ShownWindow& w) {
+            return w.id != main.id && w.id != view.id && w.width > 200 && w.height > 200;
+        });
+        ASSERT_NE(saveAs.id, 0u) << "Ctrl+S showed no file dialog";
+        ASSERT_TRUE(ClickAt(saveAs.id, kNameFieldX, saveAs.height - kNameFieldFromBottom));
+        ASSERT_TRUE(TypeText(saved));
+        ASSERT_TRUE(PressKey("Return"));
+        const auto until = Clock::now() + kPatienceE2E;
+        struct stat st {};
+        while (stat(saved.c_str(), &st) != 0 && Clock::now() < until)
+            std::this_thread::sleep_for(kPollE2E);
+        ASSERT_EQ(stat(saved.c_str(), &st), 0) << "the drawing was not saved";
+
+        // File > Exit, from the drawing window's own menu.
+        ASSERT_TRUE(ClickAt(view.id, kDrawFileX, kDrawFileY));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_TRUE(ClickAt(view.id, kDrawExitX, kDrawExitY));
+        EXPECT_EQ(program.WaitExit(), 0);
+    }
+
+    // The file holds the two lines, the second starting where the first ends.
+    const std::vector<Line2> lines = LinesIn(saved);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_DOUBLE_EQ(lines[0].b.x, lines[1].a.x);
+    EXPECT_DOUBLE_EQ(lines[0].b.y, lines[1].a.y);
+    EXPECT_FALSE(lines[0].a.x == lines[1].b.x && lines[0].a.y == lines[1].b.y);
+    // The first goes along the view's x axis, the second along its y axis.
+    EXPECT_NE(lines[0].a.x, lines[0].b.x);
+    EXPECT_DOUBLE_EQ(lines[1].a.x, lines[1].b.x);
+
+    // Opened again from the command line, the view shows the two lines:
+    // the opened view is fitted to the drawing, so the lines are found by
+    // their shape, a horizontal one whose right end starts a vertical one
+    // running down, as they were clicked.
+    {
+        RunningKorvane program;
+        ASSERT_TRUE(program.Start({saved}));
+        // The drawing named on the command line shows in the main window.
+        const ShownWindow view = WaitForWindow(d, program.pid, [&](const ShownWindow& w) {
+            return w.width >= kViewWindowMin && w.height >= kViewWindowMin && w.name == saved;
+        });
+        ASSERT_NE(view.id, 0u) << "the saved drawing opened no view";
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const Shot shot = Screenshot(d, view.id);
+        ASSERT_GT(shot.width, 0);
+        constexpr int kBelowMenuBar = 40;
+        constexpr int kCorner = 3;
+        const InkRun across = LongestRun(shot, true, kBelowMenuBar);
+        EXPECT_GT(across.Length(), shot.width / 4) << "no horizontal line shown";
+        // From the horizontal line's right end the second line runs down.
+        // The grid is drawn over the lines and its columns keep one colour
+        // from top to bottom, so the line shows as a column whose colour
+        // changes at the corner and then stays the same a long way down.
+        bool corner = false;
+        for (int c = across.to - kCorner; c <= across.to + kCorner && !corner; ++c) {
+            const int above = across.at - 2 * kCorner;
+            const int start = across.at + kCorner;
+            if (c < 0 || c >= shot.width || above < 0 || start >= shot.height)
+                continue;
+            const uint32_t line = shot.At(c, start);
+            if (line == shot.At(c, above))
+                continue;
+            int length = 0;
+            while (start + length < shot.height && shot.At(c, start + length) == line)
+                ++length;
+            corner = length > shot.height / 4;
+        }
+        EXPECT_TRUE(corner) << "no vertical line runs down from the horizontal line's right end";
+    }
+}
