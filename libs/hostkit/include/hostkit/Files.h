@@ -49,6 +49,9 @@ bool MakeTempFile(const std::string& prefix, std::string* path);
 std::string CurrentFolder();                     // "" when it cannot be read
 bool SetCurrentFolder(const std::string& path);
 bool CreateFolder(const std::string& path);      // one level
+// Creates every missing folder of the path, each one only the user may
+// read; true when the whole path is a folder afterwards.
+bool MakePrivateFolders(const std::string& path);
 bool RemoveFolder(const std::string& path);      // must be empty
 
 struct FolderEntry {

@@ -235,7 +235,9 @@ void TranslateKey(const SDL_KeyboardEvent& k, bool down, Out& o)
     const uint32_t vk = VirtualKey(k.keysym.scancode);
     if (vk == 0)
         return;
-    SetKeyDown(vk, down);
+    // The key table follows the messages as the program takes them (see
+    // DisplayWait), so that a modifier released before a key's message is
+    // handled still counts as held for it.
     void* win = WindowOf(k.windowID);
     const bool alt = (k.keysym.mod & KMOD_ALT) != 0;
     if (!down) {
@@ -246,6 +248,8 @@ void TranslateKey(const SDL_KeyboardEvent& k, bool down, Out& o)
     const uint32_t mods = HotKeyModifiers(k.keysym.mod);
     for (const HotKey& h : State().hotKeys) {
         if (h.vk == vk && h.modifiers == mods) {
+            // No key message follows a hot key: the key counts as held now.
+            SetKeyDown(vk, true);
             o.Add(nullptr, HM_HOTKEY, uint64_t(uint32_t(h.id)), 0, k.timestamp);
             return;
         }
@@ -324,6 +328,19 @@ void TranslateDrop(const SDL_DropEvent& d, Out& o)
 }
 
 // Moves every event waiting in the host's queue into the display's own.
+// A key message taken from the queue sets the key table, as the platform's
+// key state moved with the messages a thread took.
+void NoteKeyTaken(const HostMsg& m)
+{
+    switch (m.message) {
+    case HM_KEYDOWN:
+    case HM_SYSKEYDOWN: SetKeyDown(uint32_t(m.wParam), true); break;
+    case HM_KEYUP:
+    case HM_SYSKEYUP: SetKeyDown(uint32_t(m.wParam), false); break;
+    default: break;
+    }
+}
+
 void Drain()
 {
     DisplayState& s = State();
@@ -511,6 +528,7 @@ int DisplayWait(HostMsg* out, uint32_t timeoutMs)
         if (!s.queue.empty()) {
             *out = s.queue.front();
             s.queue.pop_front();
+            NoteKeyTaken(*out);
             return 1;
         }
         const uint32_t spent = SDL_GetTicks() - start;

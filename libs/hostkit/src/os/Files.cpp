@@ -250,6 +250,19 @@ bool CreateFolder(const std::string& path)
     return !path.empty() && ::mkdir(path.c_str(), 0777) == 0;
 }
 
+bool MakePrivateFolders(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        const std::string part = path.substr(0, slash);
+        if (!part.empty() && !IsFolder(part) && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (slash == std::string::npos)
+            return IsFolder(path);
+    }
+}
+
 bool RemoveFolder(const std::string& path)
 {
     return !path.empty() && ::rmdir(path.c_str()) == 0;

@@ -89,17 +89,6 @@ bool DecodeHex(const std::string& s, std::vector<uint8_t>* out)
     return true;
 }
 
-bool MakeFolders(const std::string& path)
-{
-    for (size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
-        std::string part = path.substr(0, slash);
-        if (!part.empty() && !IsFolder(part) && ::mkdir(part.c_str(), 0700) != 0)
-            return false;
-        if (slash == std::string::npos)
-            return true;
-    }
-}
-
 } // namespace
 
 std::string NormalKeyPath(const std::string& key)
@@ -156,7 +145,7 @@ std::vector<KeyStore::Key> KeyStore::Load() const
 bool KeyStore::Save(const std::vector<Key>& keys) const
 {
     size_t slash = m_file.rfind('/');
-    if (slash != std::string::npos && slash > 0 && !MakeFolders(m_file.substr(0, slash)))
+    if (slash != std::string::npos && slash > 0 && !MakePrivateFolders(m_file.substr(0, slash)))
         return false;
     std::ostringstream text;
     for (const Key& k : keys) {

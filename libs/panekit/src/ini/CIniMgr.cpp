@@ -393,6 +393,11 @@ void* CIniMgr::OnSaveDocSet()
     docs->Msg(MSG_DMgrWriteDocSet, text.Get());
     // The services write a new file beside the old one and rename it over,
     // so a failed write leaves the last set in place.
+    // On a first run the settings folder may not exist yet.
+    const std::string path = hk::Utf16ToUtf8(m_docSetPath);
+    const size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0)
+        hk::MakePrivateFolders(path.substr(0, slash));
     MSGS_SvcWriteText write{m_docSetPath.c_str(), text.Get(), SVCWRITE_PRIVATE};
     if (!svc->Msg(MSG_SvcWriteText, &write))
         KvLogStr(u"Cannot write the document set: ", m_docSetPath.c_str());

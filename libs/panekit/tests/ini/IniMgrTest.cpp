@@ -4,6 +4,8 @@
 
 #include "IniFixture.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -227,8 +229,18 @@ TEST_F(IniScript, TheDocumentSetIsWrittenWhereTheScriptOrTheCommandLineSaid)
     Ini()->IniSaveDocSet();
     EXPECT_EQ(KvReadBytes(set), "LOADDOC \"/d/two.kvdwg\"\nVIEW 1\n");
 
-    // A set that cannot be written leaves nothing behind and no crash.
-    const std::string lost = m_dir + "/no/such/folder/set.ini";
+    // On a first run its folders do not exist yet: they are made, private.
+    const std::string fresh = m_dir + "/config/korvane/set.ini";
+    ASSERT_TRUE(RunScript("LOADDOCSET \"" + fresh + "\"\nEND\n"));
+    Ini()->IniSaveDocSet();
+    EXPECT_EQ(KvReadBytes(fresh), "LOADDOC \"/d/two.kvdwg\"\nVIEW 1\n");
+    struct stat st {};
+    ASSERT_EQ(stat((m_dir + "/config/korvane").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // A set that cannot be written (a file stands where its folder would)
+    // leaves nothing behind and no crash.
+    const std::string lost = set + "/folder/set.ini";
     ASSERT_TRUE(RunScript("LOADDOCSET \"" + lost + "\"\nEND\n"));
     Ini()->IniSaveDocSet();
     EXPECT_FALSE(std::filesystem::exists(lost));

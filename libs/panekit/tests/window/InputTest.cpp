@@ -4,8 +4,12 @@
 
 #include <SDL.h>
 
+#include <utility>
+#include <vector>
+
 #include "WinFixture.h"
 #include "hostkit/Display.h"
+#include "hostkit/KeyState.h"
 #include "panekit/window/HandOver.h"
 
 namespace {
@@ -134,6 +138,33 @@ TEST(HostEvents, WindowEventsAndHotKeys)
     hk::DisplayRemoveHotKey(77);
     EXPECT_EQ(hk::DisplayTranslate(&k, out, 4), 2) << "without the hot key, a key-down and Ctrl+K";
     SDL_DestroyWindow(w);
+    hk::DisplayClose();
+}
+
+// Keys typed faster than the program takes them: Ctrl released before the
+// letter's messages are handled still counts as held for them, so that a
+// quick Ctrl+S is an accelerator and not an "s".
+TEST(HostEvents, TheKeyStateMovesWithTheMessagesTaken)
+{
+    ASSERT_TRUE(hk::DisplayOpen());
+    auto key = [](uint32_t type, SDL_Scancode sc, uint16_t mod) {
+        SDL_Event e = Key(sc, mod);
+        e.type = type;
+        return e;
+    };
+    SDL_Event typed[] = {key(SDL_KEYDOWN, SDL_SCANCODE_LCTRL, KMOD_LCTRL), key(SDL_KEYDOWN, SDL_SCANCODE_S, KMOD_LCTRL),
+                         key(SDL_KEYUP, SDL_SCANCODE_S, KMOD_LCTRL), key(SDL_KEYUP, SDL_SCANCODE_LCTRL, 0)};
+    for (SDL_Event& e : typed)
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    // Every event is in the queue before the first message is taken.
+    SDL_PumpEvents();
+    std::vector<std::pair<uint32_t, bool>> seen;   // message, Ctrl held when it was taken
+    hk::HostMsg m{};
+    while (hk::DisplayWait(&m, 50) == 1)
+        seen.emplace_back(m.message, hk::IsKeyDown(hk::VKEY_CONTROL));
+    const std::vector<std::pair<uint32_t, bool>> want = {
+        {hk::HM_KEYDOWN, true}, {hk::HM_KEYDOWN, true}, {hk::HM_CHAR, true}, {hk::HM_KEYUP, true}, {hk::HM_KEYUP, false}};
+    EXPECT_EQ(seen, want);
     hk::DisplayClose();
 }
 

@@ -376,7 +376,7 @@ uint32_t KvwRecordLength(IEntity* obj, uint32_t version)
 
 uint8_t* KvwPutRecord(const CBlockWriter& out, uint8_t* cursor)
 {
-    if (!out.Ok())
+    if (!out.Ok() || !cursor)
         return cursor;
     std::copy(out.Data(), out.Data() + out.Used(), cursor);
     return cursor + out.Used();

@@ -32,14 +32,6 @@ bool SameName(const char16_t* a, const char16_t* b)
 
 } // namespace
 
-uint8_t* KvwPutRecord(const CBlockWriter& out, uint8_t* cursor)
-{
-    if (!out.Ok() || !cursor)
-        return cursor;
-    std::copy(out.Data(), out.Data() + out.Used(), cursor);
-    return cursor + out.Used();
-}
-
 CKvwTable::CKvwTable(IMObject* doc, IMObject* owner, uint16_t sub)
     : CKvwEntity(doc, nullptr, NoProps{}), m_head{0, 0, sub}, m_numbers(MakeIndex(kNumberSlots, kNumberGrow))
 {

@@ -37,10 +37,6 @@
 
 class IIndex;
 
-// Copies a record built in `out` to the file writer's cursor; the answer is
-// the position after it (the cursor itself when the record could not be built).
-uint8_t* KvwPutRecord(const CBlockWriter& out, uint8_t* cursor);
-
 // No fallback number for CheckId.
 constexpr uint32_t kKvwNoFallback = UINT32_MAX;
 
