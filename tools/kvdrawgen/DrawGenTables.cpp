@@ -12,6 +12,9 @@ constexpr uint32_t kFontSub = 8;
 constexpr uint32_t kFontEntrySub = 130;
 constexpr uint32_t kFillSub = 5;
 constexpr uint32_t kColorSub = 20;
+// The oldest files number their tables apart: fonts 17, fill styles 7.
+constexpr uint32_t kOldFontSub = 17;
+constexpr uint32_t kOldFillSub = 7;
 constexpr uint32_t kFillSubs[] = {138, 139};
 
 struct DefaultFont {
@@ -145,7 +148,7 @@ void DefaultFontTable(DrawingGen& g, uint32_t version, uint32_t firstId)
         for (uint32_t i = 0; i < 3; ++i)
             body.Raw(version >= 23 ? V23FontEntry(i, kFonts[i]) : OldestFontEntry(i, kFonts[i]));
     }
-    g.Table(kFontSub, firstId, body.bytes);
+    g.Table(version >= 25 ? kFontSub : kOldFontSub, firstId, body.bytes);
 }
 
 void DefaultFillTable(DrawingGen& g, uint32_t version, uint32_t firstId)
@@ -187,7 +190,7 @@ void DefaultFillTable(DrawingGen& g, uint32_t version, uint32_t firstId)
     for (uint32_t i = 0; i < 2; ++i)
         body.Raw(NestedFill(version, fills[i]));
     body.U32(0);
-    g.Table(kFillSub, firstId, body.bytes);
+    g.Table(version >= 25 ? kFillSub : kOldFillSub, firstId, body.bytes);
 }
 
 void ColorDefTable(DrawingGen& g, uint32_t pages, uint32_t id)

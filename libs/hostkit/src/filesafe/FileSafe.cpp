@@ -328,9 +328,8 @@ ReplaceResult ReplaceFile(const std::string& path, const void* data, uint64_t si
 
     const bool priv = options.access == FileAccess::kPrivate;
     const mode_t newMode = priv ? kPrivateFileMode : kNewFileMode;
-    std::string temp = (options.tempExtension.empty() ? target : WithExtension(target, options.tempExtension)) + "XXXXXX";
-    if (options.tempExtension.empty())
-        temp.insert(temp.size() - 6, ".");
+    std::string temp = options.tempExtension.empty() ? target + "." : WithExtension(target, options.tempExtension);
+    temp += "XXXXXX";
     int fd = ops.makeTemp(temp.data(), newMode);
     if (fd < 0) {
         step.Fail(ReplaceStep::kTemp, errno);

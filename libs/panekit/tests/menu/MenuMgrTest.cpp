@@ -400,7 +400,7 @@ TEST_F(MenuMgrTest, TheShippedMenusLoadFromTheEmbeddedPack)
     EXPECT_NE(file[1]->image, nullptr);
 
     EXPECT_EQ(Menu(2, kMenuBar).size(), 14u);
-    EXPECT_EQ(Menu(1, kMenuBar).size(), 2u);
+    EXPECT_EQ(Menu(1, kMenuBar).size(), 3u);   // File, Help and Draw
     EXPECT_EQ(Menu(1, kMenuCaption).size(), 2u);
     for (uint32_t set : {1u, 2u, 5u})
         for (int32_t menu : {201, 301, 199})

@@ -503,10 +503,13 @@ TEST_F(DrawingFileTest, ASubListWithNothingWrittenLeavesNoRecords)
     // The second document holds the same table doubles, so that no default
     // table is made in it that the first did not write.
     CKvwFile* again = Another();
+    again->DocSetIBlock(IBLOCK_LAYERS, &layers);
+    again->DocSetIBlock(IBLOCK_LSTYLES, &lstyles);
     again->DocSetIBlock(IBLOCK_FSTYLES, &fstyles);
     ASSERT_TRUE(Read(again, written));
     EXPECT_EQ(Image(BuildDrawingImage(again, 49)), written);
-    again->DocSetIBlock(IBLOCK_FSTYLES, nullptr);
+    for (uint32_t slot : {IBLOCK_LAYERS, IBLOCK_LSTYLES, IBLOCK_FSTYLES})
+        again->DocSetIBlock(slot, nullptr);
 }
 
 // A one-byte head cannot hold a two-byte sub-code: such a kept table record

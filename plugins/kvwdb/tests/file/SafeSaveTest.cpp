@@ -388,6 +388,10 @@ TEST_F(SafeSave, ADrawingOfLinesAndPointsOpensIsSavedAsV8AndV7AndReopensTheSame)
 
             auto* second = new CKvwFile();
             auto* secondHeader = new KvwHeaderDouble(second);
+            // As the drawing's own header restores its stored counter before
+            // the tables: below 40 their entries take fresh ids, past every
+            // stored one.
+            secondHeader->nextId = firstHeader->nextId;
             second->DocSetIBlock(IBLOCK_HEADER, secondHeader);
             ASSERT_TRUE(ReadDrawingImage(second, saved.data(), saved.size()));
             ASSERT_TRUE(WriteDrawingFile(second, U16(path).c_str(), version));

@@ -391,7 +391,8 @@ TEST_F(FStyleTblTest, Version24StylesTakeTheirKindFromGroupAndIndex)
     body.Raw(style(1, 5, "Hatched"));
     body.Raw(style(0, 7, "Dots"));
     body.U32(0);
-    g.Table(IBLOCK_FSTYLES, 0, body.bytes);
+    // The oldest files number the fill-style table 7.
+    g.Table(7, 0, body.bytes);
     CKvwFile* d = ReadInto(g.File());
     auto* table = static_cast<IMObject*>(d->DocGetIBlock(IBLOCK_FSTYLES));
     ASSERT_NE(table, nullptr);

@@ -304,7 +304,8 @@ TEST_F(FontTblTest, OlderTablesReadTheirEntriesUpToTheFirstDamagedOne)
         }
         for (const auto& e : c.entries)
             body.Raw(e);
-        g.Table(IBLOCK_FONTS, 0, body.bytes);
+        // The oldest files number the font table 17.
+        g.Table(c.version < 25 ? 17u : uint32_t(IBLOCK_FONTS), 0, body.bytes);
         CKvwFile* d = ReadInto(g.File());
         auto* table = static_cast<IMObject*>(d->DocGetIBlock(IBLOCK_FONTS));
         ASSERT_NE(table, nullptr);

@@ -37,16 +37,24 @@ TEST_F(GenerationsTest, EveryGenerationReadsTheDefaultTablesAndWritesThemBack)
         kvdrawgen::DrawingGen g(version);
         kvdrawgen::DefaultFontTable(g, version, 500);
         kvdrawgen::DefaultFillTable(g, version, 600);
-        kvdrawgen::ColorDefTable(g, 2, 700);
+        // The oldest files know no colour-definition table (their record
+        // dispatch keeps such a record unread).
+        const bool colours = version >= 25;
+        if (colours)
+            kvdrawgen::ColorDefTable(g, 2, 700);
         CKvwFile* d = ReadInto(g.File());
         EXPECT_EQ(Look(d), want);
-        EXPECT_EQ(AskU32(d, MSG_ColorGetDef, MsgParm(0x01AB)), 0xFF0010ABu);
+        if (colours) {
+            EXPECT_EQ(AskU32(d, MSG_ColorGetDef, MsgParm(0x01AB)), 0xFF0010ABu);
+        }
         for (uint32_t out : {25u, 49u}) {
             SCOPED_TRACE(out);
             TblBytes file = Write(d, out);
             CKvwFile* back = ReadInto(file);
             EXPECT_EQ(Look(back), want);
-            EXPECT_EQ(AskU32(back, MSG_ColorGetDef, MsgParm(0x01AB)), 0xFF0010ABu);
+            if (colours) {
+                EXPECT_EQ(AskU32(back, MSG_ColorGetDef, MsgParm(0x01AB)), 0xFF0010ABu);
+            }
         }
     }
 }
