@@ -117,6 +117,32 @@ std::string ReadFile(const std::string& path)
 }
 
 // Asks a window to close as the window system does.
+// The installed start-up script opens an empty drawing instead of the
+// program's own main window. These tests are about that window, so they give
+// the program the user's own copy of the script without that line.
+bool UseScriptWithoutDefaultDrawing()
+{
+    const char* source = std::getenv("KV_SOURCE_DIR");
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (!source || !data)
+        return false;
+    std::istringstream installed(ReadFile(std::string(source) + "/apps/korvane/share/korvane.ini"));
+    const std::string folder = std::string(data) + "/korvane";
+    mkdir(folder.c_str(), 0700);
+    const std::string script = folder + "/korvane.ini";
+    std::ofstream out(script, std::ios::binary | std::ios::trunc);
+    bool ended = false;
+    for (std::string line; std::getline(installed, line);) {
+        if (line.rfind("DFLTDOC", 0) == 0)
+            continue;
+        out << line << '\n';
+        ended = ended || line == "END";
+    }
+    out.close();
+    chmod(script.c_str(), 0600);
+    return ended && out.good();
+}
+
 void AskToClose(Display* d, Window w)
 {
     XEvent ev{};
@@ -138,6 +164,7 @@ TEST(ProgramDisplay, MapsAPaintedMainWindowAndEndsWithZeroWhenItIsClosed)
     ASSERT_NE(d, nullptr) << "the test needs a display";
     // The program draws on this display, whatever driver the headless tests use.
     setenv("SDL_VIDEODRIVER", "x11", 1);
+    ASSERT_TRUE(UseScriptWithoutDefaultDrawing());
     Program program;
     char path[] = KV_KORVANE_PATH;
     char* argv[] = {path, nullptr};
@@ -365,6 +392,7 @@ TEST(ProgramDisplay, EveryMenuEntryRunsItsCommandAndExitEndsWithZeroDisplay)
 {
     Display* d = XOpenDisplay(nullptr);
     ASSERT_NE(d, nullptr) << "the test needs a display";
+    ASSERT_TRUE(UseScriptWithoutDefaultDrawing());
     Program program;
     const Window main = StartAndFindMain(d, &program);
     ASSERT_NE(main, 0u) << "no main window appeared";

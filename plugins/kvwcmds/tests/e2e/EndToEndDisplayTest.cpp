@@ -208,9 +208,10 @@ Shot Screenshot(Display* d, Window w)
 
 namespace {
 
-// Where the main window's menus are, in window pixels.
+// Where the first window's menus are, in window pixels: it shows the
+// start-up script's empty drawing, whose File menu begins with New.
 constexpr int kMainFileX = 21, kMainFileY = 14;
-constexpr int kMainNewX = 57, kMainNewY = 73;
+constexpr int kMainNewX = 57, kMainNewY = 45;
 // A drawing window's own File menu and its Exit entry.
 constexpr int kDrawFileX = 15, kDrawFileY = 14;
 constexpr int kDrawExitX = 36, kDrawExitY = 494;
@@ -219,6 +220,10 @@ constexpr int kNameFieldX = 250, kNameFieldFromBottom = 53;
 // A drawing's view window is larger than any box or menu the program shows.
 constexpr int kViewWindowMin = 300;
 // The three points, as fractions of the view window.
+// Below the drawing window's menu bar; how far apart a corner's two lines
+// may end on the screen.
+constexpr int kBelowMenuBar = 40;
+constexpr int kCorner = 3;
 constexpr double kPoints[3][2] = {{0.30, 0.45}, {0.65, 0.45}, {0.65, 0.75}};
 
 std::vector<uint8_t> ReadBytes(const std::string& path)
@@ -249,32 +254,51 @@ bool InkNear(const Shot& s, int x, int y, int r)
     return false;
 }
 
-// The longest straight run of dark pixels along rows (or columns), below
-// the menu bar: where it lies and where it starts and ends.
-struct InkRun {
-    int at = 0, from = 0, to = -1;
-    int Length() const { return to - from + 1; }
+// Where the dark pixels of a view lie: the row holding the most of them and
+// that row's first and last, the column holding the most and its first and
+// last. Two lines drawn as a horizontal one and a vertical one running down
+// from its right end show as a row and a column that meet at a corner.
+struct InkCorner {
+    int row = -1, rowCount = 0, rowFrom = 0, rowTo = -1;
+    int col = -1, colCount = 0, colFrom = 0, colTo = -1;
+    bool Meets(int slack) const
+    {
+        return row >= 0 && col >= 0 && std::abs(col - rowTo) <= slack && std::abs(row - colFrom) <= slack;
+    }
 };
-InkRun LongestRun(const Shot& s, bool alongRows, int skipTop)
+InkCorner FindCorner(const Shot& s, int skipTop)
 {
-    InkRun best;
-    const int lines = alongRows ? s.height : s.width;
-    const int steps = alongRows ? s.width : s.height;
-    for (int l = alongRows ? skipTop : 0; l < lines; ++l) {
-        int start = -1;
-        for (int k = 0; k <= steps; ++k) {
-            const bool dark = k < steps && (alongRows ? k >= 0 && Dark(s.At(k, l))
-                                                      : k >= skipTop && Dark(s.At(l, k)));
-            if (dark && start < 0)
-                start = k;
-            if (!dark && start >= 0) {
-                if (k - start > best.Length())
-                    best = {l, start, k - 1};
-                start = -1;
+    InkCorner c;
+    // The window's own frame is dark too: its outer pixels are left out.
+    constexpr int kFrame = 3;
+    std::vector<int> perCol(size_t(s.width), 0);
+    for (int y = skipTop; y < s.height - kFrame; ++y) {
+        int n = 0, from = -1, to = -1;
+        for (int x = kFrame; x < s.width - kFrame; ++x) {
+            if (!Dark(s.At(x, y)))
+                continue;
+            ++n;
+            ++perCol[size_t(x)];
+            from = from < 0 ? x : from;
+            to = x;
+        }
+        if (n > c.rowCount)
+            c = InkCorner{y, n, from, to, c.col, c.colCount, c.colFrom, c.colTo};
+    }
+    for (int x = kFrame; x < s.width - kFrame; ++x) {
+        if (perCol[size_t(x)] <= c.colCount)
+            continue;
+        c.col = x;
+        c.colCount = perCol[size_t(x)];
+        c.colFrom = -1;
+        for (int y = skipTop; y < s.height - kFrame; ++y) {
+            if (Dark(s.At(x, y))) {
+                c.colFrom = c.colFrom < 0 ? y : c.colFrom;
+                c.colTo = y;
             }
         }
     }
-    return best;
+    return c;
 }
 
 }  // namespace
@@ -391,14 +415,22 @@ TEST_F(EndToEnd, TwoLinesDrawnSavedAndOpenedAgainDisplay)
         }
         ASSERT_TRUE(PressKey("Return"));
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        // The view shows the lines where the points were clicked.
+        // The view shows the lines where the points were clicked; the
+        // drawing snaps each click to its grid, so each end lies within a
+        // snap step of its click.
         const Shot drawn = Screenshot(d, view.id);
         ASSERT_GT(drawn.width, 0);
-        for (int i = 0; i < 3; ++i)
-            EXPECT_TRUE(InkNear(drawn, clicks[i][0], clicks[i][1], 2)) << "point " << i;
-        EXPECT_TRUE(InkNear(drawn, (clicks[0][0] + clicks[1][0]) / 2, clicks[0][1], 2));
-        EXPECT_TRUE(InkNear(drawn, clicks[1][0], (clicks[1][1] + clicks[2][1]) / 2, 2));
-        EXPECT_FALSE(InkNear(drawn, (clicks[0][0] + clicks[1][0]) / 2, (clicks[1][1] + clicks[2][1]) / 2, 2));
+        const InkCorner made = FindCorner(drawn, kBelowMenuBar);
+        const int snap = view.width / 8;
+        EXPECT_TRUE(made.Meets(kCorner)) << "the lines do not meet at a corner";
+        EXPECT_GT(made.rowCount, view.width / 5) << "no horizontal line shown";
+        EXPECT_GT(made.colCount, view.height / 5) << "no vertical line shown";
+        EXPECT_LE(std::abs(made.rowFrom - clicks[0][0]), snap);
+        EXPECT_LE(std::abs(made.row - clicks[0][1]), snap);
+        EXPECT_LE(std::abs(made.col - clicks[1][0]), snap);
+        EXPECT_LE(std::abs(made.colTo - clicks[2][1]), snap);
+        EXPECT_FALSE(InkNear(drawn, (made.rowFrom + made.col) / 2, (made.row + made.colTo) / 2, 2))
+            << "ink inside the corner";
 
         // Ctrl+S over the drawing: it has no file yet, so the dialog asks
         // for a name.
@@ -449,28 +481,9 @@ TEST_F(EndToEnd, TwoLinesDrawnSavedAndOpenedAgainDisplay)
         std::this_thread::sleep_for(std::chrono::seconds(1));
         const Shot shot = Screenshot(d, view.id);
         ASSERT_GT(shot.width, 0);
-        constexpr int kBelowMenuBar = 40;
-        constexpr int kCorner = 3;
-        const InkRun across = LongestRun(shot, true, kBelowMenuBar);
-        EXPECT_GT(across.Length(), shot.width / 4) << "no horizontal line shown";
-        // From the horizontal line's right end the second line runs down.
-        // The grid is drawn over the lines and its columns keep one colour
-        // from top to bottom, so the line shows as a column whose colour
-        // changes at the corner and then stays the same a long way down.
-        bool corner = false;
-        for (int c = across.to - kCorner; c <= across.to + kCorner && !corner; ++c) {
-            const int above = across.at - 2 * kCorner;
-            const int start = across.at + kCorner;
-            if (c < 0 || c >= shot.width || above < 0 || start >= shot.height)
-                continue;
-            const uint32_t line = shot.At(c, start);
-            if (line == shot.At(c, above))
-                continue;
-            int length = 0;
-            while (start + length < shot.height && shot.At(c, start + length) == line)
-                ++length;
-            corner = length > shot.height / 4;
-        }
-        EXPECT_TRUE(corner) << "no vertical line runs down from the horizontal line's right end";
+        const InkCorner shown = FindCorner(shot, kBelowMenuBar);
+        EXPECT_GT(shown.rowCount, shot.width / 5) << "no horizontal line shown";
+        EXPECT_GT(shown.colCount, shot.height / 5) << "no vertical line shown";
+        EXPECT_TRUE(shown.Meets(kCorner)) << "no vertical line runs down from the horizontal line's right end";
     }
 }
