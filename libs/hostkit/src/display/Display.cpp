@@ -1,6 +1,7 @@
 #include "hostkit/Display.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -169,6 +170,26 @@ uint64_t ButtonBits(uint32_t sdlButtons, uint16_t mod)
     return bits;
 }
 
+// Where a window's client area lies on the screen. On X the server is asked:
+// the host's own record can keep the place a window was asked for while it
+// was hidden rather than the place it was shown at, and pointer positions
+// come from the server, so both must come from the same source.
+void WindowOrigin(SDL_Window* win, int* x, int* y)
+{
+    SDL_GetWindowPosition(win, x, y);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(win, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display)
+        return;
+    ::Display* d = info.info.x11.display;
+    ::Window child = 0;
+    int rx = 0, ry = 0;
+    if (XTranslateCoordinates(d, info.info.x11.window, DefaultRootWindow(d), 0, 0, &rx, &ry, &child)) {
+        *x = rx;
+        *y = ry;
+    }
+}
+
 void* WindowOf(uint32_t windowId)
 {
     return windowId ? SDL_GetWindowFromID(windowId) : nullptr;
@@ -218,7 +239,7 @@ void TranslateWheel(const SDL_MouseWheelEvent& wh, Out& o)
     const int64_t delta = std::clamp<int64_t>(int64_t(y) * kWheelDelta, INT16_MIN, INT16_MAX);
     int wx = 0, wy = 0;
     if (win)
-        SDL_GetWindowPosition(win, &wx, &wy);
+        WindowOrigin(win, &wx, &wy);
 #if SDL_VERSION_ATLEAST(2, 26, 0)
     const int32_t px = wh.mouseX, py = wh.mouseY;
 #else
@@ -783,7 +804,7 @@ HostRect HostWindowRect(void* window)
         return HostRect{};
     auto* win = static_cast<SDL_Window*>(window);
     int x = 0, y = 0, w = 0, h = 0;
-    SDL_GetWindowPosition(win, &x, &y);
+    WindowOrigin(win, &x, &y);
     SDL_GetWindowSize(win, &w, &h);
     int top = 0, left = 0, bottom = 0, right = 0;
     if (SDL_GetWindowBordersSize(win, &top, &left, &bottom, &right) != 0)
@@ -804,7 +825,7 @@ void HostClientOrigin(void* window, int32_t* x, int32_t* y)
 {
     int cx = 0, cy = 0;
     if (window)
-        SDL_GetWindowPosition(static_cast<SDL_Window*>(window), &cx, &cy);
+        WindowOrigin(static_cast<SDL_Window*>(window), &cx, &cy);
     *x = cx;
     *y = cy;
 }

@@ -360,12 +360,7 @@ private:
     std::unique_ptr<KvwHeaderDouble> m_headers;
 };
 
-// Not run yet: a window that File > New opens receives the pointer off by
-// the distance between where it was asked to appear and where it is, so
-// that Ctrl+S over it finds no drawing under the pointer. Everything up to
-// the lines drawn in the new window passes; enable once the placement fault
-// is mended.
-TEST_F(EndToEnd, DISABLED_TwoLinesDrawnSavedAndOpenedAgainDisplay)
+TEST_F(EndToEnd, TwoLinesDrawnSavedAndOpenedAgainDisplay)
 {
     // The connection closes on every way out of the test.
     std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
