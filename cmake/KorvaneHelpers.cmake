@@ -6,8 +6,15 @@ function(kv_sources var dir)
   set(${var} ${found} PARENT_SCOPE)
 endfunction()
 
-# kv_add_tests(<prefix> <testsdir> LIBS <libs...>): one GoogleTest program per
-# folder below <testsdir> (tests/tree -> <prefix>_tree), each case its own CTest test.
+# kv_add_tests(<prefix> <testsdir> LIBS <libs...> [ONE_PROCESS <folders...>]):
+# one GoogleTest program per folder below <testsdir> (tests/tree -> <prefix>_tree).
+# Each case is its own CTest test, in its own process, except in the folders
+# named after ONE_PROCESS: their cases keep no state from one case to the next
+# (checked by running them shuffled), so the program runs them all in one
+# process, as one CTest test named after the program. A sanitizer-built
+# program takes most of a second to start, which for small cases is most of
+# their cost. KORVANE_TEST_EACH_CASE=ON lists every case again, for `ctest -R`
+# by case name while working on them.
 # Cases named *Display* need a real window system and get the label "display".
 # Disabled cases (DISABLED_*) are helpers another case runs in a child process;
 # they are left out of CTest's list rather than shown as not run.
@@ -15,7 +22,7 @@ function(kv_add_tests prefix testsdir)
   if(NOT KORVANE_TESTS)
     return()
   endif()
-  cmake_parse_arguments(KV "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(KV "" "" "LIBS;ONE_PROCESS" ${ARGN})
   file(GLOB areas CONFIGURE_DEPENDS LIST_DIRECTORIES true ${testsdir}/*)
   foreach(area ${areas})
     if(NOT IS_DIRECTORY ${area})
@@ -49,6 +56,10 @@ function(kv_add_tests prefix testsdir)
     # fault.
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    if(name IN_LIST KV_ONE_PROCESS AND NOT KORVANE_TEST_EACH_CASE)
+      kv_add_test_program(${target} ${area} "${srcs}")
+      continue()
+    endif()
     # Listing a program's cases is given a minute: on a busy machine the
     # default few seconds can run out before a sanitizer program has started.
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
@@ -66,6 +77,27 @@ function(kv_add_tests prefix testsdir)
       "endforeach()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels})
   endforeach()
+endfunction()
+
+# kv_add_test_program(<target> <folder> <sources>): the program's cases as one
+# CTest test, and its *Display* cases as a second one labelled "display" when
+# its sources hold any. A skipped case does not skip the whole program, so no
+# skip pattern is given; gtest's own summary names any case that fails.
+function(kv_add_test_program target area srcs)
+  set(disabled "DISABLED_*:*.DISABLED_*")
+  add_test(NAME ${target} COMMAND ${target} "--gtest_filter=-*Display*:${disabled}")
+  set_tests_properties(${target} PROPERTIES WORKING_DIRECTORY ${area}
+    ENVIRONMENT "KV_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  set(display_cases "")
+  foreach(src ${srcs})
+    file(STRINGS ${src} found REGEX "TEST(_F|_P)?\\([^)]*Display")
+    list(APPEND display_cases ${found})
+  endforeach()
+  if(display_cases)
+    add_test(NAME ${target}.Display COMMAND ${target} "--gtest_filter=*Display*-${disabled}")
+    set_tests_properties(${target}.Display PROPERTIES WORKING_DIRECTORY ${area}
+      ENVIRONMENT "KV_SOURCE_DIR=${CMAKE_SOURCE_DIR}" LABELS display)
+  endif()
 endfunction()
 
 # kv_add_pack(<target> <name> <folder> [FILES <file>...]): every file below
