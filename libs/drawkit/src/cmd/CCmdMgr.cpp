@@ -8,6 +8,7 @@
 #include "cmd/CCmdCmd.h"
 #include "cmd/CmdScriptText.h"
 #include "cmd/CmdSend.h"
+#include "dialogs/DialogMakers.h"
 #include "requests/RequestCmds.h"
 #include "script/CCmdSwitch.h"
 
@@ -135,6 +136,7 @@ void CCmdMgr::RegisterBuiltins()
     CmdMgrRegisterImm(u"ALERT", &StartCmdAlert);
     RegisterSwitchCmds();
     RegisterRequestCmds();
+    RegisterDialogMakers(this);
 }
 
 void CCmdMgr::AddControlKeywords()
