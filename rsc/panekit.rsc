@@ -103,11 +103,15 @@ IMAGE 1505 "DarkRbYes.png"
 *402 Command not valid for current document: 
 *404 Pick entities (%1 selected): 
 *405 Pick in window (%1 selected): 
+*406 New view center: 
+*407 Window corner: 
 *408 Opposite corner: 
 *409 Pick by color (%1 selected): 
+*412 Dynpan: Shift=zoom, R=roll, P=pitch, Y=yaw, F=forward
 *415 Depth [%1]:
 *429 Pick Object Id (%1 selected):
 *441 Pick object:
+*444 Left button down to drag view
 *453 Alert dialog title:
 *454 Alert dialog text:
 *456 File name [dialog]:

@@ -10,6 +10,7 @@
 #include "cmd/CmdSend.h"
 #include "requests/RequestCmds.h"
 #include "script/CCmdSwitch.h"
+#include "viewcmds/ViewCmdStarts.h"
 
 using cmdeng::Send;
 using cmdeng::FindKeyword;
@@ -133,6 +134,7 @@ void CCmdMgr::RegisterBuiltins()
     // Commands of this library register here as they are built; the rest
     // of the table comes with the issues that build those commands.
     CmdMgrRegisterImm(u"ALERT", &StartCmdAlert);
+    RegisterViewCmds(this);
     RegisterSwitchCmds();
     RegisterRequestCmds();
 }

@@ -66,7 +66,11 @@ enum : uint32_t {
     kRscCmdPrompt = 400,             // "Command [%1]: "
     kRscCmdUnknown = 401,            // "Unknown command: "
     kRscCmdInvalidDoc = 402,         // "Command not valid for current document: "
+    kRscZCenPrompt = 406,            // "New view center: "
+    kRscZWinPrompt = 407,            // "Window corner: "
+    kRscDynPanPrompt = 412,
     kRscPickObject = 441,            // "Pick object:"
+    kRscRTPanPrompt = 444,           // "Left button down to drag view"
     kRscAlertTitlePrompt = 453,
     kRscAlertTextPrompt = 454,
     kRscCmdUnsupported = 506,        // "Command unsupported "
