@@ -137,6 +137,7 @@ IMAGE 1505 "DarkRbYes.png"
 *2000 Unable to complete command:
 *2001 Unable to create entity in this type of document
 *2003 You must pick an entity for this command
+*2007 The view is too large for a live picture: RTPAN redraws the view at each step
 *2010 Run these commands?
 *2011 The pasted text runs these commands:
 *2012 A page outside the program's own pages runs these commands:

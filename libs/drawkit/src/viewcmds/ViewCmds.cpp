@@ -84,7 +84,7 @@ void RegisterViewCmds(ICmdMgr* mgr)
     };
     static constexpr Entry kEntries[] = {
         {u"ZWIN", &StartCmdZWin},   {u"ZCEN", &StartCmdZCen},       {u"DYNPAN", &StartCmdDynPan},
-        {u"ZEXT", &StartCmdZExt},   {u"ZIN", &StartCmdZIn},
+        {u"RTPAN", &StartCmdRTPan}, {u"ZEXT", &StartCmdZExt},       {u"ZIN", &StartCmdZIn},
         {u"ZOUT", &StartCmdZOut},   {u"ZOBJ", &StartCmdZObj},       {u"ZOBJOVR", &StartCmdZObjOvr},
         {u"ZSTD", &StartCmdZStd},
     };

@@ -77,6 +77,7 @@ enum : uint32_t {
     kRscCmdFailTitle = 2000,         // "Unable to complete command:"
     kRscCannotCreateEnt = 2001,
     kRscMustPickEnt = 2003,
+    kRscRTPanPlain = 2007,           // the view is panned without a pan image
     kRscRunPastedTitle = 2010,       // the ask box before pasted or page text runs
     kRscRunPastedText = 2011,
     kRscRunPageText = 2012,
