@@ -114,6 +114,7 @@ IMAGE 1505 "DarkRbYes.png"
 *444 Left button down to drag view
 *453 Alert dialog title:
 *454 Alert dialog text:
+*455 Tooltip text:
 *456 File name [dialog]:
 *457 SWITCH cannot find old document to switch out.
 *458 Script name [dialog]:
@@ -127,6 +128,7 @@ IMAGE 1505 "DarkRbYes.png"
 *493 Same Z as prior point:
 *501 Angle delta to entity:
 *506 Command unsupported 
+*508 Toolbar Name:
 // The title of the alert that reports a drawing that could not be saved.
 *517 Error Saving File
 *535 @ Reference Point:
@@ -137,6 +139,7 @@ IMAGE 1505 "DarkRbYes.png"
 *2000 Unable to complete command:
 *2001 Unable to create entity in this type of document
 *2003 You must pick an entity for this command
+*2006 Unable to find toolbar object: %1
 *2007 The view is too large for a live picture: RTPAN redraws the view at each step
 *2010 Run these commands?
 *2011 The pasted text runs these commands:

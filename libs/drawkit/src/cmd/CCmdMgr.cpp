@@ -10,6 +10,7 @@
 #include "cmd/CmdSend.h"
 #include "requests/RequestCmds.h"
 #include "script/CCmdSwitch.h"
+#include "tools/ToolCmdStarts.h"
 #include "viewcmds/ViewCmdStarts.h"
 
 using cmdeng::Send;
@@ -103,7 +104,7 @@ CCmdMgr::CCmdMgr()
     SendSlot(hMacroMgr, MSG_MacroRegisterCmds);
     SendSlot(hMacroMgr, MSG_MacroLoadDefault);
     AddControlKeywords();
-    // MakeToolsMgr() is called here by the tools manager's issue.
+    MakeToolsMgr();
     MakeCmdScanExpr();
 }
 
@@ -133,6 +134,7 @@ void CCmdMgr::RegisterBuiltins()
 {
     // Commands of this library register here as they are built; the rest
     // of the table comes with the issues that build those commands.
+    RegisterToolCmds(this);
     CmdMgrRegisterImm(u"ALERT", &StartCmdAlert);
     RegisterViewCmds(this);
     RegisterSwitchCmds();

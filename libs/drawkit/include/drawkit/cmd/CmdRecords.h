@@ -73,10 +73,13 @@ enum : uint32_t {
     kRscRTPanPrompt = 444,           // "Left button down to drag view"
     kRscAlertTitlePrompt = 453,
     kRscAlertTextPrompt = 454,
+    kRscTooltipText = 455,           // "Tooltip text:"
     kRscCmdUnsupported = 506,        // "Command unsupported "
+    kRscToolbarName = 508,           // "Toolbar Name:"
     kRscCmdFailTitle = 2000,         // "Unable to complete command:"
     kRscCannotCreateEnt = 2001,
     kRscMustPickEnt = 2003,
+    kRscNoToolbar = 2006,            // "Unable to find toolbar object: %1"
     kRscRTPanPlain = 2007,           // the view is panned without a pan image
     kRscRunPastedTitle = 2010,       // the ask box before pasted or page text runs
     kRscRunPastedText = 2011,
