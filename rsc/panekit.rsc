@@ -129,6 +129,10 @@ IMAGE 1505 "DarkRbYes.png"
 *501 Angle delta to entity:
 *506 Command unsupported 
 *508 Toolbar Name:
+*509 Image center [Send to Clipboard]:
+*510 Image edge [SHIFT = move]:
+*511 Width in pixels [%1w %2h]:
+*512 Height in pixels:
 // The title of the alert that reports a drawing that could not be saved.
 *517 Error Saving File
 *535 @ Reference Point:

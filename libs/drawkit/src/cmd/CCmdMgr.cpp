@@ -10,6 +10,7 @@
 #include "cmd/CmdSend.h"
 #include "requests/RequestCmds.h"
 #include "script/CCmdSwitch.h"
+#include "screencap/ScreenCapStarts.h"
 #include "tools/ToolCmdStarts.h"
 #include "viewcmds/ViewCmdStarts.h"
 
@@ -137,6 +138,7 @@ void CCmdMgr::RegisterBuiltins()
     RegisterToolCmds(this);
     CmdMgrRegisterImm(u"ALERT", &StartCmdAlert);
     RegisterViewCmds(this);
+    RegisterScreenCapCmds(this);
     RegisterSwitchCmds();
     RegisterRequestCmds();
 }

@@ -76,6 +76,10 @@ enum : uint32_t {
     kRscTooltipText = 455,           // "Tooltip text:"
     kRscCmdUnsupported = 506,        // "Command unsupported "
     kRscToolbarName = 508,           // "Toolbar Name:"
+    kRscCapCentre = 509,             // "Image center [Send to Clipboard]:"
+    kRscCapEdge = 510,               // "Image edge [SHIFT = move]:"
+    kRscCapWidth = 511,              // "Width in pixels [%1w %2h]:"
+    kRscCapHeight = 512,             // "Height in pixels:"
     kRscCmdFailTitle = 2000,         // "Unable to complete command:"
     kRscCannotCreateEnt = 2001,
     kRscMustPickEnt = 2003,
