@@ -133,6 +133,7 @@ IMAGE 1505 "DarkRbYes.png"
 *510 Image edge [SHIFT = move]:
 *511 Width in pixels [%1w %2h]:
 *512 Height in pixels:
+*515 URL: 
 // The title of the alert that reports a drawing that could not be saved.
 *517 Error Saving File
 *535 @ Reference Point:

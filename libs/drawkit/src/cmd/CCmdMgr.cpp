@@ -12,6 +12,7 @@
 #include "script/CCmdSwitch.h"
 #include "screencap/ScreenCapStarts.h"
 #include "tools/ToolCmdStarts.h"
+#include "urlcmds/UrlCmdStarts.h"
 #include "viewcmds/ViewCmdStarts.h"
 
 using cmdeng::Send;
@@ -139,6 +140,7 @@ void CCmdMgr::RegisterBuiltins()
     CmdMgrRegisterImm(u"ALERT", &StartCmdAlert);
     RegisterViewCmds(this);
     RegisterScreenCapCmds(this);
+    RegisterUrlCmds(this);
     RegisterSwitchCmds();
     RegisterRequestCmds();
 }

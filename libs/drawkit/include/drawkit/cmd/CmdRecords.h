@@ -80,6 +80,7 @@ enum : uint32_t {
     kRscCapEdge = 510,               // "Image edge [SHIFT = move]:"
     kRscCapWidth = 511,              // "Width in pixels [%1w %2h]:"
     kRscCapHeight = 512,             // "Height in pixels:"
+    kRscUrlPrompt = 515,             // "URL: "
     kRscCmdFailTitle = 2000,         // "Unable to complete command:"
     kRscCannotCreateEnt = 2001,
     kRscMustPickEnt = 2003,
