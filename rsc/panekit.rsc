@@ -103,13 +103,18 @@ IMAGE 1505 "DarkRbYes.png"
 *402 Command not valid for current document: 
 *404 Pick entities (%1 selected): 
 *405 Pick in window (%1 selected): 
+*406 New view center: 
+*407 Window corner: 
 *408 Opposite corner: 
 *409 Pick by color (%1 selected): 
+*412 Dynpan: Shift=zoom, R=roll, P=pitch, Y=yaw, F=forward
 *415 Depth [%1]:
 *429 Pick Object Id (%1 selected):
 *441 Pick object:
+*444 Left button down to drag view
 *453 Alert dialog title:
 *454 Alert dialog text:
+*455 Tooltip text:
 *456 File name [dialog]:
 *457 SWITCH cannot find old document to switch out.
 *458 Script name [dialog]:
@@ -123,6 +128,12 @@ IMAGE 1505 "DarkRbYes.png"
 *493 Same Z as prior point:
 *501 Angle delta to entity:
 *506 Command unsupported 
+*508 Toolbar Name:
+*509 Image center [Send to Clipboard]:
+*510 Image edge [SHIFT = move]:
+*511 Width in pixels [%1w %2h]:
+*512 Height in pixels:
+*515 URL: 
 // The title of the alert that reports a drawing that could not be saved.
 *517 Error Saving File
 *535 @ Reference Point:
@@ -133,6 +144,8 @@ IMAGE 1505 "DarkRbYes.png"
 *2000 Unable to complete command:
 *2001 Unable to create entity in this type of document
 *2003 You must pick an entity for this command
+*2006 Unable to find toolbar object: %1
+*2007 The view is too large for a live picture: RTPAN redraws the view at each step
 *2010 Run these commands?
 *2011 The pasted text runs these commands:
 *2012 A page outside the program's own pages runs these commands:

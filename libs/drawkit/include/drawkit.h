@@ -38,6 +38,8 @@
 #include "drawkit/cmd/CmdReqRecords.h"
 #include "drawkit/cmd/CCmd.h"
 #include "drawkit/cmd/ICmdMgr.h"
+#include "drawkit/cmd/ViewCmds.h"
+#include "drawkit/tools/ToolsMgr.h"
 #include "drawkit/script/ICmdScanExpr.h"
 #include "drawkit/script/IMacroMgr.h"
 #include "drawkit/script/CmdRcvr.h"

@@ -11,6 +11,10 @@
 #include "dialogs/DialogMakers.h"
 #include "requests/RequestCmds.h"
 #include "script/CCmdSwitch.h"
+#include "screencap/ScreenCapStarts.h"
+#include "tools/ToolCmdStarts.h"
+#include "urlcmds/UrlCmdStarts.h"
+#include "viewcmds/ViewCmdStarts.h"
 
 using cmdeng::Send;
 using cmdeng::FindKeyword;
@@ -103,7 +107,7 @@ CCmdMgr::CCmdMgr()
     SendSlot(hMacroMgr, MSG_MacroRegisterCmds);
     SendSlot(hMacroMgr, MSG_MacroLoadDefault);
     AddControlKeywords();
-    // MakeToolsMgr() is called here by the tools manager's issue.
+    MakeToolsMgr();
     MakeCmdScanExpr();
 }
 
@@ -133,7 +137,11 @@ void CCmdMgr::RegisterBuiltins()
 {
     // Commands of this library register here as they are built; the rest
     // of the table comes with the issues that build those commands.
+    RegisterToolCmds(this);
     CmdMgrRegisterImm(u"ALERT", &StartCmdAlert);
+    RegisterViewCmds(this);
+    RegisterScreenCapCmds(this);
+    RegisterUrlCmds(this);
     RegisterSwitchCmds();
     RegisterRequestCmds();
     RegisterDialogMakers(this);

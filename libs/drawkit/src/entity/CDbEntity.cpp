@@ -101,6 +101,15 @@ CDbEntity& CDbEntity::operator=(const CDbEntity& o)
 CDbEntity::~CDbEntity()
 {
     AssertTwoWayLinks();
+    // The hit and active-object slots name entities without a reference: one
+    // that goes must not stay named there.
+    IMObject* self = this;
+    if (pgp[hHitEnt] == self)
+        pgp[hHitEnt] = nullptr;
+    if (pgp[hActiveObj] == self) {
+        pgp[hActiveObj] = nullptr;
+        pgp[hActiveObjDoc] = nullptr;
+    }
 }
 
 void CDbEntity::AssertTwoWayLinks()

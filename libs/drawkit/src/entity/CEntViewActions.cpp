@@ -3,13 +3,12 @@
 #include "drawkit/attributes/IAtrEvent.h"
 #include "drawkit/controls/ICanvas.h"
 #include "drawkit/entity/EntityServices.h"
+#include "viewcmds/ViewTarget.h"
 
 namespace {
 
 // The copy "FACTORY1;" makes sits this many pixels right of and below the original.
 constexpr double kFactoryOffsetPx = 3.0;
-// The raise reason that brings a window to the front of its level.
-constexpr uint32_t kRaiseToFront = 10;
 
 } // namespace
 
@@ -53,22 +52,12 @@ void CEntViewActions::Zoom(bool ownBox)
         return;
     GEXT3 box{};
     if (ownBox) {
-        ObjRef<IGeoProc> extents(MakeGExtents());
-        if (!extents)
+        if (!viewcmds::EntityBox(&m_ent, &box))
             return;
-        m_ent.Msg(MSG_EntDraw, extents.Get());
-        const auto* rec = static_cast<const GEXT3REC*>(extents->Msg(MSG_GPGetExtents, nullptr));
-        if (!rec || !rec->valid)
-            return;
-        box = GEXT3{rec->lo, rec->hi};
     } else if (!MsgBool(view->Msg(MSG_ViewGetExtents, &box))) {
         return;
     }
     engine->Msg(MSG_GPZoomBox, &box);
-    if (auto* window = dynamic_cast<IWindow*>(static_cast<IMObject*>(canvas->Msg(MSG_CtlWindow, nullptr)))) {
-        MSGS_WinMgrRaise raise{window, kRaiseToFront};
-        if (IMObject* winMgr = GPObj(hWinMgr))
-            winMgr->Msg(MSG_WinMgrRaiseWindow, &raise);
-    }
+    WinMgrBringToFront(dynamic_cast<IWindow*>(static_cast<IMObject*>(canvas->Msg(MSG_CtlWindow, nullptr))));
     canvas->Msg(MSG_CtlDraw, nullptr);
 }

@@ -8,6 +8,7 @@
 
 enum : uint32_t {
     MSG_ToolsLoadRsc = 3568,             // MSGS_ToolsLoadRsc*: a tool file's controls in a window
+    MSG_ToolsUIDocChanged = 3570,        // new UIDOC text; nothing to do
     MSG_ToolsClosePopup = 3572,          // from the window manager
     MSG_ToolsFindDef = 3573,             // MSGS_ToolsFindDef* -> 1 found, 0 not
 };

@@ -66,13 +66,26 @@ enum : uint32_t {
     kRscCmdPrompt = 400,             // "Command [%1]: "
     kRscCmdUnknown = 401,            // "Unknown command: "
     kRscCmdInvalidDoc = 402,         // "Command not valid for current document: "
+    kRscZCenPrompt = 406,            // "New view center: "
+    kRscZWinPrompt = 407,            // "Window corner: "
+    kRscDynPanPrompt = 412,
     kRscPickObject = 441,            // "Pick object:"
+    kRscRTPanPrompt = 444,           // "Left button down to drag view"
     kRscAlertTitlePrompt = 453,
     kRscAlertTextPrompt = 454,
+    kRscTooltipText = 455,           // "Tooltip text:"
     kRscCmdUnsupported = 506,        // "Command unsupported "
+    kRscToolbarName = 508,           // "Toolbar Name:"
+    kRscCapCentre = 509,             // "Image center [Send to Clipboard]:"
+    kRscCapEdge = 510,               // "Image edge [SHIFT = move]:"
+    kRscCapWidth = 511,              // "Width in pixels [%1w %2h]:"
+    kRscCapHeight = 512,             // "Height in pixels:"
+    kRscUrlPrompt = 515,             // "URL: "
     kRscCmdFailTitle = 2000,         // "Unable to complete command:"
     kRscCannotCreateEnt = 2001,
     kRscMustPickEnt = 2003,
+    kRscNoToolbar = 2006,            // "Unable to find toolbar object: %1"
+    kRscRTPanPlain = 2007,           // the view is panned without a pan image
     kRscRunPastedTitle = 2010,       // the ask box before pasted or page text runs
     kRscRunPastedText = 2011,
     kRscRunPageText = 2012,

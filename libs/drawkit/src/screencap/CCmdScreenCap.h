@@ -1,0 +1,47 @@
+#pragma once
+// SCREENCAP and SCREENCAPWH: a picture of the screen is taken at once, the
+// capture popup lets the user cut a part of it (of a fixed size for
+// SCREENCAPWH), and the part goes to the clipboard on an empty answer or is
+// placed in the drawing as an image object: a centre, then an edge that
+// stretches it (or, with Shift, moves it).
+
+#include <drawkit.h>
+#include <panekit/scrncap/IPopupScrnCap.h>
+
+class CCmdScreenCap : public CCmd {
+public:
+    enum State : int32_t { ASK_WIDTH = 1, ASK_HEIGHT = 2, CENTRE = 3, EDGE = 4 };
+
+    // Takes over the reference to screen.
+    CCmdScreenCap(IBkImage* screen, bool fixedSize);
+    ~CCmdScreenCap() override;
+
+    void* Msg(MSGDISPATCH) override;
+
+    // The capture popup open in the process, or null.
+    static IControl* OpenPopup();
+
+    static constexpr uint32_t kImageKind = 0x600DC;
+
+private:
+    void* OnRestore();
+    void* OnInt(MSGP);
+    void* OnBreak();
+    void* OnPopupResult(MSGP);
+    void* OnPoint(MSGP);
+    void* OnDrawCsr(MSGP);
+    // Opens the capture popup on the screen picture; with a size, a fixed frame.
+    void OpenPopupNow(bool fixed);
+    void PlaceAtCentre(const GPOINT3D& pt);
+    void SetEntityPoints();
+
+    ObjRef<IImage> m_chosen;
+    ObjRef<IBkImage> m_screen;
+    int32_t m_state = CENTRE;
+    GPOINT3D m_origin{}, m_rightSide{}, m_last{};
+    double m_delta[3] = {};
+    int32_t m_shift = 0, m_shiftBefore = 0;
+    int32_t m_width = 0, m_height = 0;
+    uint8_t m_popupOpen = 0;
+    IMObject* m_entity = nullptr;   // the image object being placed, not counted
+};

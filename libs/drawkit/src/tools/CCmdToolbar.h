@@ -1,0 +1,22 @@
+#pragma once
+// OPENTOOLBAR: asks for a toolbar name and has the tools manager open its
+// tool window (or bring the open one to the mouse); an unknown name is
+// reported in an alert.
+
+#include <drawkit.h>
+
+class CCmdToolbar : public CCmd {
+public:
+    CCmdToolbar();
+
+    void* Msg(MSGDISPATCH) override;
+
+    // The longest name the failure text quotes whole.
+    static constexpr size_t kMaxQuotedName = 900;
+    static constexpr size_t kFailTextChars = 1024;
+
+private:
+    void* OnRestore();
+    void* OnText(MSGP);
+    void* OnDrawCsr();
+};

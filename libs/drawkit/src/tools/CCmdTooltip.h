@@ -1,0 +1,22 @@
+#pragma once
+// TOOLTIP: asks for a text and shows it in a pinned tooltip at the mouse;
+// the command stays current until that tooltip goes away, then the command
+// it interrupted continues.
+
+#include <drawkit.h>
+
+class CCmdTooltip : public CCmd {
+public:
+    CCmdTooltip();
+    ~CCmdTooltip() override;
+
+    void* Msg(MSGDISPATCH) override;
+
+private:
+    void* OnRestore();
+    void* OnText(MSGP);
+    void* OnTipGone(MSGP);
+
+    ObjRef<IStr> m_text;
+    IMObject* m_tip = nullptr;   // not counted: it belongs to its own window
+};

@@ -1,0 +1,233 @@
+#include "viewcmds/CCmdRTPan.h"
+
+#include "cmd/CmdSend.h"
+#include "viewcmds/ViewTarget.h"
+
+using cmdeng::Send;
+using cmdeng::SendSlot;
+
+namespace {
+
+constexpr double kWheelZoomIn = 0.707;
+constexpr double kWheelZoomOut = 1.414;
+constexpr uint32_t kKeyTilde = 126;
+constexpr int32_t kPanImageDpi = 96;
+
+}  // namespace
+
+IMObject* StartCmdRTPan()
+{
+    return new CCmdRTPan();
+}
+
+CCmdRTPan::CCmdRTPan() : CCmd(CMDTYPE_TRANSPARENT)
+{
+    fRepeatable = 1;
+    OnRestore();
+}
+
+CCmdRTPan::~CCmdRTPan()
+{
+    SendSlot(hWinMgr, MSG_WinMgrSetCursor, MsgParm(uint32_t(CSR_ARROW)));
+    ReleasePanImage();
+}
+
+void* CCmdRTPan::Msg(MSGDISPATCH)
+{
+    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
+        return MSGFWDBASE(CDbObject, MSGID);
+    switch (MSGID) {
+    case MSG_CmdRestore: return OnRestore();
+    case MSG_CmdKey: return OnKey(MPPTR);
+    case MSG_CmdMouse: return OnMouse(MPPTR);
+    case MSG_WinLaidOut: return OnLaidOut(MPPTR);
+    }
+    if ((MSGID & MSGC_MASK) == MSGC_CMD)
+        return MSGFWDBASE(CCmd, MSGID);
+    return IM_RTN_IGNORED;
+}
+
+void* CCmdRTPan::OnRestore()
+{
+    CmdMgrFocus();
+    CmdMgrPrompt(RscText(kRscRTPanPrompt));
+    CmdMgrUpdate();
+    return IM_RTN_NOTHING;
+}
+
+void* CCmdRTPan::OnKey(MSGP)
+{
+    const uint32_t key = MsgU32(MPPTR);
+    if (key == KEY_ENTER || key == KEY_ESC || key == kKeyTilde)
+        Release();
+    return IM_RTN_TRUE;
+}
+
+void* CCmdRTPan::OnMouse(MSGP)
+{
+    MPARMPTR(const MOUSEPKT*, pkt);
+    SendSlot(hWinMgr, MSG_WinMgrSetCursor, MsgParm(uint32_t(CSR_HAND)));
+    if (!pkt)
+        return IM_RTN_NOTHING;
+    switch (pkt->code) {
+    case MC_LDOWN: OnPress(*pkt); break;
+    case MC_LDRAG:
+        if (m_dragging)
+            OnDragStep(*pkt);
+        break;
+    case MC_LUP:
+        if (m_dragging) {
+            m_dragging = 0;
+            SetViewRecord(m_offX, m_offY);
+            Send(m_canvas, MSG_CtlDraw);
+        }
+        Release();
+        break;
+    case MC_RDOWN:
+        // The view stays as it was, also after plain steps moved it.
+        if (m_dragging && m_plain) {
+            SetViewRecord(0, 0);
+            Send(m_canvas, MSG_CtlDraw);
+        }
+        Release();
+        break;
+    case MC_WHEEL: OnWheel(*pkt); break;
+    }
+    return IM_RTN_NOTHING;
+}
+
+void* CCmdRTPan::OnLaidOut(MSGP)
+{
+    if (!m_canvas || MPPTR != Send(m_canvas, MSG_CtlWindow))
+        return IM_RTN_NOTHING;
+    BuildPanImage();
+    m_dragging = 0;
+    return IM_RTN_NOTHING;
+}
+
+void CCmdRTPan::OnPress(const MOUSEPKT& pkt)
+{
+    IMObject* current = pgp[hCurCanvas];
+    if (!m_canvas || m_canvas != current) {
+        if (!current || pkt.control != current)
+            return;
+        m_canvas = current;
+        BuildPanImage();
+    }
+    m_dragging = 1;
+    m_offX = m_offY = 0;
+    m_pressX = pkt.x;
+    m_pressY = pkt.y;
+    BeginDrag();
+}
+
+void CCmdRTPan::OnDragStep(const MOUSEPKT& pkt)
+{
+    m_offX = pkt.x - m_pressX;
+    m_offY = pkt.y - m_pressY;
+    if (m_plain) {
+        SetViewRecord(m_offX, m_offY);
+        Send(m_canvas, MSG_CtlDraw);
+        return;
+    }
+    m_shown = RECT{m_base.left - m_offX, m_base.top - m_offY, m_base.right - m_offX, m_base.bottom - m_offY};
+    if (m_panImage)
+        m_panImage->ImgUpdate(&m_shown);
+}
+
+void CCmdRTPan::OnWheel(const MOUSEPKT& pkt)
+{
+    m_dragging = 0;
+    if (!m_viewEngine)
+        return;
+    MSGS_GPZoomAt z{pkt.wheel > 0 ? kWheelZoomIn : kWheelZoomOut, const_cast<MOUSEPKT*>(&pkt)};
+    m_viewEngine->Msg(MSG_GPZoomAt, &z);
+    Send(m_canvas, MSG_CtlDraw);
+}
+
+void CCmdRTPan::ReleasePanImage()
+{
+    m_panEngine.Reset();
+    m_panDraw.Reset();
+    m_panImage.Reset();
+}
+
+void CCmdRTPan::BuildPanImage()
+{
+    ReleasePanImage();
+    m_plain = 0;
+    const auto* r = static_cast<const RECT*>(Send(m_canvas, MSG_CtlGetRect));
+    if (!r)
+        return;
+    m_w = r->right - r->left - 1;
+    m_h = r->bottom - r->top - 1;
+    auto* draw = static_cast<IMObject*>(Send(m_canvas, MSG_CtlGetDraw));
+    auto* windowImage = static_cast<IMObject*>(Send(draw, MSG_DrawGetImage));
+    const auto* host = static_cast<const DEVICE*>(Send(windowImage, MSG_ImgGetHostDevice));
+    const viewcmds::ViewTarget t = viewcmds::TargetOf(m_canvas);
+    m_view = t.view;
+    m_viewEngine = t.engine;
+    if (!m_viewEngine)
+        return;
+    const uint64_t pw = 3 * uint64_t(m_w > 0 ? m_w : 0);
+    const uint64_t ph = 3 * uint64_t(m_h > 0 ? m_h : 0);
+    if (host && pw > 0 && ph > 0 && pw * ph <= kMaxPanPixels) {
+        const RECT placement{r->left, r->top, r->right, r->bottom};
+        m_panImage.Reset(MakeBkImage(uint32_t(pw), uint32_t(ph), host, &placement));
+        if (m_panImage)
+            m_panDraw.Reset(MakeDraw(m_panImage.Get()));
+        if (m_panDraw)
+            m_panEngine.Reset(MakeGDraw(nullptr));
+    }
+    if (!m_panEngine) {
+        PanPlainly();
+        return;
+    }
+    int32_t rect[4] = {0, 0, int32_t(pw) - 1, int32_t(ph) - 1};
+    m_panEngine->GPSetDevice(m_panDraw.Get(), rect, kPanImageDpi, kPanImageDpi);
+}
+
+void CCmdRTPan::PanPlainly()
+{
+    ReleasePanImage();
+    m_plain = 1;
+    if (m_told)
+        return;
+    m_told = 1;
+    const char16_t* text = RscText(kRscRTPanPlain);
+    MSGS_CmdMgrShowMsg m{text, 0};
+    SendSlot(hCmdMgr, MSG_CmdMgrShowMsg, &m);
+    KvLogStr(u"RTPAN:", text);
+}
+
+void CCmdRTPan::BeginDrag()
+{
+    m_base = RECT{m_w, m_h, 2 * m_w - 1, 2 * m_h - 1};
+    m_shown = m_base;
+    if (!m_viewEngine)
+        return;
+    if (const GVIEW* rec = m_viewEngine->GPGetView())
+        m_viewRec = *rec;
+    m_viewEngine->Msg(MSG_GPGetViewReqSize, &m_viewRec);
+    if (m_plain || !m_panEngine)
+        return;
+    m_panRec = m_viewRec;
+    m_panRec.width *= 3.0;
+    m_panRec.height *= 3.0;
+    m_upp = m_viewEngine->GPUnitsPerPixel();
+    m_panRec.center[0] -= m_upp;
+    m_panRec.center[1] += m_upp;
+    m_panEngine->GPSetView(&m_panRec);
+    Send(m_view, MSG_ViewDrawTo, m_panEngine.Get());
+}
+
+void CCmdRTPan::SetViewRecord(int32_t dx, int32_t dy)
+{
+    if (!m_viewEngine)
+        return;
+    GVIEW rec = m_viewRec;
+    m_upp = m_viewEngine->GPUnitsPerPixel();
+    rec.center[0] -= dx * m_upp;
+    rec.center[1] += dy * m_upp;
+    Send(m_view, MSG_ViewSetRecord, &rec);
+}
