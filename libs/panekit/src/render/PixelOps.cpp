@@ -5,6 +5,8 @@
 #include "render/PixelOps.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 
 #if defined(__x86_64__)
 #include <cpuid.h>
@@ -357,6 +359,45 @@ bool FastStringStores()
     return __get_cpuid_count(kExtendedFeatures, 0, &a, &b, &c, &d) != 0 && (b & kFastStringBit) != 0;
 }
 
+// The flag alone does not say which long fill is faster: some processors
+// that set it send long string stores past the cache, and an image that a
+// renderer fills again and again then comes back from memory each time,
+// while vector stores keep it in the cache (on an 8-core AMD EPYC, a
+// 1920 x 1080 fill took 179 us by string stores against 100 us by vector
+// stores; on an 8-core Intel with AVX-512 the string stores won). So both
+// are timed once, over a buffer of a few megabytes (the size of an image,
+// where they differ), each the best of a few alternated runs so that a
+// busy moment on a shared machine does not decide; the string store must
+// win to be taken.
+constexpr size_t kProbePixels = size_t(1) << 20;
+constexpr int kProbeRuns = 3;
+
+bool StringStoresWin()
+{
+    if (!FastStringStores())
+        return false;
+    constexpr size_t kAlign = 64;
+    auto* buffer = static_cast<uint32_t*>(std::aligned_alloc(kAlign, kProbePixels * sizeof(uint32_t)));
+    if (!buffer)
+        return true;   // untimed: the flag decides, as before
+    using Clock = std::chrono::steady_clock;
+    auto time = [buffer](void (*fill)(uint32_t*, size_t, uint32_t), uint32_t v) {
+        const Clock::time_point start = Clock::now();
+        fill(buffer, kProbePixels, v);
+        return Clock::now() - start;
+    };
+    // The first of each touches the pages and brings the buffer in.
+    time(avx2::Fill, 0);
+    time(avx2::FillStrings, 0);
+    Clock::duration vector = Clock::duration::max(), strings = Clock::duration::max();
+    for (int run = 0; run < kProbeRuns; ++run) {
+        vector = std::min(vector, time(avx2::Fill, uint32_t(run)));
+        strings = std::min(strings, time(avx2::FillStrings, uint32_t(run)));
+    }
+    std::free(buffer);
+    return strings < vector;
+}
+
 }  // namespace
 #endif
 
@@ -370,7 +411,7 @@ const PixelKernels* Avx2Kernels()
                                                     avx2::BlendTurned};
     if (!__builtin_cpu_supports("avx2"))
         return nullptr;
-    static const bool strings = FastStringStores();
+    static const bool strings = StringStoresWin();
     return strings ? &kAvx2Strings : &kAvx2;
 #else
     return nullptr;
