@@ -5,8 +5,6 @@
 #include "render/PixelOps.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
 
 #if defined(__x86_64__)
 #include <cpuid.h>
@@ -359,43 +357,30 @@ bool FastStringStores()
     return __get_cpuid_count(kExtendedFeatures, 0, &a, &b, &c, &d) != 0 && (b & kFastStringBit) != 0;
 }
 
-// The flag alone does not say which long fill is faster: some processors
-// that set it send long string stores past the cache, and an image that a
-// renderer fills again and again then comes back from memory each time,
-// while vector stores keep it in the cache (on an 8-core AMD EPYC, a
-// 1920 x 1080 fill took 179 us by string stores against 100 us by vector
-// stores; on an 8-core Intel with AVX-512 the string stores won). So both
-// are timed once, over a buffer of a few megabytes (the size of an image,
-// where they differ), each the best of a few alternated runs so that a
-// busy moment on a shared machine does not decide; the string store must
-// win to be taken.
-constexpr size_t kProbePixels = size_t(1) << 20;
-constexpr int kProbeRuns = 3;
+// The flag alone does not say which long fill is faster. On an 8-core
+// Intel with AVX-512 the string store ran up to a third faster than vector
+// stores over runs that leave the cache (1.23 times cairo's fill of a
+// 1920 x 1080 image). On an 8-core
+// AMD EPYC that sets the flag too, vector stores fill the same image in
+// 103-130 us (pixman's fill 111-136 us) and the string store takes 123-202
+// us, its time swinging with what the other cores do: timing the two at
+// start-up there picked the string store in quiet moments and lost
+// afterwards. So the string store is taken only on Intel processors that
+// flag it; every other processor gets the vector stores, which are never
+// far behind.
+bool IntelProcessor()
+{
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (__get_cpuid(0, &a, &b, &c, &d) == 0)
+        return false;
+    // "GenuineIntel", four letters to a register: ebx, edx, ecx.
+    constexpr unsigned kGenu = 0x756E6547, kIneI = 0x49656E69, kNtel = 0x6C65746E;
+    return b == kGenu && d == kIneI && c == kNtel;
+}
 
 bool StringStoresWin()
 {
-    if (!FastStringStores())
-        return false;
-    constexpr size_t kAlign = 64;
-    auto* buffer = static_cast<uint32_t*>(std::aligned_alloc(kAlign, kProbePixels * sizeof(uint32_t)));
-    if (!buffer)
-        return true;   // untimed: the flag decides, as before
-    using Clock = std::chrono::steady_clock;
-    auto time = [buffer](void (*fill)(uint32_t*, size_t, uint32_t), uint32_t v) {
-        const Clock::time_point start = Clock::now();
-        fill(buffer, kProbePixels, v);
-        return Clock::now() - start;
-    };
-    // The first of each touches the pages and brings the buffer in.
-    time(avx2::Fill, 0);
-    time(avx2::FillStrings, 0);
-    Clock::duration vector = Clock::duration::max(), strings = Clock::duration::max();
-    for (int run = 0; run < kProbeRuns; ++run) {
-        vector = std::min(vector, time(avx2::Fill, uint32_t(run)));
-        strings = std::min(strings, time(avx2::FillStrings, uint32_t(run)));
-    }
-    std::free(buffer);
-    return strings < vector;
+    return FastStringStores() && IntelProcessor();
 }
 
 }  // namespace
