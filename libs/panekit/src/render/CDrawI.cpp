@@ -37,7 +37,10 @@ void* CDrawI::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
     // Image ids answered here.
-    case MSG_ImgGetBits: return m_image->Msg(MSG_ImgGetBits, nullptr);
+    case MSG_ImgGetBits:
+        // The bits may be written behind the renderer from here on.
+        m_record.Lose();
+        return m_image->Msg(MSG_ImgGetBits, nullptr);
     case MSG_ImgResize: return OnRebind();
     case MSG_ImgReleasing: return IM_RTN_NOTHING;
     case MSG_ImgPresent: return OnSwapSaved();
@@ -131,6 +134,7 @@ void* CDrawI::Msg(MSGDISPATCH)
     case MSG_DrawReplaceColor: return OnReplaceColor(MPPTR);
     case MSG_DrawSetAllColor: return OnSetAllColor(MPPTR);
     case MSG_DrawMakeCopy: return OnMakeCopy();
+    case MSG_DrawRecordWrites: return OnRecordWrites(MPPTR);
     case MSG_DrawSaveRect: return OnSaveRect(MPPTR, 0);
     case MSG_DrawRestoreRect: return OnRestoreRect(MPPTR, 0);
     case MSG_DrawSaveRectMargin: return OnSaveRect(MPPTR, kSaveMargin);
@@ -154,7 +158,11 @@ void* CDrawI::Msg(MSGDISPATCH)
     if (MSGID >= MSG_DrawClipReset && MSGID <= MSG_DrawClipGetBounds)
         return MSGFWD(m_clip, MSGID);
     // Everything else belongs to the image; the renderer answers 0 whatever
-    // the image answered.
+    // the image answered. What the image does to its own pixels is not in
+    // the record of writes.
+    if (MSGID == MSG_ImgCopy || MSGID == MSG_ImgClear || MSGID == MSG_ImgFlatten || MSGID == MSG_ImgGetDC ||
+        MSGID == MSG_ImgGetBitmap)
+        m_record.Lose();
     MSGFWD(m_image, MSGID);
     return IM_RTN_NOTHING;
 }
@@ -183,6 +191,8 @@ void* CDrawI::OnRebind()
     m_stride = int32_t(m_bits.rowBytes / 4);
     m_curPixel = nullptr;
     m_clip->Reset(int32_t(m_bits.width), int32_t(m_bits.height));
+    if (m_record.On())
+        StartRecord();   // the new pixels have no copy yet
     return IM_RTN_NOTHING;
 }
 
@@ -255,6 +265,8 @@ void* CDrawI::OnPixelAddr(MSGP)
     MPARMPTR(const tagPOINT*, p);
     if (!p || !MoveTo(p->x, p->y))
         return IM_RTN_NULL;
+    // The caller may store through the address, which no record follows.
+    m_record.Lose();
     return m_curPixel;
 }
 
@@ -272,6 +284,7 @@ void* CDrawI::OnErase()
 {
     if (m_layered) {
         m_image->Msg(MSG_ImgClear, nullptr);
+        m_record.Lose();
     } else {
         m_fillColor = kEraseColor;
         m_fillPixel = kEraseColor;
@@ -294,8 +307,10 @@ void CDrawI::SwapWithSaved()
 void* CDrawI::OnSetRevealSaved(MSGP)
 {
     m_revealSaved = MPPTR ? 1 : 0;
-    if (m_saved && MPPTR)
+    if (m_saved && MPPTR) {
         SwapWithSaved();
+        m_record.Lose();
+    }
     return MRTNVAL(m_saved ? 1 : 0);
 }
 
@@ -391,23 +406,54 @@ void* CDrawI::OnSwapSaved()
 // re-bound; false when there are no pixels or no memory for it.
 bool CDrawI::EnsureSaved()
 {
-    if (!m_saved && m_bits.pixels && KvSystem())
+    if (!m_saved && m_bits.pixels && KvSystem()) {
         m_saved = static_cast<uint32_t*>(KvSystem()->SysAlloc(m_bits.byteSize));
+        m_record.Lose();   // a new copy holds nothing yet
+    }
     return m_saved != nullptr;
 }
 
 void* CDrawI::OnSaveBits()
 {
-    if (EnsureSaved())
+    if (EnsureSaved()) {
         std::memcpy(m_saved, m_bits.pixels, m_bits.byteSize);
+        m_record.Equal();
+    }
     return IM_RTN_NOTHING;
 }
 
+// With a whole record of the writes since the image last equalled the copy,
+// only those pixels differ, and only they are copied back.
 void* CDrawI::OnRestoreBits()
 {
-    if (m_saved)
-        std::memcpy(m_bits.pixels, m_saved, m_bits.byteSize);
+    if (!m_saved)
+        return IM_RTN_NOTHING;
+    if (m_record.Whole()) {
+        m_record.Drain([this](size_t at, size_t n) { std::memcpy(m_bits.pixels + at, m_saved + at, n * sizeof(uint32_t)); });
+        return IM_RTN_NOTHING;
+    }
+    std::memcpy(m_bits.pixels, m_saved, m_bits.byteSize);
+    m_record.Equal();
     return IM_RTN_NOTHING;
+}
+
+// A record starts not whole: what was drawn before it is not in it, so the
+// first save or restore after it copies everything.
+void* CDrawI::OnRecordWrites(MSGP)
+{
+    if (!MPPTR) {
+        m_record.Stop();
+        return IM_RTN_NOTHING;
+    }
+    if (!m_record.On())
+        StartRecord();
+    return IM_RTN_NOTHING;
+}
+
+void CDrawI::StartRecord()
+{
+    const size_t words = PixelWords();
+    m_record.Start(m_stride > 0 ? words / size_t(m_stride) : 0, size_t(std::max(m_stride, 0)));
 }
 
 void* CDrawI::OnBlendMode(uint32_t id, MSGP)

@@ -16,6 +16,7 @@
 #include "panekit/fonts/IFTFont.h"
 #include "render/PixelOps.h"
 #include "render/ScanWalker.h"
+#include "render/WriteRecord.h"
 
 class CClipRgn;
 class CABfr;
@@ -87,7 +88,7 @@ private:
     // plain but for its clip (no recolouring, reveal or modes 4 and 5).
     void WriteSpanPixels(uint32_t* d, const uint32_t* s, size_t n, bool dim)
     {
-        AssertInImage(d, n);
+        Storing(d, n);
         assert(!m_recolor && !m_revealSaved && m_blendMode != 4 && m_blendMode != 5);
         m_ops->blendPixels(d, s, n, pixelops::PixelSource{m_blendMode, dim, m_copyMode != 0});
     }
@@ -114,7 +115,7 @@ private:
     // every coverage is stored as the colour's alpha.
     void WriteSpanCoverage(uint32_t* p, const uint8_t* cover, size_t n, uint32_t colour)
     {
-        AssertInImage(p, n);
+        Storing(p, n);
         if (m_copyMode)
             pixelops::CoverCopy(p, cover, n, colour);
         else
@@ -122,19 +123,22 @@ private:
     }
     void StorePixel(uint32_t* at, uint32_t pixel)
     {
-        AssertInImage(at, 1);
+        Storing(at, 1);
         *at = pixel;
     }
     void StoreSpan(uint32_t* p, size_t n, uint32_t pixel)
     {
-        AssertInImage(p, n);
+        Storing(p, n);
         pixelops::FillRun(*m_ops, p, n, pixel);
     }
-    // A pixel address the writer is about to store to, and the n - 1 after
-    // it, lie inside the image.
-    void AssertInImage([[maybe_unused]] const uint32_t* p, [[maybe_unused]] size_t n) const
+    // Every store passes here first: the pixel address the writer is about
+    // to store to, and the n - 1 after it, lie inside the image, and while
+    // writes are recorded they join the record.
+    void Storing(const uint32_t* p, size_t n)
     {
         assert(p >= m_bits.pixels && n <= PixelWords() && size_t(p - m_bits.pixels) <= PixelWords() - n);
+        if (m_record.On()) [[unlikely]]
+            m_record.Add(size_t(p - m_bits.pixels), n);
     }
     // The plain blend of modes 0-3 (and above 5): s combined with the
     // current pixel, which has passed the clip and the dots already.
@@ -160,6 +164,8 @@ private:
     void* OnSwapSaved();
     void* OnSaveBits();
     void* OnRestoreBits();
+    void* OnRecordWrites(MSGP);
+    void StartRecord();
     void* OnBlendMode(uint32_t id, MSGP);
     void SwapWithSaved();
 
@@ -266,6 +272,7 @@ private:
     IImage* m_image;   // not held: the image outlives the renderer
     IMGBITS m_bits{};
     uint32_t* m_saved = nullptr;
+    WriteRecord m_record;   // the pixels written since the image last equalled m_saved
     uint32_t m_linePixel = kImgOpaqueBlack;
     uint32_t m_fillPixel = kImgOpaqueBlack;
     uint32_t m_textPixel = kImgOpaqueBlack;

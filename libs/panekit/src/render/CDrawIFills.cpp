@@ -264,7 +264,7 @@ void* CDrawI::OnGradient(MSGP)
                                     return (c >> 24) == pixelops::kOpaque;
                                 });
             if (stores) {
-                AssertInImage(p, width);
+                Storing(p, width);
                 std::memcpy(p, rowColours.data(), width * sizeof(uint32_t));
                 continue;
             }

@@ -270,7 +270,7 @@ struct CDrawI::BlitWriter {
     {
         assert(direct);
         if (!restore && !multiply) {
-            draw.AssertInImage(Row(y) + x0, size_t(x1 - x0));
+            draw.Storing(Row(y) + x0, size_t(x1 - x0));
             draw.m_ops->blendTurned(Row(y) + x0, x, size_t(x1 - x0), t,
                                     pixelops::PixelSource{draw.m_blendMode, dim, draw.m_copyMode != 0});
             return;
@@ -773,6 +773,7 @@ void* CDrawI::OnReplaceColor(MSGP)
     MPARMPTR(const MSGS_DrawReplaceColor*, m);
     if (!m || !m_bits.pixels)
         return IM_RTN_NOTHING;
+    Storing(m_bits.pixels, PixelWords());
     std::replace(m_bits.pixels, m_bits.pixels + PixelWords(), ResolvePixel(m->from), ResolvePixel(m->to));
     return IM_RTN_NOTHING;
 }
@@ -782,6 +783,7 @@ void* CDrawI::OnSetAllColor(MSGP)
     if (!m_bits.pixels)
         return IM_RTN_NOTHING;
     const uint32_t colour = ResolvePixel(MsgU32(MPPTR)) & 0xFFFFFFu;
+    Storing(m_bits.pixels, PixelWords());
     for (uint32_t *p = m_bits.pixels, *end = m_bits.pixels + PixelWords(); p != end; ++p)
         *p = (*p & 0xFF000000u) | colour;
     return IM_RTN_NOTHING;
@@ -842,7 +844,10 @@ void* CDrawI::OnRestoreRect(MSGP, int32_t margin)
 {
     MPARMPTR(const RECT*, r);
     RECT limited{};
-    if (m_saved && LimitToSaved(r, margin, limited))
+    if (m_saved && LimitToSaved(r, margin, limited)) {
+        for (int32_t y = limited.top; y <= limited.bottom; ++y)
+            Storing(RowStart(y) + limited.left, size_t(limited.right - limited.left) + 1);
         CopyRect(limited, m_bits.pixels, m_saved);
+    }
     return IM_RTN_NOTHING;
 }

@@ -187,7 +187,7 @@ void CDrawI::WriteRows(int32_t top, int32_t bottom, int32_t x0, int32_t x1)
 
 void CDrawI::WriteBlend(uint32_t s)
 {
-    AssertInImage(m_curPixel, 1);
+    Storing(m_curPixel, 1);
     *m_curPixel = ConstantBlend(s, m_blendMode)(*m_curPixel);
 }
 
@@ -198,7 +198,7 @@ void CDrawI::WriteBlend(uint32_t s)
 // The constant source *m_source over n pixels, every mode.
 void CDrawI::WriteSpan(uint32_t* p, size_t n)
 {
-    AssertInImage(p, n);
+    Storing(p, n);
     const uint32_t s = *m_source;
     const uint32_t* v = m_saved ? m_saved + (p - m_bits.pixels) : nullptr;
     if (m_blendMode == 5) {
@@ -230,7 +230,7 @@ void CDrawI::WriteSpan(uint32_t* p, size_t n)
 
 void CDrawI::MultiplySpanPixels(uint32_t* d, const uint32_t* s, size_t n, bool dim)
 {
-    AssertInImage(d, n);
+    Storing(d, n);
     assert(m_blendMode == 4 && m_recolor && !m_revealSaved);
     for (size_t i = 0; i < n; ++i) {
         const uint32_t src = dim ? Dim(s[i]) : s[i];
@@ -246,7 +246,7 @@ void CDrawI::MultiplySpanPixels(uint32_t* d, const uint32_t* s, size_t n, bool d
 
 void CDrawI::RestoreSpanPixels(uint32_t* d, const uint32_t* s, size_t n, bool dim)
 {
-    AssertInImage(d, n);
+    Storing(d, n);
     assert(m_blendMode == 5 && m_dashPeriod == 0);
     if (!m_saved)
         return;
@@ -288,7 +288,7 @@ void CDrawI::RestoreSpanRuns(uint32_t* d, const uint32_t* s, const std::vector<R
 {
     if (runs.empty())
         return;
-    AssertInImage(d, runs.back().end);
+    Storing(d, runs.back().end);
     assert(m_blendMode == 5 && m_dashPeriod == 0);
     if (!m_saved)
         return;

@@ -173,6 +173,8 @@ void* CKvwView::OnDeviceChanged(MSGP)
     MPARMPTR(const MSGS_CanvasDeviceChanged*, m);
     if (!m)
         return IM_RTN_NOTHING;
+    if (m->draw != m_device)
+        m_recording = 0;   // the record belongs to the renderer before
     m_device = m->draw;
     if (m->rect) {
         m_rect[0] = m->rect->left;
@@ -221,6 +223,7 @@ void* CKvwView::OnRedraw(MSGP)
         return IM_RTN_NOTHING;
     // A later cursor is drawn over this image, not over the saved one.
     m_cursorSaved = 0;
+    RecordCursor(false);
     m_engine->GPSetView(&m_view);
     m_engine->Msg(MSG_CtlBeginDraw, nullptr);
     UseDocColors();
@@ -293,7 +296,17 @@ void* CKvwView::OnDrawTo(MSGP)
 // ---------------------------------------------------------------------------
 // The running command's cursor: drawn over a saved copy of the finished
 // image, which is put back before every new cursor, so a cursor move costs
-// one image copy instead of a redraw.
+// no redraw. While the cursor is up the renderer records what it writes, and
+// putting the image back copies only those pixels: a move costs what the
+// cursor draws, not a copy of the whole image.
+
+void CKvwView::RecordCursor(bool on)
+{
+    if (uint8_t(on) == m_recording || !m_device)
+        return;
+    m_device->Msg(MSG_DrawRecordWrites, MsgParmBool(on));
+    m_recording = on ? 1 : 0;
+}
 
 void* CKvwView::OnDrawCursor(MSGP)
 {
@@ -313,6 +326,7 @@ void* CKvwView::OnDrawCursor(MSGP)
         return IM_RTN_NOTHING;
     }
     if (!m_cursorSaved) {
+        RecordCursor(true);
         m_engine->Msg(MSG_DrawSaveBits, nullptr);
         m_cursorSaved = 1;
     } else {
@@ -338,6 +352,7 @@ void* CKvwView::OnEraseCursor(MSGP)
     if (!m_cursorSaved || !m_engine)
         return IM_RTN_NOTHING;
     m_engine->Msg(MSG_DrawRestoreBits, nullptr);
+    RecordCursor(false);
     if (MPPTR)
         m_engine->Msg(MSG_GPRefresh, nullptr);
     m_cursorSaved = 0;
@@ -445,6 +460,7 @@ void* CKvwView::OnSetRendered(MSGP)
     if (on == m_view.rendered)
         return IM_RTN_NOTHING;
     m_view.rendered = on;
+    RecordCursor(false);
     if (m_engine)
         m_engine->Release();
     m_engine = nullptr;

@@ -63,6 +63,7 @@ private:
     template <typename Fn>
     void ForEachShown(bool skipTemp, Fn&& fn);
     bool Extents(GEXT3REC* out);
+    void RecordCursor(bool on);
 
     ICanvas* m_canvas = nullptr;       // not held
     IGeoProc* m_engine = nullptr;      // held
@@ -74,6 +75,7 @@ private:
     int32_t m_rect[4] = {};
     GVIEW m_view{};
     uint8_t m_cursorSaved = 0;
+    uint8_t m_recording = 0;   // m_device records its writes for the cursor
     uint32_t m_clearMode = 0;
     uint32_t m_pendingZoom = 0;
 };

@@ -6,6 +6,8 @@
 
 #include "ViewFixture.h"
 
+#include <random>
+
 namespace {
 
 constexpr uint32_t kRed = 0xFFFF0000u;
@@ -22,6 +24,8 @@ public:
             if (id == MSG_CmdDrawCsr) {
                 auto* m = static_cast<MSGS_CmdDrawCsr*>(parm);
                 seen.push_back(*m);
+                if (weight != 0)
+                    m->engine->GPSetLineWeight(weight);
                 GLINE2D l{{10, 10}, {m->point->x, m->point->y}};
                 m->engine->Msg(MSG_GPLine2, &l);
             }
@@ -29,6 +33,7 @@ public:
         };
     }
     std::vector<MSGS_CmdDrawCsr> seen;
+    uint32_t weight = 0;   // the cursor's pen; 0 keeps the view's
 };
 
 class ViewDraw : public ViewFixture {
@@ -194,6 +199,48 @@ TEST_F(ViewDraw, TheCommandCursorIsDrawnOverTheSavedImageAndTakenOutAgain)
     Paint(kOtherPaper);
     view->Msg(MSG_DocEraseCursor, MsgParm(1));
     EXPECT_EQ(Px(5, 5), Px(0, 0));
+}
+
+// A move puts back only what the cursor before it drew: a pixel changed
+// behind the renderer where no cursor drew stays changed, and every pixel a
+// cursor drew (wide pens, lines leaving the image) comes back.
+TEST_F(ViewDraw, ACursorMovePutsBackExactlyWhatTheCursorBeforeItDrew)
+{
+    constexpr uint32_t kMarker = 0x12345678u;
+    Line(Entities(), 10, 30, 90, 30, kRed);
+    Line(Entities(), 50, -20, 50, 120, kGreen);
+    Open();
+    Redraw();
+    const std::vector<uint32_t> shown = Pixels();
+    std::mt19937 rng(66);
+    std::uniform_real_distribution<double> coord(-80, 180);
+    const uint32_t weights[] = {0, 1, 3, 8};
+    size_t marked = 0, kept = 0;
+    for (int round = 0; round < 24; ++round) {
+        cmd.weight = weights[round % 4];
+        Cursor(coord(rng), coord(rng));
+        // Behind the renderer, a pixel this cursor left alone.
+        IMGBITS* b = image->ImgGetBits();
+        const size_t at = std::uniform_int_distribution<size_t>(0, shown.size() - 1)(rng);
+        const bool mark = b->pixels[at] == shown[at];
+        if (mark)
+            b->pixels[at] = kMarker;
+        Cursor(coord(rng), coord(rng));
+        view->Msg(MSG_DocEraseCursor, MsgParm(1));
+        const std::vector<uint32_t> after = Pixels();
+        for (size_t i = 0; i < after.size(); ++i) {
+            if (mark && i == at)
+                continue;
+            ASSERT_EQ(after[i], shown[i]) << "round " << round << ", pixel " << i;
+        }
+        if (mark) {
+            ++marked;
+            kept += after[at] == kMarker;
+            b->pixels[at] = shown[at];
+        }
+    }
+    ASSERT_GT(marked, 0u);
+    EXPECT_GT(kept, marked / 2);   // a whole copy would have put every one back
 }
 
 TEST_F(ViewDraw, ACursorAfterARedrawKeepsWhatTheRedrawAdded)

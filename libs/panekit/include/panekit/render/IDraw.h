@@ -107,6 +107,14 @@ enum : uint32_t {
     MSG_DrawSaveRectMargin = 0x891,     // RECT*
     MSG_DrawRestoreRectMargin = 0x892,  // RECT*
     MSG_DrawSetBlending = 0x893,        // bool
+    // Not one of the system's own ids: this renderer's record of the pixels
+    // it writes (bool: on or off). While the record is on and has followed
+    // every change since the image last equalled its saved copy (a save or
+    // a restore of all of it), MSG_DrawRestoreBits puts back only the pixels
+    // written since, which leaves the same image as copying all of it back.
+    // Pixels changed behind the renderer (through an address or the image's
+    // own bits) are not in the record: a restore after them copies all.
+    MSG_DrawRecordWrites = 0x894,
 };
 
 
@@ -440,6 +448,7 @@ public:
     IDraw* DrawMakeCopy() { return static_cast<IDraw*>(static_cast<IMObject*>(Msg(MSG_DrawMakeCopy, nullptr))); }
     void DrawSaveBits() { Msg(MSG_DrawSaveBits, nullptr); }
     void DrawRestoreBits() { Msg(MSG_DrawRestoreBits, nullptr); }
+    void DrawRecordWrites(bool on) { Msg(MSG_DrawRecordWrites, MsgParmBool(on)); }
     void DrawSaveRect(const RECT& r) { Msg(MSG_DrawSaveRect, const_cast<RECT*>(&r)); }
     void DrawRestoreRect(const RECT& r) { Msg(MSG_DrawRestoreRect, const_cast<RECT*>(&r)); }
     void DrawSaveRectMargin(const RECT& r) { Msg(MSG_DrawSaveRectMargin, const_cast<RECT*>(&r)); }
