@@ -1,12 +1,13 @@
 // One record of each kind the drawing plug-in reads or keeps itself, over
 // arbitrary bytes, at every file version: the drawing header, a sheet, a
-// kept drawing object, a kept table record and a proxy of another plug-in's
-// object. Whatever reads stays inside the record; what reads is written at
-// 25 and 49, and from the second writing on it is written the same.
+// kept drawing object, a kept table record, a proxy of another plug-in's
+// object, a 2-D line, a 3-D line and a 2-D point. Whatever reads stays
+// inside the record; what reads is written at 25 and 49, and from the second
+// writing on it is written the same.
 //
-// Input: byte 0 the kind (modulo 5: header, sheet, kept object, kept table,
-// proxy), bytes 1 and 2 the file version (little-endian, modulo 50); the
-// rest is the record, its length word first.
+// Input: byte 0 the kind (modulo 8: header, sheet, kept object, kept table,
+// proxy, 2-D line, 3-D line, 2-D point), bytes 1 and 2 the file version
+// (little-endian, modulo 50); the rest is the record, its length word first.
 #include <drawkit.h>
 #include "FuzzCore.h"
 
@@ -15,6 +16,9 @@
 #include "base/CKvwEntity.h"
 #include "base/CommonFields.h"
 #include "document/CKvwFile.h"
+#include "entities/CKvwLine2.h"
+#include "entities/CKvwLine3.h"
+#include "entities/CKvwPoint2.h"
 #include "entities/CKvwSheet.h"
 #include "file/CKvwUnknown.h"
 #include "file/CKvwUnknownIB.h"
@@ -23,7 +27,7 @@
 
 namespace {
 
-constexpr uint32_t kKinds = 5;
+constexpr uint32_t kKinds = 8;
 constexpr uint32_t kVersions = 50;
 constexpr uint32_t kKeptType = 23;
 
@@ -36,8 +40,11 @@ IMObject* Make(CKvwFile* doc, uint32_t kind, uint32_t type)
     case 1: return MakeKvwSheet(doc, doc->DocGetEntList());
     case 2: return new CKvwUnknown(doc, type);
     case 3: return new CKvwUnknownIB(doc);
+    case 4: return new CKvwXPEnt(doc);
+    case 5: return MakeKvwLine2(doc, nullptr);
+    case 6: return new CKvwLine3(doc, nullptr);
     }
-    return new CKvwXPEnt(doc);
+    return MakeKvwPoint2(doc, nullptr);
 }
 
 void Drop(CKvwFile* doc, IMObject* obj)

@@ -1,7 +1,8 @@
 // The program as a user meets it: started, it maps its main window and
 // paints it; asked by the window system to close that window, it ends with
 // exit code 0 and leaves its session settings behind. Its menus, clicked
-// with the real pointer, and their accelerators run their commands.
+// with the real pointer, and their accelerators run their commands; Esc
+// closes a file dialog.
 
 #include <gtest/gtest.h>
 // Xlib's macros (None, Status, ...) come after the test framework.
@@ -431,8 +432,10 @@ TEST(ProgramDisplay, EveryMenuEntryRunsItsCommandAndExitEndsWithZeroDisplay)
     ASSERT_TRUE(Xdotool({"key", "ctrl+o"}));
     const Window opened = WaitForOneOther(d, program.pid, main);
     ASSERT_NE(opened, 0u) << "Ctrl+O opened no file dialog";
-    AskToClose(d, opened);
-    EXPECT_TRUE(WaitForNoOther(d, program.pid, main));
+    // Esc closes the dialog, which has no focused control: the key is the
+    // dialog's, not the command line's behind it.
+    ASSERT_TRUE(Xdotool({"key", "Escape"}));
+    EXPECT_TRUE(WaitForNoOther(d, program.pid, main)) << "Esc left the file dialog open";
 
     ASSERT_TRUE(ClickIn(main, kFileMenu));
     ASSERT_NE(WaitForOneOther(d, program.pid, main), 0u) << "the File menu did not open";

@@ -1,76 +1,53 @@
 #pragma once
 // Field-by-field access to stored attribute records: little-endian integers,
 // doubles by their bytes, texts as UTF-16 units with a 0 unit. Reading goes
-// through a bounded cursor that refuses a field which does not fit, so a
-// damaged record can never make a reader look past its end.
+// through the records' one bounded cursor (CBlockReader), which refuses a
+// field that does not fit, so a damaged record can never make a reader look
+// past its end.
 
 #include <cstdint>
 #include <cstring>
 
 #include <panekit.h>
 
+#include "drawkit/docsvc/CBlockReader.h"
+
 class AtrReader {
 public:
-    AtrReader(const uint8_t* p, const uint8_t* end) : m_p(p), m_end(end) {}
+    AtrReader(const uint8_t* p, const uint8_t* end) : m_in(p, end > p ? static_cast<size_t>(end - p) : 0) {}
 
-    const uint8_t* Pos() const { return m_p; }
-    size_t Left() const { return static_cast<size_t>(m_end - m_p); }
+    const uint8_t* Pos() const { return m_in.Pos(); }
+    size_t Left() const { return m_in.Left(); }
 
-    bool U8(uint8_t* v)
-    {
-        if (Left() < 1)
-            return false;
-        *v = *m_p++;
-        return true;
-    }
-    bool U16(uint16_t* v)
-    {
-        if (Left() < 2)
-            return false;
-        *v = static_cast<uint16_t>(m_p[0] | (m_p[1] << 8));
-        m_p += 2;
-        return true;
-    }
-    bool U32(uint32_t* v)
-    {
-        if (Left() < 4)
-            return false;
-        *v = uint32_t{m_p[0]} | (uint32_t{m_p[1]} << 8) | (uint32_t{m_p[2]} << 16) | (uint32_t{m_p[3]} << 24);
-        m_p += 4;
-        return true;
-    }
-    bool Double(double* v)
-    {
-        if (Left() < sizeof(double))
-            return false;
-        uint64_t bits = 0;
-        for (int i = 7; i >= 0; --i)
-            bits = (bits << 8) | m_p[i];
-        std::memcpy(v, &bits, sizeof bits);
-        m_p += sizeof(double);
-        return true;
-    }
+    bool U8(uint8_t* v) { return Take(m_in.Get8(), v); }
+    bool U16(uint16_t* v) { return Take(m_in.Get16(), v); }
+    bool U32(uint32_t* v) { return Take(m_in.Get32(), v); }
+    bool Double(double* v) { return Take(m_in.GetF64(), v); }
     bool Point(GPOINT3D* v) { return Double(&v->x) && Double(&v->y) && Double(&v->z); }
-    bool Skip(size_t n)
-    {
-        if (Left() < n)
-            return false;
-        m_p += n;
-        return true;
-    }
+    bool Skip(size_t n) { return m_in.Skip(n) && m_in.Ok(); }
     // A text whose 0 unit lies inside the bounds; text may be null to skip it.
     bool Text(IStr* text)
     {
-        auto* p = const_cast<uint8_t*>(m_p);
-        if (!CDbObject::LoadText(&p, text, m_end))
-            return false;
-        m_p = p;
-        return true;
+        if (m_in.Text16(text))
+            return true;
+        if (text)
+            text->StrClear();
+        return false;
     }
 
 private:
-    const uint8_t* m_p;
-    const uint8_t* m_end;
+    // A field read is given out only when it fit; a failed read leaves the
+    // reader failed, so every later field fails too.
+    template <typename T>
+    bool Take(T value, T* out)
+    {
+        if (!m_in.Ok())
+            return false;
+        *out = value;
+        return true;
+    }
+
+    CBlockReader m_in;
 };
 
 // Writers: each puts its field at *cursor and moves the cursor past it.

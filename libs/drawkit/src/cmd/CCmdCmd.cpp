@@ -1,6 +1,7 @@
 #include "cmd/CCmdCmd.h"
 
 #include "cmd/CmdSend.h"
+#include "drawkit/cmd/ExitQuery.h"
 
 using cmdeng::Send;
 using cmdeng::FindKeyword;
@@ -233,16 +234,16 @@ void* CCmdCmd::RunKeyword(uint32_t index, IMObject* lastDocWindow)
     case BK_CLOSEW:
         Send(pgp[hMouseWin] ? pgp[hMouseWin] : lastDocWindow, MSG_WinClose);
         break;
-    case BK_EXIT: {
-        // Every open document saves itself first, then the document set.
-        ObjRef<IDbEnumObj> docs(static_cast<IDbEnumObj*>(SendSlot(hDocList, MSG_DbGetEnum)));
-        if (docs)
-            for (IDbObject* d = docs->DbEnumNext(); d; d = docs->DbEnumNext())
-                d->Msg(MSG_DocSaveIfModified, nullptr);
+    case BK_EXIT:
+        // Every open document saves itself quietly first, then the document
+        // set. A document that still holds work it could not save quietly
+        // (read-only, a prior copy, a failed write) asks the user instead:
+        // the program stays, and the answer runs EXIT again.
+        if (SaveAllOrAsk())
+            break;
         SendSlot(hIniMgr, MSG_IniSaveDocSet);
         SendSlot(hSystem, MSG_SysQuit);
         break;
-    }
     case BK_QUIT: SendSlot(hSystem, MSG_SysQuit); break;
     case BK_NEW: SendSlot(hDocMgr, MSG_DMgrNew); break;
     case BK_OPEN: SendSlot(hDocMgr, MSG_DMgrOpen); break;
@@ -290,6 +291,21 @@ void* CCmdCmd::RunKeyword(uint32_t index, IMObject* lastDocWindow)
     if (rule.restore)
         SendSlot(hCurCmd, MSG_CmdRestore);
     return rule.answer ? IM_RTN_TRUE : IM_RTN_FALSE;
+}
+
+// True when a document asked about unsaved work: one question at a time.
+bool CCmdCmd::SaveAllOrAsk()
+{
+    for (uint32_t askedId : {uint32_t(MSG_DocSaveIfModified), uint32_t(MSG_DocQueryClose)}) {
+        ObjRef<IDbEnumObj> docs(static_cast<IDbEnumObj*>(SendSlot(hDocList, MSG_DbGetEnum)));
+        if (!docs)
+            return false;
+        void* parm = askedId == MSG_DocQueryClose ? MsgParm(DOCQUERY_EXIT) : nullptr;
+        for (IDbObject* d = docs->DbEnumNext(); d; d = docs->DbEnumNext())
+            if (MsgBool(d->Msg(askedId, parm)) && askedId == MSG_DocQueryClose)
+                return true;
+    }
+    return false;
 }
 
 // ---- The mouse at rest ----------------------------------------------------------

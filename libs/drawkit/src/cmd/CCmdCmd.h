@@ -25,6 +25,7 @@ private:
     void* RunName();
     void* RunKeyword(uint32_t index, IMObject* lastDocWindow);
     void* StartStatus(void* r);
+    bool SaveAllOrAsk();
 
     void LeftClick(MOUSEPKT* p);
     void RightClick(MOUSEPKT* p);

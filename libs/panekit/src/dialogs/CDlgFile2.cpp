@@ -212,12 +212,16 @@ int32_t CDlgFile2::TypeOfPath(const std::vector<Filter>& filters, const char16_t
 }
 
 // The framework's dialog stands in for the system's: the caller's path
-// starts empty and the type follows the default path's extension.
-bool MakeDlgFileNameSys(IMObject* asker, const char16_t* filters, char16_t* path, const char16_t* defaultPath,
+// starts empty and the type follows the default path's extension. Callers
+// may pass one buffer as both: the default path is taken before the
+// caller's path is emptied, so that the dialog still starts on it.
+bool MakeDlgFileNameSys(IMObject* asker, const char16_t* filters, char16_t* path, const char16_t* defaultPathIn,
                         FDLGTYPE type, int32_t* filterIndex, IMObject* document)
 {
     if (!path)
         return false;
+    const std::u16string defaultText = defaultPathIn ? std::u16string(defaultPathIn) : std::u16string();
+    const char16_t* defaultPath = defaultPathIn ? defaultText.c_str() : nullptr;
     path[0] = 0;
     if (uint32_t(type) > kLastType) {
         // No such dialog: the asker hears a cancel, as for any dialog.

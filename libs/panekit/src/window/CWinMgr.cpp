@@ -588,12 +588,40 @@ void* CWinMgr::OnKey(MSGP)
         pgp[hToolsMgr]->Msg(MSG_ToolsClosePopup, nullptr);
         return IM_RTN_FALSE;
     }
+    if (k == KEY_ESC && EscEndsFrontDialog())
+        return IM_RTN_TRUE;
     IMObject* to = pgp[hCmdMgr];
     if (!to)
         to = pgp[hFocusCtl];
     if (!to)
         to = pgp[hApplication];
     return MRTNVAL(to && MsgBool(to->Msg(MSG_CtlKey, MsgParm(k))));
+}
+
+// Esc while a dialog is the front window and none of its controls has the
+// focus is the dialog's: it ends as its close box would end it. Without
+// this the key reaches the command line behind it, which only aborts the
+// running command and leaves the dialog open. A focused control of the
+// dialog keeps the key (an edit field has an Esc of its own).
+bool CWinMgr::EscEndsFrontDialog()
+{
+    IMObject* win = TopWindow();
+    if (!win || MsgU32(win->Msg(MSG_DbOType, nullptr)) != DBOTYPE_WINDOW)
+        return false;
+    const uint32_t kind = MsgU32(win->Msg(MSG_WinGetType, nullptr));
+    if (kind != WT_DIALOG && kind != WT_FLOATING)
+        return false;
+    IMObject* focus = pgp[hFocusCtl];
+    if (focus && focus != pgp[hApplication] && WindowOf(focus) == win)
+        return false;
+    auto* node = static_cast<IDbObject*>(static_cast<IWindow*>(win));
+    IDbObject* dlg = node->DbFindChild(DBOTYPE_DIALOG, kAllBits);
+    // A dialog nobody waits on (one whose layout failed half-way, or one
+    // that has ended) is no one's to end.
+    if (!dlg || dlg->DbParent() != node || !dlg->Msg(MSG_CtlGetNotify, nullptr))
+        return false;
+    dlg->Msg(MSG_CtlReqDlgEnd, nullptr);
+    return true;
 }
 
 // ---- The run ----------------------------------------------------------------

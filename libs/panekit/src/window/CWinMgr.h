@@ -107,6 +107,7 @@ private:
     void* OnStackNotice(MSGP);
 
     IMObject* TopWindow();
+    bool EscEndsFrontDialog();
     void ApplyOrder(const std::vector<IMObject*>& order);
     const std::vector<RECT>& Monitors();
     int32_t StripHit(const RECT& r, int32_t x, int32_t y);

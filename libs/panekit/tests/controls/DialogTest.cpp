@@ -318,3 +318,48 @@ TEST_F(Dialogs, DraggingTheCaptionMovesTheWindow)
     EXPECT_EQ(AsView<IWinMgr>(pgp[hWinMgr])->WinMgrGetCapture(), nullptr);
     dlg->DlgEnd(0);
 }
+
+// Esc while a dialog is in front and none of its controls has the focus
+// ends that dialog, once, and does not reach the command line behind it
+// (which would only abort the running command). A focused control of the
+// dialog, or a document window in front, keeps the key's usual road.
+TEST_F(Dialogs, EscEndsTheFrontDialogWhenNoneOfItsControlsHasTheFocus)
+{
+    const char16_t* const plain = u"DIALOG 1,200,100,\"A\",NONMODAL\nEND\n";
+    struct Case {
+        const char* name;
+        const char16_t* layout;
+        bool focusInDialog;
+        bool documentInFront;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"styled, nothing focused", kLayout2, false, false, true},
+        {"plain, nothing focused", plain, false, false, true},
+        {"a control of the dialog focused", kLayout2, true, false, false},
+        {"a document window in front", kLayout2, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorder cmds;
+        pgp[hCmdMgr] = &cmds;
+        DialogOwner o;
+        IDlgCtl* dlg = MakeDlgCtl2(&o, c.layout, nullptr, false);
+        ASSERT_NE(dlg, nullptr);
+        pgp[hWinMgr]->Msg(MSG_WinMgrSetFocus, c.focusInDialog ? dlg->DbFindChildId(3) : nullptr);
+        IWindow* doc = c.documentInFront ? MakeWindow(WT_DOCUMENT, nullptr, 120, 120, 300, 200, true, false) : nullptr;
+        pgp[hWinMgr]->Msg(MSG_CtlKey, MsgParm(KEY_ESC));
+        Deliver();
+        EXPECT_EQ(o.Count(MSG_DlgEnd), c.ends ? 1u : 0u);
+        EXPECT_EQ(o.results, c.ends ? std::vector<uint32_t>{0} : std::vector<uint32_t>{});
+        EXPECT_EQ(cmds.Count(MSG_CtlKey), c.ends ? 0u : 1u);
+        if (!c.ends) {
+            pgp[hWinMgr]->Msg(MSG_WinMgrSetFocus, nullptr);
+            dlg->Msg(MSG_CtlReqDlgEnd, nullptr);
+            Deliver();
+        }
+        if (doc)
+            doc->WinClose();
+        pgp[hCmdMgr] = nullptr;
+    }
+}

@@ -391,6 +391,28 @@ TEST_F(FileDialog, TheSystemFormChoosesThroughTheSameDialog)
     EXPECT_EQ(std::u16string(path), Root() + u"plan.kvdwg");
 }
 
+// The document manager hands the system form one buffer as the caller's
+// path and the default path: Save As must still start on the drawing's
+// folder with its name, so that choosing at once saves where it was.
+TEST_F(FileDialog, TheSystemFormStartsOnTheDefaultPathInTheCallersOwnBuffer)
+{
+    const std::u16string def = Root() + u"sub/draft.kvdwg";
+    std::char_traits<char16_t>::copy(path, def.c_str(), def.size() + 1);
+    int32_t index = 0;
+    ASSERT_TRUE(MakeDlgFileNameSys(&asker, kFileFilters, path, path, FDLG_SAVEAS, &index, nullptr));
+    EXPECT_EQ(index, 1);
+    IDialog* dlg = NewestDialog();
+    ASSERT_NE(dlg, nullptr);
+    const auto* edit = static_cast<const char16_t*>(Control(dlg, kEditId)->Msg(MSG_EditGetText, nullptr));
+    EXPECT_EQ(std::u16string(edit), u"draft.kvdwg");
+    EXPECT_EQ(std::u16string(ListFolder(dlg)), Root() + u"sub/");
+    Button(dlg, kDoThisId);
+    Deliver();
+    ASSERT_EQ(asker.outcomes.size(), 1u);
+    EXPECT_EQ(asker.outcomes[0].msg, MSG_DlgFileResult);
+    EXPECT_EQ(asker.outcomes[0].path, def);
+}
+
 // ---- The folder picker -------------------------------------------------------------
 
 namespace {

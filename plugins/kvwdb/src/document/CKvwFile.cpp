@@ -270,7 +270,7 @@ void* CKvwFile::OnFileId(uint32_t id, void* parm, bool* handled)
     case MSG_DocSave: return OnSave();
     case MSG_DocSaveAs: return OnSaveAs(parm);
     case MSG_DocSaveIfModified: return OnSaveIfModified();
-    case MSG_DocQueryClose: return OnQueryClose();
+    case MSG_DocQueryClose: return OnQueryClose(parm);
     case MSG_DocCloseViaMgr: return OnCloseViaMgr();
     case MSG_DocDesktopShortcut: return OnDesktopShortcut();
     case MSG_DocGetWorkPath: return OnGetWorkPath();

@@ -107,7 +107,7 @@ private:
     void* OnSave();
     void* OnSaveAs(MSGP);
     void* OnSaveIfModified();
-    void* OnQueryClose();
+    void* OnQueryClose(MSGP);
     void* OnAskResult(MSGP);
     void* OnCloseViaMgr();
     void* OnDesktopShortcut();
@@ -179,6 +179,7 @@ private:
     uint8_t m_backupPending = 1;
     uint8_t m_modified = 0;
     uint8_t m_quietSave = 0;
+    uint8_t m_askedForExit = 0;   // the open question came from EXIT
     uint8_t m_readOnly = 0;
     // Whether the user allowed this drawing's outside events to run; kept
     // for the open document only, never saved.

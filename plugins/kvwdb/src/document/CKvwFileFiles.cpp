@@ -4,6 +4,9 @@
 // desktop shortcut and work path.
 
 #include <string>
+#include <utility>
+
+#include <drawkit/cmd/ExitQuery.h>
 
 #include "document/CKvwFile.h"
 #include "document/KvwDbLib.h"
@@ -286,11 +289,15 @@ void* CKvwFile::OnSaveIfModified()
 // ---- Closing ---------------------------------------------------------------
 
 // Closing the last view of a changed drawing asks first. The question has
-// no edit field, so that Enter cannot discard the work.
-void* CKvwFile::OnQueryClose()
+// no edit field, so that Enter cannot discard the work. When the program
+// ends (EXIT, after its quiet save) a drawing still changed asks whatever
+// its views: the quiet save could not keep its work.
+void* CKvwFile::OnQueryClose(MSGP)
 {
-    if (!m_modified || m_viewCount != 1)
+    const bool exiting = MsgU32(MPPTR) == DOCQUERY_EXIT;
+    if (!m_modified || (!exiting && m_viewCount != 1))
         return IM_RTN_FALSE;
+    m_askedForExit = exiting ? 1 : 0;
     std::u16string question(kAskQuestion);
     question += DocGetName();
     question += u"?";
@@ -309,12 +316,14 @@ void* CKvwFile::OnQueryClose()
 
 // "Save" closes only after the drawing was written; "Discard Changes"
 // closes without writing; a question closed any other way keeps the
-// drawing open and modified.
+// drawing open and modified. Asked by EXIT, either answer that settles the
+// drawing runs EXIT again, which goes on with the other drawings.
 void* CKvwFile::OnAskResult(MSGP)
 {
     MPARMPTR(const MSGS_DlgAskResult*, r);
     const int32_t viewed = MsgI32(Send(pgp[hDocMgr], MSG_DMgrCountViewedDocs));
     const uint32_t code = r ? r->code : DLGASK_CLOSED;
+    const bool exiting = std::exchange(m_askedForExit, uint8_t{0}) != 0;
     bool saved = false;
     switch (code) {
     case DLGASK_BUTTON130:
@@ -328,6 +337,10 @@ void* CKvwFile::OnAskResult(MSGP)
         break;
     case DLGASK_BUTTON120: m_modified = 0; break;
     default: return IM_RTN_NOTHING;
+    }
+    if (exiting) {
+        Send(pgp[hScriptMgr], MSG_ScriptRunText, const_cast<char16_t*>(kExitScript));
+        return IM_RTN_NOTHING;
     }
     if (viewed > 1) {
         Send(pgp[hDocMgr], MSG_DMgrClose, this);

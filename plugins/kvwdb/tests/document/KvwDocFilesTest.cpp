@@ -3,6 +3,8 @@
 // last view of a changed drawing, against a file reader and writer double.
 #include "../support/KvwDocWorkFixture.h"
 
+#include <drawkit/cmd/ExitQuery.h>
+
 #include <string>
 
 namespace {
@@ -253,6 +255,63 @@ TEST_F(KvwDocFiles, TheAnswerToTheQuestionSavesDiscardsOrKeepsTheDrawingOpen)
             EXPECT_EQ(ran[0], c.script);
         }
         EXPECT_EQ(docMgr.Count(MSG_DMgrClose), c.closes);
+    }
+}
+
+// When the program ends, the quiet save has run before the question: a
+// drawing still changed could not be saved quietly and asks whatever its
+// views; an answer that settles it runs EXIT again, whatever else is open.
+TEST_F(KvwDocFiles, AtExitAChangedDrawingAsksWhateverItsViewsAndItsAnswerRunsExitAgain)
+{
+    const struct {
+        const char* what;
+        bool modified;
+        bool secondView;
+        uint32_t code;             // the answer, when asked
+        bool writeWorks;
+        bool asks;
+        const char16_t* script;    // null: none runs
+        bool modifiedAfter;
+    } cases[] = {
+        {"unchanged", false, false, 0, true, false, nullptr, false},
+        {"changed, one view, Save", true, false, DLGASK_BUTTON130, true, true, u"EXIT;", false},
+        {"changed, two views, Save", true, true, DLGASK_BUTTON130, true, true, u"EXIT;", false},
+        {"changed, Save that fails", true, false, DLGASK_BUTTON130, false, true, nullptr, true},
+        {"changed, two views, Discard", true, true, DLGASK_BUTTON120, true, true, u"EXIT;", false},
+        {"changed, question closed", true, false, DLGASK_CLOSED, true, true, nullptr, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        Opened(u"/d/plan.kvdwg");
+        if (c.secondView) {
+            MSGS_DocShowView second{nullptr, 9, nullptr};
+            doc->Msg(MSG_DocShowView, &second);
+        }
+        if (c.modified)
+            doc->Msg(MSG_DocSetModified, nullptr);
+        viewedDocs = 2;   // other drawings open: the window rule would close this one
+        KvwCalls().writeAnswer = c.writeWorks;
+        EXPECT_EQ(MsgU32(doc->Msg(MSG_DocQueryClose, MsgParm(DOCQUERY_EXIT))), c.asks ? 1u : 0u);
+        if (!c.asks)
+            continue;
+        MSGS_DlgAskResult answer{c.code, nullptr, nullptr};
+        doc->Msg(MSG_DlgAskResult, &answer);
+        EXPECT_EQ(Modified(), c.modifiedAfter);
+        ASSERT_EQ(ran.size(), c.script ? 1u : 0u);
+        if (c.script) {
+            EXPECT_EQ(ran[0], c.script);
+        }
+        EXPECT_EQ(docMgr.Count(MSG_DMgrClose), 0);
+        // The next window close asks by the window rule again.
+        if (!c.secondView && c.modifiedAfter) {
+            ran.clear();
+            EXPECT_EQ(MsgU32(doc->Msg(MSG_DocQueryClose, nullptr)), 1u);
+            MSGS_DlgAskResult discard{DLGASK_BUTTON120, nullptr, nullptr};
+            doc->Msg(MSG_DlgAskResult, &discard);
+            EXPECT_EQ(docMgr.Count(MSG_DMgrClose), 1);
+        }
     }
 }
 

@@ -1,9 +1,15 @@
 // The drawing document's printing against a recording print manager whose
 // pages are off-screen images: one page fitted to what prints, the pixel
 // scale of the printer's resolution, the background and grid options, and
-// the objects that never print.
+// the objects that never print. Then the same document through the real
+// print manager to a print server of the test's own: a drawing and a print
+// list of two pages, each as one job.
 #include "../support/KvwDocWorkFixture.h"
 
+#include <KvPrivateCups.h>
+
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -178,4 +184,93 @@ TEST_F(KvwDocPrint, APageWithNothingToPrintStaysBlank)
     EXPECT_EQ(Print(), 1u);
     EXPECT_EQ(pm->pages, 1);
     EXPECT_TRUE(pm->colorModes.empty());
+}
+
+// ---- Through a print server of the test's own ---------------------------------
+
+namespace {
+
+// A print list of two pages: each page draws a line of its own.
+class TwoPageList : public IMObject {
+public:
+    void* Msg(uint32_t id, void* parm) override
+    {
+        switch (id) {
+        case MSG_PrintSelectPage: page = MsgU32(parm); return nullptr;
+        case MSG_PrintMorePages: return MsgParm(page < 2 ? 1 : 0);
+        case MSG_PrintDrawPage:
+            static_cast<IGeoProc*>(parm)->GPLine2(0, 0, 10.0 * page, 5);
+            if (MsgBool(static_cast<IMObject*>(parm)->Msg(MSG_GPIsDraw, nullptr)))
+                drawnPages.push_back(page);
+            return MsgParm(1);
+        }
+        return nullptr;
+    }
+    uint32_t page = 0;
+    std::vector<uint32_t> drawnPages;
+};
+
+class KvwDocCups : public KvwDocWorkFixture {
+protected:
+    void SetUp() override
+    {
+        KvwDocWorkFixture::SetUp();
+        pgp[hPaletteMgr] = MakePaletteMgr();
+    }
+    void TearDown() override
+    {
+        if (IMObject* pm = pgp[hPrintMgr])
+            pm->Release();
+        pgp[hPrintMgr] = nullptr;
+        unsetenv("CUPS_SERVER");
+        if (pgp[hPaletteMgr])
+            pgp[hPaletteMgr]->Release();
+        pgp[hPaletteMgr] = &palette;
+        KvwDocWorkFixture::TearDown();
+    }
+    // The program's own print manager, on the test's server; false when
+    // the server cannot run here (the reason in *why).
+    bool StartPrinting(std::string* why)
+    {
+        if (!server.Start(why))
+            return false;
+        setenv("CUPS_SERVER", server.Server().c_str(), 1);
+        return MakePrintMgr() != nullptr;
+    }
+    // Prints the object as the print dialog would start and run it.
+    uint32_t PrintThrough(IMObject* list)
+    {
+        MSGS_DocPrintWith with{reinterpret_cast<uintptr_t>(list), 0};
+        doc->Msg(MSG_DocPrintWith, &with);
+        GPObj<IPrintMgr>(hPrintMgr)->DefaultPrinter();
+        return MsgU32(doc->Msg(MSG_PrintRun, nullptr));
+    }
+    KvPrivateCups server;
+};
+
+} // namespace
+
+// One server for both jobs: the print library keeps the server it was
+// first given for the rest of the process.
+TEST_F(KvwDocCups, ADrawingAndAPrintListOfTwoPagesEachPrintAsOneJob)
+{
+    std::string why;
+    if (!StartPrinting(&why))
+        GTEST_SKIP() << why;
+    auto* line = new PrintedLine(doc, Entities());
+    ASSERT_EQ(PrintThrough(doc->DocGetEntList()), 1u) << server.ErrorLog();
+    EXPECT_EQ(line->draws, 1);
+    // The server's own resolution (150 dpi) gives the pixel scale.
+    EXPECT_EQ(line->scaleSeen, 2u);
+    std::string pdf = server.WaitForPdf();
+    ASSERT_FALSE(pdf.empty()) << server.ErrorLog();
+    EXPECT_EQ(KvPrivateCups::PageCount(pdf), 1);
+
+    server.ClearOutput();
+    TwoPageList list;
+    ASSERT_EQ(PrintThrough(&list), 1u) << server.ErrorLog();
+    EXPECT_EQ(list.drawnPages, (std::vector<uint32_t>{1, 2}));
+    pdf = server.WaitForPdf();
+    ASSERT_FALSE(pdf.empty()) << server.ErrorLog();
+    EXPECT_EQ(KvPrivateCups::PageCount(pdf), 2);
 }
