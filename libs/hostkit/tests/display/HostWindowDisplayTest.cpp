@@ -30,12 +30,21 @@ struct Place {
 
 class HostWindowDisplay : public ::testing::Test {
 protected:
+    // The host's video layer is started once for the cases of a run: it
+    // does not start again in the same process after it was shut down.
+    static void SetUpTestSuite()
+    {
+        if (!std::getenv("DISPLAY"))
+            return;
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        hk::DisplayOpen();
+    }
+    static void TearDownTestSuite() { hk::DisplayClose(); }
     void SetUp() override
     {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "no X display";
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        ASSERT_TRUE(hk::DisplayOpen()) << hk::DisplayError();
+        ASSERT_TRUE(hk::DisplayIsOpen()) << hk::DisplayError();
         m_x = XOpenDisplay(nullptr);
         ASSERT_NE(m_x, nullptr);
     }
@@ -45,7 +54,10 @@ protected:
             hk::HostDestroyWindow(w);
         if (m_x)
             XCloseDisplay(m_x);
-        hk::DisplayClose();
+        // What the windows left in the queue is not the next case's.
+        hk::HostMsg m{};
+        while (hk::DisplayWait(&m, 0) == 1) {
+        }
     }
     void* Make(int x, int y, int w, int h, uint32_t styles, void* owner = nullptr)
     {
