@@ -43,13 +43,15 @@ private:
     IMObject* m_doc;
 };
 
-// The command manager, the plug-in (LINE registered as the library
-// registers it), the point request double, the metadata manager and a
-// drawing whose view draws into an off-screen image.
+// The object tree's master list, which keeps undo as in the program, the
+// command manager, the plug-in (LINE registered as the library registers
+// it), the point request double, the metadata manager and a drawing whose
+// view draws into an off-screen image.
 class LineBench {
 public:
     LineBench()
     {
+        m_ml = DbInitMasterList();
         pgp[hAtrMgr] = MakeAtrMgr();
         pgp[hXPMgr] = &m_xp;
         pgp[hMetadata] = MakeMetadata();
@@ -77,6 +79,7 @@ public:
         pgp[hMetadata] = nullptr;
         pgp[hAtrMgr]->Release();
         pgp[hAtrMgr] = nullptr;
+        m_ml->Release();
     }
     void Type(const char16_t* text)
     {
@@ -93,6 +96,7 @@ public:
     LineDocDouble* drawing = nullptr;
 
 private:
+    IDbMasterList* m_ml = nullptr;
     PresentObject m_xp;
     std::unique_ptr<CanvasOf> m_canvas;
     IMObject* m_plugin = nullptr;

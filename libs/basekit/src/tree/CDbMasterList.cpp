@@ -36,6 +36,16 @@ CDbMasterList::CDbMasterList() : IDbMasterList(nullptr, 0)
     OnNeedSL();
 }
 
+void CDbMasterList::CountSelected(bool on)
+{
+    if (on)
+        ++m_selected;
+    else if (m_selected > 0)
+        --m_selected;
+    else
+        m_selectedUnsure = true;
+}
+
 CDbMasterList::~CDbMasterList()
 {
     // Everything behind the master list goes, whatever its count: nodes,

@@ -5,6 +5,7 @@
 #include "basekit/core/GPTable.h"
 #include "basekit/core/ObjRef.h"
 #include "basekit/tree/CDbEnumObj.h"
+#include "basekit/tree/CDbMasterList.h"
 #include "basekit/tree/CDbSLMarker.h"
 #include "basekit/strings/IStr.h"
 #include "basekit/tree/IDbMasterList.h"
@@ -50,7 +51,24 @@ IMObject* ParentOf(IMObject* o)
     return static_cast<IMObject*>(o->Msg(MSG_DbParent, nullptr));
 }
 
+CDbMasterList* MasterList()
+{
+    return pgp ? dynamic_cast<CDbMasterList*>(pgp[hDbMasterList]) : nullptr;
+}
+
+void CountSelected(bool on)
+{
+    if (CDbMasterList* ml = MasterList())
+        ml->CountSelected(on);
+}
+
 } // namespace
+
+bool DbAnySelected()
+{
+    CDbMasterList* ml = MasterList();
+    return !ml || ml->AnySelected();
+}
 
 DbOp DbCurrentOp()
 {
@@ -66,6 +84,8 @@ CDbObject::CDbObject(IMObject* parent, uint32_t id) : m_id(id), m_createOp(DbCur
 
 CDbObject::~CDbObject()
 {
+    if (m_flags & DBF_SELECTED)
+        CountSelected(false);
     OnDelSL();
     Unlink();
 }
@@ -379,10 +399,13 @@ void* CDbObject::OnDebugScan()
 
 void* CDbObject::SetFlag(uint16_t bit, void* parm)
 {
+    const uint16_t was = m_flags;
     if (ParmSet(parm))
         m_flags = static_cast<uint16_t>(m_flags | bit);
     else
         m_flags = static_cast<uint16_t>(m_flags & ~bit);
+    if ((was ^ m_flags) & DBF_SELECTED)
+        CountSelected((m_flags & DBF_SELECTED) != 0);
     return IM_RTN_NOTHING;
 }
 

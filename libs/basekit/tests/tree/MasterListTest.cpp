@@ -276,6 +276,60 @@ TEST_F(Undo, TheCounterRunsPastSixteenBits)
     EXPECT_EQ(n->EraseOp(), 0x10005u);
 }
 
+// The master list knows whether any object is selected, whatever list the
+// object is in and however its flag changes or it goes away, so that a walk
+// clearing the flags can be left out when none is set.
+TEST_F(Undo, TheMasterListKnowsWhetherAnyObjectIsSelected)
+{
+    EXPECT_FALSE(DbAnySelected());
+    Node* parent = MakeParent();
+    Node* a = new Node(parent, 2);
+    Node* b = new Node(pgp[hCmdList], 3);
+    int bGone = 0;
+    Node* c = new Node(parent, 4, kDrawingKind, &bGone);
+    struct Step {
+        IDbObject* object;
+        bool select;
+        bool anyAfter;
+    };
+    const Step steps[] = {
+        {a, true, true},   {a, true, true},    // set twice counts once
+        {b, true, true},   {a, false, true},
+        {b, false, false}, {b, false, false},  // cleared twice counts once
+        {c, true, true},   {c, false, false},
+    };
+    for (const Step& st : steps) {
+        st.object->DbSetSelected(st.select);
+        EXPECT_EQ(DbAnySelected(), st.anyAfter);
+    }
+    // Selected and then released: the object takes its flag with it.
+    c->DbSetSelected(true);
+    c->Release();
+    EXPECT_EQ(bGone, 1);
+    EXPECT_FALSE(DbAnySelected());
+    // The same through the sub-list message.
+    parent->Msg(MSG_DbSetSelectedSL, MsgParmBool(true));
+    EXPECT_TRUE(DbAnySelected());
+    parent->Msg(MSG_DbSetSelectedSL, MsgParmBool(false));
+    EXPECT_FALSE(DbAnySelected());
+    b->Release();
+    parent->Release();
+}
+
+TEST(SelectedCount, AnObjectSelectedBeforeTheMasterListLeavesItUnsure)
+{
+    ASSERT_EQ(pgp[hDbMasterList], nullptr);
+    auto* early = new Node(nullptr, 1);
+    early->DbSetSelected(true);
+    EXPECT_TRUE(DbAnySelected());   // no master list: nothing is known
+    IDbMasterList* ml = DbInitMasterList();
+    early->DbSetSelected(false);
+    // More clears than sets: the list cannot tell any more.
+    EXPECT_TRUE(DbAnySelected());
+    early->Release();
+    ml->Release();
+}
+
 // A master list whose counter starts near its end.
 class LateMasterList : public CDbMasterList {
 public:

@@ -216,7 +216,9 @@ void* CCmd::OnCmdAbort()
         ObjRef<IDbEnumObj> walk(static_cast<IDbEnumObj*>(hDoc->Msg(MSG_DocGetEntEnum, nullptr)));
         if (walk) {
             hDoc->Msg(MSG_DocEraseCursor, MsgParm(0));
-            for (IDbObject* o = walk->DbEnumNext(); o; o = walk->DbEnumNext()) {
+            // With nothing selected anywhere the walk would change nothing;
+            // left out, ending a command costs the same in any drawing.
+            for (IDbObject* o = DbAnySelected() ? walk->DbEnumNext() : nullptr; o; o = walk->DbEnumNext()) {
                 if (!MsgBool(o->Msg(MSG_DbIsSelected, nullptr)))
                     continue;
                 o->Msg(MSG_DbSetSelected, MsgParm(0));

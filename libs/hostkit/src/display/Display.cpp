@@ -1,7 +1,6 @@
 #include "hostkit/Display.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -18,6 +17,7 @@
 #include "hostkit/PendingInput.h"
 #include "hostkit/UiWake.h"
 #include "hostkit/Utf.h"
+#include "XWindowBook.h"
 
 namespace hk {
 
@@ -62,6 +62,7 @@ struct DisplayState {
     uint32_t shownImage = 0;
     uint32_t monitorChanges = 0;
     std::vector<HostDropItem> drop;   // the items of the drop under way
+    XWindowBook windows;
     std::string error;
 };
 
@@ -170,24 +171,10 @@ uint64_t ButtonBits(uint32_t sdlButtons, uint16_t mod)
     return bits;
 }
 
-// Where a window's client area lies on the screen. On X the server is asked:
-// the host's own record can keep the place a window was asked for while it
-// was hidden rather than the place it was shown at, and pointer positions
-// come from the server, so both must come from the same source.
+// Where a window's client area lies on the screen, as the server has it.
 void WindowOrigin(SDL_Window* win, int* x, int* y)
 {
-    SDL_GetWindowPosition(win, x, y);
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(win, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display)
-        return;
-    ::Display* d = info.info.x11.display;
-    ::Window child = 0;
-    int rx = 0, ry = 0;
-    if (XTranslateCoordinates(d, info.info.x11.window, DefaultRootWindow(d), 0, 0, &rx, &ry, &child)) {
-        *x = rx;
-        *y = ry;
-    }
+    State().windows.Origin(win, x, y);
 }
 
 void* WindowOf(uint32_t windowId)
@@ -403,7 +390,12 @@ XErrorHandler& PreviousErrorHandler()
 int OnXError(::Display* d, XErrorEvent* e)
 {
     constexpr unsigned char kSendEventRequest = 25;
+    constexpr unsigned char kSetInputFocusRequest = 42;
     if (e->error_code == BadWindow && e->request_code == kSendEventRequest)
+        return 0;
+    // The keyboard handed to a window that was unmapped a moment before
+    // stays where it was; nothing else depends on it.
+    if (e->error_code == BadMatch && e->request_code == kSetInputFocusRequest)
         return 0;
     XErrorHandler previous = PreviousErrorHandler();
     return previous ? previous(d, e) : 0;
@@ -494,6 +486,8 @@ bool DisplayOpen()
     SDL_StartTextInput();
     for (uint32_t type : {SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPBEGIN, SDL_DROPCOMPLETE})
         SDL_EventState(type, SDL_ENABLE);
+    // The window system's own events tell when a window's place changed.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     HostSetUiWake(&WakeUi, nullptr);
     SetButtonUpProbe(&LeftUpProbe, nullptr);
     return true;
@@ -519,6 +513,7 @@ void DisplayClose()
     s.queue.clear();
     s.hotKeys.clear();
     s.drop.clear();
+    s.windows = XWindowBook{};
     s.wakePending = false;
     s.open = false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -630,6 +625,7 @@ int DisplayTranslate(const void* hostEvent, HostMsg* out, int max)
         o.Add(nullptr, HM_WAKE, 0, 0, e.common.timestamp);
         return o.n;
     }
+    s.windows.Note(e);
     switch (e.type) {
     case SDL_MOUSEMOTION:
         o.Add(WindowOf(e.motion.windowID), HM_MOUSEMOVE, ButtonBits(e.motion.state, uint16_t(SDL_GetModState())),
@@ -721,6 +717,7 @@ void* HostCreateWindow(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t styl
     // Dialogs and floating windows stay with their owner.
     if (owner && !(styles & (HWS_POPUP | HWS_TOOLTIP)))
         SDL_SetWindowModalFor(win, static_cast<SDL_Window*>(owner));
+    State().windows.Made(win);
     return win;
 }
 
@@ -732,7 +729,7 @@ void HostDestroyWindow(void* window)
     // Messages still waiting for the window would name a handle that is gone.
     auto& q = State().queue;
     q.erase(std::remove_if(q.begin(), q.end(), [window](const HostMsg& m) { return m.window == window; }), q.end());
-    SDL_DestroyWindow(static_cast<SDL_Window*>(window));
+    State().windows.Destroy(static_cast<SDL_Window*>(window));
 }
 
 void HostSetWindowObject(void* window, void* object)
@@ -751,9 +748,9 @@ void HostShowWindow(void* window, bool show)
     if (!window)
         return;
     if (show)
-        SDL_ShowWindow(static_cast<SDL_Window*>(window));
+        State().windows.Show(static_cast<SDL_Window*>(window));
     else
-        SDL_HideWindow(static_cast<SDL_Window*>(window));
+        State().windows.Hide(static_cast<SDL_Window*>(window));
 }
 
 bool HostWindowShown(void* window)
@@ -769,6 +766,7 @@ void HostMaximizeWindow(void* window, bool maximize)
         SDL_MaximizeWindow(static_cast<SDL_Window*>(window));
     else
         SDL_RestoreWindow(static_cast<SDL_Window*>(window));
+    State().windows.Moved(static_cast<SDL_Window*>(window));
 }
 
 void HostMinimizeWindow(void* window)
@@ -790,12 +788,15 @@ void HostPlaceWindow(void* window, int32_t x, int32_t y, int32_t w, int32_t h)
     auto* win = static_cast<SDL_Window*>(window);
     SDL_SetWindowPosition(win, x, y);
     SDL_SetWindowSize(win, std::max(w, 1), std::max(h, 1));
+    State().windows.Moved(win);
 }
 
 void HostMoveWindow(void* window, int32_t x, int32_t y)
 {
-    if (window)
-        SDL_SetWindowPosition(static_cast<SDL_Window*>(window), x, y);
+    if (!window)
+        return;
+    SDL_SetWindowPosition(static_cast<SDL_Window*>(window), x, y);
+    State().windows.Moved(static_cast<SDL_Window*>(window));
 }
 
 HostRect HostWindowRect(void* window)

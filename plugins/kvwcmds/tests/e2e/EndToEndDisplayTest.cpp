@@ -147,6 +147,22 @@ ShownWindow WaitForWindow(Display* d, pid_t pid, Match match)
     return {0, "", 0, 0, 0, 0};
 }
 
+// Keys typed with no window named go where the server sends the keyboard:
+// waits until that is the given window.
+bool WaitForKeyboard(Display* d, Window w)
+{
+    const auto until = Clock::now() + kPatienceE2E;
+    while (Clock::now() < until) {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(d, &focus, &revert);
+        if (focus == w)
+            return true;
+        std::this_thread::sleep_for(kPollE2E);
+    }
+    return false;
+}
+
 bool RunXdotool(std::vector<std::string> args)
 {
     args.insert(args.begin(), "xdotool");
@@ -301,6 +317,22 @@ InkCorner FindCorner(const Shot& s, int skipTop)
     return c;
 }
 
+// The window's picture once it shows a horizontal line and a vertical one
+// meeting at a corner, or the last picture taken when the patience ran out.
+Shot WaitForCornerShown(Display* d, Window w, int skipTop)
+{
+    const auto until = Clock::now() + kPatienceE2E;
+    Shot s = Screenshot(d, w);
+    while (Clock::now() < until) {
+        const InkCorner c = FindCorner(s, skipTop);
+        if (c.Meets(kCorner) && c.rowCount > s.width / 5 && c.colCount > s.height / 5)
+            break;
+        std::this_thread::sleep_for(kPollE2E);
+        s = Screenshot(d, w);
+    }
+    return s;
+}
+
 }  // namespace
 
 // The saved drawing is read back by the drawing plug-in's own reader, in
@@ -360,12 +392,7 @@ private:
     std::unique_ptr<KvwHeaderDouble> m_headers;
 };
 
-// Not run yet: a window that File > New opens still takes its clicks offset
-// by the distance between where it was asked to appear and where it is
-// shown, and Ctrl+S over it opens the save dialog only now and then on a
-// loaded machine. Everything up to the lines drawn in the new window passes;
-// enable once the window placement is mended.
-TEST_F(EndToEnd, DISABLED_TwoLinesDrawnSavedAndOpenedAgainDisplay)
+TEST_F(EndToEnd, TwoLinesDrawnSavedAndOpenedAgainDisplay)
 {
     // The connection closes on every way out of the test.
     std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
@@ -410,6 +437,7 @@ TEST_F(EndToEnd, DISABLED_TwoLinesDrawnSavedAndOpenedAgainDisplay)
 
         // LINE typed over the view, three points clicked, Enter.
         ASSERT_TRUE(MoveTo(view.id, view.width / 2, view.height / 2));
+        ASSERT_TRUE(WaitForKeyboard(d, view.id)) << "the new drawing's window does not have the keyboard";
         ASSERT_TRUE(TypeText("LINE"));
         ASSERT_TRUE(PressKey("Return"));
         for (int i = 0; i < 3; ++i) {
@@ -419,11 +447,10 @@ TEST_F(EndToEnd, DISABLED_TwoLinesDrawnSavedAndOpenedAgainDisplay)
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
         ASSERT_TRUE(PressKey("Return"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
         // The view shows the lines where the points were clicked; the
         // drawing snaps each click to its grid, so each end lies within a
         // snap step of its click.
-        const Shot drawn = Screenshot(d, view.id);
+        const Shot drawn = WaitForCornerShown(d, view.id, kBelowMenuBar);
         ASSERT_GT(drawn.width, 0);
         const InkCorner made = FindCorner(drawn, kBelowMenuBar);
         const int snap = view.width / 8;
@@ -438,8 +465,9 @@ TEST_F(EndToEnd, DISABLED_TwoLinesDrawnSavedAndOpenedAgainDisplay)
             << "ink inside the corner";
 
         // Ctrl+S over the drawing: it has no file yet, so the dialog asks
-        // for a name.
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // for a name. The prompt box came and went while the points were
+        // clicked; the keyboard stayed with the drawing's window.
+        ASSERT_TRUE(WaitForKeyboard(d, view.id)) << "the drawing's window lost the keyboard";
         ASSERT_TRUE(PressKey("ctrl+s"));
         const ShownWindow saveAs = WaitForWindow(d, program.pid, [&](const ShownWindow& w) {
             return w.id != main.id && w.id != view.id && w.width > 200 && w.height > 200;
@@ -456,7 +484,14 @@ TEST_F(EndToEnd, DISABLED_TwoLinesDrawnSavedAndOpenedAgainDisplay)
 
         // File > Exit, from the drawing window's own menu.
         ASSERT_TRUE(ClickAt(view.id, kDrawFileX, kDrawFileY));
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_NE(WaitForWindow(d, program.pid, [&](const ShownWindow& w) {
+                      // The menu window covers its Exit entry.
+                      const int x = view.x + kDrawExitX, y = view.y + kDrawExitY;
+                      return w.id != main.id && w.id != view.id && w.id != saveAs.id && w.x <= x &&
+                             x < w.x + w.width && w.y <= y && y < w.y + w.height;
+                  }).id,
+                  0u)
+            << "the drawing's File menu did not open";
         ASSERT_TRUE(ClickAt(view.id, kDrawExitX, kDrawExitY));
         EXPECT_EQ(program.WaitExit(), 0);
     }
@@ -483,8 +518,7 @@ TEST_F(EndToEnd, DISABLED_TwoLinesDrawnSavedAndOpenedAgainDisplay)
             return w.width >= kViewWindowMin && w.height >= kViewWindowMin && w.name == saved;
         });
         ASSERT_NE(view.id, 0u) << "the saved drawing opened no view";
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        const Shot shot = Screenshot(d, view.id);
+        const Shot shot = WaitForCornerShown(d, view.id, kBelowMenuBar);
         ASSERT_GT(shot.width, 0);
         const InkCorner shown = FindCorner(shot, kBelowMenuBar);
         EXPECT_GT(shown.rowCount, shot.width / 5) << "no horizontal line shown";

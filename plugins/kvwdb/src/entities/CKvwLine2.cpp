@@ -47,6 +47,7 @@ void* CKvwLine2::Msg(MSGDISPATCH)
     case MSG_EntDuplicate: return OnDuplicate(MPPTR);
     case MSG_EntTransform: return OnTransform(MPPTR);
     case MSG_EntSnapPoints: return OnSnapPoints(MPPTR);
+    case MSG_EntSetPoint2: return OnSetPoint(MPPTR);
     case MSG_EntSplitAt: return OnSplitAt(MPPTR);
     case MSG_EntPart: return OnPart(MPPTR);
     case MSG_EntGetGeom: return OnGetGeom(MPPTR);
@@ -103,6 +104,18 @@ void* CKvwLine2::OnSnapPoints(MSGP)
     }
     Msg(MSG_EntDataChanged, nullptr);
     return IM_RTN_NULL;
+}
+
+// Index 0 is the first end point, index 1 the second; whatever derives from
+// the ends is told they changed.
+void* CKvwLine2::OnSetPoint(MSGP)
+{
+    MPARMPTR(const MSGS_EntSetPoint2*, m);
+    if (!m || (m->index != 0 && m->index != 1))
+        return IM_RTN_FALSE;
+    (m->index == 0 ? m_line.p1 : m_line.p2) = m->pt;
+    Msg(MSG_EntDataChanged, nullptr);
+    return IM_RTN_TRUE;
 }
 
 // Through the metadata manager, which tells the copy what changed; without

@@ -26,6 +26,7 @@ private:
     void* OnDuplicate(MSGP);
     void* OnTransform(MSGP);
     void* OnSnapPoints(MSGP);
+    void* OnSetPoint(MSGP);
     void* OnSplitAt(MSGP);
     void* OnPart(MSGP);
     void* OnGetGeom(MSGP);

@@ -49,6 +49,7 @@ void* CKvwLine3::Msg(MSGDISPATCH)
     case MSG_EntDuplicate: return OnDuplicate(MPPTR);
     case MSG_EntTransform: return OnTransform(MPPTR);
     case MSG_EntSnapPoints: return OnSnapPoints(MPPTR);
+    case MSG_EntSetPoint3: return OnSetPoint(MPPTR);
     case MSG_EntGetInfo: return OnGetInfo(MPPTR);
     case MSG_EntGetKeyPoint: return OnGetKeyPoint(MPPTR);
     case MSG_EntRightClick: return OnDfltRightClick(MPPTR);
@@ -101,6 +102,17 @@ void* CKvwLine3::OnSnapPoints(MSGP)
     }
     Msg(MSG_EntDataChanged, nullptr);
     return IM_RTN_NULL;
+}
+
+// Index 0 is the first end point, index 1 the second, as for the 2-D line.
+void* CKvwLine3::OnSetPoint(MSGP)
+{
+    MPARMPTR(const MSGS_EntSetValue*, m);
+    if (!m || (m->index != 0 && m->index != 1))
+        return IM_RTN_FALSE;
+    (m->index == 0 ? m_line.p1 : m_line.p2) = m->pt3;
+    Msg(MSG_EntDataChanged, nullptr);
+    return IM_RTN_TRUE;
 }
 
 void* CKvwLine3::OnGetInfo(MSGP)

@@ -25,6 +25,7 @@ private:
     void* OnDuplicate(MSGP);
     void* OnTransform(MSGP);
     void* OnSnapPoints(MSGP);
+    void* OnSetPoint(MSGP);
     void* OnGetInfo(MSGP);
     void* OnGetKeyPoint(MSGP);
     void* OnEnumData(MSGP);

@@ -340,6 +340,49 @@ TEST_F(LinePoint, ThePointIsSetByIndexZeroOnly)
     EXPECT_EQ(point->Point().y, 4);
 }
 
+// Lines take their ends by index, 0 the first and 1 the second, the 2-D
+// line a flat point and the 3-D line a point in space; any other index
+// answers 0 and leaves both ends.
+TEST_F(LinePoint, LineEndsAreSetByIndexZeroAndOne)
+{
+    struct Case {
+        int32_t index;
+        bool taken;
+        GPOINT3D p1, p2;   // the ends afterwards
+    };
+    const GPOINT3D a{1, 2, 3}, b{4, 5, 6}, to{-7.5, 8.25, 9};
+    const Case cases[] = {
+        {0, true, to, b},
+        {1, true, a, to},
+        {2, false, a, b},
+        {-1, false, a, b},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        auto* line3 = Line3(a, b);
+        MSGS_EntSetValue v3{};
+        v3.index = c.index;
+        v3.pt3 = to;
+        EXPECT_EQ(line3->Msg(MSG_EntSetPoint3, &v3) != nullptr, c.taken);
+        EXPECT_TRUE(Same(line3->Line().p1, c.p1));
+        EXPECT_TRUE(Same(line3->Line().p2, c.p2));
+
+        auto* line2 = Line2(a.x, a.y, b.x, b.y);
+        MSGS_EntSetPoint2 v2{c.index, 0, {to.x, to.y}};
+        EXPECT_EQ(line2->Msg(MSG_EntSetPoint2, &v2) != nullptr, c.taken);
+        EXPECT_EQ(line2->Line().p1.x, c.p1.x);
+        EXPECT_EQ(line2->Line().p1.y, c.p1.y);
+        EXPECT_EQ(line2->Line().p2.x, c.p2.x);
+        EXPECT_EQ(line2->Line().p2.y, c.p2.y);
+        // The 2-D line does not take a point in space, nor the 3-D a flat one.
+        EXPECT_EQ(line2->Msg(MSG_EntSetPoint3, &v3), nullptr);
+        EXPECT_EQ(line3->Msg(MSG_EntSetPoint2, &v2), nullptr);
+    }
+    auto* line3 = Line3(a, b);
+    EXPECT_EQ(line3->Msg(MSG_EntSetPoint3, nullptr), nullptr);
+    EXPECT_TRUE(Same(line3->Line().p1, a));
+}
+
 TEST_F(LinePoint, SnappingHandsEachEndToTheCollectorOnlyWithBitZero)
 {
     auto* line = Line2(0.4, 0.6, 2.2, 2.9);

@@ -25,6 +25,12 @@ public:
     void* OnPurgeAll();
     void* OnMarkLimit();
     void* OnWalk();
+    // Every change of an object's Selected flag is counted here, so that a
+    // walk that only clears the flags can be left out when none is set.
+    // Fewer clears than sets were counted (an object selected before this
+    // list was made): the count is no longer trusted.
+    void CountSelected(bool on);
+    bool AnySelected() const { return m_selectedUnsure || m_selected != 0; }
 
 protected:
     // Commits the present state and opens a new step; false when the counter
@@ -39,6 +45,8 @@ protected:
     DbOp m_redoTop = kDbOpNoRedo;
     DbOp m_opNow = 0;
     uint8_t m_flipped = 0;
+    uint64_t m_selected = 0;
+    bool m_selectedUnsure = false;
 };
 
 // Makes the master list and the eight root lists into slots 70 to 80, or

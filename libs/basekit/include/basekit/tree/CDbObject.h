@@ -178,3 +178,6 @@ private:
 
 // The current operation of the master list in slot 70, or 0 without one.
 BASEKIT_API DbOp DbCurrentOp();
+// False only when the master list in slot 70 knows that no object of the
+// tree has its Selected flag set.
+BASEKIT_API bool DbAnySelected();

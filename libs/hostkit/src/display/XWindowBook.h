@@ -1,0 +1,58 @@
+#pragma once
+// What the X server says about the program's windows, kept between events:
+// where each window's client area lies on the screen, and which window had
+// the keyboard last.
+//
+// Pointer positions come from the server, so window origins must too: the
+// host's own record can keep the place a window was asked for rather than
+// the place the server shows it at. Asking the server on every mouse event
+// costs a round trip, so each origin is asked once and kept until an event
+// says the window may have moved (configured, mapped, reparented, shown,
+// exposed, moved by the program itself).
+//
+// With no window manager running the host hands the keyboard to every
+// window it shows, menus and tooltips included, and when that window goes
+// away the keyboard goes nowhere: keys typed then are lost. Without a
+// manager the book does its part: a non-activating window leaves the
+// keyboard where it was, and a window that goes away hands it to the
+// window that had it before.
+
+#include <SDL.h>
+
+#include <vector>
+
+namespace hk {
+
+class XWindowBook {
+public:
+    // A window the host just made, and one it is about to destroy.
+    void Made(SDL_Window* win);
+    void Destroy(SDL_Window* win);
+    // Shows or hides the window, keeping the keyboard as a window manager
+    // would when none runs.
+    void Show(SDL_Window* win);
+    void Hide(SDL_Window* win);
+    // The program moved or resized the window itself.
+    void Moved(SDL_Window* win);
+    // Every host event passes here before it is translated.
+    void Note(const SDL_Event& e);
+    // Where the window's client area lies on the screen.
+    void Origin(SDL_Window* win, int* x, int* y);
+
+private:
+    struct Entry {
+        SDL_Window* win;
+        unsigned long xwin;   // 0 off X
+        int x = 0, y = 0;
+        bool known = false;   // x, y hold the server's answer
+    };
+    Entry* Find(SDL_Window* win);
+    void Forget(SDL_Window* win);
+    void ForgetX(unsigned long xwin);
+    void TookKeyboard(SDL_Window* win);
+    void HandOnKeyboard(SDL_Window* leaving);
+    // In the order the windows last took the keyboard, the latest last.
+    std::vector<Entry> m_windows;
+};
+
+} // namespace hk
