@@ -105,15 +105,26 @@ IMAGE 1505 "DarkRbYes.png"
 *405 Pick in window (%1 selected): 
 *408 Opposite corner: 
 *409 Pick by color (%1 selected): 
+*410 Move from point: 
+*411 Move to point: 
 *415 Depth [%1]:
 *429 Pick Object Id (%1 selected):
+*440 Drag origin point:
 *441 Pick object:
+*442 Pick object to resize:
+*443 Resize object:
+*451 Pick Edit Object:
 *453 Alert dialog title:
 *454 Alert dialog text:
 *456 File name [dialog]:
 *457 SWITCH cannot find old document to switch out.
 *458 Script name [dialog]:
+*463 Drag to position
+*464 Drag and drop on object
 *481 Distance to point:
+*482 Pick entities to copy:
+*483 Copy from:
+*484 Copy to:
 *487 Pick %1 reference entity:
 *488 % along:
 *489 Distance along:
@@ -121,7 +132,13 @@ IMAGE 1505 "DarkRbYes.png"
 *491 Same X as prior point:
 *492 Same Y as prior point:
 *493 Same Z as prior point:
+*499 Entity to edit:
+*500 New line endpoint:
 *501 Angle delta to entity:
+*502 Move path node (use LEFT / RIGHT / DEL / INS):
+*503 Add node to path (use LEFT / RIGHT / INS):
+*504 Starting point: 
+*505 Next point: 
 *506 Command unsupported 
 // The title of the alert that reports a drawing that could not be saved.
 *517 Error Saving File

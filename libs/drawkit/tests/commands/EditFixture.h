@@ -1,0 +1,147 @@
+#pragma once
+// The editing commands as a user drives them: the command manager with its
+// real requests, the real object tree and master list (so UNDO and REDO
+// work as in the program), and the fixture document under the documents'
+// root list holding 2-D lines that duplicate and transform themselves.
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../requests/RequestFixture.h"
+#include "../requests/TestEntities.h"
+
+// A line that makes its own duplicates: with insert set the duplicate takes
+// the line's place and id and the line is erased for undo; otherwise the
+// duplicate is appended to the document with an id of its own.
+class EditLine : public LineEntity {
+public:
+    EditLine(FixtureDocument* doc, GPOINT2D a, GPOINT2D b, uint32_t id) : LineEntity(doc, a, b, id), m_fixtureDoc(doc) {}
+
+    void* Msg(MSGDISPATCH) override
+    {
+        switch (MSGID) {
+        case MSG_EntDuplicate: return OnDuplicate(static_cast<const MSGS_EntDuplicate*>(MPPTR));
+        case MSG_EntTransform: return OnTransform(static_cast<const TMATD*>(MPPTR));
+        }
+        return LineEntity::Msg(MSGID, MPPTR);
+    }
+
+private:
+    void* OnDuplicate(const MSGS_EntDuplicate* m)
+    {
+        const bool insert = m && m->insert;
+        const uint32_t id = insert ? DbId() : kFirstCopyId + uint32_t(m_fixtureDoc->idsAssigned);
+        auto* copy = new EditLine(m_fixtureDoc, line.p1, line.p2, id);
+        if (insert) {
+            copy->Msg(MSG_DbInsBefore, this);
+            Msg(MSG_DbErase, MsgParm(1));
+        } else {
+            m_fixtureDoc->Msg(MSG_DocAssignId, copy);
+            m_fixtureDoc->Msg(MSG_DbAppend, copy);
+        }
+        return static_cast<IEntity*>(copy);
+    }
+    void* OnTransform(const TMATD* m)
+    {
+        if (m) {
+            TFormP2(m, &line.p1);
+            TFormP2(m, &line.p2);
+        }
+        return nullptr;
+    }
+
+    static constexpr uint32_t kFirstCopyId = 100;
+    FixtureDocument* m_fixtureDoc;
+};
+
+struct Seg {
+    GPOINT2D a, b;
+};
+
+class EditFixture : public RequestFixture {
+protected:
+    void SetUp() override
+    {
+        RequestFixture::SetUp();
+        pgp[hDbMasterList] = nullptr;
+        ml = DbInitMasterList();
+        ASSERT_NE(ml, nullptr);
+        // The document joins the tree, so its objects take part in undo.
+        pgp[hDocList]->Msg(MSG_DbAppend, doc.get());
+        docMgr.answers[MSG_DMgrGetCurDoc] = doc.get();
+    }
+    void TearDown() override
+    {
+        // The commands end first, then the document with its objects, then
+        // the tree.
+        if (mgr)
+            mgr->CmdMgrAbortAll();
+        doc.reset();
+        if (ml)
+            ml->Release();
+        ml = nullptr;
+        RequestFixture::TearDown();
+    }
+
+    EditLine* AddLine(GPOINT2D p, GPOINT2D q, uint32_t id)
+    {
+        auto* line = new EditLine(doc.get(), p, q, id);
+        doc->Msg(MSG_DbAppend, line);
+        return line;
+    }
+    // The lines the drawing shows: neither erased nor temporary, in order.
+    std::vector<Seg> Lines()
+    {
+        std::vector<Seg> out;
+        ObjRef<IDbEnumObj> walk(static_cast<IDbEnumObj*>(doc->CDbObject::Msg(MSG_DbGetEnum, nullptr)));
+        for (IDbObject* o = walk ? walk->DbEnumNext() : nullptr; o; o = walk->DbEnumNext()) {
+            auto* l = dynamic_cast<EditLine*>(o);
+            if (l && !o->DbIsErased() && !o->DbIsTemp())
+                out.push_back({l->line.p1, l->line.p2});
+        }
+        return out;
+    }
+    // Objects of the document still drawn faded.
+    int Faded()
+    {
+        int n = 0;
+        ObjRef<IDbEnumObj> walk(static_cast<IDbEnumObj*>(doc->CDbObject::Msg(MSG_DbGetEnum, nullptr)));
+        for (IDbObject* o = walk ? walk->DbEnumNext() : nullptr; o; o = walk->DbEnumNext())
+            n += o->DbIsVisRef() ? 1 : 0;
+        return n;
+    }
+    uint32_t OpNow() { return MsgU32(ml->Msg(MSG_DbMLOpNow, nullptr)); }
+    void ClickAt(double x, double y) { Click(PixelX(x), PixelY(y)); }
+    void MoveTo(double x, double y) { Mouse(MC_MOVE, PixelX(x), PixelY(y)); }
+    void Enter() { mgr->CmdMgrKey(13); }
+    void Esc() { mgr->CmdMgrKey(27); }
+    // The prompt shown last.
+    const std::u16string& LastPrompt() { return prompt.prompts.back(); }
+
+    IDbMasterList* ml = nullptr;
+};
+
+inline std::string SegsText(const std::vector<Seg>& segs)
+{
+    std::string out;
+    for (const Seg& s : segs)
+        out += "(" + std::to_string(s.a.x) + "," + std::to_string(s.a.y) + ")-(" + std::to_string(s.b.x) + "," +
+               std::to_string(s.b.y) + ") ";
+    return out;
+}
+
+// Equal within what the view's pixel to world conversion leaves.
+inline bool SameSegs(const std::vector<Seg>& got, const std::vector<Seg>& want)
+{
+    constexpr double kTol = 1e-9;
+    auto near = [](const GPOINT2D& p, const GPOINT2D& q) {
+        return std::fabs(p.x - q.x) < kTol && std::fabs(p.y - q.y) < kTol;
+    };
+    if (got.size() != want.size())
+        return false;
+    for (size_t i = 0; i < got.size(); ++i)
+        if (!near(got[i].a, want[i].a) || !near(got[i].b, want[i].b))
+            return false;
+    return true;
+}
