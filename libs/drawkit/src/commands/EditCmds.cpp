@@ -3,7 +3,9 @@
 #include <drawkit.h>
 
 #include "commands/CCmdCopy.h"
+#include "commands/CCmdDrag.h"
 #include "commands/CCmdErase.h"
+#include "commands/CCmdMSelect.h"
 #include "commands/CCmdMove.h"
 
 namespace {
@@ -15,9 +17,12 @@ struct EditCmdName {
 
 // In the order of the command engine's registration table.
 constexpr EditCmdName kEditCmds[] = {
+    {u"MSELECT", &StartCmdMSelect},
     {u"ERASE", &StartCmdErase},
     {u"MOVE", &StartCmdMove},
     {u"COPY", &StartCmdCopy},
+    {u"DRAG", &StartCmdDrag},
+    {u"DROP", &StartCmdDrop},
 };
 
 }  // namespace

@@ -59,6 +59,14 @@ struct Seg {
     GPOINT2D a, b;
 };
 
+// The lines the command tests start from: a along y = 10, b along y = 30.
+inline const Seg kA{{0, 10}, {20, 10}};
+inline const Seg kB{{40, 30}, {60, 30}};
+inline Seg Shifted(const Seg& s, double dx, double dy)
+{
+    return {{s.a.x + dx, s.a.y + dy}, {s.b.x + dx, s.b.y + dy}};
+}
+
 class EditFixture : public RequestFixture {
 protected:
     void SetUp() override
@@ -90,11 +98,15 @@ protected:
         doc->Msg(MSG_DbAppend, line);
         return line;
     }
-    // The lines the drawing shows: neither erased nor temporary, in order.
-    std::vector<Seg> Lines()
+    // The lines a drawing shows (the fixture's by default), nested ones
+    // included: neither erased nor temporary, in order.
+    std::vector<Seg> Lines(FixtureDocument* in = nullptr)
     {
         std::vector<Seg> out;
-        ObjRef<IDbEnumObj> walk(static_cast<IDbEnumObj*>(doc->CDbObject::Msg(MSG_DbGetEnum, nullptr)));
+        ObjRef<IDbEnumObj> walk(
+            static_cast<IDbEnumObj*>((in ? in : doc.get())->CDbObject::Msg(MSG_DbGetEnum, nullptr)));
+        if (walk)
+            walk->DbEnumNested();
         for (IDbObject* o = walk ? walk->DbEnumNext() : nullptr; o; o = walk->DbEnumNext()) {
             auto* l = dynamic_cast<EditLine*>(o);
             if (l && !o->DbIsErased() && !o->DbIsTemp())

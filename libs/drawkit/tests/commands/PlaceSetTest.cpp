@@ -22,10 +22,6 @@ Step MoveOver(double x, double y) { return {Act::Move, x, y}; }
 Step PressEnter() { return {Act::Enter}; }
 Step PressEsc() { return {Act::Esc}; }
 
-// Two lines: a along y = 10, b along y = 30.
-const Seg kA{{0, 10}, {20, 10}};
-const Seg kB{{40, 30}, {60, 30}};
-Seg Shifted(const Seg& s, double dx, double dy) { return {{s.a.x + dx, s.a.y + dy}, {s.b.x + dx, s.b.y + dy}}; }
 
 struct EditCase {
     const char* what;
