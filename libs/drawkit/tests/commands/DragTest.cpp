@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "EditFixture.h"
 
 namespace {
@@ -47,6 +50,15 @@ protected:
         Answer(foreign.get(), kOtherHandler, nullptr);
         a = AddLine(kA.a, kA.b, 1);
         AddLine(kB.a, kB.b, 2);
+        // The picture that follows the cursor over a drawing of another
+        // kind: a block of the resource manager whose first word points to it.
+        mark.Reset(MakeImage(4, 4));
+        IMGBITS* bits = mark->ImgGetBits();
+        std::fill(bits->pixels, bits->end, kMarkColor);
+        IImage* image = mark.Get();
+        void* block = GPObj<IRscMgr>(hRscMgr)->RscAllocData(kImageNoDrop, sizeof(image));
+        ASSERT_NE(block, nullptr);
+        std::memcpy(block, &image, sizeof(image));
     }
     void TearDown() override
     {
@@ -54,6 +66,7 @@ protected:
             mgr->CmdMgrAbortAll();
         sibling.reset();
         foreign.reset();
+        mark.Reset();
         EditFixture::TearDown();
     }
     // What a drawing answers of the drag: its handler, the cursor drawn
@@ -117,6 +130,9 @@ protected:
     }
 
     static constexpr uint32_t kSiblingCopyId = 200;
+    static constexpr uint32_t kImageNoDrop = 32;
+    static constexpr uint32_t kMarkColor = 0xFFFF00FF;
+    ObjRef<IImage> mark;
     std::unique_ptr<FixtureDocument> sibling, foreign;
     IMObject* siblingSheet = nullptr;
     EditLine* a = nullptr;
@@ -216,6 +232,21 @@ TEST_F(DragDetails, TheDragAsksForItsPressThenShowsWhereItDrops)
     // The set follows the cursor as it is drawn.
     EXPECT_TRUE(SameSegs(Lines(), {Dragged(kA, 20, 20), kB})) << SegsText(Lines());
     DragMouse(MC_LUP, 20, 20);
+}
+
+TEST_F(DragDetails, OverADrawingOfAnotherKindThePictureFollowsTheCursor)
+{
+    auto marked = [](FixtureDocument* d) {
+        const IMGBITS* bits = d->Image()->ImgGetBits();
+        return std::count(bits->pixels, bits->end, kMarkColor);
+    };
+    PickA(Start::Drop);
+    PressAndLeaveTheSlop();
+    DragMouse(MC_LDRAG, 20, 20, Over::Foreign);
+    EXPECT_GT(marked(foreign.get()), 0);
+    EXPECT_EQ(MsgU32(winMgr.LastParm(MSG_WinMgrSetCursor)), 0u);
+    DragMouse(MC_LUP, 20, 20, Over::Foreign);
+    EXPECT_TRUE(SameSegs(Lines(), {kA, kB})) << SegsText(Lines());
 }
 
 TEST_F(DragDetails, UndoAfterADragPutsTheSetBackAndRedoMovesItAgain)

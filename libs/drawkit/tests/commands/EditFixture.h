@@ -4,6 +4,7 @@
 // work as in the program), and the fixture document under the documents'
 // root list holding 2-D lines that duplicate and transform themselves.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ public:
         switch (MSGID) {
         case MSG_EntDuplicate: return OnDuplicate(static_cast<const MSGS_EntDuplicate*>(MPPTR));
         case MSG_EntTransform: return OnTransform(static_cast<const TMATD*>(MPPTR));
+        case MSG_MDMEnumObjData: return OnEnumData(static_cast<MSGS_MDMEnumObjData*>(MPPTR));
+        case MSG_EntCheckResize: return OnCheckResize(static_cast<MOUSEPKT*>(MPPTR));
+        case MSG_EntPrepResize: return OnPrepResize(static_cast<GPOINT2D*>(MPPTR));
         }
         return LineEntity::Msg(MSGID, MPPTR);
     }
@@ -51,6 +55,35 @@ private:
         return nullptr;
     }
 
+    // Its ends as the fields "p1" and "p2", which the metadata manager sets.
+    void* OnEnumData(MSGS_MDMEnumObjData* m)
+    {
+        if (!m || !m->metadata)
+            return nullptr;
+        for (auto [key, pt] : {std::pair{u"p1", &line.p1}, std::pair{u"p2", &line.p2}}) {
+            MSGS_MDMDataItem item{m->parm, key, pt, MDT_PT2, nullptr, nullptr, nullptr, 0};
+            m->metadata->Msg(MSG_MDMDataItem, &item);
+        }
+        return nullptr;
+    }
+
+    // Resize handles around its box, through the entity base's helpers.
+    void* OnCheckResize(MOUSEPKT* p)
+    {
+        GEXT3 box{{std::min(line.p1.x, line.p2.x), std::min(line.p1.y, line.p2.y), 0},
+                  {std::max(line.p1.x, line.p2.x), std::max(line.p1.y, line.p2.y), 0}};
+        return CheckResizeXT(p, &box);
+    }
+    void* OnPrepResize(GPOINT2D* q)
+    {
+        PrepResizeXT(q);
+        GPOINT2D ends[2] = {line.p1, line.p2};
+        ResizeNodes2XT(2, ends);
+        line.p1 = ends[0];
+        line.p2 = ends[1];
+        return nullptr;
+    }
+
     static constexpr uint32_t kFirstCopyId = 100;
     FixtureDocument* m_fixtureDoc;
 };
@@ -75,6 +108,7 @@ protected:
         pgp[hDbMasterList] = nullptr;
         ml = DbInitMasterList();
         ASSERT_NE(ml, nullptr);
+        pgp[hMetadata] = MakeMetadata();
         // The document joins the tree, so its objects take part in undo.
         pgp[hDocList]->Msg(MSG_DbAppend, doc.get());
         docMgr.answers[MSG_DMgrGetCurDoc] = doc.get();
@@ -89,6 +123,9 @@ protected:
         if (ml)
             ml->Release();
         ml = nullptr;
+        if (pgp[hMetadata])
+            pgp[hMetadata]->Release();
+        pgp[hMetadata] = nullptr;
         RequestFixture::TearDown();
     }
 
