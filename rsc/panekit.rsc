@@ -40,6 +40,7 @@ IMAGE 27 "disk.bmp"
 IMAGE 28 "nestp.png"
 IMAGE 29 "nestm.png"
 IMAGE 31 "verify.png"
+IMAGE 32 "nodrop.png"
 IMAGE 33 "minimize.bmp"
 IMAGE 34 "cmenubkgnd.png"
 IMAGE 39 "domax.ico"
@@ -107,18 +108,29 @@ IMAGE 1505 "DarkRbYes.png"
 *407 Window corner: 
 *408 Opposite corner: 
 *409 Pick by color (%1 selected): 
+*410 Move from point: 
+*411 Move to point: 
 *412 Dynpan: Shift=zoom, R=roll, P=pitch, Y=yaw, F=forward
 *415 Depth [%1]:
 *429 Pick Object Id (%1 selected):
+*440 Drag origin point:
 *441 Pick object:
+*442 Pick object to resize:
+*443 Resize object:
 *444 Left button down to drag view
+*451 Pick Edit Object:
 *453 Alert dialog title:
 *454 Alert dialog text:
 *455 Tooltip text:
 *456 File name [dialog]:
 *457 SWITCH cannot find old document to switch out.
 *458 Script name [dialog]:
+*463 Drag to position
+*464 Drag and drop on object
 *481 Distance to point:
+*482 Pick entities to copy:
+*483 Copy from:
+*484 Copy to:
 *487 Pick %1 reference entity:
 *488 % along:
 *489 Distance along:
@@ -126,7 +138,13 @@ IMAGE 1505 "DarkRbYes.png"
 *491 Same X as prior point:
 *492 Same Y as prior point:
 *493 Same Z as prior point:
+*499 Entity to edit:
+*500 New line endpoint:
 *501 Angle delta to entity:
+*502 Move path node (use LEFT / RIGHT / DEL / INS):
+*503 Add node to path (use LEFT / RIGHT / INS):
+*504 Starting point: 
+*505 Next point: 
 *506 Command unsupported 
 *508 Toolbar Name:
 *509 Image center [Send to Clipboard]:

@@ -157,6 +157,7 @@ constexpr uint32_t kFolder = 0xFFE8B84Au;
 constexpr uint32_t kFolderDark = 0xFFB88A24u;
 constexpr uint32_t kAccent = 0xFF3A78C8u;
 constexpr uint32_t kGreen = 0xFF3CA050u;
+constexpr uint32_t kNoDropRed = 0xFFD03030u;
 
 Canvas Close()
 {
@@ -348,6 +349,17 @@ Canvas Mark()
 {
     Canvas c(10, 10);
     c.Fill(Union(Line({1.5, 5}, {4, 8}, 2), Line({4, 8}, {8.5, 2}, 2)), kWhite);
+    return c;
+}
+
+// What follows the cursor while dragged objects are over a drawing they
+// cannot go to: a ring crossed by a bar.
+Canvas NoDrop()
+{
+    Canvas c(24, 24);
+    c.Fill(Disc(12, 12, 11), 0x60FFFFFFu);
+    c.Fill(Ring(12, 12, 8.5, 2.4), kNoDropRed);
+    c.Fill(Line({6.3, 17.7}, {17.7, 6.3}, 2.4), kNoDropRed);
     return c;
 }
 
@@ -593,6 +605,7 @@ int main(int argc, char** argv)
         {"browser.ico", Globe},
         {"screencap.ico", Camera},
         {"lyrnest.ico", Nest},
+        {"nodrop.png", NoDrop},
     };
     const std::string& folder = core.Folder();
     bool ok = true;

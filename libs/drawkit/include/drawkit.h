@@ -40,6 +40,7 @@
 #include "drawkit/cmd/ICmdMgr.h"
 #include "drawkit/cmd/ViewCmds.h"
 #include "drawkit/tools/ToolsMgr.h"
+#include "drawkit/cmd/EditCmdStarts.h"
 #include "drawkit/script/ICmdScanExpr.h"
 #include "drawkit/script/IMacroMgr.h"
 #include "drawkit/script/CmdRcvr.h"

@@ -2,6 +2,7 @@
 
 #include "cmd/CmdSend.h"
 #include "drawkit/cmd/ExitQuery.h"
+#include "commands/CCmdDrag.h"
 
 using cmdeng::Send;
 using cmdeng::FindKeyword;
@@ -365,11 +366,15 @@ void CCmdCmd::LeftClick(MOUSEPKT* p)
     StartDrag(p);
 }
 
-void CCmdCmd::StartDrag(MOUSEPKT*)
+void CCmdCmd::StartDrag(MOUSEPKT* p)
 {
     Msg(MSG_CmdSelActiveObj, pgp[hHitEnt]);
-    // The drag of one entity at rest starts here once the drag command
-    // exists; until then the click only makes the object active.
+    // An object on a locked layer becomes active but does not move.
+    IMObject* active = pgp[hActiveObj];
+    if (!active || MsgBool(active->Msg(MSG_EntAskLayer, nullptr)))
+        return;
+    MOUSEPKT press = *p;
+    StartCmdDragEnt(active, &press);
 }
 
 void CCmdCmd::RightClick(MOUSEPKT* p)

@@ -9,6 +9,7 @@
 #include "cmd/CmdScriptText.h"
 #include "cmd/CmdSend.h"
 #include "dialogs/DialogMakers.h"
+#include "commands/EditCmds.h"
 #include "requests/RequestCmds.h"
 #include "script/CCmdSwitch.h"
 #include "screencap/ScreenCapStarts.h"
@@ -145,6 +146,7 @@ void CCmdMgr::RegisterBuiltins()
     RegisterSwitchCmds();
     RegisterRequestCmds();
     RegisterDialogMakers(this);
+    RegisterEditCmds();
 }
 
 void CCmdMgr::AddControlKeywords()

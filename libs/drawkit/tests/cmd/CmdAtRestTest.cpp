@@ -76,8 +76,14 @@ TEST_F(CmdAtRest, ALeftClickActsOnObjectsOnlyWithObjectActionsOn)
     Mouse(2);
     EXPECT_EQ(pgp[hHitEnt], box);
     EXPECT_EQ(box->Count(MSG_EntLeftClick), 1);
-    // Without a left-click action of its own the object becomes active for a drag.
+    // Without a left-click action of its own the object becomes active and
+    // the press starts its drag, which shows the drag cursor; released
+    // without a move, the drag ends and nothing moved.
     EXPECT_EQ(pgp[hActiveObj], box);
+    EXPECT_NE(pgp[hCurCmd], pgp[hBaseCmd]);
+    EXPECT_EQ(MsgU32(winMgr.LastParm(MSG_WinMgrSetCursor)), 10u);
+    Mouse(3);
+    EXPECT_EQ(pgp[hCurCmd], pgp[hBaseCmd]);
     EXPECT_EQ(MsgU32(winMgr.LastParm(MSG_WinMgrSetCursor)), 17u);
 
     Mouse(14);   // the double click reaches the active object

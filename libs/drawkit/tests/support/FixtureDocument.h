@@ -10,6 +10,7 @@
 #include <drawkit/attributes/EventTrust.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -98,6 +99,8 @@ public:
     void* Msg(MSGDISPATCH) override
     {
         got.push_back({MSGID, MPPTR});
+        if (void* answer = nullptr; hook && hook(MSGID, MPPTR, &answer))
+            return answer;
         switch (MSGID) {
         case MSG_DocGetEntEnum: return CDbObject::Msg(MSG_DbGetEnum, nullptr);
         case MSG_DocHasEntKind: return MsgParmBool(takes.count(MsgU32(MPPTR)) != 0);
@@ -150,6 +153,8 @@ public:
     }
 
     std::vector<std::pair<uint32_t, void*>> got;
+    // Answers a test gives itself: true when it answered (in *answer).
+    std::function<bool(uint32_t id, void* parm, void** answer)> hook;
     std::set<uint32_t> takes;                       // kinds MSG_DocHasEntKind accepts
     std::map<std::u16string, uintptr_t> ownNames;  // MSG_CmdDocRunName answers
     std::map<uint32_t, IMObject*> byId;

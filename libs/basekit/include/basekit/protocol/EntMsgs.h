@@ -53,6 +53,7 @@ enum : uint32_t {
     MSG_EntCopySL = 2603,            // MSGS_EntCopySL*
     MSG_EntAskLayer = 2605,
     MSG_EntLeftClick = 2612,         // MOUSEPKT*
+    MSG_EntFactoryMake = 2613,       // MSGS_EntFactoryMake* -> what a dragged factory makes, or 0
     MSG_EntFromMergeLayer = 2614,
     MSG_EntToMergeLayer = 2615,
     MSG_EntGetSheet = 2616,
@@ -76,6 +77,7 @@ enum : uint32_t {
     MSG_EntIsFactory = 2832,         // non-zero for a factory object (the popups ask a script target)
     MSG_EntKindCode = 2833,
     MSG_EntType = 2834,              // -> the record type code
+    MSG_EntEditNewText = 2835,       // posted to an object just made: its text starts empty and is typed
     MSG_EntItemKind = 2836,          // -> a table item's kind (IBlock sub-code)
     // The object menu's number. The system gives this id no name of its own.
     MSG_EntGetObjMenu = 2837,
@@ -99,6 +101,8 @@ enum : uint32_t {
     // record (GLINE2D*, GCIR2D*, GARC2D* or an IArray of GPOINT2D) or null.
     MSG_EntGetGeom = 2895,
     MSG_EntScale = 2896,             // MSGS_EntScale*
+    MSG_EntCheckResize = 2918,       // MOUSEPKT* -> 1 when the press is on a resize handle
+    MSG_EntPrepResize = 2919,        // GPOINT2D* the handle's new place
     MSG_EntGetInfo = 2920,           // MSGS_EntGetInfo*
     MSG_EntGetKeyPoint = 2921,
     MSG_EntGetLinkPt = 2922,         // MSGS_EntGetLinkPt*

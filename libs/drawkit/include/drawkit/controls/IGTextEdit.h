@@ -21,6 +21,10 @@ enum : uint32_t {
     MSG_TxEditKey = 33026,     // key code -> TXEDIT_*
     MSG_TxEditDraw = 33027,    // MSGS_TxEditDraw* -> 0
     MSG_TxEditBind = 33028,    // MSGS_TxEditBind* -> 0
+    // To the edited entity: its text is about to be edited in place (it
+    // binds the duplicate it makes next to the editor), and editing ended.
+    MSG_TxEditBegin = 33224,
+    MSG_TxEditEnd = 33225,
 };
 
 // What the mouse and the keys answer.

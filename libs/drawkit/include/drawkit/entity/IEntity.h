@@ -167,6 +167,13 @@ struct MSGS_EntXPSetImpl {        // 2822
     uint32_t xpid;
 };
 
+// What a factory is asked before it is dragged: the object to drag in its
+// place (MSG_EntFactoryMake).
+struct MSGS_EntFactoryMake {
+    uint8_t flag;      // not looked at
+    IEntity* parent;
+};
+
 struct MSGS_EntDuplicate {
     uint8_t insert;
     IEntity* parent;   // null: the entity's own parent

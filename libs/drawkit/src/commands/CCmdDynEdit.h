@@ -1,0 +1,19 @@
+#pragma once
+// DYNEDIT: the user picks an entity, and the entity is told where it was
+// picked; an entity that can be reshaped starts its own editing command
+// from there (a line "$DELINE2", a path or polygon "$DEPATH2").
+
+#include <drawkit.h>
+
+class CCmdDynEdit : public CCmd {
+public:
+    CCmdDynEdit();
+
+    void* Msg(MSGDISPATCH) override;
+
+private:
+    void* OnEnt(MSGP);
+};
+
+// Registered under "DYNEDIT".
+IMObject* StartCmdDynEdit();

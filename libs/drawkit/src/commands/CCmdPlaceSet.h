@@ -1,0 +1,53 @@
+#pragma once
+// What COPY and MOVE share: the user picks a set, gives a base point, and
+// the set follows the cursor under the dynamic tracker's transform while
+// the target is chosen. The tracker publishes every change of its record
+// to the command, which keeps a copy and hands the copy's matrix to the
+// set. The two commands differ in what a point does, how they prompt,
+// what the cursor shows and how an early end leaves the drawing.
+
+#include <drawkit.h>
+
+class CCmdPlaceSet : public CCmd {
+public:
+    CCmdPlaceSet();
+    ~CCmdPlaceSet() override;
+
+    void* Msg(MSGDISPATCH) override;
+
+protected:
+    enum Phase : uint32_t {
+        PHASE_PICK = 0,
+        PHASE_BASE = 1,
+        PHASE_TARGET = 2,
+    };
+
+    virtual void OnPoint(const GPOINT3D& p) = 0;
+    virtual uint32_t PromptOf(uint32_t phase) const = 0;   // 0: none
+    virtual void DrawCursor(IGeoProc* engine, GPOINT3D* point) = 0;
+    // Esc, Enter, or a result the command does not take.
+    virtual void OnEarlyEnd() = 0;
+
+    // Runs the target request with the tracker attached, making the tracker
+    // first when there is none; the request starts its rubber band at the
+    // base point when fromBase is set.
+    void AskTarget(bool fromBase);
+    // The line from where the base point now lies to the cursor, by the
+    // tracker's mode: none after a snapped turn or a scaling.
+    void DrawRubberBand(IGeoProc* engine, GPOINT3D* point);
+    TMATD* Matrix() { return &m_rec.matrix; }
+
+    ISelSetEx* m_sel = nullptr;      // owned
+    GPOINT3D m_base{};
+    uint32_t m_phase = PHASE_PICK;
+    IDynTrak* m_tracker = nullptr;   // owned
+    DYNTRAKREC m_rec{};              // the tracker's last published record
+
+private:
+    void* OnRestore();
+    void* OnSelSet(MSGP);
+    void* OnGPoint3(MSGP);
+    void* OnDrawCsr(MSGP);
+    void* OnMatrixChanged(MSGP);
+    void* OnEnd();
+};

@@ -1,0 +1,47 @@
+#include "commands/EditCmds.h"
+
+#include <drawkit.h>
+
+#include "commands/CCmdCopy.h"
+#include "commands/CCmdDrag.h"
+#include "commands/CCmdDynEdit.h"
+#include "commands/CCmdDynEditLine2.h"
+#include "commands/CCmdErase.h"
+#include "commands/CCmdMSelect.h"
+#include "commands/CCmdMove.h"
+#include "commands/CCmdResize.h"
+
+namespace {
+
+struct EditCmdName {
+    const char16_t* name;
+    CmdStartFn start;
+};
+
+// In the order of the command engine's registration table.
+constexpr EditCmdName kEditCmds[] = {
+    {u"$DELINE2", &StartCmdDynEditLine2},
+    {u"MSELECT", &StartCmdMSelect},
+    {u"ERASE", &StartCmdErase},
+    {u"MOVE", &StartCmdMove},
+    {u"COPY", &StartCmdCopy},
+    {u"DRAG", &StartCmdDrag},
+    {u"DROP", &StartCmdDrop},
+    {u"RESIZE", &StartCmdResize},
+    {u"DYNEDIT", &StartCmdDynEdit},
+};
+
+}  // namespace
+
+void RegisterEditCmds()
+{
+    auto* mgr = GPObj<ICmdMgr>(hCmdMgr);
+    if (!mgr)
+        return;
+    for (const EditCmdName& c : kEditCmds)
+        mgr->CmdMgrRegister(c.name, c.start);
+    // The entity base starts RESIZE for itself ("RESIZE;") through the
+    // late-bound makers.
+    MSGS_CmdMgrAddMaker maker{kMakerCmdResize, &StartCmdResizeEnt};
+    mgr->Msg(MSG_CmdMgrAddMaker, &maker);
+}

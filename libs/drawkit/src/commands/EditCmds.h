@@ -1,0 +1,5 @@
+#pragma once
+// Registers the editing commands of this library by name with the command
+// manager.
+
+void RegisterEditCmds();
