@@ -105,6 +105,7 @@ IMAGE 1505 "DarkRbYes.png"
 *405 Pick in window (%1 selected): 
 *408 Opposite corner: 
 *409 Pick by color (%1 selected): 
+*414 Color [dialog]:
 *415 Depth [%1]:
 *429 Pick Object Id (%1 selected):
 *441 Pick object:
@@ -113,7 +114,10 @@ IMAGE 1505 "DarkRbYes.png"
 *456 File name [dialog]:
 *457 SWITCH cannot find old document to switch out.
 *458 Script name [dialog]:
+*459 Layer name [dialog]:
+*469 Drag window from any point inside the window
 *481 Distance to point:
+*486 Display metadata for entity:
 *487 Pick %1 reference entity:
 *488 % along:
 *489 Distance along:
@@ -123,13 +127,27 @@ IMAGE 1505 "DarkRbYes.png"
 *493 Same Z as prior point:
 *501 Angle delta to entity:
 *506 Command unsupported 
+*514 Send to email address [%1]:
 // The title of the alert that reports a drawing that could not be saved.
 *517 Error Saving File
+*522 Directory Path [prior path]:
+*524 New Document Name:
+*525 Variable Name:
+*526 Text:
+*527 Point:
+*528 Value:
+*529 Distance:
+*530 Bearing:
+*531 Angle:
+*532 Text line:
+*533 Pick entities:
+*534 Pick Entity:
 *535 @ Reference Point:
 *536 Fixed distance:
 *537 Fixed distance towards point:
 *538 Intersect 1st entity:
 *539 Intersect with 2nd entity:
+*542 Label: 
 *2000 Unable to complete command:
 *2001 Unable to create entity in this type of document
 *2003 You must pick an entity for this command
