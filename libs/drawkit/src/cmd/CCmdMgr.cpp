@@ -8,6 +8,7 @@
 #include "cmd/CCmdCmd.h"
 #include "cmd/CmdScriptText.h"
 #include "cmd/CmdSend.h"
+#include "commands/CCmdLayer.h"
 #include "requests/RequestCmds.h"
 #include "script/CCmdSwitch.h"
 
@@ -135,6 +136,7 @@ void CCmdMgr::RegisterBuiltins()
     CmdMgrRegisterImm(u"ALERT", &StartCmdAlert);
     RegisterSwitchCmds();
     RegisterRequestCmds();
+    RegisterLayerCmds();
 }
 
 void CCmdMgr::AddControlKeywords()

@@ -10,6 +10,7 @@
 #include <drawkit/attributes/EventTrust.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -98,6 +99,11 @@ public:
     void* Msg(MSGDISPATCH) override
     {
         got.push_back({MSGID, MPPTR});
+        if (hook) {
+            void* r = nullptr;
+            if (hook(MSGID, MPPTR, &r))
+                return r;
+        }
         switch (MSGID) {
         case MSG_DocGetEntEnum: return CDbObject::Msg(MSG_DbGetEnum, nullptr);
         case MSG_DocHasEntKind: return MsgParmBool(takes.count(MsgU32(MPPTR)) != 0);
@@ -146,6 +152,8 @@ public:
     }
 
     std::vector<std::pair<uint32_t, void*>> got;
+    // Answers *r and returns true to take a message before the answers above.
+    std::function<bool(uint32_t, void*, void**)> hook;
     std::set<uint32_t> takes;                       // kinds MSG_DocHasEntKind accepts
     std::map<std::u16string, uintptr_t> ownNames;  // MSG_CmdDocRunName answers
     std::map<uint32_t, IMObject*> byId;
