@@ -8,7 +8,9 @@
 #include "cmd/CCmdCmd.h"
 #include "cmd/CmdScriptText.h"
 #include "cmd/CmdSend.h"
+#include "commands/CCmdColor.h"
 #include "commands/CCmdLayer.h"
+#include "commands/CCmdLike.h"
 #include "requests/RequestCmds.h"
 #include "script/CCmdSwitch.h"
 
@@ -137,6 +139,8 @@ void CCmdMgr::RegisterBuiltins()
     RegisterSwitchCmds();
     RegisterRequestCmds();
     RegisterLayerCmds();
+    RegisterColorCmds();
+    RegisterLikeCmds();
 }
 
 void CCmdMgr::AddControlKeywords()
