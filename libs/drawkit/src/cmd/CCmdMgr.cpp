@@ -11,6 +11,7 @@
 #include "commands/CCmdColor.h"
 #include "commands/CCmdLayer.h"
 #include "commands/CCmdLike.h"
+#include "commands/DbListCmds.h"
 #include "requests/RequestCmds.h"
 #include "script/CCmdSwitch.h"
 
@@ -141,6 +142,7 @@ void CCmdMgr::RegisterBuiltins()
     RegisterLayerCmds();
     RegisterColorCmds();
     RegisterLikeCmds();
+    RegisterListCmds();
 }
 
 void CCmdMgr::AddControlKeywords()
