@@ -12,6 +12,7 @@
 #include "commands/CCmdLayer.h"
 #include "commands/CCmdLike.h"
 #include "commands/DbListCmds.h"
+#include "commands/WindowCmds.h"
 #include "requests/RequestCmds.h"
 #include "script/CCmdSwitch.h"
 
@@ -143,6 +144,7 @@ void CCmdMgr::RegisterBuiltins()
     RegisterColorCmds();
     RegisterLikeCmds();
     RegisterListCmds();
+    RegisterWindowCmds();
 }
 
 void CCmdMgr::AddControlKeywords()
