@@ -38,6 +38,7 @@
 #include "drawkit/cmd/CmdReqRecords.h"
 #include "drawkit/cmd/CCmd.h"
 #include "drawkit/cmd/ICmdMgr.h"
+#include "drawkit/commands/WebCmds.h"
 #include "drawkit/script/ICmdScanExpr.h"
 #include "drawkit/script/IMacroMgr.h"
 #include "drawkit/script/CmdRcvr.h"

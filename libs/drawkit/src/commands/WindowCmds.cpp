@@ -14,4 +14,5 @@ void RegisterWindowCmds()
     mgr->CmdMgrRegister(u"NEWDOC", &StartCmdNewDoc);
     mgr->CmdMgrRegister(u"OBJMENU", &StartCmdObjMenu);
     mgr->CmdMgrRegister(u"POPUP", &StartCmdPopup);
+    mgr->CmdMgrRegister(u"BROWSER", &StartCmdBrowser);
 }

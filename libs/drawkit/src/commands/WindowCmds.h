@@ -1,5 +1,5 @@
 #pragma once
 // Registers the window, document and menu commands (NEWDOC, OBJMENU,
-// POPUP) with the command manager.
+// POPUP) and BROWSER with the command manager.
 
 void RegisterWindowCmds();

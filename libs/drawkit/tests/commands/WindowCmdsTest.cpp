@@ -129,3 +129,64 @@ TEST_F(WindowCmds, PopupMarksAnUndoStepAndEndsWithThePick)
 }
 
 }  // namespace
+
+namespace {
+
+class BrowserCmd : public WindowCmds {
+protected:
+    std::vector<std::u16string> Opened()
+    {
+        std::vector<std::u16string> out;
+        for (const auto& g : winMgr.got)
+            if (g.first == MSG_WinMgrShellOpen)
+                out.emplace_back(static_cast<const char16_t*>(g.second));
+        return out;
+    }
+};
+
+TEST_F(BrowserCmd, OpensTheTypedAddressAndOffersItNextTime)
+{
+    using Opens = std::vector<std::u16string>;
+    // Nothing is built in: the first run's address in brackets is empty
+    // and taking it opens nothing.
+    Type(u"BROWSER");
+    EXPECT_EQ(prompt.prompts.back(), u"URL: []:");
+    Mouse(MC_RDOWN, 0, 0);
+    EXPECT_EQ(Opened(), Opens{});
+    EXPECT_TRUE(AtRest());
+
+    Type(u"BROWSER");
+    Type(u"https://example.org/a");
+    EXPECT_EQ(Opened(), Opens{u"https://example.org/a"});
+    EXPECT_TRUE(AtRest());
+
+    Type(u"BROWSER");
+    EXPECT_EQ(prompt.prompts.back(), u"URL: [https://example.org/a]:");
+    Mouse(MC_RDOWN, 0, 0);
+    EXPECT_EQ(Opened(), (Opens{u"https://example.org/a", u"https://example.org/a"}));
+
+    // An address too long to keep is not taken: the last one opens again.
+    Type(u"BROWSER");
+    Type(u"https://example.org/" + std::u16string(1100, u'x'));
+    EXPECT_EQ(Opened().back(), u"https://example.org/a");
+
+    // An empty Enter cancels, as at any text request.
+    Type(u"BROWSER");
+    Type(u"");
+    EXPECT_EQ(Opened().size(), 3u);
+    EXPECT_TRUE(AtRest());
+}
+
+TEST_F(BrowserCmd, MarksAnUndoStepAndNeedsADrawing)
+{
+    const int marks = masterList.Count(MSG_DbMLMarkUndo);
+    Type(u"BROWSER");
+    EXPECT_EQ(masterList.Count(MSG_DbMLMarkUndo), marks + 1);
+    Type(u"");
+    canvas.answers.erase(MSG_CtlGetDoc);
+    Type(u"BROWSER");
+    EXPECT_TRUE(AtRest());
+    EXPECT_EQ(AlertText(), u"Command not valid for current document: ");
+}
+
+}  // namespace
