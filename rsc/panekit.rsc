@@ -148,6 +148,12 @@ IMAGE 1505 "DarkRbYes.png"
 *538 Intersect 1st entity:
 *539 Intersect with 2nd entity:
 *542 Label: 
+// The body of a mail that carries a drawing.
+MLTEXT 1107
+Hello,
+
+the drawing attached to this message was sent to you from Korvane.
+Open the attached file in Korvane to view or change it.
 *2000 Unable to complete command:
 *2001 Unable to create entity in this type of document
 *2003 You must pick an entity for this command

@@ -2,6 +2,7 @@
 
 #include <drawkit.h>
 
+#include "commands/CCmdEMailDoc.h"
 #include "commands/CCmdNewDoc.h"
 #include "commands/CCmdObjMenu.h"
 #include "commands/CCmdPopup.h"
@@ -15,4 +16,5 @@ void RegisterWindowCmds()
     mgr->CmdMgrRegister(u"OBJMENU", &StartCmdObjMenu);
     mgr->CmdMgrRegister(u"POPUP", &StartCmdPopup);
     mgr->CmdMgrRegister(u"BROWSER", &StartCmdBrowser);
+    mgr->CmdMgrRegister(u"EMAILDOC", &StartCmdEMailDoc);
 }

@@ -1,5 +1,5 @@
 #pragma once
 // Registers the window, document and menu commands (NEWDOC, OBJMENU,
-// POPUP) and BROWSER with the command manager.
+// POPUP), BROWSER and EMAILDOC with the command manager.
 
 void RegisterWindowCmds();
