@@ -329,6 +329,38 @@ PUSHBUTTON,598,PARENT,140,-34,60,24,0,"Ok",ENDDLG
 }
 END
 *
+// Metadata viewer: the source line of the clicked field above the fields
+MLTEXT 128
+DIALOG2,1280,758,500,"Object MetaData",NONMODAL
+{
+EDIT,601,PARENT,10,30,-10,24,0,"(click on item to generate code)"
+DATAGRID,600,PARENT,10,60,-10,-10,0
+}
+END
+*
+// Dynamic tracking: where the dragged copy is, its rotation and scale, and
+// the settings every tracker shares
+MLTEXT 130
+DIALOG2,3100,265,330,"Dynamic tracking",NONMODAL
+{
+GROUPBOX,3120,PARENT,10,30,245,150,0,"Tracking"
+LABEL2,-1,PARENT,20,55,80,24,0,"Absolute:",NONE
+EDIT,3101,PARENT,100,55,145,24,0,""
+LABEL2,-1,PARENT,20,85,80,24,0,"Relative:",NONE
+EDIT,3102,PARENT,100,85,145,24,0,""
+LABEL2,-1,PARENT,20,115,80,24,0,"Rotate XY:",NONE
+EDIT,3103,PARENT,100,115,145,24,0,""
+LABEL2,-1,PARENT,20,145,80,24,0,"Scale:",NONE
+EDIT,3104,PARENT,100,145,80,24,0,""
+PUSHBUTTON,3110,PARENT,190,145,55,24,0,"Reset",NONE
+GROUPBOX,3121,PARENT,10,190,245,130,0,"Settings"
+LABEL2,-1,PARENT,20,215,120,24,0,"Angle increments:",NONE
+EDIT,3105,PARENT,150,215,95,24,0,"15"
+CHECKBOX,3115,PARENT,20,250,220,16,0,"Use angle snap","",NONE
+CHECKBOX,3116,PARENT,20,280,220,16,0,"Group parts on insertion","",NONE
+}
+END
+*
 // palette color editor dialog
 MLTEXT 132
 DIALOG2,3000,513,470,"Edit Palette Colors: ",NONMODAL
@@ -421,11 +453,75 @@ PUSHBUTTON,130,PARENT,260,170,120,24,0,"Replace All",NONE
 }
 END
 *
+// Symbol picker: the symbol definitions as pictures
+MLTEXT 140
+DIALOG2,1600,400,460,"Pick Symbol",MODAL
+{
+GTHUMBNAILS,1610,ALL,0,24,-1,-1,0
+}
+END
+*
+// Layer selection dialog: the layers by name
+MLTEXT 141
+DIALOG2,1700,300,400,"Select Layer",NONMODAL
+{
+DATAGRID,600,ALL,0,24,-1,-1,0
+}
+END
+*
+// Fill-style selection dialog: the fill styles by name
+MLTEXT 142
+DIALOG2,1700,300,400,"Select Fill Style",NONMODAL
+{
+DATAGRID,600,ALL,0,24,-1,-1,0
+}
+END
+*
+// Font selection dialog: the fonts by name
+MLTEXT 143
+DIALOG2,1700,300,400,"Select Font",NONMODAL
+{
+DATAGRID,600,ALL,0,24,-1,-1,0
+}
+END
+*
+// Fill-style selection dialog: the fill styles by sample
+MLTEXT 144
+DIALOG2,1700,300,400,"Select Fill Style",NONMODAL
+{
+GTHUMBNAILS,1710,ALL,0,24,-1,-1,0
+}
+END
+*
+// Line-style selection dialog: the line styles by name
+MLTEXT 146
+DIALOG2,1700,300,400,"Select Line Style",NONMODAL
+{
+DATAGRID,600,ALL,0,24,-1,-1,0
+}
+END
+*
+// Line-style selection dialog: the line styles by sample
+MLTEXT 147
+DIALOG2,1700,300,400,"Select Line Style",NONMODAL
+{
+GTHUMBNAILS,1710,ALL,0,24,-1,-1,0
+}
+END
+*
 // HTML Message Box: the web control comes from the outside web component
 MLTEXT 148
 DIALOG2,900,794,535,"HTML Message",MODAL+EMBEDCTLS
 {
 WEBCTL,500,ALL,1,1,-1,-1,0,""
+}
+END
+*
+// Sheet selection dialog: the sheets by name
+MLTEXT 149
+DIALOG2,1700,300,400,"Select Sheet",NONMODAL
+{
+DATAGRID,600,ALL,0,24,-1,-1,0
 }
 END
 *

@@ -42,3 +42,5 @@
 #include "drawkit/script/ICmdScanExpr.h"
 #include "drawkit/script/IMacroMgr.h"
 #include "drawkit/script/CmdRcvr.h"
+#include "drawkit/dialogs/SelectDlgs.h"
+#include "drawkit/dialogs/EditDlgs.h"

@@ -34,6 +34,7 @@ void* CServices::Msg(MSGDISPATCH)
     case MSG_SvcBytesToStr: return OnBytesToStr(MPPTR);
     case MSG_SvcReadText: return OnReadText(MPPTR);
     case MSG_SvcWriteText: return OnWriteText(MPPTR);
+    case MSG_SvcWriteOwnText: return OnWriteOwnText(MPPTR);
     case MSG_SvcFileKind: return OnFileKind(MPPTR);
     case MSG_SvcDeleteTree: return OnDeleteTree(MPPTR);
     case MSG_SvcDeleteTreeItem: return OnDeleteTreeItem(MPPTR);

@@ -165,6 +165,7 @@ private:
     void* OnBytesToStr(MSGP);
     void* OnReadText(MSGP);
     void* OnWriteText(MSGP);
+    void* OnWriteOwnText(MSGP);
     void* OnFileKind(MSGP);
     void* OnDeleteTree(MSGP);
     void* OnDeleteTreeItem(MSGP);

@@ -178,6 +178,21 @@ void* CServices::OnWriteText(MSGP)
     return MsgParmBool(WriteWholeFile(m->path, bytes.data(), static_cast<uint32_t>(bytes.size()), access));
 }
 
+void* CServices::OnWriteOwnText(MSGP)
+{
+    MPARMPTR(MSGS_SvcWriteText*, m);
+    if (!m || !m->text)
+        return IM_RTN_FALSE;
+    const std::u16string path = ExpandPath(m->path);
+    if (path.empty())
+        return IM_RTN_FALSE;
+    const std::string bytes = EncodeText(m->text);
+    hk::ReplaceOptions options;
+    options.access = hk::FileAccess::kPrivate;
+    options.followLink = false;
+    return MsgParmBool(hk::ReplaceFile(hk::Utf16ToUtf8(path), bytes.data(), bytes.size(), options).replaced);
+}
+
 void* CServices::OnFileKind(MSGP)
 {
     MPARMPTR(const char16_t*, path);

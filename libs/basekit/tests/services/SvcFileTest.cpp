@@ -79,11 +79,11 @@ protected:
         return s;
     }
 
-    bool WriteText(const std::u16string& path, const char16_t* content)
+    bool WriteText(const std::u16string& path, const char16_t* content, uint32_t id = MSG_SvcWriteText)
     {
         IStr* text = MakeStr(content);
         MSGS_SvcWriteText m{path.c_str(), text};
-        bool ok = MsgBool(Send(MSG_SvcWriteText, &m));
+        bool ok = MsgBool(Send(id, &m));
         text->Release();
         return ok;
     }
@@ -159,6 +159,40 @@ TEST_F(SvcFileTest, ReplacingKeepsModeAndWritesThroughLinks)
     EXPECT_EQ(Bytes(At("real.txt")), "after");
     EXPECT_EQ(fs::status(At("real.txt")).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// A command's own file in a shared folder: always a new private file, a
+// link at the name is replaced (what it points to keeps its content), and a
+// write that fails keeps the old file.
+TEST_F(SvcFileTest, OwnTextIsANewPrivateFileThatReplacesALink)
+{
+    Put(At("theirs.txt"), "theirs");
+    fs::permissions(At("theirs.txt"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    fs::create_symlink(At("theirs.txt"), At("link.txt"));
+    Put(At("open.txt"), "old");
+    fs::permissions(At("open.txt"), fs::perms::all);
+    for (const char* name : {"link.txt", "open.txt", "new.txt"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(WriteText(WAt(name), u"mine", MSG_SvcWriteOwnText));
+        EXPECT_FALSE(fs::is_symlink(At(name)));
+        EXPECT_EQ(Bytes(At(name)), "mine");
+        EXPECT_EQ(fs::status(At(name)).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    }
+    EXPECT_EQ(Bytes(At("theirs.txt")), "theirs");
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 2;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool ok = WriteText(WAt("open.txt"), u"a longer text", MSG_SvcWriteOwnText);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, SIG_DFL);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(Bytes(At("open.txt")), "mine");
+    EXPECT_EQ(EntriesIn(m_dir), 4u);
+    EXPECT_FALSE(WriteText(u"", u"x", MSG_SvcWriteOwnText));
 }
 
 TEST_F(SvcFileTest, CopyFile)

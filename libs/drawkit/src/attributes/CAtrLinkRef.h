@@ -37,7 +37,7 @@ private:
     // The referenced entity when the owner's document still holds it.
     IMObject* Referenced();
 
-    static constexpr uint32_t kHeadingFlagsLinked = 1;
+    static constexpr uint32_t kHeadingFlagsLinked = MDF_READONLY;
 
     uint32_t m_useid = 0;
     LINKID m_link{};

@@ -35,7 +35,7 @@ private:
     // The object of an id in the owner's document, or null.
     IMObject* Lookup(uint32_t id);
 
-    static constexpr uint32_t kHeadingFlagsList = 1;
+    static constexpr uint32_t kHeadingFlagsList = MDF_READONLY;
 
     IArray* m_ids;
 };

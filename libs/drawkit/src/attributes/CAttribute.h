@@ -90,5 +90,5 @@ protected:
     static const char16_t* TextOf(IStr* s);
 
     // Flags of the simple kinds' headings.
-    static constexpr uint32_t kHeadingFlagsOwn = 4;
+    static constexpr uint32_t kHeadingFlagsOwn = MDF_DELATR;
 };

@@ -13,6 +13,7 @@
 #include "commands/CCmdLike.h"
 #include "commands/DbListCmds.h"
 #include "commands/WindowCmds.h"
+#include "dialogs/DialogMakers.h"
 #include "requests/RequestCmds.h"
 #include "script/CCmdSwitch.h"
 
@@ -145,6 +146,7 @@ void CCmdMgr::RegisterBuiltins()
     RegisterLikeCmds();
     RegisterListCmds();
     RegisterWindowCmds();
+    RegisterDialogMakers(this);
 }
 
 void CCmdMgr::AddControlKeywords()

@@ -32,3 +32,71 @@ void* CCmdReq::AskParent(uint32_t id, void* parm)
 {
     return cmdeng::Send(hParent, id, parm);
 }
+
+CCmdReq::CsrPress CCmdReq::FollowCursor(const MOUSEPKT* pkt, GPOINT3D* point)
+{
+    using cmdeng::Send;
+    if (!pkt)
+        return CsrPress::kNone;
+    if (pkt->code == MC_LEAVE) {
+        Send(m_csrDoc, MSG_DocEraseCursor, MsgParm(1));
+        return CsrPress::kNone;
+    }
+    IMObject* view = static_cast<IMObject*>(Send(pkt->control, MSG_CanvasGetView));
+    auto* engine = static_cast<IGeoProc*>(Send(view, MSG_ViewGetGDraw));
+    if (!view || !engine)
+        return CsrPress::kNone;
+    const int32_t dev[2] = {pkt->x, pkt->y};
+    engine->GPDevToWorld3(dev, point);
+    m_csrDoc = static_cast<IMObject*>(Send(pkt->control, MSG_CtlGetDoc));
+    switch (pkt->code) {
+    case MC_MOVE: {
+        MSGS_DocDrawCursor d{this, point};
+        Send(m_csrDoc, MSG_DocDrawCursor, &d);
+        return CsrPress::kNone;
+    }
+    case MC_RDOWN: Send(m_csrDoc, MSG_DocEraseCursor, MsgParm(1)); return CsrPress::kRight;
+    case MC_LDOWN: Send(m_csrDoc, MSG_DocEraseCursor, MsgParm(1)); return CsrPress::kLeft;
+    }
+    return CsrPress::kNone;
+}
+
+CCmdReq::PickUnder CCmdReq::PickAtCursor(IMObject** hit)
+{
+    constexpr uint32_t kPickAreas = 1;
+    *hit = nullptr;
+    if (!m_csrDoc)
+        return PickUnder::kNoDocument;
+    {
+        ObjRef<IDbEnumObj> walk(static_cast<IDbEnumObj*>(m_csrDoc->Msg(MSG_DocGetEntEnum, nullptr)));
+        if (!walk || !walk->DbEnumNext())
+            return PickUnder::kEmpty;
+    }
+    MSGS_CmdEntOpHitTest q{pgp[hCmdEnt], kPickAreas};
+    *hit = static_cast<IMObject*>(Msg(MSG_CmdEntOpHitTest, &q));
+    pgp[hHitEnt] = *hit;
+    return *hit ? PickUnder::kHit : PickUnder::kMissed;
+}
+
+void* CCmdReq::DrawPickCursor(const MSGS_CmdDrawCsr* d, bool withBox)
+{
+    if (!d)
+        return IM_RTN_NOTHING;
+    if (withBox && d->engine && d->point)
+        d->engine->Msg(MSG_GPPickCsr, d->point);
+    MSGS_CmdDrawCsr copy = *d;
+    return AskParent(MSG_CmdDrawCsr, &copy);
+}
+
+IMObject* CCmdReq::CanvasDocument()
+{
+    IMObject* canvas = static_cast<IMObject*>(cmdeng::SendSlot(hDocMgr, MSG_DMgrGetCurCanvas));
+    return static_cast<IMObject*>(cmdeng::Send(canvas, MSG_CtlGetDoc));
+}
+
+void* CCmdReq::RestoreKeepingPrompt(void* parm)
+{
+    AskParent(MSG_CmdRestore, parm);
+    cmdeng::SendSlot(hCmdMgr, MSG_CmdMgrKeepPrompt);
+    return IM_RTN_NOTHING;
+}

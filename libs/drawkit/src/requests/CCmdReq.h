@@ -21,6 +21,25 @@ protected:
     // A message the parent answers for the request.
     void* AskParent(uint32_t id, void* parm);
 
+    // For the requests that take a value off a drawing object: a move over
+    // a canvas's view draws the request's cursor at the point under the
+    // mouse, the mouse leaving erases it, and a press erases it and is
+    // answered for the request to act on. A packet without a view or a
+    // drawing engine under it is ignored.
+    enum class CsrPress { kNone, kLeft, kRight };
+    CsrPress FollowCursor(const MOUSEPKT* pkt, GPOINT3D* point);
+    // The object under the cursor in the document the cursor is in (kept
+    // in hHitEnt).
+    enum class PickUnder { kNoDocument, kEmpty, kMissed, kHit };
+    PickUnder PickAtCursor(IMObject** hit);
+    // The pick box at the cursor point when asked, then the parent's own
+    // cursor.
+    void* DrawPickCursor(const MSGS_CmdDrawCsr* d, bool withBox);
+    // MSG_CmdRestore for the parent, and the prompt box kept shown.
+    void* RestoreKeepingPrompt(void* parm);
+    // The document of the current canvas, or null.
+    static IMObject* CanvasDocument();
+
     IMObject* m_csrDoc = nullptr;     // the document it drew a cursor into, not held
 
 private:

@@ -5,18 +5,6 @@
 using cmdeng::Send;
 using cmdeng::SendSlot;
 
-namespace {
-
-constexpr uint32_t kPickAreas = 1;
-
-IMObject* CanvasDocument()
-{
-    IMObject* canvas = static_cast<IMObject*>(SendSlot(hDocMgr, MSG_DMgrGetCurCanvas));
-    return static_cast<IMObject*>(Send(canvas, MSG_CtlGetDoc));
-}
-
-}  // namespace
-
 CCmdReqColor::CCmdReqColor() = default;
 
 CCmdReqColor::~CCmdReqColor()
@@ -39,7 +27,7 @@ void* CCmdReqColor::Msg(MSGDISPATCH)
     case MSG_CmdText:
     case MSG_ScriptRunText: return OnText(static_cast<const char16_t*>(MPPTR));
     case MSG_CmdMouse: return OnMouse(MPPTR);
-    case MSG_CmdRestore: return OnRestore(MPPTR);
+    case MSG_CmdRestore: return RestoreKeepingPrompt(MPPTR);
     case MSG_CmdBreak: return OpenDialog();
     case MSG_CmdAbort: return End(MSG_CmdAbort);
     case MSG_CmdReqColorInit: return OnInit(MPPTR);
@@ -72,59 +60,25 @@ void* CCmdReqColor::OnText(const char16_t* text)
 
 void* CCmdReqColor::OnMouse(MSGP)
 {
-    MPARMPTR(MOUSEPKT*, pkt);
-    if (!pkt)
-        return IM_RTN_NOTHING;
-    if (pkt->code == MC_LEAVE) {
-        Send(m_csrDoc, MSG_DocEraseCursor, MsgParm(1));
-        return IM_RTN_NOTHING;
-    }
-    IMObject* view = static_cast<IMObject*>(Send(pkt->control, MSG_CanvasGetView));
-    auto* engine = static_cast<IGeoProc*>(Send(view, MSG_ViewGetGDraw));
-    if (!view || !engine)
-        return IM_RTN_NOTHING;
-    const int32_t dev[2] = {pkt->x, pkt->y};
-    engine->GPDevToWorld3(dev, &m_csrPt);
-    m_csrDoc = static_cast<IMObject*>(Send(pkt->control, MSG_CtlGetDoc));
-    switch (pkt->code) {
-    case MC_MOVE: {
-        MSGS_DocDrawCursor d{this, &m_csrPt};
-        Send(m_csrDoc, MSG_DocDrawCursor, &d);
-        return IM_RTN_NOTHING;
-    }
-    case MC_RDOWN:
-        Send(m_csrDoc, MSG_DocEraseCursor, MsgParm(1));
-        return Msg(MSG_CmdBreak, nullptr);
-    case MC_LDOWN: Send(m_csrDoc, MSG_DocEraseCursor, MsgParm(1)); return OnPick();
+    switch (FollowCursor(static_cast<const MOUSEPKT*>(MPPTR), &m_csrPt)) {
+    case CsrPress::kRight: return Msg(MSG_CmdBreak, nullptr);
+    case CsrPress::kLeft: return OnPick();
+    case CsrPress::kNone: break;
     }
     return IM_RTN_NOTHING;
 }
 
+// The picked object's colour of the kind asked for, resolved to a 32-bit
+// colour.
 void* CCmdReqColor::OnPick()
 {
-    if (!m_csrDoc)
-        return End(MSG_CmdBreak);
-    {
-        ObjRef<IDbEnumObj> walk(static_cast<IDbEnumObj*>(m_csrDoc->Msg(MSG_DocGetEntEnum, nullptr)));
-        if (!walk || !walk->DbEnumNext())
-            return End(MSG_CmdBreak);
-    }
-    MSGS_CmdEntOpHitTest q{pgp[hCmdEnt], kPickAreas};
-    auto* hit = static_cast<IMObject*>(Msg(MSG_CmdEntOpHitTest, &q));
-    pgp[hHitEnt] = hit;
-    if (!hit)
+    IMObject* hit = nullptr;
+    if (PickAtCursor(&hit) != PickUnder::kHit)
         return End(MSG_CmdBreak);
     uint32_t color = MsgU32(hit->Msg(MSG_EntGetColor, MsgParm(static_cast<uint32_t>(m_kind))));
     if (IMObject* palette = pgp[hPaletteMgr])
         color = MsgU32(palette->Msg(MSG_PalResolve, MsgParm(color)));
     return End(MSG_CmdColor, MsgParm(color));
-}
-
-void* CCmdReqColor::OnRestore(MSGP)
-{
-    AskParent(MSG_CmdRestore, MPPTR);
-    SendSlot(hCmdMgr, MSG_CmdMgrKeepPrompt);
-    return IM_RTN_NOTHING;
 }
 
 void* CCmdReqColor::OpenDialog()
@@ -171,11 +125,5 @@ void* CCmdReqColor::OnColorSet(MSGP)
 
 void* CCmdReqColor::OnDrawCsr(MSGP)
 {
-    MPARMPTR(const MSGS_CmdDrawCsr*, d);
-    if (!d)
-        return IM_RTN_NOTHING;
-    if (d->engine && d->point)
-        d->engine->Msg(MSG_GPPickCsr, d->point);
-    MSGS_CmdDrawCsr copy = *d;
-    return AskParent(MSG_CmdDrawCsr, &copy);
+    return DrawPickCursor(static_cast<const MSGS_CmdDrawCsr*>(MPPTR), true);
 }

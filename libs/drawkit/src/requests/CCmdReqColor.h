@@ -20,7 +20,6 @@ private:
     void* OnText(const char16_t* text);
     void* OnMouse(MSGP);
     void* OnPick();
-    void* OnRestore(MSGP);
     void* OpenDialog();
     void* OnInit(MSGP);
     void* OnDialogResult(MSGP);

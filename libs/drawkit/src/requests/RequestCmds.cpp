@@ -13,6 +13,7 @@
 #include "requests/CCmdReqPickSS.h"
 #include "requests/CCmdReqPt2.h"
 #include "requests/CCmdReqPt3.h"
+#include "requests/CCmdReqTable.h"
 #include "requests/CCmdReqText.h"
 #include "requests/CCmdReqWin2.h"
 #include "requests/CCmdReqWin3.h"
@@ -41,6 +42,10 @@ constexpr RequestName kRequests[] = {
     {u"$REQBRNG", &StartCmdReqBrng},
     {u"$REQAWID", &StartCmdReqAWid},
     {u"$REQCOLOR", &StartCmdReqColor},
+    {u"$REQLAYER", &StartCmdReqLayer},
+    {u"$REQLSTYLE", &StartCmdReqLStyle},
+    {u"$REQFSTYLE", &StartCmdReqFStyle},
+    {u"$REQSHEET", &StartCmdReqSheet},
     {u"$REQLINKPT", &StartCmdReqLinkPt},
     {u"$REQTEXT", &StartCmdReqText},
     {u"$REQTEXTLINE", &StartCmdReqTextLine},

@@ -119,6 +119,10 @@ public:
         case MSG_DocGetAttachOn: return MsgParmBool(attachOn);
         case MSG_DocGetDepthOn: return MsgParmBool(depthOn);
         case MSG_DocGetTrackMode: return MsgParm(trackMode);
+        case MSG_LayerFindByName:
+        case MSG_LStyleFindByName:
+        case MSG_FStyleFindByName:
+        case MSG_DocFindSheet: return OnFindByName(MSGID, static_cast<const char16_t*>(MPPTR));
         }
         if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
             return CDbObject::Msg(MSGID, MPPTR);
@@ -157,6 +161,8 @@ public:
     std::set<uint32_t> takes;                       // kinds MSG_DocHasEntKind accepts
     std::map<std::u16string, uintptr_t> ownNames;  // MSG_CmdDocRunName answers
     std::map<uint32_t, IMObject*> byId;
+    // What the tables' and the sheets' look-ups by name answer, by message.
+    std::map<uint32_t, std::map<std::u16string, uintptr_t>> tableNames;
     uint32_t colors[8] = {};
     const char16_t* name = u"/tmp/drawing.kvd";
     uint32_t allowed = 1;
@@ -173,6 +179,12 @@ private:
     {
         auto it = ownNames.find(n ? n : u"");
         return it == ownNames.end() ? nullptr : MsgParm(it->second);
+    }
+    void* OnFindByName(uint32_t msg, const char16_t* n)
+    {
+        const auto& names = tableNames[msg];
+        auto it = names.find(n ? n : u"");
+        return it == names.end() ? nullptr : reinterpret_cast<void*>(it->second);
     }
     void* OnSetColor(MSGS_EntSetColor* c)
     {

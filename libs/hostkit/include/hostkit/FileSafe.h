@@ -52,6 +52,10 @@ struct ReplaceOptions {
     // copy where the file system makes no links). The old file itself is
     // not touched; a failure here does not stop the replace.
     std::string keepOldAs;
+    // False: a symbolic link at the path is itself replaced by the new file,
+    // and what it points to is left alone (for files written where others
+    // may have put a link).
+    bool followLink = true;
     const FileOps* ops = nullptr;                          // null: the system's
 };
 
@@ -65,7 +69,8 @@ struct ReplaceResult {
 };
 
 // ReplaceFileContents with its options: the new bytes go to a temporary file
-// beside the target (a symbolic link is followed), which is flushed, renamed
+// beside the target (a symbolic link is followed unless the options say
+// otherwise), which is flushed, renamed
 // over the target, and the folder flushed. On any failure the temporary file
 // is removed and the old file is left as it was.
 ReplaceResult ReplaceFile(const std::string& path, const void* data, uint64_t size, const ReplaceOptions& options);

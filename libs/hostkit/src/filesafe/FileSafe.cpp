@@ -285,7 +285,10 @@ ReplaceResult ReplaceFile(const std::string& path, const void* data, uint64_t si
         return result;
     }
     std::string target = path;
-    if (IsSymbolicLink(path)) {
+    // A link that is replaced rather than followed counts as no old file:
+    // the new file is made private or usual as a new one is.
+    const bool replaceLink = !options.followLink && IsSymbolicLink(path);
+    if (!replaceLink && IsSymbolicLink(path)) {
         target = ResolvedPath(path);
         if (target.empty()) {
             step.Fail(ReplaceStep::kTarget, ENOENT);
@@ -294,8 +297,8 @@ ReplaceResult ReplaceFile(const std::string& path, const void* data, uint64_t si
     }
     const bool plain = options.tempExtension.empty() && options.keepOldAs.empty() && !options.ops;
     struct stat old {};
-    bool exists = ::stat(target.c_str(), &old) == 0;
-    if (!exists) {
+    bool exists = !replaceLink && ::stat(target.c_str(), &old) == 0;
+    if (!exists && !replaceLink) {
         if (errno != ENOENT) {
             step.Fail(ReplaceStep::kTarget, errno);
             return result;

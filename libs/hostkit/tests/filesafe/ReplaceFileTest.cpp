@@ -229,6 +229,37 @@ TEST_F(ReplaceFileTest, ASymbolicLinkIsFollowedAndStaysALink)
     EXPECT_EQ(ReadAll(dir + "/plan.prior.kvdwg"), "old");
 }
 
+// Written where others may have put a link: the link itself gives way to a
+// private file, dangling or not, and what it pointed to is untouched.
+TEST_F(ReplaceFileTest, ALinkThatIsNotFollowedIsReplacedByAPrivateFile)
+{
+    const std::string real = dir + "/elsewhere.txt";
+    WriteAll(real, "theirs");
+    ::chmod(real.c_str(), 0644);
+    struct Case {
+        const char* name;
+        std::string pointsTo;
+    };
+    const Case cases[] = {{"/kept.txt", real}, {"/dangling.txt", dir + "/missing.txt"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string link = dir + c.name;
+        ASSERT_EQ(::symlink(c.pointsTo.c_str(), link.c_str()), 0);
+        hk::ReplaceOptions o;
+        o.access = hk::FileAccess::kPrivate;
+        o.followLink = false;
+        hk::ReplaceResult r = hk::ReplaceFile(link, "mine", 4, o);
+        EXPECT_TRUE(r.replaced);
+        EXPECT_FALSE(hk::IsSymbolicLink(link));
+        EXPECT_EQ(ReadAll(link), "mine");
+        EXPECT_EQ(ModeOf(link), 0600u);
+    }
+    EXPECT_EQ(ReadAll(real), "theirs");
+    EXPECT_EQ(ModeOf(real), 0644u);
+    EXPECT_FALSE(::access((dir + "/missing.txt").c_str(), F_OK) == 0);
+    EXPECT_EQ(Names(dir), (std::set<std::string>{"dangling.txt", "elsewhere.txt", "kept.txt"}));
+}
+
 // Permissions hold for an ordinary user only; the super-user may write anything.
 TEST_F(ReplaceFileTest, AFileOrFolderTheUserMayNotWriteIsRefused)
 {

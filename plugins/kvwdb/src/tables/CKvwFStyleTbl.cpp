@@ -275,12 +275,10 @@ void* CKvwFStyleTbl::OnSelectorNotify(MSGP)
     return IM_RTN_NULL;
 }
 
-// The selection dialog comes with the fill-style dialogs; until then there
-// is none to open.
+// The styles are shown by their samples.
 void* CKvwFStyleTbl::OnSelectDlg(MSGP)
 {
-    (void)MPPTR;
-    return IM_RTN_NULL;
+    return OpenSelectDlg(static_cast<const MSGS_SelectDlg*>(MPPTR), &MakeDlgFStyleSelect2);
 }
 
 void CKvwFStyleTbl::Forget(IMObject* style)

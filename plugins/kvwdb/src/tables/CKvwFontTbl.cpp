@@ -108,12 +108,9 @@ void* CKvwFontTbl::OnImport(MSGP)
     }));
 }
 
-// The selection dialog comes with the font dialogs; until then there is
-// none to open.
 void* CKvwFontTbl::OnSelectDlg(MSGP)
 {
-    (void)MPPTR;
-    return IM_RTN_NULL;
+    return OpenSelectDlg(static_cast<const MSGS_SelectDlg*>(MPPTR), &MakeDlgFontSelect);
 }
 
 bool CKvwFontTbl::IsOwnFont(IMObject* entry) const

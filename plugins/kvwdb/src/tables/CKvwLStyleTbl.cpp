@@ -80,6 +80,7 @@ void* CKvwLStyleTbl::Msg(MSGDISPATCH)
     case MSG_LStyleGetSolidId: return MRTNVAL(IdOf(kSolidNumber));
     case MSG_LStyleGetNoOutlineId: return MRTNVAL(IdOf(kNoOutlineNumber));
     case MSG_LStyleImport: return OnImport(MPPTR);
+    case MSG_LStyleSelectDlg: return OpenSelectDlg(static_cast<const MSGS_SelectDlg*>(MPPTR), &MakeDlgLStyleSelect2);
     case MSG_LStyleFillList: return OnFillList(MPPTR);
     case MSG_CtlSelectorNotify: return OnSelectorNotify(MPPTR);
     case MSG_DocReadRec: return OnReadRec(MPPTR);

@@ -55,6 +55,7 @@ void* CKvwLayerTbl::Msg(MSGDISPATCH)
     case MSG_LayerGetStdId: return MRTNVAL(IdOf(kStandardNumber));
     case MSG_LayerGetMergeId: return MRTNVAL(IdOf(kMergeNumber));
     case MSG_LayerImport: return OnImport(MPPTR);
+    case MSG_LayerSelectDlg: return OpenSelectDlg(static_cast<const MSGS_SelectDlg*>(MPPTR), &MakeDlgLayerSelect);
     case MSG_DocReadRec: return OnReadRec(MPPTR);
     case MSG_DocWriteRec: return OnWriteRec(MPPTR);
     case MSG_DocRecSize: return OnRecSize(MPPTR);

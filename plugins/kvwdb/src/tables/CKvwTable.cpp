@@ -128,6 +128,14 @@ void* CKvwTable::Enum(IMObject* callback, uint32_t itemMsg) const
     return IM_RTN_NULL;
 }
 
+void* CKvwTable::OpenSelectDlg(const MSGS_SelectDlg* req, SelectDlgMaker maker) const
+{
+    auto* doc = dynamic_cast<IDocFile*>(Document());
+    if (!req || !doc)
+        return IM_RTN_NULL;
+    return maker(doc, req->owner, req->curId, req->data);
+}
+
 uint32_t CKvwTable::FindByName(const char16_t* name) const
 {
     if (!name)

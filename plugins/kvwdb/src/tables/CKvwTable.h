@@ -91,6 +91,11 @@ public:
 
     KVWITEMHDR& Head() { return m_head; }
 
+    // Opens the table's selection dialog on the document for the asker of a
+    // MSGS_SelectDlg record; the dialog, or null.
+    using SelectDlgMaker = IDialog* (*)(IDocFile*, IMObject*, unsigned int, void*);
+    void* OpenSelectDlg(const MSGS_SelectDlg* req, SelectDlgMaker maker) const;
+
     // Reads the item header of the table's record into the header copy and
     // gives the record's body: a cursor bounded by the record, after the
     // header and what the version keeps after it. False for a record whose

@@ -86,7 +86,9 @@ inline const void* MdmTextCapacity(uint32_t units)
 
 // Field flags.
 enum : uint32_t {
+    MDF_READONLY = 0x1,     // shown, never written by an editor
     MDF_HIDDEN = 0x2,       // collected only when hidden fields are asked for
+    MDF_DELATR = 0x4,       // an attribute's heading row: offers its deletion; the attribute is in texts
     MDF_STRUCT = 0x10,      // added to sub-fields of an expanded structured value
 };
 

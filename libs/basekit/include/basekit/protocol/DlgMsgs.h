@@ -17,6 +17,7 @@ enum : uint32_t {
     MSG_DlgSetTitle = 17162,             // wide text
     MSG_DlgSetSubtitle = 17163,          // wide text
     MSG_DlgRedraw = 17167,
+    MSG_DlgClose = 17168,                // to an owner: end its dialog now
 };
 
 // The standard boxes.
@@ -39,6 +40,12 @@ enum : uint32_t {
     MSG_DlgColorDone = 17156,      // MSGS_DlgColorDone*, to the current command
     MSG_DlgColorSetKind = 17252,   // selector: the tool dialog shows that colour
     MSG_DlgColorResult = 17272,    // MSGS_DlgColorResult*, to the selection dialog's asker
+};
+
+// The symbol picker.
+enum : uint32_t {
+    MSG_DlgPickSymSetAsker = 17155,   // IMObject* or 0: the object told the choice
+    MSG_DlgPickSymResult = 17262,     // MSGS_DlgPickSymResult*, to the asker
 };
 
 // The find and replace dialogs.

@@ -173,6 +173,7 @@ enum : uint32_t {
     MSG_DocNewSheet = 26543,
     MSG_DocFindSheet = 26544,
     MSG_DocSetCommonSheet = 26545,
+    MSG_DocSheetSelected = 26546,        // the sheet selector's answer to its owner: MSGS_SheetSelResult*
     MSG_DocSafeSave = 26618,             // MSGS_DocSafeSave*: the handler owns the name and the image
     MSG_DocReadOnlyAlert = 26619,
 

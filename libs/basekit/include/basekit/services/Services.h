@@ -100,6 +100,7 @@ enum : uint32_t {
     MSG_SvcBytesToStr = 0x626,      // bytes ended by two zero bytes: new IStr
     MSG_SvcReadText = 0x627,        // path: new IStr or null
     MSG_SvcWriteText = 0x628,       // MSGS_SvcWriteText*: 1 or 0
+    MSG_SvcWriteOwnText = 0x6A5,    // MSGS_SvcWriteText*: 1 or 0 (a private new file, never through a link)
     MSG_SvcFileKind = 0x629,        // path: 1 text, 2 image, 3 other
     MSG_SvcDeleteTree = 0x6A1,      // folder: 1 when it is gone
     MSG_SvcDeleteTreeItem = 0x6A2,  // MSGS_SvcDeleteTreeItem*: 1
@@ -125,6 +126,12 @@ struct MSGS_SvcWriteText {
 // The program's own state (session, document set, settings): written only
 // the user may read or write it, whatever the umask or the old file's bits.
 constexpr uint32_t SVCWRITE_PRIVATE = 0x1;
+
+// MSG_SvcWriteOwnText writes a file a command makes in a shared folder (the
+// user's documents): a new file only the user may read or write, made beside
+// the name and renamed over it, so that a link someone put there is replaced
+// and not written through, and a failure leaves the old file. Its flags are
+// not read.
 
 // What the folder walk reports for each entry (the head of its record).
 constexpr uint32_t kSvcTreeFolderBefore = 0x04;

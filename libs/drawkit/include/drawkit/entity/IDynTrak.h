@@ -91,6 +91,6 @@ public:
 DRAWKIT_API IDynTrak* MakeDynTrak(IMObject* owner);
 
 // The non-modal "Dynamic tracking" settings dialog of a tracker, made by the
-// editing dialogs; null when it cannot be made. The tracker finds it when it
-// is linked into the program and opens nothing on Insert otherwise.
+// editing dialogs; null when it cannot be made. The tracker reaches it
+// through the command manager's makers and opens nothing on Insert without.
 DRAWKIT_API IDialog* MakeDlgDynTrak(IMObject* tracker);

@@ -1,0 +1,54 @@
+#pragma once
+// "$REQLAYER", "$REQLSTYLE", "$REQFSTYLE" and "$REQSHEET": an entry of the
+// document's layer, line-style or fill-style table, or one of its sheets,
+// typed by name, picked from a drawing object that has it, or chosen in the
+// table's selection dialog (Enter or the right button open it). The four
+// differ only in the messages of their kind.
+
+#include "requests/CCmdReq.h"
+
+class IDialog;
+class IDocFile;
+
+// What one member of the family uses.
+struct TableReqKind {
+    uint32_t initMsg;        // the start value
+    uint32_t findMsg;        // to the lookup document: name -> value or 0
+    // The value of a picked object, 0 when it has none; false when the
+    // object cannot give one (the request aborts).
+    bool (*pickedValue)(IMObject* entity, uintptr_t* value);
+    IDialog* (*openDialog)(IDocFile* doc, IMObject* asker, uintptr_t initial);
+    uint32_t dialogMsg;      // the dialog's answer
+    void* (*answerValue)(const void* answer);   // the value an answer record carries
+    uint32_t resultMsg;      // to the parent
+    bool pickBoxWithDialog;  // the pick box is drawn while the dialog is open
+};
+
+class CCmdReqTable : public CCmdReq {
+public:
+    explicit CCmdReqTable(const TableReqKind& kind);
+    ~CCmdReqTable() override;
+
+    void* Msg(MSGDISPATCH) override;
+
+private:
+    void* OnText(const char16_t* text);
+    void* OnMouse(MSGP);
+    void* OnPick();
+    void* OpenDialog();
+    void* OnDialogResult(MSGP);
+    void* OnDrawCsr(MSGP);
+    // Tells an open dialog that its asker is gone.
+    void DropDialog();
+
+    const TableReqKind& m_kind;
+    IMObject* m_lookupDoc = nullptr;    // the current canvas's document at the start, not held
+    uintptr_t m_initial = 0;
+    GPOINT3D m_csrPt{};
+    IDialog* m_dialog = nullptr;        // open until it answers
+};
+
+IMObject* StartCmdReqLayer();
+IMObject* StartCmdReqLStyle();
+IMObject* StartCmdReqFStyle();
+IMObject* StartCmdReqSheet();
