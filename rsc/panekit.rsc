@@ -111,6 +111,7 @@ IMAGE 1505 "DarkRbYes.png"
 *410 Move from point: 
 *411 Move to point: 
 *412 Dynpan: Shift=zoom, R=roll, P=pitch, Y=yaw, F=forward
+*414 Color [dialog]:
 *415 Depth [%1]:
 *429 Pick Object Id (%1 selected):
 *440 Drag origin point:
@@ -125,12 +126,15 @@ IMAGE 1505 "DarkRbYes.png"
 *456 File name [dialog]:
 *457 SWITCH cannot find old document to switch out.
 *458 Script name [dialog]:
+*459 Layer name [dialog]:
 *463 Drag to position
 *464 Drag and drop on object
+*469 Drag window from any point inside the window
 *481 Distance to point:
 *482 Pick entities to copy:
 *483 Copy from:
 *484 Copy to:
+*486 Display metadata for entity:
 *487 Pick %1 reference entity:
 *488 % along:
 *489 Distance along:
@@ -151,14 +155,34 @@ IMAGE 1505 "DarkRbYes.png"
 *510 Image edge [SHIFT = move]:
 *511 Width in pixels [%1w %2h]:
 *512 Height in pixels:
+*514 Send to email address [%1]:
 *515 URL: 
 // The title of the alert that reports a drawing that could not be saved.
 *517 Error Saving File
+*522 Directory Path [prior path]:
+*524 New Document Name:
+*525 Variable Name:
+*526 Text:
+*527 Point:
+*528 Value:
+*529 Distance:
+*530 Bearing:
+*531 Angle:
+*532 Text line:
+*533 Pick entities:
+*534 Pick Entity:
 *535 @ Reference Point:
 *536 Fixed distance:
 *537 Fixed distance towards point:
 *538 Intersect 1st entity:
 *539 Intersect with 2nd entity:
+*542 Label: 
+// The body of a mail that carries a drawing.
+MLTEXT 1107
+Hello,
+
+the drawing attached to this message was sent to you from Korvane.
+Open the attached file in Korvane to view or change it.
 *2000 Unable to complete command:
 *2001 Unable to create entity in this type of document
 *2003 You must pick an entity for this command

@@ -41,6 +41,7 @@
 #include "drawkit/cmd/ViewCmds.h"
 #include "drawkit/tools/ToolsMgr.h"
 #include "drawkit/cmd/EditCmdStarts.h"
+#include "drawkit/commands/WebCmds.h"
 #include "drawkit/script/ICmdScanExpr.h"
 #include "drawkit/script/IMacroMgr.h"
 #include "drawkit/script/CmdRcvr.h"

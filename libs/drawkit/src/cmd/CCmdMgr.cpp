@@ -8,6 +8,11 @@
 #include "cmd/CCmdCmd.h"
 #include "cmd/CmdScriptText.h"
 #include "cmd/CmdSend.h"
+#include "commands/CCmdColor.h"
+#include "commands/CCmdLayer.h"
+#include "commands/CCmdLike.h"
+#include "commands/DbListCmds.h"
+#include "commands/WindowCmds.h"
 #include "dialogs/DialogMakers.h"
 #include "commands/EditCmds.h"
 #include "requests/RequestCmds.h"
@@ -145,6 +150,11 @@ void CCmdMgr::RegisterBuiltins()
     RegisterUrlCmds(this);
     RegisterSwitchCmds();
     RegisterRequestCmds();
+    RegisterLayerCmds();
+    RegisterColorCmds();
+    RegisterLikeCmds();
+    RegisterListCmds();
+    RegisterWindowCmds();
     RegisterDialogMakers(this);
     RegisterEditCmds();
 }
@@ -195,6 +205,7 @@ void* CCmdMgr::Msg(MSGDISPATCH)
     case MSG_CmdMgrIsPromptOn: return MRTNVAL(m_promptOff ? 0 : 1);
     case MSG_CmdMgrClearLine: return OnClearLine();
     case MSG_CmdMgrGetLine: return const_cast<char16_t*>(m_line->StrText());
+    case MSG_CmdMgrLineSource: return MRTNVAL(m_entering);
     case MSG_CmdMgrPrompt:
     case MSG_CmdMgrEcho:
     case MSG_CmdMgrShowMsg:
@@ -557,8 +568,12 @@ void CCmdMgr::ShowPromptForTyping()
 
 void CCmdMgr::EnterLine()
 {
+    // A command may act differently on a line the user typed than on one a
+    // script, a paste or a page played: it asks while it handles the line.
+    m_entering = m_typing;
     if (m_line->StrLength() == 0) {
         Send(CurCmd(), MSG_CmdBreak);
+        m_entering = TYPED_NONE;
         ToPrompt(MSG_CmdMgrEcho, const_cast<char16_t*>(m_line->StrText()));
         m_typing = TYPED_NONE;
         return;
@@ -570,6 +585,7 @@ void CCmdMgr::EnterLine()
     m_line->StrClear();
     m_typing = TYPED_NONE;
     Send(CurCmd(), MSG_CmdText, text.data());
+    m_entering = TYPED_NONE;
 }
 
 void CCmdMgr::TypeKey(uint32_t key)

@@ -75,6 +75,7 @@ private:
     INameTree* m_makers = nullptr;      // late-bound service makers by name
     IStr* m_line = nullptr;
     TypingSource m_typing = TYPED_NONE;
+    TypingSource m_entering = TYPED_NONE;   // the line being handed to a command
     int32_t m_promptX = 0;
     int32_t m_promptY = 0;
     bool m_promptOff = false;

@@ -9,6 +9,9 @@
 #include "basekit/services/Services.h"
 #include "basekit/strings/IStr.h"
 #include "basekit/system/ISystem.h"
+#include "commands/CCmdGetVars.h"
+#include "commands/CCmdMacros.h"
+#include "commands/ScriptVarCmds.h"
 #include "drawkit/cmd/ICmdMgr.h"
 #include "hostkit/Modules.h"
 #include "hostkit/Utf.h"
@@ -292,16 +295,29 @@ void* CMacroMgr::OnLoadDefault()
     return Msg(MSG_MacroLoadFile, const_cast<char16_t*>(resolved.c_str()));
 }
 
-// In the order scripts know them. The variable and flow commands (LISTVARS
-// to IFZ) join this list with their own code.
+// In the order scripts know them.
 void* CMacroMgr::OnRegisterCmds()
 {
     auto* cmds = GPObj<ICmdMgr>(hCmdMgr);
     if (!cmds)
         return IM_RTN_NOTHING;
-    cmds->CmdMgrRegister(u"ECOFF", &StartCmdEcOff);
-    cmds->CmdMgrRegister(u"ECON", &StartCmdEcOn);
-    cmds->CmdMgrRegister(u"RDOFF", &StartCmdRedrawFlag);
-    cmds->CmdMgrRegister(u"RDON", &StartCmdRedrawFlag);
+    const struct {
+        const char16_t* name;
+        CmdStartFn start;
+    } names[] = {
+        {u"LISTVARS", &StartCmdListVars}, {u"CLEARVARS", &StartCmdClearVars},
+        {u"GW", &StartCmdGW},             {u"GL", &StartCmdGL},
+        {u"GP", &StartCmdGP},             {u"GDIST", &StartCmdGDist},
+        {u"GV", &StartCmdGV},             {u"GN", &StartCmdGN},
+        {u"GBRNG", &StartCmdGBrng},       {u"GAWID", &StartCmdGAWid},
+        {u"GSSET", &StartCmdGSSet},       {u"GE", &StartCmdGE},
+        {u"IFERR", &StartCmdIfErr},       {u"GOTO", &StartCmdGoto},
+        {u"IFP", &StartCmdIfP},           {u"IFN", &StartCmdIfN},
+        {u"IFZ", &StartCmdIfZ},           {u"ECOFF", &StartCmdEcOff},
+        {u"ECON", &StartCmdEcOn},         {u"RDOFF", &StartCmdRedrawFlag},
+        {u"RDON", &StartCmdRedrawFlag},
+    };
+    for (const auto& n : names)
+        cmds->CmdMgrRegister(n.name, n.start);
     return IM_RTN_NOTHING;
 }

@@ -255,8 +255,9 @@ void* CKvwFile::OnSave()
         Send(pgp[hDocMgr], MSG_DMgrSaveAs, const_cast<char16_t*>(DocGetName()));
         return IM_RTN_NOTHING;
     }
-    SaveUnder(DocGetName());
-    return IM_RTN_NOTHING;
+    // The answer says whether the file on disk now holds the drawing: a
+    // caller that goes on to use the file (to mail it) must know.
+    return SaveUnder(DocGetName()) ? IM_RTN_TRUE : IM_RTN_FALSE;
 }
 
 void* CKvwFile::OnSaveAs(MSGP)

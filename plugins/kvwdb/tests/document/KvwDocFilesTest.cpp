@@ -175,6 +175,19 @@ TEST_F(KvwDocFiles, AFailedWriteKeepsTheNameTheModifiedFlagAndTheBackupState)
     EXPECT_TRUE(doc->PriorCopyPending());
 }
 
+TEST_F(KvwDocFiles, SaveAnswersWhetherTheFileNowHoldsTheDrawing)
+{
+    MSGS_DMgrTypeNew req{u"/d/Untitled.kvdwg", nullptr};
+    doc->Msg(MSG_DocInitNew, &req);
+    EXPECT_FALSE(MsgBool(doc->Msg(MSG_DocSave, nullptr))) << "a new drawing only asks for its name";
+
+    Opened(u"/d/plan.kvdwg");
+    KvwCalls().writeAnswer = false;
+    EXPECT_FALSE(MsgBool(doc->Msg(MSG_DocSave, nullptr)));
+    KvwCalls().writeAnswer = true;
+    EXPECT_TRUE(MsgBool(doc->Msg(MSG_DocSave, nullptr)));
+}
+
 TEST_F(KvwDocFiles, TheQuietSaveSkipsBackupCopiesAndUnchangedDrawingsAndLeavesTheFlagSet)
 {
     const struct {

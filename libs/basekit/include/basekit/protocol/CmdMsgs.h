@@ -26,6 +26,10 @@ enum : uint32_t {
     // registered and asked for by name (drawkit/entity/EntityServices.h).
     MSG_CmdMgrAddMaker = 0x3C30,         // const MSGS_CmdMgrAddMaker* -> 0
     MSG_CmdMgrMake = 0x3C31,             // const MSGS_CmdMgrMake* -> what the maker made, or 0
+    // Asked by a command while it handles an entered line (MSG_CmdText or
+    // the MSG_CmdBreak of an empty one): 1 typed by the user, 2 played by a
+    // script (pasted text and web pages too), 0 otherwise.
+    MSG_CmdMgrLineSource = 0x3C32,
 };
 
 // The running command (class 0xD00).

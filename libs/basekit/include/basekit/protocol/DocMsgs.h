@@ -15,7 +15,7 @@ enum : uint32_t {
     MSG_DocIsDoc = 26369,                // -> 1 for a document
     MSG_DocGetDefaultTemplate = 26374,   // -> the template path (wide text)
     MSG_DocSetName = 26378,              // const char16_t* name -> 0
-    MSG_DocSave = 26379,                 // -> 0
+    MSG_DocSave = 26379,                 // -> 1 when the file now holds the drawing, else 0
     MSG_DocSaveAs = 26380,               // const char16_t* name -> 0
     MSG_DocOpen = 26381,                 // what a handler sends its new document to read a file
     MSG_DocInitNew = 26382,              // what a handler sends its new, empty document

@@ -1,0 +1,27 @@
+#pragma once
+// BROWSER: ask for a web address and open it. The address is kept for the
+// next run; an empty one opens nothing.
+
+#include <drawkit.h>
+
+#include <string>
+
+class CCmdBrowser : public CCmd {
+public:
+    explicit CCmdBrowser(IMObject* document);
+
+    void* Msg(MSGDISPATCH) override;
+
+    // Marks the undo step, shows the prompt and runs the text request.
+    void Begin();
+
+private:
+    void* OnText(MSGP);
+    void* OnRestore();
+
+    IMObject* m_doc;           // not held
+    std::u16string m_prompt;
+
+    // The address opened last, offered in brackets; empty at program start.
+    static std::u16string s_lastAddress;
+};

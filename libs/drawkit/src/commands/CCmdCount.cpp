@@ -1,0 +1,146 @@
+#include "commands/CCmdCount.h"
+
+#include <new>
+
+#include "basekit/attributes/ISelSet.h"
+#include "basekit/protocol/DocMgrMsgs.h"
+#include "basekit/protocol/DocMsgs.h"
+#include "basekit/protocol/EntMsgs.h"
+#include "basekit/tree/IDbEnumObj.h"
+#include "cmd/CmdSend.h"
+#include "commands/ReportFile.h"
+
+using cmdeng::Send;
+using cmdeng::SendSlot;
+
+namespace {
+
+constexpr char16_t kPickRequest[] = u"$REQPICKSS";
+constexpr uint32_t kTypeCodeMask = 0xFFFF;
+
+IMObject* Status(uintptr_t s)
+{
+    return reinterpret_cast<IMObject*>(s);
+}
+
+}  // namespace
+
+IMObject* StartCmdCount()
+{
+    auto* cmd = new (std::nothrow) CCmdCount();
+    if (!cmd)
+        return Status(CMDSTART_DONE);
+    cmd->Begin();
+    return cmd;
+}
+
+// Done at once inside a short-lived command, so a running command ends
+// first as for any other command.
+IMObject* StartCmdCountA()
+{
+    IMObject* canvas = static_cast<IMObject*>(SendSlot(hDocMgr, MSG_DMgrGetCurCanvas));
+    IMObject* doc = static_cast<IMObject*>(Send(canvas, MSG_CtlGetDoc));
+    if (!doc)
+        return Status(CMDSTART_INVALIDDOC);
+    auto* cmd = new (std::nothrow) CCmdCount();
+    if (!cmd)
+        return Status(CMDSTART_DONE);
+    cmd->CountDrawing(doc);
+    cmd->Report();
+    cmd->Release();
+    return Status(CMDSTART_DONE);
+}
+
+CCmdCount::CCmdCount() : CCmd(CMDTYPE_NORMAL)
+{
+    fRepeatable = 1;
+}
+
+void CCmdCount::Begin()
+{
+    CmdMgrRunCmd(kPickRequest);
+}
+
+void* CCmdCount::Msg(MSGDISPATCH)
+{
+    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
+        return MSGFWDBASE(CDbObject, MSGID);
+    switch (MSGID) {
+    case MSG_CmdSelSet: return OnSelSet(MPPTR);
+    case MSG_SSEachMember: return OnEachMember(MPPTR);
+    }
+    if ((MSGID & MSGC_MASK) == MSGC_CMD)
+        return MSGFWDBASE(CCmd, MSGID);
+    return IM_RTN_IGNORED;
+}
+
+void CCmdCount::CountOne(IDbObject* object)
+{
+    Tally& t = m_types[object->DbOType() & kTypeCodeMask];
+    ++t.count;
+    const auto* name = static_cast<const char16_t*>(object->Msg(MSG_EntTypeName, nullptr));
+    t.name = name ? name : u"";
+}
+
+void CCmdCount::CountTree(IDbObject* object)
+{
+    CountOne(object);
+    object->DbSetSelected(false);
+    ObjRef<IDbEnumObj> walk(object->DbGetEnum());
+    if (!walk)
+        return;
+    walk->DbEnumNested();
+    while (IDbObject* inner = walk->DbEnumNext())
+        CountOne(inner);
+}
+
+void CCmdCount::CountDrawing(IMObject* doc)
+{
+    ObjRef<IDbEnumObj> walk(static_cast<IDbEnumObj*>(doc->Msg(MSG_DocGetEntEnum, MsgParm(0))));
+    if (!walk)
+        return;
+    walk->DbEnumNested();
+    while (IDbObject* o = walk->DbEnumNext())
+        CountOne(o);
+}
+
+// One line "name = count" per type in ascending type code (type 0 is no
+// drawing object and never listed), then the total and an empty line.
+void CCmdCount::Report()
+{
+    ObjRef<IStr> out(MakeStr());
+    if (!out)
+        return;
+    int32_t total = 0;
+    for (const auto& [type, t] : m_types) {
+        if (type == 0 || t.count == 0)
+            continue;
+        StrFormat(out.Get(), u"+si", u"%1 = %2\n", t.name.c_str(), static_cast<int32_t>(t.count));
+        total += static_cast<int32_t>(t.count);
+    }
+    StrFormat(out.Get(), u"+i", u"Total = %1\n\n", total);
+    report::WriteAndShow(kCountReportFile, out.Get());
+}
+
+void* CCmdCount::OnSelSet(MSGP)
+{
+    MPARMPTR(ISelSet*, set);
+    ObjRef<ISelSet> held(set);   // the request's only reference
+    if (set) {
+        IMObject* doc = set->SSGetDoc();
+        Send(doc, MSG_DocEraseCursor, MsgParm(1));
+        set->SSForEach(this, MSG_SSEachMember);
+        Report();
+        Send(doc, MSG_DocRedraw);
+    }
+    Release();
+    return IM_RTN_NOTHING;
+}
+
+void* CCmdCount::OnEachMember(MSGP)
+{
+    MPARMPTR(IDbObject*, member);
+    if (member)
+        CountTree(member);
+    return IM_RTN_NOTHING;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// GW, GL, GP, GDIST, GV, GN, GBRNG, GAWID, GSSET and GE: ask for a script
+// variable's name, then for a value of the command's kind, and keep the
+// value as text under that name in the script manager. An empty answer to
+// a value (GW and GL aside) sets the script error flag, which IFERR reads.
+
+#include <drawkit.h>
+
+class CCmdGetVars : public CCmd {
+public:
+    // The kinds, in the order the value requests are numbered.
+    enum Kind : int32_t {
+        kAskName = 1,   // the state while the name is asked for
+        kWord = 2,      // GW
+        kLine = 3,      // GL
+        kPoint = 4,     // GP
+        kValue = 5,     // GV
+        kDistance = 6,  // GDIST
+        kBearing = 7,   // GBRNG
+        kAngle = 8,     // GAWID
+        kSelSet = 9,    // GSSET
+        kEntity = 10,   // GE
+        kInteger = 11,  // GN
+    };
+
+    explicit CCmdGetVars(Kind kind);
+    ~CCmdGetVars() override;
+
+    void* Msg(MSGDISPATCH) override;
+
+    bool IsUsable() const { return m_name && m_value; }
+    // Runs the name request; the command is current from then on.
+    void Begin();
+
+private:
+    void* OnText(MSGP);
+    void* OnRestore();
+    void* OnBreak();
+    void* OnDrawCsr(MSGP);
+    void* OnPoint(MSGP);
+    void* OnNumber(uint32_t id, MSGP);
+    void* OnInteger(MSGP);
+    void* OnSelSet(MSGP);
+    void* OnEachMember(MSGP);
+    void* OnEntity(MSGP);
+
+    // Stores the value under the name and ends the command.
+    void* StoreAndEnd();
+    // Sets the script error flag and ends the command.
+    void* FailAndEnd();
+
+    IStr* m_name;
+    IStr* m_value;
+    int32_t m_state = kAskName;
+    Kind m_kind;
+};
+
+// The start functions the macro manager registers.
+IMObject* StartCmdGW();
+IMObject* StartCmdGL();
+IMObject* StartCmdGP();
+IMObject* StartCmdGDist();
+IMObject* StartCmdGV();
+IMObject* StartCmdGN();
+IMObject* StartCmdGBrng();
+IMObject* StartCmdGAWid();
+IMObject* StartCmdGSSet();
+IMObject* StartCmdGE();

@@ -1,0 +1,50 @@
+#pragma once
+// LAYER, LAYER1, SHOW, HIDE, SWLAYER, TLAYER, MOVELAYER and COPYLAYER: ask
+// for a layer of the current drawing and make it current, show or hide
+// layers, or put picked entities (or copies of them) on it.
+
+#include <drawkit.h>
+
+struct LAYERREC;
+
+class CCmdLayer : public CCmd {
+public:
+    enum Kind : int32_t {
+        kLayer = 0,
+        kLayer1 = 1,
+        kShow = 2,
+        kHide = 3,
+        kSwLayer = 4,
+        kTLayer = 5,
+        kMoveLayer = 6,
+        kCopyLayer = 7,
+    };
+
+    CCmdLayer(Kind kind, IMObject* document);
+
+    void* Msg(MSGDISPATCH) override;
+
+    // Marks the undo step and runs the layer request.
+    void Begin();
+
+private:
+    void* OnRestore();
+    void* OnLayer(MSGP);
+    void* OnSelSet(MSGP);
+    void* OnEachMember(MSGP);
+    void* OnEnumItem(MSGP);
+
+    // The record of a layer of the document, or null.
+    LAYERREC* RecordOf(uint32_t id);
+    void SetHidden(uint32_t id, bool hidden);
+    // Every layer but the chosen one hidden, the chosen one current.
+    void ShowAlone();
+    void Redraw();
+
+    IMObject* m_doc;           // not held: a closing document ends the command
+    Kind m_kind;
+    uint32_t m_layer = 0;
+};
+
+// Registers the eight commands with the command manager.
+void RegisterLayerCmds();

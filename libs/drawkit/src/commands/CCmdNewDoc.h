@@ -1,0 +1,37 @@
+#pragma once
+// NEWDOC: ask for a folder (an empty answer takes the one given last) and a
+// name, and make a new document of that name there, the folder made first.
+
+#include <drawkit.h>
+
+#include <string>
+
+class CCmdNewDoc : public CCmd {
+public:
+    CCmdNewDoc();
+    ~CCmdNewDoc() override;
+
+    void* Msg(MSGDISPATCH) override;
+
+    // Runs the folder request.
+    void Begin();
+
+private:
+    enum State : int32_t {
+        kAskFolder = 1,
+        kAskName = 2,
+    };
+
+    void* OnText(MSGP);
+    void* OnBreak();
+    void* OnRestore();
+    void AskName();
+
+    std::u16string m_folder;
+    int32_t m_state = kAskFolder;
+
+    // The folder the last NEWDOC was given, for the next empty answer.
+    static std::u16string s_priorFolder;
+};
+
+IMObject* StartCmdNewDoc();

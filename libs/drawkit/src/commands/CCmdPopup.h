@@ -1,0 +1,19 @@
+#pragma once
+// POPUP: pick one entity; the command ends with the pick.
+
+#include <drawkit.h>
+
+class CCmdPopup : public CCmd {
+public:
+    CCmdPopup();
+
+    void* Msg(MSGDISPATCH) override;
+
+    // Marks the undo step and runs the pick request.
+    void Begin();
+
+private:
+    void* OnRestore();
+};
+
+IMObject* StartCmdPopup();

@@ -1,0 +1,20 @@
+#include "commands/WindowCmds.h"
+
+#include <drawkit.h>
+
+#include "commands/CCmdEMailDoc.h"
+#include "commands/CCmdNewDoc.h"
+#include "commands/CCmdObjMenu.h"
+#include "commands/CCmdPopup.h"
+
+void RegisterWindowCmds()
+{
+    auto* mgr = GPObj<ICmdMgr>(hCmdMgr);
+    if (!mgr)
+        return;
+    mgr->CmdMgrRegister(u"NEWDOC", &StartCmdNewDoc);
+    mgr->CmdMgrRegister(u"OBJMENU", &StartCmdObjMenu);
+    mgr->CmdMgrRegister(u"POPUP", &StartCmdPopup);
+    mgr->CmdMgrRegister(u"BROWSER", &StartCmdBrowser);
+    mgr->CmdMgrRegister(u"EMAILDOC", &StartCmdEMailDoc);
+}
