@@ -75,6 +75,11 @@ void* CKvwFStyle::Msg(MSGDISPATCH)
     case MSG_DocReadRec: return OnReadRec(MPPTR);
     case MSG_DocWriteRec: return OnWriteRec(MPPTR);
     case MSG_DocRecSize: return OnRecSize(MPPTR);
+    case MSG_EntDataChanged: return OnDataChanged(MPPTR);
+    case MSG_DbInsNext:
+    case MSG_DbInsAfter:
+    case MSG_DbInsBefore:
+    case MSG_DbRemove: return KvwRelinkEntry<CKvwEntity>(this, MSGID, MPPTR);
     }
     return CKvwEntity::Msg(MSGID, MPPTR);
 }
@@ -95,6 +100,14 @@ void CKvwFStyle::SetName(const char16_t* name)
 {
     if (m_fields.name && *m_fields.name)
         (*m_fields.name)->StrSet(name ? name : u"");
+    KvwTableNamesChanged(this);
+}
+
+// Dialogs edit a style's record, its name included, in place and then say so.
+void* CKvwFStyle::OnDataChanged(MSGP)
+{
+    KvwTableNamesChanged(this);
+    return CKvwEntity::Msg(MSG_EntDataChanged, MPPTR);
 }
 
 IMObject* CKvwFStyle::Table() const

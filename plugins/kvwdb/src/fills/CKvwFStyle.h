@@ -93,6 +93,7 @@ protected:
 
 private:
     void* OnDuplicate(MSGP);
+    void* OnDataChanged(MSGP);
     void* OnDelete();
     void* OnSetUsed(MSGP);
     void* OnReadRec(MSGP);

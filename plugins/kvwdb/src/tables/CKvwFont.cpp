@@ -101,6 +101,10 @@ void* CKvwFont::Msg(MSGDISPATCH)
     case MSG_DocReadRec: return OnReadRec(MPPTR);
     case MSG_DocWriteRec: return OnWriteRec(MPPTR);
     case MSG_DocRecSize: return OnRecSize(MPPTR);
+    case MSG_DbInsNext:
+    case MSG_DbInsAfter:
+    case MSG_DbInsBefore:
+    case MSG_DbRemove: return KvwRelinkEntry<CKvwEntity>(this, MSGID, MPPTR);
     }
     return CKvwEntity::Msg(MSGID, MPPTR);
 }
@@ -162,6 +166,7 @@ void* CKvwFont::OnDataChanged(MSGP)
 {
     m_rec.kind = KindOf(m_rec.name ? m_rec.name->StrText() : nullptr);
     DropFont();
+    KvwTableNamesChanged(this);
     return CKvwEntity::Msg(MSG_EntDataChanged, MPPTR);
 }
 
@@ -270,6 +275,7 @@ void* CKvwFont::OnReadRec(MSGP)
         return IM_RTN_TRUE;
     if (m->end)
         *m->end = m->rec + in.Offset();
+    KvwTableNamesChanged(this);
     return IM_RTN_NULL;
 }
 
