@@ -30,6 +30,8 @@ public:
 
     // The table's scale, 1.0 without a table.
     double TableScale();
+    // A new style of the same kind, the last child of `parent`.
+    virtual CKvwLStyle* MakeSame(IMObject* doc, IMObject* parent) const = 0;
 
 protected:
     virtual void* Record() = 0;
@@ -51,6 +53,7 @@ protected:
     uint8_t m_showName = 1;
 
 private:
+    void* OnDuplicate(MSGP);
     void* OnDelete();
     void* OnSetScale(MSGP);
     void* OnGetScale(MSGP);
