@@ -94,6 +94,7 @@ protected:
 private:
     void* OnDuplicate(MSGP);
     void* OnDataChanged(MSGP);
+    uint16_t OldNumber();
     void* OnDelete();
     void* OnSetUsed(MSGP);
     void* OnReadRec(MSGP);
