@@ -27,9 +27,14 @@ CKvwLStyle::CKvwLStyle(IMObject* doc, IMObject* table, uint16_t sub) : CKvwTable
 
 void CKvwLStyle::Named(const char16_t* name, uint16_t flags)
 {
+    Named(name, flags, MsgU32(ToTable(MSG_EntNameNext)));
+}
+
+void CKvwLStyle::Named(const char16_t* name, uint16_t flags, uint32_t index)
+{
     SetName(name);
     Flags() = flags;
-    Index() = static_cast<uint16_t>(MsgU32(ToTable(MSG_EntNameNext)));
+    Index() = static_cast<uint16_t>(index);
     Register();
     AssignId();
     IdCopy() = ObjId();

@@ -17,6 +17,8 @@ public:
 
     // By name: the table's next index, registered under it, a new id.
     void Named(const char16_t* name, uint16_t flags);
+    // By name under a given index, which the table's counter does not give.
+    void Named(const char16_t* name, uint16_t flags, uint32_t index);
 
     virtual uint16_t& Index() = 0;
     virtual uint16_t& Flags() = 0;
