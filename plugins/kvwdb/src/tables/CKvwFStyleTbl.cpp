@@ -141,12 +141,16 @@ void* CKvwFStyleTbl::OnSetCur(MSGP)
     return style;
 }
 
+// Runs of objects in one style are common: a style just marked is not
+// sent its mark again for the next object.
 void* CKvwFStyleTbl::OnMarkUsed()
 {
-    MarkUsed(MSG_FStyleSetUsed, [this](IMObject* o) {
+    uint32_t marked = 0;
+    MarkUsed(MSG_FStyleSetUsed, [this, &marked](IMObject* o) {
         auto* fill = static_cast<const MSGS_FStyleFillRec*>(o->Msg(MSG_FStyleGetFillRec, nullptr));
-        if (!fill || fill->styleId == 0)
+        if (!fill || fill->styleId == 0 || fill->styleId == marked)
             return;
+        marked = fill->styleId;
         MSGS_IndexSend m{fill->styleId, MSG_FStyleSetUsed, MsgParm(1)};
         ToDoc(MSG_IndexSend, &m);
     });

@@ -20,6 +20,8 @@ public:
     void SetValid() { m_valid = true; }
     // The ids of the entries named `name` ignoring case, in list order, or null.
     const std::vector<uint32_t>* Find(const char16_t* name);
+    // Whether `name` equals, ignoring case, the name of the last Find.
+    bool SameAsFound(const char16_t* name) const;
 
 private:
     // Folds into m_key, which keeps its buffer from one look-up to the next.

@@ -21,15 +21,6 @@ const char16_t* NameOf(IMObject* entry)
     return name ? name->StrText() : nullptr;
 }
 
-bool SameName(const char16_t* a, const char16_t* b)
-{
-    IMObject* svc = KvServices();
-    if (!a || !b || !svc)
-        return false;
-    MSGS_SvcWCmpI m{a, b};
-    return MsgI32(svc->Msg(MSG_SvcWCmpI, &m)) == 0;
-}
-
 } // namespace
 
 CKvwTable::CKvwTable(IMObject* doc, IMObject* owner, uint16_t sub)
@@ -160,7 +151,7 @@ uint32_t CKvwTable::FindIndexed(const char16_t* name, bool* stale) const
     for (uint32_t id : *ids) {
         IMObject* entry = EntryById(id);
         if (!entry || static_cast<IMObject*>(entry->Msg(MSG_DbParent, nullptr)) != this ||
-            !SameName(NameOf(entry), name)) {
+            !m_names.SameAsFound(NameOf(entry))) {
             *stale = true;
             return 0;
         }
