@@ -10,6 +10,9 @@
 //
 // Before measuring, each pair checks that both sides cover nearly the same
 // pixels (the two stepping rules may end a line's last dash one pixel apart).
+//
+// BM_RectGrid4px draws the rectangular grid at its smallest drawn spacing,
+// 4 pixels, over the whole image (reported, no baseline).
 #include <drawkit.h>
 #include <panekit.h>
 #include <benchmark/benchmark.h>
@@ -19,6 +22,8 @@
 #include <cstring>
 #include <random>
 #include <vector>
+
+#include <DrawGen.h>
 
 #include "BenchCore.h"
 #include "document/CKvwFile.h"
@@ -37,6 +42,8 @@ constexpr uint32_t kInk = 0xFF2040C0u;
 constexpr uint32_t kPaper = 0xFFFFFFFFu;
 // Share of the inked pixels the two sides may disagree on.
 constexpr double kPixelSlack = 0.03;
+constexpr uint32_t kGridVersion = 49;
+constexpr size_t kOpenRecord = 5;
 
 void Check(bool ok, const char* what)
 {
@@ -51,6 +58,8 @@ public:
     explicit BenchHeader(IMObject* doc) : m_doc(doc) {}
     void* Msg(uint32_t id, void* parm) override
     {
+        if (id == MSG_DocGetGridOn)
+            return MsgParm(1);
         if (id == MSG_DocAssignId) {
             auto* o = static_cast<IMObject*>(parm);
             uint32_t nid = m_next++;
@@ -155,6 +164,29 @@ public:
         IMGBITS* b = m_image->ImgGetBits();
         return std::vector<uint32_t>(b->pixels, b->end);
     }
+    // A rectangular grid of the given spacing, read from its record as
+    // kvdrawgen writes it.
+    IMObject* Grid(double spacing)
+    {
+        kvdrawgen::DrawingGen g(kGridVersion);
+        kvdrawgen::RectGrid grid{"Fine", {0, 0, 0}, {spacing, spacing, spacing}, 1, 10, 0xFFC0C0C0, 0xFF808080,
+                                 false, false, false};
+        kvdrawgen::GridTable(g, kGridVersion, 1, {grid});
+        const std::vector<uint8_t>& recs = g.Records();
+        // The table's record, the sub-list's opening, then the grid's record.
+        size_t at = ReadLE32(recs.data()) + kOpenRecord;
+        MSGS_GridAdd add{GRID_RECT, u"Fine", 0, 0xFFFFFFFF};
+        auto* made = static_cast<IMObject*>(m_doc->Msg(MSG_GridAdd, &add));
+        MSGS_DocReadRec read{recs.data() + at, kGridVersion, nullptr};
+        Check(made && made->Msg(MSG_DocReadRec, &read) == nullptr, "the grid's record does not read");
+        return made;
+    }
+    void DrawGrid(IMObject* grid)
+    {
+        m_engine->Msg(MSG_GPClear, MsgParm(kPaper));
+        MSGS_GridDraw m{m_engine, 0};
+        grid->Msg(MSG_GridDraw, &m);
+    }
     IMObject* Bits() { return m_bits; }
     IMObject* Segments() { return m_segments; }
 
@@ -211,6 +243,22 @@ BENCHMARK(BM_BitPatternLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectBitPatternDashes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SegmentLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectSegmentDashes)->Unit(benchmark::kMillisecond);
+
+void BM_RectGrid4px(benchmark::State& state)
+{
+    Scene scene;
+    IMObject* grid = scene.Grid(4.0 / kPixelsPerUnit);
+    scene.DrawGrid(grid);
+    std::vector<uint32_t> px = scene.Pixels();
+    size_t inked = 0;
+    for (uint32_t p : px)
+        inked += p != kPaper;
+    // Every fourth row and column.
+    Check(inked > px.size() / 3, "the grid draws too little");
+    for (auto _ : state)
+        scene.DrawGrid(grid);
+}
+BENCHMARK(BM_RectGrid4px)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
