@@ -1,8 +1,9 @@
 // The readers of the font, fill-style and colour tables and of the hollow,
 // solid and brush fill-style entries over arbitrary records, at every file
 // version. Whatever reads stays inside its record; a table that read writes
-// itself at version 25 (its entries inside its record) in exactly the size
-// it gave, and that record reads back to as many entries.
+// itself with its entries inside its record (at its own version from 23 to
+// 39, else at 25) in exactly the size it gave, and that record reads back
+// at that version to as many entries.
 //
 // Input: byte 0 the file version (taken modulo 50), byte 1 the reader (low
 // three bits: 0 font table, 1 fill-style table, 2 colour table, 3 font
@@ -24,6 +25,14 @@
 namespace {
 
 constexpr uint32_t kWriteVersion = 25;
+// The versions a table is written again at: those with a length word on
+// every entry and the entries inside the table record.
+constexpr uint32_t kFirstRewritten = 23;
+
+uint32_t WriteVersionFor(uint32_t read)
+{
+    return read >= kFirstRewritten && read < KVW_V40 ? read : kWriteVersion;
+}
 
 size_t EntryCount(IMObject* table)
 {
@@ -36,13 +45,13 @@ size_t EntryCount(IMObject* table)
 }
 
 // The table's record at version 25, written into exactly the room its size asks.
-std::vector<uint8_t> WriteTable(IMObject* table)
+std::vector<uint8_t> WriteTable(IMObject* table, uint32_t version)
 {
-    int32_t own = MsgI32(table->Msg(MSG_DocRecSize, MsgParm(kWriteVersion)));
-    uint32_t props = MsgU32(table->Msg(MSG_EntPropsSize, MsgParm(kWriteVersion)));
+    int32_t own = MsgI32(table->Msg(MSG_DocRecSize, MsgParm(version)));
+    uint32_t props = MsgU32(table->Msg(MSG_EntPropsSize, MsgParm(version)));
     FuzzCheck(own >= 0);
     std::vector<uint8_t> out(static_cast<size_t>(own) + props);
-    MSGS_DocWriteRec w{out.data(), kWriteVersion};
+    MSGS_DocWriteRec w{out.data(), version};
     auto* end = static_cast<uint8_t*>(table->Msg(MSG_DocWriteRec, &w));
     FuzzCheck(end == out.data() + out.size());
     return out;
@@ -67,11 +76,12 @@ void ReadTable(CKvwFile* doc, uint32_t reader, const uint8_t* rec, uint32_t vers
         return;
     table->Msg(MSG_DocPostLoad, MsgParm(version));
     size_t entries = EntryCount(table);
-    std::vector<uint8_t> written = WriteTable(table);
+    const uint32_t out = WriteVersionFor(version);
+    std::vector<uint8_t> written = WriteTable(table, out);
     FuzzCheck(ReadLE32(written.data()) == written.size());
     IMObject* back = MakeTable(reader, doc);
     doc->DocGetIBlockList()->Msg(MSG_DbAppend, back);
-    MSGS_DocReadRec again{written.data(), kWriteVersion, nullptr};
+    MSGS_DocReadRec again{written.data(), out, nullptr};
     FuzzCheck(back->Msg(MSG_DocReadRec, &again) == nullptr);
     FuzzCheck(EntryCount(back) == entries);
 }

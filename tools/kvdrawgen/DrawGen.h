@@ -110,6 +110,53 @@ void DefaultFillTable(DrawingGen& g, uint32_t version, uint32_t firstId);
 // 0xFF000000 | p << 12 | i.
 void ColorDefTable(DrawingGen& g, uint32_t pages, uint32_t id);
 
+// A layer as the layer table stores it; flags: bit 0 hidden, bit 1 locked,
+// bit 3 protected, bit 4 not printed.
+struct Layer {
+    std::string name;
+    uint32_t number;
+    uint32_t layerByte;
+    uint32_t flags;
+};
+// "MERGE" (0) and "STANDARD" (1), both protected.
+const std::vector<Layer>& DefaultLayers();
+// The layer table with its layers; `current` is the index in `layers` of
+// the current one (versions below 25 keep none). Ids count from firstId.
+void LayerTable(DrawingGen& g, uint32_t version, uint32_t firstId, const std::vector<Layer>& layers, uint32_t current);
+
+// A rectangular grid. Below version 25 the table reads a grid's kind from
+// the u16 at offset 38 of its record, which for a four-letter name is the
+// grid's flags word (0 without Lsquare): other names give other kinds.
+struct RectGrid {
+    std::string name;
+    double origin[3];
+    double delta[3];
+    uint32_t nsnap;
+    uint32_t nmajor;
+    uint32_t color;
+    uint32_t mcolor;
+    bool square;
+    bool autocolor;
+    bool protect;
+};
+// The grid table with its grids, the first one current.
+void GridTable(DrawingGen& g, uint32_t version, uint32_t firstId, const std::vector<RectGrid>& grids);
+
+// A line style: segment lengths when `lengths` is not empty, else a bit
+// pattern. Below version 25 only segment-length styles are written.
+struct LineStyle {
+    std::string name;
+    uint32_t index;
+    uint32_t flags;
+    float scale;
+    uint32_t repeats;
+    uint32_t validBits;
+    uint32_t pattern;
+    std::vector<float> lengths;
+};
+// The line-style table with its styles, the first one current.
+void LStyleTable(DrawingGen& g, uint32_t version, uint32_t firstId, const std::vector<LineStyle>& styles, float scale);
+
 // A sample drawing of the version: header record, a kept table and entry,
 // kept objects, a proxy, a sub-list, the cache and index blocks.
 std::vector<uint8_t> SampleDrawing(uint32_t version, bool compressed);

@@ -94,8 +94,10 @@ void CGDraw::DrawPiece(const GPOINT2D& a, const GPOINT2D& b)
     m_draw->DrawLine(pa[0], pa[1], pb[0], pb[1]);
 }
 
-// A styled single line: the style steps t along it; a piece is drawn when
-// the pen is down, and the last piece always reaches the end point.
+// A styled single line: the style steps t along it and a piece is drawn
+// only when the pen is down, so that a pattern may end in a gap and a style
+// that draws nothing ("No Outline" answers pen up for the whole line) leaves
+// the line out.
 double CGDraw::DashStepLimit(double worldLength)
 {
     double pixels = worldLength / GPUnitsPerPixel();
@@ -114,12 +116,16 @@ void CGDraw::DashLine(const GPOINT2D& a, const GPOINT2D& b)
     do {
         const double before = t;
         uint32_t pen = MsgU32(m_lineStyle->Msg(MSG_LStyleApply, &m));
-        // A step that does not move, or one past the limit, ends the walk at
-        // the end point.
-        if (!(t > before) || t >= kDashEnd || ++steps > limit)
+        // A step that does not move, or one past the limit, ends the walk:
+        // the rest of the line is one drawn piece, as on a path.
+        if (!(t > before) || ++steps > limit) {
             t = 1.0;
+            pen = 1;
+        } else if (t >= kDashEnd) {
+            t = 1.0;
+        }
         GPOINT2D e{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
-        if (pen == 1 || t >= 1.0)
+        if (pen == 1)
             DrawPiece(s, e);
         s = e;
     } while (t < kDashEnd);

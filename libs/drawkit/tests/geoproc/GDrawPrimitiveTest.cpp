@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -51,13 +53,60 @@ TEST_F(GDrawPrimitiveTest, DashesTwoOnOneOffCutALineOfTenIntoFourPieces)
     EXPECT_EQ(Lines(), want);
 }
 
-TEST_F(GDrawPrimitiveTest, AStyledSingleLineAlwaysEndsWithADrawnPiece)
+TEST_F(GDrawPrimitiveTest, AStyledSingleLineMayEndInAGap)
 {
     auto rec = Pattern({9, 2});
     engine->Msg(MSG_GPSetLinePattern, rec.data());
     engine->GPLine2(0, 0, 10, 0);
-    std::vector<std::vector<int64_t>> want = {{150, 150, 240, 150}, {240, 150, 250, 150}};
+    std::vector<std::vector<int64_t>> want = {{150, 150, 240, 150}};
     EXPECT_EQ(Lines(), want);
+}
+
+// A line style that answers fixed steps: each entry is {t after the step, pen}.
+class SteppedStyleDouble : public IMObject {
+public:
+    explicit SteppedStyleDouble(std::vector<std::pair<double, uint32_t>> steps) : m_steps(std::move(steps)) {}
+    void* Msg(uint32_t id, void* parm) override
+    {
+        if (id != MSG_LStyleApply)
+            return nullptr;
+        auto* m = static_cast<MSGS_LStyleApply*>(parm);
+        if (*m->pos == 0.0)
+            m_next = 0;
+        if (m_next >= m_steps.size()) {
+            *m->pos = 1.0;
+            return nullptr;
+        }
+        *m->pos = m_steps[m_next].first;
+        return reinterpret_cast<void*>(uintptr_t(m_steps[m_next++].second));
+    }
+
+private:
+    std::vector<std::pair<double, uint32_t>> m_steps;
+    size_t m_next = 0;
+};
+
+TEST_F(GDrawPrimitiveTest, ASingleLineDrawsOnlyThePiecesWithThePenDown)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, uint32_t>> steps;
+        std::vector<std::vector<int64_t>> want;
+    };
+    const Case cases[] = {
+        {"pen up for the whole line (no outline)", {{1.0, 0}}, {}},
+        {"a dash and a gap to the end", {{0.5, 1}, {1.0, 0}}, {{150, 150, 200, 150}}},
+        {"a gap and a dash to the end", {{0.5, 0}, {1.0, 1}}, {{200, 150, 250, 150}}},
+        {"a step that does not move draws the rest", {{0.3, 1}, {0.3, 0}}, {{150, 150, 180, 150}, {180, 150, 250, 150}}},
+    };
+    for (const Case& c : cases) {
+        SteppedStyleDouble style(c.steps);
+        draw.calls.clear();
+        engine->Msg(MSG_GPSetLineStyle, &style);
+        engine->GPLine2(0, 0, 10, 0);
+        engine->Msg(MSG_GPSetLineStyle, nullptr);
+        EXPECT_EQ(Lines(), c.want) << c.name;
+    }
 }
 
 TEST_F(GDrawPrimitiveTest, ADashedPathRunsAcrossItsVerticesAndMayEndInAGap)
@@ -76,9 +125,9 @@ TEST_F(GDrawPrimitiveTest, AWidePenStrokesEachDashAndDrawsThePlainLineToo)
     engine->Msg(MSG_GPSetLinePattern, rec.data());
     engine->GPSetLineWeight(3);
     engine->GPLine2(0, 0, 20, 0);
-    // Two dashes and the last gap, which a single line always ends drawn.
-    EXPECT_EQ(draw.Shapes(), (std::vector<uint32_t>{MSG_DrawPolylineAA, MSG_DrawLine, MSG_DrawPolylineAA,
-                                                    MSG_DrawLine, MSG_DrawPolylineAA, MSG_DrawLine}));
+    // Two dashes; the gaps between and after them are left out.
+    EXPECT_EQ(draw.Shapes(),
+              (std::vector<uint32_t>{MSG_DrawPolylineAA, MSG_DrawLine, MSG_DrawPolylineAA, MSG_DrawLine}));
     engine->Msg(MSG_GPSetLinePattern, nullptr);
     draw.calls.clear();
     engine->GPLine2(0, 0, 20, 0);

@@ -13,6 +13,14 @@ constexpr uint16_t kKindSubs[FSTYLE_KINDS] = {138, 139, 140, 141, 142, 143, 144,
 
 // The fixed fields before the name: index, kind, data offset, flags.
 constexpr uint32_t kFixedFields = 5;
+
+// Below version 25: the group byte of hatch, bitmap and symbol styles is
+// their kind less 2, and hollow, solid and brush share group 0 and are told
+// apart by their numbers.
+constexpr uint32_t kOldGroupKindBase = 2;
+constexpr uint16_t kOldHollowNumber = 0;
+constexpr uint16_t kOldSolidNumber = 1;
+constexpr uint16_t kOldFirstBrushNumber = 2;
 constexpr uint32_t kMaxDataOffset = 255;
 
 constexpr char16_t kCaptionSeparator[] = u" : ";
@@ -75,6 +83,11 @@ void* CKvwFStyle::Msg(MSGDISPATCH)
     case MSG_DocReadRec: return OnReadRec(MPPTR);
     case MSG_DocWriteRec: return OnWriteRec(MPPTR);
     case MSG_DocRecSize: return OnRecSize(MPPTR);
+    case MSG_EntDataChanged: return OnDataChanged(MPPTR);
+    case MSG_DbInsNext:
+    case MSG_DbInsAfter:
+    case MSG_DbInsBefore:
+    case MSG_DbRemove: return KvwRelinkEntry<CKvwEntity>(this, MSGID, MPPTR);
     }
     return CKvwEntity::Msg(MSGID, MPPTR);
 }
@@ -95,6 +108,14 @@ void CKvwFStyle::SetName(const char16_t* name)
 {
     if (m_fields.name && *m_fields.name)
         (*m_fields.name)->StrSet(name ? name : u"");
+    KvwTableNamesChanged(this);
+}
+
+// Dialogs edit a style's record, its name included, in place and then say so.
+void* CKvwFStyle::OnDataChanged(MSGP)
+{
+    KvwTableNamesChanged(this);
+    return CKvwEntity::Msg(MSG_EntDataChanged, MPPTR);
 }
 
 IMObject* CKvwFStyle::Table() const
@@ -236,8 +257,10 @@ bool CKvwFStyle::ReadStyle(CBlockReader& in, uint32_t version)
     return true;
 }
 
-// Every version below 40 is written in the layout of 25 to 39. A name too
-// long for the one-byte data offset is written cut to fit.
+// Versions 25 to 39 share one layout, and versions below 25 have their own,
+// in which a style's number is also what tells hollow, solid and brush apart
+// (0, 1, anything else). A name too long for the one-byte data offset is
+// written cut to fit.
 void CKvwFStyle::WriteStyle(CBlockWriter& out, uint32_t version)
 {
     StyleSize(version);
@@ -249,15 +272,34 @@ void CKvwFStyle::WriteStyle(CBlockWriter& out, uint32_t version)
     IStr* name = m_fields.name ? *m_fields.name : nullptr;
     uint32_t units = std::min(name ? name->StrLength() : 0, MaxNameUnits(version));
     uint32_t nameBytes = version >= KVW_V40 ? 2 * (units + 1) : units + 1;
-    out.Put16(Index());
-    out.Put8(static_cast<uint8_t>(m_kind));
-    out.Put8(static_cast<uint8_t>(head + kFixedFields + nameBytes));
+    const auto dataAt = static_cast<uint8_t>(head + kFixedFields + nameBytes);
+    if (version < KVW_V25) {
+        out.Put8(static_cast<uint8_t>(m_kind <= FSTYLE_BRUSH ? 0 : m_kind - kOldGroupKindBase));
+        out.Put8(dataAt);
+        out.Put16(OldNumber());
+    } else {
+        out.Put16(Index());
+        out.Put8(static_cast<uint8_t>(m_kind));
+        out.Put8(dataAt);
+    }
     out.Put8(static_cast<uint8_t>(Flags()));
     ObjRef<IStr> cut(MakeStr());
     if (cut && name)
         cut->StrSetN(name->StrText(), units);
     KvwWriteRecStr(cut.Get(), out, version);
     WriteData(out, version);
+}
+
+// The number a style is written under below version 25: hollow and solid
+// are 0 and 1 there, and a brush on either of those numbers would read back
+// as one of them, so it keeps only a number of its own from 2 up.
+uint16_t CKvwFStyle::OldNumber()
+{
+    switch (m_kind) {
+    case FSTYLE_HOLLOW: return kOldHollowNumber;
+    case FSTYLE_SOLID: return kOldSolidNumber;
+    }
+    return Index() > kOldSolidNumber ? Index() : kOldFirstBrushNumber;
 }
 
 void* CKvwFStyle::OnReadRec(MSGP)

@@ -93,6 +93,8 @@ protected:
 
 private:
     void* OnDuplicate(MSGP);
+    void* OnDataChanged(MSGP);
+    uint16_t OldNumber();
     void* OnDelete();
     void* OnSetUsed(MSGP);
     void* OnReadRec(MSGP);

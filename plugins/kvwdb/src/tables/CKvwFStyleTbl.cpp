@@ -26,6 +26,7 @@ constexpr uint32_t kOldSkipped = 18;
 constexpr uint32_t kNewFields = 7;
 constexpr uint32_t kV40Fields = kOldSkipped + 3;
 constexpr uint32_t kOldFields = 9;
+constexpr uint32_t kOldestFields = 4;   // below 25: format word, counter
 constexpr uint32_t kClosingWord = 4;
 constexpr uint32_t kOldEntryHead = 4;
 // Old groups: 0 pattern (index 0 hollow, 1 solid, else brush), 1 hatch,
@@ -140,12 +141,16 @@ void* CKvwFStyleTbl::OnSetCur(MSGP)
     return style;
 }
 
+// Runs of objects in one style are common: a style just marked is not
+// sent its mark again for the next object.
 void* CKvwFStyleTbl::OnMarkUsed()
 {
-    MarkUsed(MSG_FStyleSetUsed, [this](IMObject* o) {
+    uint32_t marked = 0;
+    MarkUsed(MSG_FStyleSetUsed, [this, &marked](IMObject* o) {
         auto* fill = static_cast<const MSGS_FStyleFillRec*>(o->Msg(MSG_FStyleGetFillRec, nullptr));
-        if (!fill || fill->styleId == 0)
+        if (!fill || fill->styleId == 0 || fill->styleId == marked)
             return;
+        marked = fill->styleId;
         MSGS_IndexSend m{fill->styleId, MSG_FStyleSetUsed, MsgParm(1)};
         ToDoc(MSG_IndexSend, &m);
     });
@@ -372,7 +377,7 @@ void* CKvwFStyleTbl::OnRecSize(MSGP)
         return MRTNVAL(kNewFields);
     if (version >= KVW_V40)
         return MRTNVAL(kV40Fields);
-    uint32_t size = kOldFields;
+    uint32_t size = version < KVW_V25 ? kOldestFields : kOldFields;
     m_curOffset = 0;
     IMObject* cur = CurEntry();
     uint32_t head = KvwPropsSize(this, version);
@@ -385,6 +390,16 @@ void* CKvwFStyleTbl::OnRecSize(MSGP)
         size += style->StyleSize(version) + kOldEntryHead;
     });
     return MRTNVAL(size + kClosingWord);
+}
+
+// Every style in list order inside the table record, then the closing word.
+void CKvwFStyleTbl::WriteNested(CBlockWriter& out, uint32_t version)
+{
+    ForEachEntry([&out, version](IMObject* o) {
+        if (CKvwFStyle* style = AsStyle(o))
+            style->WriteStyle(out, version);
+    });
+    out.Put32(0);
 }
 
 void* CKvwFStyleTbl::OnWriteRec(MSGP)
@@ -405,17 +420,18 @@ void* CKvwFStyleTbl::OnWriteRec(MSGP)
         out.Put16(static_cast<uint16_t>(Counter()));
         if (version >= kV43)
             out.Put32(CurId());
+    } else if (version < KVW_V25) {
+        // The current style is not kept below 25: "No Fill" is current when read.
+        out.Put16(m_format);
+        out.Put16(static_cast<uint16_t>(Counter()));
+        WriteNested(out, version);
     } else {
         out.Put8(m_format);
         out.Put16(static_cast<uint16_t>(Counter()));
         IMObject* cur = CurEntry();
         out.Put16(static_cast<uint16_t>(cur ? MsgU32(cur->Msg(MSG_FStyleGetIndex, nullptr)) : 0));
         out.Put32(m_curOffset);
-        ForEachEntry([&out, version](IMObject* o) {
-            if (CKvwFStyle* style = AsStyle(o))
-                style->WriteStyle(out, version);
-        });
-        out.Put32(0);
+        WriteNested(out, version);
     }
     return KvwPutRecord(out, m->cursor);
 }

@@ -63,6 +63,7 @@ private:
     bool IsOwnStyle(IMObject* o) const;
     uint32_t CheckNumber(uint32_t number) const;
     void ReadNested(CBlockReader& in, uint32_t version);
+    void WriteNested(CBlockWriter& out, uint32_t version);
     void EnsureDefaults();
 
     uint8_t m_format = 4;

@@ -10,9 +10,10 @@ namespace {
 constexpr uint32_t kEntryFixed = 12;    // number, kind, flags, two zero words
 constexpr uint32_t kZeroWords = 2;
 
-// Versions 23 and 24: the name in a field of its own width.
+// Versions 23 and 24: the name in a field of its own width, the flags after it.
 constexpr uint32_t kV23 = 23;
 constexpr size_t kV23NameField = 32;
+constexpr uint32_t kV23Fixed = 2 + 2 + kV23NameField + 1;   // number, kind, name field, flags
 
 // Below version 23: a fixed record without a length word.
 constexpr size_t kOldestRecord = 80;
@@ -101,6 +102,10 @@ void* CKvwFont::Msg(MSGDISPATCH)
     case MSG_DocReadRec: return OnReadRec(MPPTR);
     case MSG_DocWriteRec: return OnWriteRec(MPPTR);
     case MSG_DocRecSize: return OnRecSize(MPPTR);
+    case MSG_DbInsNext:
+    case MSG_DbInsAfter:
+    case MSG_DbInsBefore:
+    case MSG_DbRemove: return KvwRelinkEntry<CKvwEntity>(this, MSGID, MPPTR);
     }
     return CKvwEntity::Msg(MSGID, MPPTR);
 }
@@ -162,6 +167,7 @@ void* CKvwFont::OnDataChanged(MSGP)
 {
     m_rec.kind = KindOf(m_rec.name ? m_rec.name->StrText() : nullptr);
     DropFont();
+    KvwTableNamesChanged(this);
     return CKvwEntity::Msg(MSG_EntDataChanged, MPPTR);
 }
 
@@ -234,6 +240,10 @@ bool CKvwFont::ReadEntry(CBlockReader& in, uint32_t version)
 
 uint32_t CKvwFont::EntrySize(uint32_t version)
 {
+    if (version < KVW_V25) {
+        m_head.length = kV23Fixed + KvwPropsSize(this, version);
+        return kV23Fixed;
+    }
     uint32_t length = m_rec.name ? m_rec.name->StrLength() : 0;
     uint32_t name = version >= KVW_V40 ? 2 * length + 2 : length + 1;
     uint32_t size = kEntryFixed + name;
@@ -241,11 +251,33 @@ uint32_t CKvwFont::EntrySize(uint32_t version)
     return size;
 }
 
+// Versions 23 and 24 are written in the layout they are read in, so that a
+// file saved at 24 opens again: the name cut to what its field holds with
+// its 0, the rest of the field zero.
+void CKvwFont::WriteV23(CBlockWriter& out)
+{
+    out.Put32(m_head.length);
+    out.Put16(static_cast<uint16_t>(m_rec.number));
+    out.Put16(static_cast<uint16_t>(m_rec.kind));
+    uint8_t field[kV23NameField] = {};
+    uint32_t units = m_rec.name ? std::min<uint32_t>(m_rec.name->StrLength(), kV23NameField - 1) : 0;
+    const char16_t* text = m_rec.name ? m_rec.name->StrText() : nullptr;
+    for (uint32_t i = 0; i < units; ++i)
+        field[i] = text[i] <= 0xFF ? static_cast<uint8_t>(text[i]) : uint8_t{'?'};
+    out.PutBytes(field, kV23NameField);
+    out.Put8(static_cast<uint8_t>(m_rec.flags));
+}
+
 // Below version 40 the record is the length word and the fields; from 40 the
-// item header. Every version below 40 is written in the layout of 25 to 39.
+// item header. Versions 25 to 39 share one layout; 23 and 24 keep their own,
+// which older versions get too (their fixed records are never written).
 void CKvwFont::WriteEntry(CBlockWriter& out, uint32_t version)
 {
     EntrySize(version);
+    if (version < KVW_V25) {
+        WriteV23(out);
+        return;
+    }
     if (version >= KVW_V40)
         KvwWriteTableHeader(this, out, m_head, version);
     else
@@ -270,6 +302,7 @@ void* CKvwFont::OnReadRec(MSGP)
         return IM_RTN_TRUE;
     if (m->end)
         *m->end = m->rec + in.Offset();
+    KvwTableNamesChanged(this);
     return IM_RTN_NULL;
 }
 

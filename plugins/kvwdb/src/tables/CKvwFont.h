@@ -46,6 +46,7 @@ private:
 
     bool ReadOldest(CBlockReader& in);
     bool ReadV23(CBlockReader& in, uint32_t version);
+    void WriteV23(CBlockWriter& out);
     void Register();
     void DropFont();
     IMObject* Table() const;

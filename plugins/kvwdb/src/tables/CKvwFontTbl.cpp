@@ -15,6 +15,7 @@ constexpr char16_t kArial[] = u"Arial";
 // stored byte, counter, current number, offset (below 40).
 constexpr uint32_t kNewFields = 5;
 constexpr uint32_t kOldFields = 9;
+constexpr uint32_t kV23Fields = 6;      // below 25: count, stored word, counter
 constexpr uint32_t kClosingWord = 4;
 constexpr uint32_t kOldEntryHead = 4;
 
@@ -188,6 +189,8 @@ void* CKvwFontTbl::OnRecSize(MSGP)
     uint32_t version = MsgU32(MPPTR);
     if (version >= KVW_V40)
         return MRTNVAL(kNewFields);
+    if (version < KVW_V25)
+        return MRTNVAL(OldestSize(version));
     uint32_t size = kOldFields;
     m_curOffset = 0;
     IMObject* cur = CurEntry();
@@ -202,6 +205,31 @@ void* CKvwFontTbl::OnRecSize(MSGP)
     return MRTNVAL(size + kClosingWord);
 }
 
+// Below version 25: the count of entries, the stored word and the counter,
+// then the entries in their own layout; the current font is not kept.
+uint32_t CKvwFontTbl::OldestSize(uint32_t version)
+{
+    uint32_t size = kV23Fields;
+    ForEachEntry([&size, version](IMObject* o) {
+        if (CKvwFont* font = AsFont(o))
+            size += font->EntrySize(version) + kOldEntryHead;
+    });
+    return size;
+}
+
+void CKvwFontTbl::WriteOldest(CBlockWriter& out, uint32_t version)
+{
+    uint32_t count = 0;
+    ForEachEntry([&count](IMObject* o) { count += AsFont(o) ? 1 : 0; });
+    out.Put16(static_cast<uint16_t>(count));
+    out.Put16(m_stored);
+    out.Put16(static_cast<uint16_t>(Counter()));
+    ForEachEntry([&out, version](IMObject* o) {
+        if (CKvwFont* font = AsFont(o))
+            font->WriteEntry(out, version);
+    });
+}
+
 void* CKvwFontTbl::OnWriteRec(MSGP)
 {
     MPARMPTR(const MSGS_DocWriteRec*, m);
@@ -211,6 +239,11 @@ void* CKvwFontTbl::OnWriteRec(MSGP)
     OnRecSize(MsgParm(version));
     CBlockWriter out;
     KvwWriteTableHeader(this, out, Head(), version);
+    if (version < KVW_V25) {
+        SetEntriesInline(true);
+        WriteOldest(out, version);
+        return KvwPutRecord(out, m->cursor);
+    }
     out.Put8(m_stored);
     out.Put16(static_cast<uint16_t>(Counter()));
     SetEntriesInline(version < KVW_V40);

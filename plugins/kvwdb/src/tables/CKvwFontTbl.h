@@ -33,6 +33,8 @@ private:
     void* OnPostLoad(MSGP);
 
     bool ReadOld(CBlockReader& in, uint32_t version);
+    uint32_t OldestSize(uint32_t version);
+    void WriteOldest(CBlockWriter& out, uint32_t version);
     bool ReadNested(CBlockReader& in, uint32_t version, uint32_t count);
     uint32_t HeadSize(uint32_t version);
     bool IsOwnFont(IMObject* entry) const;

@@ -27,14 +27,44 @@ CKvwLStyle::CKvwLStyle(IMObject* doc, IMObject* table, uint16_t sub) : CKvwTable
 
 void CKvwLStyle::Named(const char16_t* name, uint16_t flags)
 {
+    Named(name, flags, MsgU32(ToTable(MSG_EntNameNext)));
+}
+
+void CKvwLStyle::Named(const char16_t* name, uint16_t flags, uint32_t index)
+{
     SetName(name);
     Flags() = flags;
-    Index() = static_cast<uint16_t>(MsgU32(ToTable(MSG_EntNameNext)));
+    Index() = static_cast<uint16_t>(index);
     Register();
     AssignId();
     IdCopy() = ObjId();
     m_showName = 1;
     Msg(MSG_EntDataChanged, nullptr);
+}
+
+// A copy of the same kind under the given parent (else this style's table)
+// with the whole record and its own name and lengths. A copy that stays
+// beside its original takes the table's next index and registers under it:
+// two styles on one number would, once saved and read again, leave the
+// objects of one of them drawn in the other's style. A copy that replaces
+// the original takes its place under the same number.
+void* CKvwLStyle::OnDuplicate(MSGP)
+{
+    MPARMPTR(const MSGS_EntDuplicate*, m);
+    const bool replace = m && m->insert;
+    IMObject* parent = m && m->parent ? m->parent : Table();
+    CKvwLStyle* copy = MakeSame(Document(), parent);
+    MSGS_EntFinishCopy finish{static_cast<uint8_t>(replace ? 1 : 0), copy};
+    Msg(MSG_EntFinishCopy, &finish);
+    copy->CopyRecord(*this);
+    copy->SetName(NameText());
+    copy->m_showName = m_showName;
+    if (!replace && copy->Table())
+        copy->Index() = static_cast<uint16_t>(MsgU32(copy->ToTable(MSG_EntNameNext)));
+    copy->Register();
+    copy->IdCopy() = copy->ObjId();
+    copy->Msg(MSG_EntDataChanged, nullptr);
+    return copy;
 }
 
 void CKvwLStyle::Register()
@@ -48,6 +78,7 @@ void* CKvwLStyle::Msg(MSGDISPATCH)
     static const double kWidth = kSampleWidth;
     static const double kHeight = kSampleHeight;
     switch (MSGID) {
+    case MSG_EntDuplicate: return OnDuplicate(MPPTR);
     case MSG_LStyleDelete: return OnDelete();
     case MSG_LStyleGetRec: return Record();
     case MSG_LStyleSetUsed:

@@ -17,6 +17,8 @@ public:
 
     // By name: the table's next index, registered under it, a new id.
     void Named(const char16_t* name, uint16_t flags);
+    // By name under a given index, which the table's counter does not give.
+    void Named(const char16_t* name, uint16_t flags, uint32_t index);
 
     virtual uint16_t& Index() = 0;
     virtual uint16_t& Flags() = 0;
@@ -30,6 +32,8 @@ public:
 
     // The table's scale, 1.0 without a table.
     double TableScale();
+    // A new style of the same kind, the last child of `parent`.
+    virtual CKvwLStyle* MakeSame(IMObject* doc, IMObject* parent) const = 0;
 
 protected:
     virtual void* Record() = 0;
@@ -51,6 +55,7 @@ protected:
     uint8_t m_showName = 1;
 
 private:
+    void* OnDuplicate(MSGP);
     void* OnDelete();
     void* OnSetScale(MSGP);
     void* OnGetScale(MSGP);

@@ -19,6 +19,7 @@ public:
     float OwnScale() const override { return m_rec.scale; }
     void SetOwnScale(float s) override { m_rec.scale = s; }
     void CopyRecord(CKvwLStyle& other) override;
+    CKvwLStyle* MakeSame(IMObject* doc, IMObject* parent) const override { return new CKvwLStyle0(doc, parent); }
 
 protected:
     void* Record() override { return &m_rec; }

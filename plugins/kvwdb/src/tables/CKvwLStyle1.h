@@ -18,6 +18,7 @@ public:
     float OwnScale() const override { return m_rec.scale; }
     void SetOwnScale(float s) override { m_rec.scale = s; }
     void CopyRecord(CKvwLStyle& other) override;
+    CKvwLStyle* MakeSame(IMObject* doc, IMObject* parent) const override { return new CKvwLStyle1(doc, parent); }
     // Replaces the lengths.
     void SetLengths(const float* v, uint32_t n);
 

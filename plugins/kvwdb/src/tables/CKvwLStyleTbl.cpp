@@ -57,10 +57,12 @@ CKvwLStyleTbl::CKvwLStyleTbl(IMObject* doc, IMObject* owner, bool defaults) : CK
 
 void CKvwLStyleTbl::MakeDefault(const char16_t* name, uint32_t pattern, uint32_t number)
 {
+    // The default keeps its own number whatever the counter stands at (a
+    // table read from a file gains it after its styles), so that it is
+    // written and read again under that number.
     auto* style = static_cast<CKvwLStyle0*>(MakeStyle(kKvwLStyleStoredPattern));
     style->Rec().pattern = pattern;
-    style->Named(name, kDefaultFlags);
-    OnRegister(number, style);
+    style->Named(name, kDefaultFlags, number);
 }
 
 void* CKvwLStyleTbl::Msg(MSGDISPATCH)

@@ -122,13 +122,17 @@ void* CKvwLayerTbl::OnSetCur(MSGP)
 
 // Each object marks the layer its property block names; an id that names
 // no layer is passed over.
+// Runs of objects on one layer are common: a layer just marked is not
+// looked up again for the next object.
 void* CKvwLayerTbl::OnMarkUsed()
 {
-    MarkUsed(MSG_LayerSetUsed, [this](IMObject* o) {
+    uint32_t marked = 0;
+    MarkUsed(MSG_LayerSetUsed, [this, &marked](IMObject* o) {
         auto* props = static_cast<const uint32_t*>(o->Msg(MSG_EntGetProps, nullptr));
-        if (!props)
+        if (!props || props[ENTPROP_LAYER] == marked)
             return;
-        IMObject* layer = EntryById(props[ENTPROP_LAYER]);
+        marked = props[ENTPROP_LAYER];
+        IMObject* layer = EntryById(marked);
         if (IsLayer(layer))
             layer->Msg(MSG_LayerSetUsed, MsgParm(1));
     });

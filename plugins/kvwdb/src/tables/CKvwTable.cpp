@@ -21,15 +21,6 @@ const char16_t* NameOf(IMObject* entry)
     return name ? name->StrText() : nullptr;
 }
 
-bool SameName(const char16_t* a, const char16_t* b)
-{
-    IMObject* svc = KvServices();
-    if (!a || !b || !svc)
-        return false;
-    MSGS_SvcWCmpI m{a, b};
-    return MsgI32(svc->Msg(MSG_SvcWCmpI, &m)) == 0;
-}
-
 } // namespace
 
 CKvwTable::CKvwTable(IMObject* doc, IMObject* owner, uint16_t sub)
@@ -63,7 +54,16 @@ void* CKvwTable::Msg(MSGDISPATCH)
     case MSG_EntIsPickable: return IM_RTN_FALSE;
     case MSG_EntNameNext: return MRTNVAL(m_counter++);
     case MSG_EntTableRegister: return OnTableRegister(MPPTR);
+    case MSG_DbAppend:
+    case MSG_DbAppendSL:
+    case MSG_DbDelSL: return OnListChange(MSGID, MPPTR);
     }
+    return CKvwEntity::Msg(MSGID, MPPTR);
+}
+
+void* CKvwTable::OnListChange(MSGDISPATCH)
+{
+    NamesChanged();
     return CKvwEntity::Msg(MSGID, MPPTR);
 }
 
@@ -136,16 +136,51 @@ void* CKvwTable::OpenSelectDlg(const MSGS_SelectDlg* req, SelectDlgMaker maker) 
     return maker(doc, req->owner, req->curId, req->data);
 }
 
+// Every entry of the sub-list, erased ones too: an entry brought back by an
+// undo is found again without the index being told.
+void CKvwTable::RebuildNames() const
+{
+    m_names.Restart();
+    auto* self = const_cast<CKvwTable*>(this);
+    auto* end = static_cast<IMObject*>(self->Msg(MSG_DbSLEnd, nullptr));
+    for (auto* e = static_cast<IMObject*>(self->Msg(MSG_DbFirstSL, nullptr)); e && e != end;
+         e = static_cast<IMObject*>(e->Msg(MSG_DbNextMain, nullptr)))
+        m_names.Add(NameOf(e), MsgU32(e->Msg(MSG_DbId, nullptr)));
+    m_names.SetValid();
+}
+
+uint32_t CKvwTable::FindIndexed(const char16_t* name, bool* stale) const
+{
+    if (!m_names.Valid())
+        RebuildNames();
+    const std::vector<uint32_t>* ids = m_names.Find(name);
+    if (!ids)
+        return 0;
+    for (uint32_t id : *ids) {
+        IMObject* entry = EntryById(id);
+        if (!entry || static_cast<IMObject*>(entry->Msg(MSG_DbParent, nullptr)) != this ||
+            !m_names.SameAsFound(NameOf(entry))) {
+            *stale = true;
+            return 0;
+        }
+        if (!Flag(entry, MSG_DbIsErased))
+            return id;
+    }
+    return 0;
+}
+
+// An index that names an entry gone elsewhere or renamed without a word to
+// the table (a record edited in place) is built again once.
 uint32_t CKvwTable::FindByName(const char16_t* name) const
 {
     if (!name)
         return 0;
-    uint32_t found = 0;
-    ForEachEntry([&found, name](IMObject* entry) {
-        if (found == 0 && SameName(NameOf(entry), name))
-            found = MsgU32(entry->Msg(MSG_DbId, nullptr));
-    });
-    return found;
+    bool stale = false;
+    uint32_t id = FindIndexed(name, &stale);
+    if (!stale)
+        return id;
+    m_names.Invalidate();
+    return FindIndexed(name, &stale);
 }
 
 uint32_t CKvwTable::CheckId(uint32_t number, uint32_t fallback) const
@@ -196,6 +231,7 @@ void CKvwTable::PlaceAfter(IMObject* entry, uint32_t n)
         return;
     // The entry leaves its place and links in right behind the one reached.
     entry->Msg(MSG_DbInsNext, at);
+    NamesChanged();
 }
 
 bool CKvwTable::ReadHead(const MSGS_DocReadRec* m, CBlockReader* body)
@@ -218,4 +254,11 @@ void CKvwTable::SetEntriesInline(bool inlineEntries)
 {
     if (auto* end = static_cast<IMObject*>(Msg(MSG_DbSLEnd, nullptr)))
         end->Msg(MSG_DbSetTemp, MsgParmBool(inlineEntries));
+}
+
+void KvwTableNamesChanged(IMObject* entry)
+{
+    auto* parent = entry ? static_cast<IMObject*>(entry->Msg(MSG_DbParent, nullptr)) : nullptr;
+    if (auto* table = dynamic_cast<CKvwTable*>(parent))
+        table->NamesChanged();
 }

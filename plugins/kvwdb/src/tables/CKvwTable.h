@@ -18,7 +18,9 @@
 //   document's id index whenever it is asked, so that an entry that went
 //   away is never answered;
 // - Enum (every entry not erased, in list order, to a callback), FindByName
-//   (case-insensitive, the first entry in list order), CheckId (the number
+//   (case-insensitive, the first entry in list order, through an index of
+//   the names that entries keep right by telling their table whenever they
+//   join, leave, move, are read or are renamed), CheckId (the number
 //   index, with or without a fallback number), MarkUsed (clear every mark,
 //   then walk every drawing object of the document), Import (an entry of
 //   the same name, else a copy made by the table);
@@ -34,6 +36,7 @@
 
 #include "base/CKvwEntity.h"
 #include "base/CommonFields.h"
+#include "tables/CKvwNameIndex.h"
 
 class IIndex;
 
@@ -70,6 +73,9 @@ public:
     void* Enum(IMObject* callback, uint32_t itemMsg) const;
     // The id of the first entry whose name equals `name` ignoring case, or 0.
     uint32_t FindByName(const char16_t* name) const;
+    // The names of the entries may have changed: the name index is built
+    // again at the next look-up.
+    void NamesChanged() { m_names.Invalidate(); }
     // The id of the entry under `number`, else under `fallback`, else 0.
     uint32_t CheckId(uint32_t number, uint32_t fallback) const;
     // Clears every entry's mark with `setUsedMsg` false, then has `mark`
@@ -111,9 +117,31 @@ protected:
 
 private:
     void* OnTableRegister(MSGP);
+    void* OnListChange(MSGDISPATCH);
+    void RebuildNames() const;
+    // The first live entry of the index named `name`; `stale` is set when
+    // the index names an entry that left the table or carries another name.
+    uint32_t FindIndexed(const char16_t* name, bool* stale) const;
 
     KVWITEMHDR m_head{};
     IIndex* m_numbers = nullptr;
     uint32_t m_counter = 0;
     uint32_t m_curId = 0;
+    mutable CKvwNameIndex m_names;
 };
+
+// Tells the table that holds `entry`, if any, that its entries' names may
+// have changed (the entry was renamed, read, or edited in place).
+void KvwTableNamesChanged(IMObject* entry);
+
+// Relinks an entry through its base class's handler (MSG_DbInsNext,
+// MSG_DbInsAfter, MSG_DbInsBefore, MSG_DbRemove), telling the table it leaves
+// and the table it joins.
+template <class Base>
+void* KvwRelinkEntry(Base* entry, uint32_t id, void* parm)
+{
+    KvwTableNamesChanged(entry);
+    void* result = entry->Base::Msg(id, parm);
+    KvwTableNamesChanged(entry);
+    return result;
+}

@@ -1,5 +1,7 @@
 #include "tables/CKvwTableItem.h"
 
+#include "tables/CKvwTable.h"
+
 #include <algorithm>
 
 CKvwTableItem::CKvwTableItem(IMObject* doc, IMObject* table, uint16_t sub)
@@ -28,8 +30,20 @@ void* CKvwTableItem::Msg(MSGDISPATCH)
     case MSG_DocReadRec: return OnReadRec(MPPTR);
     case MSG_DocWriteRec: return OnWriteRec(MPPTR);
     case MSG_DocRecSize: return OnRecSize(MPPTR);
+    case MSG_EntDataChanged: return OnDataChanged(MPPTR);
+    case MSG_DbInsNext:
+    case MSG_DbInsAfter:
+    case MSG_DbInsBefore:
+    case MSG_DbRemove: return KvwRelinkEntry<CKvwEntity>(this, MSGID, MPPTR);
     }
     return CKvwEntity::Msg(MSGID, MPPTR);
+}
+
+// Dialogs edit an entry's record, its name included, in place and then say so.
+void* CKvwTableItem::OnDataChanged(MSGP)
+{
+    KvwTableNamesChanged(this);
+    return CKvwEntity::Msg(MSG_EntDataChanged, MPPTR);
 }
 
 const char16_t* CKvwTableItem::NameText() const
@@ -41,6 +55,7 @@ void CKvwTableItem::SetName(const char16_t* name)
 {
     if (m_name)
         m_name->StrSet(name ? name : u"");
+    KvwTableNamesChanged(this);
 }
 
 void* CKvwTableItem::ToTable(uint32_t msg, void* parm)

@@ -44,6 +44,7 @@ protected:
 private:
     void* OnReadRec(MSGP);
     void* OnWriteRec(MSGP);
+    void* OnDataChanged(MSGP);
     void* OnRecSize(MSGP);
 
     IStr* m_name = nullptr;

@@ -246,3 +246,52 @@ TEST_F(LStyleTableTest, MarkUsedFollowsThePropertyBlocks)
     EXPECT_TRUE(dashed->Rec().flags & LSTYLE_USED);
     EXPECT_FALSE(unused->Rec().flags & LSTYLE_USED);
 }
+
+TEST_F(LStyleTableTest, ADuplicateIsAStyleOfItsOwnNumberWithTheWholeRecord)
+{
+    CKvwLStyle0* dashes = Pattern(0xF0F0F0F0, 24, 3, 0.5f);
+    CKvwLStyle1* lengths = Segments({0.5f, 0.25f, 0.1f}, 2.0f);
+    for (CKvwLStyle* original : std::initializer_list<CKvwLStyle*>{dashes, lengths}) {
+        MSGS_EntDuplicate dup{0, nullptr};
+        auto* copy = dynamic_cast<CKvwLStyle*>(static_cast<IMObject*>(original->Msg(MSG_EntDuplicate, &dup)));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->Table(), table);
+        EXPECT_EQ(MsgU32(copy->Msg(MSG_EntItemKind, nullptr)), MsgU32(original->Msg(MSG_EntItemKind, nullptr)));
+        EXPECT_EQ(std::u16string(copy->NameText()), std::u16string(original->NameText()));
+        EXPECT_NE(copy->Name(), original->Name());
+        EXPECT_NE(copy->ObjId(), original->ObjId());
+        EXPECT_EQ(copy->IdCopy(), copy->ObjId());
+        EXPECT_NE(copy->Index(), original->Index());
+        EXPECT_EQ(MsgU32(doc->Msg(MSG_LStyleCheckId, MsgParm(copy->Index()))), copy->ObjId());
+        EXPECT_EQ(MsgU32(doc->Msg(MSG_LStyleCheckId, MsgParm(original->Index()))), original->ObjId());
+        EXPECT_EQ(copy->OwnScale(), original->OwnScale());
+    }
+    auto* patternCopy = static_cast<CKvwLStyle0*>(ById(MsgU32(doc->Msg(MSG_LStyleFindByName, const_cast<char16_t*>(u"P")))));
+    ASSERT_NE(patternCopy, nullptr);
+    EXPECT_EQ(patternCopy, dashes);   // the first of the namesakes
+    auto entries = std::vector<CKvwLStyle1*>{};
+    table->ForEachEntry([&entries](IMObject* e) {
+        if (auto* s = dynamic_cast<CKvwLStyle1*>(e))
+            entries.push_back(s);
+    });
+    ASSERT_EQ(entries.size(), 2u);
+    CKvwLStyle1* segCopy = entries[1];
+    // The lengths are the copy's own: changing them leaves the original's.
+    ASSERT_NE(segCopy->Rec().lengths, lengths->Rec().lengths);
+    ASSERT_EQ(segCopy->Rec().lengths->ArrayCount(), 3u);
+    EXPECT_EQ(static_cast<const float*>(segCopy->Rec().lengths->ArrayData())[1], 0.25f);
+    const float one[] = {1.0f};
+    segCopy->SetLengths(one, 1);
+    EXPECT_EQ(lengths->Rec().lengths->ArrayCount(), 3u);
+    // Pattern fields came along.
+    CKvwLStyle0* dashCopy = nullptr;
+    table->ForEachEntry([&dashCopy, dashes](IMObject* e) {
+        auto* s = dynamic_cast<CKvwLStyle0*>(e);
+        if (s && s != dashes && std::u16string(s->NameText()) == u"P")
+            dashCopy = s;
+    });
+    ASSERT_NE(dashCopy, nullptr);
+    EXPECT_EQ(dashCopy->Rec().pattern, 0xF0F0F0F0u);
+    EXPECT_EQ(dashCopy->Rec().validBits, 24u);
+    EXPECT_EQ(dashCopy->Rec().repeats, 3u);
+}
