@@ -183,6 +183,7 @@ Hello,
 
 the drawing attached to this message was sent to you from Korvane.
 Open the attached file in Korvane to view or change it.
+*
 *2000 Unable to complete command:
 *2001 Unable to create entity in this type of document
 *2003 You must pick an entity for this command

@@ -48,11 +48,12 @@ std::u16string DocumentsPath(const char16_t* name)
 }
 
 // The one place reports reach the disk: a private file made beside the
-// name and put in its place.
+// name and put in its place, so a link someone left at the name is
+// replaced rather than written through.
 bool Write(const std::u16string& path, IStr* text)
 {
-    MSGS_SvcWriteText m{path.c_str(), text, SVCWRITE_PRIVATE};
-    return MsgBool(SendSlot(hServices, MSG_SvcWriteText, &m));
+    MSGS_SvcWriteText m{path.c_str(), text};
+    return MsgBool(SendSlot(hServices, MSG_SvcWriteOwnText, &m));
 }
 
 void Show(const std::u16string& path, IStr* text)

@@ -3,6 +3,7 @@
 #include <drawkit.h>
 
 #include "commands/CCmdEMailDoc.h"
+#include "commands/CCmdMetadata.h"
 #include "commands/CCmdNewDoc.h"
 #include "commands/CCmdObjMenu.h"
 #include "commands/CCmdPopup.h"
@@ -12,6 +13,7 @@ void RegisterWindowCmds()
     auto* mgr = GPObj<ICmdMgr>(hCmdMgr);
     if (!mgr)
         return;
+    mgr->CmdMgrRegister(u"METADATA", &StartCmdMetadata);
     mgr->CmdMgrRegister(u"NEWDOC", &StartCmdNewDoc);
     mgr->CmdMgrRegister(u"OBJMENU", &StartCmdObjMenu);
     mgr->CmdMgrRegister(u"POPUP", &StartCmdPopup);

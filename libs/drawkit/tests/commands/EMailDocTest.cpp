@@ -259,3 +259,40 @@ TEST_F(EMailDoc, WithoutTheServiceOrADrawingItDoesNotStart)
 }
 
 }  // namespace
+
+namespace {
+
+// The mail body is a multi-line text of the framework's script: it must
+// end on its own closing line, leaving the text after it whole.
+TEST_F(EMailDoc, TheMailBodyEndsBeforeTheNextText)
+{
+    std::ifstream in(std::string(std::getenv("KV_SOURCE_DIR")) + "/rsc/panekit.rsc");
+    std::string line, script = "XPID 0\n";
+    bool inside = false;
+    while (std::getline(in, line)) {
+        if (line == "MLTEXT 1107")
+            inside = true;
+        // The text after the body is read under an id nothing else uses,
+        // so only this reading can define it.
+        if (inside && line.rfind("*2000", 0) == 0) {
+            script += "*9990" + line.substr(5) + "\n";
+            break;
+        }
+        if (inside)
+            script += line + "\n";
+    }
+    script += "END\n";
+    IRscMgr* rsc = GPObj<IRscMgr>(hRscMgr);
+    // Read as at start-up, before any plug-in manager is there.
+    pgp[hXPMgr] = nullptr;
+    const bool loaded = rsc->RscLoadMem(script.c_str());
+    pgp[hXPMgr] = &xpMgr;
+    ASSERT_TRUE(loaded);
+    const std::u16string body = RscText(1107);
+    EXPECT_NE(body.find(u"drawing attached"), std::u16string::npos);
+    EXPECT_EQ(body.find(u"Unable"), std::u16string::npos);
+    const char16_t* after = RscText(9990);
+    EXPECT_EQ(std::u16string(after ? after : u""), u"Unable to complete command:");
+}
+
+}  // namespace

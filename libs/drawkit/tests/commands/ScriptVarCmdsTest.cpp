@@ -235,6 +235,22 @@ TEST_F(ScriptVars, ListVarsWritesAPrivateReportAndOpensIt)
     EXPECT_EQ(text.back(), '\n');
 }
 
+TEST_F(ScriptVars, ListVarsReplacesALinkAtItsNameInsteadOfWritingThroughIt)
+{
+    const auto target = m_documents.parent_path() / "elsewhere.txt";
+    { std::ofstream(target) << "keep"; }
+    std::filesystem::remove(m_documents / "listvars.txt");
+    std::filesystem::create_symlink(target, m_documents / "listvars.txt");
+    docMgr.answers[MSG_DMgrLoadDoc] = doc.get();
+    Play(u"LISTVARS;");
+    std::ifstream in(target);
+    std::string kept;
+    in >> kept;
+    EXPECT_EQ(kept, "keep");
+    EXPECT_FALSE(std::filesystem::is_symlink(m_documents / "listvars.txt"));
+    EXPECT_EQ(ReportBytes("listvars.txt"), "\n");
+}
+
 TEST_F(ScriptVars, AReportThatCannotBeWrittenIsNotShown)
 {
     std::filesystem::remove_all(m_documents);

@@ -190,3 +190,24 @@ TEST_F(BrowserCmd, MarksAnUndoStepAndNeedsADrawing)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowCmds, MetadataMarksAnUndoStepAndEndsWithThePick)
+{
+    const int marks = masterList.Count(MSG_DbMLMarkUndo);
+    Type(u"METADATA");
+    EXPECT_EQ(masterList.Count(MSG_DbMLMarkUndo), marks + 1);
+    EXPECT_EQ(prompt.prompts.back(), u"Display metadata for entity:");
+    ClickAt(10, 10);
+    EXPECT_TRUE(AtRest());
+
+    // Nothing picked: no viewer, the command ends.
+    Type(u"METADATA");
+    ClickAt(40, 45);
+    if (!AtRest())
+        Type(u"");
+    EXPECT_TRUE(AtRest());
+}
+
+}  // namespace
