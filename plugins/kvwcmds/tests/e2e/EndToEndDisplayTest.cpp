@@ -474,6 +474,8 @@ TEST_F(EndToEnd, TwoLinesDrawnSavedAndOpenedAgainDisplay)
         });
         ASSERT_NE(saveAs.id, 0u) << "Ctrl+S showed no file dialog";
         ASSERT_TRUE(ClickAt(saveAs.id, kNameFieldX, saveAs.height - kNameFieldFromBottom));
+        // The field offers the drawing's own name: the typed path replaces it.
+        ASSERT_TRUE(PressKey("ctrl+a"));
         ASSERT_TRUE(TypeText(saved));
         ASSERT_TRUE(PressKey("Return"));
         const auto until = Clock::now() + kPatienceE2E;
