@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -206,10 +207,16 @@ TEST_F(ToolsMgr, ReopeningAToolbarByAnyCaseMovesItsWindowToTheMouse)
     EXPECT_EQ(doc.made[0].object, obj);
     EXPECT_EQ(doc.made[0].width, 400);
     EXPECT_EQ(doc.made[0].height, 40);
+    // The place is read while the move is asked: it lives on the asker's stack.
+    int32_t to[2] = {-1, -1};
+    window.hook = [&to](uint32_t id, void* parm, void**) {
+        if (id == MSG_WinMove && parm)
+            std::memcpy(to, parm, sizeof to);
+        return false;
+    };
     EXPECT_EQ(Open(u"MAIN"), &window);
+    window.hook = nullptr;
     EXPECT_EQ(doc.made.size(), 1u);
-    auto* to = static_cast<int32_t*>(window.LastParm(MSG_WinMove));
-    ASSERT_NE(to, nullptr);
     EXPECT_EQ(to[0], 480);
     EXPECT_EQ(to[1], 280);
 
