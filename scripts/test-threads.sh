@@ -24,8 +24,9 @@ bash scripts/deps.sh
 
 build=${KORVANE_TSAN_BUILD:-build-tsan}
 jobs=${KORVANE_JOBS:-$(nproc)}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=ThreadSan -DKORVANE_BENCH=OFF
+# Each case is listed on its own so that the cases below can be chosen by name.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=ThreadSan -DKORVANE_BENCH=OFF -DKORVANE_TEST_EACH_CASE=ON
 cmake --build "$build" -j "$jobs" --target basekit_queue
 
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
-ctest --test-dir "$build" --output-on-failure -j "$jobs" -R '^(OwnerQueue|WorkerQueue|MsgRing)[.]'
+ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs" -R '^(OwnerQueue|WorkerQueue|MsgRing)[.]'
