@@ -55,7 +55,16 @@ function(kv_add_tests prefix testsdir)
     # the subobject-linkage warning is about; within one program it is not a
     # fault.
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    # With clang, the test-library headers every unit parses are parsed once
+    # per program into a precompiled header (a test unit compiles in about
+    # two thirds of the time); gcc's precompiled header made the units slower
+    # here, so gcc builds parse them as before. Without a time stamp in the
+    # header, a compiler cache can reuse the units compiled against it.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+      target_compile_options(${target} PRIVATE -Xclang -fno-pch-timestamp)
+    endif()
     if(name IN_LIST KV_ONE_PROCESS AND NOT KORVANE_TEST_EACH_CASE)
       kv_add_test_program(${target} ${area} "${srcs}")
       continue()

@@ -19,7 +19,7 @@ private:
     void* OnText(MSGP);
     void* OnRestore();
 
-    IMObject* m_doc;           // not held
+    [[maybe_unused]] IMObject* m_doc;   // not held
     std::u16string m_prompt;
 
     // The address opened last, offered in brackets; empty at program start.

@@ -22,7 +22,6 @@ constexpr uint32_t kIndentStep = 2;
 // The keys the entity base class reports first; the id waits for the type.
 constexpr char16_t kKeyId[] = u"entid";
 constexpr char16_t kKeyType[] = u"enttype";
-constexpr char16_t kSublist[] = u"sublist";
 
 bool SameText(const char16_t* a, const char16_t* b)
 {

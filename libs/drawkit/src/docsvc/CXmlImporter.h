@@ -52,7 +52,7 @@ private:
     void DistrustEvents();
     static uint32_t Find(const char16_t* list, const char16_t* name);
 
-    IEntity* m_entity;            // not held: the caller keeps it for the call
+    [[maybe_unused]] IEntity* m_entity; // not held: the caller keeps it for the call
     IMObject* m_doc = nullptr;    // not held
     const char16_t* m_path;       // null or empty: the clipboard
     IMetadata* m_mdm = nullptr;

@@ -38,8 +38,6 @@ constexpr int32_t kStdViewFirst = 1;
 constexpr int32_t kStdViewLast = 13;
 constexpr int32_t kStdViewAnchored = 12;
 constexpr int32_t kStdViewTight = 13;
-// The session manager's record, read for the anti-aliasing switch.
-constexpr uint32_t kMsgSessGetData = 0x1500;
 
 } // namespace
 

@@ -319,7 +319,7 @@ bool CGPick::DirectPathTest(const Pt* pts, uint32_t count)
     // zero coordinate, which moves no pixel and no comparison: it is left out
     // while the matrix's z column is finite.
     const bool flat = std::is_same_v<Pt, GPOINT2D> && std::isfinite(f.cx) && std::isfinite(f.cy);
-    auto toView = [&f, flat](const Pt& p, double& x, double& y) {
+    auto toView = [&](const Pt& p, double& x, double& y) {
         if (flat) {
             x = p.x * f.ax + p.y * f.bx + f.dx;
             y = p.x * f.ay + p.y * f.by + f.dy;

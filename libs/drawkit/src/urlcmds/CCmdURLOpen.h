@@ -18,7 +18,7 @@ private:
     void* OnText(MSGP);
     void* OnReply(MSGP);
 
-    IMObject* m_doc = nullptr;   // not counted
+    [[maybe_unused]] IMObject* m_doc = nullptr;   // not counted
     ObjRef<IStr> m_url;
     ObjRef<IData> m_result;   // the service answers into it
 };

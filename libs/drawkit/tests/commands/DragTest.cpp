@@ -73,7 +73,7 @@ protected:
     // through its view, copies from another drawing and its current sheet.
     void Answer(FixtureDocument* d, uintptr_t handler, IMObject* sheet)
     {
-        d->hook = [this, d, handler, sheet](uint32_t id, void* parm, void** answer) {
+        d->hook = [d, handler, sheet](uint32_t id, void* parm, void** answer) {
             switch (id) {
             case MSG_DocGetXPId: *answer = MsgParm(handler); return true;
             case MSG_DocIsXPId: *answer = MsgParmBool(reinterpret_cast<uintptr_t>(parm) == handler); return true;

@@ -21,7 +21,7 @@ FntBuilder TestFont()
     f.Glyph('*', 10, {FntBuilder::Point(1, 16, false), FntBuilder::Point(2, 16, true)});
     f.Glyph('O', 30, {FntBuilder::ArcRec(10, 15, 8, 192, 64)});
     f.Glyph('C', 30, {FntBuilder::ArcRec(10, 15, 8, 7, 7)});
-    f.widths[' '] = 12;
+    f.widths[0x20] = 12;   // the space
     return f;
 }
 

@@ -45,7 +45,7 @@ private:
     IControl* m_divider = nullptr;   // a child: the tree releases it
     IPSPage* m_current = nullptr;
     int32_t m_listWidth = 0;
-    uint32_t m_sideFlags = 0;
+    [[maybe_unused]] uint32_t m_sideFlags = 0;   // kept as the resource gave it; the list is always on the left
     int32_t m_currentIndex = 0;
     bool m_firstShowPending = true;
     bool m_drawingHeld = true;

@@ -6,7 +6,6 @@
 namespace {
 
 constexpr uint32_t kReplaceLabel = 101;
-constexpr uint32_t kFindEdit = 110;
 constexpr uint32_t kReplaceEdit = 111;
 constexpr uint32_t kNoItem = 3;   // names neither a field nor a button here
 

@@ -87,7 +87,7 @@ private:
     void OpenChoice(uint32_t row, const MDMFIELD& f);
     void SetRowTag(uint32_t row, const MDMFIELD& f, uint32_t* keyless);
 
-    IDocFile* m_doc;                  // kept for the page's owner, not used here
+    [[maybe_unused]] IDocFile* m_doc; // kept for the page's owner, not used here
     IPSheetCtl* m_sheet;              // the sheet owns the page, not the other way round
     std::u16string m_title;
     MSGS_PSPageName m_name{};

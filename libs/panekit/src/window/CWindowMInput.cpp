@@ -18,8 +18,6 @@ namespace {
 
 constexpr uint32_t kSoundMciNotify = 0x3B9;
 constexpr uint32_t MSG_SoundMCINotify = 33626;
-constexpr uint32_t kHitMinButton = 8;
-constexpr uint32_t kHitMaxButton = 9;
 
 struct KeyCodeMap {
     uint32_t vk;

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr uint32_t kAlphaMask = 0xFF000000;
 constexpr uint32_t kHalfAlphaMask = 0x7F000000;
 constexpr uint32_t kRgbMask = 0x00FFFFFF;
 

@@ -70,9 +70,6 @@ constexpr size_t kOldValueAt = 48;
 constexpr size_t kOldBytes234At = 52;
 constexpr size_t kOldTrackAt = 56;
 
-// The stored reserved run after the fields.
-constexpr size_t kReservedBytes = 277;
-
 bool Bit(uint32_t word, uint32_t bit)
 {
     return ((word >> bit) & 1u) != 0;

@@ -36,7 +36,6 @@ private:
     LSTYLEREC0 m_rec{};
     double m_scale = 1.0;          // the effective scale
     // The stepping state of the line being drawn.
-    uint32_t m_pen = 0;
     uint32_t m_cellsLeft = 0;
     uint32_t m_passesLeft = 0;
     uint32_t m_register = 0;

@@ -62,7 +62,7 @@ private:
 
     IPSheetCtl* m_sheet;
     IArray* m_sections = nullptr;
-    IMObject* m_owner;
+    [[maybe_unused]] IMObject* m_owner;   // the page's owner, kept as given
     MSGS_PSPageName m_record{};
     IStr* m_title = nullptr;
     IStr* m_path = nullptr;
