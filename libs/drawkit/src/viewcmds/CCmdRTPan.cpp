@@ -1,5 +1,8 @@
 #include "viewcmds/CCmdRTPan.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "cmd/CmdSend.h"
 #include "viewcmds/ViewTarget.h"
 
@@ -12,6 +15,25 @@ constexpr double kWheelZoomIn = 0.707;
 constexpr double kWheelZoomOut = 1.414;
 constexpr uint32_t kKeyTilde = 126;
 constexpr int32_t kPanImageDpi = 96;
+
+// Copies the part of src inside from (counted from the image's top) to dst
+// with its top-left corner at (x, y); what falls outside either is skipped.
+// Pictures keep their bottom row first.
+void CopyPixels(const IMGBITS& src, const RECT& from, IMGBITS& dst, int32_t x, int32_t y)
+{
+    const int64_t x0 = std::max<int64_t>({0, from.left, int64_t(from.left) - x});
+    const int64_t y0 = std::max<int64_t>({0, from.top, int64_t(from.top) - y});
+    const int64_t x1 = std::min<int64_t>({int64_t(src.width), int64_t(from.right) + 1,
+                                          int64_t(from.left) - x + int64_t(dst.width)});
+    const int64_t y1 = std::min<int64_t>({int64_t(src.height), int64_t(from.bottom) + 1,
+                                          int64_t(from.top) - y + int64_t(dst.height)});
+    for (int64_t row = y0; row < y1; ++row) {
+        const uint32_t* in = src.pixels + (int64_t(src.height) - 1 - row) * src.width + x0;
+        const int64_t outRow = row - from.top + y;
+        uint32_t* out = dst.pixels + (int64_t(dst.height) - 1 - outRow) * dst.width + (x0 - from.left + x);
+        std::memcpy(out, in, size_t(x1 - x0) * sizeof(uint32_t));
+    }
+}
 
 }  // namespace
 
@@ -131,8 +153,25 @@ void CCmdRTPan::OnDragStep(const MOUSEPKT& pkt)
         return;
     }
     m_shown = RECT{m_base.left - m_offX, m_base.top - m_offY, m_base.right - m_offX, m_base.bottom - m_offY};
-    if (m_panImage)
-        m_panImage->ImgUpdate(&m_shown);
+    ShowPanned();
+}
+
+// The shown part goes into the window's own picture, which is then put on
+// the screen: a picture put on the screen alone would be painted over by
+// the window's next repaint (the prompt box following the mouse uncovers
+// the window at every step).
+void CCmdRTPan::ShowPanned()
+{
+    auto* draw = static_cast<IMObject*>(Send(m_canvas, MSG_CtlGetDraw));
+    auto* windowImage = static_cast<IBkImage*>(Send(draw, MSG_DrawGetImage));
+    const IMGBITS* pan = m_panImage ? m_panImage->ImgGetBits() : nullptr;
+    IMGBITS* shownIn = windowImage ? windowImage->ImgGetBits() : nullptr;
+    if (!pan || !shownIn)
+        return;
+    CopyPixels(*pan, m_shown, *shownIn, m_place.left, m_place.top);
+    const RECT dest{m_place.left, m_place.top, m_place.left + (m_shown.right - m_shown.left),
+                    m_place.top + (m_shown.bottom - m_shown.top)};
+    windowImage->ImgUpdate(&dest);
 }
 
 void CCmdRTPan::OnWheel(const MOUSEPKT& pkt)
@@ -161,6 +200,7 @@ void CCmdRTPan::BuildPanImage()
         return;
     m_w = r->right - r->left - 1;
     m_h = r->bottom - r->top - 1;
+    m_place = *r;
     auto* draw = static_cast<IMObject*>(Send(m_canvas, MSG_CtlGetDraw));
     auto* windowImage = static_cast<IMObject*>(Send(draw, MSG_DrawGetImage));
     const auto* host = static_cast<const DEVICE*>(Send(windowImage, MSG_ImgGetHostDevice));

@@ -27,6 +27,7 @@ private:
     void OnPress(const MOUSEPKT& pkt);
     void OnDragStep(const MOUSEPKT& pkt);
     void OnWheel(const MOUSEPKT& pkt);
+    void ShowPanned();
     void ReleasePanImage();
     void BuildPanImage();
     void BeginDrag();
@@ -44,6 +45,7 @@ private:
     GVIEW m_panRec{};
     RECT m_shown{};
     RECT m_base{};
+    RECT m_place{};        // the canvas in its window's picture
     int32_t m_w = 0, m_h = 0;
     int32_t m_offX = 0, m_offY = 0;
     int32_t m_pressX = 0, m_pressY = 0;
