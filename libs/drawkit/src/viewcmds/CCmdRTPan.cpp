@@ -163,15 +163,15 @@ void CCmdRTPan::OnDragStep(const MOUSEPKT& pkt)
 void CCmdRTPan::ShowPanned()
 {
     auto* draw = static_cast<IMObject*>(Send(m_canvas, MSG_CtlGetDraw));
-    auto* windowImage = static_cast<IBkImage*>(Send(draw, MSG_DrawGetImage));
+    auto* windowImage = static_cast<IMObject*>(Send(draw, MSG_DrawGetImage));
     const IMGBITS* pan = m_panImage ? m_panImage->ImgGetBits() : nullptr;
-    IMGBITS* shownIn = windowImage ? windowImage->ImgGetBits() : nullptr;
+    auto* shownIn = static_cast<IMGBITS*>(Send(windowImage, MSG_ImgGetBits));
     if (!pan || !shownIn)
         return;
     CopyPixels(*pan, m_shown, *shownIn, m_place.left, m_place.top);
-    const RECT dest{m_place.left, m_place.top, m_place.left + (m_shown.right - m_shown.left),
-                    m_place.top + (m_shown.bottom - m_shown.top)};
-    windowImage->ImgUpdate(&dest);
+    RECT dest{m_place.left, m_place.top, m_place.left + (m_shown.right - m_shown.left),
+              m_place.top + (m_shown.bottom - m_shown.top)};
+    Send(windowImage, MSG_ImgUpdate, &dest);
 }
 
 void CCmdRTPan::OnWheel(const MOUSEPKT& pkt)
