@@ -11,9 +11,6 @@ using cmdeng::SendSlot;
 
 namespace {
 
-constexpr double kWheelZoomIn = 0.707;
-constexpr double kWheelZoomOut = 1.414;
-constexpr uint32_t kKeyTilde = 126;
 constexpr int32_t kPanImageDpi = 96;
 
 // Copies the part of src inside from (counted from the image's top) to dst
@@ -42,60 +39,28 @@ IMObject* StartCmdRTPan()
     return new CCmdRTPan();
 }
 
-CCmdRTPan::CCmdRTPan() : CCmd(CMDTYPE_TRANSPARENT)
-{
-    fRepeatable = 1;
-    OnRestore();
-}
+CCmdRTPan::CCmdRTPan() : CCmdMouseView(kRscRTPanPrompt) {}
 
 CCmdRTPan::~CCmdRTPan()
 {
-    SendSlot(hWinMgr, MSG_WinMgrSetCursor, MsgParm(uint32_t(CSR_ARROW)));
     ReleasePanImage();
 }
 
 void* CCmdRTPan::Msg(MSGDISPATCH)
 {
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
     switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdKey: return OnKey(MPPTR);
-    case MSG_CmdMouse: return OnMouse(MPPTR);
     case MSG_WinLaidOut: return OnLaidOut(MPPTR);
     }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
+    return MSGFWDBASE(CCmdMouseView, MSGID);
 }
 
-void* CCmdRTPan::OnRestore()
+void CCmdRTPan::OnViewMouse(const MOUSEPKT& pkt)
 {
-    CmdMgrFocus();
-    CmdMgrPrompt(RscText(kRscRTPanPrompt));
-    CmdMgrUpdate();
-    return IM_RTN_NOTHING;
-}
-
-void* CCmdRTPan::OnKey(MSGP)
-{
-    const uint32_t key = MsgU32(MPPTR);
-    if (key == KEY_ENTER || key == KEY_ESC || key == kKeyTilde)
-        Release();
-    return IM_RTN_TRUE;
-}
-
-void* CCmdRTPan::OnMouse(MSGP)
-{
-    MPARMPTR(const MOUSEPKT*, pkt);
-    SendSlot(hWinMgr, MSG_WinMgrSetCursor, MsgParm(uint32_t(CSR_HAND)));
-    if (!pkt)
-        return IM_RTN_NOTHING;
-    switch (pkt->code) {
-    case MC_LDOWN: OnPress(*pkt); break;
+    switch (pkt.code) {
+    case MC_LDOWN: OnPress(pkt); break;
     case MC_LDRAG:
         if (m_dragging)
-            OnDragStep(*pkt);
+            OnDragStep(pkt);
         break;
     case MC_LUP:
         if (m_dragging) {
@@ -113,9 +78,11 @@ void* CCmdRTPan::OnMouse(MSGP)
         }
         Release();
         break;
-    case MC_WHEEL: OnWheel(*pkt); break;
+    case MC_WHEEL:
+        m_dragging = 0;
+        ZoomAtWheel(m_viewEngine, m_canvas, pkt);
+        break;
     }
-    return IM_RTN_NOTHING;
 }
 
 void* CCmdRTPan::OnLaidOut(MSGP)
@@ -172,16 +139,6 @@ void CCmdRTPan::ShowPanned()
     RECT dest{m_place.left, m_place.top, m_place.left + (m_shown.right - m_shown.left),
               m_place.top + (m_shown.bottom - m_shown.top)};
     Send(windowImage, MSG_ImgUpdate, &dest);
-}
-
-void CCmdRTPan::OnWheel(const MOUSEPKT& pkt)
-{
-    m_dragging = 0;
-    if (!m_viewEngine)
-        return;
-    MSGS_GPZoomAt z{pkt.wheel > 0 ? kWheelZoomIn : kWheelZoomOut, const_cast<MOUSEPKT*>(&pkt)};
-    m_viewEngine->Msg(MSG_GPZoomAt, &z);
-    Send(m_canvas, MSG_CtlDraw);
 }
 
 void CCmdRTPan::ReleasePanImage()

@@ -7,9 +7,9 @@
 // would be too large, or cannot be made, the view is panned plainly: it is
 // redrawn at each drag step, and the user is told so once.
 
-#include <drawkit.h>
+#include "viewcmds/CCmdMouseView.h"
 
-class CCmdRTPan : public CCmd {
+class CCmdRTPan : public CCmdMouseView {
 public:
     CCmdRTPan();
     ~CCmdRTPan() override;
@@ -20,13 +20,10 @@ public:
     static constexpr uint64_t kMaxPanPixels = 64ull * 1024 * 1024;
 
 private:
-    void* OnRestore();
-    void* OnKey(MSGP);
-    void* OnMouse(MSGP);
+    void OnViewMouse(const MOUSEPKT& pkt) override;
     void* OnLaidOut(MSGP);
     void OnPress(const MOUSEPKT& pkt);
     void OnDragStep(const MOUSEPKT& pkt);
-    void OnWheel(const MOUSEPKT& pkt);
     void ShowPanned();
     void ReleasePanImage();
     void BuildPanImage();
