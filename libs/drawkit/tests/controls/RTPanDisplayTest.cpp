@@ -4,7 +4,7 @@
 // repaint of the window puts on the screen again.
 
 #include "../entity/EntityFixture.h"
-#include "../../../panekit/tests/window/WinFixture.h"
+#include "CmdWinFixture.h"
 
 #include <utility>
 
@@ -81,11 +81,11 @@ private:
     bool m_fitted = false;
 };
 
-class RTPanDisplay : public WinFixture {
+class RTPanDisplay : public CmdWinFixture {
 protected:
     void SetUp() override
     {
-        WinFixture::SetUp();
+        CmdWinFixture::SetUp();
         entity = new TestEntity(&doc, nullptr);
         entity->lo = GPOINT2D{-50, -30};
         entity->hi = GPOINT2D{50, 30};
@@ -96,42 +96,22 @@ protected:
         view = std::make_unique<PanTestView>(canvas, entity);
         canvas->CanvasSetView(view.get());
         pgp[hDocMgr]->Msg(MSG_DMgrSetCurCanvas, canvas);
-        for (size_t slot : {hCmdRcvr, hMacroMgr})
-            if (!pgp[slot])
-                Install(slot, new Recorder());
-        MakeCmdMgr();
-        ASSERT_NE(pgp[hCmdMgr], nullptr);
         Repaint();
         Settle();
     }
     void TearDown() override
     {
-        if (auto* mgr = GPObj<ICmdMgr>(hCmdMgr)) {
+        if (auto* mgr = GPObj<ICmdMgr>(hCmdMgr))
             mgr->CmdMgrAbortAll();
-            pgp[hCmdMgr] = nullptr;
-            mgr->Release();
-        }
-        if (IMObject* base = pgp[hBaseCmd]) {
-            pgp[hBaseCmd] = nullptr;
-            base->Release();
-        }
-        pgp[hCurCmd] = nullptr;
         pgp[hCurCanvas] = nullptr;
         if (canvas)
             canvas->CanvasSetView(nullptr);
         view.reset();
         if (entity)
             entity->Release();
-        WinFixture::TearDown();
+        CmdWinFixture::TearDown();
     }
 
-    void Type(const std::u16string& text)
-    {
-        auto* mgr = GPObj<ICmdMgr>(hCmdMgr);
-        for (char16_t c : text)
-            mgr->CmdMgrKey(c);
-        mgr->CmdMgrKey(13);
-    }
     // Where a world point lies in the window's picture.
     std::pair<int32_t, int32_t> At(double x, double y)
     {
