@@ -78,6 +78,7 @@ protected:
     void TearDown() override
     {
         SetGroupParts(m_grouping);
+        mgr->CmdMgrAbortAll();   // a command still placing holds the part
         doc->hook = nullptr;
         copies.clear();
         groups.clear();
@@ -200,6 +201,38 @@ TEST_F(UrlPart, WithoutADocumentOrANetworkServiceItDoesNotStart)
     Type(u"URLPART");
     EXPECT_EQ(AlertText(), u"Command unsupported ");
     EXPECT_TRUE(AtRest());
+}
+
+}  // namespace
+
+namespace {
+
+// While a point is awaited the part is drawn where the tracker's matrix
+// puts it, and the engine is left as it was.
+TEST_F(UrlPart, ThePartIsDrawnUnderTheCursorWhereTheTrackerPutsIt)
+{
+    FetchPart();
+    auto* cmd = static_cast<IMObject*>(pgp[hCurCmd]->Msg(MSG_CmdGetParent, nullptr));
+    ASSERT_NE(cmd, nullptr);
+    TMATD moved;
+    TMIdentity(&moved);
+    moved.m[3][0] = 100;   // the matrix's move
+    moved.m[3][1] = -5;
+    cmd->Msg(MSG_DTMatrixChanged, &moved);
+    ObjRef<IGeoProc> extents(MakeGExtents());
+    GPOINT3D cursor{100, -5, 0};
+    MSGS_CmdDrawCsr draw{nullptr, extents.Get(), &cursor};
+    cmd->Msg(MSG_CmdDrawCsr, &draw);
+    const auto* rec = static_cast<const GEXT3REC*>(extents->Msg(MSG_GPGetExtents, nullptr));
+    ASSERT_TRUE(rec && rec->valid);
+    EXPECT_NEAR(rec->lo.x, 100, 1e-9);
+    EXPECT_NEAR(rec->lo.y, -5, 1e-9);
+    EXPECT_NEAR(rec->hi.x, 130, 1e-9);
+    EXPECT_NEAR(rec->hi.y, 5, 1e-9);
+    TMATD after{};
+    extents->GPGetTMStack()->Msg(MSG_TMGet, &after);
+    EXPECT_EQ(after.m[3][0], 0.0) << "the level pushed is dropped";
+    EXPECT_TRUE(copies.empty()) << "drawing inserts nothing";
 }
 
 }  // namespace
