@@ -10,6 +10,8 @@ namespace {
 
 // The record type and kind of a group.
 constexpr uint32_t kGroupKind = 0x6000A;
+// "Insert part at (INS = options):"
+constexpr uint32_t kRscUrlPartPrompt = 516;
 
 }  // namespace
 

@@ -81,7 +81,6 @@ enum : uint32_t {
     kRscCapWidth = 511,              // "Width in pixels [%1w %2h]:"
     kRscCapHeight = 512,             // "Height in pixels:"
     kRscUrlPrompt = 515,             // "URL: "
-    kRscUrlPartPrompt = 516,         // "Insert part at (INS = options):"
     kRscCmdFailTitle = 2000,         // "Unable to complete command:"
     kRscCannotCreateEnt = 2001,
     kRscMustPickEnt = 2003,
