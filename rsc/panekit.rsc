@@ -157,6 +157,7 @@ IMAGE 1505 "DarkRbYes.png"
 *512 Height in pixels:
 *514 Send to email address [%1]:
 *515 URL: 
+*516 Insert part at (INS = options):
 // The title of the alert that reports a drawing that could not be saved.
 *517 Error Saving File
 *522 Directory Path [prior path]:

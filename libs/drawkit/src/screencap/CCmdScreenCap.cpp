@@ -107,7 +107,8 @@ void CCmdScreenCap::OpenPopupNow(bool fixed)
     IBkImage* screen = m_screen.Get();
     if (screen)
         screen->AddRef();
-    g_popup = MakePopupScrnCap(SCRNWIN_IMAGE, this, true, screen);
+    m_popup.Reset(MakePopupScrnCap(SCRNWIN_IMAGE, this, true, screen));
+    g_popup = m_popup.Get();
     if (!g_popup) {
         m_popupOpen = 0;
         return;
@@ -179,6 +180,9 @@ void* CCmdScreenCap::OnPopupResult(MSGP)
     MPARMPTR(const MSGS_CtlScreenCapResult*, m);
     m_popupOpen = 0;
     g_popup = nullptr;
+    // The popup holds itself while it reports: the maker's reference goes
+    // now, and with it the picture of the screen the popup kept.
+    m_popup.Reset();
     if (!m || m->result != SCRNWIN_IMAGE || !m->data) {
         Release();
         return IM_RTN_NOTHING;

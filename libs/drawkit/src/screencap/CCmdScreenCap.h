@@ -37,6 +37,7 @@ private:
 
     ObjRef<IImage> m_chosen;
     ObjRef<IBkImage> m_screen;
+    ObjRef<IControl> m_popup;   // the maker's reference to the popup opened
     int32_t m_state = CENTRE;
     GPOINT3D m_origin{}, m_rightSide{}, m_last{};
     double m_delta[3] = {};

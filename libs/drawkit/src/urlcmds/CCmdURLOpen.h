@@ -4,10 +4,9 @@
 // document type of the program opens it; nothing fetched is handed to the
 // system to open.
 
-#include <drawkit.h>
-#include <basekit/protocol/NetMsgs.h>
+#include "urlcmds/CCmdUrlFetch.h"
 
-class CCmdURLOpen : public CCmd {
+class CCmdURLOpen : public CCmdUrlFetch {
 public:
     explicit CCmdURLOpen(IMObject* doc);
 
@@ -15,10 +14,5 @@ public:
 
 private:
     void* OnRestore();
-    void* OnText(MSGP);
     void* OnReply(MSGP);
-
-    [[maybe_unused]] IMObject* m_doc = nullptr;   // not counted
-    ObjRef<IStr> m_url;
-    ObjRef<IData> m_result;   // the service answers into it
 };

@@ -9,8 +9,6 @@ using cmdeng::SendSlot;
 
 namespace {
 
-constexpr double kWheelZoomIn = 0.707;
-constexpr double kWheelZoomOut = 1.414;
 // A zoom drag scales the view by 1/64 per pixel.
 constexpr double kZoomPerPixel = 0.015625;
 constexpr double kFullTurn = 6.283185307;
@@ -18,7 +16,6 @@ constexpr double kFullTurn = 6.283185307;
 constexpr uint32_t kVkRoll = 0x52;
 constexpr uint32_t kVkPitch = 0x50;
 constexpr uint32_t kVkYaw = 0x59;
-constexpr uint32_t kKeyTilde = 126;
 
 bool KeyDown(uint32_t vk)
 {
@@ -46,65 +43,20 @@ void Store(double dst[3], const GPOINT3D& v)
 
 IMObject* StartCmdDynPan()
 {
-    auto* cmd = new CCmdDynPan();
-    cmd->Msg(MSG_CmdRestore, nullptr);
-    return cmd;
+    return new CCmdDynPan();
 }
 
-CCmdDynPan::CCmdDynPan() : CCmd(CMDTYPE_TRANSPARENT)
-{
-    fRepeatable = 1;
-}
+CCmdDynPan::CCmdDynPan() : CCmdMouseView(kRscDynPanPrompt) {}
 
-CCmdDynPan::~CCmdDynPan()
+void CCmdDynPan::OnViewMouse(const MOUSEPKT& pkt)
 {
-    SendSlot(hWinMgr, MSG_WinMgrSetCursor, MsgParm(uint32_t(CSR_ARROW)));
-}
-
-void* CCmdDynPan::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdKey: return OnKey(MPPTR);
-    case MSG_CmdMouse: return OnMouse(MPPTR);
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
-}
-
-void* CCmdDynPan::OnRestore()
-{
-    CmdMgrFocus();
-    CmdMgrPrompt(RscText(kRscDynPanPrompt));
-    CmdMgrUpdate();
-    return IM_RTN_NOTHING;
-}
-
-void* CCmdDynPan::OnKey(MSGP)
-{
-    const uint32_t key = MsgU32(MPPTR);
-    if (key == KEY_ENTER || key == KEY_ESC || key == kKeyTilde)
-        Release();
-    return IM_RTN_TRUE;   // no key reaches the command line while the pan runs
-}
-
-void* CCmdDynPan::OnMouse(MSGP)
-{
-    MPARMPTR(const MOUSEPKT*, pkt);
-    SendSlot(hWinMgr, MSG_WinMgrSetCursor, MsgParm(uint32_t(CSR_HAND)));
-    if (!pkt)
-        return IM_RTN_NOTHING;
-    switch (pkt->code) {
-    case MC_WHEEL: OnWheel(*pkt); break;
-    case MC_LDOWN: OnPress(*pkt); break;
+    switch (pkt.code) {
+    case MC_WHEEL: OnWheel(pkt); break;
+    case MC_LDOWN: OnPress(pkt); break;
     case MC_LUP: m_mode = MODE_PAN; break;
     case MC_RDOWN: Release(); break;
-    case MC_LDRAG: OnDrag(*pkt); break;
+    case MC_LDRAG: OnDrag(pkt); break;
     }
-    return IM_RTN_NOTHING;
 }
 
 void CCmdDynPan::OnWheel(const MOUSEPKT& pkt)
@@ -113,11 +65,7 @@ void CCmdDynPan::OnWheel(const MOUSEPKT& pkt)
     m_canvas = t.canvas;
     m_view = t.view;
     m_engine = t.engine;
-    if (!m_engine)
-        return;
-    MSGS_GPZoomAt z{pkt.wheel > 0 ? kWheelZoomIn : kWheelZoomOut, const_cast<MOUSEPKT*>(&pkt)};
-    m_engine->Msg(MSG_GPZoomAt, &z);
-    Send(m_canvas, MSG_CtlDraw);
+    ZoomAtWheel(m_engine, m_canvas, pkt);
 }
 
 void CCmdDynPan::OnPress(const MOUSEPKT& pkt)

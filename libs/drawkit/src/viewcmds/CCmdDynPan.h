@@ -4,22 +4,17 @@
 // it rolls, pitches or yaws the view; the wheel zooms about the cursor. It
 // changes the engine's view record in place and hands it back to the engine.
 
-#include <drawkit.h>
+#include "viewcmds/CCmdMouseView.h"
 
-class CCmdDynPan : public CCmd {
+class CCmdDynPan : public CCmdMouseView {
 public:
     // What a drag does, chosen by the keys held at each drag event.
     enum Mode : int32_t { MODE_PAN = 0, MODE_ZOOM = 1, MODE_ROLL = 2, MODE_PITCH = 3, MODE_YAW = 4 };
 
     CCmdDynPan();
-    ~CCmdDynPan() override;
-
-    void* Msg(MSGDISPATCH) override;
 
 private:
-    void* OnRestore();
-    void* OnKey(MSGP);
-    void* OnMouse(MSGP);
+    void OnViewMouse(const MOUSEPKT& pkt) override;
     void OnWheel(const MOUSEPKT& pkt);
     void OnPress(const MOUSEPKT& pkt);
     void OnDrag(const MOUSEPKT& pkt);

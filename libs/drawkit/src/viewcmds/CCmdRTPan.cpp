@@ -1,5 +1,8 @@
 #include "viewcmds/CCmdRTPan.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "cmd/CmdSend.h"
 #include "viewcmds/ViewTarget.h"
 
@@ -8,10 +11,26 @@ using cmdeng::SendSlot;
 
 namespace {
 
-constexpr double kWheelZoomIn = 0.707;
-constexpr double kWheelZoomOut = 1.414;
-constexpr uint32_t kKeyTilde = 126;
 constexpr int32_t kPanImageDpi = 96;
+
+// Copies the part of src inside from (counted from the image's top) to dst
+// with its top-left corner at (x, y); what falls outside either is skipped.
+// Pictures keep their bottom row first.
+void CopyPixels(const IMGBITS& src, const RECT& from, IMGBITS& dst, int32_t x, int32_t y)
+{
+    const int64_t x0 = std::max<int64_t>({0, from.left, int64_t(from.left) - x});
+    const int64_t y0 = std::max<int64_t>({0, from.top, int64_t(from.top) - y});
+    const int64_t x1 = std::min<int64_t>({int64_t(src.width), int64_t(from.right) + 1,
+                                          int64_t(from.left) - x + int64_t(dst.width)});
+    const int64_t y1 = std::min<int64_t>({int64_t(src.height), int64_t(from.bottom) + 1,
+                                          int64_t(from.top) - y + int64_t(dst.height)});
+    for (int64_t row = y0; row < y1; ++row) {
+        const uint32_t* in = src.pixels + (int64_t(src.height) - 1 - row) * src.width + x0;
+        const int64_t outRow = row - from.top + y;
+        uint32_t* out = dst.pixels + (int64_t(dst.height) - 1 - outRow) * dst.width + (x0 - from.left + x);
+        std::memcpy(out, in, size_t(x1 - x0) * sizeof(uint32_t));
+    }
+}
 
 }  // namespace
 
@@ -20,60 +39,28 @@ IMObject* StartCmdRTPan()
     return new CCmdRTPan();
 }
 
-CCmdRTPan::CCmdRTPan() : CCmd(CMDTYPE_TRANSPARENT)
-{
-    fRepeatable = 1;
-    OnRestore();
-}
+CCmdRTPan::CCmdRTPan() : CCmdMouseView(kRscRTPanPrompt) {}
 
 CCmdRTPan::~CCmdRTPan()
 {
-    SendSlot(hWinMgr, MSG_WinMgrSetCursor, MsgParm(uint32_t(CSR_ARROW)));
     ReleasePanImage();
 }
 
 void* CCmdRTPan::Msg(MSGDISPATCH)
 {
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
     switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdKey: return OnKey(MPPTR);
-    case MSG_CmdMouse: return OnMouse(MPPTR);
     case MSG_WinLaidOut: return OnLaidOut(MPPTR);
     }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
+    return MSGFWDBASE(CCmdMouseView, MSGID);
 }
 
-void* CCmdRTPan::OnRestore()
+void CCmdRTPan::OnViewMouse(const MOUSEPKT& pkt)
 {
-    CmdMgrFocus();
-    CmdMgrPrompt(RscText(kRscRTPanPrompt));
-    CmdMgrUpdate();
-    return IM_RTN_NOTHING;
-}
-
-void* CCmdRTPan::OnKey(MSGP)
-{
-    const uint32_t key = MsgU32(MPPTR);
-    if (key == KEY_ENTER || key == KEY_ESC || key == kKeyTilde)
-        Release();
-    return IM_RTN_TRUE;
-}
-
-void* CCmdRTPan::OnMouse(MSGP)
-{
-    MPARMPTR(const MOUSEPKT*, pkt);
-    SendSlot(hWinMgr, MSG_WinMgrSetCursor, MsgParm(uint32_t(CSR_HAND)));
-    if (!pkt)
-        return IM_RTN_NOTHING;
-    switch (pkt->code) {
-    case MC_LDOWN: OnPress(*pkt); break;
+    switch (pkt.code) {
+    case MC_LDOWN: OnPress(pkt); break;
     case MC_LDRAG:
         if (m_dragging)
-            OnDragStep(*pkt);
+            OnDragStep(pkt);
         break;
     case MC_LUP:
         if (m_dragging) {
@@ -91,9 +78,11 @@ void* CCmdRTPan::OnMouse(MSGP)
         }
         Release();
         break;
-    case MC_WHEEL: OnWheel(*pkt); break;
+    case MC_WHEEL:
+        m_dragging = 0;
+        ZoomAtWheel(m_viewEngine, m_canvas, pkt);
+        break;
     }
-    return IM_RTN_NOTHING;
 }
 
 void* CCmdRTPan::OnLaidOut(MSGP)
@@ -131,18 +120,25 @@ void CCmdRTPan::OnDragStep(const MOUSEPKT& pkt)
         return;
     }
     m_shown = RECT{m_base.left - m_offX, m_base.top - m_offY, m_base.right - m_offX, m_base.bottom - m_offY};
-    if (m_panImage)
-        m_panImage->ImgUpdate(&m_shown);
+    ShowPanned();
 }
 
-void CCmdRTPan::OnWheel(const MOUSEPKT& pkt)
+// The shown part goes into the window's own picture, which is then put on
+// the screen: a picture put on the screen alone would be painted over by
+// the window's next repaint (the prompt box following the mouse uncovers
+// the window at every step).
+void CCmdRTPan::ShowPanned()
 {
-    m_dragging = 0;
-    if (!m_viewEngine)
+    auto* draw = static_cast<IMObject*>(Send(m_canvas, MSG_CtlGetDraw));
+    auto* windowImage = static_cast<IMObject*>(Send(draw, MSG_DrawGetImage));
+    const IMGBITS* pan = m_panImage ? m_panImage->ImgGetBits() : nullptr;
+    auto* shownIn = static_cast<IMGBITS*>(Send(windowImage, MSG_ImgGetBits));
+    if (!pan || !shownIn)
         return;
-    MSGS_GPZoomAt z{pkt.wheel > 0 ? kWheelZoomIn : kWheelZoomOut, const_cast<MOUSEPKT*>(&pkt)};
-    m_viewEngine->Msg(MSG_GPZoomAt, &z);
-    Send(m_canvas, MSG_CtlDraw);
+    CopyPixels(*pan, m_shown, *shownIn, m_place.left, m_place.top);
+    RECT dest{m_place.left, m_place.top, m_place.left + (m_shown.right - m_shown.left),
+              m_place.top + (m_shown.bottom - m_shown.top)};
+    Send(windowImage, MSG_ImgUpdate, &dest);
 }
 
 void CCmdRTPan::ReleasePanImage()
@@ -161,6 +157,7 @@ void CCmdRTPan::BuildPanImage()
         return;
     m_w = r->right - r->left - 1;
     m_h = r->bottom - r->top - 1;
+    m_place = *r;
     auto* draw = static_cast<IMObject*>(Send(m_canvas, MSG_CtlGetDraw));
     auto* windowImage = static_cast<IMObject*>(Send(draw, MSG_DrawGetImage));
     const auto* host = static_cast<const DEVICE*>(Send(windowImage, MSG_ImgGetHostDevice));

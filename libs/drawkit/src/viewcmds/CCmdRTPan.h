@@ -7,9 +7,9 @@
 // would be too large, or cannot be made, the view is panned plainly: it is
 // redrawn at each drag step, and the user is told so once.
 
-#include <drawkit.h>
+#include "viewcmds/CCmdMouseView.h"
 
-class CCmdRTPan : public CCmd {
+class CCmdRTPan : public CCmdMouseView {
 public:
     CCmdRTPan();
     ~CCmdRTPan() override;
@@ -20,13 +20,11 @@ public:
     static constexpr uint64_t kMaxPanPixels = 64ull * 1024 * 1024;
 
 private:
-    void* OnRestore();
-    void* OnKey(MSGP);
-    void* OnMouse(MSGP);
+    void OnViewMouse(const MOUSEPKT& pkt) override;
     void* OnLaidOut(MSGP);
     void OnPress(const MOUSEPKT& pkt);
     void OnDragStep(const MOUSEPKT& pkt);
-    void OnWheel(const MOUSEPKT& pkt);
+    void ShowPanned();
     void ReleasePanImage();
     void BuildPanImage();
     void BeginDrag();
@@ -44,6 +42,7 @@ private:
     GVIEW m_panRec{};
     RECT m_shown{};
     RECT m_base{};
+    RECT m_place{};        // the canvas in its window's picture
     int32_t m_w = 0, m_h = 0;
     int32_t m_offX = 0, m_offY = 0;
     int32_t m_pressX = 0, m_pressY = 0;

@@ -228,5 +228,7 @@ IControl* MakePopupScrnCap(SCRNWINRTN, IMObject* receiver, bool, IImage* screen)
     log.receiver = receiver;
     if (screen)
         screen->Release();
+    // The caller gets a reference of its own, as from the real maker.
+    log.popup->AddRef();
     return log.popup;
 }

@@ -1,0 +1,180 @@
+#include "urlcmds/CCmdURLPart.h"
+
+#include "cmd/CmdSend.h"
+#include "urlcmds/UrlCmdStarts.h"
+
+using cmdeng::Send;
+using cmdeng::SendSlot;
+
+namespace {
+
+// The record type and kind of a group.
+constexpr uint32_t kGroupKind = 0x6000A;
+// "Insert part at (INS = options):"
+constexpr uint32_t kRscUrlPartPrompt = 516;
+
+}  // namespace
+
+IMObject* StartCmdURLPart()
+{
+    IMObject* doc = nullptr;
+    if (const uint32_t why = UrlCmdRefusal(doc))
+        return static_cast<IMObject*>(MRTNVAL(why));
+    auto* cmd = new CCmdURLPart(doc);
+    CmdMgrRunCmd(u"$REQTEXT");
+    return cmd;
+}
+
+CCmdURLPart::CCmdURLPart(IMObject* doc) : CCmdUrlFetch(doc)
+{
+    TMIdentity(&m_matrix);
+    OnRestore();
+}
+
+CCmdURLPart::~CCmdURLPart()
+{
+    if (m_tracker)
+        m_tracker->Release();
+}
+
+void* CCmdURLPart::Msg(MSGDISPATCH)
+{
+    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
+        return MSGFWDBASE(CDbObject, MSGID);
+    switch (MSGID) {
+    case MSG_CmdRestore: return OnRestore();
+    case MSG_CmdText: return OnFetch(MPPTR);
+    case MSG_NetReply: return OnReply(MPPTR);
+    case MSG_CmdGPoint3: return OnPoint(MPPTR);
+    case MSG_DTMatrixChanged: return OnMatrixChanged(MPPTR);
+    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
+    case MSG_CmdAbort: return OnAbort();
+    case MSG_CmdBreak: return Msg(MSG_CmdAbort, nullptr);
+    }
+    if ((MSGID & MSGC_MASK) == MSGC_CMD)
+        return MSGFWDBASE(CCmd, MSGID);
+    return IM_RTN_IGNORED;
+}
+
+void* CCmdURLPart::OnRestore()
+{
+    CmdMgrFocus();
+    CmdMgrPrompt(RscText(m_state == STATE_URL ? kRscUrlPrompt : kRscUrlPartPrompt));
+    CmdMgrUpdate();
+    return IM_RTN_NOTHING;
+}
+
+void* CCmdURLPart::OnAbort()
+{
+    Release();
+    return IM_RTN_NOTHING;
+}
+
+void* CCmdURLPart::OnReply(MSGP)
+{
+    const std::u16string path = StoreReply(static_cast<IData*>(MPPTR));
+    if (path.empty()) {
+        Release();
+        return IM_RTN_NOTHING;
+    }
+    m_state = STATE_PLACING;
+    m_part.Reset(static_cast<IMObject*>(SendSlot(hDocMgr, MSG_DMgrLoadDataDoc, const_cast<char16_t*>(path.c_str()))));
+    // What does not load as a drawing ends the command without a word.
+    if (!m_part || !m_part->Msg(MSG_DocGetEntList, nullptr)) {
+        Release();
+        return IM_RTN_NOTHING;
+    }
+    if (!m_tracker)
+        m_tracker = MakeDynTrak(this);
+    AskPoint();
+    return IM_RTN_NOTHING;
+}
+
+void CCmdURLPart::AskPoint()
+{
+    CmdMgrRunCmd(u"$REQPT3");
+    IMObject* request = pgp[hCurCmd];
+    if (!m_tracker || !request || request == this)
+        return;
+    m_tracker->DTSetBase(nullptr);
+    request->Msg(MSG_CmdSetNotify, m_tracker);
+}
+
+template <class Fn>
+void CCmdURLPart::ForEachPartObject(Fn fn)
+{
+    auto* list = static_cast<IDbObject*>(m_part ? m_part->Msg(MSG_DocGetEntList, nullptr) : nullptr);
+    if (!list)
+        return;
+    IDbObject* end = list->DbSLEnd();
+    for (IDbObject* o = list->DbFirstSL(); o && o != end; o = o->DbNextMain())
+        if (!MsgBool(o->Msg(MSG_DbIsErased, nullptr)))
+            fn(o);
+}
+
+void* CCmdURLPart::OnMatrixChanged(MSGP)
+{
+    // The tracker's record starts with its matrix.
+    MPARMPTR(const TMATD*, m);
+    if (m)
+        CopyTM(&m_matrix, m);
+    return IM_RTN_NOTHING;
+}
+
+void* CCmdURLPart::OnDrawCsr(MSGP)
+{
+    MPARMPTR(MSGS_CmdDrawCsr*, m);
+    IGeoProc* engine = m ? m->engine : nullptr;
+    ITMStack* stack = engine && m_state == STATE_PLACING ? engine->GPGetTMStack() : nullptr;
+    if (!stack)
+        return IM_RTN_NOTHING;
+    stack->Msg(MSG_TMPush, nullptr);
+    stack->Msg(MSG_TMSet, &m_matrix);
+    engine->Msg(MSG_GPTMChanged, nullptr);
+    ForEachPartObject([engine](IDbObject* o) { o->Msg(MSG_EntDraw, engine); });
+    stack->Msg(MSG_TMPop, nullptr);
+    engine->Msg(MSG_GPTMChanged, nullptr);
+    return IM_RTN_NOTHING;
+}
+
+// The point lives in the request that is ending: it is copied here.
+void* CCmdURLPart::OnPoint(MSGP)
+{
+    MPARMPTR(const GPOINT3D*, given);
+    if (!given || m_state != STATE_PLACING)
+        return IM_RTN_NOTHING;
+    const GPOINT3D at = *given;
+    Insert(at);
+    AskPoint();
+    return IM_RTN_NOTHING;
+}
+
+void CCmdURLPart::Insert(const GPOINT3D& at)
+{
+    Send(m_doc, MSG_DocEraseCursor, nullptr);
+    if (m_tracker)
+        m_tracker->DTSetPoint(&at);
+    SendSlot(hDbMasterList, MSG_DbMLMarkUndo);
+    IMObject* group = nullptr;
+    if (m_tracker && m_tracker->DTGroupParts()) {
+        MSGS_DocMakeEnt make{kGroupKind, nullptr};
+        group = static_cast<IMObject*>(Send(m_doc, MSG_DocMakeEnt, &make));
+        if (group) {
+            group->Msg(MSG_DbSetTemp, MsgParm(0));
+            Send(m_doc, MSG_DocAssignId, group);
+            group->Msg(MSG_EntSetProps, nullptr);
+        }
+    }
+    ForEachPartObject([this, group](IDbObject* o) {
+        MSGS_DocAddCopy add{o, group};
+        auto* copy = static_cast<IMObject*>(Send(m_doc, MSG_DocAddCopy, &add));
+        if (!copy)
+            return;
+        copy->Msg(MSG_EntTransform, &m_matrix);
+        MSGS_DocDrawEnt draw{copy, 0};
+        Send(m_doc, MSG_DocDrawEnt, &draw);
+    });
+    if (group)
+        group->Msg(MSG_EntDataChanged, nullptr);
+    Send(m_doc, MSG_DocRedraw);
+}
