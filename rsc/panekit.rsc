@@ -77,6 +77,7 @@ IMAGE 1505 "DarkRbYes.png"
 *460 Close
 *461 Maximize
 *462 Minimize
+*466 Entity Edit: %1
 *485 Restore Down
 
 // Texts of the fill styles: the names of the eight kinds, the middle row of
@@ -323,6 +324,22 @@ IMAGE,814,PARENT,320,238,32,32,0,"",NONE
 PUSHBUTTON,898,PARENT,340,370,50,24,0,"Print",ENDDLG+DEFAULT
 PUSHBUTTON,899,PARENT,400,370,50,24,0,"Cancel",ENDDLG
 COMBOBOX,820,PARENT,90,60,270,24,0,128
+}
+END
+*
+// The object editor: every field of one object as a tag and a value
+MLTEXT 116
+DIALOG2,1160,640,600,"Edit Entity Data",NONMODAL
+{
+DATAGRID,600,PARENT,10,30,-10,-10,0
+}
+END
+*
+// The quick editor: the object's short field list
+MLTEXT 117
+DIALOG2,1170,600,400,"Quick Edit",NONMODAL
+{
+DATAGRID,600,PARENT,10,30,-10,-10,0
 }
 END
 *
