@@ -452,20 +452,19 @@ void* CDlgEntEdit::OnCellClick(MSGP)
     m_rec = std::make_unique<ChooserRec>(ChooserRec{c->row - 1, c->col, c->row});
     const uint32_t current = *static_cast<const uint32_t*>(f->data);
     if (f->type == MDT_COLOR) {
-        m_chooser = MakeDlgColorSelect(AsView<IDocFile>(m_doc), this, current, m_rec.get());
+        m_chooser.Open(MakeDlgColorSelect(AsView<IDocFile>(m_doc), this, current, m_rec.get()));
     } else {
         MSGS_SelectDlg ask{c->grid, c->x, c->y, current, this, m_rec.get()};
-        m_chooser = static_cast<IMObject*>(MsgTo(m_doc, table->selectDlg, &ask));
+        m_chooser.Open(static_cast<IMObject*>(MsgTo(m_doc, table->selectDlg, &ask)));
     }
-    if (!m_chooser)
+    if (!m_chooser.IsOpen())
         m_rec.reset();
     return IM_RTN_NOTHING;
 }
 
 void CDlgEntEdit::DetachChooser()
 {
-    if (IMObject* open = std::exchange(m_chooser, nullptr))
-        open->Msg(MSG_CtlChildDlgDone, nullptr);
+    m_chooser.Drop();
     m_rec.reset();
 }
 
@@ -480,7 +479,7 @@ void* CDlgEntEdit::OnTableChosen(MSGP)
     const ChooserRec* rec = r ? Answered(r->data) : nullptr;
     if (!rec)
         return IM_RTN_NOTHING;
-    m_chooser = nullptr;
+    m_chooser.Answered();
     const MDMFIELD* f = Field(rec->field);
     if (r->id != 0 && f && f->data && m_grid) {
         *static_cast<uint32_t*>(f->data) = r->id;
@@ -498,7 +497,7 @@ void* CDlgEntEdit::OnColorChosen(MSGP)
     const ChooserRec* rec = r ? Answered(r->data) : nullptr;
     if (!rec)
         return IM_RTN_NOTHING;
-    m_chooser = nullptr;
+    m_chooser.Answered();
     const MDMFIELD* f = Field(rec->field);
     if (r->color && f && f->data && m_grid) {
         *static_cast<uint32_t*>(f->data) = *r->color;

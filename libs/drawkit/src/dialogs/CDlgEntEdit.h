@@ -14,6 +14,8 @@
 
 #include <panekit.h>
 
+#include "dialogs/ChildDlgLink.h"
+
 class CDlgEntEdit : public IDialog {
 public:
     static constexpr uint32_t kLayoutFull = 116;
@@ -72,7 +74,7 @@ private:
     // The record of an answer that belongs to the open chooser, or null.
     const ChooserRec* Answered(void* data) const;
 
-    IMObject* m_chooser = nullptr;       // until it answers or is told to forget
+    ChildDlgLink m_chooser;
     IMObject* m_dialog = nullptr;        // the window owns it
     IDataGridCtl* m_grid = nullptr;      // a child of the dialog
     ObjRef<IMObject> m_object;
