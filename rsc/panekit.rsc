@@ -387,6 +387,19 @@ DATAGRID,600,PARENT,10,60,-10,-10,0
 }
 END
 *
+// Command wizard: the class's name and comment above the grid of its states
+MLTEXT 129
+DIALOG2,1290,758,600,"Command Wizard",NONMODAL
+{
+LABEL2,-1,PARENT,10,30,110,24,0,"Class Name:",NONE
+EDIT,601,PARENT,120,30,300,24,0,"CCmdTest"
+PUSHBUTTON,604,PARENT,-140,30,-10,24,0,"Generate code",NONE
+LABEL2,-1,PARENT,10,60,110,24,0,"Class Comment:",NONE
+EDIT,602,PARENT,120,60,-10,24,0,"(What is this class doing?)"
+DATAGRID,600,PARENT,10,94,-10,-10,0
+}
+END
+*
 // Dynamic tracking: where the dragged copy is, its rotation and scale, and
 // the settings every tracker shares
 MLTEXT 130

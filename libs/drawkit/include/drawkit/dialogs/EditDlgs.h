@@ -27,3 +27,7 @@ DRAWKIT_API IDialog* MakeDlgAtrEdit(IEntity* object, IMObject* asker);
 // The full editor on the caller's layout text, which must hold a data grid
 // with id 600.
 DRAWKIT_API IDialog* MakeDlgEntEditEx(const char16_t* layout, IEntity* object, IMObject* asker);
+
+// The command wizard: the states of a new command in a grid, and the source
+// of its class written to "%Documents/cmdwizardtemp.txt" and opened.
+DRAWKIT_API IDialog* MakeDlgCmdWizard();
