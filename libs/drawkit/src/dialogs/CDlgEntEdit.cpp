@@ -111,16 +111,16 @@ CDlgEntEdit::CDlgEntEdit(IMObject* object, IMObject* asker, Options options)
     m_doc = static_cast<IMObject*>(object->Msg(MSG_EntGetDoc, nullptr));
     m_id = MsgU32(object->Msg(MSG_DbId, nullptr));
     MsgTo(m_doc, MSG_DocSetModified, nullptr);
-    if (auto* sub = GPObj<ISubscribe>(hSubscribe))
-        for (uint32_t notice : {MSG_NtfDocClosed, MSG_NtfEntErased, MSG_NtfEntReplaced, MSG_NtfCmdEnded})
-            sub->SubAdd(notice, this);
+    for (uint32_t notice : {MSG_NtfDocClosed, MSG_NtfEntErased, MSG_NtfEntReplaced, MSG_NtfCmdEnded}) {
+        MSGS_SubAdd add{notice, this};
+        MsgTo(pgp[hSubscribe], MSG_SubAdd, &add);
+    }
 }
 
 CDlgEntEdit::~CDlgEntEdit()
 {
     DetachChooser();
-    if (auto* sub = GPObj<ISubscribe>(hSubscribe))
-        sub->SubRemove(this);
+    MsgTo(pgp[hSubscribe], MSG_SubRemove, this);
 }
 
 void* CDlgEntEdit::Msg(MSGDISPATCH)
