@@ -2,6 +2,8 @@
 
 #include <drawkit.h>
 
+#include "dialogs/GridHeader.h"
+
 #include "commands/ReportFile.h"
 
 namespace {
@@ -12,11 +14,7 @@ constexpr uint32_t kCommentId = 602;
 constexpr uint32_t kGenerateId = 604;
 constexpr uint32_t kPopupId = 999;
 
-struct Column {
-    const char16_t* header;
-    int32_t width;
-};
-constexpr Column kColumns[] = {
+constexpr GridColumn kColumns[] = {
     {u"state", 50}, {u"Name", 100}, {u"Request", 120}, {u"Cursor", 120}, {u"Prompt", 200}, {u"Allow right click", 50},
 };
 
@@ -88,16 +86,7 @@ void* CDlgCmdWizard::OnInit(MSGP)
     m_grid = AsView<IDataGridCtl>(child(kGridId));
     if (!m_grid)
         return IM_RTN_NOTHING;
-    m_grid->CtlSetNotify(this);
-    m_grid->Msg(MSG_CtlSetColor4, m_dialog->Msg(MSG_CtlGetColor4, nullptr));
-    m_grid->GridInsertCols(0, kColCount);
-    m_grid->GridInsertRows(0, 1);
-    for (uint32_t c = 0; c < kColCount; ++c) {
-        m_grid->GridSetColWidth(c, kColumns[c].width);
-        m_grid->GridSetCellText(0, c, kColumns[c].header);
-        m_grid->GridSetReadOnly(0, c, true);
-        m_grid->GridSetShaded(0, c, true);
-    }
+    StartDialogGrid(m_grid, m_dialog, this, kColumns, kColCount);
     for (uint32_t s = 0; s < CCmdWizardSource::kStates; ++s) {
         const uint32_t row = s + 1;
         m_grid->GridInsertRows(UINT32_MAX, 1);

@@ -2,6 +2,8 @@
 
 #include <drawkit.h>
 
+#include "dialogs/GridHeader.h"
+
 #include <string>
 
 namespace {
@@ -196,19 +198,10 @@ void* CDlgEntEdit::OnInit(MSGP)
     m_grid = AsView<IDataGridCtl>(static_cast<IMObject*>(m_dialog->Msg(MSG_DbFindChildId, MsgParm(kGridId))));
     if (!m_grid)
         return IM_RTN_NOTHING;
-    m_grid->CtlSetNotify(this);
-    m_grid->Msg(MSG_CtlSetColor4, m_dialog->Msg(MSG_CtlGetColor4, nullptr));
-    m_grid->GridInsertCols(0, 2);
-    m_grid->GridInsertRows(0, 1);
+    // The value column takes what the tag column leaves of the grid.
     const RECT* r = m_grid->CtlGetRect();
-    m_grid->GridSetColWidth(0, kTagWidth);
-    m_grid->GridSetColWidth(1, r ? r->right - r->left - kTagWidth : kTagWidth);
-    const char16_t* headings[] = {u"Tag", u"Value"};
-    for (uint32_t c = 0; c < 2; ++c) {
-        m_grid->GridSetCellText(0, c, headings[c]);
-        m_grid->GridSetReadOnly(0, c, true);
-        m_grid->GridSetShaded(0, c, true);
-    }
+    const GridColumn columns[] = {{u"Tag", kTagWidth}, {u"Value", r ? r->right - r->left - kTagWidth : kTagWidth}};
+    StartDialogGrid(m_grid, m_dialog, this, columns, 2);
     uint32_t unnamed = 0;
     const uint32_t count = m_fields ? m_fields->ArrayCount() : 0;
     for (uint32_t i = 0; i < count; ++i)
