@@ -445,7 +445,8 @@ void* CDlgEntEdit::OnCellClick(MSGP)
     m_rec = std::make_unique<ChooserRec>(ChooserRec{c->row - 1, c->col, c->row});
     const uint32_t current = *static_cast<const uint32_t*>(f->data);
     if (f->type == MDT_COLOR) {
-        m_chooser.Open(MakeDlgColorSelect(AsView<IDocFile>(m_doc), this, current, m_rec.get()));
+        // The colour chooser does not read the document: any document will do.
+        m_chooser.Open(MakeDlgColorSelect(dynamic_cast<IDocFile*>(m_doc), this, current, m_rec.get()));
     } else {
         MSGS_SelectDlg ask{c->grid, c->x, c->y, current, this, m_rec.get()};
         m_chooser.Open(static_cast<IMObject*>(MsgTo(m_doc, table->selectDlg, &ask)));
