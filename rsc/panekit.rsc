@@ -77,6 +77,7 @@ IMAGE 1505 "DarkRbYes.png"
 *460 Close
 *461 Maximize
 *462 Minimize
+*466 Entity Edit: %1
 *485 Restore Down
 
 // Texts of the fill styles: the names of the eight kinds, the middle row of
@@ -327,6 +328,22 @@ COMBOBOX,820,PARENT,90,60,270,24,0,128
 }
 END
 *
+// The object editor: every field of one object as a tag and a value
+MLTEXT 116
+DIALOG2,1160,640,600,"Edit Entity Data",NONMODAL
+{
+DATAGRID,600,PARENT,10,30,-10,-10,0
+}
+END
+*
+// The quick editor: the object's short field list
+MLTEXT 117
+DIALOG2,1170,600,400,"Quick Edit",NONMODAL
+{
+DATAGRID,600,PARENT,10,30,-10,-10,0
+}
+END
+*
 // The document properties dialog: the sheet the drawing fills with pages.
 MLTEXT 118
 DIALOG2,4000,740,420,"Styles and Settings",NONMODAL
@@ -368,6 +385,19 @@ DIALOG2,1280,758,500,"Object MetaData",NONMODAL
 {
 EDIT,601,PARENT,10,30,-10,24,0,"(click on item to generate code)"
 DATAGRID,600,PARENT,10,60,-10,-10,0
+}
+END
+*
+// Command wizard: the class's name and comment above the grid of its states
+MLTEXT 129
+DIALOG2,1290,758,600,"Command Wizard",NONMODAL
+{
+LABEL2,-1,PARENT,10,30,120,24,0,"Class Name:",NONE
+EDIT,601,PARENT,134,30,300,24,0,"CCmdTest"
+PUSHBUTTON,604,PARENT,-140,30,-10,24,0,"Generate code",NONE
+LABEL2,-1,PARENT,10,60,120,24,0,"Class Comment:",NONE
+EDIT,602,PARENT,134,60,-10,24,0,"(What is this class doing?)"
+DATAGRID,600,PARENT,10,94,-10,-10,0
 }
 END
 *

@@ -7,6 +7,7 @@
 #include "commands/CCmdNewDoc.h"
 #include "commands/CCmdObjMenu.h"
 #include "commands/CCmdPopup.h"
+#include "dialogs/CDlgCmdWizard.h"
 
 void RegisterWindowCmds()
 {
@@ -14,6 +15,7 @@ void RegisterWindowCmds()
     if (!mgr)
         return;
     mgr->CmdMgrRegister(u"METADATA", &StartCmdMetadata);
+    mgr->CmdMgrRegister(u"CMDWIZARD", &StartCmdWizard);
     mgr->CmdMgrRegister(u"NEWDOC", &StartCmdNewDoc);
     mgr->CmdMgrRegister(u"OBJMENU", &StartCmdObjMenu);
     mgr->CmdMgrRegister(u"POPUP", &StartCmdPopup);

@@ -2,6 +2,8 @@
 
 #include <drawkit.h>
 
+#include "dialogs/GridHeader.h"
+
 #include <string>
 
 #include "dialogs/EntDataNames.h"
@@ -11,11 +13,7 @@ namespace {
 constexpr uint32_t kGridId = 600;
 constexpr uint32_t kEditId = 601;
 
-struct Column {
-    const char16_t* header;
-    int32_t width;
-};
-constexpr Column kColumns[] = {
+constexpr GridColumn kColumns[] = {
     {u"Label", 120}, {u"DataType", 170}, {u"TypeNr", 50}, {u"Flags", 200}, {u"DisplayLabel", 200},
 };
 constexpr uint32_t kColCount = 5;
@@ -90,16 +88,7 @@ void* CDlgMetadata::OnInit(MSGP)
         m_edit->Msg(MSG_CtlSetNotify, this);
     if (!m_grid)
         return IM_RTN_NOTHING;
-    m_grid->CtlSetNotify(this);
-    m_grid->Msg(MSG_CtlSetColor4, m_dialog->Msg(MSG_CtlGetColor4, nullptr));
-    m_grid->GridInsertCols(0, kColCount);
-    m_grid->GridInsertRows(0, 1);
-    for (uint32_t c = 0; c < kColCount; ++c) {
-        m_grid->GridSetColWidth(c, kColumns[c].width);
-        m_grid->GridSetCellText(0, c, kColumns[c].header);
-        m_grid->GridSetReadOnly(0, c, true);
-        m_grid->GridSetShaded(0, c, true);
-    }
+    StartDialogGrid(m_grid, m_dialog, this, kColumns, kColCount);
     const uint32_t count = m_fields ? m_fields->ArrayCount() : 0;
     for (uint32_t i = 0; i < count; ++i) {
         const auto* f = static_cast<const MDMFIELD*>(m_fields->ArrayAt(i));

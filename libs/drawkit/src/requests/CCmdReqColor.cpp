@@ -7,11 +7,6 @@ using cmdeng::SendSlot;
 
 CCmdReqColor::CCmdReqColor() = default;
 
-CCmdReqColor::~CCmdReqColor()
-{
-    DropDialog();
-}
-
 IMObject* StartCmdReqColor()
 {
     auto* req = new CCmdReqColor();
@@ -84,17 +79,9 @@ void* CCmdReqColor::OnPick()
 void* CCmdReqColor::OpenDialog()
 {
     // One dialog at a time answers this request.
-    DropDialog();
-    m_dialog = MakeDlgColorSelect(reinterpret_cast<IDocFile*>(CanvasDocument()), this, m_initColor, nullptr);
+    m_dialog.Drop();
+    m_dialog.Open(MakeDlgColorSelect(reinterpret_cast<IDocFile*>(CanvasDocument()), this, m_initColor, nullptr));
     return IM_RTN_NOTHING;
-}
-
-void CCmdReqColor::DropDialog()
-{
-    if (IDialog* dialog = m_dialog) {
-        m_dialog = nullptr;
-        dialog->Msg(MSG_CtlChildDlgDone, nullptr);
-    }
 }
 
 void* CCmdReqColor::OnInit(MSGP)
@@ -110,8 +97,7 @@ void* CCmdReqColor::OnInit(MSGP)
 void* CCmdReqColor::OnDialogResult(MSGP)
 {
     MPARMPTR(const MSGS_DlgColorResult*, r);
-    // The dialog closes itself once it has reported.
-    m_dialog = nullptr;
+    m_dialog.Answered();
     return End(MSG_CmdColor, MsgParm(r ? r->value : 0u));
 }
 

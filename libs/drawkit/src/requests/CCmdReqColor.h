@@ -5,6 +5,7 @@
 // request runs. It does not call itself a request, so that a colour chosen
 // elsewhere ends it instead of going on to its parent.
 
+#include "dialogs/ChildDlgLink.h"
 #include "requests/CCmdReq.h"
 
 class IDialog;
@@ -12,7 +13,6 @@ class IDialog;
 class CCmdReqColor : public CCmdReq {
 public:
     CCmdReqColor();
-    ~CCmdReqColor() override;
 
     void* Msg(MSGDISPATCH) override;
 
@@ -25,13 +25,11 @@ private:
     void* OnDialogResult(MSGP);
     void* OnColorSet(MSGP);
     void* OnDrawCsr(MSGP);
-    // Tells an open dialog that its asker is gone.
-    void DropDialog();
 
     GPOINT3D m_csrPt{};
     uint32_t m_initColor = 0xFF000000;
     int32_t m_kind = 0;
-    IDialog* m_dialog = nullptr;     // open until it reports
+    ChildDlgLink m_dialog;
 };
 
 IMObject* StartCmdReqColor();

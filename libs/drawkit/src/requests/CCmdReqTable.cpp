@@ -120,13 +120,6 @@ CCmdReqTable::CCmdReqTable(const TableReqKind& kind) : m_kind(kind), m_lookupDoc
 {
 }
 
-// A dialog still open is told its asker is gone: it ends and answers
-// nobody.
-CCmdReqTable::~CCmdReqTable()
-{
-    DropDialog();
-}
-
 void* CCmdReqTable::Msg(MSGDISPATCH)
 {
     if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
@@ -202,28 +195,21 @@ void* CCmdReqTable::OnPick()
 // the first, which answers nothing.
 void* CCmdReqTable::OpenDialog()
 {
-    DropDialog();
-    m_dialog = m_kind.openDialog(AsDocFile(CanvasDocument()), this, m_initial);
+    m_dialog.Drop();
+    m_dialog.Open(m_kind.openDialog(AsDocFile(CanvasDocument()), this, m_initial));
     return IM_RTN_NOTHING;
-}
-
-void CCmdReqTable::DropDialog()
-{
-    if (IDialog* dialog = std::exchange(m_dialog, nullptr))
-        dialog->Msg(MSG_CtlChildDlgDone, nullptr);
 }
 
 // Closed without a choice, the dialog answers 0, which ends the request
 // with its result message and 0.
 void* CCmdReqTable::OnDialogResult(MSGP)
 {
-    // The dialog closes itself once it has answered.
-    m_dialog = nullptr;
+    m_dialog.Answered();
     return End(m_kind.resultMsg, MPPTR ? m_kind.answerValue(MPPTR) : nullptr);
 }
 
 // The fill-style request shows no pick box while its dialog is open.
 void* CCmdReqTable::OnDrawCsr(MSGP)
 {
-    return DrawPickCursor(static_cast<const MSGS_CmdDrawCsr*>(MPPTR), m_kind.pickBoxWithDialog || !m_dialog);
+    return DrawPickCursor(static_cast<const MSGS_CmdDrawCsr*>(MPPTR), m_kind.pickBoxWithDialog || !m_dialog.IsOpen());
 }

@@ -5,6 +5,7 @@
 // table's selection dialog (Enter or the right button open it). The four
 // differ only in the messages of their kind.
 
+#include "dialogs/ChildDlgLink.h"
 #include "requests/CCmdReq.h"
 
 class IDialog;
@@ -27,7 +28,6 @@ struct TableReqKind {
 class CCmdReqTable : public CCmdReq {
 public:
     explicit CCmdReqTable(const TableReqKind& kind);
-    ~CCmdReqTable() override;
 
     void* Msg(MSGDISPATCH) override;
 
@@ -38,14 +38,12 @@ private:
     void* OpenDialog();
     void* OnDialogResult(MSGP);
     void* OnDrawCsr(MSGP);
-    // Tells an open dialog that its asker is gone.
-    void DropDialog();
 
     const TableReqKind& m_kind;
     IMObject* m_lookupDoc = nullptr;    // the current canvas's document at the start, not held
     uintptr_t m_initial = 0;
     GPOINT3D m_csrPt{};
-    IDialog* m_dialog = nullptr;        // open until it answers
+    ChildDlgLink m_dialog;
 };
 
 IMObject* StartCmdReqLayer();

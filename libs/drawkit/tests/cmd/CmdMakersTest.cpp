@@ -26,6 +26,8 @@ IMObject* SecondMaker(IMObject* object, IMObject* asker)
 
 using CmdMakers = CmdFixture;
 
+constexpr const char16_t* kTestMakerName = u"MakeTestPart";
+
 } // namespace
 
 TEST_F(CmdMakers, ARegisteredMakerIsCalledByNameAndALaterOneReplacesIt)
@@ -34,20 +36,21 @@ TEST_F(CmdMakers, ARegisteredMakerIsCalledByNameAndALaterOneReplacesIt)
     g_second = {};
     ObjRef<IMObject> entity(MakeStr());
     ObjRef<IMObject> asker(MakeStr());
-    // Nothing registered: not available.
-    EXPECT_EQ(CmdMgrMake(kMakerDlgEntEdit, entity.Get(), asker.Get()), nullptr);
+    // Nothing registered: not available. (The editors' own names are
+    // registered by the command manager itself.)
+    EXPECT_EQ(CmdMgrMake(kTestMakerName, entity.Get(), asker.Get()), nullptr);
 
-    MSGS_CmdMgrAddMaker add{kMakerDlgEntEdit, FirstMaker};
+    MSGS_CmdMgrAddMaker add{kTestMakerName, FirstMaker};
     pgp[hCmdMgr]->Msg(MSG_CmdMgrAddMaker, &add);
-    EXPECT_EQ(CmdMgrMake(u"makedlgentedit", entity.Get(), asker.Get()), entity.Get());   // case-blind
+    EXPECT_EQ(CmdMgrMake(u"maketestpart", entity.Get(), asker.Get()), entity.Get());   // case-blind
     EXPECT_EQ(g_first.calls, 1);
     EXPECT_EQ(g_first.object, entity.Get());
     EXPECT_EQ(g_first.asker, asker.Get());
-    EXPECT_EQ(CmdMgrMake(kMakerDlgAtrEdit, entity.Get()), nullptr);   // another name
+    EXPECT_EQ(CmdMgrMake(u"MakeOtherPart", entity.Get()), nullptr);   // another name
 
-    MSGS_CmdMgrAddMaker again{kMakerDlgEntEdit, SecondMaker};
+    MSGS_CmdMgrAddMaker again{kTestMakerName, SecondMaker};
     pgp[hCmdMgr]->Msg(MSG_CmdMgrAddMaker, &again);
-    EXPECT_EQ(CmdMgrMake(kMakerDlgEntEdit, entity.Get(), asker.Get()), asker.Get());
+    EXPECT_EQ(CmdMgrMake(kTestMakerName, entity.Get(), asker.Get()), asker.Get());
     EXPECT_EQ(g_first.calls, 1);
     EXPECT_EQ(g_second.calls, 1);
 
