@@ -2,7 +2,7 @@
 // What the two stroke fonts (.FNT and .SHX) share beyond the font base: the
 // stroke cache. A text drawn into the drawing engine, in a state where plain
 // lines go straight to the renderer, takes each glyph's strokes from the
-// font's cache in device units, recording a glyph the first time it is met
+// font's cache in the view's units, recording a glyph the first time it is met
 // in a strike; anywhere else the font draws its glyphs as primitives.
 
 #include <cstdint>

@@ -2,8 +2,8 @@
 // The processor a vector font draws one glyph into when its strokes go into
 // the stroke cache: lines, point lists and arcs (flattened as the drawing
 // engine flattens them when it does not draw device arcs) become runs of
-// points taken through the linear part of the engine's fit, so that adding
-// a glyph's device origin gives the units the engine would truncate. A line
+// points taken through the linear part of the map to the view, so that
+// adding a glyph's origin in the view gives the point the engine fits. A line
 // that starts where the run before it ended continues that run: the engine
 // converts both ends of every line, and the shared end gives the same pixel.
 
@@ -15,7 +15,7 @@
 
 class CGlyphRecorder : public IGeoProc {
 public:
-    // The linear part of the fit: device x = x·xx + y·yx, y = x·xy + y·yy.
+    // The linear part of the map: view x = x·xx + y·yx, y = x·xy + y·yy.
     CGlyphRecorder(double xx, double xy, double yx, double yy, GlyphStrokeCache::Recording* out);
 
     void* Msg(MSGDISPATCH) override;

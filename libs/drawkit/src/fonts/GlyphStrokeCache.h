@@ -1,11 +1,13 @@
 #pragma once
 // A vector font's glyphs as the lines the drawing engine would draw for
-// them, flattened and taken to device units once, so that drawing a text
-// again only adds each glyph's device origin and truncates.
+// them, flattened and taken to the view's units once, so that drawing a text
+// again only adds each glyph's origin and fits each point to its pixel. The
+// view's units are one scale and one shift from the device's: kept there,
+// a point meets the pixel fit by the same operations as a line's end does.
 //
 // Strokes are kept per strike: one font scale (the text height over the
 // font's units) and one linear part of the map from the text's placement to
-// the device (the angle, the zoom, the view's turn, a block's scale). The
+// the view (the angle, the zoom, the view's turn, a block's scale). The
 // strike's key is exactly what makes its strokes stale: another size, angle
 // or zoom selects another strike, a pan or another insertion point reuses
 // it, and every font keeps its own cache. The cache is bounded: at most
