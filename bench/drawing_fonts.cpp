@@ -6,7 +6,10 @@
 // sends the very same strokes, recorded once and flattened beforehand, as
 // MSG_GPLine2XY to the same engine. Compare BM_EngineText/<font> with
 // BM_PreflattenedText/<font> (items per second: characters); the goal is at
-// least 0.7 of the baseline.
+// least the baseline's rate. The fonts keep their glyphs' strokes, so the
+// timed draws are the warm redraws of a view; before timing, the picture
+// of the cached road is held against the picture of the font's primitives
+// sent through the engine one by one, and against the baseline's.
 #include <drawkit.h>
 #include <benchmark/benchmark.h>
 
@@ -17,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchAgree.h"
 #include "BenchCore.h"
 
 namespace {
@@ -80,6 +84,17 @@ private:
     ITMStack* m_tm;
 };
 
+// Passes every message on to the engine, which then cannot hand the font
+// its cached strokes: the font's primitives go through the engine one by one.
+class PassOn : public IGeoProc {
+public:
+    explicit PassOn(IGeoProc* to) : m_to(to) {}
+    void* Msg(uint32_t id, void* parm) override { return m_to->Msg(id, parm); }
+
+private:
+    IGeoProc* m_to;
+};
+
 // The engine on a white 1920 x 1080 image in a flat top view of one world
 // unit per pixel, the packs with the shipped fonts, and the font manager.
 class FontCanvas {
@@ -90,8 +105,7 @@ public:
         pgp[hPackMgr] = MakePackMgr();
         m_fonts = MakeFontMgr();
         m_image = MakeImage(kWidth, kHeight);
-        IMGBITS* b = m_image->ImgGetBits();
-        std::fill(b->pixels, b->pixels + size_t(kWidth) * kHeight, 0xFFFFFFFFu);
+        Clear();
         m_draw = MakeDraw(m_image);
         m_engine = MakeGDraw(nullptr);
         int32_t rect[4] = {0, 0, kWidth - 1, kHeight - 1};
@@ -149,6 +163,16 @@ public:
         }
     }
     IGeoProc* Engine() const { return m_engine; }
+    void Clear()
+    {
+        IMGBITS* b = m_image->ImgGetBits();
+        std::fill(b->pixels, b->pixels + size_t(kWidth) * kHeight, 0xFFFFFFFFu);
+    }
+    std::vector<uint32_t> Picture() const
+    {
+        const IMGBITS* b = m_image->ImgGetBits();
+        return std::vector<uint32_t>(b->pixels, b->pixels + size_t(kWidth) * kHeight);
+    }
 
 private:
     BenchCore m_core;
@@ -159,10 +183,42 @@ private:
     std::vector<std::u16string> m_texts;
 };
 
+// The three pictures of the text: the engine's (from the font's cache), the
+// font's primitives one by one, and the pre-flattened strokes. The cached
+// road may move a stroke's end by a pixel where it lies on a pixel boundary
+// to within the last bit of a sum; the baseline's arcs are flattened by the
+// recorder's own count. Empty when they agree.
+std::string PicturesDisagree(FontCanvas& c, IGFont* font)
+{
+    c.DrawText(font, c.Engine());
+    const std::vector<uint32_t> cached = c.Picture();
+    c.Clear();
+    PassOn passOn(c.Engine());
+    c.DrawText(font, &passOn);
+    const std::vector<uint32_t> primitives = c.Picture();
+    c.Clear();
+    StrokeRecorder rec;
+    c.Record(font, &rec);
+    for (MSGS_GPLineXY2& l : rec.lines)
+        c.Engine()->Msg(MSG_GPLine2XY, &l);
+    const std::vector<uint32_t> flattened = c.Picture();
+    c.Clear();
+    const BenchView ours = PlainView(cached.data(), kWidth, kHeight);
+    std::string d = Disagreement(ours, PlainView(primitives.data(), kWidth, kHeight), BenchTolerance{0, 0.001, 1});
+    if (!d.empty())
+        return "against the primitives: " + d;
+    d = Disagreement(ours, PlainView(flattened.data(), kWidth, kHeight), BenchTolerance{0, 0.02, 1});
+    return d.empty() ? d : "against the pre-flattened strokes: " + d;
+}
+
 void BM_EngineText(benchmark::State& state)
 {
     FontCanvas c;
     IGFont* font = c.Font(kFonts[state.range(0)]);
+    if (!BenchAgrees(state, PicturesDisagree(c, font))) {
+        font->Release();
+        return;
+    }
     for (auto _ : state)
         c.DrawText(font, c.Engine());
     font->Release();

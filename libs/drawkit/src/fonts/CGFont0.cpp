@@ -44,7 +44,7 @@ uint32_t MeasuredCode(uint32_t c)
 
 } // namespace
 
-CGFont0::CGFont0(ILList* list, const char16_t* name) : CGFont(list, name)
+CGFont0::CGFont0(ILList* list, const char16_t* name) : CGVectorFont(list, name)
 {
     m_loaded = Load() ? 1 : 0;
 }
@@ -81,7 +81,7 @@ void* CGFont0::Msg(MSGDISPATCH)
     case MSG_FontDraw3: return OnDraw(MPPTR, true);
     case MSG_FontDrawRec: return OnDrawRec(MPPTR);
     }
-    return MSGFWDBASE(CGFont, MSGID);
+    return MSGFWDBASE(CGVectorFont, MSGID);
 }
 
 int32_t CGFont0::Advance(uint32_t code) const
@@ -122,8 +122,9 @@ void* CGFont0::OnDraw(MSGP, bool threeD)
     m_px = 0.0;
     m_py = 0.0;
     const uint32_t n = TextLength(m->text);
-    for (uint32_t i = 0; i < n; ++i)
-        DrawChar(DrawnCode(m->text[i]));
+    if (!DrawCached(m_gp, m_scale, m->text, n))
+        for (uint32_t i = 0; i < n; ++i)
+            DrawChar(DrawnCode(m->text[i]));
     EndPlacement(m_gp);
     m_gp = nullptr;
     return IM_RTN_NOTHING;
@@ -136,6 +137,22 @@ void* CGFont0::OnDrawRec(MSGP)
         return IM_RTN_NOTHING;
     MSGS_FontDraw draw{m->engine, m->geom, m->text};
     return Msg(MSG_FontDraw2, &draw);
+}
+
+uint32_t CGFont0::GlyphCode(uint32_t c) const
+{
+    return DrawnCode(c);
+}
+
+double CGFont0::RunGlyph(uint32_t code, IGeoProc* into, double x)
+{
+    IGeoProc* const drawingInto = m_gp;
+    m_gp = into;
+    m_px = x;
+    m_py = 0.0;
+    DrawChar(code);
+    m_gp = drawingInto;
+    return m_px;
 }
 
 void CGFont0::DrawChar(uint32_t code)

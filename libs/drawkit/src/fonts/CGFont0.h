@@ -13,14 +13,18 @@
 #include <array>
 #include <cstdint>
 
-#include "fonts/CGFont.h"
+#include "fonts/CGVectorFont.h"
 
-class CGFont0 : public CGFont {
+class CGFont0 : public CGVectorFont {
 public:
     CGFont0(ILList* list, const char16_t* name);
     ~CGFont0() override;
 
     void* Msg(MSGDISPATCH) override;
+
+protected:
+    uint32_t GlyphCode(uint32_t c) const override;
+    double RunGlyph(uint32_t code, IGeoProc* into, double x) override;
 
 private:
     // Header words the font reads.

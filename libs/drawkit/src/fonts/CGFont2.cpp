@@ -77,7 +77,7 @@ Octants ReadOctants(uint8_t o)
 
 } // namespace
 
-CGFont2::CGFont2(ILList* list, const char16_t* name) : CGFont(list, name)
+CGFont2::CGFont2(ILList* list, const char16_t* name) : CGVectorFont(list, name)
 {
     m_loaded = Load() ? 1 : 0;
 }
@@ -220,7 +220,7 @@ void* CGFont2::Msg(MSGDISPATCH)
     case MSG_FontDraw3: return OnDraw(MPPTR, true);
     case MSG_FontDrawRec: return OnDrawRec(MPPTR);
     }
-    return MSGFWDBASE(CGFont, MSGID);
+    return MSGFWDBASE(CGVectorFont, MSGID);
 }
 
 double CGFont2::Measure(const GTEXTGEOM* geom, const char16_t* text) const
@@ -253,9 +253,12 @@ void* CGFont2::OnDraw(MSGP, bool threeD)
         return IM_RTN_NOTHING;
     m_gp = m->engine;
     m_drawing = true;
+    m_unit = scale / 2.0;
+    // Characters the stroke cache drew are not drawn again below.
+    const uint32_t length = TextLength(m->text);
+    const uint32_t n = DrawCached(m->engine, scale, m->text, length) ? 0 : length;
     RunState s;
     ResetRun(s, scale);
-    const uint32_t n = TextLength(m->text);
     for (uint32_t i = 0; i < n; ++i) {
         const double startX = s.startX;
         const double startY = s.startY;
@@ -279,6 +282,26 @@ void* CGFont2::OnDrawRec(MSGP)
         return IM_RTN_NOTHING;
     MSGS_FontDraw draw{m->engine, m->geom, m->text};
     return Msg(MSG_FontDraw2, &draw);
+}
+
+uint32_t CGFont2::GlyphCode(uint32_t c) const
+{
+    if (c > kLastByteCode)
+        return kAsterisk;
+    return c == kDiameterLatin ? kDiameter : c;
+}
+
+double CGFont2::RunGlyph(uint32_t code, IGeoProc* into, double x)
+{
+    IGeoProc* const drawingInto = m_gp;
+    m_gp = into;
+    RunState s;
+    s.startX = x;
+    s.unitX = s.unitY = m_unit;
+    double advance = 0.0;
+    RunShape(code, s, &advance);
+    m_gp = drawingInto;
+    return s.startX;
 }
 
 bool CGFont2::RunShape(uint32_t code, RunState& s, double* advance)

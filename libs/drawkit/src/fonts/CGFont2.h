@@ -12,14 +12,18 @@
 #include <array>
 #include <cstdint>
 
-#include "fonts/CGFont.h"
+#include "fonts/CGVectorFont.h"
 
-class CGFont2 : public CGFont {
+class CGFont2 : public CGVectorFont {
 public:
     CGFont2(ILList* list, const char16_t* name);
     ~CGFont2() override;
 
     void* Msg(MSGDISPATCH) override;
+
+protected:
+    uint32_t GlyphCode(uint32_t c) const override;
+    double RunGlyph(uint32_t code, IGeoProc* into, double x) override;
 
 private:
     struct Shape {
@@ -66,5 +70,6 @@ private:
     uint8_t m_above = 0, m_below = 0, m_modes = 0, m_encoding = 0, m_type = 0;
     bool m_drawing = false;
     IGeoProc* m_gp = nullptr;
+    double m_unit = 0.0;        // the drawing text's unit: half its scale
     std::array<GPOINT2D, 64> m_arc{};
 };

@@ -75,6 +75,26 @@ public:
         return FitPixel(f, x, y);
     }
 
+    // How a drawing font's glyph strokes reach the pixels when they may go
+    // straight to the renderer: a point (x, y) of the current model space
+    // lies at view (x·xx + y·yx + tx, x·xy + y·yy + ty), and fit takes a
+    // view point to its pixel as for a line primitive. Only plain lines draw
+    // so: a bound engine outside groups, without a line style or a pen
+    // width, with an affine view and model transform. deviceArcs: arcs are
+    // drawn as device arcs here, not as their flattened points.
+    struct StrokeFit {
+        double xx, xy, yx, yy, tx, ty;
+        DeviceFit fit;
+        bool deviceArcs;
+    };
+    bool GlyphStrokeFit(StrokeFit* out);
+
+    // Draws point runs given in view units from a view origin: each run as
+    // the lines between its consecutive points, each point taken to its
+    // pixel by the fit. runs holds the number of points of each run.
+    void DrawViewRuns(const StrokeFit& fit, double ox, double oy, const GPOINT2D* pts, const uint32_t* runs,
+                      uint32_t nRuns);
+
 private:
     // --- view, device and conversions (CGDraw.cpp) ---
     void* OnSetDevice(MSGP);

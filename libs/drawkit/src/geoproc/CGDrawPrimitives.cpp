@@ -748,6 +748,60 @@ void* CGDraw::OnImageRec2(MSGP)
     return IM_RTN_NOTHING;
 }
 
+// --- strokes in device units -------------------------------------------------------
+
+bool CGDraw::GlyphStrokeFit(StrokeFit* out)
+{
+    if (!Bound() || m_groupDepth > 0 || m_lineStyle || m_lineWeight)
+        return false;
+    const DeviceFit f = Fit();
+    if (!f.affine)
+        return false;
+    // The model transform's images of the x and y unit vectors and of the
+    // origin; the identity when no transform applies.
+    GPOINT3D ex{1, 0, 0}, ey{0, 1, 0}, o{0, 0, 0};
+    if (ModelTransforms()) {
+        const auto* top = static_cast<const TMATD*>(m_tmStack->Msg(MSG_TMTop, nullptr));
+        if (!top || top->m[2][3] != 0.0)
+            return false;
+        const auto& a = top->m;
+        ex = {a[0][0], a[0][1], a[0][2]};
+        ey = {a[1][0], a[1][1], a[1][2]};
+        o = {a[3][0], a[3][1], a[3][2]};
+    }
+    StrokeFit s{};
+    s.fit = f;
+    s.xx = ex.x * f.ax + ex.y * f.bx + ex.z * f.cx;
+    s.xy = ex.x * f.ay + ex.y * f.by + ex.z * f.cy;
+    s.yx = ey.x * f.ax + ey.y * f.bx + ey.z * f.cx;
+    s.yy = ey.x * f.ay + ey.y * f.by + ey.z * f.cy;
+    ViewXY(f, o, s.tx, s.ty);
+    for (double v : {s.xx, s.xy, s.yx, s.yy, s.tx, s.ty, f.viewW, f.viewH})
+        if (!std::isfinite(v))
+            return false;
+    s.deviceArcs = m_flatView && SessionAntiAlias();
+    *out = s;
+    return true;
+}
+
+void CGDraw::DrawViewRuns(const StrokeFit& fit, double ox, double oy, const GPOINT2D* pts, const uint32_t* runs,
+                          uint32_t nRuns)
+{
+    if (!Bound())
+        return;
+    const DeviceFit& f = fit.fit;
+    for (uint32_t r = 0; r < nRuns; ++r) {
+        const uint32_t n = runs[r];
+        tagPOINT a = FitPixel(f, ox + pts[0].x, oy + pts[0].y);
+        for (uint32_t i = 1; i < n; ++i) {
+            const tagPOINT b = FitPixel(f, ox + pts[i].x, oy + pts[i].y);
+            m_draw->DrawLine(a.x, a.y, b.x, b.y);
+            a = b;
+        }
+        pts += n;
+    }
+}
+
 // --- text ---------------------------------------------------------------------------
 
 int32_t CGDraw::TextPixels(double height)

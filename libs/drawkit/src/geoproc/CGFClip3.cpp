@@ -149,6 +149,8 @@ void* CGFClip3::OnRelink()
             ++i;
         if (i == m_count)
             break;
+        if (gridded)
+            grid.Prefetch(m_vertices, m_count, i);
         const uint32_t j = gridded ? grid.Nearest(m_vertices, m_count, i, kFreeEnd, kFarAway) : NearestByScan(i);
         if (j == m_count)
             break;

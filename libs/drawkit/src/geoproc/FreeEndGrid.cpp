@@ -27,6 +27,14 @@ constexpr uint32_t kCellBudgetMin = 64;
 constexpr uint32_t kRadixBits = 11;
 constexpr uint64_t kRadixMask = (uint64_t(1) << kRadixBits) - 1;
 
+// How far above the searching end each stage of the prefetch works: the
+// cell's slot first, its entries next, their vertex records last, and how
+// many of a cell's entries get their record asked for.
+constexpr uint32_t kPrefetchSlot = 24;
+constexpr uint32_t kPrefetchItems = 16;
+constexpr uint32_t kPrefetchEnds = 8;
+constexpr uint32_t kPrefetchEntries = 4;
+
 bool Finite(const GFCLIPVERTEX& p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
@@ -148,6 +156,7 @@ bool FreeEndGrid::Fill(const GFCLIPVERTEX* v, uint32_t count, uint32_t freeMask,
         runs += (k == 0 || ends[k].key != ends[k - 1].key) ? 1 : 0;
     m_table.assign(std::bit_ceil(runs + runs / 2 + 2), Cell{-1, 0, 0, 0});
     m_items.resize(ends.size());
+    m_slotOf.assign(count, kNoSlot);
     Cell* c = nullptr;
     for (size_t k = 0; k < ends.size(); ++k) {
         m_items[k] = ends[k].index;
@@ -156,6 +165,7 @@ bool FreeEndGrid::Fill(const GFCLIPVERTEX* v, uint32_t count, uint32_t freeMask,
             c->first = uint32_t(k);
         }
         ++c->size;
+        m_slotOf[ends[k].index] = uint32_t(c - m_table.data());
     }
     return true;
 }
@@ -256,7 +266,10 @@ uint32_t FreeEndGrid::Nearest(const GFCLIPVERTEX* v, uint32_t count, uint32_t i,
     if (!Finite(v[i]) || m_endCount == 0)
         return count;
     const double qx = v[i].x, qy = v[i].y;
-    const int32_t cx = CellX(qx), cy = CellY(qy);
+    // A gridded end's own cell is known from the build.
+    const uint32_t home = i < m_slotOf.size() ? m_slotOf[i] : kNoSlot;
+    const int32_t cx = home != kNoSlot ? m_table[home].x : CellX(qx);
+    const int32_t cy = home != kNoSlot ? m_table[home].y : CellY(qy);
     const int32_t maxRing = std::max(std::max(cx, m_nx - 1 - cx), std::max(cy, m_ny - 1 - cy));
     const double slack = kBoundSlack * (std::fabs(qx) + std::fabs(qy) + std::fabs(m_minX) + std::fabs(m_minY) +
                                         (m_maxX - m_minX) + (m_maxY - m_minY) + m_cell);
@@ -300,4 +313,19 @@ uint32_t FreeEndGrid::Nearest(const GFCLIPVERTEX* v, uint32_t count, uint32_t i,
             return ScanAll(v, count, i, freeMask, limit);
     }
     return bestK == UINT32_MAX ? count : bestK;
+}
+
+void FreeEndGrid::Prefetch(const GFCLIPVERTEX* v, uint32_t count, uint32_t i) const
+{
+    const size_t n = std::min<size_t>(count, m_slotOf.size());
+    if (size_t(i) + kPrefetchSlot < n && m_slotOf[i + kPrefetchSlot] != kNoSlot)
+        __builtin_prefetch(&m_table[m_slotOf[i + kPrefetchSlot]]);
+    if (size_t(i) + kPrefetchItems < n && m_slotOf[i + kPrefetchItems] != kNoSlot)
+        __builtin_prefetch(m_items.data() + m_table[m_slotOf[i + kPrefetchItems]].first);
+    if (size_t(i) + kPrefetchEnds < n && m_slotOf[i + kPrefetchEnds] != kNoSlot) {
+        const Cell& c = m_table[m_slotOf[i + kPrefetchEnds]];
+        const uint32_t* items = m_items.data() + c.first;
+        for (uint32_t e = 0; e < std::min(c.size, kPrefetchEntries); ++e)
+            __builtin_prefetch(&v[items[e]]);
+    }
 }

@@ -28,6 +28,14 @@ public:
     // infinite or not a number).
     uint32_t Nearest(const GFCLIPVERTEX* v, uint32_t count, uint32_t i, uint32_t freeMask, double limit);
 
+    // Asks the memory for what the searches of the ends a little above i
+    // will read: their cells' slots, the cells' entries, and the entries'
+    // vertex records, each one stage ahead of the next. Relinking visits the
+    // ends in index order, which is no order in the plane, so without this
+    // each search waits for memory once the ends outgrow the core's cache.
+    // Only hints: nothing is changed.
+    void Prefetch(const GFCLIPVERTEX* v, uint32_t count, uint32_t i) const;
+
 private:
     // A slot of the table; x is -1 while the slot is free (cell indexes are
     // never negative).
@@ -51,6 +59,8 @@ private:
     uint32_t m_endCount = 0;
     std::vector<Cell> m_table;       // open addressing, a power of two long
     std::vector<uint32_t> m_items;   // the ends' vertex indexes, cell by cell
+    std::vector<uint32_t> m_slotOf;  // each gridded vertex's cell slot; kNoSlot for the others
+    static constexpr uint32_t kNoSlot = UINT32_MAX;
     // Scratch of the build, kept so that building again allocates nothing.
     struct Keyed {
         uint64_t key;   // cell y * m_nx + cell x
