@@ -5,6 +5,8 @@
 // and it is handed over as the command hands it over. And one mouse move of
 // the rubber line in a drawing that already holds many lines, against
 // drawing that one line alone: the move must cost no more than the line.
+// The drawing is the plug-in tests' double with its message log off, so
+// that neither side pays for the log.
 #include <benchmark/benchmark.h>
 #include <drawkit.h>
 
@@ -56,6 +58,7 @@ public:
         pgp[hXPMgr] = &m_xp;
         pgp[hMetadata] = MakeMetadata();
         drawing = new LineDocDouble(nullptr, 400, 300);
+        drawing->recording = false;
         m_canvas = std::make_unique<CanvasOf>(drawing);
         pgp[hDocMgr] = m_canvas.get();
         pgp[hCsrDoc] = drawing;
