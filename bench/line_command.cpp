@@ -5,6 +5,8 @@
 // and it is handed over as the command hands it over. And one mouse move of
 // the rubber line in a drawing that already holds many lines, against
 // drawing that one line alone: the move must cost no more than the line.
+// The drawing is the plug-in tests' double with its message log off, so
+// that neither side pays for the log.
 #include <benchmark/benchmark.h>
 #include <drawkit.h>
 
@@ -56,6 +58,7 @@ public:
         pgp[hXPMgr] = &m_xp;
         pgp[hMetadata] = MakeMetadata();
         drawing = new LineDocDouble(nullptr, 400, 300);
+        drawing->recording = false;
         m_canvas = std::make_unique<CanvasOf>(drawing);
         pgp[hDocMgr] = m_canvas.get();
         pgp[hCsrDoc] = drawing;
@@ -119,65 +122,74 @@ size_t LinesOf(LineDocDouble* d)
     return d->Lines().size();
 }
 
-void BM_LineChainsTyped(benchmark::State& state)
+// Both sides make a million small objects. The first round in a process
+// pays for growing the heap (page faults, the allocator carving new memory)
+// far more than for the work; whichever side ran first paid it and the other
+// did not. Each side therefore runs one untimed round of the same size
+// first, so that both are timed on a heap that already held such a drawing.
+void TypeChains(LineBench& bench, int chains)
+{
+    for (int c = 0; c < chains; ++c) {
+        bench.Type(u"LINE");
+        for (int p = 0; p < kPointsPerChain; ++p)
+            bench.Give(p * 3.0, c % 100);
+        bench.Type(u"");
+    }
+}
+
+void MakeDirectly(LineBench& bench, int chains)
+{
+    ObjRef<HandOver> cmd(new HandOver());
+    pgp[hCmdDoc] = bench.drawing;
+    for (int c = 0; c < chains; ++c) {
+        for (int p = 1; p < kPointsPerChain; ++p) {
+            MSGS_DocMakeEnt make{0x60002, nullptr};
+            auto* line = static_cast<IMObject*>(bench.drawing->Msg(MSG_DocMakeEnt, &make));
+            line->Msg(MSG_DbSetTemp, MsgParm(1));
+            const GPOINT2D a{(p - 1) * 3.0, double(c % 100)}, b{p * 3.0, double(c % 100)};
+            MDMObjSetData(line, u"p1", &a, 40);
+            MDMObjSetData(line, u"p2", &b, 40);
+            cmd->NewEntityAdded(reinterpret_cast<IEntity*>(line), true);
+        }
+    }
+}
+
+// Only the work is timed: not the making of the drawing nor its ending.
+template <void (*Work)(LineBench&, int)>
+void LinesBench(benchmark::State& state, const char* failure)
 {
     const int chains = int(state.range(0));
     BenchCore core;
+    {
+        LineBench warm;
+        Work(warm, chains);
+    }
     size_t made = 0;
     for (auto _ : state) {
         state.PauseTiming();
         {
             LineBench bench;
             state.ResumeTiming();
-            for (int c = 0; c < chains; ++c) {
-                bench.Type(u"LINE");
-                for (int p = 0; p < kPointsPerChain; ++p)
-                    bench.Give(p * 3.0, c % 100);
-                bench.Type(u"");
-            }
+            Work(bench, chains);
             state.PauseTiming();
             made = LinesOf(bench.drawing);
         }
         state.ResumeTiming();
     }
     if (made != size_t(chains) * (kPointsPerChain - 1))
-        state.SkipWithError("the chains did not make their lines");
+        state.SkipWithError(failure);
     state.SetItemsProcessed(state.iterations() * chains * (kPointsPerChain - 1));
+}
+
+void BM_LineChainsTyped(benchmark::State& state)
+{
+    LinesBench<&TypeChains>(state, "the chains did not make their lines");
 }
 BENCHMARK(BM_LineChainsTyped)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(kSmall)->Arg(kGoal);
 
 void BM_LinesMadeDirectly(benchmark::State& state)
 {
-    const int chains = int(state.range(0));
-    BenchCore core;
-    size_t made = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            LineBench bench;
-            auto* cmd = new HandOver();
-            pgp[hCmdDoc] = bench.drawing;
-            state.ResumeTiming();
-            for (int c = 0; c < chains; ++c) {
-                for (int p = 1; p < kPointsPerChain; ++p) {
-                    MSGS_DocMakeEnt make{0x60002, nullptr};
-                    auto* line = static_cast<IMObject*>(bench.drawing->Msg(MSG_DocMakeEnt, &make));
-                    line->Msg(MSG_DbSetTemp, MsgParm(1));
-                    const GPOINT2D a{(p - 1) * 3.0, double(c % 100)}, b{p * 3.0, double(c % 100)};
-                    MDMObjSetData(line, u"p1", &a, 40);
-                    MDMObjSetData(line, u"p2", &b, 40);
-                    cmd->NewEntityAdded(reinterpret_cast<IEntity*>(line), true);
-                }
-            }
-            state.PauseTiming();
-            made = LinesOf(bench.drawing);
-            cmd->Release();
-        }
-        state.ResumeTiming();
-    }
-    if (made != size_t(chains) * (kPointsPerChain - 1))
-        state.SkipWithError("the lines were not made");
-    state.SetItemsProcessed(state.iterations() * chains * (kPointsPerChain - 1));
+    LinesBench<&MakeDirectly>(state, "the lines were not made");
 }
 BENCHMARK(BM_LinesMadeDirectly)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(kSmall)->Arg(kGoal);
 

@@ -158,9 +158,14 @@ void* CCmdCmd::OnRestore()
     // The prompt is the text with the prior name in place of %1; the buffer
     // holds both with room to spare.
     const char16_t* format = RscText(kRscCmdPrompt);
-    std::u16string prompt(std::char_traits<char16_t>::length(format) + m_prior.size() + 1, u'\0');
-    SvcStFormat(prompt.data(), u"s", format, m_prior.c_str());
-    CmdMgrPrompt(prompt.c_str());
+    if (m_prompt.empty() || m_promptPrior != m_prior || m_promptFormat != format) {
+        m_promptFormat = format;
+        m_promptPrior = m_prior;
+        m_prompt.assign(m_promptFormat.size() + m_prior.size() + 1, u'\0');
+        SvcStFormat(m_prompt.data(), u"s", format, m_prior.c_str());
+        m_prompt.resize(std::char_traits<char16_t>::length(m_prompt.c_str()));
+    }
+    CmdMgrPrompt(m_prompt.c_str());
     CmdMgrUpdate();
     return IM_RTN_NOTHING;
 }

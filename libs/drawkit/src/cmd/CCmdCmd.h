@@ -35,4 +35,10 @@ private:
     std::u16string m_name;        // the name being run
     std::u16string m_prior;       // the name run before: prompt and repeat
     bool m_repeat = true;
+    // The prompt as last formatted, and the format and prior name it was
+    // made from: the base command is restored after every command, and the
+    // prompt changes only with them.
+    std::u16string m_prompt;
+    std::u16string m_promptFormat;
+    std::u16string m_promptPrior;
 };

@@ -542,7 +542,7 @@ void* CCmdMgr::OnKey(uint32_t key, TypingSource source)
         break;
     case kKeyEnter: EnterLine(); break;
     default:
-        if (m_line->StrLength() == 0 && RunAccelerator(key))
+        if (m_line->StrLength() == 0 && RunAccelerator(key, source))
             break;
         TypeKey(key);
         break;
@@ -597,9 +597,15 @@ void CCmdMgr::TypeKey(uint32_t key)
     ToPrompt(MSG_CmdMgrEcho, const_cast<char16_t*>(m_line->StrText()));
 }
 
-bool CCmdMgr::RunAccelerator(uint32_t key)
+bool CCmdMgr::RunAccelerator(uint32_t key, TypingSource source)
 {
-    if (IMObject* doc = pgp[hCsrDoc]) {
+    // A script types its own text: a letter of it that is also a menu's
+    // accelerator is that letter. Taken as the accelerator it would start
+    // the menu's command in its place, and the menu's own command text,
+    // typed by the script manager, would set itself off again by its first
+    // letter and reach the line without it.
+    IMObject* doc = source == TYPED_USER ? pgp[hCsrDoc] : nullptr;
+    if (doc) {
         const uint32_t set = MsgU32(doc->Msg(MSG_DocGetMenuSet, nullptr));
         if (set) {
             MSGS_MenuMgrAccelerator a{set, static_cast<uint16_t>(key)};

@@ -56,7 +56,7 @@ private:
     void ShowPromptForTyping();
     void EnterLine();
     void TypeKey(uint32_t key);
-    bool RunAccelerator(uint32_t key);
+    bool RunAccelerator(uint32_t key, TypingSource source);
     void EnterKeyword(const char16_t* keyword);
     void PasteClipboard();
     void RunImmediateKeyword(uint32_t index);

@@ -192,6 +192,52 @@ TEST_F(CmdLine, TheDocumentsMenuAcceleratorsComeFirst)
     EXPECT_EQ(docMgr.Count(MSG_DMgrSave), 1);
 }
 
+TEST_F(CmdLine, ScriptCharactersAreNeverTakenByTheMenusAccelerators)
+{
+    // The drawing's menu has "R" for RECT, as a menu item "Rectangle<tab>R"
+    // gives it; taking it runs "RECT;" as a script, as the menu manager does.
+    MsgRecorder csrDoc;
+    csrDoc.answers[MSG_DocGetMenuSet] = MsgParm(5);
+    pgp[hCsrDoc] = &csrDoc;
+    menuMgr.hook = [this](uint32_t id, void* parm, void** r) {
+        if (id != MSG_MenuMgrAccelerator)
+            return false;
+        const bool taken = static_cast<MSGS_MenuMgrAccelerator*>(parm)->key == u'R';
+        if (taken)
+            scripts.Msg(MSG_ScriptRunText, const_cast<char16_t*>(u"RECT;"));
+        *r = MsgParmBool(taken);
+        return true;
+    };
+    mgr->CmdMgrRegister(u"RECT", &StartCmdFoo);
+    mgr->CmdMgrRegister(u"REDOX", &StartImmFoo);
+
+    // The script manager types the menu's command, or any script line that
+    // begins with the letter: every letter reaches the line.
+    const struct Case {
+        const char16_t* script;
+        std::vector<std::string> ran;
+    } cases[] = {
+        {u"RECT", {"cmd"}},
+        {u"REDOX", {"imm"}},
+    };
+    for (const Case& c : cases) {
+        Ran().clear();
+        scripts.texts.clear();
+        for (const char16_t* k = c.script; *k; ++k)
+            mgr->Msg(MSG_ScriptChar, MsgParm(*k));
+        mgr->Msg(MSG_ScriptChar, MsgParm(13));
+        EXPECT_EQ(Ran(), c.ran) << Ascii(c.script);
+        EXPECT_TRUE(scripts.texts.empty()) << Ascii(c.script);
+    }
+    EXPECT_EQ(menuMgr.Count(MSG_MenuMgrAccelerator), 0);
+
+    // The user's own R on an empty line is still the menu's accelerator.
+    mgr->CmdMgrKey(u'R');
+    EXPECT_EQ(menuMgr.Count(MSG_MenuMgrAccelerator), 1);
+    EXPECT_EQ(scripts.texts.size(), 1u);
+    EXPECT_EQ(Line(), u"");
+}
+
 TEST_F(CmdLine, TheRightButtonEntersATypedLine)
 {
     EXPECT_FALSE(mgr->CmdMgrRightPress());

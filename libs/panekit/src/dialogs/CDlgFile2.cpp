@@ -144,6 +144,14 @@ void* CDlgFile2::OnSetAsker(MSGP)
 {
     IMObject* before = m_asker;
     m_asker = static_cast<IMObject*>(MPPTR);
+    // The path buffer is the asker's: an asker that lets go (a command
+    // ending while its dialog is open) may free it, so the dialog keeps
+    // what it holds and writes to its own copy from here on.
+    if (!m_asker && m_callerPath != m_ownPath) {
+        std::char_traits<char16_t>::copy(m_ownPath, m_callerPath, kFileDlgPathMax);
+        m_ownPath[kFileDlgPathMax - 1] = 0;
+        m_callerPath = m_ownPath;
+    }
     return before;
 }
 

@@ -77,6 +77,9 @@ private:
     IMObject* m_currentDoc;         // the current document when the dialog was made
     FDLGTYPE m_type;
     char16_t* m_callerPath;         // kFileDlgPathMax units, the caller's
+    // Where the path goes once the caller let go of the dialog: the
+    // caller's buffer may then be gone.
+    char16_t m_ownPath[kFileDlgPathMax] = {};
     int32_t* m_filterIndex;         // the caller's, or m_ownIndex
     int32_t m_ownIndex = 0;
     std::vector<Filter> m_filters;

@@ -8,8 +8,10 @@
 #include <basekit.h>
 #include <panekit.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -308,6 +310,24 @@ TEST_F(FileDialog, ClosingTheDialogPostsOneCancelUnlessTheAskerWasCleared)
     Type(dlg, u"c.txt");
     Deliver();
     EXPECT_TRUE(asker.outcomes.empty());
+}
+
+TEST_F(FileDialog, ACallerThatLetGoKeepsItsBufferUntouched)
+{
+    // The caller lets go of the dialog and of its buffer (a command that
+    // ends while its dialog is open): the name chosen afterwards is written
+    // nowhere the caller owned.
+    auto buffer = std::make_unique<char16_t[]>(kFileDlgPathMax);
+    const std::u16string start = Root() + u"c.txt";
+    std::char_traits<char16_t>::copy(buffer.get(), start.c_str(), start.size() + 1);
+    IDialog* dlg = MakeDlgFileName(&asker, kFileFilters, buffer.get(), nullptr, FDLG_OPEN, nullptr, nullptr);
+    ASSERT_NE(dlg, nullptr);
+    dlg->Msg(MSG_DlgSetAsker, nullptr);
+    std::fill_n(buffer.get(), kFileDlgPathMax, u'#');
+    Type(dlg, u"b.kvdwg");
+    Deliver();
+    EXPECT_TRUE(asker.outcomes.empty());
+    EXPECT_EQ(std::u16string(buffer.get(), 3), u"###");
 }
 
 TEST_F(FileDialog, APathLongerThanTheCallersBufferIsRefusedAndTheDialogStaysOpen)

@@ -77,3 +77,29 @@ TEST_F(ShippedMenus, TheFileMenuOfSetFiveHasSeventeenRowsAndAnAcceleratorColumn)
     popup->Msg(MSG_CtlMenuClose, nullptr);
     popup->Release();
 }
+
+// A key the user types into the command line is an accelerator only on an
+// empty line, so an accelerator that is a plain character (no Ctrl, no Alt)
+// takes the first letter of every typed command beginning with it: "REDO"
+// typed over a drawing would start the item of "R" instead.
+TEST_F(ShippedMenus, NoAcceleratorOfAShippedMenuIsACharacterATypedCommandBeginsWith)
+{
+    for (const char* name : {"kvw.mnu", "mb.mnu"}) {
+        ObjRef<IMenuMgr> real(MakeMenuMgr());
+        const std::u16string text = ShippedText(name);
+        ASSERT_FALSE(text.empty()) << name;
+        real->MenuMgrParse(text.c_str());
+        int sets = 0;
+        for (uint32_t set = 1; set < 64; ++set) {
+            const MENUITEM* e = real->MenuMgrGetSet(set);
+            if (!e)
+                continue;
+            ++sets;
+            for (; e->menu; ++e) {
+                const bool typed = e->key >= 0x20 && e->key < 0x7F && !(e->flags & (MIF_CTRL | MIF_ALT));
+                EXPECT_FALSE(typed) << name << " set " << set << " menu " << e->menu << " key " << char(e->key);
+            }
+        }
+        EXPECT_GT(sets, 0) << name;
+    }
+}

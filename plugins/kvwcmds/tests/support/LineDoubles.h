@@ -163,7 +163,8 @@ public:
     }
     void* Msg(MSGDISPATCH) override
     {
-        got.push_back(MSGID);
+        if (recording)
+            got.push_back(MSGID);
         switch (MSGID) {
         case MSG_DocHasEntKind: return MsgParmBool(takes.count(MsgU32(MPPTR)) != 0);
         case MSG_DocMakeEnt: return OnMakeEnt(static_cast<MSGS_DocMakeEnt*>(MPPTR));
@@ -212,6 +213,9 @@ public:
     uint32_t background = 0;          // what an untouched pixel holds
     std::set<uint32_t> takes{0x60002, 0x6000E};
     bool makesNothing = false;
+    // The tests read what the drawing was sent and drew; a benchmark turns
+    // the log off, so that it measures the command and not the log.
+    bool recording = true;
     std::vector<uint32_t> got;
     std::vector<IMObject*> drawn;     // what MSG_DocDrawEnt drew, in order
     ObjRef<IImage> image;
@@ -228,7 +232,8 @@ private:
     {
         if (!m || !m->entity)
             return nullptr;
-        drawn.push_back(m->entity);
+        if (recording)
+            drawn.push_back(m->entity);
         m->entity->Msg(MSG_EntDraw, engine.Get());
         return nullptr;
     }
