@@ -401,6 +401,17 @@ DATAGRID,1603,PARENT,20,250,-20,-20,0
 }
 END
 *
+// Gradient fill-style editor: the name, the sample and the settings
+MLTEXT 127
+DIALOG2,1600,400,480,"Fill Style Edit: Gradient Fill",MODAL
+{
+LABEL2,-1,PARENT,10,40,60,24,0,"Style Name:",NONE
+EDIT,1601,PARENT,96,40,-20,24,0,"(style name being edited)"
+GSAMPLE,1602,PARENT,30,80,147,147,0
+DATAGRID,1603,PARENT,20,250,-20,-20,0
+}
+END
+*
 // Metadata viewer: the source line of the clicked field above the fields
 MLTEXT 128
 DIALOG2,1280,758,500,"Object MetaData",NONMODAL

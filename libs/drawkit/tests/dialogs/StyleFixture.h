@@ -26,6 +26,8 @@ public:
         hatch.sampleSize = 2.0;
         hatch.scale = 1.0f;
         hatch.ownId = id;
+        gradient.name = rec.name;
+        gradient.ownId = id;
     }
     ~StyleDouble() override
     {
@@ -43,7 +45,7 @@ public:
         switch (msg) {
         case MSG_DbId: return MsgParm(id);
         case MSG_EntItemName: return rec.name;
-        case MSG_FStyleGetRec: return kind == FSTYLE_HATCH ? static_cast<void*>(&hatch) : &rec;
+        case MSG_FStyleGetRec: return Rec();
         case MSG_FStyleGetKind: return MsgParm(kind);
         case MSG_FStyleGetName: return const_cast<char16_t*>(rec.name->StrText());
         case MSG_GCtlSampleName: return const_cast<char16_t*>(rec.name->StrText());
@@ -55,6 +57,12 @@ public:
         return nullptr;
     }
     std::u16string Name() const { return rec.name->StrText(); }
+    void* Rec()
+    {
+        if (kind == FSTYLE_HATCH)
+            return &hatch;
+        return kind == FSTYLE_GRADIENT ? static_cast<void*>(&gradient) : &rec;
+    }
     // A hatch set with these segments (none: a continuous set).
     void AddFamily(float spacing, std::vector<float> segments = {})
     {
@@ -81,6 +89,7 @@ public:
 
     FSTYLEREC_PATTERN rec{};
     FSTYLEREC_HATCH hatch{};
+    FSTYLEREC_GRADIENT gradient{};
     uint32_t kind;
     uint32_t id;
     uint32_t refusal = 0;        // FSTYLEDEL_ the table answers for it, 0: deleted
@@ -96,6 +105,8 @@ private:
             editor = MakeDlgFSEditBrush(owner, this);
         else if (kind == FSTYLE_HATCH)
             editor = MakeDlgFSEditHatch(owner, this);
+        else if (kind == FSTYLE_GRADIENT)
+            editor = MakeDlgFSEditGradient(owner, this);
         else if (kind == FSTYLE_ACADHATCH)
             editor = MakeDlgFSEditAHatch(owner, this);
         else

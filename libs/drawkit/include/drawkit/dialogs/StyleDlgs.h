@@ -28,3 +28,6 @@ DRAWKIT_API IDialog* MakeDlgFSEditAHatch(IMObject* owner, IFStyleIB* style);
 // The hatch editor: the families of lines one at a time, their settings and
 // dash segments, with the sets stepped through, added and deleted.
 DRAWKIT_API IDialog* MakeDlgFSEditHatch(IMObject* owner, IFStyleIB* style);
+// The gradient editor: direction, colour type and transfer function picked
+// from lists, the two colours and the second style id typed.
+DRAWKIT_API IDialog* MakeDlgFSEditGradient(IMObject* owner, IFStyleIB* style);

@@ -50,6 +50,20 @@ struct FSTYLEREC_HATCH {
     uint32_t ownId;
 };
 
+// The record of the gradient kind (7).
+struct FSTYLEREC_GRADIENT {
+    IStr* name;
+    uint16_t index;
+    uint16_t flags;        // FSTYLEFLAG_
+    uint32_t gradientType; // direction, 0 to 6
+    uint32_t colorType;    // 0 the style's colours, 1 black to fill, 2 fill to white
+    uint32_t transfer;     // 0 linear
+    uint32_t startColor;
+    uint32_t endColor;
+    uint32_t secondId;
+    uint32_t ownId;
+};
+
 struct MSGS_FStyleFill {
     IGeoProc* engine;
     GPOINT2D* corners; // two: top-left and bottom-right, world units
