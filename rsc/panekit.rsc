@@ -640,6 +640,12 @@ LABEL2,-1,PARENT,170,10,100,24,0,"Right-click style for options",NONE
 GTHUMBNAILS,1410,PARENT,10,44,-10,-10,0
 END
 *
+// Fonts property page: the combo that adds a font and the fonts' grid
+MLTEXT 907
+COMBOBOX,1601,PARENT,10,10,-20,24,0,420
+DATAGRID,1610,PARENT,10,44,-10,-10,0
+END
+*
 // UI Style Settings page: the style sets above the grid
 MLTEXT 909
 LABEL2,-1,PARENT,10,10,90,24,0,"Load UI Style:",NONE

@@ -18,6 +18,10 @@ class IFStyleIB;
 // makes one current, the right button offers copy, edit and delete, and a
 // button adds a style of any kind. Null when the page cannot be made.
 DRAWKIT_API IPSPage* MakeFStylesPSPage(IDocFile* doc, IPSheetCtl* sheet);
+// The "Fonts" page: the document's fonts with their ids, the current one
+// highlighted and chosen from a menu on a name, and a combo of the font
+// manager's files that adds one the table does not have yet.
+DRAWKIT_API IPSPage* MakeFontsPSPage(IDocFile* doc, IPSheetCtl* sheet);
 
 // The editors of the brush and the ACAD hatch kinds: the name, a live
 // sample, and for a brush its 8 by 8 pattern with "Restore". Null when the
