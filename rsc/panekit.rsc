@@ -379,6 +379,57 @@ PUSHBUTTON,598,PARENT,140,-34,60,24,0,"Ok",ENDDLG
 }
 END
 *
+// Brush fill-style editor: the name, the sample and the 8 by 8 pattern
+MLTEXT 122
+DIALOG2,1600,400,460,"Fill Style Edit: Bitmap Brush",MODAL
+{
+LABEL2,-1,PARENT,10,40,60,24,0,"Style Name:",NONE
+EDIT,1601,PARENT,96,40,-20,24,0,"(style name being edited)"
+GSAMPLE,1602,PARENT,30,80,147,147,0
+EDITBITS,1603,PARENT,208,80,147,147,0
+PUSHBUTTON,1604,PARENT,246,238,60,24,0,"Restore","",NONE
+}
+END
+*
+// Hatch fill-style editor: the name, the sample, the current set's
+// settings, its segments and the buttons that step through the sets
+MLTEXT 123
+DIALOG2,1600,400,460,"Fill Style Edit: Hatch Fill",MODAL
+{
+LABEL2,-1,PARENT,10,40,60,24,0,"Style Name:",NONE
+EDIT,1601,PARENT,96,40,-20,24,0,"(style name being edited)"
+GSAMPLE,1602,PARENT,30,80,147,147,0
+DATAGRID,1603,PARENT,20,270,-20,-20,0
+DATAGRID,1604,PARENT,200,80,-20,180,0
+PUSHBUTTON,1605,PARENT,20,238,39,24,0,"Next","",NONE
+PUSHBUTTON,1606,PARENT,62,238,39,24,0,"Prior","",NONE
+PUSHBUTTON,1607,PARENT,104,238,39,24,0,"Add","",NONE
+PUSHBUTTON,1608,PARENT,146,238,39,24,0,"Delete","",NONE
+}
+END
+*
+// ACAD hatch fill-style editor: the name and the sample
+MLTEXT 126
+DIALOG2,1600,400,460,"Fill Style Edit: ACAD Hatch Fill",MODAL
+{
+LABEL2,-1,PARENT,10,40,60,24,0,"Style Name:",NONE
+EDIT,1601,PARENT,96,40,-20,24,0,"(style name being edited)"
+GSAMPLE,1602,PARENT,30,80,147,147,0
+DATAGRID,1603,PARENT,20,250,-20,-20,0
+}
+END
+*
+// Gradient fill-style editor: the name, the sample and the settings
+MLTEXT 127
+DIALOG2,1600,400,480,"Fill Style Edit: Gradient Fill",MODAL
+{
+LABEL2,-1,PARENT,10,40,60,24,0,"Style Name:",NONE
+EDIT,1601,PARENT,96,40,-20,24,0,"(style name being edited)"
+GSAMPLE,1602,PARENT,30,80,147,147,0
+DATAGRID,1603,PARENT,20,250,-20,-20,0
+}
+END
+*
 // Metadata viewer: the source line of the clicked field above the fields
 MLTEXT 128
 DIALOG2,1280,758,500,"Object MetaData",NONMODAL
@@ -611,6 +662,19 @@ END
 // Field-grid property page: one data grid of tags and values
 MLTEXT 902
 DATAGRID,600,PARENT,10,10,-20,-18,0
+END
+*
+// Fill Styles property page: the add button and the style samples
+MLTEXT 905
+PUSHBUTTON,1400,PARENT,10,10,140,24,0,"Add New Fill Style","",NONE
+LABEL2,-1,PARENT,170,10,100,24,0,"Right-click style for options",NONE
+GTHUMBNAILS,1410,PARENT,10,44,-10,-10,0
+END
+*
+// Fonts property page: the combo that adds a font and the fonts' grid
+MLTEXT 907
+COMBOBOX,1601,PARENT,10,10,-20,24,0,420
+DATAGRID,1610,PARENT,10,44,-10,-10,0
 END
 *
 // UI Style Settings page: the style sets above the grid

@@ -47,3 +47,4 @@
 #include "drawkit/script/CmdRcvr.h"
 #include "drawkit/dialogs/SelectDlgs.h"
 #include "drawkit/dialogs/EditDlgs.h"
+#include "drawkit/dialogs/StyleDlgs.h"

@@ -64,12 +64,14 @@ CGThumbnails::CGThumbnails(IMObject* parent, uint32_t id, const CTRLLOC& loc) : 
 CGThumbnails::~CGThumbnails()
 {
     m_closingThumbs = 1;
+    // The editors' end notices have nobody to reach once the strip goes.
+    m_notify = nullptr;
     if (m_engine)
         m_engine->Release();
     if (m_items)
         m_items->Release();
     // Closes the edit dialogs the items opened from here.
-    MsgTo(pgp[hWinMgr], MSG_WinMgrCloseGroup, nullptr);
+    MsgTo(pgp[hWinMgr], MSG_WinMgrCloseGroup, static_cast<IMObject*>(this));
 }
 
 void* CGThumbnails::Msg(MSGDISPATCH)
@@ -329,12 +331,14 @@ void* CGThumbnails::OnThumbMouse(MSGP)
             MsgTo(m_notify, MSG_GCtlItemPicked, item);
         break;
     case MC_RDOWN:
-        if ((item = ItemAtPoint(p->x, p->y)) != nullptr)
-            MsgTo(m_notify, MSG_GCtlItemMenu, &item);
+        if ((item = ItemAtPoint(p->x, p->y)) != nullptr) {
+            MSGS_GCtlItemMenu menu{item, p};
+            MsgTo(m_notify, MSG_GCtlItemMenu, &menu);
+        }
         break;
     case MC_LDBLCLK:
         if (m_notify && (item = ItemAtPoint(p->x, p->y)) != nullptr)
-            item->Msg(MSG_GCtlSampleEdit, nullptr);
+            item->Msg(MSG_GCtlSampleEdit, static_cast<IMObject*>(this));
         break;
     default: break;
     }

@@ -32,7 +32,10 @@ public:
         case MSG_GCtlSampleWidth: return width ? &w : nullptr;
         case MSG_GCtlSampleHeight: return height ? &h : nullptr;
         case MSG_GCtlSampleName: return const_cast<char16_t*>(name);
-        case MSG_GCtlSampleEdit: ++edits; return nullptr;
+        case MSG_GCtlSampleEdit:
+            ++edits;
+            editOwner = parm;
+            return nullptr;
         case MSG_GCtlSampleDraw: return OnDraw(static_cast<MSGS_GCtlSampleDraw*>(parm));
         }
         return nullptr;
@@ -52,6 +55,7 @@ public:
     double w = 1.0, h = 1.0;
     const char16_t* name = u"Hatch";
     int draws = 0, edits = 0;
+    void* editOwner = nullptr;
     uint32_t colorAsked = 0;
     std::array<int32_t, 4> cell{};
     // World points the test wants mapped while the engine draws the item.
@@ -379,9 +383,12 @@ TEST_F(GThumbnailsTest, PressesTellTheOwnerAndADoubleClickEditsOnlyWithAnOwner)
     Items(s, items);
     Paint();
     IMObject* menuItem = nullptr;
+    MOUSEPKT menuPress{};
     owner.hook = [&](uint32_t id, void* parm, void**) {
-        if (id == MSG_GCtlItemMenu)
+        if (id == MSG_GCtlItemMenu) {
             menuItem = *static_cast<IMObject**>(parm);
+            menuPress = *static_cast<MSGS_GCtlItemMenu*>(parm)->pkt;
+        }
         return false;
     };
     const auto [x5, y5] = CellAt(5, 4);
@@ -416,6 +423,11 @@ TEST_F(GThumbnailsTest, PressesTellTheOwnerAndADoubleClickEditsOnlyWithAnOwner)
         }
         if (c.notice == MSG_GCtlItemMenu) {
             EXPECT_EQ(menuItem, c.item);
+            EXPECT_EQ(menuPress.x, c.x);
+            EXPECT_EQ(menuPress.y, c.y);
+        }
+        if (c.edits) {
+            EXPECT_EQ(items[5].editOwner, s);   // the editor reports back to the strip
         }
     }
     EXPECT_EQ(s->GCtlGetSel(), nullptr);   // the owner selects, not the control
@@ -503,6 +515,7 @@ TEST_F(GThumbnailsTest, ChangesArePassedToTheOwnerAndRedraw)
     EXPECT_EQ(s->Msg(MSG_WinClose, nullptr), nullptr);   // neither control nor tree: 0
     s->Release();
     EXPECT_EQ(winMgr.Count(MSG_WinMgrCloseGroup), 1);
+    EXPECT_EQ(winMgr.LastParm(MSG_WinMgrCloseGroup), s);   // the editors it opened, keyed by its address
     EXPECT_EQ(MakeGThumbnails(nullptr, 1, nullptr), nullptr);
 }
 

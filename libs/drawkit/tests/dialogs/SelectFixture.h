@@ -227,6 +227,15 @@ public:
             return nullptr;
         }
         case MSG_GridNotifyCurCell: return OnCommit();
+        case MSG_GridReset:
+            rows.clear();
+            cols = 0;
+            return nullptr;
+        case MSG_GridSetCellUInt: {
+            auto* m = static_cast<MSGS_GridCellUInt*>(parm);
+            At(m->row).text = Decimal(m->value);
+            return nullptr;
+        }
         }
         return IDataGridCtl::Msg(id, parm);
     }
@@ -259,6 +268,11 @@ public:
 
 private:
     static MSGS_GridCellFlag* Flag(void* p) { return static_cast<MSGS_GridCellFlag*>(p); }
+    static std::u16string Decimal(uint32_t v)
+    {
+        const std::string digits = std::to_string(v);
+        return std::u16string(digits.begin(), digits.end());
+    }
     Row& At(uint32_t row)
     {
         static Row none;

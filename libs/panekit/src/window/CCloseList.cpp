@@ -10,7 +10,7 @@ namespace {
 constexpr uint32_t kEntryGrow = 64;
 
 struct CloseEntry {
-    uint32_t key;
+    uintptr_t key;
     IMObject* object;
 };
 
@@ -38,7 +38,7 @@ void* CCloseList::Msg(MSGDISPATCH)
     return IM_RTN_IGNORED;
 }
 
-int64_t CCloseList::Find(uint32_t key, IMObject* object)
+int64_t CCloseList::Find(uintptr_t key, IMObject* object)
 {
     if (!m_entries)
         return -1;
@@ -51,7 +51,7 @@ int64_t CCloseList::Find(uint32_t key, IMObject* object)
     return -1;
 }
 
-bool CCloseList::Add(uint32_t key, IMObject* object)
+bool CCloseList::Add(uintptr_t key, IMObject* object)
 {
     if (!m_entries || !object || Find(key, object) >= 0)
         return false;
@@ -59,7 +59,7 @@ bool CCloseList::Add(uint32_t key, IMObject* object)
     return m_entries->ArrayAppend(&e, 1) != nullptr;
 }
 
-bool CCloseList::Remove(uint32_t key, IMObject* object)
+bool CCloseList::Remove(uintptr_t key, IMObject* object)
 {
     const int64_t at = Find(key, object);
     return at >= 0 && m_entries->ArrayDelete(1, uint32_t(at));
@@ -69,7 +69,7 @@ bool CCloseList::Remove(uint32_t key, IMObject* object)
 // window may add or remove entries of the list.
 void* CCloseList::OnCloseGroup(MSGP)
 {
-    const uint32_t key = MsgU32(MPPTR);
+    const auto key = reinterpret_cast<uintptr_t>(MPPTR);
     for (;;) {
         if (!m_entries)
             return IM_RTN_NOTHING;

@@ -28,9 +28,9 @@ private:
     void* OnRemoveWin(MSGP);
 
     // The index of the entry {key, object}, or -1.
-    int64_t Find(uint32_t key, IMObject* object);
-    bool Add(uint32_t key, IMObject* object);
-    bool Remove(uint32_t key, IMObject* object);
+    int64_t Find(uintptr_t key, IMObject* object);
+    bool Add(uintptr_t key, IMObject* object);
+    bool Remove(uintptr_t key, IMObject* object);
 
     IArray* m_entries = nullptr;
 };

@@ -422,7 +422,7 @@ private:
     int* m_released;
 };
 
-intptr_t Group(uint32_t id, uint32_t key, IMObject* o)
+intptr_t Group(uint32_t id, uintptr_t key, IMObject* o)
 {
     MSGS_WinMgrCloseGroup m{key, o};
     return reinterpret_cast<intptr_t>(Mgr()->Msg(id, &m));
@@ -470,6 +470,23 @@ TEST_F(WinMgrServices, ClosingAGroupClosesWindowsReleasesObjectsAndSparesOtherKe
     EXPECT_EQ(w7.closed, 1);
     EXPECT_EQ(wBoth.closed, 2);
     EXPECT_EQ(released, 2);
+}
+
+// Owners key their groups by their own addresses: two keys that differ
+// only above the low 32 bits are two groups.
+TEST_F(WinMgrServices, KeysAreWholeAddresses)
+{
+    if (sizeof(uintptr_t) < 8)
+        GTEST_SKIP() << "addresses have 32 bits";
+    Member low(true, nullptr), high(true, nullptr);
+    const uintptr_t lowKey = 5;
+    const uintptr_t highKey = lowKey | (uintptr_t(1) << 40);
+    Group(MSG_WinMgrCloseGroupAdd, lowKey, &low);
+    Group(MSG_WinMgrCloseGroupAdd, highKey, &high);
+    Mgr()->Msg(MSG_WinMgrCloseGroup, reinterpret_cast<void*>(highKey));
+    EXPECT_EQ(high.closed, 1);
+    EXPECT_EQ(low.closed, 0);
+    EXPECT_EQ(Group(MSG_WinMgrCloseGroupRemove, lowKey, &low), 1);
 }
 
 TEST_F(WinMgrServices, AWindowThatChangesTheListWhileClosingLeavesItWhole)

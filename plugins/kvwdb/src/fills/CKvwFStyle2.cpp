@@ -1,5 +1,7 @@
 #include "fills/CKvwFStyle2.h"
 
+#include <drawkit.h>
+
 void* CKvwFStyle2::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
@@ -7,9 +9,14 @@ void* CKvwFStyle2::Msg(MSGDISPATCH)
     case MSG_FStylePaint: return OnPaintBrush(MPPTR);
     case MSG_GCtlSampleDraw: return OnSampleDraw(MPPTR);
     case MSG_GCtlSampleName: return const_cast<char16_t*>(SampleCaption(true));
-    // The brush editor comes with the fill-style dialogs; until then there
-    // is none to open.
-    case MSG_GCtlSampleEdit: return IM_RTN_NULL;
+    case MSG_GCtlSampleEdit: return OnEdit(MPPTR);
     }
     return CKvwFStylePattern::Msg(MSGID, MPPTR);
+}
+
+// The editor reports to whoever asked (the page or the strip showing the
+// style) and holds the style while it is open.
+void* CKvwFStyle2::OnEdit(MSGP)
+{
+    return MakeDlgFSEditBrush(static_cast<IMObject*>(MPPTR), AsView<IFStyleIB>(static_cast<IMObject*>(this)));
 }

@@ -13,4 +13,7 @@ public:
 protected:
     CKvwFStyle* MakeSame(IMObject* doc, IMObject* parent) const override { return new CKvwFStyle2(doc, parent); }
     uint32_t ClassText() const override { return FSTYLETEXT_BRUSH; }
+
+private:
+    void* OnEdit(MSGP);
 };

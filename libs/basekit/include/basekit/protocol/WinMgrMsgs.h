@@ -36,7 +36,7 @@ enum : uint32_t {
     MSG_WinMgrPushModal = 14916,          // object, or 0 to pop
     MSG_WinMgrIsAppActive = 14917,
     MSG_WinMgrForgetControl = 14918,      // control
-    MSG_WinMgrCloseGroup = 14928,         // u32 key
+    MSG_WinMgrCloseGroup = 14928,         // pointer-sized key
     MSG_WinMgrCloseGroupAdd = 14929,      // MSGS_WinMgrCloseGroup*
     MSG_WinMgrCloseGroupRemove = 14930,   // MSGS_WinMgrCloseGroup*
     MSG_WinMgrCloseGroupAddWin = 14931,   // MSGS_WinMgrCloseGroup* with a control

@@ -26,11 +26,11 @@ enum : uint32_t {
     // To the owner.
     MSG_GCtlItemPicked = 21258,      // the item pressed with the left button
     MSG_GCtlChanged = 21259,         // passed on as received
-    MSG_GCtlItemMenu = 21260,        // void**: where the right-pressed item is held
+    MSG_GCtlItemMenu = 21260,        // MSGS_GCtlItemMenu*: the right-pressed item and its press
     // The sample messages, answered by the items.
     MSG_GCtlSampleDraw = 21268,      // MSGS_GCtlSampleDraw*
     MSG_GCtlSampleName = 21269,      // -> const char16_t* name or 0
-    MSG_GCtlSampleEdit = 21270,      // opens the item's own edit dialog
+    MSG_GCtlSampleEdit = 21270,      // the editor's owner (may be 0): opens the item's own edit dialog
     MSG_GCtlSampleWidth = 21271,     // -> double* width or 0
     MSG_GCtlSampleColor = 21272,     // selector (4: the colour to clear with) -> colour
     MSG_GCtlSampleHeight = 21273,    // -> double* height or 0
@@ -41,6 +41,13 @@ constexpr uint32_t DBOTYPE_GTHUMBNAILS = 0x30025;
 struct MSGS_GCtlSetCellSize {
     int32_t w;
     int32_t h;
+};
+
+// The right press on an item; the item comes first, so the record's address
+// is also where the item is held.
+struct MSGS_GCtlItemMenu {
+    IMObject* item;
+    const MOUSEPKT* pkt;   // the press, in the strip's window
 };
 
 struct MSGS_GCtlSampleDraw {

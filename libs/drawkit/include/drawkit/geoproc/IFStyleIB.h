@@ -10,6 +10,7 @@
 #include "basekit/protocol/FStyleMsgs.h"
 #include "drawkit/geoproc/IGeoProc.h"
 
+class IArray;
 class IStr;
 
 // The rows of a brush: row y mod 8 serves device row y, and in it the bit
@@ -23,6 +24,44 @@ struct FSTYLEREC_PATTERN {
     uint16_t flags;        // FSTYLEFLAG_
     uint8_t pattern[kFStylePatternRows];
     uint32_t ownId;        // a copy of the entry's object id
+};
+
+// One family of parallel lines of a hatch (kind 3): the lines run at the
+// bearing through the offset point, spacing apart, cut into dashes by the
+// segments (f32: a positive length is drawn, a negative one is a gap; none
+// or null: continuous lines). The family owns its segment array.
+struct FSTYLEHATCHFAMILY {
+    IArray* segments;
+    float bearing;         // radians
+    float offsetSide;
+    float offsetAlong;
+    float patternLength;   // the sum of the segments' absolute lengths
+    float spacing;
+};
+
+// The record of the hatch kind (3).
+struct FSTYLEREC_HATCH {
+    IStr* name;
+    uint16_t index;
+    uint16_t flags;        // FSTYLEFLAG_
+    IArray* families;      // of FSTYLEHATCHFAMILY
+    double sampleSize;     // world width of the style's sample
+    float scale;
+    uint32_t ownId;
+};
+
+// The record of the gradient kind (7).
+struct FSTYLEREC_GRADIENT {
+    IStr* name;
+    uint16_t index;
+    uint16_t flags;        // FSTYLEFLAG_
+    uint32_t gradientType; // direction, 0 to 6
+    uint32_t colorType;    // 0 the style's colours, 1 black to fill, 2 fill to white
+    uint32_t transfer;     // 0 linear
+    uint32_t startColor;
+    uint32_t endColor;
+    uint32_t secondId;
+    uint32_t ownId;
 };
 
 struct MSGS_FStyleFill {

@@ -126,8 +126,9 @@ struct MSGS_WinMgrStack {
     uint32_t event;    // WINSTACKEVENT
 };
 
+// The key is pointer-sized: owners key their group by their own address.
 struct MSGS_WinMgrCloseGroup {
-    uint32_t key;
+    uintptr_t key;
     IMObject* object;   // an object, or a control for the window forms
 };
 
