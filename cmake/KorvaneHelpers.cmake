@@ -56,13 +56,10 @@ function(kv_add_tests prefix testsdir)
     # fault.
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
-    # With clang, the test-library headers every unit parses are parsed once
-    # per program into a precompiled header (a test unit compiles in about
-    # two thirds of the time); gcc's precompiled header made the units slower
-    # here, so gcc builds parse them as before. Without a time stamp in the
-    # header, a compiler cache can reuse the units compiled against it.
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-      target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    # Under clang the test-library headers come precompiled, once for every
+    # program (tests/support): a unit compiles in about two thirds of the time.
+    if(TARGET kv_testpch)
+      target_precompile_headers(${target} REUSE_FROM kv_testpch)
       target_compile_options(${target} PRIVATE -Xclang -fno-pch-timestamp)
     endif()
     if(name IN_LIST KV_ONE_PROCESS AND NOT KORVANE_TEST_EACH_CASE)

@@ -398,6 +398,11 @@ TEST_F(EndToEnd, TwoLinesDrawnSavedAndOpenedAgainDisplay)
     std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
     Display* d = display.get();
     ASSERT_NE(d, nullptr) << "the test needs a display";
+    // The program's windows come and go while the test lists and reads them:
+    // a window gone between the listing and the read fails that read, which
+    // the callers already treat as "not this window". Xlib's own handler
+    // would end the test at once, leaving the program running.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     setenv("SDL_VIDEODRIVER", "x11", 1);
     const char* home = std::getenv("HOME");
     ASSERT_NE(home, nullptr);
