@@ -6,6 +6,7 @@
 #include <KvTestText.h>
 
 #include "ScriptCmdFixture.h"
+#include "basekit/protocol/WebMsgs.h"
 
 namespace {
 
@@ -174,6 +175,38 @@ TEST_F(BrowserCmd, OpensTheTypedAddressAndOffersItNextTime)
     Type(u"BROWSER");
     Type(u"");
     EXPECT_EQ(Opened().size(), 3u);
+    EXPECT_TRUE(AtRest());
+}
+
+// The web-browser service opens its own window on the address and hands it
+// the command manager; the desktop's opener is not asked.
+TEST_F(BrowserCmd, OpensInTheWebBrowserServiceWhenOneIsPresent)
+{
+    MsgRecorder browserWindow;
+    MsgRecorder webService;
+    std::u16string asked;
+    MSGS_WebOpen place{};
+    webService.hook = [&](uint32_t id, void* parm, void** result) {
+        if (id != MSG_WebOpen)
+            return false;
+        place = *static_cast<const MSGS_WebOpen*>(parm);
+        asked = place.url;
+        *result = &browserWindow;
+        return true;
+    };
+    pgp[hWebSvc] = &webService;
+    Type(u"BROWSER");
+    Type(u"https://example.org/page");
+    pgp[hWebSvc] = nullptr;
+    EXPECT_EQ(asked, u"https://example.org/page");
+    EXPECT_EQ(place.x, 100);
+    EXPECT_EQ(place.y, 100);
+    EXPECT_EQ(place.width, 794);
+    EXPECT_EQ(place.height, 560);
+    EXPECT_EQ(place.show, 1);
+    EXPECT_EQ(browserWindow.Count(MSG_WebSetCmdMgr), 1);
+    EXPECT_EQ(browserWindow.LastParm(MSG_WebSetCmdMgr), pgp[hCmdMgr]);
+    EXPECT_TRUE(Opened().empty());
     EXPECT_TRUE(AtRest());
 }
 
