@@ -1,9 +1,8 @@
 #pragma once
 // BROWSER's start function, which other deliverables register under their
 // own names: it asks for a web address (the last one offered in brackets)
-// and opens it in a window of the web-browser service when one is present,
-// else with the user's own browser through the window manager's safe open.
-// Status 2 without a drawing in the current canvas.
+// and opens it with the user's own browser through the window manager's
+// safe open. Status 2 without a drawing in the current canvas.
 
 #include <basekit.h>
 
