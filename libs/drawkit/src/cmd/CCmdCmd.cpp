@@ -349,9 +349,7 @@ void* CCmdCmd::OnMouse(MSGP)
 
 IMObject* CCmdCmd::HitUnderCursor()
 {
-    MSGS_CmdEntOpHitTest q{nullptr, 1};
-    pgp[hHitEnt] = static_cast<IMObject*>(Msg(MSG_CmdEntOpHitTest, &q));
-    return pgp[hHitEnt];
+    return cmdeng::HitUnderCursor(this);
 }
 
 void CCmdCmd::LeftClick(MOUSEPKT* p)

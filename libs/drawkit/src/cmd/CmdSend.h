@@ -33,6 +33,24 @@ inline const SESSIONDATA* Session()
     return static_cast<const SESSIONDATA*>(SendSlot(hSessionMgr, MSG_SessGetData));
 }
 
+// The object under the cursor for a command that picks by pressing: any
+// object, none left out. The hit slot names it unreferenced; the entity
+// clears the slot when it goes.
+inline IMObject* HitUnderCursor(IMObject* cmd)
+{
+    MSGS_CmdEntOpHitTest q{nullptr, 1};
+    pgp[hHitEnt] = static_cast<IMObject*>(cmd->Msg(MSG_CmdEntOpHitTest, &q));
+    return pgp[hHitEnt];
+}
+
+// A prompt shown as every command shows one when it takes over.
+inline void ShowPrompt(const char16_t* text)
+{
+    CmdMgrFocus();
+    CmdMgrPrompt(text);
+    CmdMgrUpdate();
+}
+
 inline bool ObjActionsOn()
 {
     const SESSIONDATA* s = Session();

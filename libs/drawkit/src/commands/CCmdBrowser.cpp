@@ -3,6 +3,7 @@
 #include <new>
 
 #include "basekit/protocol/DocMgrMsgs.h"
+#include "basekit/protocol/WebMsgs.h"
 #include "basekit/tree/IDbMasterList.h"
 #include "cmd/CmdSend.h"
 #include "drawkit/commands/WebCmds.h"
@@ -15,6 +16,11 @@ namespace {
 constexpr char16_t kTextRequest[] = u"$REQTEXT";
 // An address this long or longer is not taken; the previous one opens.
 constexpr size_t kMaxAddress = 1023;
+// Where the web-browser service opens its window, and how large.
+constexpr int32_t kBrowserX = 100;
+constexpr int32_t kBrowserY = 100;
+constexpr int32_t kBrowserWidth = 794;
+constexpr int32_t kBrowserHeight = 560;
 
 }  // namespace
 
@@ -73,17 +79,30 @@ void* CCmdBrowser::OnRestore()
     return IM_RTN_NOTHING;
 }
 
-// The window manager's open judges the address (web, mail and file
-// addresses only, nothing an option or a program) and hands it to the
-// desktop's opener as one argument, never through a shell.
 void* CCmdBrowser::OnText(MSGP)
 {
     MPARMPTR(const char16_t*, text);
     const std::u16string typed = text ? text : u"";
     if (typed.size() < kMaxAddress)
         s_lastAddress = typed;
-    if (!s_lastAddress.empty())
-        SendSlot(hWinMgr, MSG_WinMgrShellOpen, const_cast<char16_t*>(s_lastAddress.c_str()));
+    if (!s_lastAddress.empty()) {
+        if (pgp[hWebSvc])
+            OpenInBrowserService();
+        else
+            SendSlot(hWinMgr, MSG_WinMgrShellOpen, const_cast<char16_t*>(s_lastAddress.c_str()));
+    }
     Release();
     return IM_RTN_NOTHING;
+}
+
+// The web-browser service opens its own window; its pages run commands
+// through the command manager handed to that window. Without the service the
+// window manager's open judges the address (web, mail and file addresses
+// only, nothing an option or a program) and hands it to the desktop's opener
+// as one argument, never through a shell.
+void CCmdBrowser::OpenInBrowserService()
+{
+    MSGS_WebOpen open{kBrowserX, kBrowserY, kBrowserWidth, kBrowserHeight, s_lastAddress.c_str(), 1};
+    auto* window = static_cast<IMObject*>(SendSlot(hWebSvc, MSG_WebOpen, &open));
+    Send(window, MSG_WebSetCmdMgr, pgp[hCmdMgr]);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// BROWSER: ask for a web address and open it. The address is kept for the
-// next run; an empty one opens nothing.
+// BROWSER: ask for a web address and open it, in a window of the web-browser
+// service when one is present, else with the desktop's opener. The address
+// is kept for the next run; an empty one opens nothing.
 
 #include <drawkit.h>
 
@@ -18,6 +19,7 @@ public:
 private:
     void* OnText(MSGP);
     void* OnRestore();
+    void OpenInBrowserService();
 
     [[maybe_unused]] IMObject* m_doc;   // not held
     std::u16string m_prompt;

@@ -126,13 +126,7 @@ void* CCmdCount::OnSelSet(MSGP)
 {
     MPARMPTR(ISelSet*, set);
     ObjRef<ISelSet> held(set);   // the request's only reference
-    if (set) {
-        IMObject* doc = set->SSGetDoc();
-        Send(doc, MSG_DocEraseCursor, MsgParm(1));
-        set->SSForEach(this, MSG_SSEachMember);
-        Report();
-        Send(doc, MSG_DocRedraw);
-    }
+    report::ReportOnSet(set, this, [this] { Report(); });
     Release();
     return IM_RTN_NOTHING;
 }

@@ -5,10 +5,8 @@
 #include "basekit/attributes/ISelSet.h"
 #include "basekit/protocol/DocMsgs.h"
 #include "basekit/protocol/EntMsgs.h"
-#include "cmd/CmdSend.h"
 #include "commands/ReportFile.h"
 
-using cmdeng::Send;
 
 namespace {
 constexpr char16_t kPickRequest[] = u"$REQPICKSS";
@@ -60,13 +58,7 @@ void* CCmdList::OnSelSet(MSGP)
 {
     MPARMPTR(ISelSet*, set);
     ObjRef<ISelSet> held(set);   // the request's only reference
-    if (set) {
-        IMObject* doc = set->SSGetDoc();
-        Send(doc, MSG_DocEraseCursor, MsgParm(1));
-        set->SSForEach(this, MSG_SSEachMember);
-        report::WriteAndShow(kListReportFile, m_text);
-        Send(doc, MSG_DocRedraw);
-    }
+    report::ReportOnSet(set, this, [this] { report::WriteAndShow(kListReportFile, m_text); });
     Release();
     return IM_RTN_NOTHING;
 }

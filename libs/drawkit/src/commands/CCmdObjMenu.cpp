@@ -13,7 +13,6 @@ namespace {
 
 constexpr uint32_t kRscPickPrompt = 441;
 constexpr uint32_t kPickCursor = 10;
-constexpr uint32_t kPickAnyObject = 1;
 
 // The object's popup opens where the packet says, as for a right press.
 void OpenMenuOf(IMObject* object, uint32_t packetMsg)
@@ -58,9 +57,7 @@ void* CCmdObjMenu::Msg(MSGDISPATCH)
 
 void* CCmdObjMenu::OnRestore()
 {
-    CmdMgrFocus();
-    CmdMgrPrompt(RscText(kRscPickPrompt));
-    CmdMgrUpdate();
+    cmdeng::ShowPrompt(RscText(kRscPickPrompt));
     return IM_RTN_NOTHING;
 }
 
@@ -71,14 +68,10 @@ void* CCmdObjMenu::OnMouse(MSGP)
     if (!pkt)
         return IM_RTN_NOTHING;
     switch (pkt->code) {
-    case MC_LDOWN: {
-        MSGS_CmdEntOpHitTest hit{nullptr, kPickAnyObject};
-        auto* ent = static_cast<IMObject*>(Msg(MSG_CmdEntOpHitTest, &hit));
-        pgp[hHitEnt] = ent;
-        if (ent)
+    case MC_LDOWN:
+        if (IMObject* ent = cmdeng::HitUnderCursor(this))
             Msg(MSG_CmdSelActiveObj, ent);
         return IM_RTN_NOTHING;
-    }
     case MC_LUP:
         if (IMObject* active = pgp[hActiveObj])
             OpenMenuOf(active, MSG_WinMgrGetMousePkt);

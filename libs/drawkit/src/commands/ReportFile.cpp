@@ -1,10 +1,14 @@
 #include "commands/ReportFile.h"
 
+#include "basekit/attributes/ISelSet.h"
+#include "basekit/protocol/DocMsgs.h"
+#include "basekit/protocol/EntMsgs.h"
 #include "basekit/services/Services.h"
 #include "cmd/CmdSend.h"
 #include "panekit/dialogs/AppDialogs.h"
 #include "panekit/docs/IDocMgr.h"
 
+using cmdeng::Send;
 using cmdeng::SendSlot;
 
 namespace {
@@ -76,6 +80,17 @@ bool WriteAndShow(const char16_t* name, IStr* text)
     }
     Show(path, text);
     return true;
+}
+
+void ReportOnSet(ISelSet* set, IMObject* walker, const std::function<void()>& makeReport)
+{
+    if (!set)
+        return;
+    IMObject* doc = set->SSGetDoc();
+    Send(doc, MSG_DocEraseCursor, MsgParm(1));
+    set->SSForEach(walker, MSG_SSEachMember);
+    makeReport();
+    Send(doc, MSG_DocRedraw);
 }
 
 }  // namespace report

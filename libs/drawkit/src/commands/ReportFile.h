@@ -6,7 +6,10 @@
 
 #include <drawkit.h>
 
+#include <functional>
 #include <string>
+
+class ISelSet;
 
 namespace report {
 
@@ -23,5 +26,10 @@ void Show(const std::u16string& path, IStr* text);
 // Write and Show; when the write fails an alert says so and nothing is
 // shown (an older file at the name would be a stale report).
 bool WriteAndShow(const char16_t* name, IStr* text);
+
+// A listing of a picked set: each member goes to the walker as
+// MSG_SSEachMember with the drawing's cursors off, then makeReport writes
+// and shows what the walker gathered and the drawing is drawn again.
+void ReportOnSet(ISelSet* set, IMObject* walker, const std::function<void()>& makeReport);
 
 }  // namespace report

@@ -4,6 +4,7 @@
 
 #include "commands/CCmdEMailDoc.h"
 #include "commands/CCmdMetadata.h"
+#include "commands/CCmdMoveWin.h"
 #include "commands/CCmdNewDoc.h"
 #include "commands/CCmdObjMenu.h"
 #include "commands/CCmdPopup.h"
@@ -16,6 +17,8 @@ void RegisterWindowCmds()
         return;
     mgr->CmdMgrRegister(u"METADATA", &StartCmdMetadata);
     mgr->CmdMgrRegister(u"CMDWIZARD", &StartCmdWizard);
+    mgr->CmdMgrRegister(u"MOVEWIN", &StartCmdMoveWin);
+    mgr->CmdMgrRegister(u"MOVEOBJWIN", &StartCmdMoveObjWin);
     mgr->CmdMgrRegister(u"NEWDOC", &StartCmdNewDoc);
     mgr->CmdMgrRegister(u"OBJMENU", &StartCmdObjMenu);
     mgr->CmdMgrRegister(u"POPUP", &StartCmdPopup);

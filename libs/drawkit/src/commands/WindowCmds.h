@@ -1,5 +1,6 @@
 #pragma once
-// Registers the window, document and menu commands (METADATA, NEWDOC,
-// OBJMENU, POPUP), BROWSER and EMAILDOC with the command manager.
+// Registers the window, document and menu commands (METADATA, MOVEWIN,
+// MOVEOBJWIN, NEWDOC, OBJMENU, POPUP), BROWSER and EMAILDOC with the command
+// manager.
 
 void RegisterWindowCmds();

@@ -31,9 +31,7 @@ void* CCmdZObj::Msg(MSGDISPATCH)
 
 void* CCmdZObj::OnRestore()
 {
-    CmdMgrFocus();
-    CmdMgrPrompt(RscText(kRscPickObject));
-    CmdMgrUpdate();
+    cmdeng::ShowPrompt(RscText(kRscPickObject));
     return IM_RTN_NOTHING;
 }
 
@@ -45,11 +43,8 @@ void* CCmdZObj::OnMouse(MSGP)
         return IM_RTN_NOTHING;
     if (pkt->code == MC_LDOWN) {
         m_pressed = 1;
-        MSGS_CmdEntOpHitTest q{nullptr, 1};
-        // The slot names the object unreferenced; the entity clears it when it goes.
-        pgp[hHitEnt] = static_cast<IMObject*>(Msg(MSG_CmdEntOpHitTest, &q));
-        if (pgp[hHitEnt])
-            viewcmds::FitToEntity(viewcmds::CurrentTarget(), pgp[hHitEnt]);
+        if (IMObject* hit = cmdeng::HitUnderCursor(this))
+            viewcmds::FitToEntity(viewcmds::CurrentTarget(), hit);
     } else if (pkt->code == MC_LUP && m_pressed) {
         Release();
     }

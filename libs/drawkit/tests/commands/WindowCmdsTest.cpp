@@ -6,6 +6,7 @@
 #include <KvTestText.h>
 
 #include "ScriptCmdFixture.h"
+#include "basekit/protocol/WebMsgs.h"
 
 namespace {
 
@@ -177,6 +178,38 @@ TEST_F(BrowserCmd, OpensTheTypedAddressAndOffersItNextTime)
     EXPECT_TRUE(AtRest());
 }
 
+// The web-browser service opens its own window on the address and hands it
+// the command manager; the desktop's opener is not asked.
+TEST_F(BrowserCmd, OpensInTheWebBrowserServiceWhenOneIsPresent)
+{
+    MsgRecorder browserWindow;
+    MsgRecorder webService;
+    std::u16string asked;
+    MSGS_WebOpen place{};
+    webService.hook = [&](uint32_t id, void* parm, void** result) {
+        if (id != MSG_WebOpen)
+            return false;
+        place = *static_cast<const MSGS_WebOpen*>(parm);
+        asked = place.url;
+        *result = &browserWindow;
+        return true;
+    };
+    pgp[hWebSvc] = &webService;
+    Type(u"BROWSER");
+    Type(u"https://example.org/page");
+    pgp[hWebSvc] = nullptr;
+    EXPECT_EQ(asked, u"https://example.org/page");
+    EXPECT_EQ(place.x, 100);
+    EXPECT_EQ(place.y, 100);
+    EXPECT_EQ(place.width, 794);
+    EXPECT_EQ(place.height, 560);
+    EXPECT_EQ(place.show, 1);
+    EXPECT_EQ(browserWindow.Count(MSG_WebSetCmdMgr), 1);
+    EXPECT_EQ(browserWindow.LastParm(MSG_WebSetCmdMgr), pgp[hCmdMgr]);
+    EXPECT_TRUE(Opened().empty());
+    EXPECT_TRUE(AtRest());
+}
+
 TEST_F(BrowserCmd, MarksAnUndoStepAndNeedsADrawing)
 {
     const int marks = masterList.Count(MSG_DbMLMarkUndo);
@@ -211,3 +244,113 @@ TEST_F(WindowCmds, MetadataMarksAnUndoStepAndEndsWithThePick)
 }
 
 }  // namespace
+
+namespace {
+
+// A top-level window that keeps where it is asked to go and how it shows.
+class MovedWindow : public IWindow {
+public:
+    MovedWindow() : IWindow(nullptr, 0) {}
+    void* Msg(uint32_t id, void* parm) override
+    {
+        switch (id) {
+        case MSG_WinGetOrigin:
+            static_cast<int32_t*>(parm)[0] = x;
+            static_cast<int32_t*>(parm)[1] = y;
+            return nullptr;
+        case MSG_WinMove:
+            x = static_cast<int32_t*>(parm)[0];
+            y = static_cast<int32_t*>(parm)[1];
+            ++moves;
+            return nullptr;
+        case MSG_WinSetTranslucency: modes.push_back(MsgU32(parm)); return nullptr;
+        }
+        return IWindow::Msg(id, parm);
+    }
+    int32_t x = 300;
+    int32_t y = 200;
+    int moves = 0;
+    std::vector<uint32_t> modes;
+};
+
+class MoveWinCmd : public WindowCmds {
+protected:
+    void SetUp() override
+    {
+        WindowCmds::SetUp();
+        window = new MovedWindow();
+    }
+    void TearDown() override
+    {
+        pgp[hMouseWin] = nullptr;
+        mgr->CmdMgrAbortAll();
+        window->Release();
+        WindowCmds::TearDown();
+    }
+    void Screen(int32_t code, int32_t sx, int32_t sy)
+    {
+        MOUSEPKT pkt{};
+        pkt.code = code;
+        pkt.window = window;
+        pkt.sx = sx;
+        pkt.sy = sy;
+        mgr->CmdMgrMouse(&pkt);
+    }
+    bool Capturing() { return winMgr.LastParm(MSG_WinMgrSetCapture) == pgp[hCmdMgr]; }
+    MovedWindow* window = nullptr;
+};
+
+TEST_F(MoveWinCmd, MoveWinFollowsThePointerTranslucentAndEndsOpaque)
+{
+    Type(u"MOVEWIN");
+    EXPECT_EQ(prompt.prompts.back(), u"Drag window from any point inside the window");
+    // A release with no press before it changes nothing.
+    Screen(MC_LUP, 10, 10);
+    EXPECT_FALSE(AtRest());
+    Screen(MC_LDOWN, 500, 400);
+    EXPECT_TRUE(Capturing());
+    Screen(MC_LDRAG, 530, 390);
+    Screen(MC_LDRAG, 530, 390);
+    Screen(MC_LDRAG, 540, 420);
+    EXPECT_EQ(window->x, 340);
+    EXPECT_EQ(window->y, 220);
+    EXPECT_EQ(window->moves, 2);
+    Screen(MC_LUP, 540, 420);
+    EXPECT_TRUE(AtRest());
+    EXPECT_EQ(window->modes.front(), 2u);
+    EXPECT_EQ(window->modes.back(), 0u);
+    EXPECT_EQ(winMgr.LastParm(MSG_WinMgrSetCapture), nullptr);
+    EXPECT_EQ(winMgr.LastParm(MSG_WinMgrSetDragging), nullptr);
+}
+
+TEST_F(MoveWinCmd, MoveObjWinTakesThePressThatStartedItAndStaysOpaque)
+{
+    pgp[hMouseWin] = window;
+    MOUSEPKT press{};
+    press.code = MC_LDOWN;
+    press.sx = 100;
+    press.sy = 100;
+    winMgr.answers[MSG_WinMgrGetMousePkt] = &press;
+    Type(u"MOVEOBJWIN");
+    EXPECT_FALSE(AtRest());
+    EXPECT_TRUE(Capturing());
+    Screen(MC_LDRAG, 90, 130);
+    EXPECT_EQ(window->x, 290);
+    EXPECT_EQ(window->y, 230);
+    Screen(MC_LUP, 90, 130);
+    EXPECT_TRUE(AtRest());
+    EXPECT_TRUE(window->modes.empty());
+}
+
+TEST_F(MoveWinCmd, AnAbortInTheMiddleOfAMoveGivesTheMouseBack)
+{
+    Type(u"MOVEWIN");
+    Screen(MC_LDOWN, 500, 400);
+    mgr->CmdMgrAbortAll();
+    EXPECT_TRUE(AtRest());
+    EXPECT_EQ(window->modes.back(), 0u);
+    EXPECT_EQ(winMgr.LastParm(MSG_WinMgrSetCapture), nullptr);
+    EXPECT_EQ(winMgr.LastParm(MSG_WinMgrSetDragging), nullptr);
+}
+
+} // namespace

@@ -494,6 +494,10 @@ void* CWinMgr::OnMouse(MSGP)
             m_packet.x = pt.x;
             m_packet.y = pt.y;
         }
+    } else if (m_dragging && pgp[hCmdMgr]) {
+        // A command that moves windows asked for the mouse: a press anywhere
+        // inside a window, on a control too, starts its move.
+        target = pgp[hCmdMgr];
     } else {
         MSGS_CtlFindXY at{m_packet.x, m_packet.y};
         target = static_cast<IMObject*>(win->Msg(MSG_CtlFindXY, &at));

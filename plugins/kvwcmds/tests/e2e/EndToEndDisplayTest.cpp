@@ -533,3 +533,63 @@ TEST_F(EndToEnd, TwoLinesDrawnSavedAndOpenedAgainDisplay)
         EXPECT_TRUE(shown.Meets(kCorner)) << "no vertical line runs down from the horizontal line's right end";
     }
 }
+
+// The program started with its installed script shows the script's empty
+// drawing in a window of the script's size and place, titled with the
+// drawing's file name; NEW typed over it asks for a name and opens a
+// second drawing in a window of its own.
+TEST_F(EndToEnd, StartsWithAnEmptyDrawingAndNewOpensASecondDisplay)
+{
+    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+    Display* d = display.get();
+    ASSERT_NE(d, nullptr) << "the test needs a display";
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    const std::string untitled = std::string(home) + "/Documents/Untitled.kvdwg";
+    const std::string second = std::string(home) + "/second.kvdwg";
+
+    RunningKorvane program;
+    ASSERT_TRUE(program.Start({}));
+    const ShownWindow first = WaitForWindow(d, program.pid, [&](const ShownWindow& w) { return w.name == untitled; });
+    ASSERT_NE(first.id, 0u) << "no window titled " << untitled;
+    EXPECT_EQ(first.width, 1060);
+    EXPECT_EQ(first.height, 844);
+    EXPECT_EQ(first.x, 100);
+    EXPECT_EQ(first.y, 100);
+    // Nothing is drawn in the empty drawing's view, once it shows its paper.
+    Shot empty;
+    const auto until = Clock::now() + kPatienceE2E;
+    while (Clock::now() < until) {
+        empty = Screenshot(d, first.id);
+        if (empty.width > 0 && !Dark(empty.At(empty.width / 2, empty.height / 2)))
+            break;
+        std::this_thread::sleep_for(kPollE2E);
+    }
+    ASSERT_GT(empty.width, 0);
+    ASSERT_FALSE(Dark(empty.At(empty.width / 2, empty.height / 2))) << "the view was never painted";
+    EXPECT_LT(FindCorner(empty, kBelowMenuBar).rowCount, empty.width / 5);
+    EXPECT_LT(FindCorner(empty, kBelowMenuBar).colCount, empty.height / 5);
+
+    ASSERT_TRUE(MoveTo(first.id, first.width / 2, first.height / 2)) << "xdotool is missing or failed";
+    ASSERT_TRUE(WaitForKeyboard(d, first.id)) << "the drawing's window does not have the keyboard";
+    ASSERT_TRUE(TypeText("NEW"));
+    ASSERT_TRUE(PressKey("Return"));
+    const ShownWindow create = WaitForWindow(d, program.pid, [&](const ShownWindow& w) {
+        return w.id != first.id && w.width > 200 && w.height > 200;
+    });
+    ASSERT_NE(create.id, 0u) << "NEW showed no file dialog";
+    ASSERT_TRUE(ClickAt(create.id, kNameFieldX, create.height - kNameFieldFromBottom));
+    ASSERT_TRUE(PressKey("ctrl+a"));
+    ASSERT_TRUE(TypeText(second));
+    ASSERT_TRUE(PressKey("Return"));
+    const ShownWindow view = WaitForWindow(d, program.pid, [&](const ShownWindow& w) { return w.name == second; });
+    ASSERT_NE(view.id, 0u) << "NEW opened no window titled " << second;
+    EXPECT_NE(view.id, first.id);
+    // The first drawing's window stays.
+    bool firstShown = false;
+    for (const ShownWindow& w : ProgramWindows(d, program.pid))
+        firstShown = firstShown || w.id == first.id;
+    EXPECT_TRUE(firstShown);
+}
+

@@ -1,0 +1,42 @@
+#pragma once
+// MOVEWIN and MOVEOBJWIN: drag a top-level window of the program by pressing
+// anywhere inside it. MOVEWIN waits for the press and shows the window
+// translucent while it moves; MOVEOBJWIN takes the press that started it
+// (an object asked for the move) and moves the window as it is.
+
+#include <drawkit.h>
+
+class IWindow;
+struct MOUSEPKT;
+
+class CCmdMoveWin : public CCmd {
+public:
+    explicit CCmdMoveWin(bool objectMode);
+    ~CCmdMoveWin() override;
+
+    void* Msg(MSGDISPATCH) override;
+
+    // Set by every command's end, so that a start function that handed the
+    // command its first press knows whether the command is still running.
+    static bool MoveEnded() { return s_moveEnded; }
+    static void ClearMoveEnded() { s_moveEnded = false; }
+
+private:
+    void* OnRestore();
+    void* OnMouse(MSGP);
+    void OnPress(const MOUSEPKT& pkt);
+    void OnDrag(const MOUSEPKT& pkt);
+    void OnRelease();
+    // Gives the mouse back and shows the window as it was.
+    void EndDrag();
+
+    uint8_t m_objectMode = 0;
+    ObjRef<IWindow> m_window;        // the window being moved, from the press on
+    int32_t m_lastX = 0;             // the last screen point of the mouse
+    int32_t m_lastY = 0;
+
+    static bool s_moveEnded;
+};
+
+IMObject* StartCmdMoveWin();
+IMObject* StartCmdMoveObjWin();
