@@ -44,14 +44,16 @@ private:
     uint32_t m_next = 1;
 };
 
-// The document with its header in place; the header leaves the slot before
-// the document goes, so that nothing reaches it while the document is freed.
+// The document with its header in place; the header, while still in its
+// slot (a drawing read may have put its own there), leaves it before the
+// document goes, so that nothing reaches it while the document is freed.
 template <class Header = BenchDrawingHeader>
 struct BenchDrawing {
     BenchDrawing() : doc(new CKvwFile()), header(doc) { doc->DocSetIBlock(IBLOCK_HEADER, &header); }
     ~BenchDrawing()
     {
-        doc->DocSetIBlock(IBLOCK_HEADER, nullptr);
+        if (doc->Msg(MSG_DocGetIBlock, MsgParm(IBLOCK_HEADER)) == &header)
+            doc->DocSetIBlock(IBLOCK_HEADER, nullptr);
         doc->Release();
     }
     BenchDrawing(const BenchDrawing&) = delete;
