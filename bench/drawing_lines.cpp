@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "BenchCore.h"
+#include "BenchDrawing.h"
 #include "document/CKvwFile.h"
 #include "file/DrawingReader.h"
 #include "file/DrawingWriter.h"
@@ -24,45 +25,7 @@ namespace {
 
 constexpr uint32_t kLines = 1000000;
 
-// The header in slot 0: ids from a counter, the current properties.
-class BenchHeader : public IMObject {
-public:
-    explicit BenchHeader(IMObject* doc) : m_doc(doc) {}
-    void* Msg(uint32_t id, void* parm) override
-    {
-        switch (id) {
-        case MSG_DocAssignId: {
-            auto* o = static_cast<IMObject*>(parm);
-            uint32_t nid = m_next++;
-            o->Msg(MSG_DbSetId, MsgParm(nid));
-            MSGS_IndexSet m{nid, o};
-            m_doc->Msg(MSG_IndexAdd, &m);
-            return nullptr;
-        }
-        case MSG_DocRaiseNextId:
-            if (MsgU32(parm) >= m_next)
-                m_next = MsgU32(parm) + 1;
-            return MsgParm(0);
-        case MSG_DocGetCurProps: {
-            static constexpr uint32_t kProps[ENTPROP_COUNT] = {1, 0xFF000000, 0, 0, 0};
-            std::copy(kProps, kProps + ENTPROP_COUNT, static_cast<uint32_t*>(parm));
-            return nullptr;
-        }
-        }
-        return nullptr;
-    }
-
-private:
-    IMObject* m_doc;
-    uint32_t m_next = 1;
-};
-
-struct BenchDoc {
-    BenchDoc() : doc(new CKvwFile()), header(doc) { doc->DocSetIBlock(IBLOCK_HEADER, &header); }
-    ~BenchDoc() { doc->Release(); }
-    CKvwFile* doc;
-    BenchHeader header;
-};
+using BenchDoc = BenchDrawing<>;
 
 std::vector<uint8_t> LinesImage(uint32_t version)
 {

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "BenchCore.h"
-#include "document/CKvwFile.h"
+#include "BenchDrawing.h"
 #include "file/DefaultTables.h"
 #include "fills/CKvwFStyle.h"
 
@@ -40,27 +40,6 @@ void Check(bool ok, const char* what)
         std::abort();
     }
 }
-
-// The header in slot 0: ids from a counter.
-class BenchHeader : public IMObject {
-public:
-    explicit BenchHeader(IMObject* doc) : m_doc(doc) {}
-    void* Msg(uint32_t id, void* parm) override
-    {
-        if (id == MSG_DocAssignId) {
-            auto* o = static_cast<IMObject*>(parm);
-            uint32_t nid = m_next++;
-            o->Msg(MSG_DbSetId, MsgParm(nid));
-            MSGS_IndexSet m{nid, o};
-            m_doc->Msg(MSG_IndexAdd, &m);
-        }
-        return nullptr;
-    }
-
-private:
-    IMObject* m_doc;
-    uint32_t m_next = 1;
-};
 
 // A drawing object with a property block and a fill record, nothing more.
 class BenchObject : public CDbObject {
@@ -100,27 +79,19 @@ std::u16string FontName(uint32_t i)
 // A drawing with its default tables and `fonts` more fonts.
 class Drawing {
 public:
-    explicit Drawing(uint32_t fonts) : m_doc(new CKvwFile()), m_header(m_doc)
+    explicit Drawing(uint32_t fonts)
     {
-        m_doc->DocSetIBlock(IBLOCK_HEADER, &m_header);
-        MakeDefaultTables(m_doc);
+        MakeDefaultTables(m_d.doc);
         for (uint32_t i = 0; i < fonts; ++i) {
             std::u16string name = FontName(i);
             MSGS_FontAdd add{name.c_str(), 0, 0};
-            m_doc->Msg(MSG_FontAdd, &add);
+            m_d.doc->Msg(MSG_FontAdd, &add);
         }
     }
-    ~Drawing()
-    {
-        m_doc->Release();
-    }
-    Drawing(const Drawing&) = delete;
-    Drawing& operator=(const Drawing&) = delete;
-    CKvwFile* Doc() { return m_doc; }
+    CKvwFile* Doc() { return m_d.doc; }
 
 private:
-    CKvwFile* m_doc;
-    BenchHeader m_header;
+    BenchDrawing<> m_d;
 };
 
 // Queries in capitals, spread over the table.

@@ -9,13 +9,8 @@
 // 4 to 7 a grid of kind 0 to 3, 8 a bit-pattern and 9 a segment-length line
 // style); the rest is the record, whose length word must lie inside it as
 // the file walk makes sure.
-#include <drawkit.h>
-#include "FuzzCore.h"
+#include "TableFuzz.h"
 
-#include <vector>
-
-#include "base/CommonFields.h"
-#include "document/CKvwFile.h"
 #include "tables/TableMakers.h"
 
 namespace {
@@ -23,29 +18,6 @@ namespace {
 constexpr uint32_t kReaders = 10;
 constexpr uint32_t kTableReaders = 3;
 constexpr uint32_t kOldestWritten = 25;
-
-size_t EntryCount(IMObject* table)
-{
-    size_t n = 0;
-    auto* end = static_cast<IMObject*>(table->Msg(MSG_DbSLEnd, nullptr));
-    for (auto* c = static_cast<IMObject*>(table->Msg(MSG_DbFirstSL, nullptr)); c && c != end;
-         c = static_cast<IMObject*>(c->Msg(MSG_DbNextMain, nullptr)))
-        ++n;
-    return n;
-}
-
-// The table's record, written into exactly the room its size asks.
-std::vector<uint8_t> WriteTable(IMObject* table, uint32_t version)
-{
-    int32_t own = MsgI32(table->Msg(MSG_DocRecSize, MsgParm(version)));
-    uint32_t props = MsgU32(table->Msg(MSG_EntPropsSize, MsgParm(version)));
-    FuzzCheck(own >= 0);
-    std::vector<uint8_t> out(static_cast<size_t>(own) + props);
-    MSGS_DocWriteRec w{out.data(), version};
-    auto* end = static_cast<uint8_t*>(table->Msg(MSG_DocWriteRec, &w));
-    FuzzCheck(end == out.data() + out.size());
-    return out;
-}
 
 IMObject* MakeTable(uint32_t reader, IMObject* doc)
 {
@@ -81,21 +53,10 @@ IMObject* AddTable(CKvwFile* doc, uint32_t reader)
 
 void ReadTable(CKvwFile* doc, uint32_t reader, const uint8_t* rec, uint32_t version)
 {
-    IMObject* table = AddTable(doc, reader);
-    MSGS_DocReadRec m{rec, version, nullptr};
-    if (table->Msg(MSG_DocReadRec, &m) != nullptr)
-        return;
-    table->Msg(MSG_DocPostLoad, MsgParm(version));
-    size_t entries = EntryCount(table);
     const uint32_t out = version >= kOldestWritten ? version : kOldestWritten;
-    std::vector<uint8_t> written = WriteTable(table, out);
-    FuzzCheck(ReadLE32(written.data()) == written.size());
-    IMObject* back = AddTable(doc, reader);
-    MSGS_DocReadRec again{written.data(), out, nullptr};
-    FuzzCheck(back->Msg(MSG_DocReadRec, &again) == nullptr);
     // From version 40 the entries are records of their own, not in the table's.
-    if (out < KVW_V40)
-        FuzzCheck(EntryCount(back) == entries);
+    FuzzTableRoundTrip(
+        doc, [reader](CKvwFile* d) { return MakeTable(reader, d); }, rec, version, out, out < KVW_V40);
 }
 
 void ReadEntry(CKvwFile* doc, uint32_t reader, const uint8_t* rec, uint32_t version)
@@ -103,15 +64,7 @@ void ReadEntry(CKvwFile* doc, uint32_t reader, const uint8_t* rec, uint32_t vers
     uint32_t tableReader = 0;
     IMObject* entry = MakeEntry(reader, doc, &tableReader);
     IMObject* table = AddTable(doc, tableReader);
-    table->Msg(MSG_DbAppend, entry);
-    const uint8_t* end = nullptr;
-    MSGS_DocReadRec m{rec, version, &end};
-    if (entry->Msg(MSG_DocReadRec, &m) != nullptr) {
-        entry->Msg(MSG_DbRemove, nullptr);
-        entry->Release();
-        return;
-    }
-    FuzzCheck(end > rec && end <= rec + ReadLE32(rec));
+    FuzzReadEntry(table, entry, rec, version);
 }
 
 } // namespace
@@ -119,19 +72,11 @@ void ReadEntry(CKvwFile* doc, uint32_t reader, const uint8_t* rec, uint32_t vers
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzCoreObjects();
-    if (size < 6)
+    std::vector<uint8_t> record = FuzzTableRecord(data, size);
+    if (record.empty())
         return 0;
     uint32_t version = data[0] % (KVW_VCURRENT + 1);
     uint32_t reader = data[1] % kReaders;
-    const uint8_t* rec = data + 2;
-    size_t n = size - 2;
-    // The walk hands a record only when its length word fits.
-    if (ReadLE32(rec) > n)
-        return 0;
-    // A copy exactly as long as the record, so that a read past it is seen.
-    std::vector<uint8_t> record(rec, rec + ReadLE32(rec));
-    if (record.size() < 4)
-        return 0;
     auto* doc = new CKvwFile();
     if (reader < kTableReaders)
         ReadTable(doc, reader, record.data(), version);

@@ -9,12 +9,8 @@
 // three bits: 0 font table, 1 fill-style table, 2 colour table, 3 font
 // entry, 4 to 6 a fill-style entry of kind 0 to 2); the rest is the record,
 // whose length word must lie inside it as the file walk makes sure.
-#include <drawkit.h>
-#include "FuzzCore.h"
+#include "TableFuzz.h"
 
-#include <vector>
-
-#include "document/CKvwFile.h"
 #include "fills/CKvwFStyle.h"
 #include "fills/FStyleMakers.h"
 #include "tables/CKvwColorDefTbl.h"
@@ -34,29 +30,6 @@ uint32_t WriteVersionFor(uint32_t read)
     return read >= kFirstRewritten && read < KVW_V40 ? read : kWriteVersion;
 }
 
-size_t EntryCount(IMObject* table)
-{
-    size_t n = 0;
-    auto* end = static_cast<IMObject*>(table->Msg(MSG_DbSLEnd, nullptr));
-    for (auto* c = static_cast<IMObject*>(table->Msg(MSG_DbFirstSL, nullptr)); c && c != end;
-         c = static_cast<IMObject*>(c->Msg(MSG_DbNextMain, nullptr)))
-        ++n;
-    return n;
-}
-
-// The table's record at version 25, written into exactly the room its size asks.
-std::vector<uint8_t> WriteTable(IMObject* table, uint32_t version)
-{
-    int32_t own = MsgI32(table->Msg(MSG_DocRecSize, MsgParm(version)));
-    uint32_t props = MsgU32(table->Msg(MSG_EntPropsSize, MsgParm(version)));
-    FuzzCheck(own >= 0);
-    std::vector<uint8_t> out(static_cast<size_t>(own) + props);
-    MSGS_DocWriteRec w{out.data(), version};
-    auto* end = static_cast<uint8_t*>(table->Msg(MSG_DocWriteRec, &w));
-    FuzzCheck(end == out.data() + out.size());
-    return out;
-}
-
 IMObject* MakeTable(uint32_t reader, CKvwFile* doc)
 {
     switch (reader) {
@@ -69,21 +42,8 @@ IMObject* MakeTable(uint32_t reader, CKvwFile* doc)
 
 void ReadTable(CKvwFile* doc, uint32_t reader, const uint8_t* rec, uint32_t version)
 {
-    IMObject* table = MakeTable(reader, doc);
-    doc->DocGetIBlockList()->Msg(MSG_DbAppend, table);
-    MSGS_DocReadRec m{rec, version, nullptr};
-    if (table->Msg(MSG_DocReadRec, &m) != nullptr)
-        return;
-    table->Msg(MSG_DocPostLoad, MsgParm(version));
-    size_t entries = EntryCount(table);
-    const uint32_t out = WriteVersionFor(version);
-    std::vector<uint8_t> written = WriteTable(table, out);
-    FuzzCheck(ReadLE32(written.data()) == written.size());
-    IMObject* back = MakeTable(reader, doc);
-    doc->DocGetIBlockList()->Msg(MSG_DbAppend, back);
-    MSGS_DocReadRec again{written.data(), out, nullptr};
-    FuzzCheck(back->Msg(MSG_DocReadRec, &again) == nullptr);
-    FuzzCheck(EntryCount(back) == entries);
+    FuzzTableRoundTrip(
+        doc, [reader](CKvwFile* d) { return MakeTable(reader, d); }, rec, version, WriteVersionFor(version), true);
 }
 
 void ReadEntry(CKvwFile* doc, uint32_t reader, const uint8_t* rec, uint32_t version)
@@ -92,15 +52,7 @@ void ReadEntry(CKvwFile* doc, uint32_t reader, const uint8_t* rec, uint32_t vers
     doc->DocGetIBlockList()->Msg(MSG_DbAppend, table);
     IMObject* entry =
         reader == 3 ? MakeKvwFontEntry(doc) : static_cast<IMObject*>(MakeKvwFStyleOfKind(reader - 4, doc, nullptr));
-    table->Msg(MSG_DbAppend, entry);
-    const uint8_t* end = nullptr;
-    MSGS_DocReadRec m{rec, version, &end};
-    if (entry->Msg(MSG_DocReadRec, &m) != nullptr) {
-        entry->Msg(MSG_DbRemove, nullptr);
-        entry->Release();
-        return;
-    }
-    FuzzCheck(end > rec && end <= rec + ReadLE32(rec));
+    FuzzReadEntry(table, entry, rec, version);
 }
 
 } // namespace
@@ -108,19 +60,13 @@ void ReadEntry(CKvwFile* doc, uint32_t reader, const uint8_t* rec, uint32_t vers
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzCoreObjects();
-    if (size < 6)
+    std::vector<uint8_t> record = FuzzTableRecord(data, size);
+    if (record.empty())
         return 0;
     uint32_t version = data[0] % (KVW_VCURRENT + 1);
     uint32_t reader = data[1] & 7;
-    const uint8_t* rec = data + 2;
-    size_t n = size - 2;
-    // The walk hands a record only when its length word fits; the oldest
-    // font entries have no length word and a fixed size.
-    if (ReadLE32(rec) > n || reader > 6 || (reader == 3 && version < 23))
-        return 0;
-    // A copy exactly as long as the record, so that a read past it is seen.
-    std::vector<uint8_t> record(rec, rec + ReadLE32(rec));
-    if (record.size() < 4)
+    // The oldest font entries have no length word and a fixed size.
+    if (reader > 6 || (reader == 3 && version < 23))
         return 0;
     auto* doc = new CKvwFile();
     if (reader <= 2)

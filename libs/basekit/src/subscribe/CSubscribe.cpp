@@ -42,18 +42,23 @@ void* CSubscribe::Msg(MSGDISPATCH)
 
 // A publication of a subscribe or unsubscribe is that request itself, so a
 // window's publisher can be managed through the same road it publishes on.
+// The answer says whether any subscriber is left once the publication is
+// through: a publisher that sends every subscription change through here
+// may skip its publications until the next subscription.
 void* CSubscribe::OnPublish(MSGP)
 {
     MPARMPTR(MSGS_SubPublish*, m);
     if (!m)
-        return IM_RTN_NOTHING;
-    if (m->msgId == MSG_SubAdd)
-        return OnAdd(m->parm);
-    if (m->msgId == MSG_SubRemove)
-        return OnRemove(m->parm);
-    MSGS_SubNotify notify{m_source, m->msgId, m->parm};
-    Deliver(m->msgId, MSG_SubNotify, &notify);
-    return IM_RTN_NOTHING;
+        return MsgParmBool(m_live != 0);
+    if (m->msgId == MSG_SubAdd) {
+        OnAdd(m->parm);
+    } else if (m->msgId == MSG_SubRemove) {
+        OnRemove(m->parm);
+    } else if (m_live != 0) {
+        MSGS_SubNotify notify{m_source, m->msgId, m->parm};
+        Deliver(m->msgId, MSG_SubNotify, &notify);
+    }
+    return MsgParmBool(m_live != 0);
 }
 
 void* CSubscribe::OnAdd(MSGP)
@@ -68,10 +73,12 @@ void* CSubscribe::OnAdd(MSGP)
             break;
         if (e->msgId == 0) {
             *e = add;
+            m_live += Live(add) ? 1 : 0;
             return IM_RTN_NOTHING;
         }
     }
-    m_entries->ArrayAppend(&add, 1);
+    if (m_entries->ArrayAppend(&add, 1))
+        m_live += Live(add) ? 1 : 0;
     return IM_RTN_NOTHING;
 }
 
@@ -82,8 +89,10 @@ void* CSubscribe::OnRemove(MSGP)
         auto* e = static_cast<Entry*>(m_entries->ArrayAt(i));
         if (!e)
             break;
-        if (e->subscriber == subscriber)
+        if (e->subscriber == subscriber) {
+            m_live -= Live(*e) ? 1 : 0;
             *e = Entry{0, nullptr};
+        }
     }
     return IM_RTN_NOTHING;
 }

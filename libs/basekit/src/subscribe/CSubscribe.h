@@ -30,6 +30,10 @@ private:
     // Sends msg with parm to every subscriber of `heard` or of MSG_SubAll.
     void Deliver(uint32_t heard, uint32_t msg, void* parm);
 
+    // An entry with an id and a subscriber: one that a delivery can reach.
+    static bool Live(const Entry& e) { return e.msgId != 0 && e.subscriber; }
+
     IMObject* m_source;   // not counted
     IArray* m_entries;
+    uint32_t m_live = 0;   // live entries
 };

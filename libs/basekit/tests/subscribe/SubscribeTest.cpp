@@ -134,6 +134,46 @@ TEST_F(SubscribeTest, SubscribingAndUnsubscribingThroughAPublication)
     EXPECT_EQ(a.heard.size(), 1u);
 }
 
+// A publisher that sends every change through its publications skips them
+// while the answer says nobody is left: the answer must never miss a live
+// subscriber nor count one twice or below zero.
+TEST_F(SubscribeTest, PublicationAnswersWhetherASubscriberIsLeft)
+{
+    Listener a, b;
+    MSGS_SubAdd freeEntry{0, &a}, noSubscriber{0x210, nullptr}, aAdd{0x210, &a}, bAll{MSG_SubAll, &b};
+    struct Step {
+        uint32_t msgId;
+        void* parm;
+        bool left;
+    };
+    const Step steps[] = {
+        {0x210, nullptr, false},
+        {MSG_SubAdd, &freeEntry, false},
+        {MSG_SubAdd, &noSubscriber, false},
+        {MSG_SubAdd, &aAdd, true},
+        {MSG_SubAdd, &bAll, true},
+        {MSG_SubRemove, &a, true},
+        {0x210, nullptr, true},
+        {MSG_SubRemove, &b, false},
+        {MSG_SubRemove, &b, false},
+        {MSG_SubRemove, nullptr, false},
+        {MSG_SubAdd, &aAdd, true},
+        {MSG_SubAdd, &aAdd, true},
+        {MSG_SubRemove, &a, false},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        MSGS_SubPublish m{steps[i].msgId, steps[i].parm};
+        EXPECT_EQ(MsgBool(m_sub->Msg(MSG_SubPublish, &m)), steps[i].left) << "step " << i;
+    }
+
+    // A subscriber that leaves while it is told: nobody is left after.
+    m_sub->SubAdd(0x210, &a);
+    a.onHeard = [&] { m_sub->SubRemove(&a); };
+    MSGS_SubPublish told{0x210, nullptr};
+    EXPECT_FALSE(MsgBool(m_sub->Msg(MSG_SubPublish, &told)));
+    EXPECT_EQ(a.heard.size(), 1u);
+}
+
 TEST_F(SubscribeTest, ChangesDuringADeliveryAreSeenInTheSamePass)
 {
     Listener late, leaver, remover;

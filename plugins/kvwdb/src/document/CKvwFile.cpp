@@ -119,8 +119,16 @@ CKvwFile* CKvwFile::From(IMObject* doc)
 void* CKvwFile::Msg(MSGDISPATCH)
 {
     // Dialogs that watch the document hear every message, handled or not.
-    if (m_subs)
-        m_subs->SubPublish(MSGID, MPPTR);
+    // Every subscription reaches the subscription object through here, so
+    // while none is left the publication is skipped until the next one.
+    if ((m_subscribed || MSGID == MSG_SubAdd) && m_subs) {
+        MSGS_SubPublish m{MSGID, MPPTR};
+        m_subscribed = MsgBool(m_subs->Msg(MSG_SubPublish, &m));
+    }
+    // Objects find each other by id through here more than by anything
+    // else: the look-up goes straight to the index.
+    if (MSGID == MSG_IndexGet && m_index)
+        return m_index->Msg(MSGID, MPPTR);
     return Route(MSGID, MPPTR);
 }
 

@@ -169,6 +169,7 @@ private:
     IStr* m_name = nullptr;
     IMObject* m_defaultContainer = nullptr;   // not held
     ISubscribe* m_subs = nullptr;
+    bool m_subscribed = false;   // a subscriber was left after the last publication
     uint32_t m_popupMenu = 1;
     uint32_t m_viewCount = 0;
     uint32_t m_pixelScale = 1;

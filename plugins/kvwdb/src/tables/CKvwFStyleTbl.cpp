@@ -141,19 +141,20 @@ void* CKvwFStyleTbl::OnSetCur(MSGP)
     return style;
 }
 
-// Runs of objects in one style are common: a style just marked is not
-// sent its mark again for the next object.
+// Each object marks the style its fill record names, through the id index:
+// an id that names no fill style hears a message it does not answer.
 void* CKvwFStyleTbl::OnMarkUsed()
 {
-    uint32_t marked = 0;
-    MarkUsed(MSG_FStyleSetUsed, [this, &marked](IMObject* o) {
-        auto* fill = static_cast<const MSGS_FStyleFillRec*>(o->Msg(MSG_FStyleGetFillRec, nullptr));
-        if (!fill || fill->styleId == 0 || fill->styleId == marked)
-            return;
-        marked = fill->styleId;
-        MSGS_IndexSend m{fill->styleId, MSG_FStyleSetUsed, MsgParm(1)};
-        ToDoc(MSG_IndexSend, &m);
-    });
+    MarkUsedIds(
+        MSG_FStyleSetUsed,
+        [](IMObject* o) {
+            auto* fill = static_cast<const MSGS_FStyleFillRec*>(o->Msg(MSG_FStyleGetFillRec, nullptr));
+            return fill ? fill->styleId : 0u;
+        },
+        [this](uint32_t id) {
+            MSGS_IndexSend m{id, MSG_FStyleSetUsed, MsgParm(1)};
+            ToDoc(MSG_IndexSend, &m);
+        });
     return IM_RTN_NULL;
 }
 

@@ -147,14 +147,17 @@ void* CKvwLStyleTbl::OnSetCur(MSGP)
 // own marking again.
 void* CKvwLStyleTbl::OnMarkUsed()
 {
-    MarkUsed(MSG_LStyleSetUsed, [this](IMObject* o) {
-        auto* props = static_cast<const uint32_t*>(o->Msg(MSG_EntGetProps, nullptr));
-        if (!props)
-            return;
-        IMObject* style = EntryById(props[ENTPROP_LSTYLE]);
-        if (IsStyle(style))
-            style->Msg(MSG_LStyleSetUsed, MsgParm(1));
-    });
+    MarkUsedIds(
+        MSG_LStyleSetUsed,
+        [](IMObject* o) {
+            auto* props = static_cast<const uint32_t*>(o->Msg(MSG_EntGetProps, nullptr));
+            return props ? props[ENTPROP_LSTYLE] : 0u;
+        },
+        [this](uint32_t id) {
+            IMObject* style = EntryById(id);
+            if (IsStyle(style))
+                style->Msg(MSG_LStyleSetUsed, MsgParm(1));
+        });
     return IM_RTN_NULL;
 }
 

@@ -122,20 +122,19 @@ void* CKvwLayerTbl::OnSetCur(MSGP)
 
 // Each object marks the layer its property block names; an id that names
 // no layer is passed over.
-// Runs of objects on one layer are common: a layer just marked is not
-// looked up again for the next object.
 void* CKvwLayerTbl::OnMarkUsed()
 {
-    uint32_t marked = 0;
-    MarkUsed(MSG_LayerSetUsed, [this, &marked](IMObject* o) {
-        auto* props = static_cast<const uint32_t*>(o->Msg(MSG_EntGetProps, nullptr));
-        if (!props || props[ENTPROP_LAYER] == marked)
-            return;
-        marked = props[ENTPROP_LAYER];
-        IMObject* layer = EntryById(marked);
-        if (IsLayer(layer))
-            layer->Msg(MSG_LayerSetUsed, MsgParm(1));
-    });
+    MarkUsedIds(
+        MSG_LayerSetUsed,
+        [](IMObject* o) {
+            auto* props = static_cast<const uint32_t*>(o->Msg(MSG_EntGetProps, nullptr));
+            return props ? props[ENTPROP_LAYER] : 0u;
+        },
+        [this](uint32_t id) {
+            IMObject* layer = EntryById(id);
+            if (IsLayer(layer))
+                layer->Msg(MSG_LayerSetUsed, MsgParm(1));
+        });
     return IM_RTN_NULL;
 }
 

@@ -191,18 +191,29 @@ uint32_t CKvwTable::CheckId(uint32_t number, uint32_t fallback) const
     return entry ? MsgU32(entry->Msg(MSG_DbId, nullptr)) : 0;
 }
 
-void CKvwTable::MarkUsed(uint32_t setUsedMsg, const std::function<void(IMObject*)>& mark) const
+void CKvwTable::ClearMarks(uint32_t setUsedMsg) const
 {
     ForEachEntry([setUsedMsg](IMObject* entry) { entry->Msg(setUsedMsg, MsgParm(0)); });
-    ObjRef<IDbEnumObj> e(static_cast<IDbEnumObj*>(ToDoc(MSG_DocGetEntEnum, MsgParm(kWholeDocument))));
+}
+
+// The walk hands out no erased object: it need not be asked again.
+IDbEnumObj* CKvwTable::WholeDocumentWalk() const
+{
+    auto* e = static_cast<IDbEnumObj*>(ToDoc(MSG_DocGetEntEnum, MsgParm(kWholeDocument)));
+    if (e)
+        e->DbEnumNested();
+    return e;
+}
+
+void CKvwTable::MarkUsed(uint32_t setUsedMsg, const std::function<void(IMObject*)>& mark) const
+{
+    ClearMarks(setUsedMsg);
+    ObjRef<IDbEnumObj> e(WholeDocumentWalk());
     if (!e)
         return;
-    e->DbEnumNested();
-    while (IDbObject* o = e->DbEnumNext()) {
-        if (Flag(o, MSG_EntIsTableItem) || Flag(o, MSG_DbIsErased))
-            continue;
-        mark(o);
-    }
+    while (IDbObject* o = e->DbEnumNext())
+        if (!Flag(o, MSG_EntIsTableItem))
+            mark(o);
 }
 
 uint32_t CKvwTable::Import(IMObject* source, const std::function<IMObject*(IMObject*, const char16_t*)>& copy) const

@@ -83,6 +83,12 @@ public:
     // nested sub-lists included (tables and their entries are not drawing
     // objects and are not visited).
     void MarkUsed(uint32_t setUsedMsg, const std::function<void(IMObject*)>& mark) const;
+    // The same walk for tables whose entries objects name by id: `idOf`
+    // reads the id one object uses (0 for none) and `mark` marks the entry
+    // of an id. Each id reaches `mark` once per walk at most, as long as the
+    // ids met are few; an id met again is only read, not marked again.
+    template <class IdOf, class Mark>
+    void MarkUsedIds(uint32_t setUsedMsg, IdOf idOf, Mark mark) const;
     // The id of this table's entry named like `source` (an entry of another
     // document, whose name IStr the source answers to MSG_EntItemName); when
     // there is none, `copy` makes one here and its id is the answer.
@@ -116,6 +122,11 @@ protected:
     void* ToDoc(uint32_t msg, void* parm = nullptr) const;
 
 private:
+    // Every entry's mark cleared with `setUsedMsg` false.
+    void ClearMarks(uint32_t setUsedMsg) const;
+    // A walk over every object of the document that is not erased, nested
+    // sub-lists included, or null.
+    IDbEnumObj* WholeDocumentWalk() const;
     void* OnTableRegister(MSGP);
     void* OnListChange(MSGDISPATCH);
     void RebuildNames() const;
@@ -129,6 +140,42 @@ private:
     uint32_t m_curId = 0;
     mutable CKvwNameIndex m_names;
 };
+
+// The ids a used-marks walk has marked, kept in a small direct-mapped set:
+// drawings use few layers and styles, and objects in a row mostly share
+// them, so almost every object is settled by one comparison. An id pushed
+// out by another is marked again when met, which changes nothing.
+class KvwMarkedIds {
+public:
+    bool Has(uint32_t id) const { return m_slots[id % kSlots] == id; }
+    void Add(uint32_t id) { m_slots[id % kSlots] = id; }
+
+private:
+    static constexpr uint32_t kSlots = 256;
+    uint32_t m_slots[kSlots] = {};   // 0: empty, and no entry has id 0
+};
+
+template <class IdOf, class Mark>
+void CKvwTable::MarkUsedIds(uint32_t setUsedMsg, IdOf idOf, Mark mark) const
+{
+    ClearMarks(setUsedMsg);
+    ObjRef<IDbEnumObj> e(WholeDocumentWalk());
+    if (!e)
+        return;
+    KvwMarkedIds marked;
+    while (IDbObject* o = e->DbEnumNext()) {
+        uint32_t id = idOf(o);
+        if (id == 0 || marked.Has(id))
+            continue;
+        // Tables and their entries are not drawing objects. They are asked
+        // only here, for an id not marked yet: whatever they answer, an id
+        // already marked stays so.
+        if (o->Msg(MSG_EntIsTableItem, nullptr))
+            continue;
+        marked.Add(id);
+        mark(id);
+    }
+}
 
 // Tells the table that holds `entry`, if any, that its entries' names may
 // have changed (the entry was renamed, read, or edited in place).

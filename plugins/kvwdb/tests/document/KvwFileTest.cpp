@@ -192,6 +192,30 @@ TEST_F(KvwFile, ASubscriberHearsEveryMessageHandledOrNot)
     EXPECT_TRUE(sub.heard.empty());
 }
 
+// The document stops publishing while nobody watches it: a watcher that
+// comes later, or comes back, must still hear everything, id look-ups too.
+TEST_F(KvwFile, SubscribersComingAndGoingHearEveryMessageWhileThere)
+{
+    KvwRecorder thing;
+    Enter(7, &thing);
+    FileSubscriber one, two;
+    MSGS_SubAdd addOne{MSG_SubAll, &one}, addTwo{MSG_IndexGet, &two};
+    doc->Msg(MSG_IndexGet, MsgParm(7));   // nobody watches yet
+    doc->Msg(MSG_SubAdd, &addOne);
+    doc->Msg(MSG_SubAdd, &addTwo);
+    EXPECT_EQ(Lookup(7), &thing);
+    doc->Msg(MSG_SubRemove, &one);
+    EXPECT_EQ(Lookup(7), &thing);
+    doc->Msg(MSG_SubRemove, &two);
+    EXPECT_EQ(Lookup(7), &thing);          // nobody watches again
+    doc->Msg(MSG_SubAdd, &addOne);
+    doc->Msg(MSG_DocIsDoc, nullptr);
+    EXPECT_EQ(Lookup(7), &thing);
+    doc->Msg(MSG_SubRemove, &one);
+    EXPECT_EQ(one.heard, (std::vector<uint32_t>{MSG_IndexGet, MSG_DocIsDoc, MSG_IndexGet}));
+    EXPECT_EQ(two.heard, (std::vector<uint32_t>{MSG_IndexGet, MSG_IndexGet}));
+}
+
 TEST_F(KvwFile, TheIndexIdsReachTheIdIndex)
 {
     KvwRecorder thing;

@@ -159,6 +159,29 @@ TEST_F(LayerTableTest, UsedMarksFollowTheObjectsNestedOnesIncluded)
     EXPECT_EQ(LayerRecOf(empty)->used, 0);
 }
 
+// More layers than the walk keeps in mind at once, each used one met again
+// after hundreds of others; an erased object and a table entry naming a
+// layer do not mark it.
+TEST_F(LayerTableTest, UsedMarksHoldForManyLayersAndSkipErasedObjectsAndEntries)
+{
+    std::vector<IMObject*> layers;
+    for (int i = 0; i < 600; ++i) {
+        std::u16string name = u"L" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)) +
+                              static_cast<char16_t>(u'A' + i / 10 % 26) + static_cast<char16_t>(u'a' + i / 260);
+        layers.push_back(Add(name.c_str(), 9));
+    }
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = 0; i < layers.size(); i += 3)
+            (new KvwLine(doc, Entities()))->Props()[ENTPROP_LAYER] = Id(layers[i]);
+    auto* gone = new KvwLine(doc, Entities());
+    gone->Props()[ENTPROP_LAYER] = Id(layers[1]);
+    gone->Msg(MSG_DbSetErased, MsgParm(1));
+    static_cast<CKvwLayer*>(layers[2])->Props()[ENTPROP_LAYER] = Id(layers[4]);
+    doc->Msg(MSG_LayerMarkUsed, nullptr);
+    for (size_t i = 0; i < layers.size(); ++i)
+        EXPECT_EQ(LayerRecOf(layers[i])->used, i % 3 == 0 ? 1 : 0) << i;
+}
+
 TEST_F(LayerTableTest, ImportTakesTheLayerOfTheSameNameElseACopy)
 {
     CKvwLayer source(doc, nullptr);
