@@ -47,6 +47,13 @@ IMObject* Replacement(IMObject* entity)
     return entity ? static_cast<IMObject*>(entity->Msg(MSG_EntDuplicate, &dup)) : nullptr;
 }
 
+// The alert writes into the text store: its message is copied first.
+std::u16string CannotMakeText()
+{
+    const char16_t* text = RscText(kRscCannotMake);
+    return text ? text : u"";
+}
+
 // A version the edit no longer needs leaves the drawing.
 void GiveUp(IMObject* entity)
 {
@@ -174,9 +181,7 @@ void CCmdDynEditPath2::AskPoint(bool fromBase)
 bool CCmdDynEditPath2::Refused(uint32_t kind)
 {
     IMObject* doc = pgp[hCsrDoc] ? pgp[hCsrDoc] : Container();
-    // The alert writes into the text store: the message is copied first.
-    const char16_t* text = RscText(kRscCannotMake);
-    std::u16string message = text ? text : u"";
+    const std::u16string message = CannotMakeText();
     MSGS_CmdDocInvalid check{doc, kind, message.c_str()};
     return MsgBool(Msg(MSG_CmdDocInvalid, &check));
 }
@@ -249,8 +254,14 @@ void* CCmdDynEditPath2::OnPoint(MSGP)
         MSGS_DocMakeEnt make{m_kind, nullptr};
         auto* entity = static_cast<IMObject*>(Send(Container(), MSG_DocMakeEnt, &make));
         IArray* list = NodeListOf(entity);
-        if (!list)
-            return OnCancel();
+        if (!list) {
+            // The document takes the kind but made nothing with a node
+            // list: the user is told, and the error ends the command, which
+            // takes the new object back with the step.
+            const std::u16string message = CannotMakeText();
+            Msg(MSG_CmdError, const_cast<char16_t*>(message.c_str()));
+            return IM_RTN_NOTHING;
+        }
         list->ArrayClear();
         const GPOINT2D first{m_first.x, m_first.y};
         const GPOINT2D second{m_second.x, m_second.y};

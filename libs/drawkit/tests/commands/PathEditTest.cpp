@@ -42,9 +42,13 @@ protected:
             if (id != MSG_DocMakeEnt)
                 return false;
             const auto* m = static_cast<const MSGS_DocMakeEnt*>(parm);
-            auto* path = new EditPath(doc.get(), m->kind, {}, 7);
-            doc->Msg(MSG_DbAppend, path);
-            *answer = static_cast<IEntity*>(path);
+            CDbEntity* made = nullptr;
+            if (makesLines)
+                made = new EditLine(doc.get(), {0, 0}, {0, 0}, 7);
+            else
+                made = new EditPath(doc.get(), m->kind, {}, 7);
+            doc->Msg(MSG_DbAppend, made);
+            *answer = static_cast<IEntity*>(made);
             return true;
         };
         // The window manager keeps the tracker it is given.
@@ -116,6 +120,7 @@ protected:
     }
 
     IMObject* tracker = nullptr;
+    bool makesLines = false;   // the document makes lines whatever kind is asked
 };
 
 // ---- drawing new paths ----------------------------------------------------------
@@ -203,6 +208,20 @@ TEST_F(PathEdit, ADocumentThatRefusesTheKindGetsNoPath)
     ClickAt(10, 0);
     EXPECT_TRUE(AtRest());
     EXPECT_TRUE(Paths().empty());
+    EXPECT_EQ(OpNow(), before);
+    EXPECT_EQ(AlertText(), u"Unable to create entity in this type of document");
+}
+
+TEST_F(PathEdit, ADocumentThatMakesNoNodeListGetsNothing)
+{
+    const uint32_t before = OpNow();
+    makesLines = true;
+    Type(u"POLY2");
+    ClickAt(0, 0);
+    ClickAt(10, 0);
+    EXPECT_TRUE(AtRest());
+    EXPECT_TRUE(Paths().empty());
+    EXPECT_TRUE(Lines().empty()) << "the object made is taken back";
     EXPECT_EQ(OpNow(), before);
     EXPECT_EQ(AlertText(), u"Unable to create entity in this type of document");
 }
