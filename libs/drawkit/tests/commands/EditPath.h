@@ -4,7 +4,7 @@
 // list repeats the first node at the end), it answers the parameter of a
 // pick from its node list and makes its own duplicates the way the test
 // line does (with insert set the duplicate takes its place and id and the
-// path is erased for undo).
+// path is erased for undo). Picked by DYNEDIT it starts its node editing.
 
 #include <vector>
 
@@ -30,6 +30,7 @@ public:
         case MSG_EntGetInfo: return OnGetInfo(static_cast<MSGS_EntGetInfo*>(MPPTR));
         case MSG_EntDuplicate: return OnDuplicate(static_cast<const MSGS_EntDuplicate*>(MPPTR));
         case MSG_MDMEnumObjData: return OnEnumData(static_cast<MSGS_MDMEnumObjData*>(MPPTR));
+        case MSG_EntDynEdit: return OnDynEdit(static_cast<const GPOINT3D*>(MPPTR));
         case MSG_EntDataChanged: ++dataChanged; break;
         }
         return CDbEntity::Msg(MSGID, MPPTR);
@@ -69,6 +70,17 @@ private:
             m_fixtureDoc->Msg(MSG_DbAppend, copy);
         }
         return static_cast<IEntity*>(copy);
+    }
+    // Picked by DYNEDIT: the node editor is started and told what to edit.
+    void* OnDynEdit(const GPOINT3D* at)
+    {
+        void* started = at ? CmdMgrRunCmd(u"$DEPATH2") : nullptr;
+        if (reinterpret_cast<uintptr_t>(started) <= CMDSTART_MACRO)
+            return nullptr;
+        GPOINT3D pick = *at;
+        MSGS_CmdDynEditSetEnt set{this, &pick};
+        static_cast<IMObject*>(started)->Msg(MSG_CmdDynEditSetEnt, &set);
+        return nullptr;
     }
     void* OnEnumData(MSGS_MDMEnumObjData* m)
     {

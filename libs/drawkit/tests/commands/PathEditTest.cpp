@@ -367,6 +367,35 @@ TEST_F(PathEdit, TheNodeFollowsTheCursorUntilAKeyTakesItBack)
     EXPECT_TRUE(SameNodeList(Paths()[0], kOpen)) << NodeListText(Paths()[0]);
 }
 
+TEST_F(PathEdit, DynEditOnAPathStartsItsNodeEditing)
+{
+    AddPath(OBJKIND_PATH2, kOpen);
+    // The notice goes through the queue the program's loop delivers.
+    pgp[hMsgQueue] = MakeMsgQueue2(MQTYPE_OWNER);
+    Type(u"DYNEDIT");
+    ClickAt(29, 10.5);
+    GPObj<IMsgQueue>(hMsgQueue)->MQDispatch();
+    EXPECT_EQ(LastPrompt(), u"Move path node (use LEFT / RIGHT / DEL / INS):");
+    ClickAt(30, 30);
+    Enter();
+    EXPECT_TRUE(AtRest());
+    ASSERT_EQ(Paths().size(), 1u);
+    EXPECT_TRUE(SameNodeList(Paths()[0], {{10, 10}, {20, 10}, {30, 30}, {40, 10}})) << NodeListText(Paths()[0]);
+    pgp[hMsgQueue]->Release();
+    pgp[hMsgQueue] = nullptr;
+}
+
+TEST_F(PathEdit, APolygonIsEditedInADrawingThatTakesOnlyPolygons)
+{
+    doc->takes = {OBJKIND_POLY2};
+    EditPath* square = AddPath(OBJKIND_POLY2, kSquare);
+    StartEdit(square, 29, 29.5);
+    ClickAt(35, 35);
+    Enter();
+    ASSERT_EQ(Paths().size(), 1u);
+    EXPECT_TRUE(SameNodeList(Paths()[0], {{10, 10}, {30, 10}, {35, 35}, {10, 30}, {10, 10}})) << NodeListText(Paths()[0]);
+}
+
 TEST_F(PathEdit, AnEntityWithoutNodesIsNotEdited)
 {
     EditLine* line = AddLine({0, 10}, {20, 10}, 1);
