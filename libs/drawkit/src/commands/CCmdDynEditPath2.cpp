@@ -407,12 +407,15 @@ bool CCmdDynEditPath2::DeleteNode()
 
 void* CCmdDynEditPath2::OnUndo()
 {
+    // Before "$DEPATH2" has an entity no request runs and nothing was edited.
+    if (m_phase == PHASE_NODES && !m_committed)
+        return IM_RTN_NOTHING;
     if (m_phase == PHASE_SECOND) {
         m_phase = PHASE_FIRST;
         NextStep(true);
         return IM_RTN_NOTHING;
     }
-    if (m_undoPos == 0 || !m_committed) {
+    if (m_undoPos == 0) {
         RestartRequest();
         return IM_RTN_NOTHING;
     }
@@ -424,7 +427,9 @@ void* CCmdDynEditPath2::OnUndo()
 
 void* CCmdDynEditPath2::OnRedo()
 {
-    if (m_undoPos >= m_undo.size() || !m_committed) {
+    if (m_phase == PHASE_NODES && !m_committed)
+        return IM_RTN_NOTHING;
+    if (m_undoPos >= m_undo.size()) {
         RestartRequest();
         return IM_RTN_NOTHING;
     }

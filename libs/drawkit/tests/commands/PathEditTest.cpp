@@ -409,11 +409,13 @@ TEST_F(PathEdit, AnEntityWithoutNodesIsNotEdited)
     EXPECT_TRUE(SameSegs(Lines(), {{{0, 10}, {20, 10}}}));
 }
 
-TEST_F(PathEdit, EscBeforeAnEntityArrivesLeavesTheHistoryAlone)
+TEST_F(PathEdit, UndoOrEscBeforeAnEntityArrivesLeavesTheHistoryAlone)
 {
     DrawPath();
     auto* cmd = static_cast<IMObject*>(CmdMgrRunCmd(u"$DEPATH2"));
     ASSERT_GT(reinterpret_cast<uintptr_t>(cmd), CMDSTART_MACRO);
+    Type(u"UNDO");
+    EXPECT_EQ(pgp[hCurCmd], cmd) << "nothing to undo yet, and no point is asked for";
     cmd->Msg(MSG_CmdAbort, nullptr);
     EXPECT_TRUE(AtRest());
     ASSERT_EQ(Paths().size(), 1u) << "nothing was rolled back";
