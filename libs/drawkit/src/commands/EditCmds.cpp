@@ -6,6 +6,7 @@
 #include "commands/CCmdDrag.h"
 #include "commands/CCmdDynEdit.h"
 #include "commands/CCmdDynEditLine2.h"
+#include "commands/CCmdDynEditPath2.h"
 #include "commands/CCmdErase.h"
 #include "commands/CCmdMSelect.h"
 #include "commands/CCmdMove.h"
@@ -20,6 +21,7 @@ struct EditCmdName {
 
 // In the order of the command engine's registration table.
 constexpr EditCmdName kEditCmds[] = {
+    {u"$DEPATH2", &StartCmdDynEditPath2},
     {u"$DELINE2", &StartCmdDynEditLine2},
     {u"MSELECT", &StartCmdMSelect},
     {u"ERASE", &StartCmdErase},
@@ -29,6 +31,8 @@ constexpr EditCmdName kEditCmds[] = {
     {u"DROP", &StartCmdDrop},
     {u"RESIZE", &StartCmdResize},
     {u"DYNEDIT", &StartCmdDynEdit},
+    {u"PATH2", &StartCmdPath2},
+    {u"POLY2", &StartCmdPoly2},
 };
 
 }  // namespace
