@@ -479,6 +479,10 @@ TEST_F(EndToEnd, TwoLinesDrawnSavedAndOpenedAgainDisplay)
         });
         ASSERT_NE(saveAs.id, 0u) << "Ctrl+S showed no file dialog";
         ASSERT_TRUE(ClickAt(saveAs.id, kNameFieldX, saveAs.height - kNameFieldFromBottom));
+        // The server routes each key to the window that has the keyboard when
+        // the key is sent: on a busy machine the dialog may not have it yet,
+        // and Ctrl+A would select the drawing's objects instead of the name.
+        ASSERT_TRUE(WaitForKeyboard(d, saveAs.id)) << "the file dialog does not have the keyboard";
         // The field offers the drawing's own name: the typed path replaces it.
         ASSERT_TRUE(PressKey("ctrl+a"));
         ASSERT_TRUE(TypeText(saved));
