@@ -3,6 +3,8 @@
 #include "cmd/CmdSend.h"
 #include "requests/CCmdReqMod.h"
 
+#include <utility>
+
 using cmdeng::Send;
 using cmdeng::SendSlot;
 
@@ -68,6 +70,7 @@ void CCmdReqPoint::ConvertMouse(const MOUSEPKT* pkt)
 
 void CCmdReqPoint::SnapAndNotify(MOUSEPKT* pkt)
 {
+    m_moveHitKnown = false;
     if (IMObject* tracker = pgp[hCsrTracker]) {
         // A tracker alone adjusts the point: no attachment, no grid.
         tracker->Msg(MSG_CmdAdjustCsrPt, &m_pt);
@@ -77,6 +80,10 @@ void CCmdReqPoint::SnapAndNotify(MOUSEPKT* pkt)
             MSGS_CmdEntOpHitTest q{pgp[hCmdEnt], kPickOutlines};
             auto* hit = static_cast<IMObject*>(Msg(MSG_CmdEntOpHitTest, &q));
             pgp[hHitEnt] = hit;
+            // A notify object may change the drawing before the cursor is
+            // drawn: then the cursor hit-tests again.
+            m_moveHit = hit;
+            m_moveHitKnown = !hNotify;
             if (hit)
                 snapped = CmdDoAtch(static_cast<IGeoProc*>(pgp[hOverGDraw]), reinterpret_cast<IEntity*>(hit), &m_pt);
         }
@@ -104,6 +111,8 @@ bool CCmdReqPoint::InOtherDocument()
 
 bool CCmdReqPoint::OnMoveOrPress(const MOUSEPKT* pkt, bool pressAccepts)
 {
+    // The hit of this move serves its own cursor only, never a later draw.
+    const bool hitKnown = std::exchange(m_moveHitKnown, false);
     if (pkt->code == MC_MOVE) {
         if (InOtherDocument())
             return false;
@@ -116,7 +125,12 @@ bool CCmdReqPoint::OnMoveOrPress(const MOUSEPKT* pkt, bool pressAccepts)
             SendSlot(hCmdMgr, MSG_CmdMgrShowPt2, &show);
         }
         MSGS_DocDrawCursor d{this, &m_pt};
+        // The request outlives the draw, whatever the views do meanwhile.
+        AddRef();
+        ObjRef<IMObject> hold(this);
+        m_moveHitKnown = hitKnown;
         SendSlot(hCsrDoc, MSG_DocDrawCursor, &d);
+        m_moveHitKnown = false;
         return false;
     }
     if (pkt->code == MC_LDOWN) {
@@ -199,8 +213,12 @@ void* CCmdReqPoint::OnDrawCsr(MSGP)
     if (!d)
         return IM_RTN_NOTHING;
     if (AttachOn()) {
-        MSGS_CmdEntOpHitTest q{pgp[hCmdEnt], kPickOutlines};
-        if (auto* hit = static_cast<IMObject*>(Msg(MSG_CmdEntOpHitTest, &q)))
+        IMObject* hit = m_moveHit;
+        if (!m_moveHitKnown) {
+            MSGS_CmdEntOpHitTest q{pgp[hCmdEnt], kPickOutlines};
+            hit = static_cast<IMObject*>(Msg(MSG_CmdEntOpHitTest, &q));
+        }
+        if (hit)
             MarkAtchPts(d->engine, reinterpret_cast<IEntity*>(hit), d->point);
     }
     AskParent(MSG_CmdDrawCsr, d);

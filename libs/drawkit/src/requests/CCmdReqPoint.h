@@ -37,6 +37,10 @@ protected:
     void* AcceptPoint(const GPOINT3D& pt);
 
     GPOINT3D m_pt{};                 // the cursor point, and the result
+    // The entity attach found for the move under way (maybe none), kept
+    // while that move draws the cursor so that it is hit-tested once.
+    IMObject* m_moveHit = nullptr;
+    bool m_moveHitKnown = false;
 
 private:
     const bool m_is3d;

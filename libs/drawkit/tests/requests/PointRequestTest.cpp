@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "RequestFixture.h"
 
 namespace {
@@ -256,6 +258,68 @@ TEST_F(PointRequests, TheCursorIsDrawnByTheParentAndTheTracker)
     ASSERT_EQ(tracker.Count(MSG_CmdModDrawCsr), 1);
     EXPECT_TRUE(heard.requester == Current());
     EXPECT_TRUE(heard.point == &at);
+}
+
+TEST_F(PointRequests, AMoveWithAttachHitTestsOnceAndMarksTheKeyPoints)
+{
+    BoxEntity* box = doc->AddBox({10, 10}, {20, 20});
+    doc->attachOn = true;
+    // The document draws the cursor as its views do: through the command,
+    // into an engine that keeps the handles drawn.
+    MsgRecorderOf<IGeoProc> engine;
+    std::vector<GPOINT3D> handles;
+    engine.hook = [&handles](uint32_t id, void* parm, void**) {
+        if (id == MSG_GPDrawHandle)
+            handles.push_back(*static_cast<const GPOINT3D*>(parm));
+        return false;
+    };
+    doc->hook = [&engine](uint32_t id, void* parm, void**) {
+        if (id != MSG_DocDrawCursor)
+            return false;
+        auto* m = static_cast<MSGS_DocDrawCursor*>(parm);
+        MSGS_CmdDrawCsr d{nullptr, &engine, m->point};
+        static_cast<IMObject*>(m->command)->Msg(MSG_CmdDrawCsr, &d);
+        return true;
+    };
+    auto marked = [&handles](double x, double y) {
+        return std::any_of(handles.begin(), handles.end(),
+                           [x, y](const GPOINT3D& h) { return std::fabs(h.x - x) + std::fabs(h.y - y) < 1e-9; });
+    };
+    MsgRecorder notify;
+    const struct {
+        const char* what;
+        bool notify;      // a notify object may change the drawing mid-move
+        int hitTests;     // per move over the box
+    } cases[] = {
+        {"alone", false, 1},
+        {"with a notify object", true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ask(u"$REQPT2");
+        if (c.notify)
+            Current()->Msg(MSG_CmdSetNotify, &notify);
+        box->got.clear();
+        handles.clear();
+        Mouse(MC_MOVE, 21, 79);   // beside the corner (10, 10)
+        EXPECT_EQ(box->Count(MSG_EntHitTest), c.hitTests);
+        EXPECT_TRUE(marked(10, 10) && marked(20, 10) && marked(20, 20) && marked(10, 20));
+        // A later cursor draw, not part of a move, hit-tests afresh.
+        box->got.clear();
+        handles.clear();
+        GPOINT3D at = doc->WorldAt(21, 79);
+        MSGS_CmdDrawCsr d{nullptr, &engine, &at};
+        Current()->Msg(MSG_CmdDrawCsr, &d);
+        EXPECT_EQ(box->Count(MSG_EntHitTest), 1);
+        EXPECT_TRUE(marked(10, 10));
+        // A move away from the box marks nothing.
+        handles.clear();
+        Mouse(MC_MOVE, 150, 20);
+        EXPECT_TRUE(handles.empty());
+        mgr->CmdMgrAbortAll();
+    }
+    doc->hook = nullptr;
+    pgp[hHitEnt] = nullptr;
 }
 
 TEST_F(PointRequests, TheNotifyObjectHearsEveryConvertedPoint)
