@@ -15,10 +15,23 @@ constexpr uint32_t kRscPickPrompt = 441;
 constexpr uint32_t kPickCursor = 10;
 constexpr uint32_t kPickAnyObject = 1;
 
+bool NamesAPlace(const MOUSEPKT* pkt)
+{
+    return pkt && (pkt->window || pkt->control);
+}
+
 // The object's popup opens where the packet says, as for a right press.
+// The window of the last press may have closed since (the popup a choice
+// was made in): the packet then names no place, and the menu opens where
+// the pointer is now.
 void OpenMenuOf(IMObject* object, uint32_t packetMsg)
 {
     const auto* pkt = static_cast<const MOUSEPKT*>(SendSlot(hWinMgr, packetMsg));
+    if (!NamesAPlace(pkt)) {
+        const auto* now = static_cast<const MOUSEPKT*>(SendSlot(hWinMgr, MSG_WinMgrGetMousePkt));
+        if (NamesAPlace(now))
+            pkt = now;
+    }
     MOUSEPKT copy = pkt ? *pkt : MOUSEPKT{};
     copy.code = MC_RDOWN;
     object->Msg(MSG_EntRightClick, &copy);

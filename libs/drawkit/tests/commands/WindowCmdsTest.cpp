@@ -90,6 +90,28 @@ TEST_F(WindowCmds, ObjMenuOpensTheActiveObjectsMenuAtTheLastPress)
     EXPECT_TRUE(AtRest());
 }
 
+// The last press was made in a window that has closed since (a popup the
+// window manager let go of): the menu opens where the pointer is now.
+TEST_F(WindowCmds, ObjMenuOpensWhereThePointerIsWhenThePressedWindowIsGone)
+{
+    now.control = doc.get();
+    pgp[hActiveObj] = line;
+    Type(u"OBJMENU");
+    ASSERT_EQ(line->clicks.size(), 1u);
+    EXPECT_EQ(line->clicks[0].code, MC_RDOWN);
+    EXPECT_EQ(line->clicks[0].x, 7);
+    EXPECT_EQ(line->clicks[0].y, 8);
+    EXPECT_EQ(line->clicks[0].control, doc.get());
+
+    // A press whose window still stands keeps its place.
+    down.control = line;
+    Type(u"OBJMENU");
+    ASSERT_EQ(line->clicks.size(), 2u);
+    EXPECT_EQ(line->clicks[1].x, 5);
+    EXPECT_EQ(line->clicks[1].control, line);
+    EXPECT_TRUE(AtRest());
+}
+
 TEST_F(WindowCmds, ObjMenuWithoutAnActiveObjectWaitsForAPress)
 {
     Type(u"OBJMENU");
