@@ -14,11 +14,31 @@ namespace {
 constexpr uint32_t kRscPickPrompt = 441;
 constexpr uint32_t kPickCursor = 10;
 
-// The object's popup opens where the packet says, as for a right press.
-void OpenMenuOf(IMObject* object, uint32_t packetMsg)
+// Where the object's popup opens: the packet's place, else (the window of
+// the last press has closed since, as the popup a choice was made in does)
+// the pointer's place on the current canvas.
+MOUSEPKT PlaceOfMenu(uint32_t packetMsg)
 {
     const auto* pkt = static_cast<const MOUSEPKT*>(SendSlot(hWinMgr, packetMsg));
-    MOUSEPKT copy = pkt ? *pkt : MOUSEPKT{};
+    MOUSEPKT place = pkt ? *pkt : MOUSEPKT{};
+    if (place.window || place.control)
+        return place;
+    auto* canvas = static_cast<IMObject*>(SendSlot(hDocMgr, MSG_DMgrGetCurCanvas));
+    if (!canvas)
+        return place;
+    tagPOINT at{place.x, place.y};
+    MSGS_WinMgrMousePos where{canvas, &at};
+    SendSlot(hWinMgr, MSG_WinMgrGetMousePos, &where);
+    place.control = canvas;
+    place.x = at.x;
+    place.y = at.y;
+    return place;
+}
+
+// The object's popup opens as for a right press.
+void OpenMenuOf(IMObject* object, uint32_t packetMsg)
+{
+    MOUSEPKT copy = PlaceOfMenu(packetMsg);
     copy.code = MC_RDOWN;
     object->Msg(MSG_EntRightClick, &copy);
 }

@@ -91,6 +91,36 @@ TEST_F(WindowCmds, ObjMenuOpensTheActiveObjectsMenuAtTheLastPress)
     EXPECT_TRUE(AtRest());
 }
 
+// The last press was made in a window that has closed since (a popup the
+// window manager let go of): the menu opens on the current canvas where
+// the pointer is.
+TEST_F(WindowCmds, ObjMenuOpensOnTheCanvasAtThePointerWhenThePressedWindowIsGone)
+{
+    winMgr.hook = [](uint32_t id, void* parm, void**) {
+        if (id != MSG_WinMgrGetMousePos)
+            return false;
+        const auto* m = static_cast<const MSGS_WinMgrMousePos*>(parm);
+        *m->out = tagPOINT{31, 32};
+        return true;
+    };
+    pgp[hActiveObj] = line;
+    Type(u"OBJMENU");
+    ASSERT_EQ(line->clicks.size(), 1u);
+    EXPECT_EQ(line->clicks[0].code, MC_RDOWN);
+    EXPECT_EQ(line->clicks[0].control, static_cast<IMObject*>(&canvas));
+    EXPECT_EQ(line->clicks[0].x, 31);
+    EXPECT_EQ(line->clicks[0].y, 32);
+
+    // A press whose window still stands keeps its place.
+    down.control = line;
+    Type(u"OBJMENU");
+    ASSERT_EQ(line->clicks.size(), 2u);
+    EXPECT_EQ(line->clicks[1].control, static_cast<IMObject*>(line));
+    EXPECT_EQ(line->clicks[1].x, 5);
+    EXPECT_EQ(line->clicks[1].y, 6);
+    EXPECT_TRUE(AtRest());
+}
+
 TEST_F(WindowCmds, ObjMenuWithoutAnActiveObjectWaitsForAPress)
 {
     Type(u"OBJMENU");

@@ -166,6 +166,18 @@ IMObject* WindowOf(IMObject* control)
     return control ? static_cast<IMObject*>(control->Msg(MSG_CtlWindow, nullptr)) : nullptr;
 }
 
+// A kept packet lets go of a window that goes, and of the controls in it:
+// the press packet is read long after the press (an object's menu opened
+// from the keyboard opens where the last press was), by when the popup it
+// was made in may be closed.
+void LetGoOfWindow(MOUSEPKT* pkt, IMObject* window)
+{
+    if (pkt->window == window)
+        pkt->window = nullptr;
+    if (pkt->control && (pkt->control == window || WindowOf(pkt->control) == window))
+        pkt->control = nullptr;
+}
+
 void* HwndOf(IMObject* window)
 {
     return window ? window->Msg(MSG_WinGetHwnd, nullptr) : nullptr;
@@ -871,6 +883,8 @@ void* CWinMgr::OnForgetControl(MSGP)
         m_capture = nullptr;
     if (c && m_packet.control == c)
         m_packet.control = nullptr;
+    if (c && m_pressPacket.control == c)
+        m_pressPacket.control = nullptr;
     // The focus and the popup slot would name it after it is gone; it is
     // not told, it is going.
     if (c && pgp[hFocusCtl] == c)
@@ -1172,6 +1186,7 @@ void* CWinMgr::OnWindowClosed(MSGP)
         m_hoverCandidate = nullptr;
     if (m_lastHoveredWindow == w)
         m_lastHoveredWindow = nullptr;
+    LetGoOfWindow(&m_pressPacket, w);
     // An open popup of the window goes with it; the slot would be left
     // naming a control that is gone.
     if (pgp[hWinSys111] && WindowOf(pgp[hWinSys111]) == w)

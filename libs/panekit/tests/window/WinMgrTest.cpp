@@ -535,6 +535,39 @@ TEST_F(WinMgrServices, AControlThatGoesAwayLeavesNeitherFocusNorPopupBehind)
     EXPECT_EQ(next->Heard(MSG_CtlSetFocus), 1u);
 }
 
+// A press in a popup leaves the press packet naming the popup's window;
+// once the popup closes, the next popup asked for at the last press (as an
+// object's menu opened from the keyboard is) must not reach the closed one.
+TEST_F(WinMgrServices, AClosedPopupLeavesNoMousePacketNamingIt)
+{
+    IWindow* popup = MakeWindow(WT_POPUP, nullptr, 10, 10, 120, 80, true, false);
+    ASSERT_NE(popup, nullptr);
+    const hk::HostMsg press{popup->WinGetHwnd(), hk::HM_LBUTTONDOWN, 0, (20 << 16) | 30, 0};
+    RunWinLib(&press);
+    const auto* pressed = static_cast<const MOUSEPKT*>(Mgr()->Msg(MSG_WinMgrGetDownMousePkt, nullptr));
+    ASSERT_NE(pressed, nullptr);
+    ASSERT_EQ(pressed->window, popup);
+    popup->WinClose();
+    const struct Case {
+        const char* what;
+        uint32_t ask;
+    } cases[] = {
+        {"the press packet", MSG_WinMgrGetDownMousePkt},
+        {"the last packet", MSG_WinMgrGetMousePkt},
+    };
+    for (const Case& c : cases) {
+        const auto* pkt = static_cast<const MOUSEPKT*>(Mgr()->Msg(c.ask, nullptr));
+        ASSERT_NE(pkt, nullptr) << c.what;
+        EXPECT_NE(pkt->window, popup) << c.what;
+        EXPECT_NE(pkt->control, static_cast<IMObject*>(popup)) << c.what;
+    }
+    // The menu asked for at the press finds no control and opens nothing.
+    MSGS_WinMgrPopupMenu again{pressed->control ? pressed->control : pressed->window, nullptr, 5, 5, 0, 0};
+    if (again.control) {
+        EXPECT_EQ(Mgr()->Msg(MSG_WinMgrPopupMenu, &again), nullptr);
+    }
+}
+
 // A report that monitors changed makes no window message; it marks the
 // monitor table to be read again at its next use.
 TEST_F(WinMgrServices, AMonitorChangeIsCountedForTheTable)

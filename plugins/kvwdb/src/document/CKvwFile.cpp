@@ -249,8 +249,8 @@ void* CKvwFile::OnOwnDocId(uint32_t id, void* parm, bool* handled)
     // The arrowheads and properties are the document's own too; they come
     // with those parts of the document.
     case MSG_DocDrawArrowHead:
-    case MSG_DocEditEnt:
     case MSG_DocProperties: return IM_RTN_NOTHING;
+    case MSG_DocEditEnt: return OnEditEnt(parm);
     case MSG_DocSafeSave: return SaveDrawingFile(parm);
     case MSG_DocReadOnlyAlert: return ReadOnlySaveAlert(parm);
     }
@@ -369,6 +369,17 @@ void* CKvwFile::OnMakeEnt(MSGP)
 {
     MPARMPTR(const MSGS_DocMakeEnt*, m);
     return m ? MakeEntityByType(this, m->kind, m->owner) : IM_RTN_NULL;
+}
+
+// The editor holds itself open and ends itself when the user closes it or
+// the object goes; the document, as its asker, hears its changes and
+// redraws, and keeps no reference of its own.
+void* CKvwFile::OnEditEnt(MSGP)
+{
+    MPARMPTR(const MSGS_DocEditEnt*, m);
+    if (IEntity* entity = m ? AsView<IEntity>(m->entity) : nullptr)
+        MakeDlgEntEdit(entity, this);
+    return IM_RTN_NOTHING;
 }
 
 // The document manager posts this after it closed the document.

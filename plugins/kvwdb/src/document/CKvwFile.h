@@ -94,6 +94,7 @@ private:
     void* OnGetEntEnum(MSGP);
     void* OnPostLoad(MSGP);
     void* OnMakeEnt(MSGP);
+    void* OnEditEnt(MSGP);
     void* OnRelease();
     void* OnMenuSet();
 
