@@ -36,11 +36,12 @@ struct CursorRow {
 };
 constexpr CursorRow kCursorRows[CCmdWizardSource::kCursors] = {
     {u"-", nullptr},
-    {u"MSG_GPXHCsr2", u"\t\thGDraw->GPXHCsr2(ppt3);"},
-    {u"MSG_GPXHCsr3", u"\t\thGDraw->GPXHCsr3(ppt3);"},
-    {u"MSG_GPPickCsr", u"\t\thGDraw->GPPickCsr(ppt3);"},
-    {u"MSG_GPLineCsr", u"\t\thGDraw->GPLineCsr(ppt3 /* change this */,ppt3);"},
-    {u"MSG_GPWinCsr", u"\t\thGDraw->GPWinCsr(ppt3,&w3.p1,hOverGDraw ? hOverGDraw : hGDraw);"},
+    {u"MSG_GPXHCsr2", u"\t\thGDraw->Msg(MSG_GPXHCsr2, ppt3);"},
+    {u"MSG_GPXHCsr3", u"\t\thGDraw->Msg(MSG_GPXHCsr3, ppt3);"},
+    {u"MSG_GPPickCsr", u"\t\thGDraw->Msg(MSG_GPPickCsr, ppt3);"},
+    {u"MSG_GPLineCsr", u"\t\t{ MSGS_GPLineCsr line{ppt3 /* change this */, ppt3}; hGDraw->Msg(MSG_GPLineCsr, &line); }"},
+    {u"MSG_GPWinCsr", u"\t\t{ MSGS_GPWinCsr win{ppt3, ppt3 /* change this */, pgp[hOverGDraw] ? pgp[hOverGDraw] : hGDraw}; "
+                      u"hGDraw->Msg(MSG_GPWinCsr, &win); }"},
 };
 
 } // namespace
@@ -131,8 +132,9 @@ constexpr const char16_t* kMainTemplate =
     KV_NL
     u"IMObject* Start%ClassNameEx(void)" KV_NL
     u"{" KV_NL
-    u"\tICanvas* hCanvas = (ICanvas*)hDocMgr->DMgrGetCurCanvas();" KV_NL
-    u"\tIDocFile* hDoc = hCanvas->CtlGetDoc();" KV_NL
+    u"\tIMObject* hDocs = pgp[hDocMgr];" KV_NL
+    u"\tIMObject* hCanvas = hDocs ? static_cast<IMObject*>(hDocs->Msg(MSG_DMgrGetCurCanvas, nullptr)) : nullptr;" KV_NL
+    u"\tIDocFile* hDoc = hCanvas ? static_cast<IDocFile*>(hCanvas->Msg(MSG_CtlGetDoc, nullptr)) : nullptr;" KV_NL
     u"\treturn new %ClassName(hDoc);" KV_NL
     u"}" KV_NL
     KV_NL
@@ -142,7 +144,8 @@ constexpr const char16_t* kMainTemplate =
     u"{" KV_NL
     u"\tfRepeatable = true;" KV_NL
     u"\thDoc = hdoc;" KV_NL
-    u"\thDbMasterList->DbMLMarkUndo();" KV_NL
+    u"\tif (IMObject* hUndo = pgp[hDbMasterList])" KV_NL
+    u"\t\thUndo->Msg(MSG_DbMLMarkUndo, nullptr);" KV_NL
     KV_NL
     u"%FirstRequest\tDoRequest();" KV_NL
     u"}" KV_NL
@@ -193,9 +196,11 @@ constexpr const char16_t* kMainTemplate =
     u"void* %ClassName::OnCmdDrawCsr(MSGP)" KV_NL
     u"{" KV_NL
     u"\tMPARMPTR(MSGS_CmdDrawCsr*,pmsg);" KV_NL
-    u"\tIDocView* hView = pmsg->hView;" KV_NL
-    u"\tIGDraw* hGDraw = pmsg->hGDraw;" KV_NL
-    u"\tGPOINT3D* ppt3 = pmsg->ppt3;" KV_NL
+    u"\tIMObject* hView = pmsg ? pmsg->view : nullptr;" KV_NL
+    u"\tIGeoProc* hGDraw = pmsg ? pmsg->engine : nullptr;" KV_NL
+    u"\tGPOINT3D* ppt3 = pmsg ? pmsg->point : nullptr;" KV_NL
+    u"\tif (!hGDraw || !ppt3)" KV_NL
+    u"\t\treturn IM_RTN_NOTHING;" KV_NL
     KV_NL
     u"\tswitch(state)" KV_NL
     u"\t{" KV_NL
@@ -210,13 +215,13 @@ constexpr const char16_t* kMainTemplate =
     KV_NL
     u"void* %ClassName::OnCmdRestore(void)" KV_NL
     u"{" KV_NL
-    u"\thCmdMgr->CmdMgrFocus();" KV_NL
+    u"\tCmdMgrFocus();" KV_NL
     u"\tswitch(state)" KV_NL
     u"\t{" KV_NL
     u"%Prompts\tdefault:" KV_NL
     u"\t\tERRTRAP(true, u\"The state has no prompt to display\");" KV_NL
     u"\t}" KV_NL
-    u"\thCmdMgr->CmdMgrUpdate();" KV_NL
+    u"\tCmdMgrUpdate();" KV_NL
     u"\treturn IM_RTN_NOTHING;" KV_NL
     u"}" KV_NL
     KV_NL
@@ -226,7 +231,8 @@ constexpr const char16_t* kMainTemplate =
     u"void* %ClassName::OnAbort(void)" KV_NL
     u"{" KV_NL
     u"\t//\trestore original state, removing UNDO mark" KV_NL
-    u"\thDbMasterList->DbMLRollbackUndo();" KV_NL
+    u"\tif (IMObject* hUndo = pgp[hDbMasterList])" KV_NL
+    u"\t\thUndo->Msg(MSG_DbMLRollbackUndo, nullptr);" KV_NL
     KV_NL
     u"\tRelease();" KV_NL
     u"\treturn IM_RTN_NOTHING;" KV_NL
@@ -449,7 +455,7 @@ void CCmdWizardSource::ExpandWord(const std::u16string& word, const Result* cont
             if (m_states[s].request == 0 || m_states[s].request >= kRequests)
                 continue;
             Line(u"\tcase " + Label(s) + u":");
-            Line(u"\t\thCmdMgr->CmdMgrRunCmd(u\"" + std::u16string(kRequestRows[m_states[s].request].name) + u"\");");
+            Line(u"\t\tCmdMgrRunCmd(u\"" + std::u16string(kRequestRows[m_states[s].request].name) + u"\");");
             Line(u"\t\tbreak;");
         }
         break;
@@ -470,7 +476,7 @@ void CCmdWizardSource::ExpandWord(const std::u16string& word, const Result* cont
                 continue;
             Line(u"\tcase " + Label(s) + u":");
             const bool fromRsc = st.prompt.rfind(u"RSC_", 0) == 0;
-            Line(u"\t\thCmdMgr->CmdMgrPrompt(" + (fromRsc ? u"RscText(" + st.prompt + u")" : u"u\"" + st.prompt + u"\"") +
+            Line(u"\t\tCmdMgrPrompt(" + (fromRsc ? u"RscText(" + st.prompt + u")" : u"u\"" + st.prompt + u"\"") +
                  u");");
             Line(u"\t\tbreak;");
         }

@@ -155,6 +155,33 @@ TEST_F(CmdWizardDlgTest, NoStatesGiveAClassThatOnlyStartsAndAborts)
     EXPECT_EQ(text.find(u'%'), std::u16string::npos);
 }
 
+// The two shapes of command worked through in full: the whole text is
+// compared with a checked-in copy. The chain's copy is also compiled into
+// this program and run through the command manager (CmdWizardRunTest.cpp).
+TEST_F(CmdWizardDlgTest, WholeTextsMatchTheirGoldenCopies)
+{
+    States chain{};
+    chain[0] = {u"FIRST", kReqPt2, 0, false, u""};
+    chain[1] = {u"SECOND", kReqPick1, 0, false, u""};
+    const struct {
+        const char* golden;
+        States states;
+    } cases[] = {
+        {"WizardNoStatesGolden.txt", States{}},
+        {"WizardChainGolden.cpp", chain},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.golden);
+        std::ifstream in(std::string(KV_DIALOGS_TEST_DIR) + "/" + c.golden, std::ios::binary);
+        ASSERT_TRUE(in.good());
+        std::stringstream golden;
+        golden << in.rdbuf();
+        const std::string bytes = golden.str();
+        const std::u16string text = Make(c.states);
+        EXPECT_EQ(text, std::u16string(bytes.begin(), bytes.end()));
+    }
+}
+
 TEST_F(CmdWizardDlgTest, TwoNamedStatesChainTheirRequests)
 {
     States states{};
@@ -165,9 +192,9 @@ TEST_F(CmdWizardDlgTest, TwoNamedStatesChainTheirRequests)
     EXPECT_TRUE(Has(text, u"\tvoid* OnCmdGPoint2(MSGP);\r\n\tvoid* OnCmdEnt(MSGP);\r\n"));
     EXPECT_TRUE(Has(text, u"\tcase MSG_CmdGPoint2: return OnCmdGPoint2(MPPTR);\r\n"));
     EXPECT_TRUE(Has(text, u"\tstate = STATE_FIRST;\r\n\tDoRequest();"));
-    EXPECT_TRUE(Has(text, u"\tcase STATE_FIRST:\r\n\t\thCmdMgr->CmdMgrRunCmd(u\"$REQPT2\");\r\n\t\tbreak;\r\n"));
+    EXPECT_TRUE(Has(text, u"\tcase STATE_FIRST:\r\n\t\tCmdMgrRunCmd(u\"$REQPT2\");\r\n\t\tbreak;\r\n"));
     // A request with an empty prompt still has its prompt case.
-    EXPECT_TRUE(Has(text, u"\tcase STATE_SECOND:\r\n\t\thCmdMgr->CmdMgrPrompt(u\"\");\r\n"));
+    EXPECT_TRUE(Has(text, u"\tcase STATE_SECOND:\r\n\t\tCmdMgrPrompt(u\"\");\r\n"));
 
     const std::u16string point = Function(text, u"void* CCmdTest::OnCmdGPoint2(MSGP)\r\n");
     EXPECT_TRUE(Has(text, u"//\tReceive GPoint2 data\r\n"));
@@ -198,12 +225,13 @@ TEST_F(CmdWizardDlgTest, PromptsComeFromTheResourcesOrAsTypedText)
     states[0].prompt = u"RSC_PICK_POINT";
     states[2] = {u"LAST", 0, 4, false, u"Pick a point"};
     const std::u16string text = Make(states);
-    EXPECT_TRUE(Has(text, u"\tcase STATE_0:\r\n\t\thCmdMgr->CmdMgrPrompt(RscText(RSC_PICK_POINT));\r\n"));
+    EXPECT_TRUE(Has(text, u"\tcase STATE_0:\r\n\t\tCmdMgrPrompt(RscText(RSC_PICK_POINT));\r\n"));
     // A state with a prompt and no request still has its prompt and its
     // define line, and draws its cursor.
-    EXPECT_TRUE(Has(text, u"\tcase STATE_LAST:\r\n\t\thCmdMgr->CmdMgrPrompt(u\"Pick a point\");\r\n"));
+    EXPECT_TRUE(Has(text, u"\tcase STATE_LAST:\r\n\t\tCmdMgrPrompt(u\"Pick a point\");\r\n"));
     EXPECT_TRUE(Has(text, u"#define STATE_LAST\t\t2\r\n"));
-    EXPECT_TRUE(Has(text, u"\tcase STATE_LAST:\r\n\t\thGDraw->GPLineCsr(ppt3 /* change this */,ppt3);\r\n"));
+    EXPECT_TRUE(Has(text, u"\tcase STATE_LAST:\r\n"
+                          u"\t\t{ MSGS_GPLineCsr line{ppt3 /* change this */, ppt3}; hGDraw->Msg(MSG_GPLineCsr, &line); }\r\n"));
     EXPECT_FALSE(Has(text, u"CmdMgrRunCmd"));
 }
 

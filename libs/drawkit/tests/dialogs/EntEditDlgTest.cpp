@@ -492,3 +492,26 @@ TEST_F(EntEditDlgTest, AnObjectWithoutFieldsShowsTheHeaderAndTellsTheAsker)
     d->DlgGetCtl()->Msg(MSG_DlgEnd, nullptr);
     EXPECT_EQ(quiet.Count(MSG_DlgEnd), 1);
 }
+
+// The object command "TOOLTIP;" finds or makes the object's tooltip and
+// opens the editor on it through the maker the real command manager
+// registers: the editor marks the document modified as it opens (a second
+// time for the second command, on the same tooltip), and the tooltip's
+// erasure closes it.
+TEST_F(EntEditDlgTest, TheTooltipKeywordOpensTheEditorOnTheTooltip)
+{
+    ASSERT_NE(MakeCmdMgr(), nullptr);
+    const int modified = doc->modified;
+    object->Msg(MSG_ScriptRunText, const_cast<char16_t*>(u"TOOLTIP;"));
+    MSGS_DbFindAtr find{ATRTYPE_TOOLTIP, nullptr};
+    auto* tip = static_cast<IMObject*>(object->Msg(MSG_DbFindAtr, &find));
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(doc->modified, modified + 1);
+    object->Msg(MSG_ScriptRunText, const_cast<char16_t*>(u"tooltip;"));
+    EXPECT_EQ(doc->modified, modified + 2);
+    MSGS_DbFindAtr again{ATRTYPE_TOOLTIP, nullptr};
+    EXPECT_EQ(object->Msg(MSG_DbFindAtr, &again), tip);
+    Notice(MSG_NtfEntErased, tip);
+    Drain();
+    pgp[hCmdMgr]->Release();
+}
