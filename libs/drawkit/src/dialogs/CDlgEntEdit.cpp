@@ -443,12 +443,13 @@ void* CDlgEntEdit::OnCellClick(MSGP)
         return IM_RTN_NOTHING;
     DetachChooser();
     m_rec = std::make_unique<ChooserRec>(ChooserRec{c->row - 1, c->col, c->row});
+    void* ticket = reinterpret_cast<void*>(++m_ticket);
     const uint32_t current = *static_cast<const uint32_t*>(f->data);
     if (f->type == MDT_COLOR) {
         // The colour chooser does not read the document: any document will do.
-        m_chooser.Open(MakeDlgColorSelect(dynamic_cast<IDocFile*>(m_doc), this, current, m_rec.get()));
+        m_chooser.Open(MakeDlgColorSelect(dynamic_cast<IDocFile*>(m_doc), this, current, ticket));
     } else {
-        MSGS_SelectDlg ask{c->grid, c->x, c->y, current, this, m_rec.get()};
+        MSGS_SelectDlg ask{c->grid, c->x, c->y, current, this, ticket};
         m_chooser.Open(static_cast<IMObject*>(MsgTo(m_doc, table->selectDlg, &ask)));
     }
     if (!m_chooser.IsOpen())
@@ -464,7 +465,7 @@ void CDlgEntEdit::DetachChooser()
 
 const CDlgEntEdit::ChooserRec* CDlgEntEdit::Answered(void* data) const
 {
-    return m_rec && data == m_rec.get() ? m_rec.get() : nullptr;
+    return m_rec && data == reinterpret_cast<void*>(m_ticket) ? m_rec.get() : nullptr;
 }
 
 void* CDlgEntEdit::OnTableChosen(MSGP)

@@ -86,4 +86,7 @@ private:
     Options m_options;
     uint8_t m_refresh = 0;
     std::unique_ptr<ChooserRec> m_rec;   // of the open chooser
+    // What the open chooser hands back with its answer: a number never given
+    // before, since a new record can take a late answer's freed address.
+    uintptr_t m_ticket = 0;
 };
