@@ -372,7 +372,9 @@ uint32_t CCmdWizardSource::ResultIdOf(uint32_t s) const
 
 std::u16string CCmdWizardSource::Label(uint32_t s) const
 {
-    return u"STATE_" + (m_states[s].name.empty() ? Decimal(s) : m_states[s].name);
+    // Only named states get a define, so an unnamed state is named by its
+    // number itself: the generated source then compiles as it stands.
+    return m_states[s].name.empty() ? Decimal(s) : u"STATE_" + m_states[s].name;
 }
 
 void CCmdWizardSource::Line(const std::u16string& text)

@@ -138,7 +138,7 @@ TEST_F(CmdWizardDlgTest, NoStatesGiveAClassThatOnlyStartsAndAborts)
 {
     const std::u16string text = Make(States{});
     EXPECT_FALSE(Has(text, u"#define"));
-    EXPECT_TRUE(Has(text, u"\tstate = STATE_0;\r\n\tDoRequest();\r\n"));
+    EXPECT_TRUE(Has(text, u"\tstate = 0;\r\n\tDoRequest();\r\n"));
     EXPECT_FALSE(Has(text, u"\tcase STATE_"));
     EXPECT_FALSE(Has(text, u"//\tReceive "));   // no receivers
     EXPECT_TRUE(Has(text, u"\tcase MSG_CmdBreak: return OnAbort();\r\n\tcase MSG_CmdRestore: return OnCmdRestore();"));
@@ -215,8 +215,8 @@ TEST_F(CmdWizardDlgTest, RequestsOfOneResultShareOneReceiver)
     const std::u16string text = Make(states);
     EXPECT_EQ(CountOf(text, u"void* CCmdTest::OnCmdEnt(MSGP)"), 1u);
     const std::u16string ent = Function(text, u"void* CCmdTest::OnCmdEnt(MSGP)\r\n");
-    EXPECT_TRUE(Has(ent, u"\tcase STATE_0:"));
-    EXPECT_TRUE(Has(ent, u"\tcase STATE_3:"));
+    EXPECT_TRUE(Has(ent, u"\tcase 0:"));
+    EXPECT_TRUE(Has(ent, u"\tcase 3:"));
 }
 
 TEST_F(CmdWizardDlgTest, PromptsComeFromTheResourcesOrAsTypedText)
@@ -225,7 +225,7 @@ TEST_F(CmdWizardDlgTest, PromptsComeFromTheResourcesOrAsTypedText)
     states[0].prompt = u"RSC_PICK_POINT";
     states[2] = {u"LAST", 0, 4, false, u"Pick a point"};
     const std::u16string text = Make(states);
-    EXPECT_TRUE(Has(text, u"\tcase STATE_0:\r\n\t\tCmdMgrPrompt(RscText(RSC_PICK_POINT));\r\n"));
+    EXPECT_TRUE(Has(text, u"\tcase 0:\r\n\t\tCmdMgrPrompt(RscText(RSC_PICK_POINT));\r\n"));
     // A state with a prompt and no request still has its prompt and its
     // define line, and draws its cursor.
     EXPECT_TRUE(Has(text, u"\tcase STATE_LAST:\r\n\t\tCmdMgrPrompt(u\"Pick a point\");\r\n"));
@@ -243,7 +243,7 @@ TEST_F(CmdWizardDlgTest, ARightClickStateGetsTheBreakReceiver)
     EXPECT_TRUE(Has(text, u"\tvoid* OnCmdGPoint2(MSGP);\r\n\tvoid* OnCmdBreak(void);\r\n\tvoid* OnCmdRestore(void);"));
     EXPECT_TRUE(Has(text, u"\tcase MSG_CmdBreak: return OnCmdBreak();\r\n"));
     const std::u16string brk = Function(text, u"void* CCmdTest::OnCmdBreak(void)\r\n");
-    EXPECT_TRUE(Has(brk, u"\tcase STATE_0:\r\n\r\n\t\t//\tDo stuff\r\n\r\n\t\t//\tEnd the command\r\n"));
+    EXPECT_TRUE(Has(brk, u"\tcase 0:\r\n\r\n\t\t//\tDo stuff\r\n\r\n\t\t//\tEnd the command\r\n"));
     EXPECT_TRUE(Has(brk, u"\tdefault:\r\n\t\treturn OnAbort();\r\n"));
     EXPECT_TRUE(Has(text, u"//\tReceive break - Use MSG_CmdBreak as accept default or call OnAbort\r\n"));
 }
