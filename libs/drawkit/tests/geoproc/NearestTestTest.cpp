@@ -6,6 +6,7 @@
 #include <basekit/core/ObjRef.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "GeoFixture.h"
@@ -16,16 +17,24 @@ namespace {
 
 using NearestFixture = GeoFixture;
 
-// Each case runs in a process of its own under CTest, and no other case of
-// this program touches the shared state, so this one sees it untouched.
-TEST_F(NearestFixture, BeforeAnyResetEveryPickSucceedsAndNoCandidateIsKept)
+// Checks the shared state as a process that has run no search finds it, and
+// ends the process with the verdict. A quick exit: the fixture is not torn
+// down there, so a leak check at a normal exit would report what it holds.
+void ExitWithUntouchedNearestVerdict()
 {
     GPOINT3D ref{0, 0, 0}, cand{1, 1, 1};
-    GPOINT3D* best = NearestTest3(&ref, &cand);
-    EXPECT_EQ(best->x, 0.0);
-    EXPECT_EQ(best->y, 0.0);
-    EXPECT_EQ(best->z, 0.0);
-    EXPECT_TRUE(DoesNearestPick(nullptr));
+    const GPOINT3D* best = NearestTest3(&ref, &cand);
+    const bool kept = best->x == 0.0 && best->y == 0.0 && best->z == 0.0;
+    std::_Exit(kept && DoesNearestPick(nullptr) ? 0 : 1);
+}
+
+// The shared state is only untouched in a process that has run no other
+// search, so the check runs in a child started afresh for this case alone
+// (the "threadsafe" style runs the program again rather than forking it).
+TEST_F(NearestFixture, BeforeAnyResetEveryPickSucceedsAndNoCandidateIsKept)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ExitWithUntouchedNearestVerdict(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(NearestFixture, TheStrictlyNearestCandidateIsKept)
