@@ -235,9 +235,10 @@ public:
     }
     void* Delete(GridEntry* g) override
     {
-        if (g->protectedGrid)
+        auto at = std::find(grids.begin(), grids.end(), g);
+        if (g->protectedGrid || at == grids.end())   // kept, or no longer the table's
             return MsgParm(1u);
-        grids.erase(std::find(grids.begin(), grids.end(), g));
+        grids.erase(at);
         g->Release();
         return nullptr;
     }
