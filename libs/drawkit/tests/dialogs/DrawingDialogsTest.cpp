@@ -282,3 +282,19 @@ TEST_F(DrawingDialogs, WithoutACanvasTheZ3DButtonsAndFieldsDoNothing)
     EXPECT_EQ(view->Count(MSG_ViewSetWireframe), 0);
     CloseBox(dlg);
 }
+
+// ---- The keywords ------------------------------------------------------------------
+
+TEST_F(DrawingDialogs, TheImmediateKeywordsOpenTheDialogsAndASecondZ3DNone)
+{
+    ASSERT_NE(MakeCmdMgr(), nullptr);
+    IMObject* cmds = pgp[hCmdMgr];
+    EXPECT_TRUE(MsgBool(cmds->Msg(MSG_CmdMgrRunImmediate, const_cast<char16_t*>(u"DWGTOOLS"))));
+    EXPECT_EQ(drawing->Count(MSG_DocGetTrackMode), 1);   // read as the dialog was set up
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(MsgBool(cmds->Msg(MSG_CmdMgrRunImmediate, const_cast<char16_t*>(u"Z3D"))));
+    EXPECT_EQ(view->Count(MSG_ViewGetRecord), 1);        // one dialog read the view
+    Drain();
+    cmds->Release();
+    pgp[hCmdMgr] = nullptr;
+}
