@@ -380,10 +380,13 @@ void CCmdMgr::RunImmediateKeyword(uint32_t index)
 {
     switch (index) {
     case IK_CLRDLG: MakeDlgColor(); break;
-    // Z3D, DWGTOOLS and LAYERDLG open their dialogs once those dialogs exist.
+    // Z3D and DWGTOOLS open their dialogs once those dialogs exist.
     case IK_Z3D: break;
     case IK_DWGTOOLS: break;
-    case IK_LAYERDLG: SendSlot(hDocMgr, MSG_DMgrEraseCursors, MsgParm(1)); break;
+    case IK_LAYERDLG:
+        SendSlot(hDocMgr, MSG_DMgrEraseCursors, MsgParm(1));
+        MakeDlgLayers();
+        break;
     case IK_REDRAW: SendSlot(hDocMgr, MSG_DMgrRedrawAll); break;
     case IK_ABOUT: MakeDlgAbout(); break;
     case IK_OPTIONS: MakeDlgOptions(); break;
