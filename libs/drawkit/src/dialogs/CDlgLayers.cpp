@@ -31,7 +31,7 @@ void* CDlgLayers::Msg(MSGDISPATCH)
     case MSG_SubNotify: return m_grid.OnSubNotify(MPPTR);
     case MSG_NtfDocClosed: return OnDocClosed(MPPTR);
     case MSG_LayerEnumItem: return m_grid.OnEnumItem(MPPTR);
-    case MSG_CtlDraw: return MsgTo(m_dialog, MSG_CtlDraw, nullptr), IM_RTN_NULL;
+    case MSG_CtlDraw: return OnDraw();
     case MSG_DlgInit: return OnInit(MPPTR);
     case MSG_DlgEnd: return OnEnd();
     case MSG_DlgGetCtl: return m_dialog;
@@ -71,6 +71,12 @@ void CDlgLayers::SetTitle()
     std::u16string text(std::char_traits<char16_t>::length(title) + file.size() + 1, u'\0');
     SvcStFormat(text.data(), u"s", title, file.c_str());
     m_dialog->Msg(MSG_DlgSetTitle, text.data());
+}
+
+void* CDlgLayers::OnDraw()
+{
+    MsgTo(m_dialog, MSG_CtlDraw, nullptr);
+    return IM_RTN_NULL;
 }
 
 // A name being typed is stored before the owner goes.

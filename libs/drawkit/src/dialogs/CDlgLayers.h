@@ -23,6 +23,7 @@ public:
 private:
     void* OnInit(MSGP);
     void* OnEnd();
+    void* OnDraw();
     void* OnDocClosed(MSGP);
     void SetTitle();
 
