@@ -21,11 +21,11 @@ CDlgLayerSelect::CDlgLayerSelect(IDocFile* doc, IMObject* asker, uint32_t curId,
 {
 }
 
-// The layer record holds no nesting level: every layer stands at the top.
+// Sub-layers are indented by their nesting level, as the layer grid shows them.
 void CDlgLayerSelect::OnEntry(void* entry)
 {
     const auto* rec = static_cast<const LAYERREC*>(entry);
     if (!rec)
         return;
-    AddRow(rec->name ? rec->name->StrText() : u"", rec->id == CurId(), 0);
+    AddRow(rec->name ? rec->name->StrText() : u"", rec->id == CurId(), rec->level);
 }

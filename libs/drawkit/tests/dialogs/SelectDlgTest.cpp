@@ -67,6 +67,20 @@ TEST_F(SelectDlgTest, NameListsShowTheEntriesInTableOrderWithTheCurrentOneMarked
     }
 }
 
+TEST_F(SelectDlgTest, SubLayersAreIndentedByTheirNestingLevel)
+{
+    AddThree();
+    doc->layerLevels = {0, 1, 2};
+    IDialog* dlg = MakeDlgLayerSelect(doc, &asker, 12, nullptr);
+    ASSERT_NE(dlg, nullptr);
+    std::vector<int32_t> levels;
+    for (size_t r = 1; r < RowGrid::s_last->rows.size(); ++r)
+        levels.push_back(RowGrid::s_last->rows[r].level);
+    EXPECT_EQ(levels, (std::vector<int32_t>{0, 1, 2}));
+    CloseBox(dlg);
+    Drain();
+}
+
 TEST_F(SelectDlgTest, AnIdThatNamesNoEntryMarksNothing)
 {
     AddThree();

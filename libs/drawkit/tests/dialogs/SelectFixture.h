@@ -102,6 +102,7 @@ public:
 
     std::vector<SelEntry*> entries;   // what the tables hold now
     SelEntry* current = nullptr;
+    std::vector<int32_t> layerLevels; // the layers' nesting levels, in entry order (missing: 0)
 
 private:
     void* Each(void* callback, uint32_t item)
@@ -112,10 +113,12 @@ private:
     }
     void* OnLayers(IMObject* callback)
     {
-        for (SelEntry* e : entries) {
+        for (size_t i = 0; i < entries.size(); ++i) {
+            SelEntry* e = entries[i];
             LAYERREC rec{};
             rec.name = MakeStr(e->Name());
             rec.id = e->Id();
+            rec.level = i < layerLevels.size() ? layerLevels[i] : 0;
             callback->Msg(MSG_LayerEnumItem, &rec);
             rec.name->Release();
         }
