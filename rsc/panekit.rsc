@@ -408,6 +408,32 @@ PUSHBUTTON,1608,PARENT,146,238,39,24,0,"Delete","",NONE
 }
 END
 *
+// Bitmap fill-style editor: the name, the sample, the image file and the
+// fill type, and the browse button
+MLTEXT 124
+DIALOG2,1600,400,460,"Fill Style Edit: Bitmap Fill",MODAL
+{
+LABEL2,-1,PARENT,10,40,60,24,0,"Style Name:",NONE
+EDIT,1601,PARENT,96,40,-20,24,0,"(style name being edited)"
+GSAMPLE,1602,PARENT,30,80,147,147,0
+DATAGRID,1603,PARENT,20,250,-20,-20,0
+PUSHBUTTON,1604,PARENT,228,140,100,24,0,"Browse Images","",NONE
+}
+END
+*
+// Symbol fill-style editor: the name, the sample, the symbol and its
+// layout, and the browse button
+MLTEXT 125
+DIALOG2,1600,400,460,"Fill Style Edit: Symbol Fill",MODAL
+{
+LABEL2,-1,PARENT,10,40,60,24,0,"Style Name:",NONE
+EDIT,1601,PARENT,96,40,-20,24,0,"(style name being edited)"
+GSAMPLE,1602,PARENT,30,80,147,147,0
+DATAGRID,1603,PARENT,20,250,-20,-20,0
+PUSHBUTTON,1604,PARENT,220,140,120,24,0,"Browse Symbols","",NONE
+}
+END
+*
 // ACAD hatch fill-style editor: the name and the sample
 MLTEXT 126
 DIALOG2,1600,400,460,"Fill Style Edit: ACAD Hatch Fill",MODAL

@@ -39,6 +39,13 @@ DRAWKIT_API IDialog* MakeDlgFSEditHatch(IMObject* owner, IFStyleIB* style);
 // The gradient editor: direction, colour type and transfer function picked
 // from lists, the two colours and the second style id typed.
 DRAWKIT_API IDialog* MakeDlgFSEditGradient(IMObject* owner, IFStyleIB* style);
+// The bitmap fill editor: the image file typed or browsed for (a new one
+// drops the loaded image) and the fill type picked from a list.
+DRAWKIT_API IDialog* MakeDlgFSEditBmp(IMObject* owner, IFStyleIB* style);
+// The symbol fill editor: the symbol's name typed or picked among the
+// drawing's symbols (a new one has the definition looked up again), the
+// steps, scales, rotations in degrees and the sample size.
+DRAWKIT_API IDialog* MakeDlgFSEditSym(IMObject* owner, IFStyleIB* style);
 
 // The line-style editors, one per kind: the name and a live sample of the
 // line alone, and for a bit pattern its 32 bits and numbers with "Restore",
