@@ -28,6 +28,15 @@ public:
         hatch.ownId = id;
         gradient.name = rec.name;
         gradient.ownId = id;
+        bitmap.name = rec.name;
+        bitmap.imageFile = MakeStr(u"BRICKS.BMP");
+        bitmap.ownId = id;
+        symbol.name = rec.name;
+        symbol.symbolName = MakeStr(u"Door");
+        symbol.sampleSize = 2.0;
+        symbol.xStep = symbol.yStep = 1.0;
+        symbol.xScale = symbol.yScale = 1.0;
+        symbol.ownId = id;
     }
     ~StyleDouble() override
     {
@@ -35,6 +44,10 @@ public:
             if (IArray* segs = Family(i).segments)
                 segs->Release();
         hatch.families->Release();
+        if (bitmap.image)
+            bitmap.image->Release();
+        bitmap.imageFile->Release();
+        symbol.symbolName->Release();
         rec.name->Release();
         if (released)
             ++*released;
@@ -53,6 +66,7 @@ public:
         case MSG_GCtlSampleEdit: return OnEdit(static_cast<IMObject*>(parm));
         case MSG_EntDuplicate: return m_doc->Msg(MSG_EntDuplicate, this);
         case MSG_FStyleDelete: return m_doc->Msg(MSG_FStyleDelete, this);
+        case MSG_EntGetDoc: return symbolDoc;
         }
         return nullptr;
     }
@@ -61,6 +75,10 @@ public:
     {
         if (kind == FSTYLE_HATCH)
             return &hatch;
+        if (kind == FSTYLE_BITMAP)
+            return &bitmap;
+        if (kind == FSTYLE_SYMBOL)
+            return &symbol;
         return kind == FSTYLE_GRADIENT ? static_cast<void*>(&gradient) : &rec;
     }
     // A hatch set with these segments (none: a continuous set).
@@ -90,6 +108,9 @@ public:
     FSTYLEREC_PATTERN rec{};
     FSTYLEREC_HATCH hatch{};
     FSTYLEREC_GRADIENT gradient{};
+    FSTYLEREC_BITMAP bitmap{};
+    FSTYLEREC_SYMBOL symbol{};
+    IDocFile* symbolDoc = nullptr;   // the drawing whose symbols it names
     uint32_t kind;
     uint32_t id;
     uint32_t refusal = 0;        // FSTYLEDEL_ the table answers for it, 0: deleted
@@ -109,6 +130,10 @@ private:
             editor = MakeDlgFSEditGradient(owner, this);
         else if (kind == FSTYLE_ACADHATCH)
             editor = MakeDlgFSEditAHatch(owner, this);
+        else if (kind == FSTYLE_BITMAP)
+            editor = MakeDlgFSEditBmp(owner, this);
+        else if (kind == FSTYLE_SYMBOL)
+            editor = MakeDlgFSEditSym(owner, this);
         else
             editor = nullptr;
         return editor;

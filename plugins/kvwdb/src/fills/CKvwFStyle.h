@@ -89,6 +89,9 @@ protected:
     // The sample caption: the name alone (kinds 0 and 1) or the class name,
     // " : " and the name.
     const char16_t* SampleCaption(bool withClass);
+    // MSG_FStyleFill of the kinds that paint in device pixels: the box in
+    // device pixels, painted through MSG_FStylePaint of this entry.
+    void* OnFill(MSGP);
     void* ToDoc(uint32_t msg, void* parm = nullptr) const;
 
 private:
