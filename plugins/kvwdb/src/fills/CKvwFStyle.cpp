@@ -291,7 +291,8 @@ void CKvwFStyle::WriteStyle(CBlockWriter& out, uint32_t version)
     uint32_t nameBytes = version >= KVW_V40 ? 2 * (units + 1) : units + 1;
     const auto dataAt = static_cast<uint8_t>(head + kFixedFields + nameBytes);
     if (version < KVW_V25) {
-        out.Put8(static_cast<uint8_t>(m_kind <= FSTYLE_BRUSH ? 0 : m_kind - kOldGroupKindBase));
+        uint32_t old = OldKind();
+        out.Put8(static_cast<uint8_t>(old <= FSTYLE_BRUSH ? 0 : old - kOldGroupKindBase));
         out.Put8(dataAt);
         out.Put16(OldNumber());
     } else {

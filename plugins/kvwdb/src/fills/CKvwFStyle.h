@@ -85,6 +85,9 @@ protected:
     virtual CKvwFStyle* MakeSame(IMObject* doc, IMObject* parent) const = 0;
     // The framework text of the kind's class name.
     virtual uint32_t ClassText() const = 0;
+    // The kind a style is written as below version 25, where only hollow,
+    // solid, brush, hatch, bitmap and symbol styles exist.
+    virtual uint32_t OldKind() const { return m_kind; }
 
     // The sample caption: the name alone (kinds 0 and 1) or the class name,
     // " : " and the name.

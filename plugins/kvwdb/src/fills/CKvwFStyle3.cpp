@@ -8,8 +8,6 @@ namespace {
 
 constexpr double kDefaultSampleSize = 2.0;
 constexpr float kDefaultScale = 1.0f;
-constexpr double kPi = 3.141592654;
-constexpr double kDegrees = 180.0;
 
 // Versions 25 and later: sample size, count, scale, then the families.
 constexpr uint32_t kHeadSize = 16;
@@ -17,7 +15,6 @@ constexpr uint32_t kFamilySize = 24;
 constexpr uint32_t kSegmentSize = 4;
 // Below version 25: four solid families of 18 bytes.
 constexpr uint32_t kOldFamilies = 4;
-constexpr uint32_t kOldFamilySize = 18;
 
 uint32_t SegmentCount(const FSTYLEHATCHFAMILY& f)
 {
@@ -107,7 +104,7 @@ void CKvwFStyle3::Families(std::vector<HatchFamily>& out) const
 uint32_t CKvwFStyle3::DataSize(uint32_t version) const
 {
     if (version < KVW_V25)
-        return kOldFamilies * kOldFamilySize;
+        return kOldDataSize;
     uint32_t size = kHeadSize;
     uint32_t n = m_rec.families ? m_rec.families->ArrayCount() : 0;
     for (uint32_t i = 0; i < n; ++i)
@@ -181,7 +178,7 @@ bool CKvwFStyle3::ReadOld(CBlockReader& in)
         in.Get16();
         FSTYLEHATCHFAMILY f{};
         f.spacing = in.GetF32();
-        f.bearing = static_cast<float>(in.GetF32() * kPi / kDegrees);
+        f.bearing = static_cast<float>(in.GetF32() * kOldPi / kOldHalfTurn);
         f.offsetSide = in.GetF32();
         f.offsetAlong = in.GetF32();
         if (!in.Ok())
@@ -219,19 +216,13 @@ void CKvwFStyle3::WriteData(CBlockWriter& out, uint32_t version) const
     }
 }
 
-// The oldest layout holds four solid families: the first four are written
-// without their segments, and empty slots with spacing 0.
 void CKvwFStyle3::WriteOld(CBlockWriter& out) const
 {
+    std::vector<OldHatchFamily> old;
     uint32_t n = m_rec.families ? m_rec.families->ArrayCount() : 0;
-    for (uint32_t i = 0; i < kOldFamilies; ++i) {
-        FSTYLEHATCHFAMILY f{};
-        if (i < n)
-            f = *static_cast<const FSTYLEHATCHFAMILY*>(m_rec.families->ArrayAt(i));
-        out.Put16(0);
-        out.PutF32(f.spacing);
-        out.PutF32(static_cast<float>(f.bearing * kDegrees / kPi));
-        out.PutF32(f.offsetSide);
-        out.PutF32(f.offsetAlong);
+    for (uint32_t i = 0; i < n; ++i) {
+        const auto& f = *static_cast<const FSTYLEHATCHFAMILY*>(m_rec.families->ArrayAt(i));
+        old.push_back({f.spacing, f.bearing, f.offsetSide, f.offsetAlong});
     }
+    WriteOldFamilies(out, old);
 }

@@ -99,8 +99,10 @@ void CKvwFStyle6::Families(std::vector<HatchFamily>& out) const
     }
 }
 
-uint32_t CKvwFStyle6::DataSize(uint32_t) const
+uint32_t CKvwFStyle6::DataSize(uint32_t version) const
 {
+    if (version < KVW_V25)
+        return kOldDataSize;
     uint32_t size = kHeadSize;
     uint32_t n = m_rec.families ? m_rec.families->ArrayCount() : 0;
     for (uint32_t i = 0; i < n; ++i)
@@ -157,9 +159,18 @@ bool CKvwFStyle6::ReadData(CBlockReader& in, uint32_t)
     return true;
 }
 
-void CKvwFStyle6::WriteData(CBlockWriter& out, uint32_t) const
+void CKvwFStyle6::WriteData(CBlockWriter& out, uint32_t version) const
 {
     uint32_t n = m_rec.families ? m_rec.families->ArrayCount() : 0;
+    if (version < KVW_V25) {
+        std::vector<OldHatchFamily> old;
+        for (uint32_t i = 0; i < n; ++i) {
+            const auto& f = *static_cast<const FSTYLEACADFAMILY*>(m_rec.families->ArrayAt(i));
+            old.push_back({static_cast<float>(f.deltaY), f.angle, f.originX, f.originY});
+        }
+        WriteOldFamilies(out, old);
+        return;
+    }
     out.Put32(n);
     out.PutF64(m_rec.kept1);
     out.PutF64(m_rec.kept2);

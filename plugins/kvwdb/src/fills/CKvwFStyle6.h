@@ -25,6 +25,9 @@ protected:
     void CopyDataTo(CKvwFStyle* copy) const override;
     CKvwFStyle* MakeSame(IMObject* doc, IMObject* parent) const override { return new CKvwFStyle6(doc, parent); }
     uint32_t ClassText() const override { return FSTYLETEXT_ACADHATCH; }
+    // The oldest files have no ACAD hatch: it is kept there as a hatch of
+    // solid lines, delta y apart.
+    uint32_t OldKind() const override { return FSTYLE_HATCH; }
     void Families(std::vector<HatchFamily>& out) const override;
 
 private:

@@ -160,6 +160,19 @@ uint32_t CKvwFStyleHatch::DrawFamily(IGeoProc* g, const GPOINT2D box[2], const H
     return drawn;
 }
 
+void CKvwFStyleHatch::WriteOldFamilies(CBlockWriter& out, const std::vector<OldHatchFamily>& families)
+{
+    constexpr size_t kSlots = 4;
+    for (size_t i = 0; i < kSlots; ++i) {
+        OldHatchFamily f = i < families.size() ? families[i] : OldHatchFamily{};
+        out.Put16(0);
+        out.PutF32(f.spacing);
+        out.PutF32(static_cast<float>(f.bearing * kOldHalfTurn / kOldPi));
+        out.PutF32(f.side);
+        out.PutF32(f.along);
+    }
+}
+
 void* CKvwFStyleHatch::OnFillLines(MSGP)
 {
     MPARMPTR(const MSGS_FStyleFill*, m);

@@ -27,6 +27,14 @@ struct HatchFamily {
     uint32_t dashCount = 0;
 };
 
+// A family as the oldest hatch layout keeps it: solid, the bearing in degrees.
+struct OldHatchFamily {
+    float spacing;
+    float bearing;       // radians here; degrees in the file
+    float side;
+    float along;
+};
+
 class CKvwFStyleHatch : public CKvwFStyle {
 public:
     CKvwFStyleHatch(IMObject* doc, IMObject* owner, uint32_t kind) : CKvwFStyle(doc, owner, kind) {}
@@ -35,6 +43,14 @@ public:
     // x, least y}; pixel is the world length of one device pixel (0 when
     // unknown). Answers the number of stretches drawn.
     static uint32_t DrawFamily(IGeoProc* g, const GPOINT2D box[2], const HatchFamily& f, double pixel);
+
+    // Below version 25: four families of 18 bytes; the first four are
+    // written without their dashes, and empty slots with spacing 0.
+    static constexpr uint32_t kOldDataSize = 72;
+    // The oldest layout's bearings are degrees, turned with pi to ten digits.
+    static constexpr double kOldPi = 3.141592654;
+    static constexpr double kOldHalfTurn = 180.0;
+    static void WriteOldFamilies(CBlockWriter& out, const std::vector<OldHatchFamily>& families);
 
 protected:
     virtual void Families(std::vector<HatchFamily>& out) const = 0;

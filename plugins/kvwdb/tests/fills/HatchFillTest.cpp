@@ -508,3 +508,42 @@ TEST_F(HatchFillTest, CopiesAndTemplatedStylesHaveFamiliesOfTheirOwn)
 }
 
 } // namespace
+
+namespace {
+
+// The oldest layout knows no ACAD hatch: a table asked for its record at
+// version 24 writes one as a hatch of solid lines, so the styles after it
+// still read.
+TEST_F(HatchFillTest, Version24KeepsAnAcadHatchAsAHatchAndTheStylesAfterIt)
+{
+    IMObject* acad = Style(FSTYLE_ACADHATCH, u"Ansi");
+    AddAcad(acad, 0.5f, 0.1, 0.25, {0.3f, -0.1f});
+    Style(FSTYLE_BRUSH, u"After");
+    constexpr uint32_t kVersion = 24;
+    TblBytes rec(MsgU32(fills->Msg(MSG_DocRecSize, MsgParm(kVersion))) +
+        MsgU32(fills->Msg(MSG_EntPropsSize, MsgParm(kVersion))));
+    MSGS_DocWriteRec w{rec.data(), kVersion};
+    EXPECT_EQ(static_cast<uint8_t*>(fills->Msg(MSG_DocWriteRec, &w)), rec.data() + rec.size());
+    CKvwFile* d = Another();
+    IMObject* table = MakeKvwFStyleTbl(d);
+    d->DocGetIBlockList()->Msg(MSG_DbAppend, table);
+    MSGS_DocReadRec read{rec.data(), kVersion, nullptr};
+    ASSERT_EQ(table->Msg(MSG_DocReadRec, &read), nullptr);
+    IMObject* ansi = nullptr;
+    bool after = false;
+    for (IMObject* e : Entries(table)) {
+        ansi = NameOf(e) == u"Ansi" ? e : ansi;
+        after = after || NameOf(e) == u"After";
+    }
+    EXPECT_TRUE(after);
+    ASSERT_NE(ansi, nullptr);
+    ASSERT_EQ(AskU32(ansi, MSG_FStyleGetKind), FSTYLE_HATCH);
+    const FSTYLEREC_HATCH& r = Hatch(ansi);
+    ASSERT_EQ(r.families->ArrayCount(), 1u);
+    const auto& f = *static_cast<const FSTYLEHATCHFAMILY*>(r.families->ArrayAt(0));
+    EXPECT_NEAR(f.bearing, 0.5f, 1e-6);
+    EXPECT_EQ(f.spacing, 0.25f);
+    EXPECT_EQ(f.segments, nullptr);
+}
+
+} // namespace
