@@ -1,5 +1,7 @@
 #include "clipboard/CClipboard.h"
 
+#include "clipboard/FileUri.h"
+
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -30,8 +32,6 @@ constexpr uint32_t kLastRegistrable = kClipSlots - 2;
 constexpr uint32_t kRgbWhite = 0xFFFFFF;
 constexpr char16_t kNotLatin1 = u'?';
 constexpr uint32_t kLatin1Max = 0xFF;
-constexpr std::string_view kFileScheme = "file://";
-constexpr std::string_view kLocalHost = "localhost";
 // The types other programs know our blocks by.
 constexpr const char* kPngType = "image/png";
 constexpr const char* kBmpType = "image/bmp";
@@ -106,45 +106,6 @@ bool SameNameFolded(std::u16string_view a, std::u16string_view b)
         if (fold(a[i]) != fold(b[i]))
             return false;
     return true;
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// A local file URI ("file:///path" or "file://localhost/path", the first
-// line of a list of them) is the path it names, its escapes undone. Any
-// other text stays as it is.
-std::string PathOfFileUri(const std::string& text)
-{
-    if (text.compare(0, kFileScheme.size(), kFileScheme) != 0)
-        return text;
-    std::string_view rest(text);
-    rest.remove_prefix(kFileScheme.size());
-    if (rest.substr(0, kLocalHost.size()) == kLocalHost)
-        rest.remove_prefix(kLocalHost.size());
-    if (rest.empty() || rest[0] != '/')
-        return text;
-    rest = rest.substr(0, rest.find_first_of("\r\n"));
-    std::string path;
-    for (size_t i = 0; i < rest.size(); ++i) {
-        const int hi = (rest[i] == '%' && i + 2 < rest.size()) ? HexValue(rest[i + 1]) : -1;
-        const int lo = hi >= 0 ? HexValue(rest[i + 2]) : -1;
-        if (lo >= 0) {
-            path += char((hi << 4) | lo);
-            i += 2;
-        } else {
-            path += rest[i];
-        }
-    }
-    return path;
 }
 
 IStr* NewStr(const std::u16string& t)
