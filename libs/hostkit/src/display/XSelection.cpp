@@ -24,6 +24,9 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kReplyTimeout = std::chrono::seconds(3);
 // A whole transfer in increments, however steadily it comes, ends by then.
 constexpr auto kTransferTimeout = std::chrono::seconds(30);
+// An owner that let a request time out is not asked again for this long
+// (unless another program takes the clipboard): each paste would wait anew.
+constexpr auto kSilentOwnerPause = std::chrono::seconds(30);
 // A transfer in increments that the receiver stops taking is dropped.
 constexpr auto kOutgoingIdle = std::chrono::seconds(10);
 // The largest block sent at once; larger ones go in increments.
@@ -489,6 +492,26 @@ bool XSelection::Convert(Atom selection, Atom target, unsigned long time, std::v
     out->clear();
     if (!target)
         return false;
+    const Window owner = XGetSelectionOwner(m_x, selection);
+    if (owner == 0)
+        return false;
+    if (owner == m_silentOwner && Clock::now() < m_silentUntil)
+        return false;
+    if (!ConvertFrom(selection, target, time, out, type)) {
+        // Only an owner that did not answer at all is passed over; one that
+        // answered with nothing or broke a transfer is asked again.
+        if (m_timedOut) {
+            m_silentOwner = owner;
+            m_silentUntil = Clock::now() + kSilentOwnerPause;
+        }
+        return false;
+    }
+    return true;
+}
+
+bool XSelection::ConvertFrom(Atom selection, Atom target, unsigned long time, std::vector<uint8_t>* out, Atom* type)
+{
+    m_timedOut = false;
     XDeleteProperty(m_x, m_window, m_readInto);
     XConvertSelection(m_x, selection, target, m_readInto, m_window, time);
     XFlush(m_x);
@@ -496,8 +519,10 @@ bool XSelection::Convert(Atom selection, Atom target, unsigned long time, std::v
     const Window win = m_window;
     if (!WaitFor([win, selection](const XEvent& x) {
             return x.type == SelectionNotify && x.xselection.requestor == win && x.xselection.selection == selection;
-        }, &e))
+        }, &e)) {
+        m_timedOut = true;
         return false;
+    }
     if (e.xselection.property == 0)
         return false;
     int format = 0;

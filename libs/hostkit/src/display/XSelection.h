@@ -15,6 +15,7 @@
 #include <X11/Xlib.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -94,6 +95,7 @@ private:
     // Asks the selection's owner for the target into our window and reads
     // it, in increments when the owner sends it so.
     bool Convert(Atom selection, Atom target, unsigned long time, std::vector<uint8_t>* out, Atom* type);
+    bool ConvertFrom(Atom selection, Atom target, unsigned long time, std::vector<uint8_t>* out, Atom* type);
     bool ReadProperty(Atom property, std::vector<uint8_t>* out, Atom* type, int* format);
     // Waits for an event the test accepts, answering all others meanwhile.
     bool WaitFor(const std::function<bool(const XEvent&)>& wanted, XEvent* got);
@@ -113,6 +115,9 @@ private:
 
     Atom m_clipboard = 0, m_targets = 0, m_incr = 0, m_timestamp = 0, m_multiple = 0, m_readInto = 0;
     size_t m_chunk = 0;
+    bool m_timedOut = false;          // the last conversion had no answer
+    Window m_silentOwner = 0;         // an owner that did not answer, and until when it is passed over
+    std::chrono::steady_clock::time_point m_silentUntil;
     std::vector<std::unique_ptr<Outgoing>> m_outgoing;   // transfers in increments under way
 
     std::mutex m_lock;   // guards what follows

@@ -269,3 +269,42 @@ TEST_F(ClipboardDisplay, LargeTextCrossesBothWaysInIncrements)
     Settle();
     EXPECT_EQ(Paste(), text + u"end");
 }
+
+TEST_F(ClipboardDisplay, DamagedImagesFromAnotherClientPasteAsNothing)
+{
+    const struct {
+        const char* type;
+        std::string bytes;
+    } cases[] = {
+        {"image/png", std::string("\x89PNG\r\n\x1A\n", 8) + std::string(40, 'x')},
+        {"image/bmp", "BM" + std::string(60, '\xFF')},
+        {"image/png", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " of " + std::to_string(c.bytes.size()) + " bytes");
+        const ClientRun run = RunClient({"-selection", "clipboard", "-i", "-t", c.type, "-loops", "2"}, c.bytes);
+        ASSERT_TRUE(run.started) << "xclip is missing: scripts/deps.sh installs it";
+        Settle();
+        ObjRef<IImage> pasted(static_cast<IImage*>(pgp[hWinMgr]->Msg(MSG_WinMgrPasteImage, nullptr)));
+        EXPECT_FALSE(pasted);
+    }
+}
+
+// An owner that takes the clipboard and never answers: every read gives up
+// after its reply timeout and answers nothing.
+#include <X11/Xlib.h>
+
+TEST_F(ClipboardDisplay, AnOwnerThatNeverAnswersGivesNothingToPaste)
+{
+    Display* x = XOpenDisplay(nullptr);
+    ASSERT_NE(x, nullptr);
+    const Window w = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(x, XInternAtom(x, "CLIPBOARD", False), w, CurrentTime);
+    XSync(x, False);
+    Settle();
+    ObjRef<IImage> pasted(static_cast<IImage*>(pgp[hWinMgr]->Msg(MSG_WinMgrPasteImage, nullptr)));
+    EXPECT_FALSE(pasted);
+    EXPECT_EQ(Paste(), u"<none>");
+    XDestroyWindow(x, w);
+    XCloseDisplay(x);
+}

@@ -149,6 +149,10 @@ TEST_F(XdndDrop, EachFormatFromAnotherProgramReachesTheControlAsItsSlotDisplay)
         {"html", {{"text/html", "<p>caf\xC3\xA9 <b>x</b></p>"}}, CLIP_TEXTHTML, u"<p>caf\u00E9 <b>x</b></p>"},
         {"text", {{"text/plain;charset=utf-8", "Gr\xC3\xBC\xC3\x9F" "e \xE2\x9C\x93"}}, CLIP_UNICODETEXT,
          u"Gr\u00FC\u00DFe \u2713"},
+        {"html in UTF-16 with a byte-order mark", {{"text/html", "\xFF\xFE" + Utf16Le("<b>wide</b>")}}, CLIP_TEXTHTML,
+         u"<b>wide</b>"},
+        {"a file list whose first entry counts", {{"text/uri-list", "file:///tmp/first\r\nfile:///tmp/second\r\n"}},
+         CLIP_FILENAMEW, u"/tmp/first"},
         {"more than three types, listed on the source's window",
          {{"text/plain;charset=utf-8", "plain"},
           {"application/x-other", "?"},
@@ -211,4 +215,24 @@ TEST_F(XdndDrop, ASourceWithNothingWeReadIsRefusedAndToldSoDisplay)
     EXPECT_FALSE(out.finishedAccepted);
     EXPECT_TRUE(out.served.empty());
     EXPECT_TRUE(m_probe->drops.empty());
+}
+
+TEST_F(XdndDrop, DataThatGivesNothingUsableReachesNoControlDisplay)
+{
+    if (!XWindow())
+        GTEST_SKIP() << "the window system is not X";
+    struct Case {
+        const char* what;
+        std::vector<XdndTestSource::Offered> offered;
+    };
+    const Case cases[] = {
+        {"a PNG that does not decode", {{"image/png", std::string("\x89PNG\r\n\x1A\n broken", 15)}}},
+        {"a file list of comments only", {{"text/uri-list", "# nothing\r\n"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const XdndTestSource::Outcome out = DragAndDrop(c.offered);
+        EXPECT_TRUE(out.finished);
+        EXPECT_TRUE(m_probe->drops.empty());
+    }
 }
