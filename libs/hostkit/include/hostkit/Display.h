@@ -191,9 +191,11 @@ struct HostDropItem {
 };
 HK_SHARED std::vector<HostDropItem> HostTakeDrop();
 
-// The system clipboard holds UTF-8 text only. Setting it makes this program
-// the clipboard's owner; "" empties it for other programs. Reading answers
-// false when there is no text (or only an empty one).
+// Clipboard text is UTF-8 (up to its first zero). Setting it makes this
+// program the clipboard's owner; "" empties it for other programs. Reading
+// answers false when there is no text (or only an empty one). On X the
+// clipboard is spoken directly (see the blocks below); elsewhere through
+// the host's own text clipboard.
 HK_SHARED bool HostClipboardSetText(const std::string& utf8);
 HK_SHARED bool HostClipboardText(std::string* utf8);
 HK_SHARED bool HostClipboardHasText();

@@ -152,7 +152,7 @@ void XDropTarget::OnDrop(const XClientMessageEvent& m)
     if (!m_source || Window(m.data.l[0]) != m_source)
         return;
     m_dropWaiting = true;
-    m_dropTime = (m_version >= 1) ? (unsigned long)(m.data.l[2]) : CurrentTime;
+    m_dropTime = static_cast<unsigned long>(m.data.l[2]);
 }
 
 void XDropTarget::FetchWaiting()

@@ -233,11 +233,6 @@ void XSelection::RunJob(Job& job)
     }
 }
 
-bool XSelection::Ready()
-{
-    return Running();
-}
-
 std::shared_ptr<XSelection::Job> XSelection::RunOnThread(std::shared_ptr<Job> job, std::unique_lock<std::mutex>& lock)
 {
     m_jobs.push_back(job);
@@ -249,7 +244,7 @@ std::shared_ptr<XSelection::Job> XSelection::RunOnThread(std::shared_ptr<Job> jo
 
 bool XSelection::Offer(std::vector<HostClipFormat> formats)
 {
-    if (!Ready())
+    if (!Running())
         return false;
     auto job = std::make_shared<Job>();
     job->kind = Job::kOffer;
@@ -262,7 +257,7 @@ bool XSelection::Offer(std::vector<HostClipFormat> formats)
 
 bool XSelection::Owned()
 {
-    if (!Ready())
+    if (!Running())
         return false;
     auto job = std::make_shared<Job>();
     job->kind = Job::kOwner;
@@ -273,7 +268,7 @@ bool XSelection::Owned()
 bool XSelection::Read(const std::string& type, std::vector<uint8_t>* bytes)
 {
     bytes->clear();
-    if (!Ready() || type.empty())
+    if (!Running() || type.empty())
         return false;
     // Our own copy is answered here: asking the server would have the
     // thread wait for an answer only it can give.
@@ -300,7 +295,7 @@ bool XSelection::Read(const std::string& type, std::vector<uint8_t>* bytes)
 bool XSelection::Types(std::vector<std::string>* types)
 {
     types->clear();
-    if (!Ready())
+    if (!Running())
         return false;
     if (Owned()) {
         std::lock_guard<std::mutex> lock(m_lock);

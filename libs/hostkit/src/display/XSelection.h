@@ -89,7 +89,6 @@ private:
     void OnRequest(const XSelectionRequestEvent& r);
     void OnPropertyDeleted(const XPropertyEvent& p);
     void ExpireOutgoing();
-    bool Ready();
     // Hands the job to the thread and waits (lock held on m_lock) until it ended.
     std::shared_ptr<Job> RunOnThread(std::shared_ptr<Job> job, std::unique_lock<std::mutex>& lock);
     // Asks the selection's owner for the target into our window and reads
