@@ -132,9 +132,10 @@ void XSelection::Stop()
     m_done.notify_all();
     m_outgoing.clear();
     m_drop.reset();
-    m_connection.store(nullptr, std::memory_order_release);
     XDestroyWindow(m_x, m_window);
     XCloseDisplay(m_x);
+    // Cleared only now: an error while closing is still ours to ignore.
+    m_connection.store(nullptr, std::memory_order_release);
     m_x = nullptr;
     m_window = 0;
     close(m_wakeFd);
@@ -339,7 +340,10 @@ void XSelection::Dispatch(XEvent& e)
     switch (e.type) {
     case SelectionRequest: OnRequest(e.xselectionrequest); break;
     case SelectionClear:
-        if (e.xselectionclear.window == m_window && e.xselectionclear.selection == m_clipboard) {
+        // A notice that we lost the clipboard can arrive after we took it
+        // again for a newer copy: the server's owner decides.
+        if (e.xselectionclear.window == m_window && e.xselectionclear.selection == m_clipboard &&
+            XGetSelectionOwner(m_x, m_clipboard) != m_window) {
             {
                 std::lock_guard<std::mutex> lock(m_lock);
                 m_owned = false;
