@@ -8,9 +8,44 @@
 
 #include <panekit/images/IBkImage.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 
 namespace {
+
+// What another program reads from the clipboard in the type (xclip's
+// output); empty when it cannot run or reads nothing. The program answers
+// from a thread of its own, so nothing here needs to run its loop.
+std::string ClipboardAsAnotherClientReadsIt(const char* type)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return {};
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+    posix_spawn_file_actions_addclose(&fa, out[0]);
+    std::string args[] = {"xclip", "-selection", "clipboard", "-o", "-t", type};
+    char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(), args[4].data(), args[5].data(),
+                    nullptr};
+    pid_t pid = 0;
+    const bool started = posix_spawnp(&pid, "xclip", &fa, nullptr, argv, environ) == 0;
+    posix_spawn_file_actions_destroy(&fa);
+    close(out[1]);
+    std::string bytes;
+    char buf[4096];
+    for (ssize_t n; started && (n = read(out[0], buf, sizeof buf)) > 0;)
+        bytes.append(buf, size_t(n));
+    close(out[0]);
+    int status = 0;
+    if (started)
+        waitpid(pid, &status, 0);
+    return bytes;
+}
 
 class ScreenCapDisplay : public CmdWinFixture {
 protected:
@@ -80,6 +115,13 @@ TEST_F(ScreenCapDisplay, ScreenCapDisplayPutsTheCutOfTheRealScreenOnTheClipboard
     std::filesystem::remove(file);
     ASSERT_TRUE(back);
     EXPECT_EQ(Mismatches(back.Get(), screen.Get(), x0, y0), 0);
+
+    // Another program reads the same part from the clipboard.
+    const std::string png = ClipboardAsAnotherClientReadsIt("image/png");
+    ObjRef<IImage> other(LoadPngMem(png.data(), uint32_t(png.size())));
+    ASSERT_TRUE(other) << "xclip is missing or read nothing: scripts/deps.sh installs it";
+    ASSERT_EQ(other->ImgGetBits()->width, uint32_t(x1 - x0 + 1));
+    EXPECT_EQ(Mismatches(other.Get(), screen.Get(), x0, y0), 0);
 }
 
 }  // namespace

@@ -182,18 +182,37 @@ HK_SHARED int DisplayTranslate(const void* hostEvent, HostMsg* out, int max);
 // The items of the drop that HM_DROPCOMPLETE ends, in the order they came;
 // taking them empties the list. A file is a path, a text is any text; both
 // UTF-8 exactly as the sender gave them (nothing checked or expanded).
+// An item dropped from a program that names its formats has its MIME type
+// in `type` and the bytes as sent in `utf8` (binary for an image).
 struct HostDropItem {
     bool file;
     std::string utf8;
+    std::string type;
 };
 HK_SHARED std::vector<HostDropItem> HostTakeDrop();
 
-// The system clipboard holds UTF-8 text only. Setting it makes this program
-// the clipboard's owner; "" empties it for other programs. Reading answers
-// false when there is no text (or only an empty one).
+// Clipboard text is UTF-8 (up to its first zero). Setting it makes this
+// program the clipboard's owner; "" empties it for other programs. Reading
+// answers false when there is no text (or only an empty one). On X the
+// clipboard is spoken directly (see the blocks below); elsewhere through
+// the host's own text clipboard.
 HK_SHARED bool HostClipboardSetText(const std::string& utf8);
 HK_SHARED bool HostClipboardText(std::string* utf8);
 HK_SHARED bool HostClipboardHasText();
+
+// Blocks by MIME type ("image/png", ...). On X the clipboard holds them as
+// they are, for every program; elsewhere only text crosses, and setting
+// formats empties the clipboard for other programs. The getters answer
+// false when the owner does not offer the type (or, off X, always).
+struct HostClipFormat {
+    std::string type;
+    std::vector<uint8_t> bytes;
+};
+HK_SHARED bool HostClipboardSetFormats(std::vector<HostClipFormat> formats);
+HK_SHARED bool HostClipboardGet(const std::string& type, std::vector<uint8_t>* bytes);
+HK_SHARED bool HostClipboardHas(const std::string& type);
+// True while this program's copy is the clipboard (known on X only).
+HK_SHARED bool HostClipboardOurs();
 
 // Hot keys, matched on key-down before any key message is made.
 HK_SHARED void DisplayAddHotKey(int32_t id, uint32_t modifiers, uint32_t vk);

@@ -17,6 +17,7 @@
 #include "hostkit/PendingInput.h"
 #include "hostkit/UiWake.h"
 #include "hostkit/Utf.h"
+#include "XSelection.h"
 #include "XWindowBook.h"
 
 namespace hk {
@@ -63,6 +64,9 @@ struct DisplayState {
     uint32_t monitorChanges = 0;
     std::vector<HostDropItem> drop;   // the items of the drop under way
     XWindowBook windows;
+    // The clipboard and drops spoken directly on X; not running off X.
+    XSelection selection;
+    uint32_t dropEvent = 0;   // a drop's data is in (sent by the selection thread)
     std::string error;
 };
 
@@ -323,7 +327,7 @@ void TranslateDrop(const SDL_DropEvent& d, Out& o)
     case SDL_DROPFILE:
     case SDL_DROPTEXT:
         if (d.file)
-            s.drop.push_back(HostDropItem{d.type == SDL_DROPFILE, d.file});
+            s.drop.push_back(HostDropItem{d.type == SDL_DROPFILE, d.file, {}});
         break;
     case SDL_DROPCOMPLETE: {
         int x = 0, y = 0;
@@ -333,6 +337,24 @@ void TranslateDrop(const SDL_DropEvent& d, Out& o)
     }
     }
     SDL_free(d.file);
+}
+
+// A drop from a program that names its formats: one drop, every format an
+// item of its own, richest first.
+void TranslateXDrop(uint32_t time, Out& o)
+{
+    DisplayState& s = State();
+    XDropDone done;
+    if (!s.selection.TakeDrop(&done))
+        return;
+    void* win = s.windows.ByXWindow(done.xwindow);
+    if (!win)
+        return;
+    s.drop.clear();
+    for (HostClipFormat& f : done.formats)
+        s.drop.push_back(HostDropItem{false, std::string(f.bytes.begin(), f.bytes.end()), f.type});
+    o.Add(win, HM_DROPBEGIN, 0, 0, time);
+    o.Add(win, HM_DROPCOMPLETE, ButtonBits(0, uint16_t(SDL_GetModState())), HostPointParam(done.x, done.y), time);
 }
 
 // Moves every event waiting in the host's queue into the display's own.
@@ -396,6 +418,11 @@ int OnXError(::Display* d, XErrorEvent* e)
     // The keyboard handed to a window that was unmapped a moment before
     // stays where it was; nothing else depends on it.
     if (e->error_code == BadMatch && e->request_code == kSetInputFocusRequest)
+        return 0;
+    // The clipboard's and drops' own connection talks to other programs'
+    // windows, which may go at any moment: a failed request there fails
+    // that transfer alone.
+    if (State().selection.IsOurs(d))
         return 0;
     XErrorHandler previous = PreviousErrorHandler();
     return previous ? previous(d, e) : 0;
@@ -481,7 +508,21 @@ bool DisplayOpen()
     s.wakeEvent = SDL_RegisterEvents(1);
     if (s.wakeEvent == uint32_t(-1))
         s.wakeEvent = 0;
+    s.dropEvent = SDL_RegisterEvents(1);
+    if (s.dropEvent == uint32_t(-1))
+        s.dropEvent = 0;
     s.open = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (s.dropEvent && driver && std::strcmp(driver, "x11") == 0) {
+        const uint32_t dropEvent = s.dropEvent;
+        // Both notices cross to the user-interface thread as host events.
+        auto push = [](uint32_t type) {
+            SDL_Event e{};
+            e.type = type;
+            SDL_PushEvent(&e);
+        };
+        s.selection.Start([push, dropEvent] { push(dropEvent); }, [push] { push(SDL_CLIPBOARDUPDATE); });
+    }
     ReadHeldModifiers();
     SDL_StartTextInput();
     for (uint32_t type : {SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPBEGIN, SDL_DROPCOMPLETE})
@@ -500,6 +541,7 @@ void DisplayClose()
         return;
     HostSetUiWake(nullptr, nullptr);
     SetButtonUpProbe(nullptr, nullptr);
+    s.selection.Stop();
     for (SDL_Cursor*& c : s.cursors) {
         if (c)
             SDL_FreeCursor(c);
@@ -625,6 +667,10 @@ int DisplayTranslate(const void* hostEvent, HostMsg* out, int max)
         o.Add(nullptr, HM_WAKE, 0, 0, e.common.timestamp);
         return o.n;
     }
+    if (s.dropEvent && e.type == s.dropEvent) {
+        TranslateXDrop(e.common.timestamp, o);
+        return o.n;
+    }
     s.windows.Note(e);
     switch (e.type) {
     case SDL_MOUSEMOTION:
@@ -653,9 +699,33 @@ std::vector<HostDropItem> HostTakeDrop()
     return std::exchange(State().drop, {});
 }
 
+namespace {
+
+// Text is offered and read in UTF-8 under these names, the first preferred.
+constexpr const char* kTextTypes[] = {"UTF8_STRING", "text/plain;charset=utf-8"};
+// Old clients offer Latin-1 text only.
+constexpr const char* kLatin1Type = "STRING";
+
+bool OnX()
+{
+    return State().open && State().selection.Running();
+}
+
+} // namespace
+
 bool HostClipboardSetText(const std::string& utf8)
 {
-    return State().open && SDL_SetClipboardText(utf8.c_str()) == 0;
+    if (!State().open)
+        return false;
+    if (!OnX())
+        return SDL_SetClipboardText(utf8.c_str()) == 0;
+    // Text ends at its first zero, as the host's own clipboard has it.
+    const std::string_view text(utf8.data(), std::min(utf8.size(), utf8.find('\0')));
+    std::vector<HostClipFormat> formats;
+    if (!text.empty())
+        for (const char* type : kTextTypes)
+            formats.push_back(HostClipFormat{type, std::vector<uint8_t>(text.begin(), text.end())});
+    return State().selection.Offer(std::move(formats));
 }
 
 bool HostClipboardText(std::string* utf8)
@@ -663,6 +733,22 @@ bool HostClipboardText(std::string* utf8)
     utf8->clear();
     if (!State().open)
         return false;
+    if (OnX()) {
+        std::vector<uint8_t> bytes;
+        for (const char* type : kTextTypes) {
+            if (State().selection.Read(type, &bytes)) {
+                utf8->assign(bytes.begin(), std::find(bytes.begin(), bytes.end(), uint8_t(0)));
+                return !utf8->empty();
+            }
+        }
+        if (!State().selection.Read(kLatin1Type, &bytes))
+            return false;
+        std::u16string wide;
+        for (size_t i = 0; i < bytes.size() && bytes[i] != 0; ++i)
+            wide += char16_t(bytes[i]);
+        *utf8 = Utf16ToUtf8(wide);
+        return !utf8->empty();
+    }
     // One read: asking first whether there is text would ask the owner twice.
     char* text = SDL_GetClipboardText();
     if (text)
@@ -673,7 +759,43 @@ bool HostClipboardText(std::string* utf8)
 
 bool HostClipboardHasText()
 {
-    return State().open && SDL_HasClipboardText();
+    if (!OnX())
+        return State().open && SDL_HasClipboardText();
+    std::vector<std::string> types;
+    if (!State().selection.Types(&types))
+        return false;
+    for (const std::string& t : types)
+        if (t == kTextTypes[0] || t == kTextTypes[1] || t == kLatin1Type)
+            return true;
+    return false;
+}
+
+bool HostClipboardSetFormats(std::vector<HostClipFormat> formats)
+{
+    if (!State().open)
+        return false;
+    if (!OnX())
+        return SDL_SetClipboardText("") == 0;
+    return State().selection.Offer(std::move(formats));
+}
+
+bool HostClipboardGet(const std::string& type, std::vector<uint8_t>* bytes)
+{
+    bytes->clear();
+    return OnX() && State().selection.Read(type, bytes);
+}
+
+bool HostClipboardHas(const std::string& type)
+{
+    std::vector<std::string> types;
+    if (!OnX() || !State().selection.Types(&types))
+        return false;
+    return std::find(types.begin(), types.end(), type) != types.end();
+}
+
+bool HostClipboardOurs()
+{
+    return OnX() && State().selection.Owned();
 }
 
 void DisplayAddHotKey(int32_t id, uint32_t modifiers, uint32_t vk)
@@ -718,6 +840,8 @@ void* HostCreateWindow(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t styl
     if (owner && !(styles & (HWS_POPUP | HWS_TOOLTIP)))
         SDL_SetWindowModalFor(win, static_cast<SDL_Window*>(owner));
     State().windows.Made(win);
+    if (!(styles & (HWS_POPUP | HWS_TOOLTIP)))
+        State().windows.SetDropProxy(win, State().selection.ProxyWindow());
     return win;
 }
 

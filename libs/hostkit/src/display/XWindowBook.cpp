@@ -241,4 +241,23 @@ void XWindowBook::Origin(SDL_Window* win, int* x, int* y)
     }
 }
 
+void XWindowBook::SetDropProxy(SDL_Window* win, unsigned long proxy)
+{
+    const XWin x = XWindowOf(win);
+    if (!x.d || !proxy)
+        return;
+    const long value = long(proxy);
+    XChangeProperty(x.d, x.w, XInternAtom(x.d, "XdndProxy", False), XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&value), 1);
+    XFlush(x.d);
+}
+
+SDL_Window* XWindowBook::ByXWindow(unsigned long xwin)
+{
+    for (const Entry& e : m_windows)
+        if (xwin && e.xwin == xwin)
+            return e.win;
+    return nullptr;
+}
+
 } // namespace hk

@@ -38,6 +38,11 @@ public:
     void Note(const SDL_Event& e);
     // Where the window's client area lies on the screen.
     void Origin(SDL_Window* win, int* x, int* y);
+    // Drags over the window go to the proxy window instead (our own drop
+    // target); 0 leaves them to the host.
+    void SetDropProxy(SDL_Window* win, unsigned long proxy);
+    // The program's window with the X window, or null.
+    SDL_Window* ByXWindow(unsigned long xwin);
 
 private:
     struct Entry {

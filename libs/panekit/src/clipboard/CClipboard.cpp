@@ -1,5 +1,7 @@
 #include "clipboard/CClipboard.h"
 
+#include "clipboard/FileUri.h"
+
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -30,8 +32,9 @@ constexpr uint32_t kLastRegistrable = kClipSlots - 2;
 constexpr uint32_t kRgbWhite = 0xFFFFFF;
 constexpr char16_t kNotLatin1 = u'?';
 constexpr uint32_t kLatin1Max = 0xFF;
-constexpr std::string_view kFileScheme = "file://";
-constexpr std::string_view kLocalHost = "localhost";
+// The types other programs know our blocks by.
+constexpr const char* kPngType = "image/png";
+constexpr const char* kBmpType = "image/bmp";
 
 // Text, file names and URLs live on the system's clipboard.
 bool IsSystemSlot(uint32_t slot)
@@ -103,45 +106,6 @@ bool SameNameFolded(std::u16string_view a, std::u16string_view b)
         if (fold(a[i]) != fold(b[i]))
             return false;
     return true;
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// A local file URI ("file:///path" or "file://localhost/path", the first
-// line of a list of them) is the path it names, its escapes undone. Any
-// other text stays as it is.
-std::string PathOfFileUri(const std::string& text)
-{
-    if (text.compare(0, kFileScheme.size(), kFileScheme) != 0)
-        return text;
-    std::string_view rest(text);
-    rest.remove_prefix(kFileScheme.size());
-    if (rest.substr(0, kLocalHost.size()) == kLocalHost)
-        rest.remove_prefix(kLocalHost.size());
-    if (rest.empty() || rest[0] != '/')
-        return text;
-    rest = rest.substr(0, rest.find_first_of("\r\n"));
-    std::string path;
-    for (size_t i = 0; i < rest.size(); ++i) {
-        const int hi = (rest[i] == '%' && i + 2 < rest.size()) ? HexValue(rest[i + 1]) : -1;
-        const int lo = hi >= 0 ? HexValue(rest[i + 2]) : -1;
-        if (lo >= 0) {
-            path += char((hi << 4) | lo);
-            i += 2;
-        } else {
-            path += rest[i];
-        }
-    }
-    return path;
 }
 
 IStr* NewStr(const std::u16string& t)
@@ -233,7 +197,12 @@ void CClipboard::SetSystemText(std::u16string_view text)
 void CClipboard::SetStore(Blocks blocks)
 {
     m_store = std::move(blocks);
-    hk::HostClipboardSetText(std::string());
+    // Other programs can read the PNG block; every other block stays ours
+    // alone, but the copy still takes the clipboard from them.
+    std::vector<hk::HostClipFormat> formats;
+    if (const std::vector<uint8_t>* png = Stored(CLIP_PNG))
+        formats.push_back(hk::HostClipFormat{kPngType, *png});
+    hk::HostClipboardSetFormats(std::move(formats));
 }
 
 bool CClipboard::SystemText(std::u16string* text)
@@ -279,6 +248,9 @@ void* CClipboard::OnPasteFileName()
 void* CClipboard::OnClipGetData(MSGP)
 {
     const uint32_t slot = MsgU32(MPPTR);
+    std::vector<uint8_t> png;
+    if (slot == CLIP_PNG && !Stored(slot) && hk::HostClipboardGet(kPngType, &png) && png.size() <= kMaxBlock)
+        return MakeArrayCopy(png.data(), uint32_t(png.size()));
     if (IsSystemSlot(slot)) {
         std::u16string text;
         if (!SystemText(&text))
@@ -336,12 +308,19 @@ void* CClipboard::OnCopyImage(MSGP)
 }
 
 // Each loader is given the block's real size and reads nothing past it.
+// Our own blocks come first; another program's clipboard is read as PNG,
+// else as a BMP file.
 void* CClipboard::OnPasteImage()
 {
     if (const std::vector<uint8_t>* png = Stored(CLIP_PNG))
         return LoadPngMem(png->data(), uint32_t(png->size()));
     if (const std::vector<uint8_t>* dib = Stored(CLIP_DIB))
         return LoadBmpMem2(dib->data(), uint32_t(dib->size()), 0);
+    std::vector<uint8_t> bytes;
+    if (hk::HostClipboardGet(kPngType, &bytes) && bytes.size() <= kMaxBlock)
+        return LoadPngMem(bytes.data(), uint32_t(bytes.size()));
+    if (hk::HostClipboardGet(kBmpType, &bytes) && bytes.size() <= kMaxBlock)
+        return LoadBmpMem(bytes.data(), uint32_t(bytes.size()));
     return IM_RTN_NULL;
 }
 
@@ -368,7 +347,13 @@ void* CClipboard::OnHasFormat(MSGP)
     const uint32_t slot = MsgU32(MPPTR);
     if (IsSystemSlot(slot))
         return MRTNVAL(hk::HostClipboardHasText());
-    return MRTNVAL(slot != CLIP_NONE && Stored(slot) != nullptr);
+    if (slot != CLIP_NONE && Stored(slot) != nullptr)
+        return IM_RTN_TRUE;
+    if (slot == CLIP_PNG)
+        return MRTNVAL(hk::HostClipboardHas(kPngType));
+    if (slot == CLIP_DIB)
+        return MRTNVAL(hk::HostClipboardHas(kBmpType));
+    return IM_RTN_FALSE;
 }
 
 void* CClipboard::OnFormat(MSGP)
@@ -377,9 +362,12 @@ void* CClipboard::OnFormat(MSGP)
     return slot < kClipSlots ? MRTNVAL(m_table[slot]) : MRTNVAL(0);
 }
 
+// The notice comes for our own copies too: the store goes only when
+// another program took the clipboard.
 void* CClipboard::OnChanged()
 {
-    m_store.clear();
+    if (!hk::HostClipboardOurs())
+        m_store.clear();
     return IM_RTN_NOTHING;
 }
 

@@ -89,7 +89,18 @@ void* CDropTarget::OnDropComplete(uint64_t keys, int64_t point)
 {
     const uint32_t allowed = DROPEFFECT_COPY | DROPEFFECT_MOVE;
     bool taken = false;
-    for (const hk::HostDropItem& item : hk::HostTakeDrop()) {
+    const std::vector<hk::HostDropItem> items = hk::HostTakeDrop();
+    // A source that names its formats drops once, with all of them.
+    if (!items.empty() && !items.front().type.empty()) {
+        ObjRef<IDropData> data(MakeDropDataOfTypes(items));
+        if (!data)
+            return IM_RTN_FALSE;
+        DragEnter(data.Get(), uint32_t(keys), allowed);
+        if (m_accepting)
+            taken = Drop(data.Get(), LowWord(point), HighWord(point)) != DROPEFFECT_NONE;
+        return MRTNVAL(taken);
+    }
+    for (const hk::HostDropItem& item : items) {
         if (item.utf8.size() >= CDropData::kMaxBlock)
             continue;
         ObjRef<IDropData> data(MakeDropDataItem(item.file, item.utf8.data(), uint32_t(item.utf8.size())));

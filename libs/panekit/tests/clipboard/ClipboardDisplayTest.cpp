@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../window/WinFixture.h"
+#include "basekit/imagefiles/ImageFiles.h"
 #include "hostkit/Display.h"
 #include "panekit/clipboard/IClipboard.h"
 
@@ -136,10 +137,174 @@ TEST_F(ClipboardDisplay, TextCopiedByAnotherClientIsPastedHereAndEmptiesTheStore
 
     const std::string text = "from xclip \xE2\x9C\x93 caf\xC3\xA9";
     // The client takes the clipboard, goes on in the background and ends
-    // after serving one request (-loops 1).
-    const ClientRun run = RunClient({"-selection", "clipboard", "-i", "-loops", "1"}, text);
+    // after serving two requests (-loops 2): the list of its types that the
+    // format query asks for, and the text.
+    const ClientRun run = RunClient({"-selection", "clipboard", "-i", "-loops", "2"}, text);
     ASSERT_TRUE(run.started) << "xclip is missing: scripts/deps.sh installs it";
     Settle();
     EXPECT_FALSE(MsgBool(pgp[hWinMgr]->Msg(MSG_WinMgrClipHasFormat, MsgParm(CLIP_PNG))));
     EXPECT_EQ(Paste(), u"from xclip \u2713 caf\u00E9");
+}
+
+namespace {
+
+// Pixels that do not compress: a PNG of the larger sizes is far beyond what
+// one request carries, so it crosses in increments.
+ObjRef<IImage> NoisyImage(uint32_t w, uint32_t h, bool withAlpha)
+{
+    ObjRef<IImage> img(MakeImage(w, h));
+    IMGBITS* bits = img->ImgGetBits();
+    uint32_t seed = 12345u + w * 7u + h;
+    for (uint32_t* p = bits->pixels; p < bits->end; ++p) {
+        seed = seed * 1664525u + 1013904223u;
+        const uint32_t alpha = withAlpha ? (seed >> 24) | 0x01u : 0xFFu;
+        *p = (alpha << 24) | (seed >> 8 & 0xFFFFFFu);
+    }
+    bits->alpha = withAlpha ? 1 : 0;
+    return img;
+}
+
+std::vector<uint32_t> PixelsOf(IImage* img)
+{
+    if (!img)
+        return {};
+    const IMGBITS* b = img->ImgGetBits();
+    return std::vector<uint32_t>(b->pixels, b->end);
+}
+
+std::string BytesOfSaved(uint32_t size, void* block)
+{
+    std::string s(static_cast<const char*>(block), size);
+    SysFree(block);
+    return s;
+}
+
+struct ImageCase {
+    uint32_t w, h;
+};
+constexpr ImageCase kImageCases[] = {{3, 2}, {40, 30}, {420, 310}};
+
+} // namespace
+
+TEST_F(ClipboardDisplay, ImageCopiedHereIsReadByAnotherClientAsPngWithItsPixels)
+{
+    for (const ImageCase& c : kImageCases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        ObjRef<IImage> img = NoisyImage(c.w, c.h, true);
+        pgp[hWinMgr]->Msg(MSG_WinMgrCopyImage, img.Get());
+        const ClientRun run = RunClient({"-selection", "clipboard", "-o", "-t", "image/png"}, "");
+        ASSERT_TRUE(run.started) << "xclip is missing: scripts/deps.sh installs it";
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.status, 0);
+        ObjRef<IImage> back(LoadPngMem(run.out.data(), uint32_t(run.out.size())));
+        ASSERT_TRUE(back) << run.out.size() << " bytes";
+        EXPECT_EQ(back->ImgGetBits()->width, c.w);
+        EXPECT_EQ(back->ImgGetBits()->height, c.h);
+        EXPECT_EQ(PixelsOf(back.Get()), PixelsOf(img.Get()));
+    }
+}
+
+TEST_F(ClipboardDisplay, PngCopiedByAnotherClientIsPastedHereWithItsPixels)
+{
+    for (const ImageCase& c : kImageCases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        ObjRef<IImage> img = NoisyImage(c.w, c.h, true);
+        void* block = nullptr;
+        const uint32_t size = SavePngMem(img.Get(), &block);
+        const std::string png = BytesOfSaved(size, block);
+        ASSERT_FALSE(png.empty());
+        const ClientRun run = RunClient({"-selection", "clipboard", "-i", "-t", "image/png", "-loops", "1"}, png);
+        ASSERT_TRUE(run.started) << "xclip is missing: scripts/deps.sh installs it";
+        Settle();
+        ObjRef<IImage> pasted(static_cast<IImage*>(pgp[hWinMgr]->Msg(MSG_WinMgrPasteImage, nullptr)));
+        ASSERT_TRUE(pasted);
+        EXPECT_EQ(PixelsOf(pasted.Get()), PixelsOf(img.Get()));
+    }
+}
+
+TEST_F(ClipboardDisplay, BmpCopiedByAnotherClientIsPastedWhenNoPngIsOffered)
+{
+    ObjRef<IImage> img = NoisyImage(37, 21, false);
+    void* block = nullptr;
+    const uint32_t size = SaveBmpMem(img.Get(), &block, false);
+    const std::string bmp = BytesOfSaved(size, block);
+    ASSERT_FALSE(bmp.empty());
+    const ClientRun run = RunClient({"-selection", "clipboard", "-i", "-t", "image/bmp", "-loops", "2"}, bmp);
+    ASSERT_TRUE(run.started) << "xclip is missing: scripts/deps.sh installs it";
+    Settle();
+    ObjRef<IImage> pasted(static_cast<IImage*>(pgp[hWinMgr]->Msg(MSG_WinMgrPasteImage, nullptr)));
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(PixelsOf(pasted.Get()), PixelsOf(img.Get()));
+}
+
+TEST_F(ClipboardDisplay, ImageCopiedHereIsOfferedAsPngAndPastedBackHere)
+{
+    ObjRef<IImage> img = NoisyImage(64, 48, true);
+    pgp[hWinMgr]->Msg(MSG_WinMgrCopyImage, img.Get());
+    Settle();   // our own change notice must not empty the copy
+    const ClientRun run = RunClient({"-selection", "clipboard", "-o", "-t", "TARGETS"}, "");
+    ASSERT_TRUE(run.started) << "xclip is missing: scripts/deps.sh installs it";
+    EXPECT_NE(run.out.find("image/png"), std::string::npos) << run.out;
+    ObjRef<IImage> pasted(static_cast<IImage*>(pgp[hWinMgr]->Msg(MSG_WinMgrPasteImage, nullptr)));
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(PixelsOf(pasted.Get()), PixelsOf(img.Get()));
+}
+
+TEST_F(ClipboardDisplay, LargeTextCrossesBothWaysInIncrements)
+{
+    std::u16string text;
+    std::string utf8;
+    for (int i = 0; text.size() < 200000; ++i) {
+        text += u"line " + std::u16string(1, char16_t(u'0' + i % 10)) + u" \u00E9\u2713\n";
+        utf8 += "line " + std::string(1, char('0' + i % 10)) + " \xC3\xA9\xE2\x9C\x93\n";
+    }
+    ObjRef<IStr> s(MakeStr(text.data(), uint32_t(text.size())));
+    pgp[hWinMgr]->Msg(MSG_WinMgrCopyText, s.Get());
+    const ClientRun out = RunClient({"-selection", "clipboard", "-o"}, "");
+    ASSERT_TRUE(out.started) << "xclip is missing: scripts/deps.sh installs it";
+    EXPECT_EQ(out.out, utf8);
+
+    const ClientRun in = RunClient({"-selection", "clipboard", "-i", "-loops", "1"}, utf8 + "end");
+    ASSERT_TRUE(in.started);
+    Settle();
+    EXPECT_EQ(Paste(), text + u"end");
+}
+
+TEST_F(ClipboardDisplay, DamagedImagesFromAnotherClientPasteAsNothing)
+{
+    const struct {
+        const char* type;
+        std::string bytes;
+    } cases[] = {
+        {"image/png", std::string("\x89PNG\r\n\x1A\n", 8) + std::string(40, 'x')},
+        {"image/bmp", "BM" + std::string(60, '\xFF')},
+        {"image/png", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " of " + std::to_string(c.bytes.size()) + " bytes");
+        const ClientRun run = RunClient({"-selection", "clipboard", "-i", "-t", c.type, "-loops", "2"}, c.bytes);
+        ASSERT_TRUE(run.started) << "xclip is missing: scripts/deps.sh installs it";
+        Settle();
+        ObjRef<IImage> pasted(static_cast<IImage*>(pgp[hWinMgr]->Msg(MSG_WinMgrPasteImage, nullptr)));
+        EXPECT_FALSE(pasted);
+    }
+}
+
+// An owner that takes the clipboard and never answers: every read gives up
+// after its reply timeout and answers nothing.
+#include <X11/Xlib.h>
+
+TEST_F(ClipboardDisplay, AnOwnerThatNeverAnswersGivesNothingToPaste)
+{
+    Display* x = XOpenDisplay(nullptr);
+    ASSERT_NE(x, nullptr);
+    const Window w = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(x, XInternAtom(x, "CLIPBOARD", False), w, CurrentTime);
+    XSync(x, False);
+    Settle();
+    ObjRef<IImage> pasted(static_cast<IImage*>(pgp[hWinMgr]->Msg(MSG_WinMgrPasteImage, nullptr)));
+    EXPECT_FALSE(pasted);
+    EXPECT_EQ(Paste(), u"<none>");
+    XDestroyWindow(x, w);
+    XCloseDisplay(x);
 }

@@ -2,16 +2,20 @@
 // The clipboard and dropped data. The window manager (slot 3) is the one
 // door to both: callers send it the ids below and name formats by a small
 // slot number instead of a format word. Text, file names and URLs travel
-// through the system's clipboard, which holds UTF-8 text only; raw data,
-// "PNG" and device-independent bitmaps stay in a store inside the process.
-// A copy replaces everything: copying text empties the store, copying an
-// image or raw data empties the system's text, and a new clipboard of
-// another program empties the store.
+// through the system's clipboard as UTF-8 text; raw data, "PNG" and
+// device-independent bitmaps stay in a store inside the process, and on X
+// the "PNG" block is also offered to other programs as image/png. Pasting
+// an image takes our own block first, else another program's image/png,
+// else its image/bmp. A copy replaces everything: copying text empties the
+// store, copying an image or raw data empties the system's text, and a new
+// clipboard of another program empties the store.
 //
 // Dropped files and text arrive as a data object of our own (IDropData)
-// that offers its bytes by slot; the window hands it to the control under
-// the drop point in MSG_WinDrop, and the receiver reads it back with the
-// Drop... messages. The caller owns every object a message answers.
+// that offers its bytes by slot; on X a program that names its formats
+// drops links with their titles, HTML, UTF-8 text and PNG images too, all
+// in one data object. The window hands it to the control under the drop
+// point in MSG_WinDrop, and the receiver reads it back with the Drop...
+// messages. The caller owns every object a message answers.
 
 #include <cstdint>
 
