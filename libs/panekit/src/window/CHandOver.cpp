@@ -16,6 +16,7 @@
 #include "hostkit/Utf.h"
 #include "panekit/window/HandOver.h"
 #include "panekit/window/IWinMgr.h"
+#include "window/CWinMgr.h"
 
 namespace {
 
@@ -305,4 +306,14 @@ void CHandOver::Serve(int fd)
         }
     }
     SendAll(fd, &answer, 1);
+}
+
+bool ListenForHandOvers(const char16_t* programName)
+{
+    auto* mgr = static_cast<CWinMgr*>(pgp[hWinMgr]);
+    if (!mgr)
+        return false;
+    IMObject* listener = StartHandOverListener(programName);
+    mgr->KeepHandOver(listener);
+    return listener != nullptr;
 }
