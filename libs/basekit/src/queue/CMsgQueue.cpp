@@ -45,7 +45,7 @@ CMsgQueue::~CMsgQueue()
     while (m_wakesInFlight.load(std::memory_order_acquire) != 0)
         std::this_thread::yield();
     EndWorker(true);
-    if (pgp)
+    if (pgp && GPAcquire(hMsgQueue) == this)
         GPWithdraw(hMsgQueue, this);
 }
 

@@ -665,7 +665,9 @@ void* CWinMgr::OnSysWake()
 {
     // While a message is dispatched the loop delivers the queue as soon as
     // the host queue runs empty: no wake-up is needed.
-    if (TheWinState().inDispatch || !pgp[hMsgQueue])
+    // Any thread may ask, so the main queue's slot is read as such threads
+    // read it.
+    if (TheWinState().inDispatch || !GPAcquire(hMsgQueue))
         return IM_RTN_NOTHING;
     HostWakeUiThread();
     return IM_RTN_NOTHING;

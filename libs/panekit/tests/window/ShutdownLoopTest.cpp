@@ -21,6 +21,7 @@
 #include <string>
 #include <thread>
 
+#include "basekit/core/GPShared.h"
 #include "basekit/queue/IMsgQueue.h"
 #include "basekit/timers/ITimeMgr.h"
 #include "hostkit/Display.h"
@@ -75,7 +76,7 @@ public:
     void* Msg(uint32_t id, void*) override
     {
         if (id == kLoopRelay) {
-            if (auto* mq = GPObj<IMsgQueue>(hMsgQueue))
+            if (auto* mq = static_cast<IMsgQueue*>(GPAcquire(hMsgQueue)))
                 mq->MQPost(m_target, kLoopRelay);
         }
         return nullptr;
