@@ -91,8 +91,21 @@ for p in "${programs[@]}"; do
     continue
   fi
   t0=$SECONDS
-  # Cases that need a real X server run in the display job, not here.
-  if (cd "$(dirname "$exe")" && "./$p" --gtest_brief=1 --gtest_filter='-*Display*'); then
+  # Each case runs in a process of its own, as CTest runs them (cases may
+  # leave the environment changed), several at a time. Cases that need a
+  # real X server run in the display job, not here.
+  cases=$(cd "$(dirname "$exe")" && "./$p" --gtest_list_tests --gtest_filter='-*Display*' |
+    awk '/^[^ ]/ {suite=$1} /^  / {print suite $1}')
+  if [[ -z "$cases" ]]; then
+    echo "no cases in $p" >&2
+    times+=("$p 0 s FAILED")
+    failed+=("$p")
+    continue
+  fi
+  if (cd "$(dirname "$exe")" && printf '%s\n' "$cases" |
+      xargs -P "$jobs" -I{} sh -c 'log=$(printf %s "$1" | tr / _).tsan.log
+        ./"$0" --gtest_brief=1 --gtest_filter="$1" >"$log" 2>&1 || { cat "$log"; exit 1; }' "$p" {} &&
+      rm -f ./*.tsan.log); then
     times+=("$p $((SECONDS - t0)) s")
   else
     times+=("$p $((SECONDS - t0)) s FAILED")
