@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "basekit/core/GPShared.h"
 #include "basekit/core/GPTable.h"
 #include "basekit/system/ISystem.h"
 
@@ -44,8 +45,8 @@ CMsgQueue::~CMsgQueue()
     while (m_wakesInFlight.load(std::memory_order_acquire) != 0)
         std::this_thread::yield();
     EndWorker(true);
-    if (pgp && pgp[hMsgQueue] == this)
-        pgp[hMsgQueue] = nullptr;
+    if (pgp && GPAcquire(hMsgQueue) == this)
+        GPWithdraw(hMsgQueue, this);
 }
 
 void* CMsgQueue::Msg(MSGDISPATCH)
@@ -290,11 +291,11 @@ void* CMsgQueue::OnCancel(MSGP)
 void CMsgQueue::WakeOwner()
 {
     std::lock_guard<std::mutex> lk(m_wakeLock);
-    if (IMObject* winMgr = std::atomic_ref<IMObject*>(pgp[hWinMgr]).load(std::memory_order_acquire)) {
+    if (IMObject* winMgr = GPAcquire(hWinMgr)) {
         // The window manager posts the thread message that makes the
         // user-interface thread drain the main queue.
         winMgr->Msg(MSG_SysWake, nullptr);
-    } else if (IMObject* mainQueue = pgp[hMsgQueue]; mainQueue && mainQueue != this) {
+    } else if (IMObject* mainQueue = GPAcquire(hMsgQueue); mainQueue && mainQueue != this) {
         // The main thread drains only the main queue: make it non-empty.
         static_cast<IMsgQueue*>(mainQueue)->MQPost(mainQueue, MSG_MQKick);
     }

@@ -2,9 +2,11 @@
 // write object fields to text and read them back.
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
+#include "basekit/core/ObjRef.h"
 #include "basekit/geometry/GeomTypes.h"
 #include "basekit/services/Services.h"
 #include "services/SvcNumText.h"
@@ -326,8 +328,17 @@ bool CStr::AppendTypedValue(uint32_t type, void* field, const char16_t* aux1, co
         return true;
     case TF_HEX:
     case TF_HEX2: AppendHex(u32(), 10); return true;
-    case TF_TEXT:
-    case TF_TEXTQ: AppendN(static_cast<const char16_t*>(field), static_cast<uint32_t>(std::char_traits<char16_t>::length(static_cast<const char16_t*>(field)))); return true;
+    case TF_TEXT: AppendN(static_cast<const char16_t*>(field), static_cast<uint32_t>(std::char_traits<char16_t>::length(static_cast<const char16_t*>(field)))); return true;
+    case TF_TEXTQ: {
+        // Never read past the field's stated capacity, terminated or not.
+        const auto* text = static_cast<const char16_t*>(field);
+        const auto capacity = reinterpret_cast<uintptr_t>(aux2);
+        uint32_t n = 0;
+        while ((capacity == 0 || n < capacity) && text[n])
+            ++n;
+        AppendN(text, n);
+        return true;
+    }
     case TF_FLAG: AppendAscii(*static_cast<uint8_t*>(field) ? "yes" : "no"); return true;
     case TF_I8: AppendInt64(*static_cast<int8_t*>(field)); return true;
     case TF_U8: AppendUInt64(*static_cast<uint8_t*>(field)); return true;
@@ -469,13 +480,20 @@ bool CStr::ScanTypedValue(uint32_t type, void* field, const char16_t* aux1, cons
         return true;
     }
     case TF_TEXTQ: {
-        IStr* text = MakeStr();
-        bool ok = text && ScanQuotedInto(AsCStr(text));
-        if (ok)
-            std::memcpy(field, AsCStr(text)->m_buf, (AsCStr(text)->m_len + 1) * sizeof(char16_t));
-        if (text)
-            text->Release();
-        return ok;
+        // Text kept in the field itself: the second aid states the field's
+        // capacity in units, as a metadata table does. Longer text is cut to
+        // fit; a field of no stated capacity takes nothing.
+        const auto capacity = reinterpret_cast<uintptr_t>(aux2);
+        if (capacity == 0 || capacity > UINT32_MAX)
+            return false;
+        ObjRef<IStr> text(MakeStr());
+        if (!text || !ScanQuotedInto(AsCStr(text.Get())))
+            return false;
+        const CStr* t = AsCStr(text.Get());
+        const uint32_t n = std::min<uint32_t>(t->m_len, uint32_t(capacity) - 1);
+        std::memcpy(field, t->m_buf, n * sizeof(char16_t));
+        static_cast<char16_t*>(field)[n] = 0;
+        return true;
     }
     case TF_PTS2:
     case TF_PTS3: {

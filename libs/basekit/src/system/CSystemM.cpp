@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "basekit/core/GPShared.h"
 #include "basekit/queue/IMsgQueue.h"
 #include "basekit/tree/IDbObject.h"
 #include "hostkit/Clock.h"
@@ -20,7 +21,9 @@ constexpr int64_t kMicrosPerSecond = 1000000;
 void ReleaseSlot(size_t slot)
 {
     if (IMObject* obj = pgp[slot]) {
-        pgp[slot] = nullptr;
+        // Another thread may still read the slot (a post waking the window
+        // manager): it sees either the whole object or none.
+        GPPublish(slot, nullptr);
         obj->Release();
     }
 }
@@ -62,7 +65,7 @@ CSystemM::~CSystemM()
     // (it would otherwise outlive everything that could release it).
     if (auto* mq = GPObj<IMsgQueue>(hMsgQueue)) {
         mq->MQFreeRing();
-        pgp[hMsgQueue] = nullptr;
+        GPPublish(hMsgQueue, nullptr);
         mq->Release();
     }
     if (m_instance)

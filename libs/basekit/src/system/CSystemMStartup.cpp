@@ -7,6 +7,7 @@
 #include "basekit/attributes/IAtrMgr.h"
 #include "basekit/attributes/IRefList.h"
 #include "basekit/codetools/ICodeTools.h"
+#include "basekit/core/GPShared.h"
 #include "basekit/dictionary/IEnumMgr.h"
 #include "basekit/geometry/IGCurve.h"
 #include "basekit/log/ILogMgr.h"
@@ -45,7 +46,7 @@ void CSystemM::StartCore()
     if (m_debugPaths)
         KvLogStr(u"Using debug paths.", nullptr);
     pgp[hDbMasterList] = DbInitMasterList();   // and the root lists, slots 71 to 80
-    pgp[hMsgQueue] = MakeMsgQueue2(MQTYPE_OWNER);
+    GPPublish(hMsgQueue, MakeMsgQueue2(MQTYPE_OWNER));
     pgp[hXPMgr] = MakeXPMgr();
     pgp[hPaletteMgr] = MakePaletteMgr();
     MakeEnumMgr();       // stores itself in slot 48

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "basekit/arrays/IArray.h"
+#include "basekit/core/GPShared.h"
 #include "basekit/core/GPTable.h"
 #include "basekit/queue/IMsgQueue.h"
 #include "basekit/system/ISystem.h"
@@ -245,7 +246,7 @@ void* CTimeMgr::OnResume(MSGP)
 // 1 keeps the multimedia timer running.
 void* CTimeMgr::OnPostClock()
 {
-    if (auto* queue = GPObj<IMsgQueue>(hMsgQueue))
+    if (auto* queue = static_cast<IMsgQueue*>(GPAcquire(hMsgQueue)))
         queue->MQPost(this, MSG_TimeClock);
     return IM_RTN_TRUE;
 }

@@ -174,7 +174,7 @@ TEST_F(StrTest, TypedFormsOfWordsStringsAndPoints)
 
     char16_t inline55[16] = u"old";
     StrRef q55(Make(u"\"new\""));
-    EXPECT_TRUE(q55->StrScanTyped(55, inline55, nullptr, nullptr));
+    EXPECT_TRUE(q55->StrScanTyped(55, inline55, nullptr, reinterpret_cast<const void*>(uintptr_t{16})));
     EXPECT_EQ(std::u16string(inline55), u"new");
 
     IArray* points = MakeArray(16, 0, 8);
@@ -192,6 +192,46 @@ TEST_F(StrTest, TypedFormsOfWordsStringsAndPoints)
     double m[16];
     StrRef missing(Make(u"1,2,3"));
     EXPECT_FALSE(missing->StrScanTyped(52, m, nullptr, nullptr));
+}
+
+// Text kept in a field of its own (type 55) is cut to the capacity the
+// second aid states, and never written or read past it.
+TEST_F(StrTest, InlineTextStaysInsideItsStatedCapacity)
+{
+    const struct {
+        const char16_t* text;
+        uintptr_t capacity;
+        bool ok;
+        std::u16string field;   // when ok
+    } cases[] = {
+        {u"\"abc\"", 8, true, u"abc"},
+        {u"\"abcdefg\"", 8, true, u"abcdefg"},
+        {u"\"abcdefgh\"", 8, true, u"abcdefg"},
+        {u"\"a much longer text than the field\"", 8, true, u"a much "},
+        {u"\"x\"", 1, true, u""},
+        {u"\"x\"", 0, false, u""},   // no capacity stated: nothing is written
+        {u"unquoted", 8, false, u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
+        struct {
+            char16_t field[8];
+            char16_t guard[48];
+        } room;
+        std::fill(std::begin(room.field), std::end(room.field), u'#');
+        std::fill(std::begin(room.guard), std::end(room.guard), u'!');
+        StrRef s(Make(c.text));
+        EXPECT_EQ(s->StrScanTyped(55, room.field, nullptr, reinterpret_cast<const void*>(c.capacity)), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(std::u16string(room.field), c.field);
+        }
+        EXPECT_EQ(std::u16string(room.guard, 48), std::u16string(48, u'!'));
+    }
+    // Writing reads no further than the capacity either.
+    char16_t full[4] = {u'a', u'b', u'c', u'd'};   // no terminator inside the field
+    StrRef out(MakeStr());
+    out->StrAppendTyped(55, full, nullptr, reinterpret_cast<const void*>(uintptr_t{4}));
+    EXPECT_EQ(out.text(), u"abcd");
 }
 
 TEST_F(StrTest, FormatterPlacesArgumentsByNumber)

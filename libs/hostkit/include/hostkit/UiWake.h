@@ -7,7 +7,9 @@
 
 using HostUiWakeFn = void (*)(void* context);
 
-// Installs the wake function with its context; null removes it.
+// Installs the wake function with its context; null removes it. It returns
+// after a wake-up that runs the function it replaces has returned, so the
+// function must not install one itself.
 void HostSetUiWake(HostUiWakeFn fn, void* context);
 
 // Calls the installed wake function, on the calling thread. Safe from any

@@ -27,18 +27,14 @@ void HostSetUiWake(HostUiWakeFn fn, void* context)
     w.context = context;
 }
 
+// The function runs under the lock: removing it (the display closing) waits
+// for a wake-up in flight, which may still reach what the display owns.
 bool HostWakeUiThread()
 {
     UiWake& w = TheUiWake();
-    HostUiWakeFn fn;
-    void* context;
-    {
-        std::lock_guard<std::mutex> lk(w.lock);
-        fn = w.fn;
-        context = w.context;
-    }
-    if (!fn)
+    std::lock_guard<std::mutex> lk(w.lock);
+    if (!w.fn)
         return false;
-    fn(context);
+    w.fn(w.context);
     return true;
 }

@@ -9,6 +9,7 @@
 #include "basekit/imagefiles/ImageFiles.h"
 #include "hostkit/Display.h"
 #include "hostkit/Utf.h"
+#include "panekit/shell/IShellSvc.h"
 
 namespace {
 
@@ -388,7 +389,16 @@ void* CClipboard::OnDropGetText(MSGP)
     uint32_t size = 0;
     if (!DropBlock(m, &bytes, &size))
         return IM_RTN_NULL;
-    return NewStr(TextFromBytes(m->slot, bytes, size));
+    IStr* text = NewStr(TextFromBytes(m->slot, bytes, size));
+    // A dropped shortcut file stands for what it points to.
+    if (text && (m->slot == CLIP_FILENAMEW || m->slot == CLIP_FILENAME)) {
+        char16_t target[kShellResolveRoom] = {};
+        MSGS_WinMgrResolveShortcut resolve{text->StrText(), target};
+        IMObject* mgr = pgp[hWinMgr];
+        if (mgr && MsgBool(mgr->Msg(MSG_WinMgrResolveShortcut, &resolve)))
+            text->StrSet(target);
+    }
+    return text;
 }
 
 void* CClipboard::OnDropGetImage(MSGP)

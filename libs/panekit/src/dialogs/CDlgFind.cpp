@@ -1,7 +1,9 @@
 #include "dialogs/CDlgFind.h"
 
+#include "basekit/tree/IDbObject.h"
 #include "dialogs/StdBoxParts.h"
 #include "panekit/controls/IButtonCtl.h"
+#include "panekit/controls/IControl.h"
 #include "panekit/window/IWinMgr.h"
 
 namespace {
@@ -28,10 +30,10 @@ IDialog* MakeDlgFind(IMObject* asker, void* data, const char16_t* title)
 }
 
 // The control with the keyboard focus now gets it back at the end.
-CDlgFind::CDlgFind(IMObject* asker, void* data, const char16_t* title) : m_asker(asker), m_data(data)
+CDlgFind::CDlgFind(IMObject* asker, void* data, const char16_t* title) : m_asker(Remember(asker)), m_data(data)
 {
     if (IMObject* mgr = pgp[hWinMgr])
-        m_keyTarget = static_cast<IMObject*>(mgr->Msg(MSG_WinMgrGetKeyTarget, nullptr));
+        m_keyTarget = Remember(static_cast<IMObject*>(mgr->Msg(MSG_WinMgrGetKeyTarget, nullptr)));
     m_title = MakeStr(title ? title : u"");
     m_find = MakeStr();
 }
@@ -41,6 +43,33 @@ CDlgFind::~CDlgFind()
     for (IStr* s : {m_title, m_find})
         if (s)
             s->Release();
+}
+
+CDlgFind::Held CDlgFind::Remember(IMObject* obj)
+{
+    Held held{obj, 0};
+    if (!obj || obj == pgp[hApplication])
+        return held;
+    if (auto* window = static_cast<IMObject*>(obj->Msg(MSG_CtlWindow, nullptr)))
+        held.windowId = MsgU32(window->Msg(MSG_DbId, nullptr));
+    return held;
+}
+
+IMObject* CDlgFind::StillThere(const Held& held)
+{
+    if (!held.obj || held.windowId == 0)
+        return held.obj;
+    auto* windows = GPObj<IDbObject>(hCtlList);
+    IDbObject* window = windows ? windows->DbFindChildId(held.windowId) : nullptr;
+    if (!window)
+        return nullptr;
+    if (static_cast<IMObject*>(window) == held.obj)
+        return held.obj;
+    // Only addresses are compared: nothing that may have gone is touched.
+    for (IDbObject* n = window->DbFirstSL(); n && n != window->DbSLEnd(); n = n->DbNext())
+        if (static_cast<IMObject*>(n) == held.obj)
+            return held.obj;
+    return nullptr;
 }
 
 void* CDlgFind::Msg(MSGDISPATCH)
@@ -146,17 +175,21 @@ void* CDlgFind::OnEnter(MSGP)
 void CDlgFind::Report()
 {
     MSGS_DlgFindText r{m_code, m_find ? m_find->StrText() : u"", m_data};
-    m_asker->Msg(MSG_DlgFindText, &r);
+    if (IMObject* asker = StillThere(m_asker))
+        asker->Msg(MSG_DlgFindText, &r);
 }
 
 // The focus goes back before the asker hears the result, so that what the
 // asker does with it (select the match, say) happens in its own control.
 void* CDlgFind::OnEnd()
 {
-    SetFocus(m_keyTarget);
+    // A control that has gone meanwhile gets neither the focus nor the
+    // report.
+    if (IMObject* target = StillThere(m_keyTarget); target || !m_keyTarget.obj)
+        SetFocus(target);
     ReadField(m_findEdit, m_find);
     TakeMore();
-    if (!m_sent && m_asker)
+    if (!m_sent && m_asker.obj)
         Report();
     m_sent = 1;
     Release();

@@ -39,8 +39,21 @@ protected:
     static void ReadField(IMObject* field, IStr* into);
     static void SetText(IStr* into, const char16_t* text);
 
+    // A control is not counted here: its window releases it when it closes,
+    // whatever else holds it. It is remembered with the id of its window,
+    // which no other window is ever given, and counts again only while that
+    // window is open and still holds it. Anything else (the application, an
+    // object of the caller's own) is kept as it is.
+    struct Held {
+        IMObject* obj = nullptr;
+        uint32_t windowId = 0;   // 0: no control
+    };
+    static Held Remember(IMObject* obj);
+    // The object, or null when it was a control that has gone since.
+    static IMObject* StillThere(const Held& held);
+
     IMObject* m_dialog = nullptr;   // the dialog control; the window owns it
-    IMObject* m_asker;              // not counted
+    Held m_asker;
     void* m_data;
     IStr* m_title = nullptr;
     IStr* m_find = nullptr;
@@ -51,6 +64,6 @@ private:
     IMObject* m_label = nullptr;
     IMObject* m_button120 = nullptr;
     IMObject* m_button130 = nullptr;
-    IMObject* m_keyTarget = nullptr;   // not counted: a control or the application
+    Held m_keyTarget;   // a control or the application
     uint8_t m_sent = 0;
 };

@@ -100,5 +100,6 @@ void CDlgReplace::Report()
 {
     MSGS_DlgReplaceText r{m_code, m_find ? m_find->StrText() : u"", m_replace ? m_replace->StrText() : u"",
                           m_data};
-    m_asker->Msg(MSG_DlgReplaceText, &r);
+    if (IMObject* asker = StillThere(m_asker))
+        asker->Msg(MSG_DlgReplaceText, &r);
 }

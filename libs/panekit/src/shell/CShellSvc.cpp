@@ -1,5 +1,6 @@
 #include "shell/CShellSvc.h"
 
+#include <cctype>
 #include <string_view>
 #include <utility>
 
@@ -298,28 +299,46 @@ void* CShellSvc::OnShellOpen(MSGP)
     return IM_RTN_NOTHING;
 }
 
+// An internet shortcut gives its address; a desktop link entry its URL, a
+// local file's as its path. The answer is non-zero only when out was written.
 void* CShellSvc::OnResolveShortcut(MSGP)
 {
     MPARMPTR(const MSGS_WinMgrResolveShortcut*, m);
     if (!m || !m->path || !m->out)
         return IM_RTN_NOTHING;
-    // Only internet shortcut files are read; other links give nothing.
-    if (LowerExtension(Utf8(m->path)) != kUrlSuffix)
+    const std::string extension = LowerExtension(Utf8(m->path));
+    if (extension != kUrlSuffix && extension != kEntrySuffix)
         return IM_RTN_NOTHING;
     IMObject* svc = pgp[hServices];
     ObjRef<IStr> text(svc ? static_cast<IStr*>(svc->Msg(MSG_SvcReadText, const_cast<char16_t*>(m->path))) : nullptr);
     if (!text)
         return IM_RTN_NOTHING;
-    std::u16string_view target;
-    if (!shell::UrlFileTarget(std::u16string_view(text->StrText(), text->StrLength()), &target))
-        return IM_RTN_NOTHING;
+    const std::u16string_view whole(text->StrText(), text->StrLength());
+    std::u16string target;
+    if (extension == kUrlSuffix) {
+        std::u16string_view address;
+        if (!shell::UrlFileTarget(whole, &address))
+            return IM_RTN_NOTHING;
+        target = address;
+    } else {
+        std::string url;
+        if (!shell::LinkEntryTarget(hk::Utf16ToUtf8(whole), &url))
+            return IM_RTN_NOTHING;
+        std::string scheme = shell::SchemeOf(url);
+        for (char& c : scheme)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        std::string path;
+        if (scheme == "file" && shell::FileUrlPath(url, &path))
+            url = std::move(path);
+        target = hk::Utf8ToUtf16(url);
+    }
     // The caller's room is fixed: a target that does not fit is refused
     // rather than cut.
     if (target.size() + 1 > kShellResolveRoom)
         return IM_RTN_NOTHING;
     target.copy(m->out, target.size());
     m->out[target.size()] = 0;
-    return IM_RTN_NOTHING;
+    return IM_RTN_TRUE;
 }
 
 // ---- Pictures --------------------------------------------------------------------

@@ -77,6 +77,80 @@ std::string EntryValue(std::string_view text)
     return out;
 }
 
+namespace {
+
+// A string value of an entry with its escapes decoded; an unknown escape
+// keeps its character, a lone backslash at the end is dropped.
+std::string DecodedEntryValue(std::string_view value)
+{
+    std::string out;
+    out.reserve(value.size());
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '\\') {
+            out += value[i];
+            continue;
+        }
+        if (++i == value.size())
+            break;
+        switch (value[i]) {
+        case 's': out += ' '; break;
+        case 'n': out += '\n'; break;
+        case 't': out += '\t'; break;
+        case 'r': out += '\r'; break;
+        default: out += value[i]; break;
+        }
+    }
+    return out;
+}
+
+std::string_view TrimBlanks(std::string_view t)
+{
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t'))
+        t.remove_prefix(1);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\r'))
+        t.remove_suffix(1);
+    return t;
+}
+
+} // namespace
+
+bool LinkEntryTarget(std::string_view text, std::string* target)
+{
+    bool inEntry = false;
+    bool isLink = false;
+    bool haveUrl = false;
+    std::string url;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view line = TrimBlanks(text.substr(at, end - at));
+        at = end + 1;
+        if (line.empty() || line.front() == '#')
+            continue;
+        if (line.front() == '[') {
+            inEntry = line == "[Desktop Entry]";
+            continue;
+        }
+        const size_t eq = line.find('=');
+        if (!inEntry || eq == std::string_view::npos)
+            continue;
+        const std::string_view key = TrimBlanks(line.substr(0, eq));
+        const std::string_view value = TrimBlanks(line.substr(eq + 1));
+        if (key == "Type") {
+            isLink = value == "Link";
+        } else if (key == "URL" && !haveUrl) {
+            url = DecodedEntryValue(value);
+            haveUrl = true;
+        }
+    }
+    if (!isLink || !haveUrl || url.empty())
+        return false;
+    *target = std::move(url);
+    return true;
+}
+
 std::string ExecArgument(std::string_view arg)
 {
     std::string out = "\"";

@@ -32,6 +32,12 @@ std::string ExecArgument(std::string_view arg);
 // Text with &, <, >, " and ' written as XML entities.
 std::string XmlText(std::string_view text);
 
+// What a link entry points to: the "URL" value of a "[Desktop Entry]" group
+// whose "Type" is "Link", its escapes (\s, \n, \t, \r, \\) decoded. Keys
+// of other groups and localised keys ("URL[de]") do not count. False for
+// any other entry, or one without a URL.
+bool LinkEntryTarget(std::string_view text, std::string* target);
+
 // A launcher entry that starts the program with the arguments.
 std::string LauncherEntry(std::string_view name, std::string_view program,
                           const std::vector<std::string>& args);

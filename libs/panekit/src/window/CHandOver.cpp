@@ -12,10 +12,12 @@
 #include <cstring>
 #include <vector>
 
+#include "basekit/core/GPShared.h"
 #include "basekit/queue/IMsgQueue.h"
 #include "hostkit/Utf.h"
 #include "panekit/window/HandOver.h"
 #include "panekit/window/IWinMgr.h"
+#include "window/CWinMgr.h"
 
 namespace {
 
@@ -298,11 +300,22 @@ void CHandOver::Serve(int fd)
     if (n > 0 && n <= kHandOverMaxBytes) {
         std::vector<uint8_t> message(n);
         if (ReceiveAll(fd, message.data(), n) && HandOverPickDocument(message.data(), n, &document)) {
-            auto* mq = GPObj<IMsgQueue>(hMsgQueue);
+            // On the listener's thread: the slot is read as the shutdown writes it.
+            auto* mq = static_cast<IMsgQueue*>(GPAcquire(hMsgQueue));
             const uint32_t bytes = uint32_t((document.size() + 1) * sizeof(char16_t));
             if (mq && mq->MQPost(this, MSG_HandOverDoc, bytes, document.c_str()))
                 answer = kTaken;
         }
     }
     SendAll(fd, &answer, 1);
+}
+
+bool ListenForHandOvers(const char16_t* programName)
+{
+    auto* mgr = static_cast<CWinMgr*>(pgp[hWinMgr]);
+    if (!mgr)
+        return false;
+    IMObject* listener = StartHandOverListener(programName);
+    mgr->KeepHandOver(listener);
+    return listener != nullptr;
 }

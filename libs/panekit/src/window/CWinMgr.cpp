@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "basekit/arrays/IArray.h"
+#include "basekit/core/GPShared.h"
 #include "basekit/dictionary/IEnumMgr.h"
 #include "basekit/packs/IPackMgr.h"
 #include "basekit/plugins/IXPMgr.h"
@@ -219,7 +220,9 @@ hk::HostCursor HostCursorOf(uint32_t id)
 
 CWinMgr::CWinMgr()
 {
-    pgp[hWinMgr] = this;
+    // A post on another thread may wake this object from here on: it then
+    // touches nothing the rest of the construction sets.
+    GPPublish(hWinMgr, this);
     m_tracker = nullptr;
     m_capture = nullptr;
     pgp[hFocusCtl] = nullptr;
@@ -253,6 +256,7 @@ CWinMgr::CWinMgr()
 
 CWinMgr::~CWinMgr()
 {
+    m_handOver.Reset();
     if (ITimeMgr* timers = Timers()) {
         timers->TimeRemove(kTooltipTimer);
         timers->TimeRemove(kHoverTimer);
@@ -262,8 +266,7 @@ CWinMgr::~CWinMgr()
         m_hotKeys->Release();
     m_hotKeys = nullptr;
     ReleaseManagers();
-    if (pgp[hWinMgr] == this)
-        pgp[hWinMgr] = nullptr;
+    GPWithdraw(hWinMgr, this);
 }
 
 void CWinMgr::Release()
@@ -281,9 +284,7 @@ void CWinMgr::Release()
 // wake-up that read the slot before, no other thread can reach it.
 void CWinMgr::LeaveWakePath()
 {
-    std::atomic_ref<IMObject*> slot(pgp[hWinMgr]);
-    IMObject* self = this;
-    slot.compare_exchange_strong(self, nullptr, std::memory_order_release);
+    GPWithdraw(hWinMgr, this);
     if (auto* queue = GPObj<IMsgQueue>(hMsgQueue))
         queue->MQCancel(this, 0);
 }
@@ -644,6 +645,9 @@ bool CWinMgr::EscEndsFrontDialog()
 
 void* CWinMgr::OnSysShutdown()
 {
+    // Producers on other threads stop first: the listener's thread is
+    // joined here, before the main queue and the managers it posts to go.
+    m_handOver.Reset();
     // A window that closes leaves the list: the windows are taken first and
     // closed one by one.
     IDbObject* list = Controls();
@@ -661,7 +665,9 @@ void* CWinMgr::OnSysWake()
 {
     // While a message is dispatched the loop delivers the queue as soon as
     // the host queue runs empty: no wake-up is needed.
-    if (TheWinState().inDispatch || !pgp[hMsgQueue])
+    // Any thread may ask, so the main queue's slot is read as such threads
+    // read it.
+    if (TheWinState().inDispatch || !GPAcquire(hMsgQueue))
         return IM_RTN_NOTHING;
     HostWakeUiThread();
     return IM_RTN_NOTHING;

@@ -24,6 +24,11 @@ public:
     // destroyed.
     void Release() override;
 
+    // Keeps the listener that takes documents from later starts of the
+    // program (null lets it go). It posts into the main queue from a thread
+    // of its own, so the shutdown stops it before anything it reaches goes.
+    void KeepHandOver(IMObject* listener) { m_handOver.Reset(listener); }
+
     // The modal stack holds this many objects; slot 0 stays empty.
     static constexpr uint32_t kModalSlots = 16;
     static constexpr int32_t kMaxSysDlgNesting = 5;
@@ -133,6 +138,7 @@ private:
     uint32_t m_cursorBeforeBusy = 13;
     ObjRef<IMObject> m_clipboard;
     ObjRef<IMObject> m_shell;
+    ObjRef<IMObject> m_handOver;
     IMObject* m_hoverCandidate = nullptr;
     IArray* m_hotKeys = nullptr;
     IMObject* m_lastHoveredWindow = nullptr;

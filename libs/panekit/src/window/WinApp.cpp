@@ -87,7 +87,7 @@ int32_t InitWinApp(int32_t instance, void*, const char*, int32_t, const char16_t
         std::fprintf(stderr, "No display could be opened: %s\n", hk::DisplayError());
         return kWinAppNoDisplay;
     }
-    pgp[hWinMgr] = new CWinMgr();
+    new CWinMgr();   // it takes slot 3 as it is made
     return 0;
 }
 
@@ -99,9 +99,8 @@ int32_t RunWinApp()
         mq->MQPost(pgp[hWinMgr], MSG_WinMgrActivateMain);
     // Later starts of the program hand their documents to this one; the
     // program's name is the window-class name it gave the window manager.
-    IMObject* mgr = pgp[hWinMgr];
-    ObjRef<IMObject> listener(StartHandOverListener(
-        mgr ? static_cast<const char16_t*>(mgr->Msg(MSG_WinMgrGetClassName, nullptr)) : nullptr));
+    if (IMObject* mgr = pgp[hWinMgr])
+        ListenForHandOvers(static_cast<const char16_t*>(mgr->Msg(MSG_WinMgrGetClassName, nullptr)));
     for (;;) {
         if (hk::TakeQuit())
             break;
@@ -120,7 +119,10 @@ int32_t RunWinApp()
         if (hk::DisplayIdle() && DeliverQueue())
             break;
     }
-    listener.Reset();
+    // A run that ended without the shutdown (a failed wait) still stops the
+    // listener before the display goes.
+    if (auto* mgr = static_cast<CWinMgr*>(pgp[hWinMgr]))
+        mgr->KeepHandOver(nullptr);
     hk::DisplayClose();
     return 0;
 }
@@ -134,7 +136,7 @@ int32_t InitWinLib(int32_t instance, void*, const char*, int32_t, const char16_t
         std::fprintf(stderr, "No display could be opened: %s\n", hk::DisplayError());
         return kWinAppNoDisplay;
     }
-    pgp[hWinMgr] = new CWinMgr();
+    new CWinMgr();   // it takes slot 3 as it is made
     return 0;
 }
 

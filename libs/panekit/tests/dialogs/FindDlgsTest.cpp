@@ -221,3 +221,25 @@ TEST_F(FindDlgs, TheControlThatHadTheFocusHasItAgainAfterTheEnd)
     EXPECT_EQ(KeyTarget(), before);
     EXPECT_EQ(asker.reports.size(), 3u);
 }
+
+// The asker and the control that had the focus live in a window that closes
+// before the dialog ends: the end touches neither, and hands the focus to no
+// one that has gone.
+TEST_F(FindDlgs, AnAskerWhoseWindowClosedFirstGetsNoReportAndNoFocus)
+{
+    for (const bool isFind : {true, false}) {
+        SCOPED_TRACE(isFind ? "find" : "replace");
+        IWindow* other = MakeWindow(WT_DOCUMENT, nullptr, 600, 100, 300, 200, true, false);
+        ASSERT_NE(other, nullptr);
+        auto* asker = new Probe(other, CTRLLOC{0x12, 10, 10, 100, 40, 0});
+        KvWinMgr()->Msg(MSG_WinMgrSetFocus, asker);
+        ASSERT_EQ(KeyTarget(), static_cast<IMObject*>(asker));
+        IDialog* dlg = isFind ? MakeDlgFind(asker, nullptr, nullptr) : MakeDlgReplace(asker, nullptr, nullptr);
+        ASSERT_NE(dlg, nullptr);
+        other->Msg(MSG_WinClose, nullptr);
+        Deliver();
+        End(dlg, kButton120);
+        Deliver();
+        EXPECT_NE(KeyTarget(), static_cast<IMObject*>(asker));
+    }
+}

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -300,6 +301,50 @@ TEST_F(Drop, ADropWithNothingInItOrOnNoWindowReachesNoControl)
     RunWinLib(&done[0]);
     EXPECT_TRUE(m_probe->kinds.empty());
     hk::HostTakeDrop();
+}
+
+// A dropped shortcut file, in either file-name slot, reads as what it points
+// to; any other file reads as its own name.
+TEST_F(Drop, ADroppedShortcutFileReadsAsItsTarget)
+{
+    char folder[] = "/tmp/kvdropXXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string link = std::string(folder) + "/plan.desktop";
+    const std::string plain = std::string(folder) + "/plan.txt";
+    const std::string entry = "[Desktop Entry]\nType=Link\nName=Plan\nURL=file:///srv/plans/site%20A.kvdwg\n";
+    for (const std::string& path : {link, plain}) {
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(entry.data(), 1, entry.size(), f);
+        std::fclose(f);
+    }
+    IMObject* mgr = pgp[hWinMgr];
+    const struct {
+        std::string path;
+        uint32_t slot;
+        std::u16string want;
+    } cases[] = {
+        {link, CLIP_FILENAMEW, u"/srv/plans/site A.kvdwg"},
+        {link, CLIP_FILENAME, u"/srv/plans/site A.kvdwg"},
+        {plain, CLIP_FILENAMEW, std::u16string(plain.begin(), plain.end())},
+        {link, CLIP_UNICODETEXT, std::u16string(link.begin(), link.end())},   // not a file name: left alone
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path + " in slot " + std::to_string(c.slot));
+        ObjRef<IDropData> d(MakeDropData());
+        if (c.slot == CLIP_FILENAME) {
+            d->DropDataSet(c.slot, c.path.c_str(), uint32_t(c.path.size() + 1));
+        } else {
+            const std::u16string wide(c.path.begin(), c.path.end());
+            d->DropDataSet(c.slot, wide.c_str(), uint32_t((wide.size() + 1) * sizeof(char16_t)));
+        }
+        MSGS_WinMgrDropGet get{d.Get(), c.slot};
+        ObjRef<IStr> text(static_cast<IStr*>(mgr->Msg(MSG_WinMgrDropGetText, &get)));
+        EXPECT_EQ(Text(text.Get()), c.want);
+    }
+    std::remove(link.c_str());
+    std::remove(plain.c_str());
+    rmdir(folder);
 }
 
 TEST_F(Drop, TheReadersGiveTheDroppedBytesTextAndBitmap)

@@ -2,9 +2,11 @@
 // ring counterclockwise from the east, beyond the outer radius), what a
 // release there chooses, and nested menus owned by the menu that opens them.
 
+#include <algorithm>
 #include <cmath>
 
 #include "PopupFixture.h"
+#include "panekit/images/IImageMgr.h"
 
 namespace {
 
@@ -126,5 +128,79 @@ TEST_F(CircularMenus, ANestedMenuIsOwnedByTheMenuThatOpensItSoItsEndAndCancelTra
         }
         EXPECT_EQ(owner->Heard(MSG_CtlMenuClose), 0u);
         popup->Release();
+    }
+}
+
+namespace {
+
+// The image manager with a custom background of the circular menu: every
+// other name goes to the real manager. It counts what the menu takes and
+// gives back.
+class CustomBackgroundImages : public IImageMgr {
+public:
+    CustomBackgroundImages(IMObject* real, IImage* custom) : m_real(real), m_custom(custom) {}
+    void* Msg(uint32_t id, void* parm) override
+    {
+        if (id == MSG_ImgMgrGet && m_custom && std::u16string(static_cast<const char16_t*>(parm)) == u"%RscPath/customcmenu.png") {
+            ++gets;
+            m_custom->AddRef();
+            return m_custom;
+        }
+        if (id == MSG_ImgMgrRelease && parm == m_custom) {
+            ++releases;
+            m_custom->Release();
+            return nullptr;
+        }
+        return m_real ? m_real->Msg(id, parm) : nullptr;
+    }
+    int gets = 0;
+    int releases = 0;
+
+private:
+    IMObject* m_real;
+    IImage* m_custom;
+};
+
+// Puts the double into the image manager's slot and the real one back.
+struct SlotSwap {
+    SlotSwap(size_t slot, IMObject* with) : m_slot(slot), m_was(pgp[slot]) { pgp[slot] = with; }
+    ~SlotSwap() { pgp[m_slot] = m_was; }
+    size_t m_slot;
+    IMObject* m_was;
+};
+
+} // namespace
+
+TEST_F(CircularMenus, ACustomBackgroundImageIsDrawnInsteadOfTheStockOneAndGivenBackOnClose)
+{
+    Ring(4);
+    constexpr uint32_t kRed = 0xFFFF0000u;
+    ObjRef<IImage> custom(MakeImage(141, 141));
+    ASSERT_TRUE(custom);
+    IMGBITS* bits = custom->ImgGetBits();
+    std::fill(bits->pixels, bits->pixels + size_t(bits->width) * bits->height, kRed);
+    // Near the top of the disc: neither the centre, the ring's icons nor a
+    // sector, so only the background shows there.
+    const int32_t px = kCentre, py = 4;
+    for (bool withCustom : {true, false}) {
+        SCOPED_TRACE(withCustom ? "custom background" : "stock background");
+        CustomBackgroundImages images(pgp[hImageMgr], withCustom ? custom.Get() : nullptr);
+        SlotSwap swap(hImageMgr, &images);
+        IControl* popup = MakePopupMenuC(owner, 200, 150, 5, 201, 0);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(images.gets, withCustom ? 1 : 0);
+        popup->Msg(MSG_CtlDraw, nullptr);
+        IWindow* win = popup->CtlWindow();
+        ASSERT_NE(win, nullptr);
+        auto* picture = static_cast<IImage*>(win->Msg(MSG_DrawGetImage, nullptr));
+        ASSERT_NE(picture, nullptr);
+        const uint32_t shown = PicturePx(picture, px, py) | 0xFF000000u;
+        if (withCustom)
+            EXPECT_EQ(shown, kRed);
+        else
+            EXPECT_NE(shown, kRed);
+        popup->Msg(MSG_CtlMenuClose, nullptr);
+        popup->Release();
+        EXPECT_EQ(images.releases, images.gets) << "the menu gives back what it took";
     }
 }

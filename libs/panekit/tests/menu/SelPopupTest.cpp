@@ -193,3 +193,36 @@ TEST_F(SelPopups, ACaptionedListClosesOnItsCloseButtonOnAKeyAndOutsideWithoutNot
         popup->Release();
     }
 }
+
+// The caption drags the window from the press on: the press takes the mouse,
+// every drag moves the window by the pointer's travel, the release gives the
+// mouse back to whoever had it; no row is chosen and the popup stays open.
+TEST_F(SelPopups, ACaptionedListIsDraggedByItsCaptionFromThePressOn)
+{
+    NotifySpy spy;
+    IControl* popup = MakePopupSelR2(5, &spy, owner, 150, 120);
+    ASSERT_NE(popup, nullptr);
+    MSGS_CtlSelAddItem caption{u"Select action:", nullptr, nullptr, nullptr};
+    MSGS_CtlSelAddItem item{u"Open", u"", nullptr, nullptr};
+    popup->Msg(MSG_CtlSelAddItem, &caption);
+    popup->Msg(MSG_CtlSelAddItem, &item);
+    popup->CtlShow(true);
+    IMObject* mgr = pgp[hWinMgr];
+    const std::vector<int32_t> before = WindowRect(popup);
+    IMObject* captureBefore = static_cast<IMObject*>(mgr->Msg(MSG_WinMgrGetCapture, nullptr));
+    Mouse(popup, MC_LDOWN, 10, 12);
+    EXPECT_EQ(mgr->Msg(MSG_WinMgrGetCapture, nullptr), static_cast<IMObject*>(popup)) << "the press takes the mouse";
+    EXPECT_EQ(WindowRect(popup), before) << "a press alone moves nothing";
+    Mouse(popup, MC_LDRAG, 40, 32);
+    std::vector<int32_t> moved = before;
+    moved[0] += 30;
+    moved[1] += 20;
+    EXPECT_EQ(WindowRect(popup), moved);
+    Mouse(popup, MC_LUP, 40, 32);
+    EXPECT_EQ(mgr->Msg(MSG_WinMgrGetCapture, nullptr), captureBefore) << "the release gives the mouse back";
+    EXPECT_EQ(WindowRect(popup), moved);
+    EXPECT_TRUE(spy.got.empty());
+    EXPECT_TRUE(IsOpen(popup));
+    popup->Msg(MSG_CtlMenuClose, nullptr);
+    popup->Release();
+}

@@ -425,6 +425,41 @@ TEST_F(ShellFixture, AnInternetShortcutGivesItsAddressOrLeavesTheOutputAlone)
     EXPECT_EQ(Resolve(m_home + "/missing.url"), u"#");
 }
 
+// A desktop link entry stands for its URL, a local file's as the path. The
+// answer tells whether out was written.
+TEST_F(ShellFixture, ADesktopLinkEntryGivesItsTargetAndTheAnswerSaysSo)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        std::u16string out;   // u"#" when unwritten
+    } cases[] = {
+        {"site.desktop", "[Desktop Entry]\nType=Link\nName=Site\nURL=https://example.org/a\n", u"https://example.org/a"},
+        {"doc.desktop", "[Desktop Entry]\nURL=file:///home/u/My%20Plan.kvdwg\nType=Link\n", u"/home/u/My Plan.kvdwg"},
+        {"upper.DESKTOP", "[Desktop Entry]\r\nType=Link\r\nURL=FILE:///tmp/x\r\n", u"/tmp/x"},
+        {"escaped.desktop", "[Desktop Entry]\nType=Link\nURL=/tmp/a\\sb\\\\c\n", u"/tmp/a b\\c"},
+        {"localised.desktop", "[Desktop Entry]\nType=Link\nURL[de]=https://de.example.org/\nURL=https://example.org/\n",
+         u"https://example.org/"},
+        {"app.desktop", "[Desktop Entry]\nType=Application\nExec=/bin/sh\nURL=https://example.org/\n", u"#"},
+        {"othergroup.desktop", "[Desktop Entry]\nType=Link\n[Desktop Action x]\nURL=https://example.org/\n", u"#"},
+        {"nourl.desktop", "[Desktop Entry]\nType=Link\n", u"#"},
+        {"long.desktop", "[Desktop Entry]\nType=Link\nURL=/" + std::string(kShellResolveRoom, 'l') + "\n", u"#"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = m_home + "/" + c.name;
+        WriteAll(path, c.text);
+        char16_t out[kShellResolveRoom];
+        std::fill(std::begin(out), std::end(out), u'#');
+        out[1] = 0;
+        const std::u16string p = hk::Utf8ToUtf16(path);
+        MSGS_WinMgrResolveShortcut m{p.c_str(), out};
+        const bool answered = Send(MSG_WinMgrResolveShortcut, &m) != nullptr;
+        EXPECT_EQ(std::u16string(out), c.out);
+        EXPECT_EQ(answered, c.out != u"#");
+    }
+}
+
 // ---- Pictures -----------------------------------------------------------------------------
 
 TEST_F(ShellFixture, FilesGetAPictureOfTheirKindAndMissingFilesNone)

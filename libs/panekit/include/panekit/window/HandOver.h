@@ -38,3 +38,9 @@ PANEKIT_API bool ForwardCommandLine(const char16_t* programName);
 // open 1} from the main loop. The answer stops listening when released;
 // null when no socket could be made.
 PANEKIT_API IMObject* StartHandOverListener(const char16_t* programName);
+
+// Starts listening as StartHandOverListener does and gives the listener to
+// the window manager, which stops it (joining its thread) first when the run
+// shuts down, before the queue and the managers it posts to go. False when
+// there is no window manager or no socket could be made.
+PANEKIT_API bool ListenForHandOvers(const char16_t* programName);
