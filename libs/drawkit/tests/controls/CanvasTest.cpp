@@ -449,6 +449,33 @@ TEST_F(CanvasTest, ClosingTheCanvasClosesItsViewAndLeavesTheCurrentSlot)
     EXPECT_EQ(MakeCanvas(nullptr, 1), nullptr);
 }
 
+// A window double that counts its releases instead of going.
+class CountedWindow : public IMObject {
+public:
+    void* Msg(uint32_t, void*) override { return nullptr; }
+    void Release() override { ++releases; }
+    int releases = 0;
+};
+
+TEST_F(CanvasTest, ClosingTheWindowReleasesTheCanvasWindowOnceAndWithoutOneDoesNothing)
+{
+    CountedWindow counted;
+    auto* owner = new ParentCtl(&counted, &draw);
+    ICanvas* inWindow = MakeCanvas(owner, 9);
+    ASSERT_NE(inWindow, nullptr);
+    ASSERT_EQ(inWindow->Msg(MSG_CtlWindow, nullptr), static_cast<IMObject*>(&counted));
+    inWindow->CanvasCloseWindow();
+    EXPECT_EQ(counted.releases, 1);
+    owner->Release();
+
+    auto* alone = new ParentCtl(nullptr, &draw);
+    ICanvas* noWindow = MakeCanvas(alone, 10);
+    ASSERT_NE(noWindow, nullptr);
+    noWindow->CanvasCloseWindow();   // nothing to release
+    EXPECT_EQ(counted.releases, 1);
+    alone->Release();
+}
+
 TEST_F(CanvasTest, MakerReadsTheIdAndALineWithoutOneMakesNothing)
 {
     ObjRef<IMakeMgr> maker(static_cast<IMakeMgr*>(MakeCMakeMgr()));

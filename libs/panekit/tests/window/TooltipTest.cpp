@@ -190,8 +190,12 @@ TEST_F(Tooltips, ASecondTooltipClosesTheFirstEvenAPinnedOne)
         IControl* second = MakeTooltip(owner, 50, 10, u"Second");
         ASSERT_NE(second, nullptr);
         EXPECT_EQ(Current(), second);
-        // The first window is gone from the host.
-        EXPECT_EQ(hk::HostWindowObject(firstHost), nullptr) << pin;
+        // The first window is gone from the host. The host may give the
+        // second window the handle the first one had (under the thread
+        // checker's allocator it does); the handle then names the second.
+        if (WindowOfTip(second)->WinGetHwnd() != firstHost) {
+            EXPECT_EQ(hk::HostWindowObject(firstHost), nullptr) << pin;
+        }
         MSGS_TimeListItem t{};
         ASSERT_TRUE(ShowTimer(&t));
         EXPECT_EQ(t.target, second);
