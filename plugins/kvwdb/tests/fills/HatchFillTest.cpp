@@ -547,3 +547,66 @@ TEST_F(HatchFillTest, Version24KeepsAnAcadHatchAsAHatchAndTheStylesAfterIt)
 }
 
 } // namespace
+
+namespace {
+
+// The real drawing engine and renderer, 10 pixels to the unit: a family of
+// level lines one unit apart through y = 0.5 inks four whole rows ten
+// pixels apart, and nothing else, in the fill colour.
+TEST_F(HatchFillTest, LinesLandOnTheRenderersPixels)
+{
+    constexpr int32_t kSide = 40;
+    constexpr uint32_t kPaper = 0xFFFFFFFFu;
+    // A grey reads the same in any order of the colour channels.
+    constexpr uint32_t kInk = 0xFF303030u;
+    pgp[hPaletteMgr] = nullptr;
+    IMObject* keptCurve = pgp[hGCurve];
+    pgp[hGCurve] = MakeGCurve();
+    {
+        ObjRef<IImage> img(MakeImage(kSide, kSide));
+        ASSERT_TRUE(img);
+        ObjRef<IDraw> draw(MakeDraw(img.Get()));
+        ObjRef<IGeoProc> g(MakeGDraw(nullptr));
+        ASSERT_TRUE(draw && g);
+        int32_t rect[4] = {0, 0, kSide - 1, kSide - 1};
+        g->GPSetDevice(draw.Get(), rect, 96, 96);
+        GVIEW view{};
+        view.center[0] = 2;
+        view.center[1] = 2;
+        view.width = 4;
+        view.height = 4;
+        view.fwdVector[2] = -1;
+        view.upVector[1] = 1;
+        g->GPSetView(&view);
+        g->Msg(MSG_GPClear, MsgParm(kPaper));
+        g->GPSetFillColor(kInk);
+        g->GPSetLineWeight(0);
+        IMObject* s = Style(FSTYLE_HATCH);
+        AddFamily(s, 0, 0, 0.5f, 0, 1);
+        GPOINT2D box[2] = {{0.05, 3.95}, {3.95, 0.05}};
+        MSGS_FStyleFill m{g.Get(), box};
+        s->Msg(MSG_FStyleFill, &m);
+        const IMGBITS* bits = img->ImgGetBits();
+        std::vector<int32_t> inkedRows;
+        for (int32_t y = 0; y < kSide; ++y) {
+            int32_t inked = 0;
+            for (int32_t x = 0; x < kSide; ++x) {
+                uint32_t px = bits->pixels[(bits->height - 1 - uint32_t(y)) * bits->width + uint32_t(x)];
+                EXPECT_TRUE(px == kPaper || px == kInk) << x << "," << y;
+                inked += px == kInk;
+            }
+            if (inked) {
+                inkedRows.push_back(y);
+                // The line runs across the box: 0.05 to 3.95 units.
+                EXPECT_GE(inked, 37) << y;
+            }
+        }
+        ASSERT_EQ(inkedRows.size(), 4u);
+        for (size_t i = 1; i < inkedRows.size(); ++i)
+            EXPECT_EQ(inkedRows[i] - inkedRows[i - 1], 10);
+    }
+    pgp[hGCurve]->Release();
+    pgp[hGCurve] = keptCurve;
+}
+
+} // namespace
