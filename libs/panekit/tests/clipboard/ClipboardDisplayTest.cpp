@@ -58,6 +58,9 @@ protected:
         posix_spawn_file_actions_adddup2(&fa, fromChild[1], 1);
         posix_spawn_file_actions_addclose(&fa, toChild[1]);
         posix_spawn_file_actions_addclose(&fa, fromChild[0]);
+        // A client left in the background must not hold the test runner's
+        // output open.
+        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
         args.insert(args.begin(), "xclip");
         std::vector<char*> argv;
         for (std::string& a : args)
@@ -137,9 +140,9 @@ TEST_F(ClipboardDisplay, TextCopiedByAnotherClientIsPastedHereAndEmptiesTheStore
 
     const std::string text = "from xclip \xE2\x9C\x93 caf\xC3\xA9";
     // The client takes the clipboard, goes on in the background and ends
-    // after serving two requests (-loops 2): the list of its types that the
-    // format query asks for, and the text.
-    const ClientRun run = RunClient({"-selection", "clipboard", "-i", "-loops", "2"}, text);
+    // after serving one request for data (-loops 1; the list of its types
+    // that the format query asks for does not count).
+    const ClientRun run = RunClient({"-selection", "clipboard", "-i", "-loops", "1"}, text);
     ASSERT_TRUE(run.started) << "xclip is missing: scripts/deps.sh installs it";
     Settle();
     EXPECT_FALSE(MsgBool(pgp[hWinMgr]->Msg(MSG_WinMgrClipHasFormat, MsgParm(CLIP_PNG))));
