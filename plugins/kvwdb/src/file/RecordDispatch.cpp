@@ -87,6 +87,8 @@ constexpr TableMaker kTableMakers[] = {
     {138, MakeKvwFStyle0ForRead},
     {139, MakeKvwFStyle1ForRead},
     {140, MakeKvwFStyle2ForRead},
+    {143, MakeKvwFStyle5ForRead},
+    {149, MakeKvwFStyle7ForRead},
     {2, KvwMakeGridTbl},
     {4, KvwMakeLayerTbl},
     {7, KvwMakeLStyleTbl},

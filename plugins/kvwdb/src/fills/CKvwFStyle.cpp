@@ -18,6 +18,7 @@ constexpr uint32_t kFixedFields = 5;
 // their kind less 2, and hollow, solid and brush share group 0 and are told
 // apart by their numbers.
 constexpr uint32_t kOldGroupKindBase = 2;
+constexpr uint32_t kLastOldGroup = 3;
 constexpr uint16_t kOldHollowNumber = 0;
 constexpr uint16_t kOldSolidNumber = 1;
 constexpr uint16_t kOldFirstBrushNumber = 2;
@@ -36,6 +37,11 @@ uint32_t KvwFStyleKindOfSub(uint32_t sub)
 {
     auto it = std::find(std::begin(kKindSubs), std::end(kKindSubs), sub);
     return it == std::end(kKindSubs) ? FSTYLE_KINDS : static_cast<uint32_t>(it - std::begin(kKindSubs));
+}
+
+bool CKvwFStyle::HasForm(uint32_t version) const
+{
+    return version >= KVW_V25 || m_kind <= kLastOldGroup + kOldGroupKindBase;
 }
 
 uint32_t CKvwFStyle::MaxNameUnits(uint32_t version)
@@ -194,6 +200,22 @@ void* CKvwFStyle::OnDuplicate(MSGP)
     return copy;
 }
 
+void* CKvwFStyle::FillThroughPaint(const MSGS_FStyleFill* m)
+{
+    if (!m || !m->engine || !m->corners)
+        return IM_RTN_NULL;
+    int32_t p0[2] = {};
+    int32_t p1[2] = {};
+    MSGS_GPConvert c0{&m->corners[0], p0};
+    MSGS_GPConvert c1{&m->corners[1], p1};
+    m->engine->Msg(MSG_GPWorldToDev2, &c0);
+    m->engine->Msg(MSG_GPWorldToDev2, &c1);
+    // The first corner is the top-left one.
+    int32_t rect[4] = {p0[0], p0[1], p1[0], p1[1]};
+    MSGS_FStylePaint paint{m->engine, rect};
+    return Msg(MSG_FStylePaint, &paint);
+}
+
 const char16_t* CKvwFStyle::SampleCaption(bool withClass)
 {
     if (!withClass)
@@ -251,7 +273,7 @@ bool CKvwFStyle::ReadStyle(CBlockReader& in, uint32_t version)
     if (!ReadData(data, version) || !in.Seek(startAt + m_head.length))
         return false;
     SetFlags(flags);
-    Register(index);
+    Register(IndexToRegister(index));
     *m_fields.ownId = MsgU32(Msg(MSG_DbId, nullptr));
     Msg(MSG_EntDataChanged, nullptr);
     return true;

@@ -68,6 +68,10 @@ public:
     // The size without the header part; keeps the whole length in the header copy.
     uint32_t StyleSize(uint32_t version);
 
+    // Whether the kind has a record in files of the version: below 25 only
+    // kinds 0 to 5 have a group byte the reader knows.
+    bool HasForm(uint32_t version) const;
+
     // The longest name the one-byte data offset leaves room for.
     static uint32_t MaxNameUnits(uint32_t version);
 
@@ -85,6 +89,12 @@ protected:
     virtual CKvwFStyle* MakeSame(IMObject* doc, IMObject* parent) const = 0;
     // The framework text of the kind's class name.
     virtual uint32_t ClassText() const = 0;
+    // The number a style read from a record registers under.
+    virtual uint16_t IndexToRegister(uint16_t stored) { return stored; }
+
+    // MSG_FStyleFill of the kinds that paint device rectangles: the box's
+    // corners in device pixels, painted through MSG_FStylePaint.
+    void* FillThroughPaint(const MSGS_FStyleFill* m);
 
     // The sample caption: the name alone (kinds 0 and 1) or the class name,
     // " : " and the name.

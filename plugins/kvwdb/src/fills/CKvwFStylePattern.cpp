@@ -76,19 +76,7 @@ void CKvwFStylePattern::CopyDataTo(CKvwFStyle* copy) const
 
 void* CKvwFStylePattern::OnFill(MSGP)
 {
-    MPARMPTR(const MSGS_FStyleFill*, m);
-    if (!m || !m->engine || !m->corners)
-        return IM_RTN_NULL;
-    int32_t p0[2] = {};
-    int32_t p1[2] = {};
-    MSGS_GPConvert c0{&m->corners[0], p0};
-    MSGS_GPConvert c1{&m->corners[1], p1};
-    m->engine->Msg(MSG_GPWorldToDev2, &c0);
-    m->engine->Msg(MSG_GPWorldToDev2, &c1);
-    // The first corner is the top-left one.
-    int32_t rect[4] = {p0[0], p0[1], p1[0], p1[1]};
-    MSGS_FStylePaint paint{m->engine, rect};
-    return Msg(MSG_FStylePaint, &paint);
+    return FillThroughPaint(static_cast<const MSGS_FStyleFill*>(MPPTR));
 }
 
 void* CKvwFStylePattern::OnPaintSolid(MSGP)

@@ -4,11 +4,14 @@
 // registered) for a record to fill; the named makers a new style of the
 // table with a name, flags, the table's next index, registered, a new id.
 // The named brush maker takes the pattern of a template brush (import from
-// another document); the hollow and solid makers take no template.
+// another document); the hollow and solid makers take no template. The
+// named gradient maker takes a template gradient's types and colours; the
+// named symbol maker a template symbol style's values and its definition,
+// copied into this drawing when it has none of that name.
 //
-// The hatch, bitmap, symbol and gradient kinds (3 to 7) are not made here:
-// their makers answer null, their records of version 40 and later are kept
-// as they are and their records inside an older table record are skipped.
+// A kind not made here has makers that answer null, its records of version
+// 40 and later are kept as they are and its records inside an older table
+// record are skipped.
 
 #include <cstdint>
 
@@ -21,6 +24,10 @@ IMObject* MakeKvwFStyle2(IMObject* doc, IMObject* owner);
 IMObject* MakeNamedKvwFStyle0(IMObject* doc, IMObject* table, const char16_t* name, uint16_t flags, IMObject* tmpl);
 IMObject* MakeNamedKvwFStyle1(IMObject* doc, IMObject* table, const char16_t* name, uint16_t flags, IMObject* tmpl);
 IMObject* MakeNamedKvwFStyle2(IMObject* doc, IMObject* table, const char16_t* name, uint16_t flags, IMObject* tmpl);
+IMObject* MakeKvwFStyle5(IMObject* doc, IMObject* owner);
+IMObject* MakeNamedKvwFStyle5(IMObject* doc, IMObject* table, const char16_t* name, uint16_t flags, IMObject* tmpl);
+IMObject* MakeKvwFStyle7(IMObject* doc, IMObject* owner);
+IMObject* MakeNamedKvwFStyle7(IMObject* doc, IMObject* table, const char16_t* name, uint16_t flags, IMObject* tmpl);
 
 // By kind; null for a kind not made here.
 CKvwFStyle* MakeKvwFStyleOfKind(uint32_t kind, IMObject* doc, IMObject* owner);
@@ -30,3 +37,5 @@ CKvwFStyle* MakeNamedKvwFStyleOfKind(uint32_t kind, IMObject* doc, IMObject* tab
 IMObject* MakeKvwFStyle0ForRead(IMObject* doc);
 IMObject* MakeKvwFStyle1ForRead(IMObject* doc);
 IMObject* MakeKvwFStyle2ForRead(IMObject* doc);
+IMObject* MakeKvwFStyle5ForRead(IMObject* doc);
+IMObject* MakeKvwFStyle7ForRead(IMObject* doc);
