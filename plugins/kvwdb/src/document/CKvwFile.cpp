@@ -5,6 +5,7 @@
 #include "document/KvwDbLib.h"
 #include "file/RecordDispatch.h"
 #include "tables/CKvwColorDefTbl.h"
+#include "tables/KvwArrowHead.h"
 
 namespace {
 
@@ -246,9 +247,9 @@ void* CKvwFile::OnOwnDocId(uint32_t id, void* parm, bool* handled)
     case MSG_DocPrint: return OnPrint();
     case MSG_DocPrintWith: return OnPrintWith(parm);
     case MSG_DocPasteObj: return IM_RTN_NULL;
-    // The arrowheads and properties are the document's own too; they come
-    // with those parts of the document.
-    case MSG_DocDrawArrowHead:
+    case MSG_DocDrawArrowHead: return KvwDrawArrowHead(static_cast<const MSGS_DocDrawArrowHead*>(parm));
+    // The properties are the document's own too; they come with that part
+    // of the document.
     case MSG_DocProperties: return IM_RTN_NOTHING;
     case MSG_DocEditEnt: return OnEditEnt(parm);
     case MSG_DocSafeSave: return SaveDrawingFile(parm);
