@@ -677,6 +677,10 @@ COMBOBOX,1601,PARENT,10,10,-20,24,0,420
 DATAGRID,1610,PARENT,10,44,-10,-10,0
 END
 *
+// The empty property pages: nothing on them
+MLTEXT 908
+END
+*
 // UI Style Settings page: the style sets above the grid
 MLTEXT 909
 LABEL2,-1,PARENT,10,10,90,24,0,"Load UI Style:",NONE
@@ -698,6 +702,12 @@ LABEL2,-1,PARENT,15,45,60,24,0,"Sheets are:",NONE
 RADIOBTN,817,PARENT,105,50,55,16,0,1,"Pages","",NONE
 RADIOBTN,818,PARENT,170,50,100,16,0,0,"Ordered layers","",NONE
 DATAGRID,801,PARENT,10,76,-10,-10,0
+END
+*
+// Grids property page: the add button and the grids' grid
+MLTEXT 911
+PUSHBUTTON,1601,PARENT,10,10,120,24,0,"Add New Grid","",NONE
+DATAGRID,1610,PARENT,10,44,-10,-10,0
 END
 *
 // Listings of attributes, one text per kind; each ends with its line end

@@ -48,3 +48,4 @@
 #include "drawkit/dialogs/SelectDlgs.h"
 #include "drawkit/dialogs/EditDlgs.h"
 #include "drawkit/dialogs/StyleDlgs.h"
+#include "drawkit/dialogs/PropPages.h"
