@@ -74,6 +74,7 @@ IMAGE 1505 "DarkRbYes.png"
 *430 0-All Files
 *431 0+All Drawings
 *450 Document Properties: %1
+*452 Drawing Tools: %1
 *460 Close
 *461 Maximize
 *462 Minimize
@@ -243,6 +244,42 @@ RADIOBTN,723,PARENT,190,388,90,20,0,3,"Background","",NONE
 }
 END
 *
+// The 3-D view dialog: the ten standard views, the view's numbers typed,
+// its three switches and the button that reads the current window again.
+MLTEXT 102
+DIALOG2,800,370,356,"Zoom 3d view",NONMODAL
+{
+PUSHBUTTON,800,PARENT,10,30,110,24,0,"Top",NONE
+PUSHBUTTON,808,PARENT,10,56,110,24,0,"2d",NONE
+PUSHBUTTON,809,PARENT,10,82,110,24,0,"XY",NONE
+PUSHBUTTON,801,PARENT,10,108,110,24,0,"Bottom",NONE
+PUSHBUTTON,802,PARENT,10,134,110,24,0,"Left",NONE
+PUSHBUTTON,803,PARENT,10,160,110,24,0,"Right",NONE
+PUSHBUTTON,804,PARENT,10,186,110,24,0,"Front",NONE
+PUSHBUTTON,805,PARENT,10,212,110,24,0,"Back",NONE
+PUSHBUTTON,806,PARENT,10,238,110,24,0,"Left Oblique",NONE
+PUSHBUTTON,807,PARENT,10,264,110,24,0,"Right Oblique",NONE
+LABEL2,-1,PARENT,130,30,75,24,0,"center:",NONE
+EDIT,820,PARENT,205,30,155,24,0,"12345,12345,12345"
+LABEL2,-1,PARENT,130,60,75,24,0,"width:",NONE
+EDIT,821,PARENT,205,60,155,24,0,"12345"
+LABEL2,-1,PARENT,130,90,75,24,0,"height:",NONE
+EDIT,822,PARENT,205,90,155,24,0,"12345"
+LABEL2,-1,PARENT,130,120,75,24,0,"fwd vector:",NONE
+EDIT,823,PARENT,205,120,155,24,0,"12345,12345,12345"
+LABEL2,-1,PARENT,130,150,75,24,0,"up vector:",NONE
+EDIT,824,PARENT,205,150,155,24,0,"12345,12345,12345"
+LABEL2,-1,PARENT,130,180,75,24,0,"fov:",NONE
+EDIT,825,PARENT,205,180,155,24,0,"45.0"
+LABEL2,-1,PARENT,130,210,75,24,0,"fwd offset:",NONE
+EDIT,826,PARENT,205,210,155,24,0,"0.0"
+CHECKBOX,810,PARENT,130,242,220,16,0,"Perspective view","",NONE
+CHECKBOX,811,PARENT,130,264,220,16,0,"Rendered view","",NONE
+CHECKBOX,812,PARENT,130,286,220,16,0,"Wireframe view","",NONE
+PUSHBUTTON,830,PARENT,10,318,350,26,0,"Capture current window settings",NONE
+}
+END
+*
 // The file dialog: the folder path line, the folder list, the name field,
 // the file-type list and the two buttons.
 MLTEXT 103
@@ -296,6 +333,27 @@ CHECKBOX,730,PARENT,10,122,290,16,0,"Display main menu bar","",NONE
 CHECKBOX,731,PARENT,10,144,290,16,0,"Save files in compressed format","",NONE
 CHECKBOX,732,PARENT,10,166,290,16,0,"Redraw after any editing","",NONE
 CHECKBOX,733,PARENT,10,188,290,16,0,"Enable object actions","",NONE
+}
+END
+*
+// The drawing tools dialog: the drawing aids, the tracking mode and the
+// current grid's settings.
+MLTEXT 113
+DIALOG2,800,468,312,"Drawing Tools",NONMODAL
+{
+GROUPBOX,700,PARENT,10,25,110,132,0,"Alignment:"
+CHECKBOX,702,PARENT,20,50,90,16,0,"Grid","",NONE
+CHECKBOX,703,PARENT,20,70,90,16,0,"Snap","",NONE
+CHECKBOX,705,PARENT,20,90,90,16,0,"Ortho Lock","",NONE
+CHECKBOX,704,PARENT,20,110,90,16,0,"Attach","",NONE
+CHECKBOX,706,PARENT,20,130,90,16,0,"Depth","",NONE
+GROUPBOX,710,PARENT,10,165,110,130,0,"Tracking mode:"
+RADIOBTN,711,PARENT,20,185,92,16,0,0,"None","",NONE
+RADIOBTN,712,PARENT,20,205,92,16,0,1,"Absolute","",NONE
+RADIOBTN,713,PARENT,20,225,92,16,0,2,"Relative","",NONE
+RADIOBTN,714,PARENT,20,245,92,16,0,3,"Polar","",NONE
+RADIOBTN,715,PARENT,20,265,92,16,0,4,"Spherical","",NONE
+DATAGRID,721,PARENT,130,36,320,260,0
 }
 END
 *
@@ -662,6 +720,11 @@ END
 // Field-grid property page: one data grid of tags and values
 MLTEXT 902
 DATAGRID,600,PARENT,10,10,-20,-18,0
+END
+*
+// View Data property page: the view's fields in one data grid
+MLTEXT 904
+DATAGRID,600,PARENT,10,10,-10,-10,0
 END
 *
 // Fill Styles property page: the add button and the style samples

@@ -14,6 +14,7 @@
 #include "commands/DbListCmds.h"
 #include "commands/WindowCmds.h"
 #include "dialogs/DialogMakers.h"
+#include "drawkit/dialogs/DrawingDlgs.h"
 #include "commands/EditCmds.h"
 #include "requests/RequestCmds.h"
 #include "script/CCmdSwitch.h"
@@ -380,9 +381,9 @@ void CCmdMgr::RunImmediateKeyword(uint32_t index)
 {
     switch (index) {
     case IK_CLRDLG: MakeDlgColor(); break;
-    // Z3D, DWGTOOLS and LAYERDLG open their dialogs once those dialogs exist.
-    case IK_Z3D: break;
-    case IK_DWGTOOLS: break;
+    // LAYERDLG opens its dialog once that dialog exists.
+    case IK_Z3D: MakeDlgZ3D(); break;
+    case IK_DWGTOOLS: MakeDlgDwgTools(); break;
     case IK_LAYERDLG: SendSlot(hDocMgr, MSG_DMgrEraseCursors, MsgParm(1)); break;
     case IK_REDRAW: SendSlot(hDocMgr, MSG_DMgrRedrawAll); break;
     case IK_ABOUT: MakeDlgAbout(); break;

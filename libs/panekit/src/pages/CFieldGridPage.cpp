@@ -1,5 +1,6 @@
 #include "pages/CFieldGridPage.h"
 
+#include <new>
 #include <string>
 
 #include "panekit/controls/IMakeMgr.h"
@@ -7,9 +8,15 @@
 #include "panekit/pages/FieldGridPages.h"
 #include "panekit/window/IWinMgr.h"
 
+IPSPage* MakeFieldGridPSPage(IDocFile* doc, IPSheetCtl* sheet, const char16_t* title, IMObject* object,
+                             uint32_t layout)
+{
+    return new (std::nothrow) CFieldGridPage(doc, sheet, CFieldGridPage::Setup{title, object, layout, false, true});
+}
+
 CFieldGridPage::CFieldGridPage(IDocFile* doc, IPSheetCtl* sheet, const Setup& setup)
     : IPSPage(sheet, 1), m_doc(doc), m_sheet(sheet), m_title(setup.title ? setup.title : u""),
-      m_layout(setup.layout), m_refillAlways(setup.refillAlways)
+      m_layout(setup.layout), m_refillAlways(setup.refillAlways), m_expandRows(setup.expandRows)
 {
     // A page fills what the sheet leaves beside its list.
     CTRLLOC fill{int32_t(CTRLLOC_ALL), 0, 0, 0, 0, 0};
@@ -119,7 +126,7 @@ void CFieldGridPage::FillGrid()
         SetRowTag(i, f, &keyless);
         ShowValue(i, f);
         m_grid->GridSetRowLevel(i, f.depth);
-        m_grid->GridSetRowExpanded(i, false);
+        m_grid->GridSetRowExpanded(i, m_expandRows);
         if (f.flags & kFlagAltColor)
             m_grid->GridSetCellFlag(MSG_GridSetCellBit400, i, 1, true);
         if (m_refillAlways && (f.flags & kFlagExpanded))

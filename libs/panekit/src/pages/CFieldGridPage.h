@@ -27,6 +27,7 @@ public:
         IMObject* object;      // the object whose fields are shown; may be null
         uint32_t layout;       // the resource text that builds the page's controls
         bool refillAlways;     // emptied and filled on every activation, groups expanded as reported
+        bool expandRows = false; // every row shows the rows below it
     };
 
     // The header row and the two columns.
@@ -97,5 +98,6 @@ private:
     ObjRef<IMObject> m_object;
     uint32_t m_layout;
     bool m_refillAlways;
+    bool m_expandRows;
     uint8_t m_fillPending = 1;
 };

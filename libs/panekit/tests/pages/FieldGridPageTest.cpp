@@ -377,3 +377,30 @@ TEST_F(InstallationPage, TheInstalledAtRowAndAHostNameEdit)
     Type(grid, RowOf(grid, u"Host Name"), u"renamed-host");
     EXPECT_EQ(ManagerText(u"Host Name"), u"renamed-host");
 }
+
+// The page any caller makes over an object of its own: its title, every row
+// expanded, one filling at the first showing, and the object held by the
+// page rather than by the caller.
+TEST_F(FieldGridPage, ThePageOverAnObjectOfTheCallersHoldsItAndFillsOnceWithRowsExpanded)
+{
+    auto* object = new Described();
+    page = MakeFieldGridPSPage(nullptr, sheet, u"Own Fields", object, kFieldGridLayout);
+    ASSERT_NE(page, nullptr);
+    object->Release();   // the page's reference keeps it
+    EXPECT_EQ(std::u16string(page->PSPageGetTitle()->title), u"Own Fields");
+    IDataGridCtl* grid = Show(page);
+    ASSERT_NE(grid, nullptr);
+    const std::vector<std::u16string> texts = Drawn(grid);
+    for (const char16_t* deep : {u"left", u"after", u"Shown Name"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), std::u16string(deep)), texts.end()) << "hidden";
+    // A value changed behind the page stays as first shown on a later
+    // showing; an edit still reaches the held object.
+    object->count = 77;
+    page->PSPageActivate(static_cast<IDraw*>(page->Msg(MSG_CtlGetDraw, nullptr)));
+    const uint32_t row = RowOf(grid, u"count");
+    EXPECT_EQ(std::u16string(grid->GridGetCellText(row, 1)), u"41");
+    EXPECT_EQ(grid->GridGetRowCount(), 22u);
+    Type(grid, row, u"5");
+    EXPECT_EQ(object->count, 5u);
+    EXPECT_EQ(object->changed, std::vector<void*>{&object->count});
+}

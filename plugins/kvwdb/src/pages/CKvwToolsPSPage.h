@@ -3,11 +3,15 @@
 // switches (grid, snap, ortho lock, attach, depth) and the tracking mode the
 // drawing header keeps, and the settings of the current grid in a two-column
 // grid where they are edited in place. Every change takes effect at once.
+// The switches and the grid are the drawing-tools panel the "Drawing
+// Tools" dialog shows too; the page adds colour boxes with the colour dialog.
 
 #include <cstdint>
 
 #include <basekit.h>
 #include <panekit.h>
+
+#include "drawkit/dialogs/DwgToolsPanel.h"
 
 class IDocFile;
 
@@ -29,26 +33,14 @@ private:
     void* OnCellClick(MSGP);
     void* OnColorResult(MSGP);
 
-    void WireUp();
-    void BuildGrid();
-    void FillValues();
     void CloseColorDialog();
-    void GridChanged();
-    const MDMFIELD* FieldOfRow(uint32_t row);
-    const char16_t* Formatted(const MDMFIELD& f);
-    void ParseInto(const MDMFIELD& f, const char16_t* text);
 
     IDocFile* m_doc;                   // not held
     IPSheetCtl* m_sheet;               // not held: the sheet holds the page
     MSGS_PSPageName m_name{};
-    IDataGridCtl* m_grid = nullptr;    // a child of the page
-    int32_t m_trackMode = 0;
-    int32_t m_flags[5] = {};           // grid, snap, ortho lock, attach, depth
-    // The current grid: held, since the Grids page can delete it while this
-    // page shows its fields.
-    ObjRef<IMObject> m_curGrid;
-    ObjRef<IArray> m_fields;           // MDMFIELD elements
-    ObjRef<IStr> m_work;
+    // The switches and the current grid's fields; the panel holds the
+    // grid, since the Grids page can delete it while this page shows it.
+    CDwgToolsPanel m_panel;
     uint8_t m_firstActivation = 1;
     IDialog* m_colorDialog = nullptr;  // the open colour dialog; it holds itself
     // The dialog's record of the cell it was opened for (from the system

@@ -35,6 +35,14 @@ enum : uint32_t {
 // The id the pages give the selection popup of a choice.
 constexpr uint32_t kFieldGridChoiceId = 999;
 
+// The fields of any described object under a title of the caller's, in the
+// controls its layout makes (a data grid with id 600 among them). The page
+// holds the object for its own life, takes the object's field list once,
+// when it is made, and fills the grid once, at its first showing, with
+// every row expanded; after each edit the object is told MSG_EntDataChanged
+// with the field's address.
+PANEKIT_API IPSPage* MakeFieldGridPSPage(IDocFile* doc, IPSheetCtl* sheet, const char16_t* title, IMObject* object,
+                                         uint32_t layout);
 // The session settings (slot 18), refilled on every activation with the
 // Information group expanded.
 PANEKIT_API IPSPage* MakeSessionPSPage(IDocFile* doc, IPSheetCtl* sheet);
