@@ -73,11 +73,17 @@ IMAGE 1505 "DarkRbYes.png"
 *428 About Korvane
 *430 0-All Files
 *431 0+All Drawings
+*445 Can't delete layer - in use
+*446 Can't delete permanent layer
+*447 Can't hide current layer
+*448 Can't lock current layer
+*449 Can't delete current layer
 *450 Document Properties: %1
 *452 Drawing Tools: %1
 *460 Close
 *461 Maximize
 *462 Minimize
+*465 Drawing Layers: %1
 *466 Entity Edit: %1
 *485 Restore Down
 
@@ -383,6 +389,19 @@ IMAGE,814,PARENT,320,238,32,32,0,"",NONE
 PUSHBUTTON,898,PARENT,340,370,50,24,0,"Print",ENDDLG+DEFAULT
 PUSHBUTTON,899,PARENT,400,370,50,24,0,"Cancel",ENDDLG
 COMBOBOX,820,PARENT,90,60,270,24,0,128
+}
+END
+*
+// The layers dialog: the buttons that act on every layer above the grid
+MLTEXT 115
+DIALOG2,800,560,300,"Layers:  ",NONMODAL
+{
+PUSHBUTTON,810,PARENT,10,35,90,24,0,"Hide All","",NONE
+PUSHBUTTON,811,PARENT,110,35,90,24,0,"Show All","",NONE
+PUSHBUTTON,812,PARENT,210,35,90,24,0,"Lock All","",NONE
+PUSHBUTTON,813,PARENT,310,35,90,24,0,"Unlock All","",NONE
+PUSHBUTTON,816,PARENT,410,35,100,24,0,"Purge Unused","",NONE
+DATAGRID,801,PARENT,10,70,-10,-10,0
 }
 END
 *
@@ -720,6 +739,16 @@ END
 // Field-grid property page: one data grid of tags and values
 MLTEXT 902
 DATAGRID,600,PARENT,10,10,-20,-18,0
+END
+*
+// Layers property page: the buttons that act on every layer above the grid
+MLTEXT 903
+PUSHBUTTON,810,PARENT,10,15,90,24,0,"Hide All","",NONE
+PUSHBUTTON,811,PARENT,110,15,90,24,0,"Show All","",NONE
+PUSHBUTTON,812,PARENT,210,15,90,24,0,"Lock All","",NONE
+PUSHBUTTON,813,PARENT,310,15,90,24,0,"Unlock All","",NONE
+PUSHBUTTON,816,PARENT,410,15,100,24,0,"Purge Unused","",NONE
+DATAGRID,801,PARENT,10,50,-10,-10,0
 END
 *
 // View Data property page: the view's fields in one data grid

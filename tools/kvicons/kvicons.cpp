@@ -536,6 +536,29 @@ Canvas Nest()
     return c;
 }
 
+// Un-nesting: the lower layer moves back out under the upper one.
+Canvas Unnest()
+{
+    Canvas c(16, 16);
+    c.Fill(Rect(5, 2, 14.5, 6), kLight);
+    c.Fill(Rect(1.5, 7, 11, 11), kAccent);
+    c.Fill(Line({12.5, 6}, {12.5, 9}, 1.2), kInk);
+    c.Fill(Line({12.5, 9}, {11, 9}, 1.2), kInk);
+    return c;
+}
+
+// A layer sheet with a plus or a cross beside it.
+Canvas LayerMark(bool add)
+{
+    Canvas c(16, 16);
+    c.Fill(Rect(1.5, 4, 10.5, 12), kLight);
+    if (add)
+        c.Fill(Union(Rect(10, 7.4, 15, 8.6), Rect(11.9, 5.5, 13.1, 10.5)), kAccent);
+    else
+        c.Fill(Union(Line({10.5, 5.5}, {14.5, 10.5}, 1.4), Line({14.5, 5.5}, {10.5, 10.5}, 1.4)), kInk);
+    return c;
+}
+
 struct Picture {
     const char* name;
     std::function<Canvas()> draw;
@@ -605,6 +628,9 @@ int main(int argc, char** argv)
         {"browser.ico", Globe},
         {"screencap.ico", Camera},
         {"lyrnest.ico", Nest},
+        {"lyrunnest.ico", Unnest},
+        {"newlyr.ico", [] { return LayerMark(true); }},
+        {"dellyr.ico", [] { return LayerMark(false); }},
         {"nodrop.png", NoDrop},
     };
     const std::string& folder = core.Folder();

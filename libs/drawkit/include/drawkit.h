@@ -49,3 +49,4 @@
 #include "drawkit/dialogs/EditDlgs.h"
 #include "drawkit/dialogs/StyleDlgs.h"
 #include "drawkit/dialogs/PropPages.h"
+#include "drawkit/dialogs/LayerDlgs.h"

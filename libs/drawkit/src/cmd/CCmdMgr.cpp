@@ -381,10 +381,12 @@ void CCmdMgr::RunImmediateKeyword(uint32_t index)
 {
     switch (index) {
     case IK_CLRDLG: MakeDlgColor(); break;
-    // LAYERDLG opens its dialog once that dialog exists.
     case IK_Z3D: MakeDlgZ3D(); break;
     case IK_DWGTOOLS: MakeDlgDwgTools(); break;
-    case IK_LAYERDLG: SendSlot(hDocMgr, MSG_DMgrEraseCursors, MsgParm(1)); break;
+    case IK_LAYERDLG:
+        SendSlot(hDocMgr, MSG_DMgrEraseCursors, MsgParm(1));
+        MakeDlgLayers();
+        break;
     case IK_REDRAW: SendSlot(hDocMgr, MSG_DMgrRedrawAll); break;
     case IK_ABOUT: MakeDlgAbout(); break;
     case IK_OPTIONS: MakeDlgOptions(); break;

@@ -2,6 +2,8 @@
 
 #include <drawkit.h>
 
+#include "pages/PSPageOpen.h"
+
 #include <new>
 
 namespace {
@@ -37,16 +39,7 @@ IPSPage* MakeFStylesPSPage(IDocFile* doc, IPSheetCtl* sheet)
 
 CFStylesPSPage::CFStylesPSPage(IDocFile* doc, IPSheetCtl* sheet) : IPSPage(sheet, 1), m_doc(doc), m_sheet(sheet)
 {
-    Msg(MSG_CtlSetColor4, m_sheet->Msg(MSG_CtlGetColor4, nullptr));
-    CTRLLOC fill{int32_t(CTRLLOC_ALL), 0, 0, 0, 0, 0};
-    Msg(MSG_CtlSetLoc, &fill);
-    m_name = MSGS_PSPageName{this, 0, u"Fill Styles", 0};
-    m_sheet->PSAddPage(&m_name);
-    auto* rsc = GPObj<IRscMgr>(hRscMgr);
-    auto* maker = GPObj<IMakeMgr>(hMakeMgr);
-    const char16_t* text = rsc ? rsc->RscText(kLayout) : nullptr;
-    if (maker && text)
-        maker->MakeMgrRunScript(this, text);
+    OpenPSPage(this, m_sheet, m_name, u"Fill Styles", kLayout);
 }
 
 // The editors opened from the page report to it when they end: they are

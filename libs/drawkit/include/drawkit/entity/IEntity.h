@@ -53,7 +53,7 @@ struct LAYERREC {
     uint32_t number;           // unique within the table: 0 "MERGE", 1 "STANDARD", later ones from 256
     uint32_t reserved1;        // always 0xFFFFFFFF
     uint32_t reserved2;        // always 0xFF000000
-    uint32_t reserved3;        // always 0
+    int32_t level;             // nesting level, 0 = top; kept while the drawing is open, never stored
     uint32_t reserved4;        // always 1
     uint32_t layerByte;        // a stored byte, read and written back
     uint8_t hidden;
