@@ -552,6 +552,44 @@ CHECKBOX,3116,PARENT,20,280,220,16,0,"Group parts on insertion","",NONE
 }
 END
 *
+// Bit-pattern line-style editor: the name, the sample, the pattern's bits
+// and its numbers
+MLTEXT 131
+DIALOG2,1600,400,460,"Line Style Edit: Bitmap Pattern",MODAL
+{
+LABEL2,-1,PARENT,10,40,60,24,0,"Style Name:",NONE
+EDIT,1601,PARENT,96,40,-20,24,0,"(style name being edited)"
+GSAMPLE,1602,PARENT,20,76,360,24,0
+EDITBITS,1603,PARENT,15,120,360,24,0
+LABEL2,-1,PARENT,10,150,140,24,0,"Bit pattern:",NONE
+EDIT,1605,PARENT,150,150,-20,24,0,"0xffffffff"
+LABEL2,-1,PARENT,10,180,140,24,0,"Number of valid bits:",NONE
+EDIT,1606,PARENT,150,180,-20,24,0,"1"
+LABEL2,-1,PARENT,10,210,140,24,0,"Number of repeats:",NONE
+EDIT,1607,PARENT,150,210,-20,24,0,"1"
+LABEL2,-1,PARENT,10,240,140,24,0,"Pattern length:",NONE
+EDIT,1608,PARENT,150,240,-20,24,0,"1.0"
+PUSHBUTTON,1604,PARENT,-80,278,60,24,0,"Restore","",NONE
+}
+END
+*
+// Segment-length line-style editor: the name, the sample, the pattern
+// length and the lengths one to a line
+MLTEXT 135
+DIALOG2,1600,400,460,"Line Style Edit: Segment Lengths",MODAL
+{
+LABEL2,-1,PARENT,10,40,60,24,0,"Style Name:",NONE
+EDIT,1601,PARENT,96,40,-20,24,0,"(style name being edited)"
+GSAMPLE,1602,PARENT,20,76,360,24,0
+LABEL2,-1,PARENT,10,112,140,24,0,"Pattern length:",NONE
+EDIT,1604,PARENT,150,112,-20,24,0,"1.0"
+LABEL2,-1,PARENT,10,150,120,24,0,"Segment Lengths:",NONE
+RTEDIT,1603,PARENT,160,150,-20,150,0
+PUSHBUTTON,1605,PARENT,20,310,60,24,0,"Undo","",NONE
+PUSHBUTTON,1606,PARENT,-80,310,60,24,0,"Update","",NONE
+}
+END
+*
 // palette color editor dialog
 MLTEXT 132
 DIALOG2,3000,513,470,"Edit Palette Colors: ",NONMODAL
@@ -761,6 +799,13 @@ MLTEXT 905
 PUSHBUTTON,1400,PARENT,10,10,140,24,0,"Add New Fill Style","",NONE
 LABEL2,-1,PARENT,170,10,100,24,0,"Right-click style for options",NONE
 GTHUMBNAILS,1410,PARENT,10,44,-10,-10,0
+END
+*
+// Line Styles property page: the add button and the style samples
+MLTEXT 906
+PUSHBUTTON,1500,PARENT,10,10,140,24,0,"Add New Line Style","",NONE
+LABEL2,-1,PARENT,170,10,100,24,0,"Right-click style for options",NONE
+GTHUMBNAILS,1510,PARENT,10,44,-10,-10,0
 END
 *
 // Fonts property page: the combo that adds a font and the fonts' grid

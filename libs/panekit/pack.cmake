@@ -53,7 +53,7 @@ foreach(name close.bmp minimize.bmp domax.ico dounmax.ico chkno.bmp chkyes.bmp r
     cmenubkgnd2.png rbedit.ico markitem.png UpArrow.png DownArrow.png LeftArrow.png RightArrow.png
     file.ico edit.ico view.ico draw.ico help.ico New.ico Open.ico Save.ico Print.ico Undo.ico Redo.ico Cut.ico
     Copy.ico Paste.ico zoomin.ico zoomout.ico line.ico rect.ico circle.ico text.ico browser.ico screencap.ico
-    lyrnest.ico lyrunnest.ico newlyr.ico dellyr.ico nodrop.png)
+    lyrnest.ico lyrunnest.ico newlyr.ico dellyr.ico nodrop.png LEAVES.BMP)
   list(APPEND panekit_icon_images ${panekit_icon_dir}/${name})
 endforeach()
 add_custom_command(OUTPUT ${panekit_icon_images}

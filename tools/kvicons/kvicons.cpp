@@ -1,6 +1,7 @@
 // kvicons <out-folder>: draws the small pictures of the user interface (caption
 // buttons, check and radio marks, drive and folder pictures, tree expanders,
-// scroll arrows, page orientations, the program's logo) and writes each in
+// scroll arrows, page orientations, the program's logo) and the default
+// image of the bitmap fill style, and writes each in
 // the file format its name gives.
 //
 // Every picture is made of a few shapes whose edges are anti-aliased by
@@ -566,6 +567,56 @@ struct Picture {
 
 }  // namespace
 
+// The default image of a bitmap fill style: leaves scattered over a pale
+// green ground, 64 by 64, drawn so that its edges meet when it is tiled
+// (every shape is laid once more one tile over in each direction).
+constexpr int kLeavesSide = 64;
+
+Shape Wrapped(Shape s)
+{
+    return [s](double x, double y) {
+        for (int j = -1; j <= 1; ++j)
+            for (int i = -1; i <= 1; ++i)
+                if (s(x + i * kLeavesSide, y + j * kLeavesSide))
+                    return true;
+        return false;
+    };
+}
+
+// A leaf: a lens between two arcs along the axis from a to b.
+Shape Leaf(Pt a, Pt b, double width)
+{
+    return [a, b, width](double x, double y) {
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double len = std::sqrt(dx * dx + dy * dy);
+        const double t = ((x - a.x) * dx + (y - a.y) * dy) / (len * len);
+        const double side = std::fabs((x - a.x) * dy - (y - a.y) * dx) / len;
+        return t > 0 && t < 1 && side < width * 2 * std::sqrt(t * (1 - t));
+    };
+}
+
+Canvas Leaves()
+{
+    Canvas c(kLeavesSide, kLeavesSide);
+    c.Fill(Rect(0, 0, kLeavesSide, kLeavesSide), 0xFFE4F0D8u);
+    struct LeafAt {
+        Pt a, b;
+        double width;
+        uint32_t color;
+    } const leaves[] = {
+        {{6, 10}, {30, 26}, 5.5, 0xFF4E9A3Cu},
+        {{40, 4}, {58, 30}, 5, 0xFF6DB34Au},
+        {{22, 40}, {48, 58}, 6, 0xFF3F8530u},
+        {{56, 44}, {74, 62}, 4.5, 0xFF86C05Au},
+        {{-4, 50}, {14, 70}, 4.5, 0xFF5AA544u},
+    };
+    for (const LeafAt& l : leaves) {
+        c.Fill(Wrapped(Leaf(l.a, l.b, l.width)), l.color);
+        c.Fill(Wrapped(Line(l.a, l.b, 0.8)), 0xFF2C5E22u);
+    }
+    return c;
+}
+
 int main(int argc, char** argv)
 {
     const ImageToolCore core(argc, argv, "kvicons");
@@ -632,6 +683,7 @@ int main(int argc, char** argv)
         {"newlyr.ico", [] { return LayerMark(true); }},
         {"dellyr.ico", [] { return LayerMark(false); }},
         {"nodrop.png", NoDrop},
+        {"LEAVES.BMP", Leaves},
     };
     const std::string& folder = core.Folder();
     bool ok = true;

@@ -409,18 +409,7 @@ void CGDirectFStyle::FillBitmap(IGeoProc* g, const GPOINT2D& a, const GPOINT2D& 
         break;
     }
     case DIRECTBMP_CROPPED: {
-        // The side that is relatively too long loses equal parts at both ends.
-        double ax = double(w) / double(rw), by = double(h) / double(rh);
-        RECT src{0, 0, int32_t(w - 1), int32_t(h - 1)};
-        if (by > ax) {
-            int32_t k = int32_t(double(h) * (1.0 - ax / by) / 2.0);
-            src.top = k;
-            src.bottom = int32_t(h - 1 - k);
-        } else {
-            int32_t k = int32_t(double(w) * (1.0 - by / ax) / 2.0);
-            src.left = k;
-            src.right = int32_t(w - 1 - k);
-        }
+        RECT src = ImageCoverSource(w, h, rw, rh);
         draw->DrawImageBlend(m_image, &r, &src);
         break;
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace hk {
 
@@ -31,6 +32,10 @@ void CloseFile(int fd);
 int64_t ReadFile(int fd, void* buffer, uint64_t size);
 // True only when every byte was written.
 bool WriteFile(int fd, const void* buffer, uint64_t size);
+// Reads a whole file named by outside data: opened without blocking (a
+// FIFO or a device never holds the caller up), and only a regular file of
+// at most maxBytes is read. False for anything else.
+bool ReadPlainFile(const std::string& path, uint64_t maxBytes, std::vector<uint8_t>* out);
 // origin 0 the start, 1 the current place, 2 the end.
 bool SeekFile(int fd, int64_t offset, int origin);
 // Last-write time in 100-ns steps since 1601-01-01 UTC. Reading opens the

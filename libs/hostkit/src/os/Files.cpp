@@ -129,6 +129,23 @@ void CloseFile(int fd)
         ::close(fd);
 }
 
+bool ReadPlainFile(const std::string& path, uint64_t maxBytes, std::vector<uint8_t>* out)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
+        static_cast<uint64_t>(st.st_size) <= maxBytes;
+    if (ok) {
+        out->resize(static_cast<size_t>(st.st_size));
+        // A file that grows after the size was taken is read to that size.
+        ok = ReadFile(fd, out->data(), out->size()) == static_cast<int64_t>(out->size());
+    }
+    ::close(fd);
+    return ok;
+}
+
 int64_t ReadFile(int fd, void* buffer, uint64_t size)
 {
     uint64_t done = 0;

@@ -200,22 +200,6 @@ void* CKvwFStyle::OnDuplicate(MSGP)
     return copy;
 }
 
-void* CKvwFStyle::FillThroughPaint(const MSGS_FStyleFill* m)
-{
-    if (!m || !m->engine || !m->corners)
-        return IM_RTN_NULL;
-    int32_t p0[2] = {};
-    int32_t p1[2] = {};
-    MSGS_GPConvert c0{&m->corners[0], p0};
-    MSGS_GPConvert c1{&m->corners[1], p1};
-    m->engine->Msg(MSG_GPWorldToDev2, &c0);
-    m->engine->Msg(MSG_GPWorldToDev2, &c1);
-    // The first corner is the top-left one.
-    int32_t rect[4] = {p0[0], p0[1], p1[0], p1[1]};
-    MSGS_FStylePaint paint{m->engine, rect};
-    return Msg(MSG_FStylePaint, &paint);
-}
-
 const char16_t* CKvwFStyle::SampleCaption(bool withClass)
 {
     if (!withClass)
@@ -228,6 +212,23 @@ const char16_t* CKvwFStyle::SampleCaption(bool withClass)
     m_caption->StrAppend(kCaptionSeparator);
     m_caption->StrAppend(Name());
     return m_caption->StrText();
+}
+
+void* CKvwFStyle::OnFill(MSGP)
+{
+    MPARMPTR(const MSGS_FStyleFill*, m);
+    if (!m || !m->engine || !m->corners)
+        return IM_RTN_NULL;
+    int32_t p0[2] = {};
+    int32_t p1[2] = {};
+    MSGS_GPConvert c0{&m->corners[0], p0};
+    MSGS_GPConvert c1{&m->corners[1], p1};
+    m->engine->Msg(MSG_GPWorldToDev2, &c0);
+    m->engine->Msg(MSG_GPWorldToDev2, &c1);
+    // The first corner is the top-left one.
+    int32_t rect[4] = {p0[0], p0[1], p1[0], p1[1]};
+    MSGS_FStylePaint paint{m->engine, rect};
+    return Msg(MSG_FStylePaint, &paint);
 }
 
 // --- the record --------------------------------------------------------------

@@ -92,13 +92,12 @@ protected:
     // The number a style read from a record registers under.
     virtual uint16_t IndexToRegister(uint16_t stored) { return stored; }
 
-    // MSG_FStyleFill of the kinds that paint device rectangles: the box's
-    // corners in device pixels, painted through MSG_FStylePaint.
-    void* FillThroughPaint(const MSGS_FStyleFill* m);
-
     // The sample caption: the name alone (kinds 0 and 1) or the class name,
     // " : " and the name.
     const char16_t* SampleCaption(bool withClass);
+    // MSG_FStyleFill of the kinds that paint in device pixels: the box in
+    // device pixels, painted through MSG_FStylePaint of this entry.
+    void* OnFill(MSGP);
     void* ToDoc(uint32_t msg, void* parm = nullptr) const;
 
 private:

@@ -89,7 +89,7 @@ CKvwFStyle5::~CKvwFStyle5()
 void* CKvwFStyle5::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_FStyleFill: return OnFill(MPPTR);
+    case MSG_FStyleFill: return OnSymbolFill(MPPTR);
     case MSG_FStylePaint: return IM_RTN_NULL;
     case MSG_FStyleUsesColor: return IM_RTN_TRUE;
     case MSG_GCtlSampleDraw: return OnSampleDraw(MPPTR);
@@ -115,7 +115,7 @@ IMObject* CKvwFStyle5::Definition()
 // A style already filling is not entered again (a definition holding an
 // object filled with its own style), and nesting through other symbol
 // styles stops at kMaxNesting.
-void* CKvwFStyle5::OnFill(MSGP)
+void* CKvwFStyle5::OnSymbolFill(MSGP)
 {
     MPARMPTR(const MSGS_FStyleFill*, m);
     if (!m || !m->engine || !m->corners || m_filling)
@@ -226,7 +226,7 @@ void* CKvwFStyle5::OnSampleDraw(MSGP)
     g->Msg(MSG_GPDevToWorld2, &c1);
     g->GPSetFillColor(MsgU32(ToDoc(MSG_EntGetColor, MsgParm(COLORSEL_FILL))));
     MSGS_FStyleFill fill{g, box};
-    return OnFill(&fill);
+    return OnSymbolFill(&fill);
 }
 
 uint32_t CKvwFStyle5::NameBytes(uint32_t version) const

@@ -35,7 +35,7 @@ protected:
     uint32_t ClassText() const override { return FSTYLETEXT_SYMBOL; }
 
 private:
-    void* OnFill(MSGP);
+    void* OnSymbolFill(MSGP);
     void* OnSampleDraw(MSGP);
     void DrawCopies(IGeoProc* g, IMObject* def, const GPOINT2D* box, bool overIdentity);
     uint32_t NameBytes(uint32_t version) const;

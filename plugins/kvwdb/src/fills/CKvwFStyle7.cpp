@@ -50,7 +50,7 @@ CKvwFStyle7::~CKvwFStyle7()
 void* CKvwFStyle7::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_FStyleFill: return FillThroughPaint(static_cast<const MSGS_FStyleFill*>(MPPTR));
+    case MSG_FStyleFill: return OnFill(MPPTR);
     case MSG_FStylePaint: return OnPaint(MPPTR);
     case MSG_FStyleUsesColor: return IM_RTN_TRUE;
     case MSG_GCtlSampleDraw: return OnSampleDraw(MPPTR);

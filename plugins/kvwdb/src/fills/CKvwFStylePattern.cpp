@@ -74,11 +74,6 @@ void CKvwFStylePattern::CopyDataTo(CKvwFStyle* copy) const
     std::copy(std::begin(m_rec.pattern), std::end(m_rec.pattern), to->m_rec.pattern);
 }
 
-void* CKvwFStylePattern::OnFill(MSGP)
-{
-    return FillThroughPaint(static_cast<const MSGS_FStyleFill*>(MPPTR));
-}
-
 void* CKvwFStylePattern::OnPaintSolid(MSGP)
 {
     MPARMPTR(const MSGS_FStylePaint*, m);

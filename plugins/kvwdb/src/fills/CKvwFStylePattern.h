@@ -24,9 +24,6 @@ protected:
     void WriteData(CBlockWriter& out, uint32_t version) const override;
     void CopyDataTo(CKvwFStyle* copy) const override;
 
-    // MSG_FStyleFill: the box in device pixels, painted through
-    // MSG_FStylePaint of this entry.
-    void* OnFill(MSGP);
     // MSG_FStylePaint: the whole rectangle in the renderer's fill colour.
     void* OnPaintSolid(MSGP);
     // MSG_FStylePaint: the background colour, then the pattern over it.

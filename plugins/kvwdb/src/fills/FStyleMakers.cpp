@@ -6,7 +6,10 @@
 #include "fills/CKvwFStyle0.h"
 #include "fills/CKvwFStyle1.h"
 #include "fills/CKvwFStyle2.h"
+#include "fills/CKvwFStyle3.h"
+#include "fills/CKvwFStyle4.h"
 #include "fills/CKvwFStyle5.h"
+#include "fills/CKvwFStyle6.h"
 #include "fills/CKvwFStyle7.h"
 
 namespace {
@@ -52,6 +55,63 @@ IMObject* MakeNamedKvwFStyle2(IMObject* doc, IMObject* table, const char16_t* na
     if (tmpl && MsgU32(tmpl->Msg(MSG_FStyleGetKind, nullptr)) == FSTYLE_BRUSH) {
         if (auto* rec = static_cast<const FSTYLEREC_PATTERN*>(tmpl->Msg(MSG_FStyleGetRec, nullptr)))
             std::copy(std::begin(rec->pattern), std::end(rec->pattern), style->Rec().pattern);
+    }
+    return Named(style, table, name, flags);
+}
+
+IMObject* MakeKvwFStyle3(IMObject* doc, IMObject* owner)
+{
+    return new CKvwFStyle3(doc, owner);
+}
+
+IMObject* MakeKvwFStyle4(IMObject* doc, IMObject* owner)
+{
+    return new CKvwFStyle4(doc, owner);
+}
+
+IMObject* MakeKvwFStyle6(IMObject* doc, IMObject* owner)
+{
+    return new CKvwFStyle6(doc, owner);
+}
+
+// A template hatch gives its flags in place of the ones asked for, its
+// style fields and a copy of every family.
+IMObject* MakeNamedKvwFStyle3(IMObject* doc, IMObject* table, const char16_t* name, uint16_t flags, IMObject* tmpl)
+{
+    auto* style = new CKvwFStyle3(doc, table);
+    if (tmpl && MsgU32(tmpl->Msg(MSG_FStyleGetKind, nullptr)) == FSTYLE_HATCH) {
+        if (auto* rec = static_cast<const FSTYLEREC_HATCH*>(tmpl->Msg(MSG_FStyleGetRec, nullptr))) {
+            style->TakeFrom(*rec);
+            flags = rec->flags;
+        }
+    }
+    return Named(style, table, name, flags);
+}
+
+IMObject* MakeNamedKvwFStyle4(IMObject* doc, IMObject* table, const char16_t* name, uint16_t flags, IMObject* tmpl)
+{
+    auto* style = new CKvwFStyle4(doc, table);
+    const FSTYLEREC_BITMAP* rec = nullptr;
+    if (tmpl && MsgU32(tmpl->Msg(MSG_FStyleGetKind, nullptr)) == FSTYLE_BITMAP)
+        rec = static_cast<const FSTYLEREC_BITMAP*>(tmpl->Msg(MSG_FStyleGetRec, nullptr));
+    if (rec) {
+        style->TakeFrom(*rec);
+        flags = rec->flags;
+    }
+    Named(style, table, name, flags);
+    if (rec)
+        style->TakeImageOf(*rec);
+    return style;
+}
+
+IMObject* MakeNamedKvwFStyle6(IMObject* doc, IMObject* table, const char16_t* name, uint16_t flags, IMObject* tmpl)
+{
+    auto* style = new CKvwFStyle6(doc, table);
+    if (tmpl && MsgU32(tmpl->Msg(MSG_FStyleGetKind, nullptr)) == FSTYLE_ACADHATCH) {
+        if (auto* rec = static_cast<const FSTYLEREC_ACADHATCH*>(tmpl->Msg(MSG_FStyleGetRec, nullptr))) {
+            style->TakeFrom(*rec);
+            flags = rec->flags;
+        }
     }
     return Named(style, table, name, flags);
 }
@@ -132,7 +192,10 @@ CKvwFStyle* MakeKvwFStyleOfKind(uint32_t kind, IMObject* doc, IMObject* owner)
     case FSTYLE_HOLLOW: return new CKvwFStyle0(doc, owner);
     case FSTYLE_SOLID: return new CKvwFStyle1(doc, owner);
     case FSTYLE_BRUSH: return new CKvwFStyle2(doc, owner);
+    case FSTYLE_HATCH: return new CKvwFStyle3(doc, owner);
+    case FSTYLE_BITMAP: return new CKvwFStyle4(doc, owner);
     case FSTYLE_SYMBOL: return new CKvwFStyle5(doc, owner);
+    case FSTYLE_ACADHATCH: return new CKvwFStyle6(doc, owner);
     case FSTYLE_GRADIENT: return new CKvwFStyle7(doc, owner);
     }
     return nullptr;
@@ -145,7 +208,10 @@ CKvwFStyle* MakeNamedKvwFStyleOfKind(uint32_t kind, IMObject* doc, IMObject* tab
     case FSTYLE_HOLLOW: return static_cast<CKvwFStyle*>(MakeNamedKvwFStyle0(doc, table, name, flags, tmpl));
     case FSTYLE_SOLID: return static_cast<CKvwFStyle*>(MakeNamedKvwFStyle1(doc, table, name, flags, tmpl));
     case FSTYLE_BRUSH: return static_cast<CKvwFStyle*>(MakeNamedKvwFStyle2(doc, table, name, flags, tmpl));
+    case FSTYLE_HATCH: return static_cast<CKvwFStyle*>(MakeNamedKvwFStyle3(doc, table, name, flags, tmpl));
+    case FSTYLE_BITMAP: return static_cast<CKvwFStyle*>(MakeNamedKvwFStyle4(doc, table, name, flags, tmpl));
     case FSTYLE_SYMBOL: return static_cast<CKvwFStyle*>(MakeNamedKvwFStyle5(doc, table, name, flags, tmpl));
+    case FSTYLE_ACADHATCH: return static_cast<CKvwFStyle*>(MakeNamedKvwFStyle6(doc, table, name, flags, tmpl));
     case FSTYLE_GRADIENT: return static_cast<CKvwFStyle*>(MakeNamedKvwFStyle7(doc, table, name, flags, tmpl));
     }
     return nullptr;
@@ -166,9 +232,24 @@ IMObject* MakeKvwFStyle2ForRead(IMObject* doc)
     return MakeKvwFStyle2(doc, nullptr);
 }
 
+IMObject* MakeKvwFStyle3ForRead(IMObject* doc)
+{
+    return MakeKvwFStyle3(doc, nullptr);
+}
+
+IMObject* MakeKvwFStyle4ForRead(IMObject* doc)
+{
+    return MakeKvwFStyle4(doc, nullptr);
+}
+
 IMObject* MakeKvwFStyle5ForRead(IMObject* doc)
 {
     return MakeKvwFStyle5(doc, nullptr);
+}
+
+IMObject* MakeKvwFStyle6ForRead(IMObject* doc)
+{
+    return MakeKvwFStyle6(doc, nullptr);
 }
 
 IMObject* MakeKvwFStyle7ForRead(IMObject* doc)

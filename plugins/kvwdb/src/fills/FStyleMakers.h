@@ -9,8 +9,13 @@
 // named symbol maker a template symbol style's values and its definition,
 // copied into this drawing when it has none of that name.
 //
-// A kind not made here has makers that answer null, its records of version
-// 40 and later are kept as they are and its records inside an older table
+// A named hatch or ACAD hatch made from a template of its kind takes the
+// template's flags (in place of those given), its style fields and a copy
+// of every family; a named bitmap the template's image file, flags, kept
+// fields, fill type and a copy of its loaded image.
+//
+// Kinds without a maker here answer null: their records of version 40 and
+// later are kept as they are and their records inside an older table
 // record are skipped.
 
 #include <cstdint>
@@ -21,12 +26,18 @@ class CKvwFStyle;
 IMObject* MakeKvwFStyle0(IMObject* doc, IMObject* owner);
 IMObject* MakeKvwFStyle1(IMObject* doc, IMObject* owner);
 IMObject* MakeKvwFStyle2(IMObject* doc, IMObject* owner);
+IMObject* MakeKvwFStyle3(IMObject* doc, IMObject* owner);
+IMObject* MakeKvwFStyle4(IMObject* doc, IMObject* owner);
+IMObject* MakeKvwFStyle5(IMObject* doc, IMObject* owner);
+IMObject* MakeKvwFStyle6(IMObject* doc, IMObject* owner);
+IMObject* MakeKvwFStyle7(IMObject* doc, IMObject* owner);
 IMObject* MakeNamedKvwFStyle0(IMObject* doc, IMObject* table, const char16_t* name, uint16_t flags, IMObject* tmpl);
 IMObject* MakeNamedKvwFStyle1(IMObject* doc, IMObject* table, const char16_t* name, uint16_t flags, IMObject* tmpl);
 IMObject* MakeNamedKvwFStyle2(IMObject* doc, IMObject* table, const char16_t* name, uint16_t flags, IMObject* tmpl);
-IMObject* MakeKvwFStyle5(IMObject* doc, IMObject* owner);
+IMObject* MakeNamedKvwFStyle3(IMObject* doc, IMObject* table, const char16_t* name, uint16_t flags, IMObject* tmpl);
+IMObject* MakeNamedKvwFStyle4(IMObject* doc, IMObject* table, const char16_t* name, uint16_t flags, IMObject* tmpl);
 IMObject* MakeNamedKvwFStyle5(IMObject* doc, IMObject* table, const char16_t* name, uint16_t flags, IMObject* tmpl);
-IMObject* MakeKvwFStyle7(IMObject* doc, IMObject* owner);
+IMObject* MakeNamedKvwFStyle6(IMObject* doc, IMObject* table, const char16_t* name, uint16_t flags, IMObject* tmpl);
 IMObject* MakeNamedKvwFStyle7(IMObject* doc, IMObject* table, const char16_t* name, uint16_t flags, IMObject* tmpl);
 
 // By kind; null for a kind not made here.
@@ -37,5 +48,8 @@ CKvwFStyle* MakeNamedKvwFStyleOfKind(uint32_t kind, IMObject* doc, IMObject* tab
 IMObject* MakeKvwFStyle0ForRead(IMObject* doc);
 IMObject* MakeKvwFStyle1ForRead(IMObject* doc);
 IMObject* MakeKvwFStyle2ForRead(IMObject* doc);
+IMObject* MakeKvwFStyle3ForRead(IMObject* doc);
+IMObject* MakeKvwFStyle4ForRead(IMObject* doc);
 IMObject* MakeKvwFStyle5ForRead(IMObject* doc);
+IMObject* MakeKvwFStyle6ForRead(IMObject* doc);
 IMObject* MakeKvwFStyle7ForRead(IMObject* doc);

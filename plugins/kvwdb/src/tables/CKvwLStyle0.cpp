@@ -1,5 +1,7 @@
 #include "tables/CKvwLStyle0.h"
 
+#include <drawkit.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -37,6 +39,9 @@ void* CKvwLStyle0::Msg(MSGDISPATCH)
     switch (MSGID) {
     case MSG_EntTypeName: return const_cast<char16_t*>(u"Bit Pattern Line Style");
     case MSG_EntDataChanged: return OnDataChanged(MPPTR);
+    // The editor reports to whoever asked and holds the style while open.
+    case MSG_GCtlSampleEdit:
+        return MakeDlgLSEditBitPattern(static_cast<IMObject*>(MPPTR), AsView<ILStyleIB>(static_cast<IMObject*>(this)));
     case MSG_LStyleGetKind: return MRTNVAL(m_rec.kind);
     }
     return CKvwLStyle::Msg(MSGID, MPPTR);

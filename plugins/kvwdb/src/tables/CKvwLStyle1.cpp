@@ -1,5 +1,7 @@
 #include "tables/CKvwLStyle1.h"
 
+#include <drawkit.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -37,6 +39,9 @@ void* CKvwLStyle1::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
     case MSG_EntTypeName: return const_cast<char16_t*>(u"Segment Length Line Style");
+    // The editor reports to whoever asked and holds the style while open.
+    case MSG_GCtlSampleEdit:
+        return MakeDlgLSEditSegLen(static_cast<IMObject*>(MPPTR), AsView<ILStyleIB>(static_cast<IMObject*>(this)));
     case MSG_LStyleGetKind: return MRTNVAL(1);
     }
     return CKvwLStyle::Msg(MSGID, MPPTR);

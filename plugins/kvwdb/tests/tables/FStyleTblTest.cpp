@@ -82,7 +82,7 @@ TEST_F(FStyleTblTest, AddMakesTheKindsBuiltHereAndNothingForOthers)
     ASSERT_NE(solid2, nullptr);
     EXPECT_EQ(AskU32(doc, MSG_FStyleGetSolidId), Id(solid2));
     EXPECT_EQ(Add(8, u"Nine"), nullptr);
-    EXPECT_EQ(Add(FSTYLE_HATCH, u"Lines"), nullptr);
+    EXPECT_EQ(AskU32(Add(FSTYLE_HATCH, u"Lines"), MSG_FStyleGetKind), FSTYLE_HATCH);
     IMObject* brush = Add(FSTYLE_BRUSH, u"Dots", 0x80);
     EXPECT_EQ(Rec(brush).flags, 0x80u);
     const uint8_t checker[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
@@ -153,8 +153,8 @@ TEST_F(FStyleTblTest, TheNewKindPopupMakesTheKindOfTheRowAndTellsTheAsker)
         int notices;
     } const cases[] = {
         {1, true, FSTYLE_HOLLOW, 1}, {2, true, FSTYLE_SOLID, 1}, {3, true, FSTYLE_BRUSH, 1},
-        {4, false, 0, 1}, {5, false, 0, 0}, {6, false, 0, 1}, {7, true, FSTYLE_SYMBOL, 1},
-        {9, true, FSTYLE_GRADIENT, 1}, {0, false, 0, 1},
+        {4, true, FSTYLE_HATCH, 1}, {5, false, 0, 0}, {6, true, FSTYLE_BITMAP, 1}, {7, true, FSTYLE_SYMBOL, 1},
+        {8, true, FSTYLE_ACADHATCH, 1}, {9, true, FSTYLE_GRADIENT, 1}, {0, false, 0, 1},
     };
     for (const Case& c : cases) {
         KvwRecorder asker;
@@ -287,10 +287,11 @@ TEST_F(FStyleTblTest, OnlyTheLowByteOfTheFlagsIsStored)
 // table keeps those before; kinds not made here are skipped by length.
 TEST_F(FStyleTblTest, NestedStylesAreReadUpToTheFirstDamagedOne)
 {
-    auto style = [](uint32_t index, uint32_t kind, const std::string& name, int dataShift, bool terminated) {
+    auto style = [](uint32_t index, uint32_t kind, const std::string& name, int dataShift, bool terminated,
+                     uint32_t dataBytes = 8) {
         LeBytes e;
         uint32_t dataAt = 9 + static_cast<uint32_t>(name.size()) + 1;
-        e.U32(dataAt + 8);
+        e.U32(dataAt + dataBytes);
         e.U16(index);
         e.U8(kind);
         e.U8(static_cast<uint32_t>(static_cast<int>(dataAt) + dataShift));
@@ -298,7 +299,7 @@ TEST_F(FStyleTblTest, NestedStylesAreReadUpToTheFirstDamagedOne)
         for (char ch : name)
             e.U8(static_cast<uint8_t>(ch));
         e.U8(terminated ? 0 : 'x');
-        e.Zeros(8);
+        e.Zeros(dataBytes);
         return e.bytes;
     };
     struct Case {
@@ -306,7 +307,9 @@ TEST_F(FStyleTblTest, NestedStylesAreReadUpToTheFirstDamagedOne)
         std::vector<std::vector<uint8_t>> styles;
         std::vector<std::u16string> names;
     } const cases[] = {
-        {"whole", {style(2, 2, "A", 0, true), style(3, 3, "Hatch", 0, true), style(4, 2, "B", 0, true)}, {u"A", u"B"}},
+        {"whole", {style(2, 2, "A", 0, true), style(3, 3, "Hatch", 0, true, 16), style(4, 2, "B", 0, true)},
+            {u"A", u"Hatch", u"B"}},
+        {"hatch too short for its fields", {style(2, 2, "A", 0, true), style(3, 3, "Hatch", 0, true, 12)}, {u"A"}},
         {"data before the name's end", {style(2, 2, "A", 0, true), style(3, 2, "B", -2, true), style(4, 2, "C", 0, true)}, {u"A"}},
         {"data past the record", {style(2, 2, "A", 0, true), style(3, 2, "B", 30, true)}, {u"A"}},
         {"name without its zero", {style(2, 2, "A", 0, true), style(3, 2, "B", 0, false)}, {u"A"}},
@@ -369,10 +372,10 @@ TEST_F(FStyleTblTest, Version41SkipsEighteenBytesAndPostLoadMakesNoFillCurrent)
 // Below 25 the group and the index say the kind.
 TEST_F(FStyleTblTest, Version24StylesTakeTheirKindFromGroupAndIndex)
 {
-    auto style = [](uint32_t group, uint32_t index, const std::string& name) {
+    auto style = [](uint32_t group, uint32_t index, const std::string& name, uint32_t dataBytes = 8) {
         LeBytes e;
         uint32_t dataAt = 9 + static_cast<uint32_t>(name.size()) + 1;
-        e.U32(dataAt + 8);
+        e.U32(dataAt + dataBytes);
         e.U8(group);
         e.U8(dataAt);
         e.U16(index);
@@ -380,7 +383,7 @@ TEST_F(FStyleTblTest, Version24StylesTakeTheirKindFromGroupAndIndex)
         for (char ch : name)
             e.U8(static_cast<uint8_t>(ch));
         e.U8(0);
-        e.Zeros(8);
+        e.Zeros(dataBytes);
         return e.bytes;
     };
     DrawingGen g(24);
@@ -389,7 +392,8 @@ TEST_F(FStyleTblTest, Version24StylesTakeTheirKindFromGroupAndIndex)
     body.U16(20);
     body.Raw(style(0, 0, "Hollow"));
     body.Raw(style(0, 1, "Full"));
-    body.Raw(style(1, 5, "Hatched"));
+    // Four empty hatch families of 18 bytes.
+    body.Raw(style(1, 5, "Hatched", 72));
     body.Raw(style(0, 7, "Dots"));
     body.U32(0);
     // The oldest files number the fill-style table 7.
@@ -400,8 +404,8 @@ TEST_F(FStyleTblTest, Version24StylesTakeTheirKindFromGroupAndIndex)
     std::vector<uint32_t> kinds;
     for (IMObject* e : Entries(table))
         kinds.push_back(AskU32(e, MSG_FStyleGetKind));
-    EXPECT_EQ(Names(table), (std::vector<std::u16string>{u"Hollow", u"Full", u"Dots"}));
-    EXPECT_EQ(kinds, (std::vector<uint32_t>{0, 1, 2}));
+    EXPECT_EQ(Names(table), (std::vector<std::u16string>{u"Hollow", u"Full", u"Hatched", u"Dots"}));
+    EXPECT_EQ(kinds, (std::vector<uint32_t>{0, 1, 3, 2}));
     EXPECT_EQ(NameOf(Entry(d, Check(d, 0))), u"Hollow");
     EXPECT_EQ(NameOf(Entry(d, Check(d, 1))), u"Full");
     EXPECT_EQ(NameOf(Entry(d, Check(d, 7))), u"Dots");

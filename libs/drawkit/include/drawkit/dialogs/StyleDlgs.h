@@ -13,11 +13,15 @@
 
 class IDocFile;
 class IFStyleIB;
+class ILStyleIB;
 
 // The "Fill Styles" page: the document's fill styles as samples; a click
 // makes one current, the right button offers copy, edit and delete, and a
 // button adds a style of any kind. Null when the page cannot be made.
 DRAWKIT_API IPSPage* MakeFStylesPSPage(IDocFile* doc, IPSheetCtl* sheet);
+// The "Line Styles" page: the same for the document's line styles, their
+// samples wide and low.
+DRAWKIT_API IPSPage* MakeLStylesPSPage(IDocFile* doc, IPSheetCtl* sheet);
 // The "Fonts" page: the document's fonts with their ids, the current one
 // highlighted and chosen from a menu on a name, and a combo of the font
 // manager's files that adds one the table does not have yet.
@@ -35,3 +39,10 @@ DRAWKIT_API IDialog* MakeDlgFSEditHatch(IMObject* owner, IFStyleIB* style);
 // The gradient editor: direction, colour type and transfer function picked
 // from lists, the two colours and the second style id typed.
 DRAWKIT_API IDialog* MakeDlgFSEditGradient(IMObject* owner, IFStyleIB* style);
+
+// The line-style editors, one per kind: the name and a live sample of the
+// line alone, and for a bit pattern its 32 bits and numbers with "Restore",
+// for segment lengths the lengths as text with "Update" and "Undo". Null
+// for a style of the other kind and when the layout makes no dialog.
+DRAWKIT_API IDialog* MakeDlgLSEditBitPattern(IMObject* owner, ILStyleIB* style);
+DRAWKIT_API IDialog* MakeDlgLSEditSegLen(IMObject* owner, ILStyleIB* style);

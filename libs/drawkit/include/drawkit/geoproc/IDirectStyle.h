@@ -68,6 +68,28 @@ enum : uint8_t {
     DIRECTBMP_STRETCHED = 6,
 };
 
+// The part of an iw x ih image that, scaled with its aspect kept, covers a
+// w x h rectangle: the side that is relatively too long loses equal parts
+// at both ends, trunc((ih - iw * h / w) / 2) rows or trunc((iw - ih * w / h)
+// / 2) columns. The bitmap fill styles, direct and stored, both cut so.
+inline RECT ImageCoverSource(int64_t iw, int64_t ih, int64_t w, int64_t h)
+{
+    RECT src{0, 0, int32_t(iw - 1), int32_t(ih - 1)};
+    if (iw <= 0 || ih <= 0 || w <= 0 || h <= 0)
+        return src;
+    double ax = double(iw) / double(w), by = double(ih) / double(h);
+    if (by > ax) {
+        auto k = int32_t((double(ih) - double(iw) * double(h) / double(w)) / 2.0);
+        src.top = k;
+        src.bottom = int32_t(ih - 1 - k);
+    } else {
+        auto k = int32_t((double(iw) - double(ih) * double(w) / double(h)) / 2.0);
+        src.left = k;
+        src.right = int32_t(iw - 1 - k);
+    }
+    return src;
+}
+
 class KV_EXPORT ILStyleIB : public IMObject {};
 
 // New direct styles with one reference; null when memory runs out.

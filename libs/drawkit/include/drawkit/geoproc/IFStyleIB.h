@@ -69,6 +69,58 @@ struct FSTYLEREC_SYMBOL {
     uint32_t ownId;
 };
 
+// One family of an ACAD hatch (kind 6): as a hatch family, with the dash
+// list aligned to whole steps of delta x along the lines and the lines
+// delta y apart. The family owns its dash array (f32 elements).
+struct FSTYLEACADFAMILY {
+    IArray* dashes;
+    float angle;           // radians
+    float originX;
+    float originY;
+    double deltaX;
+    double deltaY;
+};
+
+// The record of the ACAD hatch kind (6): the families come between the
+// name and the index.
+struct FSTYLEREC_ACADHATCH {
+    IStr* name;
+    IArray* families;      // of FSTYLEACADFAMILY
+    uint16_t index;
+    uint16_t flags;        // FSTYLEFLAG_
+    double kept1;          // stored and copied; nothing reads them
+    double kept2;
+    uint32_t keptWord;
+    uint32_t ownId;
+};
+
+// How the bitmap kind (4) lays its image out in the device rectangle.
+enum : uint32_t {
+    FSTYLEBMP_STRETCH = 0,
+    FSTYLEBMP_TILE = 1,
+    FSTYLEBMP_COVER = 2,   // aspect kept, covers the rectangle, cut centred
+    FSTYLEBMP_FIT = 3,     // aspect kept, inside the rectangle, centred
+    FSTYLEBMP_COPY = 4,    // own size at the top-left corner
+};
+
+class IImage;
+
+// The record of the bitmap kind (4). The image is loaded at the first
+// paint and released when the style changes; it is never stored.
+struct FSTYLEREC_BITMAP {
+    IStr* name;
+    uint16_t index;
+    uint16_t flags;        // FSTYLEFLAG_
+    IStr* imageFile;       // the file's name; only its last component is used
+    IImage* image;
+    uint32_t keptWord1;    // stored and copied; nothing reads them
+    uint32_t keptWord2;
+    double kept1;
+    double kept2;
+    uint32_t fillType;     // FSTYLEBMP_
+    uint32_t ownId;
+};
+
 // The record of the gradient kind (7).
 struct FSTYLEREC_GRADIENT {
     IStr* name;

@@ -1,0 +1,35 @@
+#pragma once
+// The ACAD hatch kind ("ACAD Hatch Fill"): families of parallel lines delta
+// y apart, each solid or cut by a repeating dash list aligned to whole
+// steps of delta x; two gaps in a row end the family. Angles, origins and
+// dashes are kept as f32 and the deltas as f64; files hold them all as f64.
+
+#include "fills/CKvwFStyleHatch.h"
+
+class CKvwFStyle6 : public CKvwFStyleHatch {
+public:
+    CKvwFStyle6(IMObject* doc, IMObject* owner);
+    ~CKvwFStyle6() override;
+
+    void* Msg(MSGDISPATCH) override;
+
+    FSTYLEREC_ACADHATCH& Rec() { return m_rec; }
+    // The template's flags, kept values and a copy of every family.
+    void TakeFrom(const FSTYLEREC_ACADHATCH& tmpl);
+
+protected:
+    void* Record() override { return &m_rec; }
+    uint32_t DataSize(uint32_t version) const override;
+    bool ReadData(CBlockReader& in, uint32_t version) override;
+    void WriteData(CBlockWriter& out, uint32_t version) const override;
+    void CopyDataTo(CKvwFStyle* copy) const override;
+    CKvwFStyle* MakeSame(IMObject* doc, IMObject* parent) const override { return new CKvwFStyle6(doc, parent); }
+    uint32_t ClassText() const override { return FSTYLETEXT_ACADHATCH; }
+    void Families(std::vector<HatchFamily>& out) const override;
+
+private:
+    void* OnEdit(MSGP);
+    void SetFamilies(IArray* families);
+
+    FSTYLEREC_ACADHATCH m_rec{};
+};
