@@ -201,9 +201,8 @@ void* CKvwFile::OnOwnId(uint32_t id, void* parm, bool* handled)
     case MSG_DlgAskResult: return OnAskResult(parm);
     case MSG_DlgEditRedraw: return OnRedraw();
     case MSG_PrintRun: return OnPrintRun();
-    // Metadata and document keywords come with the document's properties.
-    case MSG_MDMEnumObjData:
-    case MSG_ScriptRunText: return IM_RTN_NOTHING;
+    case MSG_MDMEnumObjData: return OnEnumData(parm);
+    case MSG_ScriptRunText: return OnScriptText(parm);
     }
     *handled = false;
     return IM_RTN_NULL;
@@ -248,9 +247,7 @@ void* CKvwFile::OnOwnDocId(uint32_t id, void* parm, bool* handled)
     case MSG_DocPrintWith: return OnPrintWith(parm);
     case MSG_DocPasteObj: return IM_RTN_NULL;
     case MSG_DocDrawArrowHead: return KvwDrawArrowHead(static_cast<const MSGS_DocDrawArrowHead*>(parm));
-    // The properties are the document's own too; they come with that part
-    // of the document.
-    case MSG_DocProperties: return IM_RTN_NOTHING;
+    case MSG_DocProperties: return OnProperties(parm);
     case MSG_DocEditEnt: return OnEditEnt(parm);
     case MSG_DocSafeSave: return SaveDrawingFile(parm);
     case MSG_DocReadOnlyAlert: return ReadOnlySaveAlert(parm);
