@@ -18,7 +18,6 @@ constexpr uint32_t kFixedFields = 5;
 // their kind less 2, and hollow, solid and brush share group 0 and are told
 // apart by their numbers.
 constexpr uint32_t kOldGroupKindBase = 2;
-constexpr uint32_t kLastOldGroup = 3;
 constexpr uint16_t kOldHollowNumber = 0;
 constexpr uint16_t kOldSolidNumber = 1;
 constexpr uint16_t kOldFirstBrushNumber = 2;
@@ -41,7 +40,7 @@ uint32_t KvwFStyleKindOfSub(uint32_t sub)
 
 bool CKvwFStyle::HasForm(uint32_t version) const
 {
-    return version >= KVW_V25 || m_kind <= kLastOldGroup + kOldGroupKindBase;
+    return version >= KVW_V25 || m_kind != FSTYLE_GRADIENT;
 }
 
 uint32_t CKvwFStyle::MaxNameUnits(uint32_t version)

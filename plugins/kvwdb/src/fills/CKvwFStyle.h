@@ -68,8 +68,8 @@ public:
     // The size without the header part; keeps the whole length in the header copy.
     uint32_t StyleSize(uint32_t version);
 
-    // Whether the kind has a record in files of the version: below 25 only
-    // kinds 0 to 5 have a group byte the reader knows.
+    // Whether the kind has a record in files of the version: the gradient
+    // has none below 25, where its group byte would stop the reader.
     bool HasForm(uint32_t version) const;
 
     // The longest name the one-byte data offset leaves room for.
