@@ -5,6 +5,7 @@
 #include "document/KvwDbLib.h"
 #include "file/RecordDispatch.h"
 #include "tables/CKvwColorDefTbl.h"
+#include "tables/KvwArrowHead.h"
 
 namespace {
 
@@ -200,9 +201,8 @@ void* CKvwFile::OnOwnId(uint32_t id, void* parm, bool* handled)
     case MSG_DlgAskResult: return OnAskResult(parm);
     case MSG_DlgEditRedraw: return OnRedraw();
     case MSG_PrintRun: return OnPrintRun();
-    // Metadata and document keywords come with the document's properties.
-    case MSG_MDMEnumObjData:
-    case MSG_ScriptRunText: return IM_RTN_NOTHING;
+    case MSG_MDMEnumObjData: return OnEnumData(parm);
+    case MSG_ScriptRunText: return OnScriptText(parm);
     }
     *handled = false;
     return IM_RTN_NULL;
@@ -246,10 +246,8 @@ void* CKvwFile::OnOwnDocId(uint32_t id, void* parm, bool* handled)
     case MSG_DocPrint: return OnPrint();
     case MSG_DocPrintWith: return OnPrintWith(parm);
     case MSG_DocPasteObj: return IM_RTN_NULL;
-    // The arrowheads and properties are the document's own too; they come
-    // with those parts of the document.
-    case MSG_DocDrawArrowHead:
-    case MSG_DocProperties: return IM_RTN_NOTHING;
+    case MSG_DocDrawArrowHead: return KvwDrawArrowHead(static_cast<const MSGS_DocDrawArrowHead*>(parm));
+    case MSG_DocProperties: return OnProperties(parm);
     case MSG_DocEditEnt: return OnEditEnt(parm);
     case MSG_DocSafeSave: return SaveDrawingFile(parm);
     case MSG_DocReadOnlyAlert: return ReadOnlySaveAlert(parm);

@@ -95,6 +95,9 @@ private:
     void* OnPostLoad(MSGP);
     void* OnMakeEnt(MSGP);
     void* OnEditEnt(MSGP);
+    void* OnProperties(MSGP);
+    void* OnScriptText(MSGP);
+    void* OnEnumData(MSGP);
     void* OnRelease();
     void* OnMenuSet();
 

@@ -38,6 +38,11 @@ uint32_t KvwFStyleKindOfSub(uint32_t sub)
     return it == std::end(kKindSubs) ? FSTYLE_KINDS : static_cast<uint32_t>(it - std::begin(kKindSubs));
 }
 
+bool CKvwFStyle::HasForm(uint32_t version) const
+{
+    return version >= KVW_V25 || m_kind != FSTYLE_GRADIENT;
+}
+
 uint32_t CKvwFStyle::MaxNameUnits(uint32_t version)
 {
     uint32_t head = version >= KVW_V40 ? 12 : 4;
@@ -268,7 +273,7 @@ bool CKvwFStyle::ReadStyle(CBlockReader& in, uint32_t version)
     if (!ReadData(data, version) || !in.Seek(startAt + m_head.length))
         return false;
     SetFlags(flags);
-    Register(index);
+    Register(IndexToRegister(index));
     *m_fields.ownId = MsgU32(Msg(MSG_DbId, nullptr));
     Msg(MSG_EntDataChanged, nullptr);
     return true;

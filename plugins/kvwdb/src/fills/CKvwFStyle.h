@@ -68,6 +68,10 @@ public:
     // The size without the header part; keeps the whole length in the header copy.
     uint32_t StyleSize(uint32_t version);
 
+    // Whether the kind has a record in files of the version: the gradient
+    // has none below 25, where its group byte would stop the reader.
+    bool HasForm(uint32_t version) const;
+
     // The longest name the one-byte data offset leaves room for.
     static uint32_t MaxNameUnits(uint32_t version);
 
@@ -88,6 +92,8 @@ protected:
     // The kind a style is written as below version 25, where only hollow,
     // solid, brush, hatch, bitmap and symbol styles exist.
     virtual uint32_t OldKind() const { return m_kind; }
+    // The number a style read from a record registers under.
+    virtual uint16_t IndexToRegister(uint16_t stored) { return stored; }
 
     // The sample caption: the name alone (kinds 0 and 1) or the class name,
     // " : " and the name.

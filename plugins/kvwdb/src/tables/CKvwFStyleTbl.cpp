@@ -384,7 +384,7 @@ void* CKvwFStyleTbl::OnRecSize(MSGP)
     uint32_t head = KvwPropsSize(this, version);
     ForEachEntry([&](IMObject* o) {
         CKvwFStyle* style = AsStyle(o);
-        if (!style)
+        if (!style || !style->HasForm(version))
             return;
         if (o == cur)
             m_curOffset = head + size;
@@ -394,10 +394,13 @@ void* CKvwFStyleTbl::OnRecSize(MSGP)
 }
 
 // Every style in list order inside the table record, then the closing word.
+// A style whose kind the version cannot hold is left out: written, it would
+// stop the reader there and lose the styles after it.
 void CKvwFStyleTbl::WriteNested(CBlockWriter& out, uint32_t version)
 {
     ForEachEntry([&out, version](IMObject* o) {
-        if (CKvwFStyle* style = AsStyle(o))
+        CKvwFStyle* style = AsStyle(o);
+        if (style && style->HasForm(version))
             style->WriteStyle(out, version);
     });
     out.Put32(0);

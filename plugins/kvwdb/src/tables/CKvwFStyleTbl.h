@@ -39,6 +39,9 @@ public:
 
     uint32_t NoFillId() const { return m_noFillId; }
     uint32_t SolidId() const { return m_solidId; }
+    // Symbol fills under way in this drawing: a symbol's objects may fill
+    // with other symbol styles, and the nesting is bounded.
+    uint32_t& SymbolFillDepth() { return m_symbolFillDepth; }
 
 protected:
     uint32_t OnRegister(uint32_t number, IMObject* entry) override;
@@ -73,6 +76,7 @@ private:
     // The current style's number as a record below version 40 keeps it,
     // until post-load.
     uint32_t m_curStored = 0;
+    uint32_t m_symbolFillDepth = 0;
     uint32_t m_curOffset = 0;
     // The lists of the popups still open, each given back when its popup answers.
     std::vector<std::unique_ptr<std::u16string>> m_popupLists;

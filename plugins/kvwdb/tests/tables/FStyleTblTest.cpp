@@ -153,8 +153,8 @@ TEST_F(FStyleTblTest, TheNewKindPopupMakesTheKindOfTheRowAndTellsTheAsker)
         int notices;
     } const cases[] = {
         {1, true, FSTYLE_HOLLOW, 1}, {2, true, FSTYLE_SOLID, 1}, {3, true, FSTYLE_BRUSH, 1},
-        {4, true, FSTYLE_HATCH, 1}, {5, false, 0, 0}, {6, true, FSTYLE_BITMAP, 1}, {8, true, FSTYLE_ACADHATCH, 1},
-        {9, false, 0, 1}, {0, false, 0, 1},
+        {4, true, FSTYLE_HATCH, 1}, {5, false, 0, 0}, {6, true, FSTYLE_BITMAP, 1}, {7, true, FSTYLE_SYMBOL, 1},
+        {8, true, FSTYLE_ACADHATCH, 1}, {9, true, FSTYLE_GRADIENT, 1}, {0, false, 0, 1},
     };
     for (const Case& c : cases) {
         KvwRecorder asker;

@@ -85,6 +85,24 @@ struct MSGS_DocAddCopy {
     IMObject* parent;              // null: the "Entities" list
 };
 
+// An arrowhead as an object that ends its lines in one keeps it: length
+// back from the tip and full width at the base in drawing units, and the
+// style 0 to 9 (any other draws nothing).
+struct MSGS_ArrowStyle {
+    float length;
+    float width;
+    int8_t style;
+};
+
+// A head drawn by the document (26452) into the processor at the tip,
+// pointing in the direction (radians, from the point before the tip).
+struct MSGS_DocDrawArrowHead {
+    IGeoProc* gp;
+    const MSGS_ArrowStyle* style;
+    const GPOINT2D* tip;
+    double direction;
+};
+
 // The objects that carry a tag attribute of that name and value (26488).
 struct MSGS_DocFindTag {
     char16_t* name;

@@ -1,0 +1,45 @@
+#pragma once
+// The symbol kind ("Symbol Fill"): copies of one symbol definition of the
+// drawing on a regular grid, each drawn by the definition's own objects
+// through the drawing engine under a transform that moves, scales and
+// turns it; the engine's clip keeps the copies inside the shape. The style
+// names its definition; the definition's id is a cache looked up again
+// while it is 0.
+
+#include <cstdint>
+
+#include "fills/CKvwFStyle.h"
+
+class CKvwFStyle5 : public CKvwFStyle {
+public:
+    CKvwFStyle5(IMObject* doc, IMObject* owner);
+    ~CKvwFStyle5() override;
+
+    void* Msg(MSGDISPATCH) override;
+
+    FSTYLEREC_SYMBOL& Rec() { return m_rec; }
+    // The definition by the symbol name in the style's drawing (its id
+    // becomes the cache), or null.
+    IMObject* Definition();
+
+    // Nested symbol fills stop at this depth.
+    static constexpr uint32_t kMaxNesting = 8;
+
+protected:
+    void* Record() override { return &m_rec; }
+    uint32_t DataSize(uint32_t version) const override;
+    bool ReadData(CBlockReader& in, uint32_t version) override;
+    void WriteData(CBlockWriter& out, uint32_t version) const override;
+    void CopyDataTo(CKvwFStyle* copy) const override;
+    CKvwFStyle* MakeSame(IMObject* doc, IMObject* parent) const override { return new CKvwFStyle5(doc, parent); }
+    uint32_t ClassText() const override { return FSTYLETEXT_SYMBOL; }
+
+private:
+    void* OnSymbolFill(MSGP);
+    void* OnSampleDraw(MSGP);
+    void DrawCopies(IGeoProc* g, IMObject* def, const GPOINT2D* box, bool overIdentity);
+    uint32_t NameBytes(uint32_t version) const;
+
+    FSTYLEREC_SYMBOL m_rec{};
+    bool m_filling = false;
+};
