@@ -63,8 +63,14 @@ void* CKvwFStyle4::Msg(MSGDISPATCH)
     case MSG_FStylePaint: return OnPaint(MPPTR);
     case MSG_GCtlSampleDraw: return OnSampleDraw(MPPTR);
     case MSG_GCtlSampleName: return const_cast<char16_t*>(SampleCaption(true));
+    case MSG_GCtlSampleEdit: return OnEdit(MPPTR);
     }
     return CKvwFStyle::Msg(MSGID, MPPTR);
+}
+
+void* CKvwFStyle4::OnEdit(MSGP)
+{
+    return MakeDlgFSEditBmp(static_cast<IMObject*>(MPPTR), AsView<IFStyleIB>(static_cast<IMObject*>(this)));
 }
 
 void CKvwFStyle4::ReleaseImage()

@@ -33,6 +33,7 @@ private:
     void* OnDataChanged(MSGP);
     void* OnPaint(MSGP);
     void* OnSampleDraw(MSGP);
+    void* OnEdit(MSGP);
     void Tile(IGeoProc* g, IMObject* draw, const RECT& r, int64_t iw, int64_t ih);
     void ReleaseImage();
 

@@ -95,8 +95,14 @@ void* CKvwFStyle5::Msg(MSGDISPATCH)
     case MSG_GCtlSampleDraw: return OnSampleDraw(MPPTR);
     case MSG_GCtlSampleName: return const_cast<char16_t*>(SampleCaption(true));
     case MSG_GCtlSampleWidth: return &m_rec.sampleSize;
+    case MSG_GCtlSampleEdit: return OnEdit(MPPTR);
     }
     return CKvwFStyle::Msg(MSGID, MPPTR);
+}
+
+void* CKvwFStyle5::OnEdit(MSGP)
+{
+    return MakeDlgFSEditSym(static_cast<IMObject*>(MPPTR), AsView<IFStyleIB>(static_cast<IMObject*>(this)));
 }
 
 // The cached id is checked against the drawing's id index each time: the

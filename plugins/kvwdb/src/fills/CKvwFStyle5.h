@@ -37,6 +37,7 @@ protected:
 private:
     void* OnSymbolFill(MSGP);
     void* OnSampleDraw(MSGP);
+    void* OnEdit(MSGP);
     void DrawCopies(IGeoProc* g, IMObject* def, const GPOINT2D* box, bool overIdentity);
     uint32_t NameBytes(uint32_t version) const;
 
