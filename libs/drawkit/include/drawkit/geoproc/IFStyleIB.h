@@ -121,25 +121,6 @@ struct FSTYLEREC_BITMAP {
     uint32_t ownId;
 };
 
-// The record of the symbol kind (5): copies of the named symbol definition
-// on a grid of x step by y step, each scaled about the definition's origin
-// and turned by the pattern rotation. The xy rotation is kept, not applied.
-struct FSTYLEREC_SYMBOL {
-    IStr* name;
-    uint16_t index;
-    uint16_t flags;        // FSTYLEFLAG_
-    IStr* symbolName;
-    double sampleSize;     // world width of the style's sample
-    double xStep;
-    double yStep;
-    double xScale;
-    double yScale;
-    double xyRotation;
-    double patternRotation; // radians
-    uint32_t symbolId;     // the definition found by name; 0 looks again
-    uint32_t ownId;
-};
-
 // The record of the gradient kind (7).
 struct FSTYLEREC_GRADIENT {
     IStr* name;
