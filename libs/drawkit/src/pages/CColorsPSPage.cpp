@@ -5,7 +5,7 @@
 #include <new>
 #include <string>
 
-#include "pages/PSPageFrame.h"
+#include "pages/PSPageOpen.h"
 #include "panekit/dialogs/ColorDlgs.h"
 #include "panekit/pages/FieldGridPages.h"
 
@@ -68,7 +68,7 @@ IPSPage* MakeColorsPSPage(IDocFile* doc, IPSheetCtl* sheet)
 CColorsPSPage::CColorsPSPage(IDocFile* doc, IPSheetCtl* sheet) : IPSPage(sheet, 1), m_doc(doc), m_sheet(sheet)
 {
     m_text.Reset(MakeStr());
-    BuildPSPage(this, m_sheet, &m_name, u"Properties", kFieldGridLayout);
+    OpenPSPage(this, m_sheet, m_name, u"Properties", kFieldGridLayout);
 }
 
 // A chooser still open must not answer a page that is gone.

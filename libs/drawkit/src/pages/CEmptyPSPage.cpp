@@ -1,11 +1,11 @@
 #include "pages/CEmptyPSPage.h"
 
-#include "pages/PSPageFrame.h"
+#include "pages/PSPageOpen.h"
 
 CEmptyPSPage::CEmptyPSPage(IDocFile* doc, IPSheetCtl* sheet, const char16_t* title)
     : IPSPage(sheet, 1), m_doc(doc), m_sheet(sheet)
 {
-    BuildPSPage(this, m_sheet, &m_name, title, kLayout);
+    OpenPSPage(this, m_sheet, m_name, title, kLayout);
 }
 
 void* CEmptyPSPage::Msg(MSGDISPATCH)

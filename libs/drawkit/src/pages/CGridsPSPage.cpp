@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "pages/CEditAskerRelay.h"
-#include "pages/PSPageFrame.h"
+#include "pages/PSPageOpen.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ IPSPage* MakeGridsPSPage(IDocFile* doc, IPSheetCtl* sheet)
 CGridsPSPage::CGridsPSPage(IDocFile* doc, IPSheetCtl* sheet) : IPSPage(sheet, 1), m_doc(doc), m_sheet(sheet)
 {
     m_editAsker.Reset(new (std::nothrow) CEditAskerRelay(this));
-    BuildPSPage(this, m_sheet, &m_name, u"Grids", kLayout);
+    OpenPSPage(this, m_sheet, m_name, u"Grids", kLayout);
 }
 
 // The subscription ends with the page, and editors still open tell it
