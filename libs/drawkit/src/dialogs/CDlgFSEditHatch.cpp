@@ -365,6 +365,15 @@ void CDlgFSEditHatch::SetChoice(int32_t choice)
             --m_cur;
         break;
     case kSetAdd:
+        // A new style has no set to copy: its first set starts blank (no
+        // spacing yet, so it draws nothing until one is typed) rather than
+        // leaving the style with no way to get any lines at all.
+        if (n == 0 && families) {
+            const FSTYLEHATCHFAMILY blank{};
+            if (families->ArrayInsert(&blank, 1, 0))
+                m_cur = 0;
+            break;
+        }
         // Two equal sets, the later one current, each with a list of its own.
         if (FSTYLEHATCHFAMILY* set = CurrentSet()) {
             const FSTYLEHATCHFAMILY copy = *set;

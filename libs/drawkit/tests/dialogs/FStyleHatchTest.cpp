@@ -195,6 +195,26 @@ TEST_F(FStyleHatchTest, SetsAreSteppedAddedAsSeparateCopiesAndDeletedDownToOne)
     EXPECT_EQ(owner.Count(MSG_GCtlChanged), 1u);
 }
 
+// A style made new has no set: adding one gives a blank set (nothing drawn
+// until a spacing is typed) instead of doing nothing, so a hatch can be
+// built from nothing in the editor.
+TEST_F(FStyleHatchTest, TheFirstSetOfANewStyleIsAddedBlank)
+{
+    ASSERT_NE(Open(), nullptr);
+    IDataGridCtl* s = SettingsGrid();
+    Button(1607);
+    ASSERT_EQ(hatch->hatch.families->ArrayCount(), 1u);
+    EXPECT_EQ(Cell(s, 0, 1), u"Current set 1 of 1 sets");
+    EXPECT_EQ(hatch->Family(0).spacing, 0.0f);
+    EXPECT_EQ(hatch->Family(0).segments, nullptr);
+    Edit(s, 5, 1, u"0.5");   // the spacing row
+    EXPECT_EQ(hatch->Family(0).spacing, 0.5f);
+    Button(1607);   // from here on a copy of the current set, as before
+    ASSERT_EQ(hatch->hatch.families->ArrayCount(), 2u);
+    EXPECT_EQ(hatch->Family(1).spacing, 0.5f);
+    CloseBox(dlg);
+}
+
 TEST_F(FStyleHatchTest, OnlyAHatchStyleOpensIt)
 {
     StyleDouble* brush = styles->Add(FSTYLE_BRUSH, u"Bricks");
