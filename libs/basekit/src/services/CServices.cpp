@@ -14,6 +14,7 @@ void* CServices::Msg(MSGDISPATCH)
     switch (MSGID) {
     // Paths and path macros.
     case MSG_SvcExpandPath: return OnExpandPath(MPPTR);
+    case MSG_SvcExpandPathStr: return OnExpandPathStr(MPPTR);
     case MSG_SvcFileExt: return OnFileExt(MPPTR);
     case MSG_SvcFileName: return OnFileName(MPPTR);
     case MSG_SvcCutFileName: return OnCutFileName(MPPTR);
@@ -83,6 +84,7 @@ void* CServices::Msg(MSGDISPATCH)
     case MSG_SvcParseWord: return OnParseWord(MPPTR);
     case MSG_SvcParseStr: return OnParseStr(MPPTR);
     case MSG_SvcParseQuoted: return OnParseQuoted(MPPTR);
+    case MSG_SvcParsePath: return OnParsePath(MPPTR);
     case MSG_SvcNextWord: return OnNextWord(MPPTR);
     case MSG_SvcWordIs: return OnWordIs(MPPTR);
     case MSG_SvcParseKeyword: return OnParseKeyword(MPPTR);

@@ -33,6 +33,7 @@ public:
     // Path expansion without the caller's 260-unit limit, for the services'
     // own file work; the message copies the answer into the caller's buffer.
     std::u16string ExpandPath(const char16_t* spec);
+    bool ParseExpandedPath(const char16_t** cursor, const char16_t** after, std::u16string* path, char16_t* stop);
 
 private:
     // Strings and comparisons.
@@ -88,6 +89,7 @@ private:
     void* OnParseWord(MSGP);
     void* OnParseStr(MSGP);
     void* OnParseQuoted(MSGP);
+    void* OnParsePath(MSGP);
     void* OnNextWord(MSGP);
     void* OnWordIs(MSGP);
     void* OnParseKeyword(MSGP);
@@ -145,6 +147,7 @@ private:
 
     // Paths and path macros.
     void* OnExpandPath(MSGP);
+    void* OnExpandPathStr(MSGP);
     void* OnFileExt(MSGP);
     void* OnFileName(MSGP);
     void* OnCutFileName(MSGP);

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "basekit/geometry/GeomTypes.h"
+#include "basekit/strings/IStr.h"
 #include "services/CServices.h"
 #include "services/SvcText.h"
 
@@ -232,7 +233,7 @@ bool ParseQuotedString(const char16_t** cursor, char16_t* out, size_t cap, char1
 // A path token, quoted (to the closing quote, blanks included) or bare (to
 // a blank, tab, CR, LF, quote or the end). After a bare token the blanks
 // and tabs that end it are consumed together, as after a word; the end
-// character is the first of them, as it stands.
+// character is the first of them, as it stands. The token has any length.
 bool ParsePathToken(const char16_t** cursor, std::u16string& token, char16_t* end)
 {
     if (!Readable(cursor))
@@ -259,7 +260,7 @@ bool ParsePathToken(const char16_t** cursor, std::u16string& token, char16_t* en
         else if (stop)
             ++p;
     }
-    if (token.empty() || token.size() >= kSvcMaxPath)
+    if (token.empty())
         return false;
     *cursor = p;
     if (end)
@@ -381,24 +382,55 @@ void* CServices::OnParseStr(MSGP)
     return MsgParmBool(ParseQuotedString(m->cursor, m->out, kSvcMaxWord, m->end));
 }
 
+// The fixed-buffer form: a path that does not fit the caller's kSvcMaxPath
+// units fails and leaves the cursor where it was.
 void* CServices::OnParseQuoted(MSGP)
 {
     MPARMPTR(MSGS_SvcParseText*, m);
     if (!m->out)
         return IM_RTN_FALSE;
-    const char16_t* p = Readable(m->cursor) ? *m->cursor : nullptr;
-    std::u16string token;
+    std::u16string path;
+    const char16_t* p = nullptr;
     char16_t stop = 0;
-    if (!ParsePathToken(&p, token, &stop))
-        return IM_RTN_FALSE;
-    std::u16string path = ExpandPath(token.c_str());
-    if (path.size() >= kSvcMaxPath)
+    if (!ParseExpandedPath(m->cursor, &p, &path, &stop) || path.size() >= kSvcMaxPath)
         return IM_RTN_FALSE;
     std::memcpy(m->out, path.c_str(), (path.size() + 1) * sizeof(char16_t));
     *m->cursor = p;
     if (m->end)
         *m->end = stop;
     return IM_RTN_TRUE;
+}
+
+void* CServices::OnParsePath(MSGP)
+{
+    MPARMPTR(MSGS_SvcParsePath*, m);
+    if (!m)
+        return nullptr;
+    std::u16string path;
+    const char16_t* p = nullptr;
+    char16_t stop = 0;
+    if (!ParseExpandedPath(m->cursor, &p, &path, &stop))
+        return nullptr;
+    IStr* out = MakeStr(path.c_str(), static_cast<uint32_t>(path.size()));
+    if (!out)
+        return nullptr;
+    *m->cursor = p;
+    if (m->end)
+        *m->end = stop;
+    return out;
+}
+
+// Reads a path token at the cursor and expands it; the cursor itself moves
+// only when the caller accepts the result (after is where it would go).
+bool CServices::ParseExpandedPath(const char16_t** cursor, const char16_t** after, std::u16string* path, char16_t* stop)
+{
+    const char16_t* p = Readable(cursor) ? *cursor : nullptr;
+    std::u16string token;
+    if (!ParsePathToken(&p, token, stop))
+        return false;
+    *path = ExpandPath(token.c_str());
+    *after = p;
+    return true;
 }
 
 bool CServices::ReadWord(const char16_t** cursor, char16_t* end)

@@ -183,6 +183,15 @@ void* CServices::OnExpandPath(MSGP)
     return PutPath(m->out, ExpandPath(m->spec));
 }
 
+void* CServices::OnExpandPathStr(MSGP)
+{
+    MPARMPTR(const char16_t*, spec);
+    if (!spec)
+        return nullptr;
+    const std::u16string path = ExpandPath(spec);
+    return MakeStr(path.c_str(), static_cast<uint32_t>(path.size()));
+}
+
 void* CServices::OnFileExt(MSGP)
 {
     MPARMPTR(const char16_t*, path);

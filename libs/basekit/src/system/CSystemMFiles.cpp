@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "basekit/core/ObjRef.h"
 #include "basekit/services/Services.h"
+#include "basekit/strings/IStr.h"
 #include "hostkit/Files.h"
 #include "hostkit/Machine.h"
 #include "hostkit/Modules.h"
@@ -39,10 +41,11 @@ std::string CSystemM::ExpandedHostPath(const char16_t* spec)
     IMObject* svc = pgp[hServices];
     if (!svc || !spec)
         return HostPath(spec);
-    char16_t out[kSvcMaxPath] = {};
-    MSGS_SvcExpandPath m{out, spec};
-    svc->Msg(MSG_SvcExpandPath, &m);
-    return HostPath(out);
+    // Expanded at any length: a fixed buffer would cut a long folder.
+    ObjRef<IStr> out(static_cast<IStr*>(svc->Msg(MSG_SvcExpandPathStr, const_cast<char16_t*>(spec))));
+    if (!out)
+        return std::string();
+    return HostPath(out->StrText());
 }
 
 void* CSystemM::OnFileExists(MSGP)
@@ -193,7 +196,10 @@ void* CSystemM::OnEnumFiles(MSGP)
     // Only the folder the caller names is expanded: the walk's own folders
     // below it are names as found, never expanded again (a name holding "\\"
     // or ".." would otherwise lead the walk elsewhere).
-    WalkFolder(*m, ExpandedHostPath(m->folder), m->level);
+    // A folder that expands to nothing is walked nowhere, never as "/".
+    const std::string folder = ExpandedHostPath(m->folder);
+    if (!folder.empty())
+        WalkFolder(*m, folder, m->level);
     return MRTNVAL(m->level);
 }
 

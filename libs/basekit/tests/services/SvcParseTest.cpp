@@ -1,7 +1,11 @@
 // The services object's cursor parsers.
 #include "SvcFixture.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "basekit/core/ObjRef.h"
+#include "basekit/strings/IStr.h"
 
 namespace {
 
@@ -249,6 +253,68 @@ TEST_F(SvcTest, PathTokensAreExpandedQuotedOrNot)
     Cursor longer(tooLong.c_str());
     MSGS_SvcParseText ml{&longer.at, out, &longer.end};
     EXPECT_EQ(SendI(MSG_SvcParseQuoted, &ml), 0);
+}
+
+TEST_F(SvcTest, PathsOfAnyLengthComeWholeAsAString)
+{
+    char16_t base[kSvcMaxPath];
+    MSGS_SvcExpandPath e{base, u"#x"};
+    Send(MSG_SvcExpandPath, &e);
+    std::u16string pgmFolder(base, std::char_traits<char16_t>::length(base) - 1);
+
+    // Far past the fixed buffer's 260 units, bare and quoted with blanks.
+    std::u16string longName;
+    while (longName.size() < 1000)
+        longName += u"/folder name";
+    longName.resize(1000);
+    std::u16string bareName = longName;
+    std::replace(bareName.begin(), bareName.end(), u' ', u'_');
+    const std::u16string quoted = u"\"#" + longName + u"\",next";
+    const std::u16string bare = u"#" + bareName + u" next";
+    const struct Case {
+        const char16_t* text;
+        std::u16string path;
+        char16_t end;
+        const char16_t* rest;
+    } cases[] = {
+        {quoted.c_str(), pgmFolder + longName, u',', u"next"},
+        {bare.c_str(), pgmFolder + bareName, u' ', u"next"},
+        {u"#a/b.txt\tz", pgmFolder + u"a/b.txt", u'\t', u"z"},
+    };
+    for (const Case& c : cases) {
+        Cursor cur(c.text);
+        MSGS_SvcParsePath m{&cur.at, &cur.end};
+        ObjRef<IStr> got(static_cast<IStr*>(Send(MSG_SvcParsePath, &m)));
+        ASSERT_TRUE(got);
+        EXPECT_EQ(std::u16string(got->StrText(), got->StrLength()), c.path);
+        EXPECT_EQ(cur.end, c.end);
+        EXPECT_EQ(std::u16string(cur.at), c.rest);
+    }
+
+    // The fixed-buffer form still refuses what does not fit it.
+    char16_t out[kSvcMaxPath];
+    Cursor fixed(quoted.c_str());
+    MSGS_SvcParseText mf{&fixed.at, out, &fixed.end};
+    EXPECT_EQ(SendI(MSG_SvcParseQuoted, &mf), 0);
+    EXPECT_EQ(fixed.at, fixed.text);
+
+    const char16_t* failures[] = {u"\"open", u"   ", u"\"\""};
+    for (const char16_t* text : failures) {
+        Cursor cur(text);
+        MSGS_SvcParsePath m{&cur.at, &cur.end};
+        EXPECT_EQ(Send(MSG_SvcParsePath, &m), nullptr);
+        EXPECT_EQ(cur.at, cur.text);
+    }
+    const char16_t* nowhere = nullptr;
+    MSGS_SvcParsePath none{&nowhere, nullptr};
+    EXPECT_EQ(Send(MSG_SvcParsePath, &none), nullptr);
+
+    // Expansion at any length, for the callers that hold no fixed buffer.
+    const std::u16string spec = u"#" + longName;
+    ObjRef<IStr> expanded(static_cast<IStr*>(Send(MSG_SvcExpandPathStr, spec.c_str())));
+    ASSERT_TRUE(expanded);
+    EXPECT_EQ(std::u16string(expanded->StrText(), expanded->StrLength()), pgmFolder + longName);
+    EXPECT_EQ(Send(MSG_SvcExpandPathStr, nullptr), nullptr);
 }
 
 TEST_F(SvcTest, KeywordsBoolsAndSidesLookWordsUpWithoutCase)

@@ -345,7 +345,7 @@ TEST_F(SvcTest, AnswersOnlyItsOwnOperations)
 {
     // Ids of the range without an operation, and ids of other classes.
     const uint32_t ids[] = {0x600, 0x60C, 0x631, 0x63E, 0x645, 0x659, 0x674, 0x677, 0x67B, 0x695, 0x69B, 0x69F,
-                            0x6A6, MSG_ObjCopy, MSG_ObjDType, 0x101};
+                            0x6A8, MSG_ObjCopy, MSG_ObjDType, 0x101};
     std::u16string list = WordList(u"a");
     for (uint32_t id : ids)
         EXPECT_EQ(Send(id, list.c_str()), nullptr) << std::hex << id;

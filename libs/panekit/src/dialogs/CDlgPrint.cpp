@@ -15,6 +15,14 @@ constexpr uint32_t kCancelButton = 899;
 
 IMObject* PrintMgr() { return pgp[hPrintMgr]; }
 
+// A new counted reference to the object, or null.
+IMObject* Counted(IMObject* obj)
+{
+    if (obj)
+        obj->AddRef();
+    return obj;
+}
+
 } // namespace
 
 IDialog* MakeDlgPrint2(IMObject* asker, IMObject* document)
@@ -31,7 +39,7 @@ IDialog* MakeDlgPrint2(IMObject* asker, IMObject* document)
     return owner;
 }
 
-CDlgPrint::CDlgPrint(IMObject* asker, IMObject* document) : m_doc(document), m_asker(asker)
+CDlgPrint::CDlgPrint(IMObject* asker, IMObject* document) : m_doc(Counted(document)), m_asker(Counted(asker))
 {
     s_open = this;
 }
@@ -66,7 +74,7 @@ void* CDlgPrint::OnInit(MSGP)
 
 void* CDlgPrint::OnSetDoc(MSGP)
 {
-    m_doc = static_cast<IMObject*>(MPPTR);
+    m_doc.Reset(Counted(static_cast<IMObject*>(MPPTR)));
     return IM_RTN_NOTHING;
 }
 
@@ -74,7 +82,7 @@ void* CDlgPrint::OnUpdate()
 {
     if (!m_dialog)
         return IM_RTN_NOTHING;
-    m_dialog->Msg(MSG_DlgSetSubtitle, const_cast<char16_t*>(DocName(m_doc, u"")));
+    m_dialog->Msg(MSG_DlgSetSubtitle, const_cast<char16_t*>(DocName(m_doc.Get(), u"")));
     // The print manager fills the printer controls and hears their notices.
     if (IMObject* printing = PrintMgr())
         printing->Msg(MSG_PrintMgrBindDialog, m_dialog);
@@ -110,12 +118,12 @@ void* CDlgPrint::OnButton(MSGP)
         return IM_RTN_NOTHING;
     if (!n->down && n->id == kPrintButton) {
         if (m_asker)
-            m_asker->Msg(MSG_PrintRun, m_doc);
+            m_asker->Msg(MSG_PrintRun, m_doc.Get());
         return IM_RTN_NOTHING;
     }
     if (!n->down && n->id == kCancelButton) {
         if (m_asker)
-            m_asker->Msg(MSG_PrintCancel, m_doc);
+            m_asker->Msg(MSG_PrintCancel, m_doc.Get());
         return IM_RTN_NOTHING;
     }
     // Every other button, pressed or let go, is the print manager's.

@@ -2,7 +2,9 @@
 // The owner of the print dialog: the print manager fills and serves the
 // printer controls; "Print" and "Cancel" go to the asker, the object that
 // prints. One at a time: a second request gives the open dialog the new
-// document.
+// document. The asker and the document are counted while the dialog is
+// open, so that either may be closed by its owner before "Print" or
+// "Cancel" without leaving the dialog a freed object to send to.
 
 #include <basekit.h>
 
@@ -30,6 +32,6 @@ private:
     static inline CDlgPrint* s_open = nullptr;
 
     IMObject* m_dialog = nullptr;   // the dialog control; the window owns it
-    IMObject* m_doc;                // not counted
-    IMObject* m_asker;              // not counted
+    ObjRef<IMObject> m_doc;
+    ObjRef<IMObject> m_asker;
 };

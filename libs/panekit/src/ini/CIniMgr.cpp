@@ -34,33 +34,26 @@ IMObject* Services() { return pgp[hServices]; }
 
 std::u16string Expanded(const char16_t* spec)
 {
-    // The services expand into a path of their own fixed size.
-    std::u16string out(kSvcMaxPath, u'\0');
-    MSGS_SvcExpandPath m{out.data(), spec};
-    if (IMObject* svc = Services())
-        svc->Msg(MSG_SvcExpandPath, &m);
-    else
-        out = spec;
-    out.resize(std::char_traits<char16_t>::length(out.c_str()));
-    return out;
+    IMObject* svc = Services();
+    if (!svc)
+        return spec;
+    ObjRef<IStr> out(static_cast<IStr*>(svc->Msg(MSG_SvcExpandPathStr, const_cast<char16_t*>(spec))));
+    return out ? std::u16string(out->StrText(), out->StrLength()) : std::u16string();
 }
 
-// A path argument: a word or a double-quoted string, expanded. The character
-// after it is consumed as its separator.
+// A path argument: a word or a double-quoted string, expanded, of any
+// length. The character after it is consumed as its separator.
 bool ParsePath(const char16_t** cursor, std::u16string* path)
 {
     IMObject* svc = Services();
     if (!svc)
         return false;
-    std::u16string out(kSvcMaxPath, u'\0');
     char16_t end = 0;
-    MSGS_SvcParseText m{cursor, out.data(), &end};
-    if (!svc->Msg(MSG_SvcParseQuoted, &m))
+    MSGS_SvcParsePath m{cursor, &end};
+    ObjRef<IStr> out(static_cast<IStr*>(svc->Msg(MSG_SvcParsePath, &m)));
+    if (!out || out->StrLength() == 0)
         return false;
-    out.resize(std::char_traits<char16_t>::length(out.c_str()));
-    if (out.empty())
-        return false;
-    *path = std::move(out);
+    path->assign(out->StrText(), out->StrLength());
     return true;
 }
 

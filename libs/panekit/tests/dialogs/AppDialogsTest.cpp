@@ -97,6 +97,28 @@ public:
     std::vector<std::pair<uint32_t, uint8_t>> buttons;
 };
 
+// An asker or document its owner frees when it closes: what it heard, and
+// whether it is gone, outlive it.
+class ClosableDouble : public IMObject {
+public:
+    struct Log {
+        std::vector<uint32_t> ids;
+        std::vector<void*> parms;
+        bool gone = false;
+    };
+    explicit ClosableDouble(Log* log) : m_log(log) {}
+    ~ClosableDouble() override { m_log->gone = true; }
+    void* Msg(uint32_t id, void* parm) override
+    {
+        m_log->ids.push_back(id);
+        m_log->parms.push_back(parm);
+        return id == MSG_DocGetName ? const_cast<char16_t*>(u"plan.kvdwg") : nullptr;
+    }
+
+private:
+    Log* m_log;
+};
+
 } // namespace
 
 class AppDialogs : public WinFixture {
@@ -360,6 +382,60 @@ TEST_F(AppDialogs, ThePrintDialogServesOnePrinterAskerAndFollowsTheNewestDocumen
         Click(Child(next->DlgGetCtl(), 899));
         Deliver();
         EXPECT_EQ(thirdAsker.ids, std::vector<uint32_t>{MSG_PrintCancel});
+    }
+    pgp[hPrintMgr] = realPrinting;
+}
+
+TEST_F(AppDialogs, ThePrintDialogOutlivesTheClosingOfItsAskerAndDocument)
+{
+    IMObject* realPrinting = pgp[hPrintMgr];
+    PrintRecorder printing;
+    pgp[hPrintMgr] = &printing;
+    const struct Case {
+        const char* name;
+        uint32_t button;
+        uint32_t askerHears;
+        bool retarget;   // a second request gives the dialog a new document
+    } cases[] = {
+        {"Print", 898, MSG_PrintRun, false},
+        {"Cancel", 899, MSG_PrintCancel, false},
+        {"Print the newer document", 898, MSG_PrintRun, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClosableDouble::Log askerLog, firstLog, secondLog, otherLog;
+        auto* asker = new ClosableDouble(&askerLog);
+        auto* first = new ClosableDouble(&firstLog);
+        IDialog* dlg = MakeDlgPrint2(asker, first);
+        ASSERT_NE(dlg, nullptr);
+        IMObject* doc = first;
+        ClosableDouble::Log* docLog = &firstLog;
+        if (c.retarget) {
+            auto* other = new ClosableDouble(&otherLog);
+            auto* second = new ClosableDouble(&secondLog);
+            ASSERT_EQ(MakeDlgPrint2(other, second), dlg);
+            other->Release();
+            EXPECT_TRUE(otherLog.gone);
+            doc = second;
+            docLog = &secondLog;
+            second->Release();
+        }
+
+        // Their owners close the asker and the documents while the dialog is up.
+        asker->Release();
+        first->Release();
+        EXPECT_FALSE(askerLog.gone);
+        EXPECT_FALSE(docLog->gone);
+        // A document the dialog no longer prints is not kept.
+        EXPECT_EQ(firstLog.gone, c.retarget);
+
+        Click(Child(dlg->DlgGetCtl(), c.button));
+        Deliver();
+        ASSERT_EQ(askerLog.ids, std::vector<uint32_t>{c.askerHears});
+        EXPECT_EQ(askerLog.parms[0], doc);
+        // The dialog ended and let both go.
+        EXPECT_TRUE(askerLog.gone);
+        EXPECT_TRUE(docLog->gone);
     }
     pgp[hPrintMgr] = realPrinting;
 }

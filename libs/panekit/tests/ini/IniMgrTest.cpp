@@ -265,6 +265,40 @@ TEST_F(IniScript, LoadersGetEveryMatchingFileOfTheFolder)
     EXPECT_EQ(m_docs->dataDocLoads, 2);
 }
 
+TEST_F(IniScript, PathsOfAThousandUnitsReachEveryLoaderWhole)
+{
+    // Nested folders of 200 units each, past any fixed path buffer.
+    std::string deep = m_dir;
+    while (deep.size() < m_dir.size() + 1000)
+        deep += "/" + std::string(199, 'd');
+    deep.resize(m_dir.size() + 1000);
+    std::filesystem::create_directories(deep);
+    const std::string rel = deep.substr(m_dir.size() + 1);
+    for (const char* name : {"a.rsc", "m.mnu", "p.xp"})
+        Put(rel + "/" + name, "x");
+    const std::string doc = deep + "/a b.kvdwg";
+    ASSERT_GE(doc.size(), 1000u);
+
+    ASSERT_TRUE(RunScript("LOADRSC \"" + deep + "/*.rsc\"\nLOADMENU " + deep + "/*.mnu\nLOADXP \"" + deep +
+        "/*.xp\"\nDFLTDOC \"" + doc + "\" 1 2 3 4 0\nLOADDOC \"" + doc + "\" 1 2 3 4 0\nEND\n"));
+    EXPECT_EQ(m_rsc->paths, std::vector<std::string>{deep + "/a.rsc"});
+    EXPECT_EQ(m_menus->paths, std::vector<std::string>{deep + "/m.mnu"});
+    EXPECT_EQ(m_xp->paths, std::vector<std::string>{deep + "/p.xp"});
+    ASSERT_EQ(m_docs->loads.size(), 2u);
+    for (const auto& load : m_docs->loads)
+        EXPECT_EQ(KvNarrow(load.path.c_str()), doc);
+
+    // The document set is read from and written back to its long path.
+    const std::string set = Put(rel + "/docset.ini", "LOADDOC \"/d/s.kvdwg\"\n");
+    m_docs->sets.clear();
+    ASSERT_TRUE(RunScript("LOADDOCSET \"" + set + "\"\nEND\n"));
+    ASSERT_EQ(m_docs->sets.size(), 1u);
+    EXPECT_EQ(m_docs->sets[0], "LOADDOC \"/d/s.kvdwg\"\n");
+    m_docs->written = u"LOADDOC \"/d/long.kvdwg\"\n";
+    Ini()->IniSaveDocSet();
+    EXPECT_EQ(KvReadBytes(set), "LOADDOC \"/d/long.kvdwg\"\n");
+}
+
 TEST_F(IniScript, TheInstalledScriptRunsToItsEnd)
 {
     const char* source = std::getenv("KV_SOURCE_DIR");

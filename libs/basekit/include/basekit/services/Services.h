@@ -54,6 +54,7 @@ enum : uint32_t {
     MSG_SvcShortenPath = 0x60B,   // MSGS_SvcShortenPath*: 0
     MSG_SvcACopy2 = 0x62C,        // 8-bit text: sets the base folder of "@"
     MSG_SvcWCopy2 = 0x62D,        // wide text: sets the base folder of "@"
+    MSG_SvcExpandPathStr = 0x6A7, // path spec: new IStr of its expansion, any length
 };
 
 struct MSGS_SvcExpandPath {
@@ -389,6 +390,7 @@ enum : uint32_t {
     MSG_SvcParseDotted = 0x656,   // MSGS_SvcParseDotted*: 1 or 0
     MSG_SvcParseAngle2 = 0x657,   // MSGS_SvcParseDbl*: 1 or 0
     MSG_SvcParseAngle = 0x658,    // MSGS_SvcParseDbl*: 1 or 0
+    MSG_SvcParsePath = 0x6A6,     // MSGS_SvcParsePath*: new IStr or null (any length)
 };
 
 struct MSGS_SvcParseInt {
@@ -426,6 +428,13 @@ struct MSGS_SvcParsePt3 {
 struct MSGS_SvcParseText {
     const char16_t** cursor;
     char16_t* out;
+    char16_t* end;
+};
+
+// A path token like MSG_SvcParseQuoted's, expanded, without a length limit:
+// the answer is a new string the caller releases.
+struct MSGS_SvcParsePath {
+    const char16_t** cursor;
     char16_t* end;
 };
 
