@@ -59,6 +59,12 @@ TEST_F(ColorDlgsDisplay, TheRealPointerDragsTheRedSliderAndPicksAGridCellDisplay
 {
     ToldCmd cmd;
     pgp[hCurCmd] = &cmd;
+    // Cleared however the case ends: a check that stops it early must not
+    // leave the dialog, ended later by the fixture, telling a command gone
+    // with this frame.
+    struct CurCmdGuard {
+        ~CurCmdGuard() { pgp[hCurCmd] = nullptr; }
+    } guard;
     GPObj<IPaletteMgr>(hPaletteMgr)->PalSetCurPage(0);
     IDialog* dlg = MakeDlgColor();
     ASSERT_NE(dlg, nullptr);
