@@ -162,6 +162,11 @@ void AskToClose(Display* d, Window w)
 TEST(ProgramDisplay, MapsAPaintedMainWindowAndEndsWithZeroWhenItIsClosed)
 {
     Display* d = XOpenDisplay(nullptr);
+    // The program's windows come and go while the test lists and reads them:
+    // a read of a window gone since the listing fails, which the callers take
+    // as "not this window"; Xlib's own handler would end the test at once and
+    // leave the program running.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     ASSERT_NE(d, nullptr) << "the test needs a display";
     // The program draws on this display, whatever driver the headless tests use.
     setenv("SDL_VIDEODRIVER", "x11", 1);
@@ -233,6 +238,11 @@ TEST(ProgramDisplay, MapsAPaintedMainWindowAndEndsWithZeroWhenItIsClosed)
 TEST(ProgramDisplay, AFailingStartupScriptSaysWhyInABoxAndEndsWithOneAndNoMainWindow)
 {
     Display* d = XOpenDisplay(nullptr);
+    // The program's windows come and go while the test lists and reads them:
+    // a read of a window gone since the listing fails, which the callers take
+    // as "not this window"; Xlib's own handler would end the test at once and
+    // leave the program running.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     ASSERT_NE(d, nullptr) << "the test needs a display";
     setenv("SDL_VIDEODRIVER", "x11", 1);
     const char* data = std::getenv("XDG_DATA_HOME");
@@ -392,6 +402,11 @@ Window StartAndFindMain(Display* d, Program* program)
 TEST(ProgramDisplay, EveryMenuEntryRunsItsCommandAndExitEndsWithZeroDisplay)
 {
     Display* d = XOpenDisplay(nullptr);
+    // The program's windows come and go while the test lists and reads them:
+    // a read of a window gone since the listing fails, which the callers take
+    // as "not this window"; Xlib's own handler would end the test at once and
+    // leave the program running.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     ASSERT_NE(d, nullptr) << "the test needs a display";
     ASSERT_TRUE(UseScriptWithoutDefaultDrawing());
     Program program;
