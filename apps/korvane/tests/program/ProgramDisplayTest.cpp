@@ -434,7 +434,15 @@ TEST(ProgramDisplay, EveryMenuEntryRunsItsCommandAndExitEndsWithZeroDisplay)
         const Window menu = WaitForOneOther(d, program.pid, main);
         ASSERT_NE(menu, 0u) << "the menu did not open";
         ASSERT_TRUE(ClickIn(main, e.entry));
-        const Window shown = WaitForOneOther(d, program.pid, main, menu);
+        // A window that comes and goes while the menu closes is not the
+        // entry's: the same single window is asked for twice, a moment apart.
+        Window shown = 0;
+        for (int tries = 0; tries < 10 && !shown; ++tries) {
+            const Window first = WaitForOneOther(d, program.pid, main, menu);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            if (first && WaitForOneOther(d, program.pid, main, menu) == first)
+                shown = first;
+        }
         ASSERT_NE(shown, 0u) << "the entry opened no window";
         XWindowAttributes box{};
         ASSERT_TRUE(XGetWindowAttributes(d, shown, &box));
