@@ -57,8 +57,11 @@ build_and_test() {
   local listed
   listed=$(ctest --test-dir "$build" -N -L display)
   if grep -q 'Test *#' <<<"$listed"; then
-    # Tests that watch real windows draw through the X11 driver.
-    SDL_VIDEODRIVER=x11 xvfb-run -a ctest --test-dir "$build" --output-on-failure -L display || status=1
+    # Tests that watch real windows draw through the X11 driver. The server
+    # must not reset when its last client leaves: a test that closes the
+    # display and opens it again at once would meet a server mid-reset, which
+    # drops the new connection.
+    SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir "$build" --output-on-failure -L display || status=1
   fi
   return $status
 }
