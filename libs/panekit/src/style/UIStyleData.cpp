@@ -4,6 +4,22 @@
 
 namespace {
 
+// Which record each element 0-10 uses in states 0-4 (record numbers from 1).
+// Both data sets lay their records out alike, so one map serves both.
+constexpr uint8_t kRecordMap[kUIStateElements][kUIStates] = {
+    {2, 3, 3, 2, 1},
+    {5, 6, 6, 5, 4},
+    {11, 12, 12, 11, 10},
+    {8, 9, 9, 8, 7},
+    {14, 15, 16, 14, 13},
+    {18, 19, 19, 18, 17},
+    {21, 22, 23, 21, 20},
+    {24, 24, 24, 24, 24},
+    {26, 26, 26, 26, 25},
+    {27, 27, 27, 27, 27},
+    {28, 28, 28, 28, 28},
+};
+
 // Records of data set A, by number from 1.
 constexpr UIPARTSTYLE kRecordsA[] = {
     {1, 0, 0, 0, 0, 0xFFFFFFFFu, 0xFF000000u, 0xFFE0E0E0u, 0, 0xFF707070u, 0xFF202020u, 0, 0, 0, 0, 0},  // A1
@@ -34,20 +50,6 @@ constexpr UIPARTSTYLE kRecordsA[] = {
     {1, 2, 0, 0, 0, 0xFF000000u, 0xFFE0E0E0u, 0xFFE0E0E0u, 0, 0xFFFFE9E2u, 0xFFCDB597u, 0, 0, 0, 0, 0},  // A26
     {1, 8, 0, 0, 0, 0xFFFFFFFFu, 0xFF000000u, 0xFFE0E0E0u, 1, 0xFF707070u, 0xFF202020u, 0, 0, 0, 0, 0},  // A27
     {1, 8, 0, 0, 0, 0xFFFFFFFFu, 0xFF000000u, 0xFFE0E0E0u, 0, 0xFF707070u, 0xFF202020u, 0, 0, 0, 0, 0},  // A28
-};
-// Which record each element 0-10 uses in states 0-4 (record numbers from 1).
-constexpr uint8_t kMapA[kUIStateElements][kUIStates] = {
-    {2, 3, 3, 2, 1},
-    {5, 6, 6, 5, 4},
-    {11, 12, 12, 11, 10},
-    {8, 9, 9, 8, 7},
-    {14, 15, 16, 14, 13},
-    {18, 19, 19, 18, 17},
-    {21, 22, 23, 21, 20},
-    {24, 24, 24, 24, 24},
-    {26, 26, 26, 26, 25},
-    {27, 27, 27, 27, 27},
-    {28, 28, 28, 28, 28},
 };
 // Elements 11-16.
 constexpr UIPARTSTYLE2 kSinglesA[kUISingleElements] = {
@@ -90,20 +92,6 @@ constexpr UIPARTSTYLE kRecordsB[] = {
     {1, 8, 0, 0, 0, 0xFFFFFFFFu, 0xFF000000u, 0xFFE0E0E0u, 1, 0xFFFFE8E0u, 0xFFE6CDBBu, 0, 0, 0, 0, 0},  // B27
     {1, 8, 0, 0, 0, 0xFFFFFFFFu, 0xFF000000u, 0xFFE0E0E0u, 0, 0xFFFFE8E0u, 0xFFE6CDBBu, 0, 0, 0, 0, 0},  // B28
 };
-// Which record each element 0-10 uses in states 0-4 (record numbers from 1).
-constexpr uint8_t kMapB[kUIStateElements][kUIStates] = {
-    {2, 3, 3, 2, 1},
-    {5, 6, 6, 5, 4},
-    {11, 12, 12, 11, 10},
-    {8, 9, 9, 8, 7},
-    {14, 15, 16, 14, 13},
-    {18, 19, 19, 18, 17},
-    {21, 22, 23, 21, 20},
-    {24, 24, 24, 24, 24},
-    {26, 26, 26, 26, 25},
-    {27, 27, 27, 27, 27},
-    {28, 28, 28, 28, 28},
-};
 // Elements 11-16.
 constexpr UIPARTSTYLE2 kSinglesB[kUISingleElements] = {
     {{1, 4, 0, 0, 0, 0xFF000000u, 0xFF000000u, 0xFF404040u, 0, 0xFFFFE8E0u, 0xFFE6CDBBu, 0, 0, 0, 0, 0}, 0xFF404040u, 0xFF202020u},  // 11
@@ -119,7 +107,7 @@ const UIPARTSTYLE& BuiltInRecord(UIDataSet set, uint32_t element, uint32_t state
 {
     assert(element < kUIStateElements && state < kUIStates);
     const bool a = set == UIDataSet::A;
-    const uint8_t number = a ? kMapA[element][state] : kMapB[element][state];
+    const uint8_t number = kRecordMap[element][state];
     return a ? kRecordsA[number - 1] : kRecordsB[number - 1];
 }
 
