@@ -1,6 +1,5 @@
 #include "controls/CLabelCtl.h"
 
-#include "basekit/strings/IStr.h"
 #include "controls/MakerFields.h"
 #include "panekit/controls/ControlMakers.h"
 #include "panekit/render/IDraw.h"
@@ -31,30 +30,17 @@ ILabelCtl* MakeLabelCtl(IMObject* parent, uint32_t id, const CTRLLOC* loc, const
 
 IMObject* MakeLabelCtl(const char16_t** cursor, IMObject** parentTop)
 {
-    IMObject* parent = TopParent(parentTop);
-    const char16_t* c = cursor ? *cursor : nullptr;
-    uint32_t id = 0;
-    CTRLLOC loc{};
-    std::u16string text, option;
-    if (!parent || !TplIdLoc(&c, &id, &loc) || !TplString(&c, &text) || !TplWord(&c, &option))
+    ButtonFields f;
+    std::u16string text;
+    if (!ReadButtonFields(cursor, parentTop, &f, [&](const char16_t** c) { return TplString(c, &text); }))
         return nullptr;
-    *cursor = c;
-    return MakeLabelCtl(parent, id, &loc, text.c_str(), TplHasOption(option, u"GROUP"), TplHasOption(option, u"FRAME"),
-                        TplHasOption(option, u"WRAP"));
+    return MakeLabelCtl(f.parent, f.id, &f.loc, text.c_str(), TplHasOption(f.option, u"GROUP"),
+                        TplHasOption(f.option, u"FRAME"), TplHasOption(f.option, u"WRAP"));
 }
 
-CLabelCtl::CLabelCtl(IMObject* parent, uint32_t id, const CTRLLOC& loc, const char16_t* text) : ILabelCtl(parent, id)
+CLabelCtl::CLabelCtl(IMObject* parent, uint32_t id, const CTRLLOC& loc, const char16_t* text)
+    : CLabelBase(parent, id, loc, text)
 {
-    m_loc = loc;
-    m_text = MakeStr(text ? text : u"");
-    if (parent)
-        m_color4 = MsgU32(parent->Msg(MSG_CtlGetColor4, nullptr));
-}
-
-CLabelCtl::~CLabelCtl()
-{
-    if (m_text)
-        m_text->Release();
 }
 
 void* CLabelCtl::Msg(MSGDISPATCH)
@@ -62,22 +48,9 @@ void* CLabelCtl::Msg(MSGDISPATCH)
     switch (MSGID) {
     case MSG_DbOType: return MRTNVAL(DBOTYPE_LABEL);
     case MSG_CtlDraw: return OnLabelDraw();
-    case MSG_LabelSetText: return OnSetText(MPPTR);
-    case MSG_LabelGetText: return const_cast<char16_t*>(m_text ? m_text->StrText() : u"");
     case MSG_LabelSetGroup: m_group = MsgBool(MPPTR) ? 1 : 0; return IM_RTN_NOTHING;
-    case MSG_LabelSetFrame: m_frame = MsgBool(MPPTR) ? 1 : 0; return IM_RTN_NOTHING;
-    case MSG_LabelSetWrap: m_wrap = MsgBool(MPPTR) ? 1 : 0; return IM_RTN_NOTHING;
     }
-    return MSGFWDBASE(CControl, MSGID);
-}
-
-void* CLabelCtl::OnSetText(MSGP)
-{
-    MPARMPTR(const char16_t*, text);
-    if (m_text)
-        m_text->StrSet(text ? text : u"");
-    Msg(MSG_CtlChanged, MsgParmBool(true));
-    return IM_RTN_NOTHING;
+    return MSGFWDBASE(CLabelBase, MSGID);
 }
 
 void* CLabelCtl::OnLabelDraw()
@@ -87,7 +60,7 @@ void* CLabelCtl::OnLabelDraw()
     auto* draw = static_cast<IDraw*>(Msg(MSG_CtlGetDraw, nullptr));
     if (!draw)
         return IM_RTN_NOTHING;
-    const char16_t* text = m_text ? m_text->StrText() : u"";
+    const char16_t* text = Text();
     if (IMObject* mgr = pgp[hWinMgr])
         mgr->Msg(MSG_WinMgrSetUIFont, draw);
     SIZE size{0, 0};

@@ -4,21 +4,16 @@
 
 #include <cstdint>
 
-#include "panekit/controls/ILabelCtl.h"
+#include "controls/CLabelBase.h"
 
-class CLabelCtl : public ILabelCtl {
+class CLabelCtl : public CLabelBase {
 public:
     CLabelCtl(IMObject* parent, uint32_t id, const CTRLLOC& loc, const char16_t* text);
-    ~CLabelCtl() override;
 
     void* Msg(MSGDISPATCH) override;
 
-    void* OnSetText(MSGP);
     void* OnLabelDraw();
 
 private:
-    IStr* m_text = nullptr;
     uint8_t m_group = 0;
-    uint8_t m_frame = 0;
-    uint8_t m_wrap = 0;
 };

@@ -1,6 +1,5 @@
 #include "controls/CLabelCtl2.h"
 
-#include "basekit/strings/IStr.h"
 #include "controls/MakerFields.h"
 #include "panekit/controls/ControlMakers.h"
 #include "panekit/render/IDraw.h"
@@ -18,30 +17,18 @@ ILabelCtl* MakeLabelCtl2(IMObject* parent, uint32_t id, const CTRLLOC* loc, cons
 
 IMObject* MakeLabelCtl2(const char16_t** cursor, IMObject** parentTop)
 {
-    IMObject* parent = TopParent(parentTop);
-    const char16_t* c = cursor ? *cursor : nullptr;
-    uint32_t id = 0;
-    CTRLLOC loc{};
-    std::u16string text, option;
-    if (!parent || !TplIdLoc(&c, &id, &loc) || !TplString(&c, &text) || !TplWord(&c, &option))
+    ButtonFields f;
+    std::u16string text;
+    if (!ReadButtonFields(cursor, parentTop, &f, [&](const char16_t** c) { return TplString(c, &text); }))
         return nullptr;
-    *cursor = c;
-    return MakeLabelCtl2(parent, id, &loc, text.c_str(), TplHasOption(option, u"FRAME"), TplHasOption(option, u"WRAP"));
+    return MakeLabelCtl2(f.parent, f.id, &f.loc, text.c_str(), TplHasOption(f.option, u"FRAME"),
+                         TplHasOption(f.option, u"WRAP"));
 }
 
-CLabelCtl2::CLabelCtl2(IMObject* parent, uint32_t id, const CTRLLOC& loc, const char16_t* text) : ILabelCtl(parent, id)
+CLabelCtl2::CLabelCtl2(IMObject* parent, uint32_t id, const CTRLLOC& loc, const char16_t* text)
+    : CLabelBase(parent, id, loc, text)
 {
-    m_loc = loc;
-    m_text = MakeStr(text ? text : u"");
-    if (parent)
-        m_color4 = MsgU32(parent->Msg(MSG_CtlGetColor4, nullptr));
     m_color3 = 0;   // the style chooses the text colour
-}
-
-CLabelCtl2::~CLabelCtl2()
-{
-    if (m_text)
-        m_text->Release();
 }
 
 void* CLabelCtl2::Msg(MSGDISPATCH)
@@ -49,21 +36,8 @@ void* CLabelCtl2::Msg(MSGDISPATCH)
     switch (MSGID) {
     case MSG_DbOType: return MRTNVAL(DBOTYPE_LABEL);
     case MSG_CtlDraw: return OnLabelDraw();
-    case MSG_LabelSetText: return OnSetText(MPPTR);
-    case MSG_LabelGetText: return const_cast<char16_t*>(m_text ? m_text->StrText() : u"");
-    case MSG_LabelSetFrame: m_frame = MsgBool(MPPTR) ? 1 : 0; return IM_RTN_NOTHING;
-    case MSG_LabelSetWrap: m_wrap = MsgBool(MPPTR) ? 1 : 0; return IM_RTN_NOTHING;
     }
-    return MSGFWDBASE(CControl, MSGID);
-}
-
-void* CLabelCtl2::OnSetText(MSGP)
-{
-    MPARMPTR(const char16_t*, text);
-    if (m_text)
-        m_text->StrSet(text ? text : u"");
-    Msg(MSG_CtlChanged, MsgParmBool(true));
-    return IM_RTN_NOTHING;
+    return MSGFWDBASE(CLabelBase, MSGID);
 }
 
 void* CLabelCtl2::OnLabelDraw()
@@ -77,7 +51,7 @@ void* CLabelCtl2::OnLabelDraw()
     style->UIStyleBeginPaint(this, UIE_BUTTON);
     style->UIStylePaintBack(kUIStateBody);
     draw->DrawSaveRect(m_rect);
-    const char16_t* text = m_text ? m_text->StrText() : u"";
+    const char16_t* text = Text();
     if (*text) {
         style->UIStyleSetTextColor(m_color3);
         // A framed label paints its text in the hot state.
