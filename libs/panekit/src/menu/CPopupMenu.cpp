@@ -115,6 +115,65 @@ void CPopupMenu::CloseChild()
     child->Release();
 }
 
+void CPopupMenu::AdoptChild(IControl* child)
+{
+    if (!child)
+        return;
+    CloseChild();
+    m_child = child;
+    child->Msg(MSG_CtlSetUserData, m_target);
+}
+
+void CPopupMenu::BeginClose(bool dropCapture)
+{
+    PushModal(nullptr);
+    m_closing = 1;
+    if (dropCapture)
+        CPopupKit::SetCapture(nullptr);
+    CloseChild();
+}
+
+void CPopupMenu::CloseWindowNow()
+{
+    m_closing = 1;
+    if (IMObject* mgr = pgp[hWinMgr])
+        mgr->Msg(MSG_WinMgrCancelPopups, nullptr);
+    CloseOwnWindow();
+}
+
+void CPopupMenu::RunEntry(const MENUITEM* e)
+{
+    ToOwner(MSG_DocMenuChosen, MsgParm(uint32_t(e->item)));
+    FindCanvas();
+    PassUpOrClose(MSG_CtlMenuEnd);
+    RunCommand(e);
+}
+
+int32_t CPopupMenu::RowMenuCode(int32_t code)
+{
+    if (code == MC_RDOWN)
+        code = MC_LDOWN;
+    if (code == MC_RUP)
+        code = MC_LUP;
+    if (code != MC_LUP && (code < MC_MOVE || code > MC_RDRAG))
+        return -1;
+    return code;
+}
+
+void CPopupMenu::SetHotRow(int32_t row)
+{
+    if (row == m_hot)
+        return;
+    m_hot = row;
+    Msg(MSG_CtlDraw, nullptr);
+    CPopupKit::Update(m_popWin);
+}
+
+bool CPopupMenu::InsideRect(const MOUSEPKT* p) const
+{
+    return p->x >= m_rect.left && p->x <= m_rect.right && p->y >= m_rect.top && p->y <= m_rect.bottom;
+}
+
 void CPopupMenu::PassToChild(const MOUSEPKT* p)
 {
     MOUSEPKT q = *p;

@@ -51,6 +51,25 @@ protected:
     void RunCommand(const MENUITEM* e);
     void EndStatement();
     void CloseChild();
+    // Makes a just-opened submenu the open one (the earlier one closes) and
+    // hands it the script target; a submenu that failed to open is ignored.
+    void AdoptChild(IControl* child);
+    // Every menu stops taking input the same way when it starts closing:
+    // off the modal stack, marked closing, (the row and circular menus) the
+    // pointer let go, its submenu gone.
+    void BeginClose(bool dropCapture);
+    // The window goes at once, and with it any other popup still open.
+    void CloseWindowNow();
+    // A chosen entry: the owner hears which, the entry's canvas becomes
+    // current, the chain of menus ends and the command runs.
+    void RunEntry(const MENUITEM* e);
+    // A press or release of either button, or a move or drag, as the row
+    // menus read it (the right button acts as the left); -1 for a packet
+    // they ignore.
+    static int32_t RowMenuCode(int32_t code);
+    // Makes a row the highlighted one and repaints when it changes.
+    void SetHotRow(int32_t row);
+    bool InsideRect(const MOUSEPKT* p) const;
     // Passes the packet to the open submenu, in its own window's pixels.
     void PassToChild(const MOUSEPKT* p);
     void PushModal(IMObject* o);

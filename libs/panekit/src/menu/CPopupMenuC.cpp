@@ -132,10 +132,7 @@ bool CPopupMenuC::Open(int32_t x, int32_t y)
 void* CPopupMenuC::OnCloseNow()
 {
     auto self = Hold();
-    m_closing = 1;
-    if (IMObject* mgr = pgp[hWinMgr])
-        mgr->Msg(MSG_WinMgrCancelPopups, nullptr);
-    CloseOwnWindow();
+    CloseWindowNow();
     return IM_RTN_NOTHING;
 }
 
@@ -144,13 +141,8 @@ void* CPopupMenuC::OnClose()
     if (m_closing)
         return IM_RTN_NOTHING;
     auto self = Hold();
-    PushModal(nullptr);
-    m_closing = 1;
-    CPopupKit::SetCapture(nullptr);
-    CloseChild();
-    if (IMObject* mgr = pgp[hWinMgr])
-        mgr->Msg(MSG_WinMgrCancelPopups, nullptr);
-    CloseOwnWindow();
+    BeginClose(true);
+    CloseWindowNow();
     return IM_RTN_NOTHING;
 }
 
@@ -202,8 +194,7 @@ void* CPopupMenuC::OnMouse(MSGP)
         PassUpOrClose(MSG_CtlMenuChildCancel);
         return IM_RTN_NOTHING;
     }
-    const bool inside = p->x >= m_rect.left && p->x <= m_rect.right && p->y >= m_rect.top && p->y <= m_rect.bottom;
-    if (m_depth > 0 && !inside) {
+    if (m_depth > 0 && !InsideRect(p)) {
         PassUpOrClose(MSG_CtlMenuChildCancel);
         return IM_RTN_NOTHING;
     }
@@ -232,10 +223,7 @@ void* CPopupMenuC::OnMouse(MSGP)
             OpenSubmenu(int32_t(-int64_t(e->item)), p);
             return IM_RTN_NOTHING;
         }
-        ToOwner(MSG_DocMenuChosen, MsgParm(uint32_t(e->item)));
-        FindCanvas();
-        PassUpOrClose(MSG_CtlMenuEnd);
-        RunCommand(e);
+        RunEntry(e);
     }
     return IM_RTN_NOTHING;
 }
@@ -245,12 +233,7 @@ void* CPopupMenuC::OnMouse(MSGP)
 void CPopupMenuC::OpenSubmenu(int32_t menu, const MOUSEPKT* p)
 {
     ToOwner(MSG_DocMenuChosen, MsgParm(uint32_t(menu)));
-    IControl* child = MakePopupMenuC(this, p->x, p->y, m_set, uint32_t(menu), m_depth + 1);
-    if (!child)
-        return;
-    CloseChild();
-    m_child = child;
-    child->Msg(MSG_CtlSetUserData, m_target);
+    AdoptChild(MakePopupMenuC(this, p->x, p->y, m_set, uint32_t(menu), m_depth + 1));
 }
 
 void* CPopupMenuC::OnDraw()

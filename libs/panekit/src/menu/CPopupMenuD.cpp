@@ -55,10 +55,7 @@ bool CPopupMenuD::Open(int32_t x, int32_t y)
 void* CPopupMenuD::OnCloseNow()
 {
     auto self = Hold();
-    m_closing = 1;
-    if (IMObject* mgr = pgp[hWinMgr])
-        mgr->Msg(MSG_WinMgrCancelPopups, nullptr);
-    CloseOwnWindow();
+    CloseWindowNow();
     return IM_RTN_NOTHING;
 }
 
@@ -67,12 +64,8 @@ void* CPopupMenuD::OnClose()
     if (m_closing)
         return IM_RTN_NOTHING;
     auto self = Hold();
-    PushModal(nullptr);
-    m_closing = 1;
-    CloseChild();
-    if (IMObject* mgr = pgp[hWinMgr])
-        mgr->Msg(MSG_WinMgrCancelPopups, nullptr);
-    CloseOwnWindow();
+    BeginClose(false);
+    CloseWindowNow();
     return IM_RTN_NOTHING;
 }
 
@@ -123,12 +116,8 @@ void* CPopupMenuD::OnMouse(MSGP)
         PassToChild(p);
         return IM_RTN_NOTHING;
     }
-    int32_t code = p->code;
-    if (code == MC_RDOWN)
-        code = MC_LDOWN;
-    if (code == MC_RUP)
-        code = MC_LUP;
-    if (code != MC_LUP && (code < MC_MOVE || code > MC_RDRAG))
+    const int32_t code = RowMenuCode(p->code);
+    if (code < 0)
         return IM_RTN_NOTHING;
     ToOwner(MSG_CtlMenuSetOpen, static_cast<IControl*>(this));
     // Only the left edge and the heights beyond a row cancel: a pointer
@@ -138,22 +127,13 @@ void* CPopupMenuD::OnMouse(MSGP)
         return IM_RTN_NOTHING;
     }
     const int32_t row = RowAt(p->y, m_count);
-    if (row != m_hot) {
-        m_hot = row;
-        OnDraw();
-        CPopupKit::Update(m_popWin);
-    }
+    SetHotRow(row);
     if (code != MC_LUP || row < 0)
         return IM_RTN_NOTHING;
     const MENUITEM* e = m_entries[row];
     if (e->item < 0) {
-        IControl* child = MakePopupMenuD(this, p->x - kSubDx, p->y - kSubDy, m_set, uint32_t(-int64_t(e->item)),
-                                         m_depth + 1);
-        if (child) {
-            CloseChild();
-            m_child = child;
-            child->Msg(MSG_CtlSetUserData, m_target);
-        }
+        AdoptChild(MakePopupMenuD(this, p->x - kSubDx, p->y - kSubDy, m_set, uint32_t(-int64_t(e->item)),
+                                  m_depth + 1));
         return IM_RTN_NOTHING;
     }
     FindCanvas();

@@ -116,10 +116,7 @@ void* CPopupMenuR::OnClose()
     if (m_closing)
         return IM_RTN_NOTHING;
     auto self = Hold();
-    PushModal(nullptr);
-    m_closing = 1;
-    CPopupKit::SetCapture(nullptr);
-    CloseChild();
+    BeginClose(true);
     // The window answers with MSG_WinAniClosed when its animation is over,
     // at once when it has none.
     if (m_popWin)
@@ -146,18 +143,13 @@ void* CPopupMenuR::OnMouse(MSGP)
         return IM_RTN_NOTHING;
     }
     CPopupKit::Arrow();
-    int32_t code = p->code;
-    if (code == MC_RDOWN)
-        code = MC_LDOWN;
-    if (code == MC_RUP)
-        code = MC_LUP;
-    if (code != MC_LUP && (code < MC_MOVE || code > MC_RDRAG))
+    const int32_t code = RowMenuCode(p->code);
+    if (code < 0)
         return IM_RTN_NOTHING;
     ToOwner(MSG_CtlMenuSetOpen, static_cast<IControl*>(this));
-    const bool inside = p->x >= m_rect.left && p->x <= m_rect.right && p->y >= m_rect.top && p->y <= m_rect.bottom;
     // A nested menu goes as soon as the pointer leaves it; a first-level
     // one picks the row at the pointer's height wherever it is.
-    if (!inside && m_depth > 0) {
+    if (!InsideRect(p) && m_depth > 0) {
         PassUpOrClose(MSG_CtlMenuChildCancel);
         return IM_RTN_NOTHING;
     }
@@ -168,11 +160,7 @@ void* CPopupMenuR::OnMouse(MSGP)
             PassUpOrClose(MSG_CtlMenuChildCancel);
         return IM_RTN_NOTHING;
     }
-    if (row != m_hot) {
-        m_hot = row;
-        OnDraw();
-        CPopupKit::Update(m_popWin);
-    }
+    SetHotRow(row);
     if (code == MC_LUP)
         Choose(p, row);
     return IM_RTN_NOTHING;
@@ -197,21 +185,13 @@ void CPopupMenuR::Choose(const MOUSEPKT* p, int32_t row)
         OpenSubmenu(int32_t(-int64_t(e->item)), p);
         return;
     }
-    ToOwner(MSG_DocMenuChosen, MsgParm(uint32_t(e->item)));
-    FindCanvas();
-    Msg(MSG_CtlMenuEnd, nullptr);
-    RunCommand(e);
+    RunEntry(e);
 }
 
 void CPopupMenuR::OpenSubmenu(int32_t menu, const MOUSEPKT* p)
 {
     ToOwner(MSG_DocMenuChosen, MsgParm(uint32_t(menu)));
-    IControl* child = MakeRect(this, p->x - kSubDx, p->y - kSubDy, m_set, uint32_t(menu), m_depth + 1, m_continue);
-    if (!child)
-        return;
-    CloseChild();
-    m_child = child;
-    child->Msg(MSG_CtlSetUserData, m_target);
+    AdoptChild(MakeRect(this, p->x - kSubDx, p->y - kSubDy, m_set, uint32_t(menu), m_depth + 1, m_continue));
 }
 
 void* CPopupMenuR::OnDraw()
