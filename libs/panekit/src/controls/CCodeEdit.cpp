@@ -75,14 +75,9 @@ IMLTextCtl* MakeCodeEdit(IMObject* parent, uint32_t id, const CTRLLOC* loc)
 
 IMObject* MakeCodeEdit(const char16_t** cursor, IMObject** parentTop)
 {
-    IMObject* parent = TopParent(parentTop);
-    const char16_t* c = cursor ? *cursor : nullptr;
-    uint32_t id = 0;
-    CTRLLOC loc{};
-    if (!parent || !TplIdLoc(&c, &id, &loc))
-        return nullptr;
-    *cursor = c;
-    return MakeCodeEdit(parent, id, &loc);
+    return MakeFromIdLoc(cursor, parentTop, [&](IMObject* parent, uint32_t id, const CTRLLOC* loc) {
+        return MakeCodeEdit(parent, id, loc);
+    });
 }
 
 CCodeEdit::CCodeEdit(IMObject* parent, uint32_t id, const CTRLLOC& loc) : IMLTextCtl(parent, id)

@@ -18,14 +18,9 @@ IControl* MakeContainerEx(IMObject* parent, uint32_t id, const CTRLLOC* loc)
 
 IMObject* MakeContainerEx(const char16_t** cursor, IMObject** parentTop)
 {
-    IMObject* parent = TopParent(parentTop);
-    const char16_t* c = cursor ? *cursor : nullptr;
-    uint32_t id = 0;
-    CTRLLOC loc{};
-    if (!parent || !TplIdLoc(&c, &id, &loc))
-        return nullptr;
-    *cursor = c;
-    return MakeContainerEx(parent, id, &loc);
+    return MakeFromIdLoc(cursor, parentTop, [&](IMObject* parent, uint32_t id, const CTRLLOC* loc) {
+        return MakeContainerEx(parent, id, loc);
+    });
 }
 
 CContainerEx::CContainerEx(IMObject* parent, uint32_t id, const CTRLLOC& loc) : CControl(parent, id)

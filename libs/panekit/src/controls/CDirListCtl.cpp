@@ -85,14 +85,9 @@ IDirListCtl* MakeDirListCtl(IMObject* parent, uint32_t id, const CTRLLOC* loc)
 
 IMObject* MakeDirListCtl(const char16_t** cursor, IMObject** parentTop)
 {
-    IMObject* parent = TopParent(parentTop);
-    const char16_t* c = cursor ? *cursor : nullptr;
-    uint32_t id = 0;
-    CTRLLOC loc{};
-    if (!parent || !TplIdLoc(&c, &id, &loc))
-        return nullptr;
-    *cursor = c;
-    return MakeDirListCtl(parent, id, &loc);
+    return MakeFromIdLoc(cursor, parentTop, [&](IMObject* parent, uint32_t id, const CTRLLOC* loc) {
+        return MakeDirListCtl(parent, id, loc);
+    });
 }
 
 CDirListCtl::CDirListCtl(IMObject* parent, uint32_t id, const CTRLLOC& loc) : IDirListCtl(parent, id)

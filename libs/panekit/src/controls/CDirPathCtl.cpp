@@ -29,14 +29,9 @@ IDirPathCtl* MakeDirPathCtl(IMObject* parent, uint32_t id, const CTRLLOC* loc)
 
 IMObject* MakeDirPathCtl(const char16_t** cursor, IMObject** parentTop)
 {
-    IMObject* parent = TopParent(parentTop);
-    const char16_t* c = cursor ? *cursor : nullptr;
-    uint32_t id = 0;
-    CTRLLOC loc{};
-    if (!parent || !TplIdLoc(&c, &id, &loc))
-        return nullptr;
-    *cursor = c;
-    return MakeDirPathCtl(parent, id, &loc);
+    return MakeFromIdLoc(cursor, parentTop, [&](IMObject* parent, uint32_t id, const CTRLLOC* loc) {
+        return MakeDirPathCtl(parent, id, loc);
+    });
 }
 
 CDirPathCtl::CDirPathCtl(IMObject* parent, uint32_t id, const CTRLLOC& loc) : IDirPathCtl(parent, id)

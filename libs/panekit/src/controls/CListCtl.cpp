@@ -47,14 +47,9 @@ IListCtl* MakeListCtl(IMObject* parent, uint32_t id, const CTRLLOC* loc)
 
 IMObject* MakeListCtl(const char16_t** cursor, IMObject** parentTop)
 {
-    IMObject* parent = TopParent(parentTop);
-    const char16_t* c = cursor ? *cursor : nullptr;
-    uint32_t id = 0;
-    CTRLLOC loc{};
-    if (!parent || !TplIdLoc(&c, &id, &loc))
-        return nullptr;
-    *cursor = c;
-    return MakeListCtl(parent, id, &loc);
+    return MakeFromIdLoc(cursor, parentTop, [&](IMObject* parent, uint32_t id, const CTRLLOC* loc) {
+        return MakeListCtl(parent, id, loc);
+    });
 }
 
 CListCtl::CListCtl(IMObject* parent, uint32_t id, const CTRLLOC& loc) : IListCtl(parent, id)

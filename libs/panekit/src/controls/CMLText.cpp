@@ -64,14 +64,9 @@ IMLTextCtl* MakeMLText(IMObject* parent, uint32_t id, const CTRLLOC* loc, IStr* 
 
 IMObject* MakeMLKeyword(const char16_t** cursor, IMObject** parentTop, MLTextMakeFn make)
 {
-    IMObject* parent = TopParent(parentTop);
-    const char16_t* c = cursor ? *cursor : nullptr;
-    uint32_t id = 0;
-    CTRLLOC loc{};
-    if (!parent || !TplIdLoc(&c, &id, &loc))
-        return nullptr;
-    *cursor = c;
-    return make(parent, id, &loc, nullptr);
+    return MakeFromIdLoc(cursor, parentTop, [&](IMObject* parent, uint32_t id, const CTRLLOC* loc) {
+        return make(parent, id, loc, nullptr);
+    });
 }
 
 IMObject* MakeMLText(const char16_t** cursor, IMObject** parentTop)

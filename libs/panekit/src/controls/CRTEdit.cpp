@@ -29,14 +29,9 @@ IMLTextCtl* MakeRTEdit(IMObject* parent, uint32_t id, const CTRLLOC* loc, IStr* 
 
 IMObject* MakeRTEdit(const char16_t** cursor, IMObject** parentTop)
 {
-    IMObject* parent = TopParent(parentTop);
-    const char16_t* c = cursor ? *cursor : nullptr;
-    uint32_t id = 0;
-    CTRLLOC loc{};
-    if (!parent || !TplIdLoc(&c, &id, &loc))
-        return nullptr;
-    *cursor = c;
-    return MakeRTEdit(parent, id, &loc, nullptr);
+    return MakeFromIdLoc(cursor, parentTop, [&](IMObject* parent, uint32_t id, const CTRLLOC* loc) {
+        return MakeRTEdit(parent, id, loc, nullptr);
+    });
 }
 
 CRTEdit::CRTEdit(IMObject* parent, uint32_t id, const CTRLLOC& loc, IStr* text)

@@ -50,14 +50,9 @@ IScrollBarCtl* MakeScrollBar(IMObject* parent, uint32_t id, const CTRLLOC* loc)
 
 IMObject* MakeScrollBar(const char16_t** cursor, IMObject** parentTop)
 {
-    IMObject* parent = TopParent(parentTop);
-    const char16_t* c = cursor ? *cursor : nullptr;
-    uint32_t id = 0;
-    CTRLLOC loc{};
-    if (!parent || !TplIdLoc(&c, &id, &loc))
-        return nullptr;
-    *cursor = c;
-    return MakeScrollBar(parent, id, &loc);
+    return MakeFromIdLoc(cursor, parentTop, [&](IMObject* parent, uint32_t id, const CTRLLOC* loc) {
+        return MakeScrollBar(parent, id, loc);
+    });
 }
 
 CScrollBar::CScrollBar(IMObject* parent, uint32_t id, const CTRLLOC& loc) : IScrollBarCtl(parent, id)

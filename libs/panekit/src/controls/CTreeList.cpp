@@ -54,14 +54,9 @@ ITreeCtl* MakeTreeList(IMObject* parent, uint32_t id, const CTRLLOC* loc)
 
 IMObject* MakeTreeList(const char16_t** cursor, IMObject** parentTop)
 {
-    IMObject* parent = TopParent(parentTop);
-    const char16_t* c = cursor ? *cursor : nullptr;
-    uint32_t id = 0;
-    CTRLLOC loc{};
-    if (!parent || !TplIdLoc(&c, &id, &loc))
-        return nullptr;
-    *cursor = c;
-    return MakeTreeList(parent, id, &loc);
+    return MakeFromIdLoc(cursor, parentTop, [&](IMObject* parent, uint32_t id, const CTRLLOC* loc) {
+        return MakeTreeList(parent, id, loc);
+    });
 }
 
 CTreeList::CTreeList(IMObject* parent, uint32_t id, const CTRLLOC& loc)

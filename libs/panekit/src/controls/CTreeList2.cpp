@@ -33,14 +33,9 @@ ITreeCtl* MakeTreeList2(IMObject* parent, uint32_t id, const CTRLLOC* loc)
 
 IMObject* MakeTreeList2(const char16_t** cursor, IMObject** parentTop)
 {
-    IMObject* parent = TopParent(parentTop);
-    const char16_t* c = cursor ? *cursor : nullptr;
-    uint32_t id = 0;
-    CTRLLOC loc{};
-    if (!parent || !TplIdLoc(&c, &id, &loc))
-        return nullptr;
-    *cursor = c;
-    return MakeTreeList2(parent, id, &loc);
+    return MakeFromIdLoc(cursor, parentTop, [&](IMObject* parent, uint32_t id, const CTRLLOC* loc) {
+        return MakeTreeList2(parent, id, loc);
+    });
 }
 
 CTreeList2::CTreeList2(IMObject* parent, uint32_t id, const CTRLLOC& loc)

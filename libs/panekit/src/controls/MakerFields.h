@@ -40,3 +40,19 @@ bool ReadButtonFields(const char16_t** cursor, IMObject** parentTop, ButtonField
     *cursor = c;
     return true;
 }
+
+// Makes a control whose keyword line holds only its id and location: `make`
+// gets the parent, the id and the location. The cursor moves only when the
+// line reads.
+template <class Make>
+IMObject* MakeFromIdLoc(const char16_t** cursor, IMObject** parentTop, Make make)
+{
+    IMObject* parent = TopParent(parentTop);
+    const char16_t* c = cursor ? *cursor : nullptr;
+    uint32_t id = 0;
+    CTRLLOC loc{};
+    if (!parent || !TplIdLoc(&c, &id, &loc))
+        return nullptr;
+    *cursor = c;
+    return make(parent, id, &loc);
+}
