@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/ListPaint.h"
 #include "controls/MakerFields.h"
 #include "panekit/controls/ControlMakers.h"
 #include "panekit/render/IDraw.h"
@@ -316,25 +317,7 @@ void* CListCtl::OnListDraw()
                                            : (h - kFitMargin) / m_itemHeight;
         m_barNeeded = fit < int64_t(m_count);
     }
-    draw->DrawSetFillColor(kFillColor);
-    draw->DrawFillRect(m_rect);
-    draw->DrawClipPush();
-    draw->DrawClipRect(m_rect);
-    DrawRows(draw);
-    draw->DrawClipPop();
-    if (m_bar) {
-        if (!m_barNeeded) {
-            m_top = 0;
-            m_bar->CtlShow(false);
-        } else {
-            m_bar->CtlShow(true);
-            RECT area = m_rect;
-            Msg(MSG_CtlResize, &area);
-        }
-    }
-    DbSendImmediate(MSG_CtlDraw, nullptr);
-    draw->DrawFrame(kFrameStyle, m_rect);
-    Msg(MSG_CtlRefresh, nullptr);
+    PaintListBody(this, draw, m_rect, kFillColor, kFrameStyle, m_bar, m_barNeeded, &m_top, [&] { DrawRows(draw); });
     return IM_RTN_NOTHING;
 }
 

@@ -1,5 +1,6 @@
 #include "controls/CTreeList.h"
 
+#include "controls/ListPaint.h"
 #include "controls/MakerFields.h"
 #include "panekit/controls/ControlMakers.h"
 #include "panekit/render/IDraw.h"
@@ -91,25 +92,7 @@ void* CTreeList::OnListDraw()
     if (!draw)
         return IM_RTN_NOTHING;
     MeasureRows(draw);
-    draw->DrawSetFillColor(m_color4);
-    draw->DrawFillRect(m_rect);
-    draw->DrawClipPush();
-    draw->DrawClipRect(m_rect);
-    DrawRows(draw);
-    draw->DrawClipPop();
-    if (m_bar) {
-        if (!m_barNeeded) {
-            m_top = 0;
-            m_bar->CtlShow(false);
-        } else {
-            m_bar->CtlShow(true);
-            RECT area = m_rect;
-            Msg(MSG_CtlResize, &area);
-        }
-    }
-    DbSendImmediate(MSG_CtlDraw, nullptr);
-    draw->DrawFrame(m_frameStyle, m_rect);
-    Msg(MSG_CtlRefresh, nullptr);
+    PaintListBody(this, draw, m_rect, m_color4, m_frameStyle, m_bar, m_barNeeded, &m_top, [&] { DrawRows(draw); });
     return IM_RTN_NOTHING;
 }
 
