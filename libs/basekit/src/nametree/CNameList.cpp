@@ -16,7 +16,7 @@ CNameList::CNameList() : m_names(MakeStrList()), m_values(MakeIndex(kValueSlots,
 }
 
 CNameList::CNameList(IStrList* names, IIndex* values, uint32_t count)
-    : m_names(names), m_values(values), m_count(count)
+    : CNameStore(count), m_names(names), m_values(values)
 {
 }
 
@@ -31,25 +31,15 @@ CNameList::~CNameList()
 void* CNameList::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_ObjCopy:
-    case MSG_NameCopy: return OnCopy();
-    case MSG_NameIsNameTree: return IM_RTN_TRUE;
-    case MSG_NameClear: return OnClear();
-    case MSG_NameCount: return MRTNVAL(m_count);
-    case MSG_NameRemove: return OnRemove(MPPTR);
-    case MSG_NameRemoveAt: return OnRemoveAt(MPPTR);
-    case MSG_NameSet: return OnSet(MPPTR);
-    case MSG_NameGet: return OnGet(MPPTR);
-    case MSG_NameOfValue: return OnOfValue(MPPTR);
-    case MSG_NameValueAt: return OnValueAt(MPPTR);
-    case MSG_NameAt: return const_cast<char16_t*>(m_names->StrListAt(MsgU32(MPPTR)));
-    case MSG_NameIndexOf: return OnIndexOf(MPPTR);
-    case MSG_NameIndexOfValue: return OnIndexOfValue(MPPTR);
-    case MSG_NameSetValueAt: return OnSetValueAt(MPPTR);
     case MSG_NameMove: return OnMove(MPPTR);
     case MSG_NameValueIndex: return m_values;
     }
-    return IM_RTN_IGNORED;
+    return MSGFWDBASE(CNameStore, MSGID);
+}
+
+void* CNameList::OnAt(MSGP)
+{
+    return const_cast<char16_t*>(m_names->StrListAt(MsgU32(MPPTR)));
 }
 
 // The entry whose slot holds the value first; -1 when none. A slot past the

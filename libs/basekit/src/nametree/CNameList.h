@@ -8,10 +8,10 @@
 
 #include "basekit/core/MsgVocab.h"
 #include "basekit/index/IIndex.h"
-#include "basekit/nametree/INameTree.h"
 #include "basekit/strlist/IStrList.h"
+#include "nametree/CNameStore.h"
 
-class CNameList : public INameTree {
+class CNameList : public CNameStore {
 public:
     CNameList();
     CNameList(IStrList* names, IIndex* values, uint32_t count);   // takes both
@@ -21,17 +21,18 @@ public:
     void* Msg(MSGDISPATCH) override;
 
 private:
-    void* OnCopy();
-    void* OnClear();
-    void* OnRemove(MSGP);
-    void* OnRemoveAt(MSGP);
-    void* OnSet(MSGP);
-    void* OnGet(MSGP);
-    void* OnOfValue(MSGP);
-    void* OnValueAt(MSGP);
-    void* OnIndexOf(MSGP);
-    void* OnIndexOfValue(MSGP);
-    void* OnSetValueAt(MSGP);
+    void* OnCopy() override;
+    void* OnClear() override;
+    void* OnRemove(MSGP) override;
+    void* OnRemoveAt(MSGP) override;
+    void* OnSet(MSGP) override;
+    void* OnGet(MSGP) override;
+    void* OnOfValue(MSGP) override;
+    void* OnValueAt(MSGP) override;
+    void* OnAt(MSGP) override;
+    void* OnIndexOf(MSGP) override;
+    void* OnIndexOfValue(MSGP) override;
+    void* OnSetValueAt(MSGP) override;
     void* OnMove(MSGP);
 
     int32_t EntryOfValue(void* value);
@@ -39,5 +40,4 @@ private:
 
     IStrList* m_names;
     IIndex* m_values;
-    uint32_t m_count = 0;
 };

@@ -6,15 +6,14 @@
 #include <cstdint>
 
 #include "basekit/core/MsgVocab.h"
-#include "basekit/nametree/INameTree.h"
+#include "nametree/CNameStore.h"
 
-class CNameTree : public INameTree {
+class CNameTree : public CNameStore {
 public:
     explicit CNameTree(bool ownsValues);
     ~CNameTree() override;
 
     bool IsUsable() const { return m_pool && m_entries; }
-    void* Msg(MSGDISPATCH) override;
 
 private:
     struct Entry {
@@ -28,18 +27,18 @@ private:
     static constexpr uint32_t kInsertAfter = 0x40000000;
     static constexpr uint32_t kIndexMask = 0x1FFFFFFF;
 
-    void* OnCopy();
-    void* OnClear();
-    void* OnRemove(MSGP);
-    void* OnRemoveAt(MSGP);
-    void* OnSet(MSGP);
-    void* OnGet(MSGP);
-    void* OnOfValue(MSGP);
-    void* OnValueAt(MSGP);
-    void* OnAt(MSGP);
-    void* OnIndexOf(MSGP);
-    void* OnIndexOfValue(MSGP);
-    void* OnSetValueAt(MSGP);
+    void* OnCopy() override;
+    void* OnClear() override;
+    void* OnRemove(MSGP) override;
+    void* OnRemoveAt(MSGP) override;
+    void* OnSet(MSGP) override;
+    void* OnGet(MSGP) override;
+    void* OnOfValue(MSGP) override;
+    void* OnValueAt(MSGP) override;
+    void* OnAt(MSGP) override;
+    void* OnIndexOf(MSGP) override;
+    void* OnIndexOfValue(MSGP) override;
+    void* OnSetValueAt(MSGP) override;
 
     uint32_t Search(const char16_t* name) const;
     bool Found(uint32_t where) const { return (where & (kInsertBefore | kInsertAfter)) == 0; }
@@ -53,6 +52,5 @@ private:
 
     IArray* m_pool;      // 2-byte units: every name and its terminator
     IArray* m_entries;   // Entry records in name order
-    uint32_t m_count = 0;
     uint8_t m_ownsValues;
 };
