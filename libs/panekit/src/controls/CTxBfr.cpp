@@ -175,7 +175,7 @@ void* CTxBfr::OnUndo()
 {
     if (m_undoPos < 0)
         return IM_RTN_NOTHING;
-    UndoStep(m_undoPos);
+    ReplayStep(m_undoPos, true);
     m_undoPos -= 1;
     return IM_RTN_NOTHING;
 }
@@ -185,7 +185,7 @@ void* CTxBfr::OnRedo()
     if (int64_t(m_undoPos) >= int64_t(Steps()) - 1)
         return IM_RTN_NOTHING;
     m_undoPos += 1;
-    RedoStep(m_undoPos);
+    ReplayStep(m_undoPos, false);
     return IM_RTN_NOTHING;
 }
 
@@ -197,7 +197,7 @@ void* CTxBfr::OnRedoAll()
         return IM_RTN_NOTHING;
     while (int64_t(m_undoPos) < int64_t(Steps()) - 1) {
         m_undoPos += 1;
-        RedoStep(m_undoPos);
+        ReplayStep(m_undoPos, false);
     }
     return IM_RTN_NOTHING;
 }
@@ -306,53 +306,31 @@ CTxBfr::StepHead* CTxBfr::Step(int32_t i, uint8_t** data)
     return head;
 }
 
-void CTxBfr::UndoStep(int32_t i)
+// Undoing an insertion takes its cells out again and undoing a deletion puts
+// them back; redoing does the opposite. A change swaps the cells either way.
+void CTxBfr::ReplayStep(int32_t i, bool undo)
 {
     uint8_t* data = nullptr;
     StepHead* h = Step(i, &data);
     if (!h)
         return;
-    const auto pos = uint32_t(h->pos);
-    const auto n = uint32_t(h->n);
-    switch (h->kind) {
-    case kStepInsert:
-        if (InRange(pos, n)) {
-            m_cells->ArrayDelete(n, pos);
-            OnSetCaret(MsgResult(h->pos));
-        }
-        break;
-    case kStepDelete:
-        if (pos <= Length()) {
-            m_cells->ArrayInsert(data, n, pos);
-            OnSetCaret(MsgResult(int32_t(pos + n)));
-        }
-        break;
-    case kStepChange: ExchangeCells(*h, data); break;
+    if (h->kind == kStepChange) {
+        ExchangeCells(*h, data);
+        return;
     }
-}
-
-void CTxBfr::RedoStep(int32_t i)
-{
-    uint8_t* data = nullptr;
-    StepHead* h = Step(i, &data);
-    if (!h)
+    if (h->kind != kStepInsert && h->kind != kStepDelete)
         return;
     const auto pos = uint32_t(h->pos);
     const auto n = uint32_t(h->n);
-    switch (h->kind) {
-    case kStepInsert:
+    const bool putBack = (h->kind == kStepDelete) == undo;
+    if (putBack) {
         if (pos <= Length()) {
             m_cells->ArrayInsert(data, n, pos);
             OnSetCaret(MsgResult(int32_t(pos + n)));
         }
-        break;
-    case kStepDelete:
-        if (InRange(pos, n)) {
-            m_cells->ArrayDelete(n, pos);
-            OnSetCaret(MsgResult(h->pos));
-        }
-        break;
-    case kStepChange: ExchangeCells(*h, data); break;
+    } else if (InRange(pos, n)) {
+        m_cells->ArrayDelete(n, pos);
+        OnSetCaret(MsgResult(h->pos));
     }
 }
 

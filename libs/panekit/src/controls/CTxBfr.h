@@ -66,8 +66,8 @@ private:
     // The head of step i and its cells; null when the record is missing or
     // does not fit the log.
     StepHead* Step(int32_t i, uint8_t** data);
-    void UndoStep(int32_t i);
-    void RedoStep(int32_t i);
+    // Undoes (or redoes) step i.
+    void ReplayStep(int32_t i, bool undo);
     // Puts the saved cells and the buffer's cells of a change in each other's place.
     void ExchangeCells(const StepHead& h, uint8_t* data);
 
