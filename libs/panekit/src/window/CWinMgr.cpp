@@ -1085,27 +1085,27 @@ void* CWinMgr::OnLastDocClosed()
 void* CWinMgr::OnClientToScreen(MSGP)
 {
     MPARMPTR(const MSGS_WinMgrMapPoint*, m);
-    IMObject* win = m ? WindowOf(m->control) : nullptr;
-    if (!win || !m->point)
-        return IM_RTN_NOTHING;
-    int32_t x = 0, y = 0;
-    hk::HostClientOrigin(HwndOf(win), &x, &y);
-    m->point->x += x;
-    m->point->y += y;
+    MapPoint(m, 1);
     return IM_RTN_NOTHING;
 }
 
 void* CWinMgr::OnScreenToClient(MSGP)
 {
     MPARMPTR(const MSGS_WinMgrMapPoint*, m);
+    MapPoint(m, -1);
+    return IM_RTN_NOTHING;
+}
+
+// Moves the point by the origin of the control's window, times the sign.
+void CWinMgr::MapPoint(const MSGS_WinMgrMapPoint* m, int32_t sign)
+{
     IMObject* win = m ? WindowOf(m->control) : nullptr;
     if (!win || !m->point)
-        return IM_RTN_NOTHING;
+        return;
     int32_t x = 0, y = 0;
     hk::HostClientOrigin(HwndOf(win), &x, &y);
-    m->point->x -= x;
-    m->point->y -= y;
-    return IM_RTN_NOTHING;
+    m->point->x += sign * x;
+    m->point->y += sign * y;
 }
 
 void* CWinMgr::OnFitToMonitor(MSGP)

@@ -80,6 +80,7 @@ private:
     // dispatch relies on.
     void* OnClientToScreen(MSGP);
     void* OnScreenToClient(MSGP);
+    void MapPoint(const MSGS_WinMgrMapPoint* m, int32_t sign);
     void* OnFitToMonitor(MSGP);
     void* OnSetCursor(MSGP);
     void* OnWindowClosed(MSGP);
