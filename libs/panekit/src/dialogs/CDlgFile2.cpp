@@ -5,6 +5,7 @@
 #include "basekit/log/ILogMgr.h"
 #include "basekit/queue/IMsgQueue.h"
 #include "controls/FolderText.h"
+#include "dialogs/FolderShow.h"
 #include "dialogs/StdBoxParts.h"
 #include "panekit/controls/IButtonCtl.h"
 #include "panekit/controls/IDirListCtl.h"
@@ -355,16 +356,7 @@ void* CDlgFile2::OnTypeChosen(MSGP)
 
 void CDlgFile2::Refresh()
 {
-    if (!m_folder.empty() && m_folder.back() != u'/')
-        m_folder += u'/';
-    if (m_pathCtl) {
-        m_pathCtl->Msg(MSG_DirSetPath, const_cast<char16_t*>(m_folder.c_str()));
-        m_pathCtl->Msg(MSG_CtlChanged, MsgParmBool(true));
-    }
-    if (m_list) {
-        m_list->Msg(MSG_DirListSetPath, const_cast<char16_t*>(m_folder.c_str()));
-        m_list->Msg(MSG_CtlChanged, MsgParmBool(true));
-    }
+    ShowFolderIn(m_folder, m_pathCtl, m_list);
 }
 
 std::u16string CDlgFile2::Resolve(const char16_t* text) const

@@ -1,6 +1,7 @@
 #include "dialogs/CDlgFolder.h"
 
 #include "controls/FolderText.h"
+#include "dialogs/FolderShow.h"
 #include "hostkit/Display.h"
 #include "hostkit/Threads.h"
 #include "panekit/controls/IButtonCtl.h"
@@ -120,16 +121,7 @@ void* CDlgFolder::OnEnd()
 void CDlgFolder::Show(const std::u16string& folder)
 {
     m_folder = folder;
-    if (!m_folder.empty() && m_folder.back() != u'/')
-        m_folder += u'/';
-    if (m_pathCtl) {
-        m_pathCtl->Msg(MSG_DirSetPath, const_cast<char16_t*>(m_folder.c_str()));
-        m_pathCtl->Msg(MSG_CtlChanged, MsgParmBool(true));
-    }
-    if (m_list) {
-        m_list->Msg(MSG_DirListSetPath, const_cast<char16_t*>(m_folder.c_str()));
-        m_list->Msg(MSG_CtlChanged, MsgParmBool(true));
-    }
+    ShowFolderIn(m_folder, m_pathCtl, m_list);
 }
 
 void* CDlgFolder::OnButton(MSGP)
