@@ -92,10 +92,7 @@ void* CDlgColor::Msg(MSGDISPATCH)
 void CDlgColor::FindControls()
 {
     m_grid = ColorDlgControl(m_dialog, kGridId);
-    for (uint32_t i = 0; i < kChannels; ++i) {
-        m_edits[i] = ColorDlgControl(m_dialog, kEditIds[i]);
-        m_sliders[i] = ColorDlgControl(m_dialog, kSliderIds[i]);
-    }
+    FindChannelControls(m_dialog, kEditIds, kSliderIds, m_edits, m_sliders);
     m_hexEdit = ColorDlgControl(m_dialog, kHexEditId);
     m_sample = ColorDlgControl(m_dialog, kSampleId);
     m_transparentBtn = ColorDlgControl(m_dialog, kTransparentId);
@@ -232,15 +229,12 @@ void* CDlgColor::OnGridPick(MSGP)
 void* CDlgColor::OnSlider(MSGP, bool tracking)
 {
     MPARMPTR(const MSGS_CtlNotify*, n);
-    if (!n)
+    uint32_t pos = 0;
+    const size_t i = SliderChannel(n, kSliderIds, m_sliders, &pos);
+    if (i >= kChannels)
         return IM_RTN_NOTHING;
-    const size_t i = IndexOf(kSliderIds, n->id);
-    if (i >= kChannels || !m_sliders[i])
-        return IM_RTN_NOTHING;
-    m_ch.v[i] = MsgU32(m_sliders[i]->Msg(MSG_SliderGetPos, nullptr));
-    m_transparent = m_ch.v[kAlpha] == 0 ? 1 : 0;
-    if (m_ch.v[kAlpha] == 0)
-        m_ch.v[kAlpha] = 1;
+    m_ch.v[i] = pos;
+    m_transparent = m_ch.KeepAlpha() ? 1 : 0;
     Current() = Matched(m_ch.Build());
     Show();
     if (tracking) {

@@ -62,10 +62,7 @@ void* CDlgColorSelect::OnInit(MSGP)
     if (!m_dialog)
         return IM_RTN_NOTHING;
     m_grid = ColorDlgControl(m_dialog, kGridId);
-    for (uint32_t i = 0; i < kChannels; ++i) {
-        m_edits[i] = ColorDlgControl(m_dialog, kEditIds[i]);
-        m_sliders[i] = ColorDlgControl(m_dialog, kSliderIds[i]);
-    }
+    FindChannelControls(m_dialog, kEditIds, kSliderIds, m_edits, m_sliders);
     m_sample = ColorDlgControl(m_dialog, kSampleId);
     m_transparentBtn = ColorDlgControl(m_dialog, kTransparentId);
     m_selectBtn = ColorDlgControl(m_dialog, kSelectId);
@@ -78,12 +75,7 @@ void* CDlgColorSelect::OnInit(MSGP)
 void CDlgColorSelect::Show()
 {
     m_ch = ColorChannels::Of(m_color);
-    for (uint32_t i = 0; i < kChannels; ++i) {
-        if (m_edits[i])
-            m_edits[i]->Msg(MSG_EditSetHex32, MsgParm(m_ch.v[i]));
-        if (m_sliders[i])
-            m_sliders[i]->Msg(MSG_SliderSetPos, MsgParm(m_ch.v[i]));
-    }
+    ShowChannels(m_ch, m_edits, MSG_EditSetHex32, m_sliders);
 }
 
 // The alpha, when it is what changed or came from a slider, decides the
@@ -91,11 +83,8 @@ void CDlgColorSelect::Show()
 void CDlgColorSelect::ChannelChanged(size_t channel, uint32_t value, bool checkAlpha)
 {
     m_ch.v[channel] = value & 0xFF;
-    if (checkAlpha) {
-        m_transparent = m_ch.v[kAlpha] == 0 ? 1 : 0;
-        if (m_ch.v[kAlpha] == 0)
-            m_ch.v[kAlpha] = 1;
-    }
+    if (checkAlpha)
+        m_transparent = m_ch.KeepAlpha() ? 1 : 0;
     m_color = m_ch.Build();
     Show();
     for (uint32_t i = 0; i < kChannels; ++i) {
@@ -111,10 +100,11 @@ void CDlgColorSelect::ChannelChanged(size_t channel, uint32_t value, bool checkA
 void* CDlgColorSelect::OnSlider(MSGP)
 {
     MPARMPTR(const MSGS_CtlNotify*, n);
-    const size_t i = n ? IndexOf(kSliderIds, n->id) : size_t(kChannels);
-    if (i >= kChannels || !m_sliders[i])
+    uint32_t pos = 0;
+    const size_t i = SliderChannel(n, kSliderIds, m_sliders, &pos);
+    if (i >= kChannels)
         return IM_RTN_NOTHING;
-    ChannelChanged(i, MsgU32(m_sliders[i]->Msg(MSG_SliderGetPos, nullptr)), true);
+    ChannelChanged(i, pos, true);
     return IM_RTN_NOTHING;
 }
 

@@ -125,10 +125,7 @@ void* CDlgEditPalColor::OnInit(MSGP)
     m_grid = ColorDlgControl(m_dialog, kGridId);
     m_indexEdit = ColorDlgControl(m_dialog, kIndexEditId);
     m_sample = ColorDlgControl(m_dialog, kSampleId);
-    for (uint32_t i = 0; i < kChannels; ++i) {
-        m_sliders[i] = ColorDlgControl(m_dialog, kSliderIds[i]);
-        m_edits[i] = ColorDlgControl(m_dialog, kEditIds[i]);
-    }
+    FindChannelControls(m_dialog, kEditIds, kSliderIds, m_edits, m_sliders);
     m_undefinedBtn = ColorDlgControl(m_dialog, kUndefinedId);
     m_transparentBtn = ColorDlgControl(m_dialog, kTransparentId);
     SetChannelSliders(m_sliders);
@@ -171,12 +168,7 @@ uint32_t* CDlgEditPalColor::PageTable() const
 void CDlgEditPalColor::Show()
 {
     m_ch = ColorChannels::Of(m_color);
-    for (uint32_t i = 0; i < kChannels; ++i) {
-        if (m_edits[i])
-            m_edits[i]->Msg(MSG_EditSetHex8, MsgParm(m_ch.v[i]));
-        if (m_sliders[i])
-            m_sliders[i]->Msg(MSG_SliderSetPos, MsgParm(m_ch.v[i]));
-    }
+    ShowChannels(m_ch, m_edits, MSG_EditSetHex8, m_sliders);
     if (m_indexEdit)
         m_indexEdit->Msg(MSG_EditSetHex32, MsgParm(m_entry));
     UseDocument(m_doc);
@@ -236,11 +228,8 @@ void CDlgEditPalColor::ChannelChanged(size_t channel, uint32_t value, bool check
 {
     if (channel < kChannels)
         m_ch.v[channel] = value & 0xFF;
-    if (checkAlpha) {
-        m_transparent = m_ch.v[kAlpha] == 0 ? 1 : 0;
-        if (m_ch.v[kAlpha] == 0)
-            m_ch.v[kAlpha] = 1;
-    }
+    if (checkAlpha)
+        m_transparent = m_ch.KeepAlpha() ? 1 : 0;
     m_color = m_ch.Build();
     Write();
     Show();
@@ -250,10 +239,11 @@ void CDlgEditPalColor::ChannelChanged(size_t channel, uint32_t value, bool check
 void* CDlgEditPalColor::OnSlider(MSGP)
 {
     MPARMPTR(const MSGS_CtlNotify*, n);
-    const size_t i = n ? IndexOf(kSliderIds, n->id) : size_t(kChannels);
-    if (i >= kChannels || !m_sliders[i])
+    uint32_t pos = 0;
+    const size_t i = SliderChannel(n, kSliderIds, m_sliders, &pos);
+    if (i >= kChannels)
         return IM_RTN_NOTHING;
-    ChannelChanged(i, MsgU32(m_sliders[i]->Msg(MSG_SliderGetPos, nullptr)), true);
+    ChannelChanged(i, pos, true);
     return IM_RTN_NOTHING;
 }
 

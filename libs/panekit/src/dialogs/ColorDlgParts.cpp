@@ -58,6 +58,14 @@ uint32_t ColorChannels::Build() const
            (v[kRed] & kByte);
 }
 
+bool ColorChannels::KeepAlpha()
+{
+    if (v[kAlpha] != 0)
+        return false;
+    v[kAlpha] = 1;
+    return true;
+}
+
 void SetChannelSliders(IMObject* const* sliders)
 {
     for (uint32_t i = 0; i < kChannels; ++i)
@@ -104,4 +112,33 @@ IMObject* ColorDlgControl(IMObject* dialog, uint32_t id)
 uint32_t SenderId(IMObject* sender)
 {
     return sender ? MsgU32(sender->Msg(MSG_DbId, nullptr)) : 0;
+}
+
+void FindChannelControls(IMObject* dialog, const uint32_t (&editIds)[kChannels],
+                         const uint32_t (&sliderIds)[kChannels], IMObject** edits, IMObject** sliders)
+{
+    for (uint32_t i = 0; i < kChannels; ++i) {
+        edits[i] = ColorDlgControl(dialog, editIds[i]);
+        sliders[i] = ColorDlgControl(dialog, sliderIds[i]);
+    }
+}
+
+void ShowChannels(const ColorChannels& ch, IMObject* const* edits, uint32_t editMsg, IMObject* const* sliders)
+{
+    for (uint32_t i = 0; i < kChannels; ++i) {
+        if (edits[i])
+            edits[i]->Msg(editMsg, MsgParm(ch.v[i]));
+        if (sliders[i])
+            sliders[i]->Msg(MSG_SliderSetPos, MsgParm(ch.v[i]));
+    }
+}
+
+size_t SliderChannel(const MSGS_CtlNotify* n, const uint32_t (&sliderIds)[kChannels], IMObject* const* sliders,
+                     uint32_t* pos)
+{
+    const size_t i = n ? IndexOf(sliderIds, n->id) : size_t(kChannels);
+    if (i >= kChannels || !sliders[i])
+        return kChannels;
+    *pos = MsgU32(sliders[i]->Msg(MSG_SliderGetPos, nullptr));
+    return i;
 }

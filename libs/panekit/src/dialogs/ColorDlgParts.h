@@ -36,6 +36,10 @@ struct ColorChannels {
     static ColorChannels Of(uint32_t value);
     // Each channel gives its low byte: (alpha << 24) | (blue << 16) | (green << 8) | red.
     uint32_t Build() const;
+    // A user's alpha of 0 is kept as 1 (only the dialogs' "Transparent"
+    // makes a colour 0); answers whether it was 0, which marks the colour
+    // transparent.
+    bool KeepAlpha();
 };
 
 // The colour value the palette manager gives a value (the value itself
@@ -67,3 +71,14 @@ size_t IndexOf(const uint32_t (&ids)[N], uint32_t id)
 IMObject* ColorDlgControl(IMObject* dialog, uint32_t id);
 // The object id of a control that sent a notice.
 uint32_t SenderId(IMObject* sender);
+
+// The channel edits and sliders of a dialog, found by their ids.
+void FindChannelControls(IMObject* dialog, const uint32_t (&editIds)[kChannels],
+                         const uint32_t (&sliderIds)[kChannels], IMObject** edits, IMObject** sliders);
+// Shows each channel in its edit (`editMsg` says in which number form) and
+// on its slider.
+void ShowChannels(const ColorChannels& ch, IMObject* const* edits, uint32_t editMsg, IMObject* const* sliders);
+// The channel of the slider that sent a notice, with the slider's position
+// in *pos; kChannels for a notice of no channel slider.
+size_t SliderChannel(const MSGS_CtlNotify* n, const uint32_t (&sliderIds)[kChannels], IMObject* const* sliders,
+                     uint32_t* pos);
