@@ -14,6 +14,7 @@
 #include "panekit/style/IUIStyleMgr.h"
 #include "panekit/window/IWinMgr.h"
 #include "panekit/window/WinIds.h"
+#include "text/HexDigit.h"
 
 namespace {
 
@@ -84,17 +85,6 @@ struct Cursor {
     }
 };
 
-int HexDigit(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
-}
-
 // Decimal digits, or hexadecimal once an "X" is met; no digit gives 0.
 int32_t ReadNumber(Cursor& c)
 {
@@ -108,7 +98,7 @@ int32_t ReadNumber(Cursor& c)
             ++c.p;
             continue;
         }
-        const int d = HexDigit(ch);
+        const int d = HexDigitValue(ch);
         if (d < 0 || (!hex && d > 9))
             break;
         v = v * (hex ? 16 : 10) + uint64_t(d);

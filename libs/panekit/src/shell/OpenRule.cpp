@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include "text/HexDigit.h"
+
 namespace shell {
 
 namespace {
@@ -33,17 +35,6 @@ bool EndsWithNoCase(std::string_view text, std::string_view suffix)
             return false;
     }
     return true;
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // A local path runs code when it is a desktop entry, whatever its bits, or
@@ -100,8 +91,8 @@ bool FileUrlPath(std::string_view url, std::string* path)
         }
         if (i + 2 >= rest.size())
             return false;
-        const int hi = HexDigit(rest[i + 1]);
-        const int lo = HexDigit(rest[i + 2]);
+        const int hi = HexDigitValue(rest[i + 1]);
+        const int lo = HexDigitValue(rest[i + 2]);
         if (hi < 0 || lo < 0)
             return false;
         out += char(hi * kHexBase + lo);
