@@ -7,6 +7,7 @@
 #include "basekit/strings/IStr.h"
 #include "panekit/controls/KeyChars.h"
 #include "controls/MakerFields.h"
+#include "controls/StylePaint.h"
 #include "panekit/clipboard/IClipboard.h"
 #include "panekit/controls/ControlMakers.h"
 #include "panekit/controls/IButtonCtl.h"
@@ -550,14 +551,9 @@ void CEditCtl::DrawRun(IDraw* draw, int32_t from, int32_t to, int32_t x, int32_t
 
 void* CEditCtl::OnEditDraw()
 {
-    if (!m_shown || !m_laidOut)
+    const auto [style, draw] = BeginStylePaint(this, m_shown && m_laidOut, UIE_EDIT, kStyleBody);
+    if (!style)
         return IM_RTN_NOTHING;
-    auto* style = GPObj<IUIStyleMgr>(hUIStyleMgr);
-    auto* draw = static_cast<IDraw*>(Msg(MSG_CtlGetDraw, nullptr));
-    if (!style || !draw)
-        return IM_RTN_NOTHING;
-    style->UIStyleBeginPaint(this, UIE_EDIT);
-    style->UIStylePaintBack(kStyleBody);
     draw->DrawClipPush();
     draw->DrawClipRect(RECT{m_rect.left, m_rect.top, m_rect.right - kClipRightCut, m_rect.bottom});
     const int32_t x0 = m_rect.left + kTextLeft;

@@ -1,6 +1,7 @@
 #include "controls/CIconCtl.h"
 
 #include "controls/MakerFields.h"
+#include "controls/StylePaint.h"
 #include "panekit/controls/ControlMakers.h"
 #include "panekit/render/IDraw.h"
 #include "panekit/style/IUIStyleMgr.h"
@@ -64,14 +65,9 @@ void* CIconCtl::OnSetImage(MSGP)
 // Without a picture the icon still shows its background and border.
 void* CIconCtl::OnIconDraw()
 {
-    if (!m_shown || !m_laidOut)
+    const auto [style, draw] = BeginStylePaint(this, m_shown && m_laidOut, UIE_ICON, m_state);
+    if (!style)
         return IM_RTN_NOTHING;
-    auto* style = GPObj<IUIStyleMgr>(hUIStyleMgr);
-    auto* draw = static_cast<IDraw*>(Msg(MSG_CtlGetDraw, nullptr));
-    if (!style || !draw)
-        return IM_RTN_NOTHING;
-    style->UIStyleBeginPaint(this, UIE_ICON);
-    style->UIStylePaintBack(m_state);
     if (const IMGBITS* bits = m_picture ? m_picture->ImgGetBits() : nullptr) {
         const int32_t w = int32_t(bits->width), h = int32_t(bits->height);
         draw->DrawImage(m_picture, m_rect.left + (m_rect.right - m_rect.left - w + 1) / 2,

@@ -1,6 +1,7 @@
 #include "controls/CLabelCtl2.h"
 
 #include "controls/MakerFields.h"
+#include "controls/StylePaint.h"
 #include "panekit/controls/ControlMakers.h"
 #include "panekit/render/IDraw.h"
 #include "panekit/style/IUIStyleMgr.h"
@@ -42,14 +43,9 @@ void* CLabelCtl2::Msg(MSGDISPATCH)
 
 void* CLabelCtl2::OnLabelDraw()
 {
-    if (!m_shown || !m_laidOut)
+    const auto [style, draw] = BeginStylePaint(this, m_shown && m_laidOut, UIE_BUTTON, kUIStateBody);
+    if (!style)
         return IM_RTN_NOTHING;
-    auto* style = GPObj<IUIStyleMgr>(hUIStyleMgr);
-    auto* draw = static_cast<IDraw*>(Msg(MSG_CtlGetDraw, nullptr));
-    if (!style || !draw)
-        return IM_RTN_NOTHING;
-    style->UIStyleBeginPaint(this, UIE_BUTTON);
-    style->UIStylePaintBack(kUIStateBody);
     draw->DrawSaveRect(m_rect);
     const char16_t* text = Text();
     if (*text) {
