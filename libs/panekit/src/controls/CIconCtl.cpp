@@ -16,29 +16,16 @@ IButtonCtl* MakeIconCtl(IMObject* parent, uint32_t id, const CTRLLOC* loc, const
 
 IMObject* MakeIconCtl(const char16_t** cursor, IMObject** parentTop)
 {
-    IMObject* parent = TopParent(parentTop);
-    const char16_t* c = cursor ? *cursor : nullptr;
-    uint32_t id = 0;
-    CTRLLOC loc{};
-    std::u16string name, option;
-    if (!parent || !TplIdLoc(&c, &id, &loc) || !TplString(&c, &name) || !TplWord(&c, &option))
+    ButtonFields f;
+    std::u16string name;
+    if (!ReadButtonFields(cursor, parentTop, &f, [&](const char16_t** c) { return TplString(c, &name); }))
         return nullptr;
-    *cursor = c;
-    return MakeIconCtl(parent, id, &loc, name.c_str(), TplHasOption(option, u"SWITCH"));
+    return MakeIconCtl(f.parent, f.id, &f.loc, name.c_str(), TplHasOption(f.option, u"SWITCH"));
 }
 
 CIconCtl::CIconCtl(IMObject* parent, uint32_t id, const CTRLLOC& loc, const char16_t* imageName, bool isSwitch)
-    : IButtonCtl(parent, id), m_switch(isSwitch ? 1 : 0)
+    : CPictureBase(parent, id, loc, imageName), m_switch(isSwitch ? 1 : 0)
 {
-    m_loc = loc;
-    if (imageName && *imageName)
-        m_picture = MakeImage(imageName);
-}
-
-CIconCtl::~CIconCtl()
-{
-    if (m_picture)
-        m_picture->Release();
 }
 
 void* CIconCtl::Msg(MSGDISPATCH)
@@ -47,19 +34,8 @@ void* CIconCtl::Msg(MSGDISPATCH)
     case MSG_DbOType: return MRTNVAL(DBOTYPE_ICON);
     case MSG_CtlDraw: return OnIconDraw();
     case MSG_CtlMouse: return OnIconMouse(MPPTR);
-    case MSG_BtnSetImage: return OnSetImage(MPPTR);
     }
-    return MSGFWDBASE(CControl, MSGID);
-}
-
-void* CIconCtl::OnSetImage(MSGP)
-{
-    MPARMPTR(IImage*, image);
-    if (m_picture)
-        m_picture->Release();
-    m_picture = image ? MakeImage(image) : nullptr;
-    Changed();
-    return IM_RTN_NOTHING;
+    return MSGFWDBASE(CPictureBase, MSGID);
 }
 
 // Without a picture the icon still shows its background and border.

@@ -4,16 +4,14 @@
 
 #include <cstdint>
 
-#include "panekit/controls/IButtonCtl.h"
+#include "controls/CPictureBase.h"
 
-class CIconCtl : public IButtonCtl {
+class CIconCtl : public CPictureBase {
 public:
     CIconCtl(IMObject* parent, uint32_t id, const CTRLLOC& loc, const char16_t* imageName, bool isSwitch);
-    ~CIconCtl() override;
 
     void* Msg(MSGDISPATCH) override;
 
-    void* OnSetImage(MSGP);
     void* OnIconDraw();
     void* OnIconMouse(MSGP);
 
@@ -21,7 +19,6 @@ private:
     void Changed();
     void Notify(bool down);
 
-    IImage* m_picture = nullptr;   // owned
     uint8_t m_switch = 0;
     uint32_t m_state = CTRLSTATE_NORMAL;
     uint8_t m_latched = 0;

@@ -26,30 +26,17 @@ IButtonCtl* MakeImageCtl(IMObject* parent, uint32_t id, const CTRLLOC* loc, cons
 
 IMObject* MakeImageCtl(const char16_t** cursor, IMObject** parentTop)
 {
-    IMObject* parent = TopParent(parentTop);
-    const char16_t* c = cursor ? *cursor : nullptr;
-    uint32_t id = 0;
-    CTRLLOC loc{};
-    std::u16string name, option;
-    if (!parent || !TplIdLoc(&c, &id, &loc) || !TplString(&c, &name) || !TplWord(&c, &option))
+    ButtonFields f;
+    std::u16string name;
+    if (!ReadButtonFields(cursor, parentTop, &f, [&](const char16_t** c) { return TplString(c, &name); }))
         return nullptr;
-    *cursor = c;
-    return MakeImageCtl(parent, id, &loc, name.c_str(), TplHasOption(option, u"FRAME"),
-                        TplHasOption(option, u"ROUNDED"));
+    return MakeImageCtl(f.parent, f.id, &f.loc, name.c_str(), TplHasOption(f.option, u"FRAME"),
+                        TplHasOption(f.option, u"ROUNDED"));
 }
 
 CImageCtl::CImageCtl(IMObject* parent, uint32_t id, const CTRLLOC& loc, const char16_t* imageName)
-    : IButtonCtl(parent, id)
+    : CPictureBase(parent, id, loc, imageName)
 {
-    m_loc = loc;
-    if (imageName && *imageName)
-        m_picture = MakeImage(imageName);
-}
-
-CImageCtl::~CImageCtl()
-{
-    if (m_picture)
-        m_picture->Release();
 }
 
 void* CImageCtl::Msg(MSGDISPATCH)
@@ -57,19 +44,8 @@ void* CImageCtl::Msg(MSGDISPATCH)
     switch (MSGID) {
     case MSG_DbOType: return MRTNVAL(DBOTYPE_LABEL);
     case MSG_CtlDraw: return OnImageDraw();
-    case MSG_BtnSetImage: return OnSetImage(MPPTR);
     }
-    return MSGFWDBASE(CControl, MSGID);
-}
-
-void* CImageCtl::OnSetImage(MSGP)
-{
-    MPARMPTR(IImage*, image);
-    if (m_picture)
-        m_picture->Release();
-    m_picture = image ? MakeImage(image) : nullptr;
-    Msg(MSG_CtlChanged, MsgParmBool(true));
-    return IM_RTN_NOTHING;
+    return MSGFWDBASE(CPictureBase, MSGID);
 }
 
 void* CImageCtl::OnImageDraw()

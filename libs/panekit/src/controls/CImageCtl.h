@@ -4,16 +4,14 @@
 
 #include <cstdint>
 
-#include "panekit/controls/IButtonCtl.h"
+#include "controls/CPictureBase.h"
 
-class CImageCtl : public IButtonCtl {
+class CImageCtl : public CPictureBase {
 public:
     CImageCtl(IMObject* parent, uint32_t id, const CTRLLOC& loc, const char16_t* imageName);
-    ~CImageCtl() override;
 
     void* Msg(MSGDISPATCH) override;
 
-    void* OnSetImage(MSGP);
     void* OnImageDraw();
     void SetOptions(bool frame, bool rounded)
     {
@@ -22,7 +20,6 @@ public:
     }
 
 private:
-    IImage* m_picture = nullptr;   // owned
     uint8_t m_frame = 0;
     uint8_t m_rounded = 0;
 };
