@@ -295,13 +295,9 @@ void* CDialog::OnWindowClosed()
 void* CDialog::OnDlgResize(MSGP)
 {
     MPARMPTR(const RECT*, area);
-    if (m_parent)
-        m_draw = static_cast<IMObject*>(m_parent->Msg(MSG_CtlGetDraw, nullptr));
-    if (!m_shown || !area)
+    if (!StartLayout(area))
         return IM_RTN_NOTHING;
-    SetRect(*area);
-    m_inner = m_childArea = m_caption = *area;
-    m_ownCaption = m_dlgWin && !MsgBool(m_dlgWin->Msg(MSG_WinHasSysFrame, nullptr)) ? 1 : 0;
+    m_caption = *area;
     if (m_ownCaption) {
         int32_t lineHeight = 0;
         if (auto* draw = static_cast<IDraw*>(m_draw)) {
@@ -316,9 +312,26 @@ void* CDialog::OnDlgResize(MSGP)
     }
     m_closeBox = RECT{m_caption.right - kCloseRight, m_caption.top + kCloseTop, m_caption.right - kCloseLeft,
                       m_caption.top + kCloseBottom};
+    FinishLayout();
+    return IM_RTN_NOTHING;
+}
+
+bool CDialog::StartLayout(const RECT* area)
+{
+    if (m_parent)
+        m_draw = static_cast<IMObject*>(m_parent->Msg(MSG_CtlGetDraw, nullptr));
+    if (!m_shown || !area)
+        return false;
+    SetRect(*area);
+    m_inner = m_childArea = *area;
+    m_ownCaption = m_dlgWin && !MsgBool(m_dlgWin->Msg(MSG_WinHasSysFrame, nullptr)) ? 1 : 0;
+    return true;
+}
+
+void CDialog::FinishLayout()
+{
     SendChildren(MSG_CtlResize, &m_childArea);
     m_laidOut = 1;
-    return IM_RTN_NOTHING;
 }
 
 void* CDialog::OnDlgMouse(MSGP)

@@ -99,6 +99,13 @@ protected:
     void CloseWindow();
     // The window drag or the caption hit, the first-mouse notice.
     bool FirstMouse(const MOUSEPKT* p);
+    // The steps of a resize both dialogs take first: the renderer taken
+    // from the parent, the rectangle set, the inner and child areas reset
+    // to it, and whether the dialog draws its own caption. False, and
+    // nothing laid out, while hidden or without an area.
+    bool StartLayout(const RECT* area);
+    // Lays the children out in the child area: the dialog is laid out.
+    void FinishLayout();
     static void HideCmdTooltip();
 
     IWindow* m_dlgWin = nullptr;   // the own window; it holds this control

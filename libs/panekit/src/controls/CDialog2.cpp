@@ -124,21 +124,15 @@ void* CDialog2::OnDlg2Reframe()
 void* CDialog2::OnDlg2Resize(MSGP)
 {
     MPARMPTR(const RECT*, area);
-    if (m_parent)
-        m_draw = static_cast<IMObject*>(m_parent->Msg(MSG_CtlGetDraw, nullptr));
-    if (!m_shown || !area)
+    if (!StartLayout(area))
         return IM_RTN_NOTHING;
-    SetRect(*area);
-    m_inner = m_childArea = *area;
-    m_ownCaption = m_dlgWin && !MsgBool(m_dlgWin->Msg(MSG_WinHasSysFrame, nullptr)) ? 1 : 0;
     auto* style = GPObj<IUIStyleMgr>(hUIStyleMgr);
     const int32_t height = style ? MsgI32(style->Msg(MSG_UIStyleCaptionHeight, nullptr)) : 0;
     if (m_ownCaption)
         m_childArea.top += height + 1;
     else
         m_inner.top -= height;
-    SendChildren(MSG_CtlResize, &m_childArea);
-    m_laidOut = 1;
+    FinishLayout();
     return IM_RTN_NOTHING;
 }
 
