@@ -39,3 +39,13 @@ void CPopupCtl::CloseOwnWindow()
     win->WinClose();
     Release();
 }
+
+void CPopupCtl::CloseOwnWindowAnnounced()
+{
+    IMObject* mgr = pgp[hWinMgr];
+    if (mgr)
+        mgr->Msg(MSG_WinMgrPopupShown, nullptr);
+    CloseOwnWindow();
+    if (mgr)
+        mgr->Msg(MSG_WinMgrPopupHidden, nullptr);
+}

@@ -31,6 +31,10 @@ protected:
     // Leaves the window, closes it and drops the reference it held. The
     // caller holds one (Hold) for the rest of its handler.
     void CloseOwnWindow();
+    // CloseOwnWindow with the window manager told that a popup shows before
+    // the window goes and that it is hidden after, as the rectangular
+    // popups close.
+    void CloseOwnWindowAnnounced();
 
     IWindow* m_popWin = nullptr;   // the window holds the popup, not the other way
 };

@@ -100,14 +100,9 @@ void* CPopupMenuR::OnCloseNow()
 {
     auto self = Hold();
     m_closing = 1;
-    IMObject* mgr = pgp[hWinMgr];
-    if (mgr) {
+    if (IMObject* mgr = pgp[hWinMgr])
         mgr->Msg(MSG_WinMgrCancelPopups, nullptr);
-        mgr->Msg(MSG_WinMgrPopupShown, nullptr);
-    }
-    CloseOwnWindow();
-    if (mgr)
-        mgr->Msg(MSG_WinMgrPopupHidden, nullptr);
+    CloseOwnWindowAnnounced();
     return IM_RTN_NOTHING;
 }
 

@@ -93,12 +93,7 @@ void CPopupSelR::Notify(int32_t index)
 
 void* CPopupSelR::OnCloseNow()
 {
-    IMObject* mgr = pgp[hWinMgr];
-    if (mgr)
-        mgr->Msg(MSG_WinMgrPopupShown, nullptr);
-    CloseOwnWindow();
-    if (mgr)
-        mgr->Msg(MSG_WinMgrPopupHidden, nullptr);
+    CloseOwnWindowAnnounced();
     CPopupKit::Arrow();
     return IM_RTN_NOTHING;
 }

@@ -92,12 +92,7 @@ void* CPopupSelR2::OnShowList()
 // Closes the window at once; the caller's reference keeps the popup.
 void CPopupSelR2::CloseNow()
 {
-    IMObject* mgr = pgp[hWinMgr];
-    if (mgr)
-        mgr->Msg(MSG_WinMgrPopupShown, nullptr);
-    CloseOwnWindow();
-    if (mgr)
-        mgr->Msg(MSG_WinMgrPopupHidden, nullptr);
+    CloseOwnWindowAnnounced();
     CPopupKit::Arrow();
 }
 
