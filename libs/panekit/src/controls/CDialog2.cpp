@@ -27,15 +27,11 @@ IDlgCtl* MakeDlgCtl2(IMObject* owner, uint32_t id, uint32_t width, uint32_t heig
 // the word holds NONMODAL: the shipped layouts are written for that rule.
 IMObject* MakeDlgCtl2(const char16_t** cursor, IMObject**)
 {
-    const char16_t* c = cursor ? *cursor : nullptr;
-    int32_t id = 0, width = 0, height = 0;
-    std::u16string title, option;
-    if (!TplInt(&c, &id) || !TplInt(&c, &width) || !TplInt(&c, &height) || !TplString(&c, &title) ||
-        !TplWord(&c, &option))
+    DialogFields f;
+    if (!ReadDialogFields(cursor, &f))
         return nullptr;
-    *cursor = c;
-    return MakeDlgCtl2(nullptr, uint32_t(id), uint32_t(width), uint32_t(height), title.c_str(),
-                       TplHasOption(option, u"NONMODAL"), DlgLayoutPos(), TplHasOption(option, u"EMBEDCTLS"));
+    return MakeDlgCtl2(nullptr, uint32_t(f.id), uint32_t(f.width), uint32_t(f.height), f.title.c_str(),
+                       TplHasOption(f.option, u"NONMODAL"), DlgLayoutPos(), TplHasOption(f.option, u"EMBEDCTLS"));
 }
 
 CDialog2::CDialog2(IMObject* owner, uint32_t id, uint32_t width, uint32_t height, const char16_t* title,

@@ -56,3 +56,24 @@ IMObject* MakeFromIdLoc(const char16_t** cursor, IMObject** parentTop, Make make
     *cursor = c;
     return make(parent, id, &loc);
 }
+
+// The fields of a dialog keyword line: id, width, height, title and the
+// option word.
+struct DialogFields {
+    int32_t id = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    std::u16string title;
+    std::u16string option;
+};
+
+// Reads a dialog line; the cursor moves only when the whole line reads.
+inline bool ReadDialogFields(const char16_t** cursor, DialogFields* out)
+{
+    const char16_t* c = cursor ? *cursor : nullptr;
+    if (!TplInt(&c, &out->id) || !TplInt(&c, &out->width) || !TplInt(&c, &out->height) ||
+        !TplString(&c, &out->title) || !TplWord(&c, &out->option))
+        return false;
+    *cursor = c;
+    return true;
+}
