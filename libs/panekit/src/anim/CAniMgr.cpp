@@ -97,6 +97,16 @@ void* CAniMgr::OnBegin(MSGP)
     return IM_RTN_NOTHING;
 }
 
+// A slide moves by whole steps along one side; what the steps leave over
+// shows at once when opening and stays to the end when closing.
+void CAniMgr::SlideAlong(int32_t extent, int32_t* start, int32_t* step) const
+{
+    const int32_t d = extent / m_steps;
+    const int32_t r = extent - d * m_steps;
+    *start = m_opening ? r : extent - r;
+    *step = m_opening ? d : -d;
+}
+
 bool CAniMgr::SetUpFrames()
 {
     const int32_t w = m_width;
@@ -131,23 +141,15 @@ bool CAniMgr::SetUpFrames()
         return true;
     }
     case ANI_SLIDE_TOP:
-    case ANI_SLIDE_BOTTOM: {
-        const int32_t d = h / m_steps;
-        const int32_t r = h - d * m_steps;
+    case ANI_SLIDE_BOTTOM:
         m_cw = m_dw = 0;
-        m_ch = m_opening ? r : h - r;
-        m_dh = m_opening ? d : -d;
+        SlideAlong(h, &m_ch, &m_dh);
         return true;
-    }
     case ANI_SLIDE_LEFT:
-    case ANI_SLIDE_RIGHT: {
-        const int32_t d = w / m_steps;
-        const int32_t r = w - d * m_steps;
+    case ANI_SLIDE_RIGHT:
         m_ch = m_dh = 0;
-        m_cw = m_opening ? r : w - r;
-        m_dw = m_opening ? d : -d;
+        SlideAlong(w, &m_cw, &m_dw);
         return true;
-    }
     case ANI_TURN: {
         if (!m_opening)
             std::swap(m_first, m_second);

@@ -27,6 +27,7 @@ private:
     // Sets cw, ch, dw and dh for a kind that scales or slides; false for a
     // kind the animator does not know.
     bool SetUpFrames();
+    void SlideAlong(int32_t extent, int32_t* start, int32_t* step) const;
     void DrawFrame();
     void TellWindow(uint32_t id);
     void RemoveTimer();
