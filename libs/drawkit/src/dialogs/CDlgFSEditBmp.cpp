@@ -2,7 +2,6 @@
 
 #include <drawkit.h>
 
-#include "dialogs/GridHeader.h"
 #include "dialogs/SelectDlgMake.h"
 
 namespace {
@@ -25,7 +24,6 @@ enum : uint32_t {
 };
 
 constexpr const char16_t* kRowNames[kRows] = {u"Setting", u"Image file", u"Fill type"};
-constexpr GridColumn kColumns[] = {{u"Setting", 100}, {u"Value", 253}};
 
 const char16_t* FillTypeEntry(uint32_t i)
 {
@@ -70,33 +68,16 @@ void* CDlgFSEditBmp::OnOther(MSGDISPATCH)
     return IM_RTN_NULL;
 }
 
-IDataGridCtl* CDlgFSEditBmp::Grid() const { return AsView<IDataGridCtl>(Settings()); }
-
 void CDlgFSEditBmp::FillOwn()
 {
-    IDataGridCtl* grid = Grid();
     FSTYLEREC_BITMAP* rec = Rec();
-    if (!grid || !rec || !DialogCtl())
+    IDataGridCtl* grid = rec ? StartSettingRows(kRowNames, kRows) : nullptr;
+    if (!grid)
         return;
-    grid->GridReset();
-    StartDialogGrid(grid, DialogCtl(), this, kColumns, 2);
-    grid->GridInsertRows(1, kRows - 1);
-    for (uint32_t row = 1; row < kRows; ++row) {
-        grid->GridSetCellText(row, 0, kRowNames[row]);
-        grid->GridSetReadOnly(row, 0, true);
-        grid->GridSetShaded(row, 0, true);
-    }
     grid->GridSetCellText(kRowImageFile, 1, rec->imageFile ? rec->imageFile->StrText() : u"");
     grid->GridSetCellText(kRowFillType, 1, FillTypeEntry(kStretchEntry));
     grid->GridSetClickable(kRowFillType, 1, true);
     grid->GridSetCellText(kRowFillType, 1, FillTypeName(rec->fillType));
-}
-
-void CDlgFSEditBmp::Redraw()
-{
-    RedrawSample();
-    MsgTo(NameField(), MSG_CtlDraw, nullptr);
-    MsgTo(Settings(), MSG_CtlDraw, nullptr);
 }
 
 // The image the style holds was loaded from the old file.
@@ -115,10 +96,10 @@ void CDlgFSEditBmp::SetImageFile(const char16_t* path)
 void* CDlgFSEditBmp::OnCellChanged(MSGP)
 {
     MPARMPTR(const MSGS_GridNotify*, n);
-    if (!n || !n->grid || n->grid != Grid() || n->col != 1)
+    if (!n || !n->grid || n->grid != SettingsGrid() || n->col != 1)
         return IM_RTN_NOTHING;
     if (n->row == kRowImageFile)
-        SetImageFile(Grid()->GridGetCellText(kRowImageFile, 1));
+        SetImageFile(SettingsGrid()->GridGetCellText(kRowImageFile, 1));
     else if (n->row == kRowFillType)
         OpenFillTypes();
     Redraw();
@@ -130,7 +111,7 @@ void CDlgFSEditBmp::OpenFillTypes()
     const auto* at = static_cast<const MOUSEPKT*>(MsgTo(pgp[hWinMgr], MSG_WinMgrGetMousePkt));
     const int32_t x = at ? at->x : 0;
     const int32_t y = at ? at->y : 0;
-    IDataGridCtl* grid = Grid();
+    IDataGridCtl* grid = SettingsGrid();
     ObjRef<IControl> menu(MakePopupSelR(kFillTypeMenuId, this, grid, x, y, kFillTypeList, grid, MsgParm(kRowFillType)));
     if (!menu)
         return;
@@ -147,7 +128,7 @@ void* CDlgFSEditBmp::OnMenuChoice(MSGP)
     if (n->index < 1 || uint32_t(n->index) > kFillTypes || kFillTypeValues[n->index - 1] == kNoChange || !Rec())
         return IM_RTN_NOTHING;
     const uint32_t i = uint32_t(n->index - 1);
-    Grid()->GridSetCellText(kRowFillType, 1, FillTypeEntry(i));
+    SettingsGrid()->GridSetCellText(kRowFillType, 1, FillTypeEntry(i));
     Rec()->fillType = kFillTypeValues[i];
     Redraw();
     return IM_RTN_NOTHING;

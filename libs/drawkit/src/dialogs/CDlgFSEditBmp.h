@@ -10,8 +10,6 @@
 #include "dialogs/CDlgFSEdit.h"
 #include "drawkit/geoproc/IFStyleIB.h"
 
-class IDataGridCtl;
-
 class CDlgFSEditBmp : public CDlgFSEdit {
 public:
     static constexpr uint32_t kLayout = 124;
@@ -31,10 +29,8 @@ private:
     void* OnFileCancel();
 
     FSTYLEREC_BITMAP* Rec() const { return static_cast<FSTYLEREC_BITMAP*>(Record()); }
-    IDataGridCtl* Grid() const;
     void SetImageFile(const char16_t* path);
     void OpenFillTypes();
-    void Redraw();
     // Lets the file dialog go: it answers nobody and, still open, closes.
     void DropFileDialog();
 

@@ -110,15 +110,10 @@ void* CDlgFSEditGradient::OnOther(MSGDISPATCH)
     return IM_RTN_NULL;
 }
 
-IDataGridCtl* CDlgFSEditGradient::Grid() const
-{
-    return AsView<IDataGridCtl>(Settings());
-}
-
 // Built once: a refill (Restore does not exist here) would drop typed text.
 void CDlgFSEditGradient::FillOwn()
 {
-    IDataGridCtl* grid = Grid();
+    IDataGridCtl* grid = SettingsGrid();
     FSTYLEREC_GRADIENT* rec = Rec();
     if (m_built || !grid || !rec)
         return;
@@ -151,17 +146,10 @@ void CDlgFSEditGradient::FillOwn()
     grid->GridSetCellUInt(kRowSecondId, 1, rec->secondId);
 }
 
-void CDlgFSEditGradient::Redraw()
-{
-    RedrawSample();
-    MsgTo(NameField(), MSG_CtlDraw, nullptr);
-    MsgTo(Settings(), MSG_CtlDraw, nullptr);
-}
-
 void* CDlgFSEditGradient::OnCellChanged(MSGP)
 {
     MPARMPTR(const MSGS_GridNotify*, n);
-    if (!n || !n->grid || n->grid != Grid() || n->col != 1)
+    if (!n || !n->grid || n->grid != SettingsGrid() || n->col != 1)
         return IM_RTN_NOTHING;
     if (const Choice* c = ChoiceOfRow(n->row))
         OpenChoice(*c);
@@ -176,7 +164,7 @@ void CDlgFSEditGradient::OpenChoice(const Choice& c)
     const auto* at = static_cast<const MOUSEPKT*>(MsgTo(pgp[hWinMgr], MSG_WinMgrGetMousePkt));
     const int32_t x = at ? at->x : 0;
     const int32_t y = at ? at->y : 0;
-    IDataGridCtl* grid = Grid();
+    IDataGridCtl* grid = SettingsGrid();
     ObjRef<IControl> menu(MakePopupSelR(c.selector, this, grid, x, y, c.list, grid, MsgParm(c.row)));
     if (!menu)
         return;
@@ -193,7 +181,7 @@ void CDlgFSEditGradient::StoreNumber(uint32_t row)
     case kRowSecondId: field = &FSTYLEREC_GRADIENT::secondId; break;
     default: return;
     }
-    Rec()->*field = ParseNumber(Grid()->GridGetCellText(row, 1));
+    Rec()->*field = ParseNumber(SettingsGrid()->GridGetCellText(row, 1));
 }
 
 void* CDlgFSEditGradient::OnMenuChoice(MSGP)
@@ -205,7 +193,7 @@ void* CDlgFSEditGradient::OnMenuChoice(MSGP)
     if (n->index < 1 || uint32_t(n->index) > c->count || c->values[n->index - 1] == kNoChange)
         return IM_RTN_NOTHING;
     const uint32_t i = uint32_t(n->index - 1);
-    Grid()->GridSetCellText(c->row, 1, Entry(c->list, i));
+    SettingsGrid()->GridSetCellText(c->row, 1, Entry(c->list, i));
     Rec()->*c->field = c->values[i];
     Redraw();
     return IM_RTN_NOTHING;

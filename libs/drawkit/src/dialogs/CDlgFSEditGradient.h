@@ -39,10 +39,8 @@ private:
     void* OnMenuChoice(MSGP);
 
     FSTYLEREC_GRADIENT* Rec() const { return static_cast<FSTYLEREC_GRADIENT*>(Record()); }
-    IDataGridCtl* Grid() const;
     void OpenChoice(const Choice& c);
     void StoreNumber(uint32_t row);
-    void Redraw();
 
     uint8_t m_built = 0;
 };

@@ -68,11 +68,6 @@ void* CDlgFSEditHatch::OnOther(MSGDISPATCH)
     return IM_RTN_NULL;
 }
 
-IDataGridCtl* CDlgFSEditHatch::SettingsGrid() const
-{
-    return AsView<IDataGridCtl>(Settings());
-}
-
 IDataGridCtl* CDlgFSEditHatch::SegmentGrid() const
 {
     return AsView<IDataGridCtl>(Fourth());

@@ -32,7 +32,6 @@ private:
     void* OnButton(MSGP);
 
     FSTYLEREC_HATCH* Rec() const { return static_cast<FSTYLEREC_HATCH*>(Record()); }
-    IDataGridCtl* SettingsGrid() const;
     IDataGridCtl* SegmentGrid() const;
     uint32_t SetCount() const;
     FSTYLEHATCHFAMILY* CurrentSet();

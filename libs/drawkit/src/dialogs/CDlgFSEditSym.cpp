@@ -2,7 +2,6 @@
 
 #include <drawkit.h>
 
-#include "dialogs/GridHeader.h"
 #include "dialogs/SelectDlgMake.h"
 
 namespace {
@@ -22,7 +21,6 @@ enum : uint32_t {
 constexpr const char16_t* kRowNames[kRows]
     = {u"Setting", u"Symbol name", u"X step distance",  u"Y step distance", u"X scale",
        u"Y scale", u"XY rotation", u"Pattern rotation", u"Sample size"};
-constexpr GridColumn kColumns[] = {{u"Setting", 100}, {u"Value", 253}};
 
 // The record's number shown in a row, and whether it is an angle.
 struct NumberRow {
@@ -75,34 +73,17 @@ void* CDlgFSEditSym::OnOther(MSGDISPATCH)
     return IM_RTN_NULL;
 }
 
-IDataGridCtl* CDlgFSEditSym::Grid() const { return AsView<IDataGridCtl>(Settings()); }
-
 void CDlgFSEditSym::FillOwn()
 {
-    IDataGridCtl* grid = Grid();
     FSTYLEREC_SYMBOL* rec = Rec();
-    if (!grid || !rec || !DialogCtl())
+    IDataGridCtl* grid = rec ? StartSettingRows(kRowNames, kRows) : nullptr;
+    if (!grid)
         return;
-    grid->GridReset();
-    StartDialogGrid(grid, DialogCtl(), this, kColumns, 2);
-    grid->GridInsertRows(1, kRows - 1);
-    for (uint32_t row = 1; row < kRows; ++row) {
-        grid->GridSetCellText(row, 0, kRowNames[row]);
-        grid->GridSetReadOnly(row, 0, true);
-        grid->GridSetShaded(row, 0, true);
-    }
     grid->GridSetCellText(kRowSymbol, 1, rec->symbolName ? rec->symbolName->StrText() : u"");
     for (const NumberRow& r : kNumberRows) {
         MSGS_GridCellDouble m{r.row, 1, rec->*r.field};
         grid->Msg(r.angle ? MSG_GridSetCellAngle2 : MSG_GridSetCellDouble, &m);
     }
-}
-
-void CDlgFSEditSym::Redraw()
-{
-    RedrawSample();
-    MsgTo(NameField(), MSG_CtlDraw, nullptr);
-    MsgTo(Settings(), MSG_CtlDraw, nullptr);
 }
 
 // The definition found for the old name is not the new one's.
@@ -118,10 +99,10 @@ void CDlgFSEditSym::SetSymbolName(const char16_t* name)
 void* CDlgFSEditSym::OnCellChanged(MSGP)
 {
     MPARMPTR(const MSGS_GridNotify*, n);
-    if (!n || !n->grid || n->grid != Grid() || n->col != 1)
+    if (!n || !n->grid || n->grid != SettingsGrid() || n->col != 1)
         return IM_RTN_NOTHING;
     if (n->row == kRowSymbol)
-        SetSymbolName(Grid()->GridGetCellText(kRowSymbol, 1));
+        SetSymbolName(SettingsGrid()->GridGetCellText(kRowSymbol, 1));
     else
         StoreNumber(n->row);
     Redraw();
@@ -136,7 +117,7 @@ void CDlgFSEditSym::StoreNumber(uint32_t row)
     FSTYLEREC_SYMBOL* rec = Rec();
     if (!r || !rec)
         return;
-    IDataGridCtl* grid = Grid();
+    IDataGridCtl* grid = SettingsGrid();
     const double v = r->angle ? grid->GridGetCellAngle(row, 1) : grid->GridGetCellDouble(row, 1);
     if (IsStep(row) && v < 0) {
         grid->GridSetCellDouble(row, 1, rec->*r->field);
@@ -170,10 +151,10 @@ void* CDlgFSEditSym::OnPicked(MSGP)
 {
     MPARMPTR(const MSGS_DlgPickSymResult*, r);
     DropPicker();
-    if (!r || !r->name || !Grid())
+    if (!r || !r->name || !SettingsGrid())
         return IM_RTN_NOTHING;
     SetSymbolName(r->name);
-    Grid()->GridSetCellText(kRowSymbol, 1, r->name);
+    SettingsGrid()->GridSetCellText(kRowSymbol, 1, r->name);
     Redraw();
     return IM_RTN_NOTHING;
 }

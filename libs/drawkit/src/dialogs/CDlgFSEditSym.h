@@ -9,8 +9,6 @@
 #include "dialogs/CDlgFSEdit.h"
 #include "drawkit/geoproc/IFStyleIB.h"
 
-class IDataGridCtl;
-
 class CDlgFSEditSym : public CDlgFSEdit {
 public:
     static constexpr uint32_t kLayout = 125;
@@ -27,10 +25,8 @@ private:
     void* OnPicked(MSGP);
 
     FSTYLEREC_SYMBOL* Rec() const { return static_cast<FSTYLEREC_SYMBOL*>(Record()); }
-    IDataGridCtl* Grid() const;
     void SetSymbolName(const char16_t* name);
     void StoreNumber(uint32_t row);
-    void Redraw();
     void DropPicker();
 
     ObjRef<IDialog> m_picker;   // the open symbol picker, whose answer is awaited

@@ -16,7 +16,6 @@ namespace {
 constexpr uint32_t kEntriesReserved = 64;
 constexpr uint32_t kEntriesGrow = 4;
 constexpr size_t kHeaderBytes = 12;
-constexpr size_t kSizeOffset = 0;
 constexpr size_t kCountOffset = 8;
 // The least a stored entry takes: its id and an empty name.
 constexpr size_t kMinEntryBytes = 4 + 2;
@@ -48,7 +47,6 @@ CNamedObjIdx::~CNamedObjIdx()
         ClearTable();
         m_entries->Release();
     }
-    FreeBlock(m_packed);
 }
 
 void* CNamedObjIdx::Msg(MSGDISPATCH)
@@ -108,13 +106,6 @@ void CNamedObjIdx::ClearTable()
     m_first.clear();
 }
 
-void CNamedObjIdx::DropPacked()
-{
-    FreeBlock(m_packed);
-    m_packed = nullptr;
-    m_packedSize = 0;
-}
-
 void* CNamedObjIdx::OnAdd(MSGP)
 {
     MPARMPTR(MSGS_NamedIdxAdd*, m);
@@ -125,7 +116,7 @@ void* CNamedObjIdx::OnAdd(MSGP)
     // A name whose first entry has id 0 counts as unknown and gets a second entry.
     if (first >= 0 && At(static_cast<uint32_t>(first))->id != 0) {
         At(static_cast<uint32_t>(first))->id = m->id;
-        DropPacked();
+        m_packed.Drop();
         return MRTNVAL(m->id);
     }
     Entry entry{MakeStr(name), m->id};
@@ -137,7 +128,7 @@ void* CNamedObjIdx::OnAdd(MSGP)
         return IM_RTN_NULL;
     }
     m_first.emplace(Fold(name), position);
-    DropPacked();
+    m_packed.Drop();
     return MRTNVAL(position);
 }
 
@@ -171,7 +162,7 @@ void* CNamedObjIdx::OnRemoveId(MSGP)
     if (kept != n) {
         m_entries->ArraySetCount(kept);
         Rehash();
-        DropPacked();
+        m_packed.Drop();
     }
     return IM_RTN_NULL;
 }
@@ -180,8 +171,8 @@ void* CNamedObjIdx::OnRemoveId(MSGP)
 
 void* CNamedObjIdx::OnPack()
 {
-    if (m_packed)
-        return MRTNVAL(m_packedSize);
+    if (m_packed.Has())
+        return MRTNVAL(m_packed.Size());
     CBlockWriter out;
     uint32_t n = m_entries->ArrayCount();
     out.Put32(0);   // size, patched below
@@ -196,21 +187,14 @@ void* CNamedObjIdx::OnPack()
     }
     if (!out.Ok())
         return IM_RTN_NULL;
-    m_packedSize = static_cast<uint32_t>(out.Used());
-    out.Patch32(kSizeOffset, m_packedSize);
     out.Patch32(kCountOffset, n);
-    m_packed = out.Detach();
-    return MRTNVAL(m_packedSize);
+    return MRTNVAL(m_packed.Take(out));
 }
 
 void* CNamedObjIdx::OnSave(MSGP)
 {
     MPARMPTR(uint8_t*, buffer);
-    if (!m_packed || !buffer)
-        return IM_RTN_FALSE;
-    std::memcpy(buffer, m_packed, m_packedSize);
-    DropPacked();
-    return IM_RTN_TRUE;
+    return m_packed.SaveTo(buffer) ? IM_RTN_TRUE : IM_RTN_FALSE;
 }
 
 // --- loading -------------------------------------------------------------------------
@@ -221,7 +205,7 @@ void* CNamedObjIdx::OnLoad(MSGP)
 {
     MPARMPTR(const uint8_t*, block);
     if (!block) {
-        DropPacked();
+        m_packed.Drop();
         ClearTable();
         return IM_RTN_FALSE;
     }
@@ -230,12 +214,10 @@ void* CNamedObjIdx::OnLoad(MSGP)
 
 bool CNamedObjIdx::LoadBlock(const uint8_t* block, size_t size)
 {
-    DropPacked();
+    m_packed.Drop();
     ClearTable();
-    if (!block || size < kHeaderBytes)
-        return false;
-    uint32_t declared = ReadLE32(block);
-    if (declared < kHeaderBytes || declared > size)
+    uint32_t declared = CPackedBlock::CheckedSize(block, size, kHeaderBytes);
+    if (!declared)
         return false;
     CBlockReader in(block, declared);
     if (!ReadEntries(in)) {

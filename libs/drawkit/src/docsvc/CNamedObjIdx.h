@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "basekit/core/MsgVocab.h"
+#include "docsvc/CPackedBlock.h"
 #include "drawkit/docsvc/INamedObjIdx.h"
 
 class IArray;
@@ -45,13 +46,11 @@ private:
     bool ReadEntries(CBlockReader& in);
     void ClearTable();
     void Rehash();
-    void DropPacked();
     static std::u16string Fold(const char16_t* s);
 
     IMObject* m_owner;
     IArray* m_entries;
     std::unordered_map<std::u16string, uint32_t> m_first;   // folded name -> first position
-    uint8_t* m_packed = nullptr;
-    uint32_t m_packedSize = 0;
+    CPackedBlock m_packed;   // the block packed for the save, while it is current
     uint16_t m_version;
 };

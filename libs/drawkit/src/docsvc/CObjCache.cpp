@@ -19,7 +19,6 @@ namespace {
 constexpr uint32_t kItemsReserved = 64;
 constexpr uint32_t kItemsGrow = 4;
 constexpr size_t kHeaderBytes = 16;
-constexpr size_t kSizeOffset = 0;
 constexpr size_t kStoredOffset = 12;
 // The least a stored record takes: slot index, two empty texts, a, b, type.
 constexpr size_t kMinRecordBytes = 4 + 2 + 2 + 4 + 4 + 4;
@@ -59,7 +58,6 @@ CObjCache::~CObjCache()
         ClearTable();
         m_items->Release();
     }
-    FreeBlock(m_packed);
 }
 
 void* CObjCache::Msg(MSGDISPATCH)
@@ -111,13 +109,6 @@ void CObjCache::ClearTable()
     m_items->ArrayClear();
 }
 
-void CObjCache::DropPacked()
-{
-    FreeBlock(m_packed);
-    m_packed = nullptr;
-    m_packedSize = 0;
-}
-
 void CObjCache::SetText(IStr** s, const char16_t* text)
 {
     if (!*s)
@@ -131,7 +122,7 @@ void CObjCache::ClearUnclaimed(Item* item)
 {
     if (item->flags & ITEM_UNCLAIMED) {
         item->flags &= ~ITEM_UNCLAIMED;
-        DropPacked();
+        m_packed.Drop();
     }
 }
 
@@ -163,7 +154,7 @@ void* CObjCache::OnAdd(MSGP)
         ReleaseItem(&item);
         return IM_RTN_NULL;
     }
-    DropPacked();
+    m_packed.Drop();
     return MRTNVAL(m_items->ArrayCount());
 }
 
@@ -201,7 +192,7 @@ void* CObjCache::OnSetItem(MSGP)
     if (!item->name)
         item->name = MakeStr(u"");
     item->flags &= ~ITEM_UNCLAIMED;
-    DropPacked();
+    m_packed.Drop();
     return IM_RTN_NOTHING;
 }
 
@@ -218,7 +209,7 @@ void* CObjCache::OnSetKey(MSGP)
     Item* item = m ? At(m->number) : nullptr;
     if (item) {
         SetText(&item->key, m->text);
-        DropPacked();
+        m_packed.Drop();
     }
     return IM_RTN_NOTHING;
 }
@@ -235,7 +226,7 @@ void* CObjCache::OnSetName(MSGP)
     Item* item = m ? At(m->number) : nullptr;
     if (item) {
         SetText(&item->name, m->text);
-        DropPacked();
+        m_packed.Drop();
     }
     return IM_RTN_NOTHING;
 }
@@ -255,7 +246,7 @@ void* CObjCache::OnPostLoad()
     uint32_t n = m_items->ArrayCount();
     for (uint32_t i = 0; i < n; ++i)
         static_cast<Item*>(m_items->ArrayAt(i))->flags |= ITEM_UNCLAIMED;
-    DropPacked();
+    m_packed.Drop();
     if (m_doc) {
         MSGS_DbSendAll m{MSG_ObjCacheClaim, nullptr};
         m_doc->Msg(MSG_DbSendAll, &m);
@@ -267,8 +258,8 @@ void* CObjCache::OnPostLoad()
 
 void* CObjCache::OnPack()
 {
-    if (m_packed)
-        return MRTNVAL(m_packedSize);
+    if (m_packed.Has())
+        return MRTNVAL(m_packed.Size());
     CBlockWriter out;
     uint32_t n = m_items->ArrayCount();
     out.Put32(0);   // size, patched below
@@ -290,11 +281,8 @@ void* CObjCache::OnPack()
     }
     if (!out.Ok())
         return IM_RTN_NULL;
-    m_packedSize = static_cast<uint32_t>(out.Used());
-    out.Patch32(kSizeOffset, m_packedSize);
     out.Patch32(kStoredOffset, stored);
-    m_packed = out.Detach();
-    return MRTNVAL(m_packedSize);
+    return MRTNVAL(m_packed.Take(out));
 }
 
 void CObjCache::WriteItem(CBlockWriter& out, uint32_t slot, const Item& item, CPngWriteMemory* pngMemory)
@@ -341,11 +329,7 @@ void CObjCache::WriteItem(CBlockWriter& out, uint32_t slot, const Item& item, CP
 void* CObjCache::OnSave(MSGP)
 {
     MPARMPTR(uint8_t*, buffer);
-    if (!m_packed || !buffer)
-        return IM_RTN_FALSE;
-    std::memcpy(buffer, m_packed, m_packedSize);
-    DropPacked();
-    return IM_RTN_TRUE;
+    return m_packed.SaveTo(buffer) ? IM_RTN_TRUE : IM_RTN_FALSE;
 }
 
 // --- loading -------------------------------------------------------------------------
@@ -356,7 +340,7 @@ void* CObjCache::OnLoad(MSGP)
 {
     MPARMPTR(const uint8_t*, block);
     if (!block) {
-        DropPacked();
+        m_packed.Drop();
         ClearTable();
         return IM_RTN_FALSE;
     }
@@ -365,12 +349,10 @@ void* CObjCache::OnLoad(MSGP)
 
 bool CObjCache::LoadBlock(const uint8_t* block, size_t size)
 {
-    DropPacked();
+    m_packed.Drop();
     ClearTable();
-    if (!block || size < kHeaderBytes)
-        return false;
-    uint32_t declared = ReadLE32(block);
-    if (declared < kHeaderBytes || declared > size)
+    uint32_t declared = CPackedBlock::CheckedSize(block, size, kHeaderBytes);
+    if (!declared)
         return false;
     CBlockReader in(block, declared);
     if (!ReadRecords(in)) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "basekit/core/MsgVocab.h"
+#include "docsvc/CPackedBlock.h"
 #include "drawkit/docsvc/IObjCache.h"
 
 class IArray;
@@ -60,12 +61,9 @@ private:
     void WriteItem(CBlockWriter& out, uint32_t slot, const Item& item, CPngWriteMemory* pngMemory);
     static void SetText(IStr** s, const char16_t* text);
     void ClearUnclaimed(Item* item);
-    // Any change makes a packed block stale: the next pack builds a new one.
-    void DropPacked();
 
     IMObject* m_doc;
     IArray* m_items;
-    uint8_t* m_packed = nullptr;
-    uint32_t m_packedSize = 0;
+    CPackedBlock m_packed;   // the block packed for the save, while it is current
     uint16_t m_version;
 };

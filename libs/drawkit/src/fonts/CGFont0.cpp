@@ -72,18 +72,6 @@ bool CGFont0::Load()
     return m_header[HDR_UNITS] > 0;
 }
 
-void* CGFont0::Msg(MSGDISPATCH)
-{
-    switch (MSGID) {
-    case MSG_FontTextWidth: return OnTextWidth(MPPTR);
-    case MSG_FontTextWidth3: return OnTextWidth(MPPTR);
-    case MSG_FontDraw2: return OnDraw(MPPTR, false);
-    case MSG_FontDraw3: return OnDraw(MPPTR, true);
-    case MSG_FontDrawRec: return OnDrawRec(MPPTR);
-    }
-    return MSGFWDBASE(CGVectorFont, MSGID);
-}
-
 int32_t CGFont0::Advance(uint32_t code) const
 {
     return int32_t(m_data.data[kWidthTable + code]) + m_header[HDR_SPACING];
@@ -99,14 +87,6 @@ double CGFont0::Measure(const GTEXTGEOM* geom, const char16_t* text) const
     for (uint32_t i = 0; i < n; ++i)
         units += Advance(MeasuredCode(text[i]));
     return double(units) * scale;
-}
-
-void* CGFont0::OnTextWidth(MSGP)
-{
-    MPARMPTR(const MSGS_FontMeasure*, m);
-    if (m && m->width)
-        *m->width = Measure(m->geom, m->text);
-    return IM_RTN_NOTHING;
 }
 
 void* CGFont0::OnDraw(MSGP, bool threeD)
@@ -128,15 +108,6 @@ void* CGFont0::OnDraw(MSGP, bool threeD)
     EndPlacement(m_gp);
     m_gp = nullptr;
     return IM_RTN_NOTHING;
-}
-
-void* CGFont0::OnDrawRec(MSGP)
-{
-    MPARMPTR(const MSGS_FontDrawRec*, m);
-    if (!m)
-        return IM_RTN_NOTHING;
-    MSGS_FontDraw draw{m->engine, m->geom, m->text};
-    return Msg(MSG_FontDraw2, &draw);
 }
 
 uint32_t CGFont0::GlyphCode(uint32_t c) const

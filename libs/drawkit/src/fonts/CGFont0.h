@@ -20,8 +20,6 @@ public:
     CGFont0(ILList* list, const char16_t* name);
     ~CGFont0() override;
 
-    void* Msg(MSGDISPATCH) override;
-
 protected:
     uint32_t GlyphCode(uint32_t c) const override;
     double RunGlyph(uint32_t code, IGeoProc* into, double x) override;
@@ -31,11 +29,9 @@ private:
     enum : uint32_t { HDR_UNITS = 0, HDR_BASELINE = 2, HDR_SPACING = 4, HDR_WORDS = 7 };
 
     bool Load();
-    void* OnTextWidth(MSGP);
-    void* OnDraw(MSGP, bool threeD);
-    void* OnDrawRec(MSGP);
+    void* OnDraw(MSGP, bool threeD) override;
 
-    double Measure(const GTEXTGEOM* geom, const char16_t* text) const;
+    double Measure(const GTEXTGEOM* geom, const char16_t* text) const override;
     void DrawChar(uint32_t code);
     int32_t Advance(uint32_t code) const;
 

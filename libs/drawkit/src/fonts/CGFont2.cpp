@@ -211,18 +211,6 @@ void CGFont2::ResetRun(RunState& s, double scale) const
     s.unitY = scale / 2.0;
 }
 
-void* CGFont2::Msg(MSGDISPATCH)
-{
-    switch (MSGID) {
-    case MSG_FontTextWidth: return OnTextWidth(MPPTR);
-    case MSG_FontTextWidth3: return OnTextWidth(MPPTR);
-    case MSG_FontDraw2: return OnDraw(MPPTR, false);
-    case MSG_FontDraw3: return OnDraw(MPPTR, true);
-    case MSG_FontDrawRec: return OnDrawRec(MPPTR);
-    }
-    return MSGFWDBASE(CGVectorFont, MSGID);
-}
-
 double CGFont2::Measure(const GTEXTGEOM* geom, const char16_t* text) const
 {
     if (!m_loaded || !geom || !text)
@@ -232,14 +220,6 @@ double CGFont2::Measure(const GTEXTGEOM* geom, const char16_t* text) const
     for (uint32_t i = 0; i < n; ++i)
         units += m_advance[text[i] > kLastByteCode ? kAsterisk : text[i]];
     return double(units) * (geom->height / m_above);
-}
-
-void* CGFont2::OnTextWidth(MSGP)
-{
-    MPARMPTR(const MSGS_FontMeasure*, m);
-    if (m && m->width)
-        *m->width = Measure(m->geom, m->text);
-    return IM_RTN_NOTHING;
 }
 
 void* CGFont2::OnDraw(MSGP, bool threeD)
@@ -273,15 +253,6 @@ void* CGFont2::OnDraw(MSGP, bool threeD)
     m_gp = nullptr;
     EndPlacement(m->engine);
     return IM_RTN_NOTHING;
-}
-
-void* CGFont2::OnDrawRec(MSGP)
-{
-    MPARMPTR(const MSGS_FontDrawRec*, m);
-    if (!m)
-        return IM_RTN_NOTHING;
-    MSGS_FontDraw draw{m->engine, m->geom, m->text};
-    return Msg(MSG_FontDraw2, &draw);
 }
 
 uint32_t CGFont2::GlyphCode(uint32_t c) const

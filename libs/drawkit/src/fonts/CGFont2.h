@@ -19,8 +19,6 @@ public:
     CGFont2(ILList* list, const char16_t* name);
     ~CGFont2() override;
 
-    void* Msg(MSGDISPATCH) override;
-
 protected:
     uint32_t GlyphCode(uint32_t c) const override;
     double RunGlyph(uint32_t code, IGeoProc* into, double x) override;
@@ -49,11 +47,9 @@ private:
     void Register(uint32_t number, uint32_t recordBegin, uint32_t recordEnd);
     void WorkOutAdvances();
 
-    void* OnTextWidth(MSGP);
-    void* OnDraw(MSGP, bool threeD);
-    void* OnDrawRec(MSGP);
+    void* OnDraw(MSGP, bool threeD) override;
 
-    double Measure(const GTEXTGEOM* geom, const char16_t* text) const;
+    double Measure(const GTEXTGEOM* geom, const char16_t* text) const override;
     // Runs the shape of code from the state's start point; false when it
     // stopped without its end code. The advance is pen x minus start x at
     // the end code, and the start point moves there.

@@ -4,6 +4,35 @@
 #include "fonts/CGlyphRecorder.h"
 #include "geoproc/CGDraw.h"
 
+void* CGVectorFont::Msg(MSGDISPATCH)
+{
+    switch (MSGID) {
+    case MSG_FontTextWidth: return OnTextWidth(MPPTR);
+    case MSG_FontTextWidth3: return OnTextWidth(MPPTR);
+    case MSG_FontDraw2: return OnDraw(MPPTR, false);
+    case MSG_FontDraw3: return OnDraw(MPPTR, true);
+    case MSG_FontDrawRec: return OnDrawRec(MPPTR);
+    }
+    return MSGFWDBASE(CGFont, MSGID);
+}
+
+void* CGVectorFont::OnTextWidth(MSGP)
+{
+    MPARMPTR(const MSGS_FontMeasure*, m);
+    if (m && m->width)
+        *m->width = Measure(m->geom, m->text);
+    return IM_RTN_NOTHING;
+}
+
+void* CGVectorFont::OnDrawRec(MSGP)
+{
+    MPARMPTR(const MSGS_FontDrawRec*, m);
+    if (!m)
+        return IM_RTN_NOTHING;
+    MSGS_FontDraw draw{m->engine, m->geom, m->text};
+    return Msg(MSG_FontDraw2, &draw);
+}
+
 bool CGVectorFont::DrawCached(IGeoProc* gp, double scale, const char16_t* text, uint32_t n)
 {
     auto* engine = dynamic_cast<CGDraw*>(gp);

@@ -4,8 +4,9 @@
 // style by the kind list with the button released by hand.
 
 #include "StyleFixture.h"
+#include "StylesPageFixture.h"
 
-class FStylesPageTest : public StyleFixture {
+class FStylesPageTest : public StylesPageFixture<StyleFixture> {
 protected:
     void SetUp() override
     {
@@ -15,42 +16,13 @@ protected:
         brush = styles->Add(FSTYLE_BRUSH, u"Bricks");
         noFill->refusal = solid->refusal = FSTYLEDEL_PROTECTED;
         styles->solidId = styles->current = solid->id;
-        sheet = Sheet();
-        ASSERT_NE(sheet, nullptr);
-        page = MakeFStylesPSPage(styles, sheet);
-        ASSERT_NE(page, nullptr);
-        sheet->PSShowFirstPage();
-        thumbs = static_cast<IMObject*>(page->Msg(MSG_DbFindChildId, MsgParm(1410u)));
-        ASSERT_NE(thumbs, nullptr);
+        ASSERT_NO_FATAL_FAILURE(OpenPage(MakeFStylesPSPage, styles, 1410u));
     }
-    IMObject* Sel() { return static_cast<IMObject*>(thumbs->Msg(MSG_GCtlGetSel, nullptr)); }
-    // The right press on a style opens its menu; the choice (0 dismissed)
-    // comes back from the popup as it reports one.
-    void Menu(StyleDouble* style, int32_t choice)
-    {
-        MOUSEPKT press{MC_RDOWN, 30, 40, 0, nullptr, nullptr, 0, 0, 0};
-        MSGS_GCtlItemMenu m{style, &press};
-        page->Msg(MSG_GCtlItemMenu, &m);
-        auto* popup = static_cast<IMObject*>(pgp[hWinMgr]->Msg(MSG_WinMgrGetPopup, nullptr));
-        ASSERT_NE(popup, nullptr);
-        popup->Msg(MSG_CtlMenuClose, nullptr);
-        MSGS_CtlSelectorNotify n{choice, style, nullptr, 999};
-        page->Msg(MSG_CtlSelectorNotify, &n);
-    }
-    std::vector<std::u16string> Names()
-    {
-        std::vector<std::u16string> out;
-        for (StyleDouble* s : styles->styles)
-            out.push_back(s->Name());
-        return out;
-    }
+    std::vector<std::u16string> Names() { return NamesOf(styles->styles); }
 
     StyleDouble* noFill = nullptr;
     StyleDouble* solid = nullptr;
     StyleDouble* brush = nullptr;
-    IPSheetCtl* sheet = nullptr;
-    IPSPage* page = nullptr;
-    IMObject* thumbs = nullptr;
 };
 
 TEST_F(FStylesPageTest, ShowingListsTheTableOnceSelectsTheCurrentStyleAndEveryShowingMarksTheDrawing)

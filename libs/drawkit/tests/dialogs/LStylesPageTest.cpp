@@ -5,8 +5,9 @@
 // the editors it opened closing with it.
 
 #include "LStyleFixture.h"
+#include "StylesPageFixture.h"
 
-class LStylesPageTest : public LStyleFixture {
+class LStylesPageTest : public StylesPageFixture<LStyleFixture> {
 protected:
     void SetUp() override
     {
@@ -17,42 +18,13 @@ protected:
         solid->isProtected = true;
         lstyles->solidId = solid->id;
         lstyles->current = dots->id;
-        sheet = Sheet();
-        ASSERT_NE(sheet, nullptr);
-        page = MakeLStylesPSPage(lstyles, sheet);
-        ASSERT_NE(page, nullptr);
-        sheet->PSShowFirstPage();
-        thumbs = static_cast<IMObject*>(page->Msg(MSG_DbFindChildId, MsgParm(1510u)));
-        ASSERT_NE(thumbs, nullptr);
+        ASSERT_NO_FATAL_FAILURE(OpenPage(MakeLStylesPSPage, lstyles, 1510u));
     }
-    IMObject* Sel() { return static_cast<IMObject*>(thumbs->Msg(MSG_GCtlGetSel, nullptr)); }
-    // The right press on a style opens its menu; the choice (0 dismissed)
-    // comes back from the popup as it reports one.
-    void Menu(LStyleDouble* style, int32_t choice)
-    {
-        MOUSEPKT press{MC_RDOWN, 30, 40, 0, nullptr, nullptr, 0, 0, 0};
-        MSGS_GCtlItemMenu m{style, &press};
-        page->Msg(MSG_GCtlItemMenu, &m);
-        auto* popup = static_cast<IMObject*>(pgp[hWinMgr]->Msg(MSG_WinMgrGetPopup, nullptr));
-        ASSERT_NE(popup, nullptr);
-        popup->Msg(MSG_CtlMenuClose, nullptr);
-        MSGS_CtlSelectorNotify n{choice, style, nullptr, 999};
-        page->Msg(MSG_CtlSelectorNotify, &n);
-    }
-    std::vector<std::u16string> Names()
-    {
-        std::vector<std::u16string> out;
-        for (LStyleDouble* s : lstyles->styles)
-            out.push_back(s->Name());
-        return out;
-    }
+    std::vector<std::u16string> Names() { return NamesOf(lstyles->styles); }
 
     LStyleDouble* solid = nullptr;
     LStyleDouble* hidden = nullptr;
     LStyleDouble* dots = nullptr;
-    IPSheetCtl* sheet = nullptr;
-    IPSPage* page = nullptr;
-    IMObject* thumbs = nullptr;
 };
 
 TEST_F(LStylesPageTest, ShowingListsTheTableOnceSelectsTheCurrentStyleAndEveryShowingMarksTheDrawing)

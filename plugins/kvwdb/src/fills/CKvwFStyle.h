@@ -103,6 +103,16 @@ protected:
     void* OnFill(MSGP);
     void* ToDoc(uint32_t msg, void* parm = nullptr) const;
 
+    // A copy's data from the kinds whose TakeFrom (used for new styles made
+    // from a template) takes the template's flags too: the copy keeps its own.
+    template <class Kind, class Rec>
+    static void TakeKeepingFlags(Kind* to, const Rec& from)
+    {
+        const uint16_t flags = to->Flags();
+        to->TakeFrom(from);
+        to->SetFlags(flags);
+    }
+
 private:
     void* OnDuplicate(MSGP);
     void* OnDataChanged(MSGP);

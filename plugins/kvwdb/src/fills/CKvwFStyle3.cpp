@@ -26,6 +26,9 @@ const float* Segments(const FSTYLEHATCHFAMILY& f)
     return f.segments && f.segments->ArrayCount() ? static_cast<const float*>(f.segments->ArrayAt(0)) : nullptr;
 }
 
+// The member that holds a family's segment lengths.
+constexpr IArray* FSTYLEHATCHFAMILY::*kSegments = &FSTYLEHATCHFAMILY::segments;
+
 } // namespace
 
 CKvwFStyle3::CKvwFStyle3(IMObject* doc, IMObject* owner) : CKvwFStyleHatch(doc, owner, FSTYLE_HATCH)
@@ -41,16 +44,12 @@ CKvwFStyle3::~CKvwFStyle3()
 {
     if (m_rec.name)
         m_rec.name->Release();
-    ReleaseFamilies(m_rec.families, &FSTYLEHATCHFAMILY::segments);
+    ReleaseFamilies(m_rec.families, kSegments);
 }
 
 void* CKvwFStyle3::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_FStyleFill: return OnFillLines(MPPTR);
-    case MSG_FStylePaint: return IM_RTN_NULL;
-    case MSG_GCtlSampleDraw: return OnSampleDraw(MPPTR);
-    case MSG_GCtlSampleName: return const_cast<char16_t*>(SampleCaption(true));
     case MSG_GCtlSampleEdit: return OnEdit(MPPTR);
     case MSG_GCtlSampleWidth: return &m_rec.sampleSize;
     }
@@ -62,26 +61,17 @@ void* CKvwFStyle3::OnEdit(MSGP)
     return MakeDlgFSEditHatch(static_cast<IMObject*>(MPPTR), AsView<IFStyleIB>(static_cast<IMObject*>(this)));
 }
 
-void CKvwFStyle3::SetFamilies(IArray* families)
-{
-    ReleaseFamilies(m_rec.families, &FSTYLEHATCHFAMILY::segments);
-    m_rec.families = families;
-}
-
 void CKvwFStyle3::TakeFrom(const FSTYLEREC_HATCH& tmpl)
 {
     m_rec.flags = tmpl.flags;
     m_rec.sampleSize = tmpl.sampleSize;
     m_rec.scale = tmpl.scale;
-    SetFamilies(CopyFamilies(tmpl.families, &FSTYLEHATCHFAMILY::segments));
+    ReplaceFamilies(m_rec.families, CopyFamilies(tmpl.families, kSegments), kSegments);
 }
 
 void CKvwFStyle3::CopyDataTo(CKvwFStyle* copy) const
 {
-    auto* to = static_cast<CKvwFStyle3*>(copy);
-    uint16_t flags = to->m_rec.flags;
-    to->TakeFrom(m_rec);
-    to->m_rec.flags = flags;
+    TakeKeepingFlags(static_cast<CKvwFStyle3*>(copy), m_rec);
 }
 
 void CKvwFStyle3::Families(std::vector<HatchFamily>& out) const
@@ -126,15 +116,6 @@ bool CKvwFStyle3::ReadData(CBlockReader& in, uint32_t version)
     ObjRef<IArray> families(MakeArray(sizeof(FSTYLEHATCHFAMILY), 4, alignof(FSTYLEHATCHFAMILY)));
     if (!families)
         return false;
-    // The families array owns its segment arrays from the moment each is in.
-    auto give = [&families](FSTYLEHATCHFAMILY& f) {
-        if (!families->ArrayAppend(&f, 1)) {
-            if (f.segments)
-                f.segments->Release();
-            return false;
-        }
-        return true;
-    };
     bool ok = true;
     for (uint32_t i = 0; ok && i < n; ++i) {
         FSTYLEHATCHFAMILY f{};
@@ -155,15 +136,15 @@ bool CKvwFStyle3::ReadData(CBlockReader& in, uint32_t version)
                 f.segments->ArrayAppend(&d, 1);
             }
         }
-        ok = give(f) && in.Ok();
+        ok = AppendFamily(families.Get(), f, kSegments) && in.Ok();
     }
     if (!ok) {
-        ReleaseFamilies(families.Detach(), &FSTYLEHATCHFAMILY::segments);
+        ReleaseFamilies(families.Detach(), kSegments);
         return false;
     }
     m_rec.sampleSize = sampleSize;
     m_rec.scale = scale;
-    SetFamilies(families.Detach());
+    ReplaceFamilies(m_rec.families, families.Detach(), kSegments);
     return true;
 }
 
@@ -188,7 +169,7 @@ bool CKvwFStyle3::ReadOld(CBlockReader& in)
     }
     m_rec.sampleSize = kDefaultSampleSize;
     m_rec.scale = kDefaultScale;
-    SetFamilies(families.Detach());
+    ReplaceFamilies(m_rec.families, families.Detach(), kSegments);
     return true;
 }
 

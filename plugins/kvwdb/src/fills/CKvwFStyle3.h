@@ -30,7 +30,6 @@ private:
     bool ReadOld(CBlockReader& in);
     void WriteOld(CBlockWriter& out) const;
     void* OnEdit(MSGP);
-    void SetFamilies(IArray* families);
 
     FSTYLEREC_HATCH m_rec{};
 };

@@ -110,10 +110,7 @@ void CKvwFStyle4::TakeImageOf(const FSTYLEREC_BITMAP& tmpl)
 // A copy loads its image itself at its first paint.
 void CKvwFStyle4::CopyDataTo(CKvwFStyle* copy) const
 {
-    auto* to = static_cast<CKvwFStyle4*>(copy);
-    uint16_t flags = to->m_rec.flags;
-    to->TakeFrom(m_rec);
-    to->m_rec.flags = flags;
+    TakeKeepingFlags(static_cast<CKvwFStyle4*>(copy), m_rec);
 }
 
 uint32_t CKvwFStyle4::DataSize(uint32_t version) const

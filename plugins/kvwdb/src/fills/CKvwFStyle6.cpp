@@ -20,6 +20,9 @@ uint32_t DashCount(const FSTYLEACADFAMILY& f)
     return f.dashes ? f.dashes->ArrayCount() : 0;
 }
 
+// The member that holds a family's dash list.
+constexpr IArray* FSTYLEACADFAMILY::*kDashes = &FSTYLEACADFAMILY::dashes;
+
 } // namespace
 
 CKvwFStyle6::CKvwFStyle6(IMObject* doc, IMObject* owner) : CKvwFStyleHatch(doc, owner, FSTYLE_ACADHATCH)
@@ -34,16 +37,12 @@ CKvwFStyle6::~CKvwFStyle6()
 {
     if (m_rec.name)
         m_rec.name->Release();
-    ReleaseFamilies(m_rec.families, &FSTYLEACADFAMILY::dashes);
+    ReleaseFamilies(m_rec.families, kDashes);
 }
 
 void* CKvwFStyle6::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_FStyleFill: return OnFillLines(MPPTR);
-    case MSG_FStylePaint: return IM_RTN_NULL;
-    case MSG_GCtlSampleDraw: return OnSampleDraw(MPPTR);
-    case MSG_GCtlSampleName: return const_cast<char16_t*>(SampleCaption(true));
     case MSG_GCtlSampleEdit: return OnEdit(MPPTR);
     }
     return CKvwFStyleHatch::Msg(MSGID, MPPTR);
@@ -54,27 +53,18 @@ void* CKvwFStyle6::OnEdit(MSGP)
     return MakeDlgFSEditAHatch(static_cast<IMObject*>(MPPTR), AsView<IFStyleIB>(static_cast<IMObject*>(this)));
 }
 
-void CKvwFStyle6::SetFamilies(IArray* families)
-{
-    ReleaseFamilies(m_rec.families, &FSTYLEACADFAMILY::dashes);
-    m_rec.families = families;
-}
-
 void CKvwFStyle6::TakeFrom(const FSTYLEREC_ACADHATCH& tmpl)
 {
     m_rec.flags = tmpl.flags;
     m_rec.kept1 = tmpl.kept1;
     m_rec.kept2 = tmpl.kept2;
     m_rec.keptWord = tmpl.keptWord;
-    SetFamilies(CopyFamilies(tmpl.families, &FSTYLEACADFAMILY::dashes));
+    ReplaceFamilies(m_rec.families, CopyFamilies(tmpl.families, kDashes), kDashes);
 }
 
 void CKvwFStyle6::CopyDataTo(CKvwFStyle* copy) const
 {
-    auto* to = static_cast<CKvwFStyle6*>(copy);
-    uint16_t flags = to->m_rec.flags;
-    to->TakeFrom(m_rec);
-    to->m_rec.flags = flags;
+    TakeKeepingFlags(static_cast<CKvwFStyle6*>(copy), m_rec);
 }
 
 // A dashed family without a delta x has no alignment and its dashes no
@@ -141,21 +131,16 @@ bool CKvwFStyle6::ReadData(CBlockReader& in, uint32_t)
                 f.dashes->ArrayAppend(&d, 1);
             }
         }
-        if (!families->ArrayAppend(&f, 1)) {
-            if (f.dashes)
-                f.dashes->Release();
-            ok = false;
-        }
-        ok = ok && in.Ok();
+        ok = AppendFamily(families.Get(), f, kDashes) && in.Ok();
     }
     if (!ok) {
-        ReleaseFamilies(families.Detach(), &FSTYLEACADFAMILY::dashes);
+        ReleaseFamilies(families.Detach(), kDashes);
         return false;
     }
     m_rec.kept1 = kept1;
     m_rec.kept2 = kept2;
     m_rec.keptWord = keptWord;
-    SetFamilies(families.Detach());
+    ReplaceFamilies(m_rec.families, families.Detach(), kDashes);
     return true;
 }
 

@@ -32,7 +32,6 @@ protected:
 
 private:
     void* OnEdit(MSGP);
-    void SetFamilies(IArray* families);
 
     FSTYLEREC_ACADHATCH m_rec{};
 };

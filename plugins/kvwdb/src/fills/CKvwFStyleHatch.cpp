@@ -173,6 +173,17 @@ void CKvwFStyleHatch::WriteOldFamilies(CBlockWriter& out, const std::vector<OldH
     }
 }
 
+void* CKvwFStyleHatch::Msg(MSGDISPATCH)
+{
+    switch (MSGID) {
+    case MSG_FStyleFill: return OnFillLines(MPPTR);
+    case MSG_FStylePaint: return IM_RTN_NULL;
+    case MSG_GCtlSampleDraw: return OnSampleDraw(MPPTR);
+    case MSG_GCtlSampleName: return const_cast<char16_t*>(SampleCaption(true));
+    }
+    return CKvwFStyle::Msg(MSGID, MPPTR);
+}
+
 void* CKvwFStyleHatch::OnFillLines(MSGP)
 {
     MPARMPTR(const MSGS_FStyleFill*, m);

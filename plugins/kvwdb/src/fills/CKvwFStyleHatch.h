@@ -39,6 +39,9 @@ class CKvwFStyleHatch : public CKvwFStyle {
 public:
     CKvwFStyleHatch(IMObject* doc, IMObject* owner, uint32_t kind) : CKvwFStyle(doc, owner, kind) {}
 
+    // The fill, the sample and its caption, alike for both kinds.
+    void* Msg(MSGDISPATCH) override;
+
     // Draws one family over the world box {least x, greatest y}, {greatest
     // x, least y}; pixel is the world length of one device pixel (0 when
     // unknown). Answers the number of stretches drawn.
@@ -67,6 +70,14 @@ protected:
     static IArray* CopyFamilies(IArray* from, IArray* T::*list);
     template <class T>
     static void ReleaseFamilies(IArray* families, IArray* T::*list);
+    // Puts `with` in the place of the family array `families`, releasing
+    // the old one with its lists.
+    template <class T>
+    static void ReplaceFamilies(IArray*& families, IArray* with, IArray* T::*list);
+    // Appends a family read from a file: the array owns its list from the
+    // moment the family is in; a family not taken has its list released.
+    template <class T>
+    static bool AppendFamily(IArray* families, T& family, IArray* T::*list);
 };
 
 template <class T>
@@ -96,4 +107,21 @@ void CKvwFStyleHatch::ReleaseFamilies(IArray* families, IArray* T::*list)
         if (IArray* dashes = static_cast<T*>(families->ArrayAt(i))->*list)
             dashes->Release();
     families->Release();
+}
+
+template <class T>
+void CKvwFStyleHatch::ReplaceFamilies(IArray*& families, IArray* with, IArray* T::*list)
+{
+    ReleaseFamilies(families, list);
+    families = with;
+}
+
+template <class T>
+bool CKvwFStyleHatch::AppendFamily(IArray* families, T& family, IArray* T::*list)
+{
+    if (families->ArrayAppend(&family, 1))
+        return true;
+    if (family.*list)
+        (family.*list)->Release();
+    return false;
 }

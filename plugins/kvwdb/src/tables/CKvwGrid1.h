@@ -3,9 +3,9 @@
 // keeps, reports, stores and reads its settings; it draws nothing and
 // leaves points as they are.
 
-#include "tables/CKvwGrid.h"
+#include "tables/CKvwGridRotated.h"
 
-class CKvwGrid1 : public CKvwGrid {
+class CKvwGrid1 : public CKvwGridRotated {
 public:
     CKvwGrid1(IMObject* doc, IMObject* table);
 
@@ -17,7 +17,6 @@ protected:
     void ReadFields(CBlockReader& in, uint32_t version) override;
     void ReadOldestFields(CBlockReader& in) override;
     void Derive() override;
-    bool IsColorField(const void* field) const override;
     void Report(MSGS_MDMEnumObjData* m) override;
 
 private:
@@ -25,11 +24,5 @@ private:
     double m_deltar = 1.0;
     double m_deltaz = 1.0;
     double m_unnamed = 0.0;
-    double m_rotxy = 0.0;
-    double m_rotyz = 0.0;
-    double m_rotzx = 0.0;
     GPOINT3D m_snap{};
-    uint32_t m_nsnap = kKvwGridDivisions;
-    uint32_t m_nmajor = kKvwGridMajorEvery;
-    uint32_t m_mcolor = kKvwGridMajorColor;
 };

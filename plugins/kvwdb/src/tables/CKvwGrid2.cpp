@@ -9,7 +9,7 @@ constexpr uint32_t kOldestSkip = 13;
 
 } // namespace
 
-CKvwGrid2::CKvwGrid2(IMObject* doc, IMObject* table) : CKvwGrid(doc, table, GRID_ANGLE)
+CKvwGrid2::CKvwGrid2(IMObject* doc, IMObject* table) : CKvwGridRotated(doc, table, GRID_ANGLE)
 {
     Derive();
 }
@@ -19,12 +19,7 @@ void* CKvwGrid2::Msg(MSGDISPATCH)
     switch (MSGID) {
     case MSG_EntTypeName: return const_cast<char16_t*>(u"Angular Grid");
     }
-    return CKvwGrid::Msg(MSGID, MPPTR);
-}
-
-bool CKvwGrid2::IsColorField(const void* field) const
-{
-    return field == &m_color || field == &m_mcolor;
+    return CKvwGridRotated::Msg(MSGID, MPPTR);
 }
 
 void CKvwGrid2::Derive()
@@ -39,14 +34,7 @@ void CKvwGrid2::Report(MSGS_MDMEnumObjData* m)
     ReportName(m);
     ReportField(m, u"origin", &m_origin, MDT_PT3);
     ReportField(m, u"gdelta", &m_gdelta, MDT_PT3);
-    ReportField(m, u"rotxy", &m_rotxy, MDT_ANGLE);
-    ReportField(m, u"rotyz", &m_rotyz, MDT_ANGLE);
-    ReportField(m, u"rotzx", &m_rotzx, MDT_ANGLE);
-    ReportField(m, u"nsnap", &m_nsnap, MDT_INT32);
-    ReportField(m, u"color", &m_color, MDT_COLOR);
-    ReportField(m, u"mcolor", &m_mcolor, MDT_COLOR);
-    ReportField(m, u"nmajor", &m_nmajor, MDT_INT32);
-    ReportField(m, u"autocolor", &m_autocolor, MDT_BOOL);
+    ReportTail(m);
 }
 
 uint32_t CKvwGrid2::FieldsSize(uint32_t version) const
@@ -58,14 +46,7 @@ void CKvwGrid2::WriteFields(CBlockWriter& out, uint32_t version)
 {
     for (double v : {m_origin.x, m_origin.y, m_origin.z, m_gdelta.x, m_gdelta.y, m_gdelta.z})
         out.PutF64(v);
-    out.Put32(m_nsnap);
-    for (double v : {m_rotxy, m_rotyz, m_rotzx})
-        out.PutF64(v);
-    if (version < KVW_V40)
-        return;
-    out.Put32(m_nmajor);
-    out.Put32(m_color);
-    out.Put32(m_mcolor);
+    WriteTail(out, version);
 }
 
 // The angular grid's newest words are read whatever the table's revision.
@@ -73,14 +54,7 @@ void CKvwGrid2::ReadFields(CBlockReader& in, uint32_t version)
 {
     for (double* v : {&m_origin.x, &m_origin.y, &m_origin.z, &m_gdelta.x, &m_gdelta.y, &m_gdelta.z})
         *v = in.GetF64();
-    m_nsnap = in.Get32();
-    for (double* v : {&m_rotxy, &m_rotyz, &m_rotzx})
-        *v = in.GetF64();
-    if (version < KVW_V40)
-        return;
-    m_nmajor = in.Get32();
-    m_color = in.Get32();
-    m_mcolor = in.Get32();
+    ReadTail(in, version >= KVW_V40);
 }
 
 void CKvwGrid2::ReadOldestFields(CBlockReader& in)

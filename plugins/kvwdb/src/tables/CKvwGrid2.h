@@ -3,9 +3,9 @@
 // stores and reads its settings; it draws nothing and leaves points as
 // they are.
 
-#include "tables/CKvwGrid.h"
+#include "tables/CKvwGridRotated.h"
 
-class CKvwGrid2 : public CKvwGrid {
+class CKvwGrid2 : public CKvwGridRotated {
 public:
     CKvwGrid2(IMObject* doc, IMObject* table);
 
@@ -19,17 +19,10 @@ protected:
     void ReadFields(CBlockReader& in, uint32_t version) override;
     void ReadOldestFields(CBlockReader& in) override;
     void Derive() override;
-    bool IsColorField(const void* field) const override;
     void Report(MSGS_MDMEnumObjData* m) override;
 
 private:
     GPOINT3D m_gdelta{1.0, 1.0, 1.0};
-    double m_rotxy = 0.0;
-    double m_rotyz = 0.0;
-    double m_rotzx = 0.0;
     GPOINT2D m_snap{};
-    uint32_t m_nsnap = kKvwGridDivisions;
-    uint32_t m_nmajor = kKvwGridMajorEvery;
-    uint32_t m_mcolor = kKvwGridMajorColor;
     uint8_t m_flag = 0;
 };

@@ -14,7 +14,6 @@ namespace {
 constexpr uint32_t kRevision = 4;
 // Revision and current id (or, below version 40, the current offset).
 constexpr uint32_t kBody = 5;
-constexpr uint32_t kEndMark = 4;
 constexpr uint32_t kOldestSkip = 10;
 // Where an entry of the newer files keeps its kind, and the oldest files.
 constexpr uint32_t kKindAt = 4;
@@ -197,13 +196,7 @@ void CKvwGridTbl::ReadBody(CBlockReader& in, uint32_t version)
 
 void* CKvwGridTbl::OnRecSize(MSGP)
 {
-    uint32_t version = MsgU32(MPPTR);
-    if (version >= KVW_V40)
-        return MRTNVAL(kBody);
-    uint32_t base = KvwPropsSize(this, version) + kBody;
-    m_curOffset = 0;
-    uint32_t entries = KvwInlineSize(*this, version, CurEntry(), base, &m_curOffset);
-    return MRTNVAL(kBody + entries + kEndMark);
+    return MRTNVAL(KvwInlineRecordSize(*this, MsgU32(MPPTR), kBody, kBody, &m_curOffset));
 }
 
 void* CKvwGridTbl::OnWriteRec(MSGP)

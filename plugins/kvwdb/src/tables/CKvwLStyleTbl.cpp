@@ -17,7 +17,6 @@ constexpr uint16_t kDefaultFlags = LSTYLE_DEFAULT | LSTYLE_PROTECTED;
 // Stored byte, next index, current id, scale; below 40 also the offset.
 constexpr uint32_t kBody = 9;
 constexpr uint32_t kOldBody = 13;
-constexpr uint32_t kEndMark = 4;
 constexpr uint32_t kOldestSkip = 2;
 // Where an entry keeps its stored kind.
 constexpr uint32_t kKindAt = 6;
@@ -147,17 +146,7 @@ void* CKvwLStyleTbl::OnSetCur(MSGP)
 // own marking again.
 void* CKvwLStyleTbl::OnMarkUsed()
 {
-    MarkUsedIds(
-        MSG_LStyleSetUsed,
-        [](IMObject* o) {
-            auto* props = static_cast<const uint32_t*>(o->Msg(MSG_EntGetProps, nullptr));
-            return props ? props[ENTPROP_LSTYLE] : 0u;
-        },
-        [this](uint32_t id) {
-            IMObject* style = EntryById(id);
-            if (IsStyle(style))
-                style->Msg(MSG_LStyleSetUsed, MsgParm(1));
-        });
+    MarkUsedByProp(MSG_LStyleSetUsed, ENTPROP_LSTYLE, IsStyle);
     return IM_RTN_NULL;
 }
 
@@ -303,13 +292,7 @@ bool CKvwLStyleTbl::ReadBody(CBlockReader& in, uint32_t version)
 
 void* CKvwLStyleTbl::OnRecSize(MSGP)
 {
-    uint32_t version = MsgU32(MPPTR);
-    if (version >= KVW_V40)
-        return MRTNVAL(kBody);
-    uint32_t base = KvwPropsSize(this, version) + kOldBody;
-    m_curOffset = 0;
-    uint32_t entries = KvwInlineSize(*this, version, CurEntry(), base, &m_curOffset);
-    return MRTNVAL(kOldBody + entries + kEndMark);
+    return MRTNVAL(KvwInlineRecordSize(*this, MsgU32(MPPTR), kBody, kOldBody, &m_curOffset));
 }
 
 // A current id that does not fit the 16-bit field is written as 0, which

@@ -14,7 +14,6 @@ constexpr uint32_t kFirstFreeNumber = 256;
 constexpr uint32_t kBody = 5;
 // Below version 40 also the offset of the current layer's record.
 constexpr uint32_t kOldBody = 9;
-constexpr uint32_t kEndMark = 4;
 // The position of "STANDARD" when a file lacks it: after "MERGE".
 constexpr uint32_t kStandardPosition = 1;
 
@@ -124,17 +123,7 @@ void* CKvwLayerTbl::OnSetCur(MSGP)
 // no layer is passed over.
 void* CKvwLayerTbl::OnMarkUsed()
 {
-    MarkUsedIds(
-        MSG_LayerSetUsed,
-        [](IMObject* o) {
-            auto* props = static_cast<const uint32_t*>(o->Msg(MSG_EntGetProps, nullptr));
-            return props ? props[ENTPROP_LAYER] : 0u;
-        },
-        [this](uint32_t id) {
-            IMObject* layer = EntryById(id);
-            if (IsLayer(layer))
-                layer->Msg(MSG_LayerSetUsed, MsgParm(1));
-        });
+    MarkUsedByProp(MSG_LayerSetUsed, ENTPROP_LAYER, IsLayer);
     return IM_RTN_NULL;
 }
 
@@ -199,13 +188,7 @@ bool CKvwLayerTbl::ReadBody(CBlockReader& in, uint32_t version)
 
 void* CKvwLayerTbl::OnRecSize(MSGP)
 {
-    uint32_t version = MsgU32(MPPTR);
-    if (version >= KVW_V40)
-        return MRTNVAL(kBody);
-    uint32_t base = KvwPropsSize(this, version) + kOldBody;
-    m_curOffset = 0;
-    uint32_t entries = KvwInlineSize(*this, version, CurEntry(), base, &m_curOffset);
-    return MRTNVAL(kOldBody + entries + kEndMark);
+    return MRTNVAL(KvwInlineRecordSize(*this, MsgU32(MPPTR), kBody, kOldBody, &m_curOffset));
 }
 
 // A current id or a next number that does not fit the 16-bit field is

@@ -89,6 +89,12 @@ public:
     // ids met are few; an id met again is only read, not marked again.
     template <class IdOf, class Mark>
     void MarkUsedIds(uint32_t setUsedMsg, IdOf idOf, Mark mark) const;
+    // The same walk for tables whose entries objects name in their property
+    // block: the id in slot `prop` is marked when `isEntry` takes the
+    // object of that id for an entry of this table (an id of anything else
+    // is passed over).
+    template <class IsEntry>
+    void MarkUsedByProp(uint32_t setUsedMsg, uint32_t prop, IsEntry isEntry) const;
     // The id of this table's entry named like `source` (an entry of another
     // document, whose name IStr the source answers to MSG_EntItemName); when
     // there is none, `copy` makes one here and its id is the answer.
@@ -175,6 +181,22 @@ void CKvwTable::MarkUsedIds(uint32_t setUsedMsg, IdOf idOf, Mark mark) const
         marked.Add(id);
         mark(id);
     }
+}
+
+template <class IsEntry>
+void CKvwTable::MarkUsedByProp(uint32_t setUsedMsg, uint32_t prop, IsEntry isEntry) const
+{
+    MarkUsedIds(
+        setUsedMsg,
+        [prop](IMObject* o) {
+            auto* props = static_cast<const uint32_t*>(o->Msg(MSG_EntGetProps, nullptr));
+            return props ? props[prop] : 0u;
+        },
+        [this, setUsedMsg, isEntry](uint32_t id) {
+            IMObject* entry = EntryById(id);
+            if (isEntry(entry))
+                entry->Msg(setUsedMsg, MsgParm(1));
+        });
 }
 
 // Tells the table that holds `entry`, if any, that its entries' names may

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "base/CommonFields.h"
 #include "tables/CKvwTableItem.h"
 
 namespace {
 
 // The smallest entry: its length word.
 constexpr uint32_t kEntryLengthBytes = 4;
+// The u32 0 after the last entry.
+constexpr uint32_t kEndMarkBytes = 4;
 
 uint32_t EntryLength(IMObject* entry, uint32_t version)
 {
@@ -26,6 +29,16 @@ uint32_t KvwInlineSize(const CKvwTable& table, uint32_t version, IMObject* curre
         sum += EntryLength(entry, version);
     });
     return sum;
+}
+
+uint32_t KvwInlineRecordSize(CKvwTable& table, uint32_t version, uint32_t body, uint32_t oldBody, uint32_t* curOffset)
+{
+    if (version >= KVW_V40)
+        return body;
+    uint32_t base = KvwPropsSize(&table, version) + oldBody;
+    *curOffset = 0;
+    uint32_t entries = KvwInlineSize(table, version, table.CurEntry(), base, curOffset);
+    return oldBody + entries + kEndMarkBytes;
 }
 
 void KvwInlineWrite(const CKvwTable& table, CBlockWriter& out, uint32_t version)

@@ -15,6 +15,12 @@
 // current entry is not among them).
 uint32_t KvwInlineSize(const CKvwTable& table, uint32_t version, IMObject* current, uint32_t base, uint32_t* curOffset);
 
+// The size of the table record from MSG_DocRecSize: from version 40 its
+// body alone (the entries have records of their own); below, the older
+// body, the properties, the entries and the u32 0 after them, and
+// *curOffset becomes the current entry's offset (0 when it is none of them).
+uint32_t KvwInlineRecordSize(CKvwTable& table, uint32_t version, uint32_t body, uint32_t oldBody, uint32_t* curOffset);
+
 // Writes every entry's record and the u32 0 after them.
 void KvwInlineWrite(const CKvwTable& table, CBlockWriter& out, uint32_t version);
 
