@@ -45,7 +45,7 @@ function(kv_add_tests prefix testsdir)
     # shipped; only inline header code a test expands itself is unoptimised.
     # Sanitizer test programs keep line tables only (-g1): stack traces still
     # name file and line, and the assembler and linker handle far less.
-    target_compile_options(${target} PRIVATE -O0 $<$<CONFIG:Sanitize>:-g1>)
+    target_compile_options(${target} PRIVATE -O0 $<$<CONFIG:Sanitize,ThreadSan>:-g1>)
     # Test files are compiled eight at a time as one unit: each file's own
     # code is small next to the framework and test-library headers it parses,
     # so a batch parses those headers once instead of eight times (the test

@@ -2,8 +2,8 @@
 # Builds the thread-checking configuration (ThreadSanitizer) and runs test
 # programs in it: by default those whose code starts or talks to a thread,
 # or the programs named on the command line, or every test program. Any data
-# race or lock-order report fails the run. It says how long each program
-# took and the whole run.
+# race or lock-order report fails the run. It says how long the build and
+# the tests took.
 set -euo pipefail
 
 # The programs whose code starts a thread or is reached from one: the host
@@ -32,7 +32,9 @@ it. Any data race or lock-order report fails.
   PROGRAM...     only these test programs (CMake target names)
   --all          every test program
 
-Each program's time and the whole run's are printed at the end.
+The cases run as CTest runs them in the test command: the programs whose
+cases keep no state as one process each, the others one process per case.
+The build's and the tests' times are printed at the end.
 
 Environment:
   KORVANE_TSAN_BUILD  the build folder (default build-tsan)
@@ -67,12 +69,12 @@ fi
 build=${KORVANE_TSAN_BUILD:-build-tsan}
 jobs=${KORVANE_JOBS:-$(nproc)}
 start=$SECONDS
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=ThreadSan -DKORVANE_BENCH=OFF >/dev/null
+# Built with clang, as the test command builds its configurations: the
+# precompiled headers and the compiler cache are shared with them.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=ThreadSan -DKORVANE_BENCH=OFF -DKORVANE_WERROR=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 if [[ $all == 1 ]]; then
   cmake --build "$build" -j "$jobs"
-  # Every test program the build made: executables named after their area.
-  mapfile -t programs < <(find "$build/libs" "$build/plugins" "$build/apps" -maxdepth 2 -type f -perm -u+x \
-    -regex '.*/\(hostkit_test\|basekit\|panekit\|drawkit\|kvwdb\|kvwcmds\)_[a-z0-9_]*' -printf '%f\n' 2>/dev/null | sort)
 else
   cmake --build "$build" -j "$jobs" --target "${programs[@]}"
 fi
@@ -80,44 +82,48 @@ built=$((SECONDS - start))
 
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy}
-export KV_SOURCE_DIR=$PWD
-failed=()
-times=()
-for p in "${programs[@]}"; do
-  exe=$(find "$build" -type f -name "$p" -perm -u+x -print -quit)
-  if [[ -z "$exe" ]]; then
-    echo "no test program $p in $build" >&2
-    failed+=("$p")
-    continue
+
+# CTest runs the cases as the test command does: a program whose cases keep
+# no state (ONE_PROCESS in its CMakeLists) as one process, any other one case
+# to a process, in the folder and with the environment the build gave them.
+# Cases that need a real X server run in the display job, not here. A race
+# report ends its process with a failure, which fails the test.
+listed=$(ctest --test-dir "$build" -N -LE display)
+if [[ $all == 1 ]]; then
+  # Every test the build lists, the programs' as well as any other.
+  pattern=''
+else
+  names=()
+  for p in "${programs[@]}"; do
+    if grep -Eq "Test +#[0-9]+: $p\$" <<<"$listed"; then
+      names+=("$p")
+      continue
+    fi
+    exe=$(find "$build" -type f -name "$p" -perm -u+x -print -quit)
+    if [[ -z "$exe" ]]; then
+      echo "no test program $p in $build" >&2
+      exit 1
+    fi
+    # The program's cases are CTest tests of their own, named Suite.Case.
+    mapfile -t -O "${#names[@]}" names < <("$exe" --gtest_list_tests \
+      --gtest_filter='-*Display*:DISABLED_*:*.DISABLED_*' |
+      awk '/^[^ ]/ {suite=$1} /^  / {print suite $1}')
+  done
+  if [[ ${#names[@]} -eq 0 ]]; then
+    echo "no test cases in ${programs[*]}" >&2
+    exit 1
   fi
-  t0=$SECONDS
-  # Each case runs in a process of its own, as CTest runs them (cases may
-  # leave the environment changed), several at a time. Cases that need a
-  # real X server run in the display job, not here.
-  cases=$(cd "$(dirname "$exe")" && "./$p" --gtest_list_tests --gtest_filter='-*Display*' |
-    awk '/^[^ ]/ {suite=$1} /^  / {print suite $1}')
-  if [[ -z "$cases" ]]; then
-    echo "no cases in $p" >&2
-    times+=("$p 0 s FAILED")
-    failed+=("$p")
-    continue
-  fi
-  if (cd "$(dirname "$exe")" && printf '%s\n' "$cases" |
-      xargs -P "$jobs" -I{} sh -c 'log=$(printf %s "$1" | tr / _).tsan.log
-        ./"$0" --gtest_brief=1 --gtest_filter="$1" >"$log" 2>&1 || { cat "$log"; exit 1; }' "$p" {} &&
-      rm -f ./*.tsan.log); then
-    times+=("$p $((SECONDS - t0)) s")
-  else
-    times+=("$p $((SECONDS - t0)) s FAILED")
-    failed+=("$p")
-  fi
-done
+  escaped=$(printf '%s\n' "${names[@]}" | sed 's/[]\\.*^$+?(){}|[]/\\&/g' | paste -sd '|')
+  pattern="^($escaped)\$"
+fi
+status=0
+t0=$SECONDS
+ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE display ${pattern:+-R "$pattern"} || status=1
+ran=$((SECONDS - t0))
 
 echo
-echo "Built in ${built} s; each program's run:"
-printf '  %s\n' "${times[@]}"
-echo "Whole run: $((SECONDS - start)) s"
-if [[ ${#failed[@]} -gt 0 ]]; then
-  echo "Failed under the thread checker: ${failed[*]}" >&2
+echo "Built in ${built} s, tests ran in ${ran} s; whole run: $((SECONDS - start)) s"
+if [[ $status != 0 ]]; then
+  echo "Failed under the thread checker (see the tests named above)" >&2
   exit 1
 fi

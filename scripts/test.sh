@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test twice: in the
-# sanitizer configuration and in the release configuration that run.sh ships.
+# Installs what is missing, then builds and runs every test twice, in the
+# sanitizer configuration and in the release configuration that run.sh ships,
+# then the test programs whose code starts or talks to a thread once more under
+# ThreadSanitizer.
 set -euo pipefail
 
 if [[ "${1:-}" == "-h" || "${1:-}" == "--help" ]]; then
@@ -8,21 +10,26 @@ if [[ "${1:-}" == "-h" || "${1:-}" == "--help" ]]; then
 Usage: bash scripts/test.sh
 
 Installs the Debian packages that are missing (through apt-get: as root, or
-through sudo as a normal user), then builds and runs every test twice:
+through sudo as a normal user), then builds and runs the tests:
   1. the sanitizer configuration (AddressSanitizer and
      UndefinedBehaviorSanitizer, -O1), into build-test/;
   2. the release configuration that scripts/run.sh builds, optimised and
-     without sanitizers, into build-test-release/.
-Both are built with clang, which compiles this code in about two thirds of
+     without sanitizers, into build-test-release/;
+  3. the thread-checking configuration (ThreadSanitizer), into build-tsan/:
+     only the libraries and test programs whose code starts or talks to a
+     thread (scripts/test-threads.sh with no argument); any race report
+     fails.
+All three are built with clang, which compiles this code in about two thirds of
 gcc's time; a plain cmake build uses the system's default compiler (gcc), so
 both compilers are kept free of warnings. Tests that need a window system run
 under xvfb-run. Warnings fail the build.
-The run fails when either configuration fails; both are run and reported.
+The run fails when any configuration fails; all three are run and reported.
 CI runs this command.
 
 Environment:
   KORVANE_TEST_BUILD          the sanitizer build folder (default build-test)
   KORVANE_TEST_RELEASE_BUILD  the release build folder (default build-test-release)
+  KORVANE_TSAN_BUILD          the thread-checking build folder (default build-tsan)
   KORVANE_JOBS                build and test jobs (default: the number of cores)
 
 To run one test after a build: ctest --test-dir build-test -R Name
@@ -72,5 +79,10 @@ sanitize=passed release=passed
 build_and_test "${KORVANE_TEST_BUILD:-build-test}" Sanitize || sanitize=FAILED
 build_and_test "${KORVANE_TEST_RELEASE_BUILD:-build-test-release}" Release || release=FAILED
 
-echo "Sanitizer configuration: $sanitize; release configuration: $release"
-[[ $sanitize == passed && $release == passed ]]
+# The thread checker cannot share a build with the address sanitizer; it
+# builds only what its programs need.
+threads=passed
+KORVANE_SKIP_DEPS=1 KORVANE_JOBS=$jobs bash scripts/test-threads.sh || threads=FAILED
+
+echo "Sanitizer configuration: $sanitize; release configuration: $release; thread checker: $threads"
+[[ $sanitize == passed && $release == passed && $threads == passed ]]

@@ -128,7 +128,6 @@ private:
     uintptr_t m_mainThread = 0;
     uint32_t m_mainThreadId = 0;
     uint32_t m_netAddress = 0;
-    uint32_t m_spare = 0;
     uint8_t m_debugPaths = 0;
     std::u16string m_paths[kPathCount];
     uint32_t m_timerRes = 0;
