@@ -7,6 +7,12 @@
 // document holds, "peak_MB" the highest resident memory above the process's
 // before the step.
 //
+// BM_OpenShare and BM_SaveShare measure the share itself: in one process the
+// two roads run in turn (the order swapped each round, so neither always
+// runs on a warmer cache), each run timed alone in CPU time and wall time;
+// the counters are the medians of each road and the document's share over
+// the bare road in per cent ("share_pct", by CPU time).
+//
 // BM_DrawEntViews draws one changed line through the document's
 // MSG_DocDrawEnt into 1 and 10 views of a drawing of 10,000 lines, each
 // view on its own 800 x 600 image: reported, no goal.
@@ -16,11 +22,13 @@
 
 #include <DrawGen.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -186,6 +194,101 @@ void Saves(benchmark::State& state, bool throughDocument)
 void BM_DocSaveAs(benchmark::State& state) { Saves(state, true); }
 void BM_BareWrite(benchmark::State& state) { Saves(state, false); }
 
+// ---- The document's share, both roads in one process -----------------------
+
+constexpr int kShareRounds = 7;
+
+double ShareClockMs(clockid_t clock)
+{
+    timespec t{};
+    ::clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// One timed run: CPU time of the whole process (a helper thread counts too)
+// and wall time, which also holds the wait for the disk.
+struct ShareRun {
+    double cpuMs = 0;
+    double wallMs = 0;
+};
+
+template <typename Fn>
+ShareRun ShareTime(Fn&& fn)
+{
+    const double cpu = ShareClockMs(CLOCK_PROCESS_CPUTIME_ID);
+    const double wall = ShareClockMs(CLOCK_MONOTONIC);
+    fn();
+    return {ShareClockMs(CLOCK_PROCESS_CPUTIME_ID) - cpu, ShareClockMs(CLOCK_MONOTONIC) - wall};
+}
+
+double ShareMedian(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Runs the two roads in turn kShareRounds times; run(true) is the document's
+// road, run(false) the bare one, each answering its timed run.
+template <typename Run>
+void ShareRounds(benchmark::State& state, Run&& run)
+{
+    std::vector<double> docCpu, bareCpu, docWall, bareWall;
+    for (auto _ : state) {
+        for (int round = 0; round < kShareRounds; ++round) {
+            for (int side = 0; side < 2; ++side) {
+                const bool throughDocument = (side == 0) == (round % 2 == 0);
+                const ShareRun r = run(throughDocument);
+                (throughDocument ? docCpu : bareCpu).push_back(r.cpuMs);
+                (throughDocument ? docWall : bareWall).push_back(r.wallMs);
+            }
+        }
+    }
+    const double doc = ShareMedian(docCpu), bare = ShareMedian(bareCpu);
+    state.counters["doc_cpu_ms"] = doc;
+    state.counters["bare_cpu_ms"] = bare;
+    state.counters["doc_wall_ms"] = ShareMedian(docWall);
+    state.counters["bare_wall_ms"] = ShareMedian(bareWall);
+    state.counters["share_pct"] = (doc - bare) / bare * 100.0;
+}
+
+void BM_OpenShare(benchmark::State& state)
+{
+    BenchCore core;
+    ShareRounds(state, [](bool throughDocument) {
+        auto d = std::make_unique<DocBenchDoc>();
+        bool ok = false;
+        const ShareRun r = ShareTime([&] { ok = OpenLines(*d, throughDocument); });
+        if (!ok || ObjectCount(d->doc) < kLines)
+            Fail("an open read less than the drawing");
+        return r;
+    });
+}
+
+void BM_SaveShare(benchmark::State& state)
+{
+    BenchCore core;
+    DocBenchDoc d;
+    if (!OpenLines(d, false))
+        Fail("the drawing does not open");
+    const std::u16string docTarget = Lines().Path("share-doc.kvdwg");
+    const std::u16string bareTarget = Lines().Path("share-bare.kvdwg");
+    ShareRounds(state, [&](bool throughDocument) {
+        d.doc->Msg(MSG_DocSetModified, nullptr);
+        bool ok = false;
+        const ShareRun r = ShareTime([&] {
+            if (throughDocument) {
+                d.doc->Msg(MSG_DocSaveAs, const_cast<char16_t*>(docTarget.c_str()));
+                ok = !d.doc->Modified();
+            } else {
+                ok = WriteDrawingFile(d.doc, bareTarget.c_str(), kVersion);
+            }
+        });
+        if (!ok)
+            Fail("a save failed");
+        return r;
+    });
+}
+
 // ---- One changed object drawn into the views ---------------------------------
 
 constexpr int32_t kViewWidth = 800;
@@ -295,6 +398,8 @@ BENCHMARK(BM_DocOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BareRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DocSaveAs)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BareWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenShare)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SaveShare)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DrawEntViews)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 
 } // namespace

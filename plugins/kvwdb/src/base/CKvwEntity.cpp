@@ -79,6 +79,10 @@ void* CKvwEntity::Msg(MSGDISPATCH)
     case MSG_EntGetSheet: return OnGetSheet();
     case MSG_EntIsFilled: return OnIsFilled();
     case MSG_DocRedraw: ToDoc(MSG_DocRedraw); return IM_RTN_NOTHING;
+    // A class that keeps a fill record answers before this one; for the rest
+    // the answer is here rather than two handlers further down, since every
+    // set-up asks it.
+    case MSG_FStyleGetFillRec: return IM_RTN_NULL;
     }
     return MSGFWDBASE(CDbEntity, MSGID);
 }
@@ -192,13 +196,17 @@ uint32_t CKvwEntity::Resolved(uint32_t color, bool halve) const
 
 // The line style to draw with, or null for a solid line: the "Solid" style,
 // a style that draws solid, and an id that names no style all draw solid.
+// A style that answers it draws solid settles it; only a style that draws
+// dashes needs the id of "Solid" to compare with (the drawing's own "Solid"
+// may have been given dashes), which spares most objects the document's
+// round to its line-style table.
 IMObject* CKvwEntity::LineStyleToDraw() const
 {
     uint32_t id = m_props[ENTPROP_LSTYLE];
     IMObject* style = IndexGet(Doc(), id);
-    if (!style || id == MsgU32(ToDoc(MSG_LStyleGetSolidId)))
+    if (!style || !MsgBool(style->Msg(MSG_LStyleIsDrawn, nullptr)))
         return nullptr;
-    return MsgBool(style->Msg(MSG_LStyleIsDrawn, nullptr)) ? style : nullptr;
+    return id == MsgU32(ToDoc(MSG_LStyleGetSolidId)) ? nullptr : style;
 }
 
 void* CKvwEntity::OnSetupGeo(MSGP)
@@ -212,12 +220,12 @@ void* CKvwEntity::OnSetupGeo(MSGP)
     if (IMObject* pal = pgp[hPaletteMgr])
         pal->Msg(MSG_PalSetColorTable, Doc());
     gp->Msg(MSG_GPSetLineWeight, MsgParm(m_props[ENTPROP_WEIGHT]));
-    if (Flag(this, MSG_DbIsErased)) {
+    if (OwnFlag(DBF_ERASED)) {
         SetupErased(gp);
         return IM_RTN_TRUE;
     }
     gp->Msg(MSG_GPSetLineStyle, LineStyleToDraw());
-    if (Flag(this, MSG_DbIsSelected))
+    if (OwnFlag(DBF_SELECTED))
         SetupSelected(gp);
     else
         SetupColours(gp);
@@ -251,7 +259,7 @@ void CKvwEntity::SetupSelected(IMObject* gp)
 // A reference object (VisRef) draws at half its alpha.
 void CKvwEntity::SetupColours(IMObject* gp)
 {
-    bool halve = Flag(this, MSG_DbIsVisRef);
+    bool halve = OwnFlag(DBF_VISREF);
     uint32_t line = Resolved(m_props[ENTPROP_COLOR], halve);
     gp->Msg(MSG_GPSetLineColor, MsgParm(line));
     gp->Msg(MSG_GPSetTextColor, MsgParm(line));

@@ -66,6 +66,9 @@ private:
     IMObject* IndexGet(IMObject* doc, uint32_t id) const;
     void* IndexSend(uint32_t id, uint32_t msg, void* parm = nullptr) const;
     uint32_t Id() { return MsgU32(Msg(MSG_DbId, nullptr)); }
+    // The object's own node flags, read where drawing asks them of itself
+    // for every object: no class answers them other than the tree node.
+    bool OwnFlag(uint16_t bit) const { return (m_flags & bit) != 0; }
     uint32_t Resolved(uint32_t color, bool halve) const;
     IMObject* LineStyleToDraw() const;
     void SetupErased(IMObject* gp);

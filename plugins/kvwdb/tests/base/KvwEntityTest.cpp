@@ -154,6 +154,37 @@ TEST_F(KvwEntity, SetUpOfAPlainObjectUsesItsColoursFillAndLineStyle)
     }
 }
 
+// Whether a style draws and whether it is the drawing's "Solid" are both
+// asked; either one alone makes the line solid, in whatever order.
+TEST_F(KvwEntity, TheSolidStyleDrawsSolidEvenWithDashes)
+{
+    KvwEntryDouble style(1, u"Solid");
+    Enter(2001, &style);
+    Enter(2003, &style);
+    lstyles.answers[MSG_LStyleGetSolidId] = MsgParm(2001);
+    struct Case {
+        uint32_t id;
+        uint32_t drawn;
+        bool dashed;
+    };
+    const Case cases[] = {
+        {2001, 1, false},   // "Solid" given dashes
+        {2001, 0, false},
+        {2003, 1, true},
+        {2003, 0, false},
+    };
+    auto* line = new KvwLine(doc, Entities());
+    std::vector<FillSeen> fills;
+    ObjRef<KvwRecorder> gp(MakeProcessor(&fills));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.id << " drawn " << c.drawn);
+        style.drawn = c.drawn;
+        line->Props()[ENTPROP_LSTYLE] = c.id;
+        line->Msg(MSG_EntSetupGeo, gp.Get());
+        EXPECT_EQ(Last(*gp.Get(), MSG_GPSetLineStyle), c.dashed ? &style : nullptr);
+    }
+}
+
 TEST_F(KvwEntity, AReferenceObjectDrawsAtHalfAlphaAndANoFillObjectWithoutFill)
 {
     auto* line = new KvwLine(doc, Entities());

@@ -244,6 +244,9 @@ protected:
             }
             return false;
         };
+        // The master list has to be there before the document it holds.
+        if (withUndo)
+            undo = DbInitMasterList();
         doc = new CKvwFile();
         header = new KvwHeaderDouble(doc);
         doc->DocSetIBlock(IBLOCK_HEADER, header);
@@ -256,6 +259,9 @@ protected:
         if (doc)
             doc->Release();
         doc = nullptr;
+        if (undo)
+            undo->Release();
+        undo = nullptr;
         delete header;
         pgp[hPaletteMgr] = nullptr;
         if (pgp[hSubscribe])
@@ -272,6 +278,10 @@ protected:
     }
     IMObject* Lookup(uint32_t id) { return static_cast<IMObject*>(doc->Msg(MSG_IndexGet, MsgParm(id))); }
 
+    // Set before SetUp for a document under the master list, so that undo
+    // and redo reach its objects.
+    bool withUndo = false;
+    IDbMasterList* undo = nullptr;
     CKvwFile* doc = nullptr;
     KvwHeaderDouble* header = nullptr;
     KvwTableDouble layers{1000};
