@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint32_t capacity = data[1] % 64;   // 0: no capacity stated
     const size_t len = (size - 2) / 2;
     std::vector<char16_t> text(len);
-    std::memcpy(text.data(), data + 2, len * 2);
+    if (len > 0)   // an empty vector's data() may be null, which memcpy may not take
+        std::memcpy(text.data(), data + 2, len * 2);
     IStr* s = MakeStr(text.data(), uint32_t(len));
     if (!s)
         return 0;

@@ -253,10 +253,15 @@ void* CKvwFile::OnAddCopy(MSGP)
     if (IDbObject* end = copy->DbSLEnd())
         for (IDbObject* o = copy->DbFirstSL(); o && o != end; o = o->DbNext())
             remap(o);
-    IMObject* target = MsgU32(copy->Msg(MSG_DbOType, nullptr)) == kSymDefKind ? m_symDefs : ObjOf(OnGetCurSheet());
+    // A copy made into a given list stays there: a part placement collects
+    // its copies in a group, an imported definition goes straight to the
+    // definitions. Without one it goes to its place.
+    IMObject* target = m->parent;
+    if (!target)
+        target = MsgU32(copy->Msg(MSG_DbOType, nullptr)) == kSymDefKind ? m_symDefs : ObjOf(OnGetCurSheet());
     if (!target)
         target = m_entities;
-    if (target != m_entities)
+    if (target != m_entities && copy->Msg(MSG_DbParent, nullptr) != target)
         target->Msg(MSG_DbAppend, copy);
     return copy;
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "entities/CKvwLine2.h"
 #include "entities/CKvwSheet.h"
 
 namespace {
@@ -112,4 +113,36 @@ TEST_F(KvwDocSheets, DeselectingReachesNestedObjects)
     doc->Msg(MSG_DocDeselectAll, nullptr);
     EXPECT_FALSE(MsgBool(onSheet->Msg(MSG_DbIsSelected, nullptr)));
     EXPECT_FALSE(MsgBool(loose->Msg(MSG_DbIsSelected, nullptr)));
+}
+
+// A copy made with a list to go in stays in it (a part placement collects
+// its copies in a group); without one it goes to the current sheet.
+TEST_F(KvwDocSheets, ACopyStaysInTheListItIsGivenElseGoesToTheCurrentSheet)
+{
+    IMObject* plan = NewSheet(u"Plan");
+    Entities()->Msg(MSG_DbAppend, plan);
+    doc->Msg(MSG_DocSetCommonSheet, plan);
+    ASSERT_EQ(doc->Msg(MSG_DocGetCurSheet, nullptr), plan);
+    IMObject* group = NewSheet(u"Group");
+    plan->Msg(MSG_DbAppend, group);
+    auto* line = new CKvwLine2(doc, plan);
+    doc->Msg(MSG_DocAssignId, line);
+    const struct {
+        const char* what;
+        IMObject* parent;
+        IMObject* lands;
+    } cases[] = {
+        {"no list: the current sheet", nullptr, plan},
+        {"a group", group, group},
+        {"the \"Entities\" list itself", Entities(), Entities()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MSGS_DocAddCopy add{line, c.parent};
+        auto* copy = static_cast<IMObject*>(doc->Msg(MSG_DocAddCopy, &add));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_NE(copy, static_cast<IMObject*>(line));
+        EXPECT_EQ(copy->Msg(MSG_DbParent, nullptr), c.lands);
+        EXPECT_NE(MsgU32(copy->Msg(MSG_DbId, nullptr)), MsgU32(line->Msg(MSG_DbId, nullptr)));
+    }
 }

@@ -69,6 +69,14 @@ public:
     }
     void* Msg(uint32_t id, void* parm) override
     {
+        if (id == MSG_EntDuplicate) {
+            // Into the given parent, as a definition's copy brings its objects.
+            auto* m = static_cast<const MSGS_EntDuplicate*>(parm);
+            auto* copy = new SymDot(Document(), m->parent, m_at);
+            MSGS_EntFinishCopy finish{0, copy};
+            Msg(MSG_EntFinishCopy, &finish);
+            return static_cast<IMObject*>(copy);
+        }
         if (id == MSG_EntDraw) {
             auto* g = static_cast<SymEngine*>(static_cast<IGeoProc*>(parm));
             g->Land(m_at);
@@ -93,17 +101,32 @@ private:
 // objects in its sub-list.
 class SymDef : public CKvwEntity {
 public:
-    SymDef(IMObject* doc, const char16_t* name, GPOINT3D origin) : CKvwEntity(doc, nullptr), m_origin(origin)
+    SymDef(IMObject* doc, const char16_t* name, GPOINT3D origin) : SymDef(doc, name, origin, nullptr)
     {
-        m_name = MakeStr(name);
         static_cast<IMObject*>(doc->Msg(MSG_DocGetSymDefList, nullptr))->Msg(MSG_DbAppend, this);
         doc->Msg(MSG_DocAssignId, this);
+    }
+    // A copy: in the given parent when there is one; the copying gives the id.
+    SymDef(IMObject* doc, const char16_t* name, GPOINT3D origin, IMObject* parent) :
+        CKvwEntity(doc, nullptr), m_origin(origin)
+    {
+        m_name = MakeStr(name);
+        if (parent)
+            parent->Msg(MSG_DbAppend, this);
     }
     ~SymDef() override { m_name->Release(); }
     void* Msg(uint32_t id, void* parm) override
     {
         switch (id) {
         case MSG_DbOType: return MsgParm(0x6000B);
+        case MSG_EntDuplicate: {
+            auto* m = static_cast<const MSGS_EntDuplicate*>(parm);
+            IMObject* parent = m->parent ? static_cast<IMObject*>(m->parent) : static_cast<IMObject*>(Msg(MSG_DbParent, nullptr));
+            auto* copy = new SymDef(Document(), m_name->StrText(), m_origin, parent);
+            MSGS_EntFinishCopy finish{0, copy};
+            Msg(MSG_EntFinishCopy, &finish);
+            return static_cast<IMObject*>(copy);
+        }
         case MSG_EntGetInfo: {
             auto* m = static_cast<MSGS_EntGetInfo*>(parm);
             if (m->code != EGI_ORG_PT)
@@ -290,6 +313,55 @@ TEST_F(SymbolFillTest, ANameOfNoDefinitionDrawsNothingAndLooksAgainNextTime)
     EXPECT_TRUE(engine.landed.empty());
 }
 
+// The definitions in a drawing's "Symbol Definitions" list, in order.
+std::vector<IMObject*> SymDefsOf(IMObject* d)
+{
+    std::vector<IMObject*> out;
+    auto* list = static_cast<IMObject*>(d->Msg(MSG_DocGetSymDefList, nullptr));
+    auto* end = static_cast<IMObject*>(list->Msg(MSG_DbSLEnd, nullptr));
+    for (auto* o = static_cast<IMObject*>(list->Msg(MSG_DbFirstSL, nullptr)); o && o != end;
+         o = static_cast<IMObject*>(o->Msg(MSG_DbNextMain, nullptr)))
+        if (!MsgBool(o->Msg(MSG_DbIsErased, nullptr)))
+            out.push_back(o);
+    return out;
+}
+
+TEST_F(SymbolFillTest, AnImportedStyleBringsItsDefinitionOnceUnderTheNameItRefersTo)
+{
+    auto* def = new SymDef(doc, u"Brick", {1, 2, 0});
+    new SymDot(doc, def, {1, 3});
+    CKvwFStyle5* bricks = Symbol(u"Bricks", u"Brick");
+    CKvwFStyle5* walls = Symbol(u"Walls", u"BRICK");
+    CKvwFile* other = Another();
+    ASSERT_NE(MakeNewKvwFStyleTbl(other, other->DocGetIBlockList()), nullptr);
+
+    uint32_t id = AskU32(other, MSG_FStyleImport, bricks);
+    auto* imported = dynamic_cast<CKvwFStyle5*>(Entry(other, id));
+    ASSERT_NE(imported, nullptr);
+    std::vector<IMObject*> defs = SymDefsOf(other);
+    ASSERT_EQ(defs.size(), 1u);
+    EXPECT_NE(defs[0], static_cast<IMObject*>(def));
+    EXPECT_EQ(Ask(defs[0], MSG_EntGetDoc), static_cast<IMObject*>(other));
+    EXPECT_EQ(AskU32(defs[0], MSG_DbId), imported->Rec().symbolId);
+    EXPECT_EQ(Entry(other, imported->Rec().symbolId), defs[0]);
+    EXPECT_EQ(Ask(other, MSG_DocFindSymDef, imported->Rec().symbolName), defs[0]);
+    // Its object came along: one copy on the grid point (0, 0) draws the
+    // point one above the origin there.
+    Fill(imported, {0, 0}, {0, 0});
+    EXPECT_EQ(engine.landed, (Points{{0, 1}}));
+
+    // The same style again, and another style naming the same definition:
+    // no second copy.
+    EXPECT_EQ(AskU32(other, MSG_FStyleImport, bricks), id);
+    auto* importedWalls = dynamic_cast<CKvwFStyle5*>(Entry(other, AskU32(other, MSG_FStyleImport, walls)));
+    ASSERT_NE(importedWalls, nullptr);
+    EXPECT_EQ(importedWalls->Rec().symbolId, imported->Rec().symbolId);
+    EXPECT_EQ(SymDefsOf(other), defs);
+    // The source keeps its own definition.
+    EXPECT_EQ(SymDefsOf(doc), (std::vector<IMObject*>{def}));
+    EXPECT_EQ(Ask(def, MSG_EntGetDoc), static_cast<IMObject*>(doc));
+}
+
 TEST_F(SymbolFillTest, ADefinitionFillingWithItsOwnStyleIsNotEnteredAgain)
 {
     auto* def = new SymDef(doc, u"Dot", {0, 0, 0});
@@ -444,12 +516,15 @@ TEST_F(SymbolFillTest, AnImportFindsTheDefinitionByNameOrLeavesTheIdZero)
         MakeNamedKvwFStyle5(other, other->DocGetIBlock(IBLOCK_FSTYLES), u"Dots", 0, style)));
     EXPECT_EQ(imported->Rec().symbolId, theirs->Id());
     EXPECT_EQ(imported->Rec().xStep, 3.0);
+    // Theirs is taken: no copy of this drawing's comes along.
+    EXPECT_EQ(SymDefsOf(other), (std::vector<IMObject*>{theirs}));
 
     // A template whose definition no drawing has keeps id 0.
     CKvwFStyle5* orphan = Symbol(u"Orphan", u"Nowhere");
     auto* lost = static_cast<CKvwFStyle5*>(static_cast<IMObject*>(
         MakeNamedKvwFStyle5(other, other->DocGetIBlock(IBLOCK_FSTYLES), u"Orphan", 0, orphan)));
     EXPECT_EQ(lost->Rec().symbolId, 0u);
+    EXPECT_EQ(SymDefsOf(other), (std::vector<IMObject*>{theirs}));
 }
 
 } // namespace
