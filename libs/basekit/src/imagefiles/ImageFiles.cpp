@@ -5,6 +5,7 @@
 #include "basekit/services/Services.h"
 #include "basekit/system/ISystem.h"
 #include "imagefiles/ImgFileIO.h"
+#include "basekit/services/SvcExpandedPath.h"
 
 namespace {
 
@@ -55,10 +56,8 @@ IImage* LoadImgFile(const char16_t* path)
     ISystem* sys = KvSystem();
     if (!path || !svc || !sys)
         return nullptr;
-    char16_t expanded[kSvcMaxPath] = {};
-    MSGS_SvcExpandPath m{expanded, path};
-    svc->Msg(MSG_SvcExpandPath, &m);
-    if (!expanded[0] || !sys->SysFileExists(expanded))
+    const std::u16string expanded = SvcExpandedPath(path);
+    if (expanded.empty() || !sys->SysFileExists(expanded.c_str()))
         return nullptr;
     switch (GetImageFileType(path)) {
     case IMGFT_BMP: return LoadBmpFile(path);

@@ -13,6 +13,7 @@
 #include "services/SvcText.h"
 #include "strings/SvcCall.h"
 #include "system/SysText.h"
+#include "basekit/services/SvcExpandedPath.h"
 
 namespace {
 
@@ -21,10 +22,7 @@ constexpr uint32_t kHexWidth = 10;   // "0x" and eight digits
 
 std::u16string Expanded(const char16_t* spec)
 {
-    char16_t out[kSvcMaxPath] = {};
-    MSGS_SvcExpandPath m{out, spec};
-    SvcCall(MSG_SvcExpandPath, &m);
-    return out;
+    return SvcExpandedPath(spec);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "hostkit/Utf.h"
 #include "rsc/RscLines.h"
 #include "strings/SvcCall.h"
+#include "basekit/services/SvcExpandedPath.h"
 
 namespace {
 
@@ -40,10 +41,7 @@ constexpr const char16_t* kKeywords[kwCount] = {u"END", u"XPID", u"*", u"VAR", u
 
 std::u16string Expanded(const std::u16string& spec)
 {
-    char16_t out[kSvcMaxPath] = {};
-    MSGS_SvcExpandPath m{out, spec.c_str()};
-    SvcCall(MSG_SvcExpandPath, &m);
-    return out;
+    return SvcExpandedPath(spec.c_str());
 }
 
 IPackMgr* PackMgr()

@@ -8,6 +8,7 @@
 #include "basekit/strings/IStr.h"
 #include "basekit/system/ISystem.h"
 #include "strings/SvcCall.h"
+#include "basekit/services/SvcExpandedPath.h"
 
 namespace {
 
@@ -72,10 +73,8 @@ ISettingsMgr* MakeSettingsMgr(const char16_t* path)
 
 CSettingsMgr::CSettingsMgr(const char16_t* path) : m_path(nullptr)
 {
-    char16_t expanded[kSvcMaxPath] = {};
-    MSGS_SvcExpandPath m{expanded, path};
-    SvcCall(MSG_SvcExpandPath, &m);
-    m_path = MakeStr(expanded[0] ? expanded : path);
+    const std::u16string expanded = SvcExpandedPath(path);
+    m_path = MakeStr(expanded.empty() ? path : expanded.c_str());
     Read();
 }
 

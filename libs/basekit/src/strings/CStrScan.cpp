@@ -13,6 +13,7 @@
 #include "strings/CStr.h"
 #include "strings/StrChars.h"
 #include "strings/SvcCall.h"
+#include "basekit/services/SvcExpandedPath.h"
 
 namespace {
 
@@ -499,13 +500,11 @@ bool CStr::ScanPathInto(CStr* out)
     if (end - start > kMaxPathUnits)
         return false;
     std::u16string path(m_buf + start, end - start);
-    char16_t expanded[kSvcMaxPath] = {};
-    MSGS_SvcExpandPath m{expanded, path.c_str()};
-    if (!SvcCall(MSG_SvcExpandPath, &m))
-        std::char_traits<char16_t>::copy(expanded, path.c_str(), path.size() + 1);
-    expanded[kSvcMaxPath - 1] = 0;
+    // Expanded at any length: a short name under a long folder stays whole.
+    if (pgp && pgp[hServices])
+        path = SvcExpandedPath(path.c_str());
     if (out)
-        out->SetN(expanded, kSvcMaxPath);
+        out->SetN(path.c_str(), static_cast<uint32_t>(path.size()));
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "strings/CStr.h"
 #include "strings/StrChars.h"
 #include "strings/SvcCall.h"
+#include "basekit/services/SvcExpandedPath.h"
 
 namespace {
 
@@ -240,18 +241,13 @@ void* CStr::OnToFileName()
 
 void* CStr::OnExpandPath()
 {
-    // The services object writes into a path buffer of its fixed size; the
-    // text is handed over as a copy so that reading and writing never overlap.
-    if (!Need(kSvcMaxPath - 1))
+    // Without the services object the text stays as it was. The expansion is
+    // a string of its own, so it may be longer than the text and any path.
+    if (!pgp || !pgp[hServices])
         return IM_RTN_NOTHING;
-    std::u16string spec(m_buf, m_len);
-    MSGS_SvcExpandPath m{m_buf, spec.c_str()};
-    if (!SvcCall(MSG_SvcExpandPath, &m)) {
-        // Nothing written: the text stays as it was.
-        std::memcpy(m_buf, spec.c_str(), (spec.size() + 1) * sizeof(char16_t));
-    }
-    m_buf[kSvcMaxPath - 1] = 0;
-    m_len = static_cast<uint32_t>(std::char_traits<char16_t>::length(m_buf));
+    const std::u16string spec(m_buf, m_len);
+    const std::u16string path = SvcExpandedPath(spec.c_str());
+    SetN(path.c_str(), static_cast<uint32_t>(path.size()));
     return IM_RTN_NOTHING;
 }
 

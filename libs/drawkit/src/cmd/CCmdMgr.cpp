@@ -22,6 +22,7 @@
 #include "tools/ToolCmdStarts.h"
 #include "urlcmds/UrlCmdStarts.h"
 #include "viewcmds/ViewCmdStarts.h"
+#include "basekit/services/SvcExpandedPath.h"
 
 using cmdeng::Send;
 using cmdeng::FindKeyword;
@@ -703,9 +704,7 @@ void* CCmdMgr::OnWebRunCmd(MSGP)
         script += cmdeng::EscapeScriptText(url);
         script += command.substr(macro + kUrlMacro.size());
     }
-    char16_t rsc[kSvcMaxPath] = {};
-    MSGS_SvcExpandPath expand{rsc, u"%RscPath"};
-    SendSlot(hServices, MSG_SvcExpandPath, &expand);
-    RunScriptText(script.c_str(), !cmdeng::IsResourcePage(url, rsc), kRscRunPageText);
+    const std::u16string rsc = SvcExpandedPath(u"%RscPath");
+    RunScriptText(script.c_str(), !cmdeng::IsResourcePage(url, rsc.c_str()), kRscRunPageText);
     return IM_RTN_TRUE;
 }

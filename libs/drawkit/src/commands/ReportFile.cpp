@@ -7,6 +7,7 @@
 #include "cmd/CmdSend.h"
 #include "panekit/dialogs/AppDialogs.h"
 #include "panekit/docs/IDocMgr.h"
+#include "basekit/services/SvcExpandedPath.h"
 
 using cmdeng::Send;
 using cmdeng::SendSlot;
@@ -40,12 +41,9 @@ namespace report {
 
 std::u16string DocumentsPath(const char16_t* name)
 {
-    char16_t out[kSvcMaxPath] = {};
-    MSGS_SvcExpandPath m{out, kDocumentsMacro};
-    SendSlot(hServices, MSG_SvcExpandPath, &m);
-    if (!out[0])
+    std::u16string path = SvcExpandedPath(kDocumentsMacro);
+    if (path.empty())
         return {};
-    std::u16string path(out);
     if (path.back() != u'/')
         path += u'/';
     return path + name;

@@ -15,6 +15,7 @@
 #include "basekit/strings/IStr.h"
 #include "basekit/system/ISystem.h"
 #include "panekit/fonts/FontNames.h"
+#include "basekit/services/SvcExpandedPath.h"
 
 namespace {
 
@@ -234,20 +235,17 @@ bool CGFont::FindData(GFontData* out)
     // another file.
     if (!FontNameIsBare(name) || !KvServices())
         return false;
-    // Only the folder goes through the fixed-size expansion; the name is
-    // joined to it afterwards, so a long name is never cut short into
-    // another file's name.
-    char16_t folder[kSvcMaxPath] = {};
-    MSGS_SvcExpandPath x{folder, kRscFolder};
-    KvServices()->Msg(MSG_SvcExpandPath, &x);
-    const std::u16string path = std::u16string(folder) + name;
+    // Only the folder is expanded; the name is joined to it afterwards, so
+    // nothing in the name is read as a macro.
+    const std::u16string folder = SvcExpandedPath(kRscFolder);
+    const std::u16string path = folder + name;
     if (ReadWhole(path.c_str(), out))
         return true;
     ISystem* sys = GPObj<ISystem>(hSystem);
     if (!sys)
         return false;
     ObjRef<CFoldedNameFinder> finder(new CFoldedNameFinder(name));
-    MSGS_SysEnumFiles walk{finder.Get(), MSG_SysFileFound, folder, u"*", 0, 0};
+    MSGS_SysEnumFiles walk{finder.Get(), MSG_SysFileFound, folder.c_str(), u"*", 0, 0};
     sys->SysEnumFiles(&walk);
     return !finder->Found().empty() && ReadWhole(finder->Found().c_str(), out);
 }

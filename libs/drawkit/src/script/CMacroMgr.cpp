@@ -15,6 +15,7 @@
 #include "drawkit/cmd/ICmdMgr.h"
 #include "hostkit/Modules.h"
 #include "hostkit/Utf.h"
+#include "basekit/services/SvcExpandedPath.h"
 
 namespace {
 
@@ -88,16 +89,10 @@ std::u16string ExpandedPath(const char16_t* spec)
     const size_t cut = path.find(u'/');
     if (cut == 0)
         return path;
-    IMObject* svc = pgp[hServices];
-    if (!svc)
+    const std::u16string out = SvcExpandedPath(path.substr(0, cut).c_str());
+    if (out.empty())
         return {};
-    const std::u16string head = path.substr(0, cut);
-    char16_t out[kSvcMaxPath] = {};
-    MSGS_SvcExpandPath m{out, head.c_str()};
-    svc->Msg(MSG_SvcExpandPath, &m);
-    if (!out[0])
-        return {};
-    return cut == std::u16string::npos ? std::u16string(out) : out + path.substr(cut);
+    return cut == std::u16string::npos ? out : out + path.substr(cut);
 }
 
 // The prompt-box switches and the two accepted no-ops of scripts; each is

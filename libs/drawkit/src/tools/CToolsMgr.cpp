@@ -8,6 +8,7 @@
 #include "hostkit/Modules.h"
 #include "hostkit/Utf.h"
 #include "viewcmds/ViewTarget.h"
+#include "basekit/services/SvcExpandedPath.h"
 
 using cmdeng::Send;
 using cmdeng::SendSlot;
@@ -88,18 +89,15 @@ IStr* CToolsMgr::ReadToolFile(const char16_t* name)
         return nullptr;
     const std::u16string file(name);
     for (const char16_t* folder : kToolFolders) {
-        const std::u16string spec = std::u16string(folder) + file;
-        if (spec.size() >= kToolPathChars)
-            return nullptr;   // a name too long for the path is refused, not cut
-        char16_t expanded[kSvcMaxPath] = {};
-        MSGS_SvcExpandPath x{expanded, spec.c_str()};
-        svc->Msg(MSG_SvcExpandPath, &x);
-        if (!expanded[0])
+        // Expanded at any length: a long folder or name is read whole, never
+        // cut short into another file's name.
+        const std::u16string expanded = SvcExpandedPath((std::u16string(folder) + file).c_str());
+        if (expanded.empty())
             continue;
         const std::string real = hk::TrustedModulePath(hk::Utf16ToUtf8(expanded));
         if (real.empty()) {
-            if (KvSystem() && KvSystem()->SysFileExists(expanded))
-                KvLogStr(u"Tool file not run (not the user's own, or writable by others): ", expanded);
+            if (KvSystem() && KvSystem()->SysFileExists(expanded.c_str()))
+                KvLogStr(u"Tool file not run (not the user's own, or writable by others): ", expanded.c_str());
             continue;
         }
         const std::u16string resolved = hk::Utf8ToUtf16(real);

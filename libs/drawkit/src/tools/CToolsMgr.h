@@ -28,8 +28,6 @@ public:
     static constexpr uint32_t kLargestWindowSide = 16384;
     // The folders a tool file is looked for in, first found first.
     static constexpr const char16_t* kToolFolders[] = {u"%UserAppData/", u"%AppData/", u"%RscPath/"};
-    // The width of the path a tool file is read from.
-    static constexpr size_t kToolPathChars = 262;
 
     // Widens a window size to the aspect of a dx by dy box, never shrinking it.
     static void AspectSize(uint32_t* width, uint32_t* height, double dx, double dy);

@@ -7,6 +7,7 @@
 
 #include "hostkit/FileSafe.h"
 #include "hostkit/Utf.h"
+#include "basekit/services/SvcExpandedPath.h"
 
 namespace urlcmds {
 
@@ -68,13 +69,7 @@ std::u16string Generated(const std::u16string& url)
 
 std::u16string Expanded(const char16_t* spec)
 {
-    IMObject* svc = pgp[hServices];
-    if (!svc)
-        return {};
-    char16_t out[kSvcMaxPath] = {};
-    MSGS_SvcExpandPath m{out, spec};
-    svc->Msg(MSG_SvcExpandPath, &m);
-    return out;
+    return SvcExpandedPath(spec);
 }
 
 }  // namespace

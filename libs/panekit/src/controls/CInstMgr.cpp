@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include "basekit/services/SvcExpandedPath.h"
 
 namespace {
 
@@ -15,13 +16,7 @@ constexpr const char16_t* kPathMacros[] = {u"%AppData", u"%UserAppData", u"%Docu
 
 std::u16string Expand(const char16_t* spec)
 {
-    IMObject* svc = pgp[hServices];
-    if (!svc)
-        return {};
-    char16_t out[kSvcMaxPath] = {};
-    MSGS_SvcExpandPath m{out, spec};
-    svc->Msg(MSG_SvcExpandPath, &m);
-    return out;
+    return SvcExpandedPath(spec);
 }
 
 // The whole command line: the system object joins the arguments with a

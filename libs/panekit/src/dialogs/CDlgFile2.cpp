@@ -13,6 +13,7 @@
 #include "panekit/controls/IEditCtl.h"
 #include "panekit/controls/ITreeCtl.h"
 #include "panekit/window/IWinMgr.h"
+#include "basekit/services/SvcExpandedPath.h"
 
 namespace {
 
@@ -364,15 +365,8 @@ std::u16string CDlgFile2::Resolve(const char16_t* text) const
     std::u16string path = FolderText(text);
     if (path.empty())
         return m_folder;   // an empty name stays in the folder shown
-    if (!path.empty() && path[0] == u'%') {
-        if (IMObject* svc = KvServices()) {
-            // The services expand into a path buffer of their own size.
-            char16_t out[kSvcMaxPath] = {};
-            MSGS_SvcExpandPath m{out, path.c_str()};
-            svc->Msg(MSG_SvcExpandPath, &m);
-            path = FolderText(out);
-        }
-    }
+    if (!path.empty() && path[0] == u'%' && KvServices())
+        path = FolderText(SvcExpandedPath(path.c_str()).c_str());
     if (!path.empty() && path[0] != u'/')
         path = m_folder + path;
     return path;

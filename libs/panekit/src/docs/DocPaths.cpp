@@ -3,19 +3,13 @@
 #include <array>
 
 #include <basekit.h>
+#include "basekit/services/SvcExpandedPath.h"
 
 namespace DocPaths {
 
 bool Expand(const char16_t* spec, std::u16string& out)
 {
-    IMObject* svc = pgp[hServices];
-    if (!spec || !svc)
-        return false;
-    std::array<char16_t, kSvcMaxPath> buf{};
-    MSGS_SvcExpandPath m{buf.data(), spec};
-    svc->Msg(MSG_SvcExpandPath, &m);
-    buf.back() = 0;
-    out = buf.data();
+    out = SvcExpandedPath(spec);
     return !out.empty();
 }
 

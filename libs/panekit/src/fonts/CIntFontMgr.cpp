@@ -6,6 +6,7 @@
 #include "panekit/fonts/IFTFont.h"
 #include "panekit/fonts/IIntFontMgr.h"
 #include "panekit/session/ISessionMgr.h"
+#include "basekit/services/SvcExpandedPath.h"
 
 namespace {
 
@@ -159,15 +160,13 @@ void* CIntFontMgr::OnFileFound(MSGP)
 
 bool CIntFontMgr::ReadFile(const char16_t* path, INTFONTFILE* file)
 {
-    char16_t expanded[kSvcMaxPath] = {};
-    MSGS_SvcExpandPath x{expanded, path};
-    pgp[hServices]->Msg(MSG_SvcExpandPath, &x);
-    const uint32_t size = GPObj<ISystem>(hSystem)->SysFileSize(expanded);
+    const std::u16string expanded = SvcExpandedPath(path);
+    const uint32_t size = GPObj<ISystem>(hSystem)->SysFileSize(expanded.c_str());
     if (size == 0 || size > kMaxFontFileBytes)
         return false;
     void* data = nullptr;
     uint32_t got = 0;
-    if (!SvcReadFile(expanded, &data, &got) || !data)
+    if (!SvcReadFile(expanded.c_str(), &data, &got) || !data)
         return false;
     file->data = data;
     file->size = got;

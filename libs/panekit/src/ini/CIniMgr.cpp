@@ -19,6 +19,7 @@
 #include "panekit/menu/IMenuMgr.h"
 #include "panekit/session/ISessionMgr.h"
 #include "panekit/window/IWinMgr.h"
+#include "basekit/services/SvcExpandedPath.h"
 
 namespace {
 
@@ -34,11 +35,7 @@ IMObject* Services() { return pgp[hServices]; }
 
 std::u16string Expanded(const char16_t* spec)
 {
-    IMObject* svc = Services();
-    if (!svc)
-        return spec;
-    ObjRef<IStr> out(static_cast<IStr*>(svc->Msg(MSG_SvcExpandPathStr, const_cast<char16_t*>(spec))));
-    return out ? std::u16string(out->StrText(), out->StrLength()) : std::u16string();
+    return Services() ? SvcExpandedPath(spec) : std::u16string(spec);
 }
 
 // A path argument: a word or a double-quoted string, expanded, of any

@@ -7,6 +7,7 @@
 
 #include "menu/MenuParser.h"
 #include "panekit/window/IWinMgr.h"
+#include "basekit/services/SvcExpandedPath.h"
 
 namespace {
 
@@ -139,13 +140,11 @@ void* CMenuMgr::OnLoadFile(MSGP)
     auto* sys = GPObj<ISystem>(hSystem);
     if (!found || !found->path || !(found->bits & SYSFILE_FILE) || !svc || !sys)
         return IM_RTN_FALSE;
-    char16_t path[kSvcMaxPath] = {};
-    MSGS_SvcExpandPath expand{path, found->path};
-    svc->Msg(MSG_SvcExpandPath, &expand);
-    if (!sys->SysFileExists(path))
+    std::u16string path = SvcExpandedPath(found->path);
+    if (path.empty() || !sys->SysFileExists(path.c_str()))
         return IM_RTN_FALSE;
-    KvLogStr(u"Loading .mnu file: ", path);
-    ObjRef<IStr> text(static_cast<IStr*>(svc->Msg(MSG_SvcReadText, path)));
+    KvLogStr(u"Loading .mnu file: ", path.c_str());
+    ObjRef<IStr> text(static_cast<IStr*>(svc->Msg(MSG_SvcReadText, path.data())));
     if (!text)
         return IM_RTN_FALSE;
     return MRTNVAL(Parse(text->StrText()));

@@ -14,6 +14,7 @@
 #include "panekit/style/IUIStyleMgr.h"
 #include "panekit/window/IWinMgr.h"
 #include "panekit/window/WinIds.h"
+#include "basekit/services/SvcExpandedPath.h"
 #include "text/HexDigit.h"
 
 namespace {
@@ -308,13 +309,11 @@ void* CSessionMgr::OnLoad()
     IMObject* svc = pgp[hServices];
     if (!svc)
         return IM_RTN_NOTHING;
-    char16_t path[kSvcMaxPath] = {};
-    MSGS_SvcExpandPath expand{path, kSessionFile};
-    svc->Msg(MSG_SvcExpandPath, &expand);
-    KvLogStr(kLoadingLog, path);
+    const std::u16string path = SvcExpandedPath(kSessionFile);
+    KvLogStr(kLoadingLog, path.c_str());
     // The session names the UI document loaded before the start-up script:
     // it is read only when nobody but the user or root can have written it.
-    ObjRef<IStr> text(CIniMgr::ReadOwnText(path, u"session files", nullptr));
+    ObjRef<IStr> text(CIniMgr::ReadOwnText(path.c_str(), u"session files", nullptr));
     if (!text)
         return IM_RTN_NOTHING;
     ReadText(text->StrText(), text->StrLength());
@@ -422,31 +421,27 @@ void CSessionMgr::Save()
     IMObject* svc = pgp[hServices];
     if (!svc)
         return;
-    char16_t folder[kSvcMaxPath] = {};
-    MSGS_SvcExpandPath expand{folder, u"%UserAppData"};
-    svc->Msg(MSG_SvcExpandPath, &expand);
+    std::u16string folder = SvcExpandedPath(u"%UserAppData");
     // The settings folder and any folder above it that is missing.
-    if (ISystem* sys = KvSystem()) {
-        for (char16_t* p = folder + 1;; ++p) {
+    if (ISystem* sys = KvSystem(); sys && !folder.empty()) {
+        for (char16_t* p = folder.data() + 1;; ++p) {
             if (*p != u'/' && *p != 0)
                 continue;
             const char16_t keep = *p;
             *p = 0;
-            if (!sys->SysIsFolder(folder))
-                sys->SysCreateDir(folder);
+            if (!sys->SysIsFolder(folder.c_str()))
+                sys->SysCreateDir(folder.c_str());
             *p = keep;
             if (keep == 0)
                 break;
         }
     }
-    char16_t path[kSvcMaxPath] = {};
-    MSGS_SvcExpandPath file{path, kSessionFile};
-    svc->Msg(MSG_SvcExpandPath, &file);
+    const std::u16string path = SvcExpandedPath(kSessionFile);
     ObjRef<IStr> text(MakeStr(WriteText().c_str()));
-    MSGS_SvcWriteText write{path, text.Get(), SVCWRITE_PRIVATE};
+    MSGS_SvcWriteText write{path.c_str(), text.Get(), SVCWRITE_PRIVATE};
     // The file is replaced whole or not at all; a failure is kept in the log.
     if (!text || !MsgBool(svc->Msg(MSG_SvcWriteText, &write)))
-        KvLogStr(kSaveFailedLog, path);
+        KvLogStr(kSaveFailedLog, path.c_str());
 }
 
 void* CSessionMgr::OnGetDfltFont()

@@ -12,6 +12,7 @@
 #include "panekit/render/IDraw.h"
 #include "shell/DesktopFiles.h"
 #include "shell/OpenRule.h"
+#include "basekit/services/SvcExpandedPath.h"
 
 namespace {
 
@@ -75,13 +76,7 @@ std::string NamedFolder(const char16_t* name)
 // A path spec with its macros expanded; "" without the services.
 std::u16string ExpandSpec(const char16_t* spec)
 {
-    IMObject* svc = pgp[hServices];
-    if (!svc || !spec)
-        return {};
-    char16_t out[kSvcMaxPath] = {};
-    MSGS_SvcExpandPath m{out, spec};
-    svc->Msg(MSG_SvcExpandPath, &m);
-    return out;
+    return SvcExpandedPath(spec);
 }
 
 // Makes the folder and every missing folder above it.

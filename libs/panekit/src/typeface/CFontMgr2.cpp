@@ -4,6 +4,7 @@
 
 #include "panekit/fonts/FontNames.h"
 #include "typeface/CFTFontTypeMgr2.h"
+#include "basekit/services/SvcExpandedPath.h"
 
 namespace {
 
@@ -83,10 +84,8 @@ bool ReadFromFolder(const char16_t* folder, const char16_t* name, FONTDATA* out)
 
 bool ReadFromAppData(const char16_t* name, FONTDATA* out)
 {
-    char16_t folder[kSvcMaxPath] = {};
-    MSGS_SvcExpandPath expand{folder, kAppDataFonts};
-    KvServices()->Msg(MSG_SvcExpandPath, &expand);
-    return folder[0] && ReadWhole(std::u16string(folder) + name, out);
+    const std::u16string folder = SvcExpandedPath(kAppDataFonts);
+    return !folder.empty() && ReadWhole(folder + name, out);
 }
 
 }  // namespace

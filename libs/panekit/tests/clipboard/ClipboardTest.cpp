@@ -298,12 +298,19 @@ TEST_F(Clipboard, ACopyReplacesEverythingTheClipboardHeld)
     EXPECT_FALSE(Has(own));           // and an image the raw data
 }
 
+// Off X the host's own text clipboard stands in for another program: text
+// set there behind the store's back is another program's copy. On X the
+// same call makes this program the clipboard's owner again, so nothing here
+// can play another program; ClipboardDisplay's
+// TextCopiedByAnotherClientIsPastedHereAndEmptiesTheStore takes a real one.
 TEST_F(Clipboard, AnotherProgramsClipboardEmptiesTheStoreButNotTheText)
 {
     ObjRef<IImage> img(FourPixels());
     CopyImage(img.Get());
     ASSERT_TRUE(PasteImage());
     hk::HostClipboardSetText("from elsewhere");
+    if (hk::HostClipboardOurs())
+        GTEST_SKIP() << "the host clipboard is X's: another program is a real client in the display case";
     const hk::HostMsg changed{nullptr, hk::HM_CLIPBOARDUPDATE, 0, 0, 0};
     RunWinLib(&changed);
     EXPECT_FALSE(PasteImage());

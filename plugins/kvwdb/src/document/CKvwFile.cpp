@@ -73,6 +73,8 @@ CKvwFile::~CKvwFile()
         m_subs->Release();
     m_subs = nullptr;
     m_closing = 1;
+    // The list printed may be one of the document's own: let it go first.
+    m_printList.Reset();
     // Every list, table and object goes; they may still ask the document
     // (the index, the closing flag) while they go.
     CDbObject::Msg(MSG_DbDelSL, nullptr);

@@ -145,6 +145,7 @@ private:
     void* OnPrintRun();
     void* OnGetPixelScale();
     void PrintPage(IMObject* printMgr, IGeoProc* gdraw);
+    void HoldPrintList(IMObject* list);
 
     // Sheets, symbol definitions and queries.
     void* OnGetCurSheet();
@@ -193,7 +194,10 @@ private:
     IDbList* m_symDefs = nullptr;
     IDbList* m_entities = nullptr;
     IMObject* m_commonSheet = nullptr;
-    IMObject* m_printList = nullptr;
+    // What the next job prints, counted from the request until another
+    // request or the document's end: the print dialog may stay up while
+    // the owner of a named object closes it.
+    ObjRef<IMObject> m_printList;
     IDbList* m_views = nullptr;
     IDbList* m_noSave = nullptr;
     IMObject* m_iblock[IBLOCK_COUNT] = {};    // held by the "IBlocks" list

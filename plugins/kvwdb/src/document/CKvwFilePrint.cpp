@@ -47,7 +47,7 @@ void DrawList(IMObject* list, IMObject* gp, bool printing)
 
 void* CKvwFile::OnPrint()
 {
-    m_printList = m_entities;
+    HoldPrintList(m_entities);
     if (auto* pm = GPObj<IPrintMgr>(hPrintMgr); pm && pm->Reset())
         MakeDlgPrint(this, this);
     return IM_RTN_NOTHING;
@@ -58,11 +58,18 @@ void* CKvwFile::OnPrintWith(MSGP)
     MPARMPTR(const MSGS_DocPrintWith*, m);
     if (!m)
         return IM_RTN_NOTHING;
-    m_printList = reinterpret_cast<IMObject*>(m->object);
+    HoldPrintList(reinterpret_cast<IMObject*>(m->object));
     auto* owner = reinterpret_cast<IMObject*>(m->owner);
     if (auto* pm = GPObj<IPrintMgr>(hPrintMgr); pm && pm->Reset())
         MakeDlgPrint(owner ? owner : this, this);
     return IM_RTN_NOTHING;
+}
+
+void CKvwFile::HoldPrintList(IMObject* list)
+{
+    if (list)
+        list->AddRef();
+    m_printList.Reset(list);
 }
 
 void* CKvwFile::OnGetPixelScale()
@@ -104,7 +111,7 @@ void CKvwFile::PrintPage(IMObject* printMgr, IGeoProc* gdraw)
     GEXT3REC box{};
     if (ObjRef<IGeoProc> extents(MakeGExtents()); extents && m_printList) {
         if (!m_printList->Msg(MSG_PrintDrawPage, extents.Get()))
-            DrawList(m_printList, extents.Get(), false);
+            DrawList(m_printList.Get(), extents.Get(), false);
         if (const auto* got = static_cast<const GEXT3REC*>(extents->Msg(MSG_GPGetExtents, nullptr)))
             box = *got;
     }
@@ -124,7 +131,7 @@ void CKvwFile::PrintPage(IMObject* printMgr, IGeoProc* gdraw)
         }
         printMgr->Msg(MSG_PrintMgrColorMode, MsgParm(1));
         if (!m_printList->Msg(MSG_PrintDrawPage, gdraw))
-            DrawList(m_printList, gdraw, true);
+            DrawList(m_printList.Get(), gdraw, true);
         printMgr->Msg(MSG_PrintMgrColorMode, MsgParm(0));
     }
     m_printing = 0;

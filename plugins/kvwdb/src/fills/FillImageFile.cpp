@@ -6,6 +6,7 @@
 
 #include "hostkit/Files.h"
 #include "hostkit/Utf.h"
+#include "basekit/services/SvcExpandedPath.h"
 
 namespace {
 
@@ -42,14 +43,9 @@ std::string DrawingFolder(IMObject* doc)
 
 std::string ResourceFolder()
 {
-    IMObject* svc = pgp[hServices];
-    if (!svc)
-        return {};
-    char16_t out[kSvcMaxPath] = {};
-    MSGS_SvcExpandPath x{out, kResourceFolder};
-    svc->Msg(MSG_SvcExpandPath, &x);
+    const std::u16string out = SvcExpandedPath(kResourceFolder);
     // An unexpanded macro names no folder.
-    return out[0] == u'%' ? std::string() : hk::Utf16ToUtf8(out);
+    return out.empty() || out[0] == u'%' ? std::string() : hk::Utf16ToUtf8(out);
 }
 
 // The file's bytes from the folder: the exact name, else the first entry

@@ -186,6 +186,54 @@ TEST_F(KvwDocPrint, APageWithNothingToPrintStaysBlank)
     EXPECT_TRUE(pm->colorModes.empty());
 }
 
+namespace {
+
+// A print list of two blank pages whose owner frees it when it closes: what
+// it was asked, and whether it is gone, outlive it.
+class ClosablePrintList : public IMObject {
+public:
+    struct Log {
+        std::vector<uint32_t> selected;
+        bool gone = false;
+    };
+    explicit ClosablePrintList(Log* log) : m_log(log) {}
+    ~ClosablePrintList() override { m_log->gone = true; }
+    void* Msg(uint32_t id, void* parm) override
+    {
+        switch (id) {
+        case MSG_PrintSelectPage: m_log->selected.push_back(MsgU32(parm)); return nullptr;
+        case MSG_PrintMorePages: return MsgParm(m_log->selected.size() < 2 ? 1 : 0);
+        case MSG_PrintDrawPage: return MsgParm(1);
+        }
+        return nullptr;
+    }
+
+private:
+    Log* m_log;
+};
+
+} // namespace
+
+TEST_F(KvwDocPrint, APrintListClosedByItsOwnerBeforeTheJobStillPrintsWhole)
+{
+    ClosablePrintList::Log log;
+    auto* list = new ClosablePrintList(&log);
+    MSGS_DocPrintWith with{reinterpret_cast<uintptr_t>(list), 0};
+    doc->Msg(MSG_DocPrintWith, &with);
+    // The owner closes the list while the print dialog is still up.
+    list->Release();
+    EXPECT_FALSE(log.gone);
+
+    EXPECT_EQ(MsgU32(doc->Msg(MSG_PrintRun, nullptr)), 1u);
+    EXPECT_EQ(log.selected, (std::vector<uint32_t>{1, 2}));
+    EXPECT_EQ(pm->pages, 2);
+
+    // Naming another list lets the old one go.
+    MSGS_DocPrintWith entities{reinterpret_cast<uintptr_t>(doc->DocGetEntList()), 0};
+    doc->Msg(MSG_DocPrintWith, &entities);
+    EXPECT_TRUE(log.gone);
+}
+
 // ---- Through a print server of the test's own ---------------------------------
 
 namespace {
