@@ -8,13 +8,13 @@
 #include "basekit/log/ILogMgr.h"
 #include "basekit/metadata/IMetadata.h"
 #include "basekit/services/Services.h"
+#include "basekit/services/SvcExpandedPath.h"
 #include "basekit/strings/IStr.h"
 #include "basekit/strlist/IStrList.h"
 #include "panekit/fonts/IIntFontMgr.h"
 #include "panekit/style/IUIStyleMgr.h"
 #include "panekit/window/IWinMgr.h"
 #include "panekit/window/WinIds.h"
-#include "basekit/services/SvcExpandedPath.h"
 #include "text/HexDigit.h"
 
 namespace {
