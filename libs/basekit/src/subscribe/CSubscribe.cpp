@@ -6,17 +6,17 @@
 
 namespace {
 
-constexpr uint32_t kEntryGrow = 64;
-constexpr uint32_t kEntryRoom = 64;
+constexpr uint32_t kSubscriberGrow = 64;
+constexpr uint32_t kSubscriberRoom = 64;
 
 } // namespace
 
 ISubscribe* MakeSubscribe(IMObject* source)
 {
-    IArray* entries = MakeArray(sizeof(CSubscribe::Entry), kEntryGrow, alignof(CSubscribe::Entry));
+    IArray* entries = MakeArray(sizeof(CSubscribe::Entry), kSubscriberGrow, alignof(CSubscribe::Entry));
     if (!entries)
         return nullptr;
-    entries->ArrayReserve(kEntryRoom);
+    entries->ArrayReserve(kSubscriberRoom);
     auto* sub = new (std::nothrow) CSubscribe(source, entries);
     if (!sub)
         entries->Release();

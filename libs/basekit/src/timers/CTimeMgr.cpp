@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr uint32_t kEntryGrow = 64;
-constexpr uint32_t kEntryRoom = 64;
+constexpr uint32_t kTimerGrow = 64;
+constexpr uint32_t kTimerRoom = 64;
 // A timer with this id never fires while a left-button release waits to be
 // handled, so that it cannot fall between a press and its release.
 constexpr uint32_t kButtonSafeTimerId = 1;
@@ -29,10 +29,10 @@ int32_t WrapAdd(int32_t a, int32_t b)
 
 ITimeMgr* MakeTimeMgr()
 {
-    IArray* entries = MakeArray(sizeof(CTimeMgr::Entry), kEntryGrow, alignof(CTimeMgr::Entry));
+    IArray* entries = MakeArray(sizeof(CTimeMgr::Entry), kTimerGrow, alignof(CTimeMgr::Entry));
     if (!entries)
         return nullptr;
-    entries->ArrayReserve(kEntryRoom);
+    entries->ArrayReserve(kTimerRoom);
     auto* mgr = new (std::nothrow) CTimeMgr(entries);
     if (!mgr) {
         entries->Release();
