@@ -73,10 +73,26 @@ void CNameTree::ReleaseValue(void* value)
         static_cast<IMObject*>(value)->Release();
 }
 
+// The same name asked again, with the entries unchanged, has the same
+// answer. Without the services object every comparison answers 0: nothing
+// is kept then, so that its arrival takes effect at once.
+uint32_t CNameTree::Search(const char16_t* name)
+{
+    if (m_searched && m_lastName == name)
+        return m_lastWhere;
+    const uint32_t where = SearchEntries(name);
+    m_searched = pgp && pgp[hServices];
+    if (m_searched) {
+        m_lastName = name;
+        m_lastWhere = where;
+    }
+    return where;
+}
+
 // Binary search over the sorted entries. The answer is the index of the
 // entry with that name, or the index next to which it would be inserted,
 // flagged kInsertBefore or kInsertAfter.
-uint32_t CNameTree::Search(const char16_t* name) const
+uint32_t CNameTree::SearchEntries(const char16_t* name) const
 {
     if (m_count == 0)
         return 0 | kInsertBefore;
@@ -104,6 +120,7 @@ uint32_t CNameTree::Search(const char16_t* name) const
 
 bool CNameTree::Insert(uint32_t where, const char16_t* name, void* value)
 {
+    ForgetSearch();
     uint32_t index = (where & kIndexMask) + ((where & kInsertAfter) ? 1 : 0);
     uint32_t length = static_cast<uint32_t>(std::char_traits<char16_t>::length(name));
     Entry e{value, m_pool->ArrayCount()};
@@ -137,6 +154,7 @@ void* CNameTree::RemoveAt(uint32_t index)
     Entry* e = EntryAt(index);
     if (!e)
         return IM_RTN_NULL;
+    ForgetSearch();
     void* value = e->value;
     uint32_t offset = e->offset;
     uint32_t units = static_cast<uint32_t>(std::char_traits<char16_t>::length(NameOf(e))) + 1;
@@ -200,6 +218,7 @@ void* CNameTree::OnClear()
     m_entries->ArrayClear();
     m_pool->ArrayClear();
     m_count = 0;
+    ForgetSearch();
     return IM_RTN_NOTHING;
 }
 

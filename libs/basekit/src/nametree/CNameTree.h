@@ -4,6 +4,7 @@
 // an insertion moves only small records and a lookup is a binary search.
 
 #include <cstdint>
+#include <string>
 
 #include "basekit/core/MsgVocab.h"
 #include "nametree/CNameStore.h"
@@ -40,7 +41,9 @@ private:
     void* OnIndexOfValue(MSGP) override;
     void* OnSetValueAt(MSGP) override;
 
-    uint32_t Search(const char16_t* name) const;
+    uint32_t Search(const char16_t* name);
+    uint32_t SearchEntries(const char16_t* name) const;
+    void ForgetSearch() { m_searched = false; }
     bool Found(uint32_t where) const { return (where & (kInsertBefore | kInsertAfter)) == 0; }
     Entry* EntryAt(uint32_t index) const;
     const char16_t* NameOf(const Entry* e) const;
@@ -52,5 +55,11 @@ private:
 
     IArray* m_pool;      // 2-byte units: every name and its terminator
     IArray* m_entries;   // Entry records in name order
+    // The last name searched for, exactly as given, and the answer: a
+    // command line resolves the same few names over and over. Any change to
+    // the entries forgets it.
+    std::u16string m_lastName;
+    uint32_t m_lastWhere = 0;
+    bool m_searched = false;
     uint8_t m_ownsValues;
 };

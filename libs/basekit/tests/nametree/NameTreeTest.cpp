@@ -246,4 +246,42 @@ TEST_F(NameList, GrowsPastItsFirstValueSlots)
     l->Release();
 }
 
+// A name looked up again must see every change made since: the tree keeps
+// the answer of its last search. Each step changes the tree, then the same
+// names are asked again as they were just before.
+TEST_F(NameTree, RepeatedLookUpsSeeEveryChange)
+{
+    INameTree* t = MakeNameTree();
+    ASSERT_NE(t, nullptr);
+    struct Step {
+        const char* what;
+        void (*change)(INameTree*);
+        const char16_t* name;
+        void* value;        // NameGet's answer afterwards
+        int32_t index;      // NameIndexOf's answer afterwards
+    };
+    const Step steps[] = {
+        {"a missing name", [](INameTree*) {}, u"m", nullptr, -1},
+        {"the missing name set", [](INameTree* tr) { tr->NameSet(u"m", V(7)); }, u"m", V(7), 0},
+        {"another case", [](INameTree*) {}, u"M", V(7), 0},
+        {"a name inserted before it", [](INameTree* tr) { tr->NameSet(u"a", V(1)); }, u"m", V(7), 1},
+        {"its value replaced", [](INameTree* tr) { tr->NameSet(u"m", V(8)); }, u"m", V(8), 1},
+        {"the name before it removed", [](INameTree* tr) { tr->NameRemove(u"a"); }, u"m", V(8), 0},
+        {"a name after it", [](INameTree* tr) { tr->NameSet(u"z", V(3)); }, u"z", V(3), 1},
+        {"removed by index", [](INameTree* tr) { tr->NameRemoveAt(0); }, u"z", V(3), 0},
+        {"the removed one asked", [](INameTree*) {}, u"m", nullptr, -1},
+        {"cleared", [](INameTree* tr) { tr->NameClear(); }, u"z", nullptr, -1},
+        {"set again after the clear", [](INameTree* tr) { tr->NameSet(u"z", V(4)); }, u"z", V(4), 0},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        // Asked once before the change, so that a kept answer would be stale.
+        t->NameGet(s.name);
+        s.change(t);
+        EXPECT_EQ(t->NameGet(s.name), s.value);
+        EXPECT_EQ(t->NameIndexOf(s.name), s.index);
+    }
+    t->Release();
+}
+
 } // namespace

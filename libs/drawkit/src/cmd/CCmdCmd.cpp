@@ -5,7 +5,6 @@
 #include "commands/CCmdDrag.h"
 
 using cmdeng::Send;
-using cmdeng::FindKeyword;
 using cmdeng::SendSlot;
 
 namespace {
@@ -107,7 +106,7 @@ void FailAlert(uint32_t textId, const std::u16string& name)
 
 }  // namespace
 
-CCmdCmd::CCmdCmd() : CCmd(CMDTYPE_BASE)
+CCmdCmd::CCmdCmd() : CCmd(CMDTYPE_BASE), m_keywords(kBaseKeywords)
 {
     SendSlot(hCmdMgr, MSG_CmdMgrFocus);
 }
@@ -206,7 +205,7 @@ void* CCmdCmd::RunName()
         SendSlot(hCurCmd, MSG_CmdRestore);
         return IM_RTN_TRUE;
     }
-    if (uint32_t index = FindKeyword(kBaseKeywords, n.c_str()))
+    if (uint32_t index = m_keywords.Find(n.c_str()))
         return RunKeyword(index, lastDocWindow);
     void* r = CmdMgrRunCmd(n.c_str());
     if (r == MRTNVAL(CMDSTART_NOTFOUND)) {

@@ -8,6 +8,8 @@
 
 #include <drawkit.h>
 
+#include "cmd/CmdSend.h"
+
 class CCmdCmd : public CCmd {
 public:
     CCmdCmd();
@@ -41,4 +43,5 @@ private:
     std::u16string m_prompt;
     std::u16string m_promptFormat;
     std::u16string m_promptPrior;
+    cmdeng::KeywordMemo m_keywords;   // the base keywords
 };

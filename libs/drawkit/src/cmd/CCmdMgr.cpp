@@ -25,7 +25,6 @@
 #include "basekit/services/SvcExpandedPath.h"
 
 using cmdeng::Send;
-using cmdeng::FindKeyword;
 using cmdeng::SendSlot;
 
 namespace {
@@ -94,7 +93,7 @@ IMObject* MakeCmdMgr()
     return pgp[hCmdMgr];
 }
 
-CCmdMgr::CCmdMgr()
+CCmdMgr::CCmdMgr() : m_immediateKeywords(kImmediateKeywords)
 {
     pgp[hCmdMgr] = this;
     pgp[hCurCmd] = nullptr;
@@ -102,7 +101,6 @@ CCmdMgr::CCmdMgr()
     m_registry = MakeNameTree();
     m_immediate = MakeNameTree();
     m_makers = MakeNameTree();
-    m_line = MakeStr();
 
     MakeFontMgr();
     AtrRegisterMakers(pgp[hAtrMgr]);
@@ -122,7 +120,7 @@ CCmdMgr::CCmdMgr()
 CCmdMgr::~CCmdMgr()
 {
     m_pendingScript.Reset();
-    for (IMObject* o : {static_cast<IMObject*>(m_line), static_cast<IMObject*>(m_registry),
+    for (IMObject* o : {static_cast<IMObject*>(m_registry),
                         static_cast<IMObject*>(m_immediate), static_cast<IMObject*>(m_makers)})
         if (o)
             o->Release();
@@ -206,7 +204,7 @@ void* CCmdMgr::Msg(MSGDISPATCH)
     case MSG_CmdMgrPromptOff: return OnPromptSwitch(MSGID, true);
     case MSG_CmdMgrIsPromptOn: return MRTNVAL(m_promptOff ? 0 : 1);
     case MSG_CmdMgrClearLine: return OnClearLine();
-    case MSG_CmdMgrGetLine: return const_cast<char16_t*>(m_line->StrText());
+    case MSG_CmdMgrGetLine: return m_line.data();
     case MSG_CmdMgrLineSource: return MRTNVAL(m_entering);
     case MSG_CmdMgrPrompt:
     case MSG_CmdMgrEcho:
@@ -361,7 +359,7 @@ void* CCmdMgr::OnRunImmediate(MSGP)
     MPARMPTR(const char16_t*, text);
     if (!text)
         return IM_RTN_FALSE;
-    const uint32_t index = FindKeyword(kImmediateKeywords, text);
+    const uint32_t index = m_immediateKeywords.Find(text);
     if (index == IK_NONE) {
         CmdStartFn start = StartOf(m_immediate, text);
         if (!start)
@@ -420,7 +418,7 @@ void* CCmdMgr::OnScreenCap()
 void* CCmdMgr::OnUpdate()
 {
     ToPrompt(MSG_CtlDraw);
-    Send(CurCmd(), MSG_CmdLineChanged, const_cast<char16_t*>(m_line->StrText()));
+    Send(CurCmd(), MSG_CmdLineChanged, m_line.data());
     return IM_RTN_NOTHING;
 }
 
@@ -481,7 +479,7 @@ void* CCmdMgr::OnPromptSwitch(uint32_t id, bool off)
 
 void* CCmdMgr::OnClearLine()
 {
-    m_line->StrClear();
+    m_line.clear();
     ToPrompt(MSG_CmdMgrClearLine);
     return IM_RTN_NOTHING;
 }
@@ -499,7 +497,7 @@ void* CCmdMgr::OnCtlShow(MSGP)
 
 void* CCmdMgr::OnScriptStarted()
 {
-    m_line->StrClear();
+    m_line.clear();
     ToPrompt(MSG_ScriptStarted);
     return IM_RTN_NOTHING;
 }
@@ -512,7 +510,7 @@ void* CCmdMgr::OnMouse(MSGP)
 
 void* CCmdMgr::OnRightPress()
 {
-    if (m_line->StrLength() == 0)
+    if (m_line.empty())
         return IM_RTN_FALSE;
     Msg(MSG_CtlKey, MsgParm(kKeyEnter));
     return IM_RTN_TRUE;
@@ -534,7 +532,7 @@ void* CCmdMgr::OnKey(uint32_t key, TypingSource source)
     case kKeyEsc:
         m_typing = TYPED_NONE;
         ToPrompt(MSG_CmdMgrClearLine);
-        m_line->StrClear();
+        m_line.clear();
         Send(CurCmd(), MSG_CmdAbort);
         break;
     case kKeyPaste: PasteClipboard(); break;
@@ -546,12 +544,12 @@ void* CCmdMgr::OnKey(uint32_t key, TypingSource source)
         break;
     case kKeyEnter: EnterLine(); break;
     default:
-        if (m_line->StrLength() == 0 && RunAccelerator(key, source))
+        if (m_line.empty() && RunAccelerator(key, source))
             break;
         TypeKey(key);
         break;
     }
-    Msg(MSG_CmdMgrUpdate, nullptr);
+    OnUpdate();
     return IM_RTN_NOTHING;
 }
 
@@ -575,18 +573,18 @@ void CCmdMgr::EnterLine()
     // A command may act differently on a line the user typed than on one a
     // script, a paste or a page played: it asks while it handles the line.
     m_entering = m_typing;
-    if (m_line->StrLength() == 0) {
+    if (m_line.empty()) {
         Send(CurCmd(), MSG_CmdBreak);
         m_entering = TYPED_NONE;
-        ToPrompt(MSG_CmdMgrEcho, const_cast<char16_t*>(m_line->StrText()));
+        ToPrompt(MSG_CmdMgrEcho, m_line.data());
         m_typing = TYPED_NONE;
         return;
     }
     ToPrompt(MSG_CmdMgrClearLine);
     // The command may type or clear while it handles the line: it gets its
     // own copy, and the line is empty again before it runs.
-    std::u16string text(m_line->StrText());
-    m_line->StrClear();
+    std::u16string text(m_line);
+    m_line.clear();
     m_typing = TYPED_NONE;
     Send(CurCmd(), MSG_CmdText, text.data());
     m_entering = TYPED_NONE;
@@ -597,8 +595,16 @@ void CCmdMgr::TypeKey(uint32_t key)
     // Only characters and Backspace reach the line: named and function keys
     // and control codes that name nothing here are dropped.
     if (key == kKeyBackspace || IsTypedChar(key))
-        m_line->StrKey(static_cast<char16_t>(key));
-    ToPrompt(MSG_CmdMgrEcho, const_cast<char16_t*>(m_line->StrText()));
+        LineKey(static_cast<char16_t>(key));
+    ToPrompt(MSG_CmdMgrEcho, m_line.data());
+}
+
+void CCmdMgr::LineKey(char16_t key)
+{
+    if (key != kKeyBackspace)
+        m_line.push_back(key);
+    else if (!m_line.empty())
+        m_line.pop_back();
 }
 
 bool CCmdMgr::RunAccelerator(uint32_t key, TypingSource source)
@@ -629,13 +635,13 @@ bool CCmdMgr::RunAccelerator(uint32_t key, TypingSource source)
 void CCmdMgr::EnterKeyword(const char16_t* keyword)
 {
     for (const char16_t* c = keyword; *c; ++c)
-        m_line->StrKey(*c);
+        LineKey(*c);
     ToPrompt(MSG_CmdMgrClearLine);
-    std::u16string text(m_line->StrText());
-    m_line->StrClear();
+    std::u16string text(m_line);
+    m_line.clear();
     m_typing = TYPED_NONE;
     Send(CurCmd(), MSG_CmdText, text.data());
-    Msg(MSG_CmdMgrUpdate, nullptr);
+    OnUpdate();
 }
 
 void CCmdMgr::PasteClipboard()

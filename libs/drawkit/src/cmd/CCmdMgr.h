@@ -5,6 +5,10 @@
 
 #include <drawkit.h>
 
+#include <string>
+
+#include "cmd/CmdSend.h"
+
 class CCmdMgr : public ICmdMgr {
 public:
     CCmdMgr();
@@ -56,6 +60,8 @@ private:
     void ShowPromptForTyping();
     void EnterLine();
     void TypeKey(uint32_t key);
+    // Backspace takes the line's last character; any other key adds itself.
+    void LineKey(char16_t key);
     bool RunAccelerator(uint32_t key, TypingSource source);
     void EnterKeyword(const char16_t* keyword);
     void PasteClipboard();
@@ -73,7 +79,11 @@ private:
     INameTree* m_registry = nullptr;
     INameTree* m_immediate = nullptr;
     INameTree* m_makers = nullptr;      // late-bound service makers by name
-    IStr* m_line = nullptr;
+    // The typed line, kept here rather than in a string object: every typed
+    // character passes through it, and each message to a string object
+    // would cost as much as the edit itself.
+    std::u16string m_line;
+    cmdeng::KeywordMemo m_immediateKeywords;
     TypingSource m_typing = TYPED_NONE;
     TypingSource m_entering = TYPED_NONE;   // the line being handed to a command
     int32_t m_promptX = 0;

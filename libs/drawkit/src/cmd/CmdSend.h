@@ -27,6 +27,33 @@ inline uint32_t FindKeyword(const char16_t* list, const char16_t* text)
     return MsgU32(SendSlot(hServices, MSG_SvcFindStr, &m));
 }
 
+// A constant keyword list's answer for the text last looked up in it:
+// scripts type the same name line after line, and a list that never
+// changes answers the same text the same way. Nothing is kept while there
+// is no services object (every look-up answers 0 then).
+class KeywordMemo {
+public:
+    explicit KeywordMemo(const char16_t* list) : m_list(list) {}
+    uint32_t Find(const char16_t* text)
+    {
+        if (m_kept && m_text == text)
+            return m_index;
+        const uint32_t index = FindKeyword(m_list, text);
+        m_kept = pgp[hServices] != nullptr;
+        if (m_kept) {
+            m_text = text;
+            m_index = index;
+        }
+        return index;
+    }
+
+private:
+    const char16_t* m_list;
+    std::u16string m_text;
+    uint32_t m_index = 0;
+    bool m_kept = false;
+};
+
 // The session record, or null without a session manager.
 inline const SESSIONDATA* Session()
 {

@@ -31,6 +31,14 @@ enum TrackMode : int32_t { kTrackNone = 0, kTrackAbsolute = 1, kTrackRelative = 
 IMObject* WinMgr() { return pgp[hWinMgr]; }
 ITimeMgr* Timers() { return GPObj<ITimeMgr>(hTimeMgr); }
 
+void SetText(std::u16string& s, const char16_t* text)
+{
+    if (text)
+        s.assign(text);
+    else
+        s.clear();
+}
+
 void SetText(IStr* s, const char16_t* text)
 {
     if (text)
@@ -57,7 +65,7 @@ IControl* MakeCmdRcvr()
 }
 
 CCmdRcvr::CCmdRcvr()
-    : CControl(nullptr, kCtlStyle), m_prompt(MakeStr()), m_echo(MakeStr()), m_coords(MakeStr()),
+    : CControl(nullptr, kCtlStyle), m_coords(MakeStr()),
       m_display(MakeStr()), m_message(MakeStr())
 {
     RECT area{1, 1, kWidth - 2, kHeight - 2};
@@ -74,7 +82,7 @@ CCmdRcvr::~CCmdRcvr()
         pgp[hCmdRcvr] = nullptr;
     if (ITimeMgr* timers = Timers())
         timers->TimeRemove(kHideTimer);
-    for (IStr* s : {m_prompt, m_echo, m_coords, m_display, m_message}) {
+    for (IStr* s : {m_coords, m_display, m_message}) {
         if (s)
             s->Release();
     }
@@ -144,7 +152,7 @@ void* CCmdRcvr::OnShowMsg(MSGP)
         return IM_RTN_NOTHING;
     SetText(m_message, m->text);
     if (m->clearEcho)
-        m_echo->StrClear();
+        m_echo.clear();
     m_msgMode = true;
     m_progress = false;
     ShowOrRedraw();
@@ -314,7 +322,7 @@ void CCmdRcvr::Show()
             return;   // the command hid the box again
     }
     Paint();
-    if (m_echo->StrLength() == 0) {
+    if (m_echo.empty()) {
         if (ITimeMgr* timers = Timers())
             timers->TimeRestart(kHideTimer, 0);
     }
@@ -347,8 +355,14 @@ void CCmdRcvr::ShowOrRedraw()
 
 const char16_t* CCmdRcvr::DisplayText()
 {
-    m_display->StrSetStr(m_msgMode ? m_message : m_prompt);
-    m_display->StrAppendStr(m_echo->StrLength() ? m_echo : m_coords);
+    if (m_msgMode)
+        m_display->StrSetStr(m_message);
+    else
+        m_display->StrSet(m_prompt.c_str());
+    if (!m_echo.empty())
+        m_display->StrAppend(m_echo.c_str());
+    else
+        m_display->StrAppendStr(m_coords);
     return m_display->StrText();
 }
 
@@ -391,7 +405,7 @@ void CCmdRcvr::Paint()
 
 void CCmdRcvr::ClearEchoAndMessage()
 {
-    m_echo->StrClear();
+    m_echo.clear();
     m_message->StrClear();
 }
 

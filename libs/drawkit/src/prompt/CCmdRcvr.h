@@ -18,7 +18,7 @@ public:
     CCmdRcvr();
     ~CCmdRcvr() override;
 
-    bool IsUsable() const { return m_prompt && m_echo && m_coords && m_display && m_message; }
+    bool IsUsable() const { return m_coords && m_display && m_message; }
     void* Msg(MSGDISPATCH) override;
 
     // The line the box draws: the message or the prompt, then the typed
@@ -57,8 +57,10 @@ private:
     static int32_t TrackMode(IMObject* doc);
 
     IWindow* m_win = nullptr;   // while shown; it holds one reference to the box
-    IStr* m_prompt;
-    IStr* m_echo;
+    // The prompt and the typed line change at every step and every typed
+    // character, shown or not: kept as plain strings, set without a message.
+    std::u16string m_prompt;
+    std::u16string m_echo;
     IStr* m_coords;
     IStr* m_display;
     IStr* m_message;
