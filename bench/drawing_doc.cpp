@@ -10,8 +10,9 @@
 // BM_OpenShare and BM_SaveShare measure the share itself: in one process the
 // two roads run in turn (the order swapped each round, so neither always
 // runs on a warmer cache), each run timed alone in CPU time and wall time;
-// the counters are the medians of each road and the document's share over
-// the bare road in per cent ("share_pct", by CPU time).
+// the counters are the medians of each road, the document's share over the
+// bare road in per cent ("share_pct", by CPU time) and the median of each
+// round's own share ("pair_share_pct").
 //
 // BM_DrawEntViews draws one changed line through the document's
 // MSG_DocDrawEnt into 1 and 10 views of a drawing of 10,000 lines, each
@@ -196,7 +197,7 @@ void BM_BareWrite(benchmark::State& state) { Saves(state, false); }
 
 // ---- The document's share, both roads in one process -----------------------
 
-constexpr int kShareRounds = 7;
+constexpr int kShareRounds = 11;
 
 double ShareClockMs(clockid_t clock)
 {
@@ -243,6 +244,13 @@ void ShareRounds(benchmark::State& state, Run&& run)
             }
         }
     }
+    // Each round's two runs met the same machine: the median of the rounds'
+    // own shares is steadier than the share of the medians while the load
+    // moves.
+    std::vector<double> pairShare;
+    for (size_t i = 0; i < docCpu.size(); ++i)
+        pairShare.push_back((docCpu[i] - bareCpu[i]) / bareCpu[i] * 100.0);
+    state.counters["pair_share_pct"] = ShareMedian(pairShare);
     const double doc = ShareMedian(docCpu), bare = ShareMedian(bareCpu);
     state.counters["doc_cpu_ms"] = doc;
     state.counters["bare_cpu_ms"] = bare;
