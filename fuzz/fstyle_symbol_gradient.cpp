@@ -29,6 +29,7 @@
 #include "fills/CKvwFStyle5.h"
 #include "fills/FStyleMakers.h"
 #include "tables/CKvwFStyleTbl.h"
+#include "tables/CKvwHdr.h"
 
 namespace {
 
@@ -177,6 +178,8 @@ uint32_t MakeDefinition(IMObject* doc, const char16_t* name, Tail& tail)
 {
     GPOINT3D origin{tail.Take<double>(), tail.Take<double>(), tail.Take<double>()};
     auto* def = new FuzzSymDef(doc, name, origin);
+    // Without an id the style could never find it, and no copy would be drawn.
+    FuzzCheck(MsgU32(def->Msg(MSG_DbId, nullptr)) != 0);
     uint32_t count = tail.Take<uint8_t>() % (kMostLines + 1);
     for (uint32_t i = 0; i < count; ++i) {
         auto* line = new CKvwLine2(doc, def);
@@ -241,6 +244,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     uint32_t fillColor = tail.Take<uint32_t>();
 
     auto* doc = new CKvwFile();
+    // The header gives the objects their ids.
+    MakeKvwHdr(doc);
     IMObject* table = MakeKvwFStyleTbl(doc);
     doc->DocGetIBlockList()->Msg(MSG_DbAppend, table);
     IMObject* entry = MakeKvwFStyleOfKind(gradient ? FSTYLE_GRADIENT : FSTYLE_SYMBOL, doc, nullptr);
