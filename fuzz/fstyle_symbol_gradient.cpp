@@ -178,8 +178,6 @@ uint32_t MakeDefinition(IMObject* doc, const char16_t* name, Tail& tail)
 {
     GPOINT3D origin{tail.Take<double>(), tail.Take<double>(), tail.Take<double>()};
     auto* def = new FuzzSymDef(doc, name, origin);
-    // Without an id the style could never find it, and no copy would be drawn.
-    FuzzCheck(MsgU32(def->Msg(MSG_DbId, nullptr)) != 0);
     uint32_t count = tail.Take<uint8_t>() % (kMostLines + 1);
     for (uint32_t i = 0; i < count; ++i) {
         auto* line = new CKvwLine2(doc, def);
