@@ -181,7 +181,11 @@ void CKvwFStyle5::DrawCopies(IGeoProc* g, IMObject* def, const GPOINT2D* box, bo
     y1 = RoundHigh(y1 + ys, ys);
     double columns = std::ceil((x1 - x0) / xs);
     double rows = std::ceil((y1 - y0) / ys);
-    if (!std::isfinite(columns) || !std::isfinite(rows) || columns * rows > kMaxCopies)
+    // Each count on its own as well as their product: one side may come out
+    // astronomically long while the other snaps to nothing, and such a
+    // count does not fit the loop's integer. Not-a-number fails each test.
+    if (!(columns >= 0.0 && columns <= kMaxCopies && rows >= 0.0 && rows <= kMaxCopies) ||
+        columns * rows > kMaxCopies)
         return;
     auto* sub = dynamic_cast<CDbEntity*>(def);
     const auto nx = static_cast<int64_t>(columns);

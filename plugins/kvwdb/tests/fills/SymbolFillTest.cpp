@@ -295,6 +295,31 @@ TEST_F(SymbolFillTest, StepsThatCannotAdvanceDrawNothingAndTinyStepsWalkOnePixel
     }
 }
 
+// Far out, one side of the snapped grid can be astronomically long while
+// the other comes out empty: their product is small, but the long count
+// does not fit an integer.
+TEST_F(SymbolFillTest, BoxesTooLongOrTooFarOutForTheGridDrawNothing)
+{
+    auto* def = new SymDef(doc, u"Dot", {0, 0, 0});
+    new SymDot(doc, def, {0, 0});
+    CKvwFStyle5* style = Symbol(u"Dots", u"Dot");
+    struct Case {
+        const char* what;
+        GPOINT2D a, b;
+    } const cases[] = {
+        {"long in x, empty in y", {0, 1e300}, {1e250, 1e300}},
+        {"long in y, empty in x", {1e300, 0}, {1e300, 1e250}},
+        {"an infinite corner", {0, 0}, {HUGE_VAL, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.landed.clear();
+        Fill(style, c.a, c.b);
+        EXPECT_TRUE(engine.landed.empty());
+        EXPECT_EQ(engine.noModel, 1u);
+    }
+}
+
 TEST_F(SymbolFillTest, ANameOfNoDefinitionDrawsNothingAndLooksAgainNextTime)
 {
     CKvwFStyle5* style = Symbol(u"Dots", u"Later");
