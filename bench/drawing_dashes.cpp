@@ -43,13 +43,7 @@ constexpr double kPixelSlack = 0.03;
 constexpr uint32_t kGridVersion = 49;
 constexpr size_t kOpenRecord = 5;
 
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "drawing_dashes: %s\n", what);
-        std::abort();
-    }
-}
+void Check(bool ok, const char* what) { BenchCheck("drawing_dashes", ok, what); }
 
 // The drawing's grid is on.
 class GridOnHeader : public BenchDrawingHeader {

@@ -28,13 +28,7 @@ constexpr uint32_t kStart = 0xFF2040C0u;
 constexpr uint32_t kEnd = 0xFFF0E0A0u;
 constexpr uint32_t kPaper = 0xFFFFFFFFu;
 
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "drawing_gradient: %s\n", what);
-        std::abort();
-    }
-}
+void Check(bool ok, const char* what) { BenchCheck("drawing_gradient", ok, what); }
 
 class GradientScene {
 public:

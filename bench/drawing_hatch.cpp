@@ -26,13 +26,7 @@ constexpr double kPixelsPerUnit = 100.0;
 constexpr uint32_t kInk = 0xFF2040C0u;
 constexpr uint32_t kPaper = 0xFFFFFFFFu;
 
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "drawing_hatch: %s\n", what);
-        std::abort();
-    }
-}
+void Check(bool ok, const char* what) { BenchCheck("drawing_hatch", ok, what); }
 
 // Passes everything to the real engine and keeps the lines it is sent.
 class LineRecorder : public IGeoProc {

@@ -31,13 +31,7 @@ constexpr double kPixelsPerUnit = 100.0;
 constexpr uint32_t kPaper = 0xFFFFFFFFu;
 constexpr int kDefinitionLines = 10;
 
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "drawing_symbol: %s\n", what);
-        std::abort();
-    }
-}
+void Check(bool ok, const char* what) { BenchCheck("drawing_symbol", ok, what); }
 
 // A symbol definition in the drawing's definition list: an origin point and
 // drawing lines in its sub-list.
