@@ -11,6 +11,27 @@
 
 #include <memory>
 
+// A 2-D line that draws itself, pickable, as the drawing's lines are.
+class BenchCmdLine : public CDbEntity {
+public:
+    BenchCmdLine(IMObject* doc, GPOINT2D a, GPOINT2D b) : CDbEntity(doc, nullptr), line{a, b} {}
+
+    void* Msg(uint32_t id, void* parm) override
+    {
+        switch (id) {
+        case MSG_DbOType: return MsgParm(OBJKIND_LINE2);
+        case MSG_EntIsPickable: return IM_RTN_TRUE;
+        case MSG_EntDraw:
+            if (auto* gp = static_cast<IGeoProc*>(parm))
+                gp->GPLine2(line.p1.x, line.p1.y, line.p2.x, line.p2.y);
+            return nullptr;
+        }
+        return CDbEntity::Msg(id, parm);
+    }
+
+    GLINE2D line;
+};
+
 class BenchCmdDrawing : public CDbObject {
 public:
     // A view worldWidth units wide over a width x height image, the

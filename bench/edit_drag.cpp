@@ -25,19 +25,13 @@ constexpr int32_t kOutOfSlop = 120;   // the first move, out of the slop
 // A 2-D line that draws itself, moves by a matrix and makes its own
 // duplicates: with insert set the duplicate takes its place and the line is
 // erased for undo, as the drawing's lines do.
-class DragLine : public CDbEntity {
+class DragLine : public BenchCmdLine {
 public:
-    DragLine(IMObject* doc, GPOINT2D a, GPOINT2D b) : CDbEntity(doc, nullptr), line{a, b} {}
+    using BenchCmdLine::BenchCmdLine;
 
     void* Msg(uint32_t id, void* parm) override
     {
         switch (id) {
-        case MSG_DbOType: return MsgParm(OBJKIND_LINE2);
-        case MSG_EntIsPickable: return IM_RTN_TRUE;
-        case MSG_EntDraw:
-            if (auto* gp = static_cast<IGeoProc*>(parm))
-                gp->GPLine2(line.p1.x, line.p1.y, line.p2.x, line.p2.y);
-            return nullptr;
         case MSG_EntTransform:
             if (auto* m = static_cast<const TMATD*>(parm)) {
                 TFormP2(m, &line.p1);
@@ -46,10 +40,8 @@ public:
             return nullptr;
         case MSG_EntDuplicate: return OnDuplicate(static_cast<const MSGS_EntDuplicate*>(parm));
         }
-        return CDbEntity::Msg(id, parm);
+        return BenchCmdLine::Msg(id, parm);
     }
-
-    GLINE2D line;
 
 private:
     void* OnDuplicate(const MSGS_EntDuplicate* m)

@@ -30,19 +30,13 @@ constexpr uint32_t kCtrlA = 1;
 
 // A short 2-D line that draws itself and gives its ends and middle as key
 // points and its geometric queries through the line's query function.
-class ReqLine : public CDbEntity {
+class ReqLine : public BenchCmdLine {
 public:
-    ReqLine(IMObject* doc, GPOINT2D a, GPOINT2D b) : CDbEntity(doc, nullptr), line{a, b} {}
+    using BenchCmdLine::BenchCmdLine;
 
     void* Msg(uint32_t id, void* parm) override
     {
         switch (id) {
-        case MSG_DbOType: return MsgParm(OBJKIND_LINE2);
-        case MSG_EntIsPickable: return IM_RTN_TRUE;
-        case MSG_EntDraw:
-            if (auto* gp = static_cast<IGeoProc*>(parm))
-                gp->GPLine2(line.p1.x, line.p1.y, line.p2.x, line.p2.y);
-            return nullptr;
         case MSG_EntGetKeyPoint: return OnKeyPoint(static_cast<MSGS_EntGetLinkPt*>(parm));
         case MSG_EntGetInfo: {
             auto* q = static_cast<MSGS_EntGetInfo*>(parm);
@@ -51,7 +45,7 @@ public:
             break;
         }
         }
-        return CDbEntity::Msg(id, parm);
+        return BenchCmdLine::Msg(id, parm);
     }
 
     // Whether p is one of the line's key points.
@@ -63,8 +57,6 @@ public:
                 return true;
         return false;
     }
-
-    GLINE2D line;
 
 private:
     void* OnKeyPoint(MSGS_EntGetLinkPt* q)
