@@ -4,6 +4,9 @@
 
 #include <basekit.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 class BenchCore {
 public:
     BenchCore()
@@ -22,3 +25,14 @@ public:
     BenchCore(const BenchCore&) = delete;
     BenchCore& operator=(const BenchCore&) = delete;
 };
+
+// A benchmark's check before it measures: a failed one names the benchmark
+// and what failed, and ends the run, since figures of a wrong result mean
+// nothing.
+inline void BenchCheck(const char* bench, bool ok, const char* what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "%s: %s\n", bench, what);
+        std::abort();
+    }
+}

@@ -8,8 +8,11 @@
 #include <drawkit.h>
 
 #include <algorithm>
+#include <vector>
 
+#include "BenchCore.h"
 #include "document/CKvwFile.h"
+#include "file/DefaultTables.h"
 
 class BenchDrawingHeader : public IMObject {
 public:
@@ -60,4 +63,58 @@ struct BenchDrawing {
     BenchDrawing& operator=(const BenchDrawing&) = delete;
     CKvwFile* doc;
     Header header;
+};
+
+// A drawing with its default tables drawn through the real engine and
+// renderer into a width x height image, pixelsPerUnit pixels to the drawing
+// unit, the drawing's origin at the image's lower left corner. `box` spans
+// the whole view (top left, bottom right), as a fill style is handed it.
+// The curve processor stands in its slot for the scene's life: styles that
+// dash or hatch reach it there.
+template <class Header = BenchDrawingHeader>
+struct BenchDrawingScene {
+    BenchDrawingScene(int32_t width, int32_t height, double pixelsPerUnit)
+    {
+        pgp[hGCurve] = MakeGCurve();
+        MakeDefaultTables(drawing.doc);
+        image = MakeImage(width, height);
+        draw = MakeDraw(image);
+        engine = MakeGDraw(nullptr);
+        int32_t rect[4] = {0, 0, width - 1, height - 1};
+        engine->GPSetDevice(draw, rect, 96, 96);
+        view.center[0] = width / pixelsPerUnit / 2;
+        view.center[1] = height / pixelsPerUnit / 2;
+        view.width = width / pixelsPerUnit;
+        view.height = height / pixelsPerUnit;
+        view.fwdVector[2] = -1;
+        view.upVector[1] = 1;
+        engine->GPSetView(&view);
+        box[0] = {0, view.height};
+        box[1] = {view.width, 0};
+    }
+    ~BenchDrawingScene()
+    {
+        engine->Release();
+        draw->Release();
+        image->Release();
+        pgp[hGCurve]->Release();
+        pgp[hGCurve] = nullptr;
+    }
+    BenchDrawingScene(const BenchDrawingScene&) = delete;
+    BenchDrawingScene& operator=(const BenchDrawingScene&) = delete;
+
+    CKvwFile* Doc() { return drawing.doc; }
+    std::vector<uint32_t> Pixels()
+    {
+        IMGBITS* b = image->ImgGetBits();
+        return std::vector<uint32_t>(b->pixels, b->end);
+    }
+
+    BenchCore core;
+    BenchDrawing<Header> drawing;
+    IImage* image = nullptr;
+    IDraw* draw = nullptr;
+    IGeoProc* engine = nullptr;
+    GVIEW view{};
+    GPOINT2D box[2] = {};
 };

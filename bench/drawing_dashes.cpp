@@ -25,9 +25,7 @@
 
 #include <DrawGen.h>
 
-#include "BenchCore.h"
-#include "document/CKvwFile.h"
-#include "file/DefaultTables.h"
+#include "BenchDrawing.h"
 #include "tables/CKvwLStyle0.h"
 #include "tables/CKvwLStyle1.h"
 
@@ -45,34 +43,18 @@ constexpr double kPixelSlack = 0.03;
 constexpr uint32_t kGridVersion = 49;
 constexpr size_t kOpenRecord = 5;
 
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "drawing_dashes: %s\n", what);
-        std::abort();
-    }
-}
+void Check(bool ok, const char* what) { BenchCheck("drawing_dashes", ok, what); }
 
-class BenchHeader : public IMObject {
+// The drawing's grid is on.
+class GridOnHeader : public BenchDrawingHeader {
 public:
-    explicit BenchHeader(IMObject* doc) : m_doc(doc) {}
+    using BenchDrawingHeader::BenchDrawingHeader;
     void* Msg(uint32_t id, void* parm) override
     {
         if (id == MSG_DocGetGridOn)
             return MsgParm(1);
-        if (id == MSG_DocAssignId) {
-            auto* o = static_cast<IMObject*>(parm);
-            uint32_t nid = m_next++;
-            o->Msg(MSG_DbSetId, MsgParm(nid));
-            MSGS_IndexSet m{nid, o};
-            m_doc->Msg(MSG_IndexAdd, &m);
-        }
-        return nullptr;
+        return BenchDrawingHeader::Msg(id, parm);
     }
-
-private:
-    IMObject* m_doc;
-    uint32_t m_next = 1;
 };
 
 std::vector<uint8_t> DirectPattern(std::initializer_list<float> dashes)
@@ -92,31 +74,16 @@ std::vector<uint8_t> DirectPattern(std::initializer_list<float> dashes)
 
 class Scene {
 public:
-    Scene() : m_doc(new CKvwFile()), m_header(m_doc)
+    Scene() : m_scene(kWidth, kHeight, kPixelsPerUnit)
     {
-        pgp[hGCurve] = MakeGCurve();
-        m_doc->DocSetIBlock(IBLOCK_HEADER, &m_header);
-        MakeDefaultTables(m_doc);
-        m_image = MakeImage(kWidth, kHeight);
-        m_draw = MakeDraw(m_image);
-        m_engine = MakeGDraw(nullptr);
-        int32_t rect[4] = {0, 0, kWidth - 1, kHeight - 1};
-        m_engine->GPSetDevice(m_draw, rect, 96, 96);
-        m_view.center[0] = kWidth / kPixelsPerUnit / 2;
-        m_view.center[1] = kHeight / kPixelsPerUnit / 2;
-        m_view.width = kWidth / kPixelsPerUnit;
-        m_view.height = kHeight / kPixelsPerUnit;
-        m_view.fwdVector[2] = -1;
-        m_view.upVector[1] = 1;
-        m_engine->GPSetView(&m_view);
         std::mt19937 rng(2026);
-        std::uniform_real_distribution<double> x(0, m_view.width), y(0, m_view.height), d(-kMaxLength, kMaxLength);
+        std::uniform_real_distribution<double> x(0, m_scene.view.width), y(0, m_scene.view.height), d(-kMaxLength, kMaxLength);
         for (size_t i = 0; i < kLines; ++i) {
             const GPOINT2D p{x(rng), y(rng)};
             m_lines.push_back(GLINE2D{p, {p.x + d(rng), p.y + d(rng)}});
         }
         MSGS_LStyleAdd pattern{LSADD_PATTERN, u"Dashed", 0};
-        auto* bits = static_cast<CKvwLStyle0*>(m_doc->Msg(MSG_LStyleAdd, &pattern));
+        auto* bits = static_cast<CKvwLStyle0*>(Doc()->Msg(MSG_LStyleAdd, &pattern));
         bits->Rec().pattern = 0xF0F0F0F0u;
         bits->Rec().validBits = 32;
         bits->Rec().repeats = 1;
@@ -124,22 +91,12 @@ public:
         bits->Msg(MSG_EntDataChanged, nullptr);
         m_bits = bits;
         MSGS_LStyleAdd segments{LSADD_SEGMENTS, u"Dash", 0};
-        auto* lengths = static_cast<CKvwLStyle1*>(m_doc->Msg(MSG_LStyleAdd, &segments));
+        auto* lengths = static_cast<CKvwLStyle1*>(Doc()->Msg(MSG_LStyleAdd, &segments));
         const float v[] = {0.1f, 0.05f};
         lengths->SetLengths(v, 2);
         lengths->Rec().scale = 1.0f;
         lengths->Msg(MSG_EntDataChanged, nullptr);
         m_segments = lengths;
-    }
-    ~Scene()
-    {
-        m_engine->Release();
-        m_draw->Release();
-        m_image->Release();
-        m_doc->DocSetIBlock(IBLOCK_HEADER, nullptr);
-        m_doc->Release();
-        pgp[hGCurve]->Release();
-        pgp[hGCurve] = nullptr;
     }
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -147,23 +104,19 @@ public:
     // Every line in the table's style (or, with a record, the direct style).
     void Draw(IMObject* style, const std::vector<uint8_t>* direct)
     {
-        m_engine->Msg(MSG_GPClear, MsgParm(kPaper));
-        m_engine->GPSetLineColor(kInk);
-        m_engine->GPSetLineWeight(0);
+        Engine()->Msg(MSG_GPClear, MsgParm(kPaper));
+        Engine()->GPSetLineColor(kInk);
+        Engine()->GPSetLineWeight(0);
         if (direct)
-            m_engine->Msg(MSG_GPSetLinePattern, const_cast<uint8_t*>(direct->data()));
+            Engine()->Msg(MSG_GPSetLinePattern, const_cast<uint8_t*>(direct->data()));
         else
-            m_engine->Msg(MSG_GPSetLineStyle, style);
+            Engine()->Msg(MSG_GPSetLineStyle, style);
         for (GLINE2D& l : m_lines)
-            m_engine->Msg(MSG_GPLine2, &l);
-        m_engine->Msg(MSG_GPSetLineStyle, nullptr);
-        m_engine->Msg(MSG_GPSetLinePattern, nullptr);
+            Engine()->Msg(MSG_GPLine2, &l);
+        Engine()->Msg(MSG_GPSetLineStyle, nullptr);
+        Engine()->Msg(MSG_GPSetLinePattern, nullptr);
     }
-    std::vector<uint32_t> Pixels()
-    {
-        IMGBITS* b = m_image->ImgGetBits();
-        return std::vector<uint32_t>(b->pixels, b->end);
-    }
+    std::vector<uint32_t> Pixels() { return m_scene.Pixels(); }
     // A rectangular grid of the given spacing, read from its record as
     // kvdrawgen writes it.
     IMObject* Grid(double spacing)
@@ -176,28 +129,25 @@ public:
         // The table's record, the sub-list's opening, then the grid's record.
         size_t at = ReadLE32(recs.data()) + kOpenRecord;
         MSGS_GridAdd add{GRID_RECT, u"Fine", 0, 0xFFFFFFFF};
-        auto* made = static_cast<IMObject*>(m_doc->Msg(MSG_GridAdd, &add));
+        auto* made = static_cast<IMObject*>(Doc()->Msg(MSG_GridAdd, &add));
         MSGS_DocReadRec read{recs.data() + at, kGridVersion, nullptr};
         Check(made && made->Msg(MSG_DocReadRec, &read) == nullptr, "the grid's record does not read");
         return made;
     }
     void DrawGrid(IMObject* grid)
     {
-        m_engine->Msg(MSG_GPClear, MsgParm(kPaper));
-        MSGS_GridDraw m{m_engine, 0};
+        Engine()->Msg(MSG_GPClear, MsgParm(kPaper));
+        MSGS_GridDraw m{Engine(), 0};
         grid->Msg(MSG_GridDraw, &m);
     }
     IMObject* Bits() { return m_bits; }
     IMObject* Segments() { return m_segments; }
 
 private:
-    BenchCore m_core;
-    CKvwFile* m_doc;
-    BenchHeader m_header;
-    IImage* m_image;
-    IDraw* m_draw;
-    IGeoProc* m_engine;
-    GVIEW m_view{};
+    IGeoProc* Engine() { return m_scene.engine; }
+    CKvwFile* Doc() { return m_scene.Doc(); }
+
+    BenchDrawingScene<GridOnHeader> m_scene;
     std::vector<GLINE2D> m_lines;
     IMObject* m_bits = nullptr;
     IMObject* m_segments = nullptr;

@@ -35,6 +35,7 @@
 
 #include "BenchCore.h"
 #include "BenchDrawing.h"
+#include "BenchMemory.h"
 #include "document/CKvwFile.h"
 #include "file/DrawingReader.h"
 #include "file/DrawingWriter.h"
@@ -93,22 +94,6 @@ const LinesFile& Lines()
     return file;
 }
 
-// Resident memory in kB by its /proc line ("VmRSS:", "VmHWM:").
-long DocStatusKb(const char* key)
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0)
-            return std::strtol(line.c_str() + std::string(key).size(), nullptr, 10);
-    return 0;
-}
-
-void DocResetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 size_t ObjectCount(CKvwFile* doc)
 {
     size_t n = 0;
@@ -143,14 +128,14 @@ void Opens(benchmark::State& state, bool throughDocument)
     }
     long docKb = 0, peakKb = 0;
     for (auto _ : state) {
-        long before = DocStatusKb("VmRSS:");
-        DocResetPeak();
+        long before = BenchStatusKb("VmRSS:");
+        BenchResetPeak();
         auto d = std::make_unique<DocBenchDoc>();
         if (!OpenLines(*d, throughDocument))
             state.SkipWithError("the open failed");
         state.PauseTiming();
-        docKb = DocStatusKb("VmRSS:") - before;
-        peakKb = DocStatusKb("VmHWM:") - before;
+        docKb = BenchStatusKb("VmRSS:") - before;
+        peakKb = BenchStatusKb("VmHWM:") - before;
         d.reset();
         state.ResumeTiming();
     }
@@ -166,15 +151,15 @@ void Saves(benchmark::State& state, bool throughDocument)
 {
     BenchCore core;
     DocBenchDoc d;
-    long before = DocStatusKb("VmRSS:");
+    long before = BenchStatusKb("VmRSS:");
     if (!OpenLines(d, false))
         Fail("the drawing does not open");
-    const long docKb = DocStatusKb("VmRSS:") - before;
+    const long docKb = BenchStatusKb("VmRSS:") - before;
     const std::u16string target = Lines().Path(throughDocument ? "saved-doc.kvdwg" : "saved-bare.kvdwg");
     long peakKb = 0;
     for (auto _ : state) {
-        long at = DocStatusKb("VmRSS:");
-        DocResetPeak();
+        long at = BenchStatusKb("VmRSS:");
+        BenchResetPeak();
         d.doc->Msg(MSG_DocSetModified, nullptr);
         bool ok = false;
         if (throughDocument) {
@@ -185,7 +170,7 @@ void Saves(benchmark::State& state, bool throughDocument)
         }
         if (!ok)
             state.SkipWithError("the save failed");
-        peakKb = DocStatusKb("VmHWM:") - at;
+        peakKb = BenchStatusKb("VmHWM:") - at;
     }
     state.counters["doc_MB"] = static_cast<double>(docKb) / 1024.0;
     state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024.0;

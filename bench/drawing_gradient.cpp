@@ -16,9 +16,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "BenchCore.h"
 #include "BenchDrawing.h"
-#include "file/DefaultTables.h"
 #include "fills/CKvwFStyle7.h"
 
 namespace {
@@ -30,36 +28,14 @@ constexpr uint32_t kStart = 0xFF2040C0u;
 constexpr uint32_t kEnd = 0xFFF0E0A0u;
 constexpr uint32_t kPaper = 0xFFFFFFFFu;
 
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "drawing_gradient: %s\n", what);
-        std::abort();
-    }
-}
+void Check(bool ok, const char* what) { BenchCheck("drawing_gradient", ok, what); }
 
 class GradientScene {
 public:
-    explicit GradientScene(uint32_t kind)
+    explicit GradientScene(uint32_t kind) : m_scene(kWidth, kHeight, kPixelsPerUnit)
     {
-        pgp[hGCurve] = MakeGCurve();
-        MakeDefaultTables(m_drawing.doc);
-        m_image = MakeImage(kWidth, kHeight);
-        m_draw = MakeDraw(m_image);
-        m_engine = MakeGDraw(nullptr);
-        int32_t rect[4] = {0, 0, kWidth - 1, kHeight - 1};
-        m_engine->GPSetDevice(m_draw, rect, 96, 96);
-        m_view.center[0] = kWidth / kPixelsPerUnit / 2;
-        m_view.center[1] = kHeight / kPixelsPerUnit / 2;
-        m_view.width = kWidth / kPixelsPerUnit;
-        m_view.height = kHeight / kPixelsPerUnit;
-        m_view.fwdVector[2] = -1;
-        m_view.upVector[1] = 1;
-        m_engine->GPSetView(&m_view);
-        m_box[0] = {0, m_view.height};
-        m_box[1] = {m_view.width, 0};
         MSGS_FStyleAdd add{FSTYLE_GRADIENT, u"Shade", 0};
-        auto* style = static_cast<CKvwFStyle7*>(m_drawing.doc->Msg(MSG_FStyleAdd, &add));
+        auto* style = static_cast<CKvwFStyle7*>(m_scene.Doc()->Msg(MSG_FStyleAdd, &add));
         Check(style != nullptr, "no gradient style");
         style->Rec().gradientType = kind;
         style->Rec().colorType = FSGRAD_STYLE_COLORS;
@@ -71,39 +47,27 @@ public:
         // engine places them.
         int32_t p0[2] = {};
         int32_t p1[2] = {};
-        MSGS_GPConvert c0{&m_box[0], p0};
-        MSGS_GPConvert c1{&m_box[1], p1};
-        m_engine->Msg(MSG_GPWorldToDev2, &c0);
-        m_engine->Msg(MSG_GPWorldToDev2, &c1);
+        MSGS_GPConvert c0{&m_scene.box[0], p0};
+        MSGS_GPConvert c1{&m_scene.box[1], p1};
+        m_scene.engine->Msg(MSG_GPWorldToDev2, &c0);
+        m_scene.engine->Msg(MSG_GPWorldToDev2, &c1);
         m_rect = RECT{p0[0], p0[1], p1[0], p1[1]};
-    }
-    ~GradientScene()
-    {
-        m_engine->Release();
-        m_draw->Release();
-        m_image->Release();
-        pgp[hGCurve]->Release();
-        pgp[hGCurve] = nullptr;
     }
     GradientScene(const GradientScene&) = delete;
     GradientScene& operator=(const GradientScene&) = delete;
 
-    void Clear() { m_engine->Msg(MSG_GPClear, MsgParm(kPaper)); }
+    void Clear() { m_scene.engine->Msg(MSG_GPClear, MsgParm(kPaper)); }
     void Fill()
     {
-        MSGS_FStyleFill m{m_engine, m_box};
+        MSGS_FStyleFill m{m_scene.engine, m_scene.box};
         m_style->Msg(MSG_FStyleFill, &m);
     }
     void Direct()
     {
         MSGS_DrawGradient g{m_kind, kStart, kEnd, &m_rect};
-        m_draw->Msg(MSG_DrawGradient, &g);
+        m_scene.draw->Msg(MSG_DrawGradient, &g);
     }
-    std::vector<uint32_t> Pixels()
-    {
-        IMGBITS* b = m_image->ImgGetBits();
-        return std::vector<uint32_t>(b->pixels, b->end);
-    }
+    std::vector<uint32_t> Pixels() { return m_scene.Pixels(); }
 
     // Both sides ink the same pixels, and the gradient covers the image.
     void CheckSame()
@@ -119,13 +83,7 @@ public:
     }
 
 private:
-    BenchCore m_core;
-    BenchDrawing<> m_drawing;
-    IImage* m_image;
-    IDraw* m_draw;
-    IGeoProc* m_engine;
-    GVIEW m_view{};
-    GPOINT2D m_box[2] = {};
+    BenchDrawingScene<> m_scene;
     RECT m_rect{};
     int32_t m_kind = 0;
     IMObject* m_style = nullptr;

@@ -15,9 +15,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "BenchCore.h"
-#include "document/CKvwFile.h"
-#include "file/DefaultTables.h"
+#include "BenchDrawing.h"
 #include "fills/CKvwFStyle3.h"
 
 namespace {
@@ -28,33 +26,7 @@ constexpr double kPixelsPerUnit = 100.0;
 constexpr uint32_t kInk = 0xFF2040C0u;
 constexpr uint32_t kPaper = 0xFFFFFFFFu;
 
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "drawing_hatch: %s\n", what);
-        std::abort();
-    }
-}
-
-class BenchHeader : public IMObject {
-public:
-    explicit BenchHeader(IMObject* doc) : m_doc(doc) {}
-    void* Msg(uint32_t id, void* parm) override
-    {
-        if (id == MSG_DocAssignId) {
-            auto* o = static_cast<IMObject*>(parm);
-            uint32_t nid = m_next++;
-            o->Msg(MSG_DbSetId, MsgParm(nid));
-            MSGS_IndexSet m{nid, o};
-            m_doc->Msg(MSG_IndexAdd, &m);
-        }
-        return nullptr;
-    }
-
-private:
-    IMObject* m_doc;
-    uint32_t m_next = 1;
-};
+void Check(bool ok, const char* what) { BenchCheck("drawing_hatch", ok, what); }
 
 // Passes everything to the real engine and keeps the lines it is sent.
 class LineRecorder : public IGeoProc {
@@ -74,27 +46,10 @@ private:
 
 class Scene {
 public:
-    Scene() : m_doc(new CKvwFile()), m_header(m_doc)
+    Scene() : m_scene(kWidth, kHeight, kPixelsPerUnit)
     {
-        pgp[hGCurve] = MakeGCurve();
-        m_doc->DocSetIBlock(IBLOCK_HEADER, &m_header);
-        MakeDefaultTables(m_doc);
-        m_image = MakeImage(kWidth, kHeight);
-        m_draw = MakeDraw(m_image);
-        m_engine = MakeGDraw(nullptr);
-        int32_t rect[4] = {0, 0, kWidth - 1, kHeight - 1};
-        m_engine->GPSetDevice(m_draw, rect, 96, 96);
-        m_view.center[0] = kWidth / kPixelsPerUnit / 2;
-        m_view.center[1] = kHeight / kPixelsPerUnit / 2;
-        m_view.width = kWidth / kPixelsPerUnit;
-        m_view.height = kHeight / kPixelsPerUnit;
-        m_view.fwdVector[2] = -1;
-        m_view.upVector[1] = 1;
-        m_engine->GPSetView(&m_view);
-        m_box[0] = {0, m_view.height};
-        m_box[1] = {m_view.width, 0};
         MSGS_FStyleAdd add{FSTYLE_HATCH, u"Cross", 0};
-        auto* hatch = static_cast<CKvwFStyle3*>(m_doc->Msg(MSG_FStyleAdd, &add));
+        auto* hatch = static_cast<CKvwFStyle3*>(m_scene.Doc()->Msg(MSG_FStyleAdd, &add));
         Check(hatch != nullptr, "no hatch style");
         m_segments = MakeArray(sizeof(float), 8, alignof(float));
         const float dash[] = {0.1f, -0.05f};
@@ -105,54 +60,33 @@ public:
         hatch->Rec().families->ArrayAppend(&dashed, 1);
         m_hatch = hatch;
     }
-    ~Scene()
-    {
-        m_segments->Release();
-        m_engine->Release();
-        m_draw->Release();
-        m_image->Release();
-        m_doc->DocSetIBlock(IBLOCK_HEADER, nullptr);
-        m_doc->Release();
-        pgp[hGCurve]->Release();
-        pgp[hGCurve] = nullptr;
-    }
+    ~Scene() { m_segments->Release(); }
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
     void Clear()
     {
-        m_engine->Msg(MSG_GPClear, MsgParm(kPaper));
-        m_engine->GPSetFillColor(kInk);
-        m_engine->GPSetLineWeight(0);
+        Engine()->Msg(MSG_GPClear, MsgParm(kPaper));
+        Engine()->GPSetFillColor(kInk);
+        Engine()->GPSetLineWeight(0);
     }
     void Fill(IGeoProc* through)
     {
-        MSGS_FStyleFill m{through, m_box};
+        MSGS_FStyleFill m{through, m_scene.box};
         m_hatch->Msg(MSG_FStyleFill, &m);
     }
-    void Fill() { Fill(m_engine); }
+    void Fill() { Fill(Engine()); }
     void Replay(std::vector<MSGS_GPLineXY2>& lines)
     {
-        m_engine->GPSetLineColor(kInk);
+        Engine()->GPSetLineColor(kInk);
         for (MSGS_GPLineXY2& l : lines)
-            m_engine->Msg(MSG_GPLine2XY, &l);
+            Engine()->Msg(MSG_GPLine2XY, &l);
     }
-    IGeoProc* Engine() { return m_engine; }
-    std::vector<uint32_t> Pixels()
-    {
-        IMGBITS* b = m_image->ImgGetBits();
-        return std::vector<uint32_t>(b->pixels, b->end);
-    }
+    IGeoProc* Engine() { return m_scene.engine; }
+    std::vector<uint32_t> Pixels() { return m_scene.Pixels(); }
 
 private:
-    BenchCore m_core;
-    CKvwFile* m_doc;
-    BenchHeader m_header;
-    IImage* m_image;
-    IDraw* m_draw;
-    IGeoProc* m_engine;
-    GVIEW m_view{};
-    GPOINT2D m_box[2] = {};
+    BenchDrawingScene<> m_scene;
     IArray* m_segments = nullptr;
     IMObject* m_hatch = nullptr;
 };

@@ -16,6 +16,7 @@
 
 #include "BenchCore.h"
 #include "BenchDrawing.h"
+#include "BenchMemory.h"
 #include "document/CKvwFile.h"
 #include "file/DrawingReader.h"
 #include "file/DrawingWriter.h"
@@ -44,23 +45,6 @@ const std::vector<uint8_t>& Image(uint32_t version)
     return version == 49 ? v49 : v25;
 }
 
-// Resident memory in kB by its /proc line ("VmRSS:", "VmHWM:").
-long StatusKb(const char* key)
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0)
-            return std::strtol(line.c_str() + std::string(key).size(), nullptr, 10);
-    return 0;
-}
-
-// The peak is counted afresh from now on.
-void ResetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 void BM_OpenLines(benchmark::State& state)
 {
     BenchCore core;
@@ -68,14 +52,14 @@ void BM_OpenLines(benchmark::State& state)
     const std::vector<uint8_t>& image = Image(version);
     long docKb = 0, peakKb = 0;
     for (auto _ : state) {
-        long before = StatusKb("VmRSS:");
-        ResetPeak();
+        long before = BenchStatusKb("VmRSS:");
+        BenchResetPeak();
         auto* d = new BenchDoc();
         bool ok = ReadDrawingImage(d->doc, image.data(), image.size());
         benchmark::DoNotOptimize(ok);
         state.PauseTiming();
-        docKb = StatusKb("VmRSS:") - before;
-        peakKb = StatusKb("VmHWM:") - before;
+        docKb = BenchStatusKb("VmRSS:") - before;
+        peakKb = BenchStatusKb("VmHWM:") - before;
         delete d;
         state.ResumeTiming();
     }
@@ -90,10 +74,10 @@ void BM_SaveLines(benchmark::State& state)
     BenchCore core;
     const uint32_t version = static_cast<uint32_t>(state.range(0));
     const std::vector<uint8_t>& image = Image(version);
-    long before = StatusKb("VmRSS:");
+    long before = BenchStatusKb("VmRSS:");
     BenchDoc d;
     ReadDrawingImage(d.doc, image.data(), image.size());
-    const long docKb = StatusKb("VmRSS:") - before;
+    const long docKb = BenchStatusKb("VmRSS:") - before;
     char folder[] = "/tmp/kvbenchXXXXXX";
     if (!::mkdtemp(folder)) {
         state.SkipWithError("no temporary folder");
@@ -103,12 +87,12 @@ void BM_SaveLines(benchmark::State& state)
     const std::u16string name(path.begin(), path.end());
     long peakKb = 0;
     for (auto _ : state) {
-        long at = StatusKb("VmRSS:");
-        ResetPeak();
+        long at = BenchStatusKb("VmRSS:");
+        BenchResetPeak();
         bool ok = WriteDrawingFile(d.doc, name.c_str(), version);
         if (!ok)
             state.SkipWithError("the save failed");
-        peakKb = StatusKb("VmHWM:") - at;
+        peakKb = BenchStatusKb("VmHWM:") - at;
     }
     state.counters["doc_MB"] = static_cast<double>(docKb) / 1024.0;
     state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024.0;

@@ -18,11 +18,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "BenchCore.h"
 #include "BenchDrawing.h"
 #include "base/CKvwEntity.h"
 #include "entities/CKvwLine2.h"
-#include "file/DefaultTables.h"
 #include "fills/CKvwFStyle5.h"
 
 namespace {
@@ -33,13 +31,7 @@ constexpr double kPixelsPerUnit = 100.0;
 constexpr uint32_t kPaper = 0xFFFFFFFFu;
 constexpr int kDefinitionLines = 10;
 
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "drawing_symbol: %s\n", what);
-        std::abort();
-    }
-}
+void Check(bool ok, const char* what) { BenchCheck("drawing_symbol", ok, what); }
 
 // A symbol definition in the drawing's definition list: an origin point and
 // drawing lines in its sub-list.
@@ -109,27 +101,11 @@ private:
 
 class SymbolScene {
 public:
-    SymbolScene()
+    SymbolScene() : m_scene(kWidth, kHeight, kPixelsPerUnit)
     {
-        pgp[hGCurve] = MakeGCurve();
-        MakeDefaultTables(m_drawing.doc);
-        m_image = MakeImage(kWidth, kHeight);
-        m_draw = MakeDraw(m_image);
-        m_engine = MakeGDraw(nullptr);
-        int32_t rect[4] = {0, 0, kWidth - 1, kHeight - 1};
-        m_engine->GPSetDevice(m_draw, rect, 96, 96);
-        m_view.center[0] = kWidth / kPixelsPerUnit / 2;
-        m_view.center[1] = kHeight / kPixelsPerUnit / 2;
-        m_view.width = kWidth / kPixelsPerUnit;
-        m_view.height = kHeight / kPixelsPerUnit;
-        m_view.fwdVector[2] = -1;
-        m_view.upVector[1] = 1;
-        m_engine->GPSetView(&m_view);
-        m_box[0] = {0, m_view.height};
-        m_box[1] = {m_view.width, 0};
-        auto* def = new StarDefinition(m_drawing.doc);
+        auto* def = new StarDefinition(m_scene.Doc());
         MSGS_FStyleAdd add{FSTYLE_SYMBOL, u"Stars", 0};
-        auto* style = static_cast<CKvwFStyle5*>(m_drawing.doc->Msg(MSG_FStyleAdd, &add));
+        auto* style = static_cast<CKvwFStyle5*>(m_scene.Doc()->Msg(MSG_FStyleAdd, &add));
         Check(style != nullptr, "no symbol style");
         style->Rec().symbolId = def->Id();
         style->Rec().xStep = 0.19;
@@ -138,28 +114,20 @@ public:
         style->Rec().yScale = 1.0;
         m_style = style;
     }
-    ~SymbolScene()
-    {
-        m_engine->Release();
-        m_draw->Release();
-        m_image->Release();
-        pgp[hGCurve]->Release();
-        pgp[hGCurve] = nullptr;
-    }
     SymbolScene(const SymbolScene&) = delete;
     SymbolScene& operator=(const SymbolScene&) = delete;
 
     void Clear()
     {
-        m_engine->Msg(MSG_GPClear, MsgParm(kPaper));
-        m_engine->GPSetLineWeight(0);
+        Engine()->Msg(MSG_GPClear, MsgParm(kPaper));
+        Engine()->GPSetLineWeight(0);
     }
     void Fill(IGeoProc* through)
     {
-        MSGS_FStyleFill m{through, m_box};
+        MSGS_FStyleFill m{through, m_scene.box};
         m_style->Msg(MSG_FStyleFill, &m);
     }
-    void Fill() { Fill(m_engine); }
+    void Fill() { Fill(Engine()); }
     // The colour and weight the replayed lines are drawn in.
     void SetPen(uint32_t color, uint32_t weight)
     {
@@ -168,26 +136,16 @@ public:
     }
     void Replay(std::vector<MSGS_GPLineXY2>& lines)
     {
-        m_engine->GPSetLineColor(m_color);
-        m_engine->GPSetLineWeight(m_weight);
+        Engine()->GPSetLineColor(m_color);
+        Engine()->GPSetLineWeight(m_weight);
         for (MSGS_GPLineXY2& l : lines)
-            m_engine->Msg(MSG_GPLine2XY, &l);
+            Engine()->Msg(MSG_GPLine2XY, &l);
     }
-    IGeoProc* Engine() { return m_engine; }
-    std::vector<uint32_t> Pixels()
-    {
-        IMGBITS* b = m_image->ImgGetBits();
-        return std::vector<uint32_t>(b->pixels, b->end);
-    }
+    IGeoProc* Engine() { return m_scene.engine; }
+    std::vector<uint32_t> Pixels() { return m_scene.Pixels(); }
 
 private:
-    BenchCore m_core;
-    BenchDrawing<> m_drawing;
-    IImage* m_image;
-    IDraw* m_draw;
-    IGeoProc* m_engine;
-    GVIEW m_view{};
-    GPOINT2D m_box[2] = {};
+    BenchDrawingScene<> m_scene;
     IMObject* m_style = nullptr;
     uint32_t m_color = 0;
     uint32_t m_weight = 0;

@@ -158,13 +158,7 @@ private:
     RubberCommand m_cmd;
 };
 
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "drawing_view: %s\n", what);
-        std::abort();
-    }
-}
+void Check(bool ok, const char* what) { BenchCheck("drawing_view", ok, what); }
 
 void CursorMoves(benchmark::State& state, size_t lines)
 {

@@ -13,8 +13,8 @@
 #include <drawkit.h>
 
 #include <cmath>
-#include <memory>
 
+#include "BenchCmdDrawing.h"
 #include "BenchCore.h"
 
 namespace {
@@ -30,19 +30,13 @@ constexpr uint32_t kCtrlA = 1;
 
 // A short 2-D line that draws itself and gives its ends and middle as key
 // points and its geometric queries through the line's query function.
-class ReqLine : public CDbEntity {
+class ReqLine : public BenchCmdLine {
 public:
-    ReqLine(IMObject* doc, GPOINT2D a, GPOINT2D b) : CDbEntity(doc, nullptr), line{a, b} {}
+    using BenchCmdLine::BenchCmdLine;
 
     void* Msg(uint32_t id, void* parm) override
     {
         switch (id) {
-        case MSG_DbOType: return MsgParm(OBJKIND_LINE2);
-        case MSG_EntIsPickable: return IM_RTN_TRUE;
-        case MSG_EntDraw:
-            if (auto* gp = static_cast<IGeoProc*>(parm))
-                gp->GPLine2(line.p1.x, line.p1.y, line.p2.x, line.p2.y);
-            return nullptr;
         case MSG_EntGetKeyPoint: return OnKeyPoint(static_cast<MSGS_EntGetLinkPt*>(parm));
         case MSG_EntGetInfo: {
             auto* q = static_cast<MSGS_EntGetInfo*>(parm);
@@ -51,7 +45,7 @@ public:
             break;
         }
         }
-        return CDbEntity::Msg(id, parm);
+        return BenchCmdLine::Msg(id, parm);
     }
 
     // Whether p is one of the line's key points.
@@ -63,8 +57,6 @@ public:
                 return true;
         return false;
     }
-
-    GLINE2D line;
 
 private:
     void* OnKeyPoint(MSGS_EntGetLinkPt* q)
@@ -81,41 +73,21 @@ private:
     }
 };
 
-// A drawing whose view draws into an off-screen image, with Attach on: its
-// lines are its children; the cursor, a selected entity and a redraw are
-// drawn through its engine as the document's views would draw them.
-class ReqDrawing : public CDbObject {
+// A drawing with Attach on: its lines are its children; a selected entity
+// and a redraw are drawn through its engine as the document's views would
+// draw them.
+class ReqDrawing : public BenchCmdDrawing {
 public:
-    ReqDrawing() : CDbObject(nullptr, 0)
-    {
-        m_image.Reset(MakeImage(uint32_t(kWidth), uint32_t(kHeight)));
-        m_draw.Reset(MakeDraw(m_image.Get()));
-        engine.Reset(MakeGDraw(nullptr));
-        int32_t rect[4] = {0, 0, kWidth - 1, kHeight - 1};
-        engine->GPSetDevice(m_draw.Get(), rect, 96, 96);
-        GVIEW view{};
-        view.center[0] = kWorldWidth / 2;
-        view.center[1] = kWorldHeight / 2;
-        view.width = kWorldWidth;
-        view.height = kWorldHeight;
-        view.fwdVector[2] = -1;
-        view.upVector[1] = 1;
-        engine->GPSetView(&view);
-    }
+    ReqDrawing() : BenchCmdDrawing(kWidth, kHeight, kWorldWidth) {}
 
     void* Msg(uint32_t id, void* parm) override
     {
         switch (id) {
-        case MSG_DocGetEntEnum: return CDbObject::Msg(MSG_DbGetEnum, nullptr);
-        case MSG_DocHasEntKind: return IM_RTN_TRUE;
         case MSG_DocGetAttachOn: return IM_RTN_TRUE;
-        case MSG_DocDrawCursor: return OnDrawCursor(static_cast<MSGS_DocDrawCursor*>(parm));
         case MSG_DocDrawEnt: return OnDrawEnt(static_cast<MSGS_DocDrawEnt*>(parm));
         case MSG_DocRedraw: Redraw(); return nullptr;
         }
-        if ((id & MSGC_MASK) == MSGC_DBOBJ)
-            return CDbObject::Msg(id, parm);
-        return nullptr;
+        return BenchCmdDrawing::Msg(id, parm);
     }
 
     // n short lines on a grid over the whole view, each shorter than the
@@ -134,10 +106,7 @@ public:
     template <class F>
     void ForEach(F f)
     {
-        ObjRef<IDbEnumObj> walk(static_cast<IDbEnumObj*>(CDbObject::Msg(MSG_DbGetEnum, nullptr)));
-        for (IDbObject* o = walk ? walk->DbEnumNext() : nullptr; o; o = walk->DbEnumNext())
-            if (auto* l = dynamic_cast<ReqLine*>(o); l && !o->DbIsErased())
-                f(l);
+        ForEachShown<ReqLine>(f);
     }
     // Every line drawn once into the view.
     void Redraw()
@@ -147,19 +116,7 @@ public:
         engine->Msg(MSG_CtlEndDraw, nullptr);
     }
 
-    ObjRef<IGeoProc> engine;
-
 private:
-    void* OnDrawCursor(MSGS_DocDrawCursor* m)
-    {
-        if (!m || !m->command)
-            return nullptr;
-        MSGS_CmdDrawCsr draw{this, engine.Get(), m->point};
-        engine->Msg(MSG_CtlBeginDraw, nullptr);
-        static_cast<IMObject*>(m->command)->Msg(MSG_CmdDrawCsr, &draw);
-        engine->Msg(MSG_CtlEndDraw, nullptr);
-        return nullptr;
-    }
     void* OnDrawEnt(MSGS_DocDrawEnt* m)
     {
         if (!m || !m->entity)
@@ -169,30 +126,6 @@ private:
         engine->Msg(MSG_CtlEndDraw, nullptr);
         return nullptr;
     }
-
-    ObjRef<IImage> m_image;
-    ObjRef<IDraw> m_draw;
-};
-
-// The document manager and the canvas: answers the current canvas, the
-// current document and the canvas's document.
-class ReqCanvas : public IMObject {
-public:
-    explicit ReqCanvas(IMObject* doc) : m_doc(doc) {}
-    void* Msg(uint32_t id, void*) override
-    {
-        if (id == MSG_DMgrGetCurCanvas)
-            return this;
-        return id == MSG_CtlGetDoc || id == MSG_DMgrGetCurDoc ? m_doc : nullptr;
-    }
-
-private:
-    IMObject* m_doc;
-};
-
-class ReqPresent : public IXPMgr {
-public:
-    void* Msg(uint32_t id, void*) override { return id == MSG_XPSlot ? MsgParm(17) : nullptr; }
 };
 
 // The point the last point request handed back, and how many it handed.
@@ -240,68 +173,17 @@ private:
     }
 };
 
-// The object tree's master list, the palette manager, the command manager
-// with its own requests and commands, and a drawing of n lines under the
-// mouse.
-class ReqBench {
+// The command manager with the point-asking command, over a drawing of n
+// lines under the mouse.
+class ReqBench : public BenchCmdHost<ReqDrawing> {
 public:
-    explicit ReqBench(int n)
+    explicit ReqBench(int n) : BenchCmdHost(n)
     {
-        m_ml = DbInitMasterList();
-        pgp[hAtrMgr] = MakeAtrMgr();
-        pgp[hPaletteMgr] = MakePaletteMgr();
-        pgp[hXPMgr] = &m_xp;
-        drawing = new ReqDrawing();
-        drawing->Fill(n);
-        pgp[hDocList]->Msg(MSG_DbAppend, drawing);
-        m_canvas = std::make_unique<ReqCanvas>(drawing);
-        pgp[hDocMgr] = m_canvas.get();
-        pgp[hCsrDoc] = drawing;
-        pgp[hOverGDraw] = drawing->engine.Get();
-        MakeCmdMgr();
-        mgr = GPObj<ICmdMgr>(hCmdMgr);
-        mgr->CmdMgrPromptOff();
         mgr->CmdMgrRegister(u"PTASK", &PointAskCmd::Start);
         g_taken = PointsTaken{};
     }
-    ~ReqBench()
-    {
-        mgr->CmdMgrAbortAll();
-        pgp[hCmdMgr]->Release();
-        pgp[hXPMgr] = nullptr;
-        pgp[hBaseCmd]->Release();
-        for (size_t s : {hBaseCmd, hCurCmd, hDocMgr, hCurDoc, hCsrDoc, hOverGDraw, hCmdDoc, hHitEnt, pCsrPt2})
-            pgp[s] = nullptr;
-        drawing->Release();
-        for (size_t s : {hPaletteMgr, hAtrMgr}) {
-            pgp[s]->Release();
-            pgp[s] = nullptr;
-        }
-        m_ml->Release();
-    }
-    ReqBench(const ReqBench&) = delete;
-    ReqBench& operator=(const ReqBench&) = delete;
-
-    void Type(const char16_t* text)
-    {
-        for (; *text; ++text)
-            mgr->CmdMgrKey(*text);
-        mgr->CmdMgrKey(13);
-    }
-    // A mouse event at a pixel, with the cursor slot the canvas fills.
-    void Mouse(int32_t code, int32_t x, int32_t y)
-    {
-        const int32_t dev[2] = {x, y};
-        drawing->engine->GPDevToWorld3(dev, &csr);
-        drawing->engine->Msg(MSG_GPProjectXY, &csr);
-        pgp[pCsrPt2] = reinterpret_cast<IMObject*>(&csr);
-        MOUSEPKT pkt{};
-        pkt.code = code;
-        pkt.x = pkt.sx = x;
-        pkt.y = pkt.sy = y;
-        pkt.control = m_canvas.get();
-        mgr->CmdMgrMouse(&pkt);
-    }
+    // A mouse event at a pixel, the cursor on the drawing's plane.
+    void Mouse(int32_t code, int32_t x, int32_t y) { BenchCmdHost::Mouse(code, x, y, true); }
     // The plain loop: every pickable entity hit-tested with one pick
     // processor at the cursor; the last hit wins, as it is drawn on top.
     IMObject* PlainHitTest(const GPOINT3D& at)
@@ -322,15 +204,6 @@ public:
         }
         return found;
     }
-
-    ICmdMgr* mgr = nullptr;
-    ReqDrawing* drawing = nullptr;
-    GPOINT3D csr{};
-
-private:
-    IDbMasterList* m_ml = nullptr;
-    ReqPresent m_xp;
-    std::unique_ptr<ReqCanvas> m_canvas;
 };
 
 // Two cursor pixels in turn, each over lines of the grid.

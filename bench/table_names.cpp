@@ -33,13 +33,7 @@ constexpr uint32_t kObjects = 1000000;
 constexpr uint32_t kQueries = 256;
 constexpr uint32_t kStyles = 8;
 
-void Check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "table_names: %s\n", what);
-        std::abort();
-    }
-}
+void Check(bool ok, const char* what) { BenchCheck("table_names", ok, what); }
 
 // A drawing object with a property block and a fill record, nothing more.
 class BenchObject : public CDbObject {

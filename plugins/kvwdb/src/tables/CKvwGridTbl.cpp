@@ -151,16 +151,11 @@ void CKvwGridTbl::Leaving(CKvwGrid* grid)
 
 void* CKvwGridTbl::OnReadRec(MSGP)
 {
-    MPARMPTR(const MSGS_DocReadRec*, m);
-    if (!m || !m->rec)
-        return IM_RTN_TRUE;
-    CBlockReader in(m->rec, ReadLE32(m->rec));
-    // The stored sub-code may be the oldest files' own; the table keeps its own.
-    KVWITEMHDR head{};
-    if (!KvwReadTableHeader(this, in, &head, m->version))
-        return IM_RTN_TRUE;
-    ReadBody(in, m->version);
-    return in.Ok() ? IM_RTN_NULL : IM_RTN_TRUE;
+    return KvwReadInlineTableRec(*this, static_cast<const MSGS_DocReadRec*>(MPPTR),
+                                 [this](CBlockReader& in, uint32_t version) {
+                                     ReadBody(in, version);
+                                     return in.Ok();
+                                 });
 }
 
 // Below version 40 the grids lie inside the record; the one at the stored

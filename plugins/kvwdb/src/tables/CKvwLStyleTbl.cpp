@@ -240,15 +240,8 @@ void* CKvwLStyleTbl::OnSelectorNotify(MSGP)
 
 void* CKvwLStyleTbl::OnReadRec(MSGP)
 {
-    MPARMPTR(const MSGS_DocReadRec*, m);
-    if (!m || !m->rec)
-        return IM_RTN_TRUE;
-    CBlockReader in(m->rec, ReadLE32(m->rec));
-    // The stored sub-code may be the oldest files' own; the table keeps its own.
-    KVWITEMHDR head{};
-    if (!KvwReadTableHeader(this, in, &head, m->version))
-        return IM_RTN_TRUE;
-    return ReadBody(in, m->version) ? IM_RTN_NULL : IM_RTN_TRUE;
+    return KvwReadInlineTableRec(*this, static_cast<const MSGS_DocReadRec*>(MPPTR),
+                                 [this](CBlockReader& in, uint32_t version) { return ReadBody(in, version); });
 }
 
 // A scale read that is not a positive number becomes 1.0.

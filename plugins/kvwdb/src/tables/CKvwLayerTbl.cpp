@@ -148,15 +148,8 @@ void* CKvwLayerTbl::OnImport(MSGP)
 
 void* CKvwLayerTbl::OnReadRec(MSGP)
 {
-    MPARMPTR(const MSGS_DocReadRec*, m);
-    if (!m || !m->rec)
-        return IM_RTN_TRUE;
-    CBlockReader in(m->rec, ReadLE32(m->rec));
-    // The stored sub-code may be the oldest files' own; the table keeps its own.
-    KVWITEMHDR head{};
-    if (!KvwReadTableHeader(this, in, &head, m->version))
-        return IM_RTN_TRUE;
-    return ReadBody(in, m->version) ? IM_RTN_NULL : IM_RTN_TRUE;
+    return KvwReadInlineTableRec(*this, static_cast<const MSGS_DocReadRec*>(MPPTR),
+                                 [this](CBlockReader& in, uint32_t version) { return ReadBody(in, version); });
 }
 
 bool CKvwLayerTbl::ReadBody(CBlockReader& in, uint32_t version)

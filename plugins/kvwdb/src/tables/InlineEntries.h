@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "base/CommonFields.h"
 #include "tables/CKvwTable.h"
 
 // The sum of the entries' record lengths; *curOffset becomes `base` plus
@@ -33,3 +34,19 @@ void KvwInlineWrite(const CKvwTable& table, CBlockWriter& out, uint32_t version)
 using KvwMakeEntry = std::function<IMObject*(const uint8_t* entry, uint32_t length)>;
 void KvwInlineRead(CBlockReader& in, uint32_t version, const KvwMakeEntry& make,
                    const std::function<void(IMObject*, size_t)>& found);
+
+// Answers MSG_DocReadRec for such a table: the header (whose stored
+// sub-code may be the oldest files' own; the table keeps its own), then
+// `body(in, version)` over the rest, which says whether the body read.
+// Null when the record read, true when it did not.
+template <class Body>
+void* KvwReadInlineTableRec(CKvwTable& table, const MSGS_DocReadRec* m, Body body)
+{
+    if (!m || !m->rec)
+        return IM_RTN_TRUE;
+    CBlockReader in(m->rec, ReadLE32(m->rec));
+    KVWITEMHDR head{};
+    if (!KvwReadTableHeader(&table, in, &head, m->version))
+        return IM_RTN_TRUE;
+    return body(in, m->version) ? IM_RTN_NULL : IM_RTN_TRUE;
+}
