@@ -38,7 +38,7 @@ The build's and the tests' times are printed at the end.
 
 Environment:
   KORVANE_TSAN_BUILD  the build folder (default build-tsan)
-  KORVANE_JOBS        build jobs (default: the number of cores)
+  KORVANE_JOBS        build and test jobs (default: the number of cores)
   KORVANE_SKIP_DEPS   1 skips the package check (a machine already set up)
 HELP
 }

@@ -24,6 +24,12 @@ public:
     void Release() override
     {
         m_released->push_back(m_slot);
+        // As every object that can be reached from another thread does when it
+        // goes: the shutdown has cleared its slot, and cancelling on the main
+        // queue waits for a wake-up (the timer thread's clock posts wake the
+        // window manager's slot) that read the slot before.
+        if (auto* mq = GPObj<IMsgQueue>(hMsgQueue))
+            mq->MQCancel(this, 0);
         delete this;
     }
 private:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../window/WinFixture.h"
+#include "basekit/core/GPShared.h"
 #include <KvCoreFixture.h>
 #include "docs/DocFilters.h"
 #include "panekit/dialogs/ColorDlgs.h"
@@ -158,8 +159,16 @@ private:
 // test while it is installed.
 class ScreenSpy : public IWinMgr {
 public:
-    ScreenSpy() : m_real(pgp[hWinMgr]) { pgp[hWinMgr] = this; }
-    ~ScreenSpy() override { pgp[hWinMgr] = m_real; }
+    // The timer thread's clock posts read the slot to wake the window
+    // manager: it is swapped as the program swaps it, and the spy waits
+    // before it goes for a wake-up that read the slot while it was in it.
+    ScreenSpy() : m_real(GPAcquire(hWinMgr)) { GPPublish(hWinMgr, this); }
+    ~ScreenSpy() override
+    {
+        GPPublish(hWinMgr, m_real);
+        if (auto* mq = GPObj<IMsgQueue>(hMsgQueue))
+            mq->MQCancel(this, 0);
+    }
     void* Msg(uint32_t id, void* parm) override
     {
         if (id == MSG_WinMgrGetMonitorRect) {
