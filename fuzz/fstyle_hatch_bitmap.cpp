@@ -8,7 +8,7 @@
 // two bits: 0 hatch, 1 bitmap, 2 ACAD hatch); then the record, whose length
 // word must lie inside it; then up to five f64: the box's corners (x0, y0,
 // x1, y1) and the world length of one device pixel.
-#include "TableFuzz.h"
+#include "FillFuzz.h"
 
 #include <cstring>
 
@@ -22,46 +22,18 @@ constexpr uint32_t kKinds[] = {FSTYLE_HATCH, FSTYLE_BITMAP, FSTYLE_ACADHATCH};
 // The generator's own bounds: lines and dash values a family may take.
 constexpr uint64_t kMostPerFamily = (uint64_t{1} << 24) + 65536;
 
-// Counts what the fill asks; converts device to world at the given pixel.
-class FuzzEngine : public IGeoProc {
+// What the fill asks beyond the common recording: the renderer, which draws nothing.
+class FuzzEngine : public FillFuzzEngine {
 public:
     void* Msg(uint32_t id, void* parm) override
     {
-        switch (id) {
-        case MSG_GPLine2XY: ++lines; return nullptr;
-        case MSG_GPGetDraw: return &draw;
-        case MSG_GPDevToWorld2: {
-            auto* c = static_cast<MSGS_GPConvert*>(parm);
-            auto* in = static_cast<const int32_t*>(c->in);
-            auto* out = static_cast<GPOINT2D*>(c->out);
-            out->x = in[0] * pixel;
-            out->y = -in[1] * pixel;
-            return MsgParm(1);
-        }
-        case MSG_GPWorldToDev2: {
-            auto* c = static_cast<MSGS_GPConvert*>(parm);
-            auto* in = static_cast<const GPOINT2D*>(c->in);
-            auto* out = static_cast<int32_t*>(c->out);
-            out[0] = Clamp(in->x);
-            out[1] = Clamp(-in->y);
-            return MsgParm(1);
-        }
-        case MSG_CtlGetRect: return &device;
-        }
-        return nullptr;
-    }
-    static int32_t Clamp(double v)
-    {
-        if (!(v == v))
-            return 0;
-        return static_cast<int32_t>(std::max(-2e9, std::min(2e9, v)));
+        if (id == MSG_GPGetDraw)
+            return &draw;
+        return FillFuzzEngine::Msg(id, parm);
     }
     struct Draw : IMObject {
         void* Msg(uint32_t, void*) override { return nullptr; }
     } draw;
-    RECT device{0, 0, 63, 63};
-    double pixel = 0;
-    uint64_t lines = 0;
 };
 
 uint32_t FamilyCount(IMObject* entry, uint32_t kind)

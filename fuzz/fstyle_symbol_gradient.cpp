@@ -17,7 +17,7 @@
 // device pixel; the fill colour (u32); the definition's origin (three f64),
 // its line count (one byte, at most kMostLines) and each line's ends (four
 // f64).
-#include "TableFuzz.h"
+#include "FillFuzz.h"
 
 #include <basekit/geometry/ITMStack.h>
 #include <panekit/images/IBkImage.h>
@@ -77,15 +77,17 @@ private:
     IMObject* m_real;
 };
 
-// Counts the lines and the transform changes a fill asks for; converts
-// device to world at the given pixel; keeps the state a fill must restore.
-class FuzzEngine : public IGeoProc {
+// Counts the transform changes a fill asks for beside its lines and keeps
+// the state a fill must restore.
+class FuzzEngine : public FillFuzzEngine {
 public:
-    FuzzEngine(IMObject* draw, ITMStack* stack) : m_draw(draw), m_stack(stack) {}
+    FuzzEngine(IMObject* draw, ITMStack* stack) : m_draw(draw), m_stack(stack)
+    {
+        device = RECT{0, 0, kImageSide - 1, kImageSide - 1};
+    }
     void* Msg(uint32_t id, void* parm) override
     {
         switch (id) {
-        case MSG_GPLine2XY: ++lines; return nullptr;
         case MSG_GPGetDraw: return m_draw;
         case MSG_GPGetTMStack: return m_stack;
         case MSG_GPToggleNoModelTM: noModel ^= 1; return MsgParm(noModel);
@@ -95,38 +97,12 @@ public:
         case MSG_GPGetFillColor: return MsgParm(fill);
         case MSG_GPSetLineColor: line = MsgU32(parm); return nullptr;
         case MSG_GPSetFillColor: fill = MsgU32(parm); return nullptr;
-        case MSG_GPDevToWorld2: {
-            auto* c = static_cast<MSGS_GPConvert*>(parm);
-            auto* in = static_cast<const int32_t*>(c->in);
-            auto* out = static_cast<GPOINT2D*>(c->out);
-            out->x = in[0] * pixel;
-            out->y = -in[1] * pixel;
-            return MsgParm(1);
         }
-        case MSG_GPWorldToDev2: {
-            auto* c = static_cast<MSGS_GPConvert*>(parm);
-            auto* in = static_cast<const GPOINT2D*>(c->in);
-            auto* out = static_cast<int32_t*>(c->out);
-            out[0] = Clamp(in->x);
-            out[1] = Clamp(-in->y);
-            return MsgParm(1);
-        }
-        case MSG_CtlGetRect: return &device;
-        }
-        return nullptr;
+        return FillFuzzEngine::Msg(id, parm);
     }
-    static int32_t Clamp(double v)
-    {
-        if (!(v == v))
-            return 0;
-        return static_cast<int32_t>(std::max(-2e9, std::min(2e9, v)));
-    }
-    RECT device{0, 0, kImageSide - 1, kImageSide - 1};
-    double pixel = 0;
     uint32_t noModel = 1;
     uint32_t line = 11;
     uint32_t fill = 22;
-    uint64_t lines = 0;
     uint64_t changes = 0;
 
 private:
