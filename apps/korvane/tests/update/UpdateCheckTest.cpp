@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ShellFixture.h"
+#include "basekit/core/GPShared.h"
 #include "update/CUpdateCheck.h"
 
 namespace {
@@ -70,12 +71,17 @@ protected:
     // what it is asked to open.
     std::vector<std::u16string> PressOpenPage(IMObject* notice)
     {
-        IMObject* real = pgp[hWinMgr];
+        // The timer thread's clock posts read the slot to wake the window
+        // manager: the recorder is swapped in as the program swaps the slot,
+        // and waited for, before it goes, by a wake-up that read it.
+        IMObject* real = GPAcquire(hWinMgr);
         ShellOpenRecorder recorder(real);
-        pgp[hWinMgr] = &recorder;
+        GPPublish(hWinMgr, &recorder);
         Click(static_cast<IMObject*>(notice->Msg(MSG_DbFindChildId, MsgParm(120))));
         Deliver();
-        pgp[hWinMgr] = real;
+        GPPublish(hWinMgr, real);
+        if (auto* mq = GPObj<IMsgQueue>(hMsgQueue))
+            mq->MQCancel(&recorder, 0);
         return recorder.opened;
     }
     std::u16string SeenDate() { return Session()->newsDate->StrText(); }

@@ -4,6 +4,7 @@
 // the edit field and, ended by CR LF, on the clipboard.
 
 #include "../../../panekit/tests/window/WinFixture.h"
+#include "basekit/core/GPShared.h"
 
 #include <drawkit.h>
 
@@ -100,12 +101,17 @@ protected:
     // the clipboard.
     std::vector<std::u16string> Click(uint32_t row)
     {
-        ClipboardTap tap(pgp[hWinMgr]);
-        IMObject* real = pgp[hWinMgr];
-        pgp[hWinMgr] = &tap;
+        // The timer thread's clock posts read the window manager's slot to
+        // wake it: the tap is swapped in as the program swaps the slot, and
+        // waited for, before it goes, by a wake-up that read it.
+        IMObject* real = GPAcquire(hWinMgr);
+        ClipboardTap tap(real);
+        GPPublish(hWinMgr, &tap);
         MSGS_GridNotify n{grid, row, 1};
         dlg->Msg(MSG_GridCellChanged, &n);
-        pgp[hWinMgr] = real;
+        GPPublish(hWinMgr, real);
+        if (auto* mq = GPObj<IMsgQueue>(hMsgQueue))
+            mq->MQCancel(&tap, 0);
         return tap.copied;
     }
     std::u16string EditText()
