@@ -26,6 +26,22 @@ public:
     std::vector<uint8_t> bytes;
 };
 
+// A table's name: its characters one byte each, or one 16-bit unit each,
+// then a zero of the same width.
+inline void Name8(LeBytes& b, const std::string& s)
+{
+    for (char c : s)
+        b.U8(static_cast<uint8_t>(c));
+    b.U8(0);
+}
+
+inline void Name16(LeBytes& b, const std::string& s)
+{
+    for (char c : s)
+        b.U16(static_cast<uint8_t>(c));
+    b.U16(0);
+}
+
 // One drawing file being made, record by record.
 class DrawingGen {
 public:

@@ -25,20 +25,6 @@ constexpr uint32_t kOldLStyleSub = 6;
 constexpr uint32_t kGridRevision = 4;
 constexpr uint32_t kOldNameField = 32;
 
-void Name8(LeBytes& b, const std::string& s)
-{
-    for (char c : s)
-        b.U8(static_cast<uint8_t>(c));
-    b.U8(0);
-}
-
-void Name16(LeBytes& b, const std::string& s)
-{
-    for (char c : s)
-        b.U16(static_cast<uint8_t>(c));
-    b.U16(0);
-}
-
 void RecName(LeBytes& b, uint32_t version, const std::string& s)
 {
     if (version >= 40)

@@ -33,20 +33,6 @@ constexpr DefaultFill kFills[] = {{"No Fill", 0, 256, 0x00}, {"Solid", 1, 257, 0
 // Below version 25 the index chooses the kind of the pattern group.
 constexpr DefaultFill kOldFills[] = {{"No Fill", 0, 0, 0x00}, {"Solid", 1, 1, 0xFF}};
 
-void Name8(LeBytes& b, const std::string& s)
-{
-    for (char c : s)
-        b.U8(static_cast<uint8_t>(c));
-    b.U8(0);
-}
-
-void Name16(LeBytes& b, const std::string& s)
-{
-    for (char c : s)
-        b.U16(static_cast<uint8_t>(c));
-    b.U16(0);
-}
-
 // Versions 25 to 39: the length word, number, kind, flags, 8 zero bytes, name.
 std::vector<uint8_t> OldFontEntry(uint32_t number, const DefaultFont& f)
 {

@@ -17,7 +17,6 @@ constexpr long kMoreThanThree = 1;
 constexpr long kAccept = 1;
 constexpr int kPointShift = 16;
 constexpr long kPointMask = 0xFFFF;
-constexpr int kWordsFormat = 32;
 // A source that lists more types than this is read up to here.
 constexpr size_t kMaxTypes = 256;
 

@@ -37,7 +37,6 @@ constexpr int kPollMs = 200;
 // Properties are read in pieces of this many 32-bit units.
 constexpr long kReadPiece = 1L << 18;
 constexpr int kBytesFormat = 8;
-constexpr int kWordsFormat = 32;
 
 int RemainingMs(Clock::time_point deadline)
 {

@@ -31,6 +31,10 @@
 
 namespace hk {
 
+// The format of a property whose items are 32-bit words (atoms, times,
+// sizes): the selection and the drops both write and read them.
+inline constexpr int kWordsFormat = 32;
+
 class XDropTarget;
 
 // A drop whose data is in: the program's window it was dropped on (the X

@@ -15,7 +15,7 @@ constexpr CTRLLOC kUpLoc{int32_t(CTRLLOC_PARENT), 8.0f, 5.0f, 24.0f, 21.0f, 0};
 constexpr int32_t kTextLeft = 30;
 constexpr int32_t kTextHeight = 15;
 constexpr int32_t kBaselineLift = 2;
-constexpr uint32_t kBackground = 0xFFFFFFFFu;
+constexpr uint32_t kPathBackground = 0xFFFFFFFFu;
 constexpr uint32_t kPaintElement = UIE_GRID;
 
 } // namespace
@@ -103,7 +103,7 @@ void* CDirPathCtl::OnPathDraw()
     draw->DrawRestoreRect(m_rect);
     if (style)
         style->UIStyleBeginPaint(this, kPaintElement);
-    draw->DrawSetFillColor(kBackground);
+    draw->DrawSetFillColor(kPathBackground);
     draw->DrawFillRect(m_rect);
     if (m_up)
         if (const RECT* icon = m_up->CtlGetRect())

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int32_t kInset = 2;             // the child area inside the frame
-constexpr int32_t kTextLeft = 6;
+constexpr int32_t kEditTextLeft = 6;
 constexpr int32_t kBaseline = 17;
 constexpr int32_t kClipRightCut = 4;
 constexpr int32_t kImageShift = 18;       // the picture's room left of the text
@@ -556,7 +556,7 @@ void* CEditCtl::OnEditDraw()
         return IM_RTN_NOTHING;
     draw->DrawClipPush();
     draw->DrawClipRect(RECT{m_rect.left, m_rect.top, m_rect.right - kClipRightCut, m_rect.bottom});
-    const int32_t x0 = m_rect.left + kTextLeft;
+    const int32_t x0 = m_rect.left + kEditTextLeft;
     const int32_t baseline = m_rect.top + kBaseline;
     TextChanged();
     std::fill(m_positions.begin(), m_positions.end(), x0);

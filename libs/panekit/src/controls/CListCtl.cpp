@@ -22,9 +22,9 @@ constexpr uint32_t kTextColor = 119;
 constexpr uint32_t kSelFillColor = 120;
 constexpr uint32_t kSelTextColor = 121;
 // Texts start this far into the row, or further for a marked item.
-constexpr int32_t kTextLeft = 4;
+constexpr int32_t kListTextLeft = 4;
 constexpr int32_t kMarkedTextLeft = 24;
-constexpr int32_t kBaseline = 4;
+constexpr int32_t kListBaseline = 4;
 // One column draws rows until a row's bottom is this far below the list.
 constexpr int32_t kOverhang = 12;
 // Columns end this far above the list's bottom, or the far one with a bar.
@@ -341,8 +341,8 @@ void CListCtl::DrawRows(IDraw* draw)
         const char16_t* text = m_names->NameAt(i);
         if (text && *text) {
             const uint32_t mark = i < m_marks.size() ? m_marks[i] : kNoMark;
-            const int32_t left = mark != 0 && mark != kNoMark ? kMarkedTextLeft : kTextLeft;
-            draw->DrawText(row.left + left, row.bottom - kBaseline, text);
+            const int32_t left = mark != 0 && mark != kNoMark ? kMarkedTextLeft : kListTextLeft;
+            draw->DrawText(row.left + left, row.bottom - kListBaseline, text);
         }
         row.top += m_itemHeight;
         row.bottom += m_itemHeight;

@@ -19,9 +19,9 @@ constexpr int32_t kLineGap = 4;            // added to the font's line height
 constexpr int32_t kBaselineRaise = 2;      // baseline above the line's bottom
 constexpr int32_t kCaretHeight = 16;
 constexpr int32_t kLineEndX = 0xFFFFFF;    // a point right of every line
-constexpr int32_t kFrameStyle = 5;
+constexpr int32_t kMLFrameStyle = 5;
 constexpr uint32_t kBackColor = 0x72;      // palette colours of the control
-constexpr uint32_t kTextColor = 0x73;
+constexpr uint32_t kMLTextColor = 0x73;
 constexpr uint32_t kSelectionBack = 0x74;
 constexpr uint32_t kSelectionText = 0x75;
 constexpr uint32_t kCaretColor = 0x33;
@@ -78,7 +78,7 @@ CMLText::CMLText(IMObject* parent, uint32_t id, const CTRLLOC& loc, IStr* text) 
 {
     m_loc = loc;
     m_color4 = kBackColor;
-    m_color3 = kTextColor;
+    m_color3 = kMLTextColor;
     m_focus = 0;
     if (text) {
         m_text = text;
@@ -346,7 +346,7 @@ void* CMLText::OnDraw()
     }
     if (m_bar)
         m_bar->CtlDraw();
-    draw->DrawFrame(kFrameStyle, m_rect);
+    draw->DrawFrame(kMLFrameStyle, m_rect);
     Msg(MSG_CtlRefresh, nullptr);
     return IM_RTN_NOTHING;
 }

@@ -14,10 +14,10 @@ namespace {
 
 // Palette references of the tooltip's face and text.
 constexpr uint32_t kFaceColor = 52;
-constexpr uint32_t kTextColor = 54;
+constexpr uint32_t kTipTextColor = 54;
 constexpr int32_t kSidePad = 8;        // text inset left and right
 constexpr int32_t kWrapPad = 2;        // wrapped text inset top and bottom
-constexpr int32_t kBaselineUp = 6;     // a single line's baseline above the bottom
+constexpr int32_t kTipBaselineUp = 6;     // a single line's baseline above the bottom
 constexpr int32_t kWidthPad = 16;
 constexpr int32_t kHeightPad = 4;
 constexpr int32_t kWrapHeightPad = 4;
@@ -154,7 +154,7 @@ void* CTooltip::OnDraw()
         return IM_RTN_NOTHING;
     d->DrawSetFillColor(kFaceColor);
     d->DrawFillRect(m_rect);
-    d->DrawSetTextColor(kTextColor);
+    d->DrawSetTextColor(kTipTextColor);
     if (IMObject* mgr = pgp[hWinMgr])
         mgr->Msg(MSG_WinMgrSetUIFont, d);
     if (m_wrapped) {
@@ -162,7 +162,7 @@ void* CTooltip::OnDraw()
         MSGS_DrawTextInRect m{&r, m_text->StrText()};
         d->Msg(MSG_DrawTextInRect, &m);
     } else {
-        d->DrawText(m_rect.left + kSidePad, m_rect.top + m_height - kBaselineUp, m_text->StrText());
+        d->DrawText(m_rect.left + kSidePad, m_rect.top + m_height - kTipBaselineUp, m_text->StrText());
     }
     d->DrawPresent(nullptr);
     return IM_RTN_NOTHING;

@@ -12,7 +12,7 @@ namespace {
 constexpr uint32_t kImgMarkItem = 44;   // the selected item
 constexpr uint32_t kImgCollapsed = 28;  // an item with hidden children
 constexpr uint32_t kImgExpanded = 29;   // an item with shown children
-constexpr uint32_t kTextColor = 119;    // palette colour of the texts
+constexpr uint32_t kTreeTextColor = 119;    // palette colour of the texts
 // The hover highlight: the renderer's stock box in these colours.
 constexpr uint32_t kHotColor1 = 0xFFFFC0A8u;
 constexpr uint32_t kHotColor2 = 0xFFFFE4D4u;
@@ -103,7 +103,7 @@ void CTreeList::DrawRows(IDraw* draw)
     const int32_t x0 = m_inner.left + kColumnLeft;
     int32_t y = m_inner.top + m_itemHeight;
     int32_t skip = m_top;
-    draw->DrawSetTextColor(kTextColor);
+    draw->DrawSetTextColor(kTreeTextColor);
     for (const Item& item : m_items) {
         if (!item.shown)
             continue;

@@ -15,9 +15,9 @@ constexpr float kBarLeft = -21.0f;
 constexpr float kBarTop = 4.0f;
 constexpr float kBarRight = -1.0f;
 constexpr float kBarBottom = -5.0f;
-constexpr int32_t kBottomMargin = 4;
+constexpr int32_t kTree2BottomMargin = 4;
 constexpr uint32_t kBodyState = 4;
-constexpr uint32_t kOutlineColor = 0xFF000000u;
+constexpr uint32_t kTree2OutlineColor = 0xFF000000u;
 // The tooltip opens this far right of and below the pointer.
 constexpr int32_t kTipRight = 12;
 constexpr int32_t kTipDown = 23;
@@ -180,7 +180,7 @@ void* CTreeList2::OnListDraw()
     style->Msg(MSG_UIStylePaintGlyph, MsgParm(kBodyState));
     if (m_bar && m_barShown)
         m_bar->Msg(MSG_CtlChanged, MsgParmBool(false));
-    draw->DrawSetLineColor(kOutlineColor);
+    draw->DrawSetLineColor(kTree2OutlineColor);
     draw->DrawRect(m_rect);
     return IM_RTN_NOTHING;
 }
@@ -201,7 +201,7 @@ void CTreeList2::PaintRows(IMObject* style, IDraw* draw)
             --skip;
             continue;
         }
-        if (row.bottom > m_rect.bottom - kBottomMargin)
+        if (row.bottom > m_rect.bottom - kTree2BottomMargin)
             break;
         const uint32_t hot = int32_t(item.index) == m_hot ? 1 : 0;
         MSGS_UIStyleSetElement element{UIE_TREEROW, hot, &row};

@@ -10,7 +10,7 @@ namespace {
 // The child area is the control rectangle inset by this on every side.
 constexpr int32_t kChildInset = 2;
 // The rows stop this far above the control's bottom.
-constexpr int32_t kBottomMargin = 4;
+constexpr int32_t kTreeBaseBottomMargin = 4;
 
 } // namespace
 
@@ -199,7 +199,7 @@ void CTreeListBase::MeasureRows(IDraw* draw)
     m_itemHeight = draw->DrawGetLineHeight() + kRowPad;
     if (m_barPending)
         UpdateBar();
-    m_barNeeded = m_itemHeight > 0 && (m_rect.bottom - m_rect.top - kBottomMargin) / m_itemHeight < m_shownCount;
+    m_barNeeded = m_itemHeight > 0 && (m_rect.bottom - m_rect.top - kTreeBaseBottomMargin) / m_itemHeight < m_shownCount;
 }
 
 void CTreeListBase::SetCapture(IMObject* holder)

@@ -165,7 +165,7 @@ private:
 // Colouring writes TXCELL fields in place, so smaller cells, or cells that
 // would leave a TXCELL out of its alignment, are left alone.
 constexpr uint32_t kMinColorCell = sizeof(TXCELL);
-constexpr uint32_t kCellAlign = alignof(TXCELL);
+constexpr uint32_t kSyntaxCellAlign = alignof(TXCELL);
 
 }  // namespace
 
@@ -174,8 +174,8 @@ void TxBfrColorSyntax(const char16_t* extension, ITxBfr* buffer)
     if (!extension || !buffer || !EqualsNoAsciiCase(extension, u".cpp"))
         return;
     IArray* cells = buffer->TxBfrGetArray();
-    if (!cells || cells->ArrayElemSize() < kMinColorCell || cells->ArrayElemSize() % kCellAlign != 0 ||
-        reinterpret_cast<uintptr_t>(cells->ArrayData()) % kCellAlign != 0)
+    if (!cells || cells->ArrayElemSize() < kMinColorCell || cells->ArrayElemSize() % kSyntaxCellAlign != 0 ||
+        reinterpret_cast<uintptr_t>(cells->ArrayData()) % kSyntaxCellAlign != 0)
         return;
     IFastKeyword* keywords = CppKeywords();
     if (!keywords)

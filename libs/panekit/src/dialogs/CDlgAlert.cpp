@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr uint32_t kImageCtl = 500;
+constexpr uint32_t kAlertImageCtl = 500;
 constexpr uint32_t kLabelCtl = 510;
-constexpr uint32_t kOkButton = 598;
+constexpr uint32_t kAlertOkButton = 598;
 // Room of the standard blocks in characters, the terminator left out.
 constexpr uint32_t kTitleRoom = 255;
 constexpr uint32_t kTextRoom = 511;
@@ -95,7 +95,7 @@ void* CDlgAlert::Msg(MSGDISPATCH)
 void* CDlgAlert::OnInit(MSGP)
 {
     m_dialog = static_cast<IMObject*>(MPPTR);
-    if (IMObject* image = DlgControl(m_dialog, kImageCtl))
+    if (IMObject* image = DlgControl(m_dialog, kAlertImageCtl))
         image->Msg(MSG_BtnSetImage, m_image);
     if (IMObject* label = DlgControl(m_dialog, kLabelCtl))
         label->Msg(MSG_LabelSetText, const_cast<char16_t*>(m_text ? m_text : u""));
@@ -103,7 +103,7 @@ void* CDlgAlert::OnInit(MSGP)
         mgr->Msg(MSG_WinMgrPushModal, this);
         m_pushed = true;
     }
-    if (IMObject* ok = DlgControl(m_dialog, kOkButton))
+    if (IMObject* ok = DlgControl(m_dialog, kAlertOkButton))
         ok->Msg(MSG_CtlSetNotify, this);
     return IM_RTN_NOTHING;
 }

@@ -9,12 +9,12 @@
 
 namespace {
 
-constexpr uint32_t kGridId = 701;
-constexpr uint32_t kEditIds[kChannels] = {702, 703, 704, 712};
-constexpr uint32_t kSampleId = 705;
-constexpr uint32_t kSliderIds[kChannels] = {708, 709, 710, 711};
-constexpr uint32_t kTransparentId = 713;
-constexpr uint32_t kSelectId = 799;
+constexpr uint32_t kColorSelGridId = 701;
+constexpr uint32_t kColorSelEditIds[kChannels] = {702, 703, 704, 712};
+constexpr uint32_t kColorSelSampleId = 705;
+constexpr uint32_t kColorSelSliderIds[kChannels] = {708, 709, 710, 711};
+constexpr uint32_t kColorSelTransparentId = 713;
+constexpr uint32_t kColorSelSelectId = 799;
 
 } // namespace
 
@@ -61,11 +61,11 @@ void* CDlgColorSelect::OnInit(MSGP)
     m_dialog = static_cast<IMObject*>(MPPTR);
     if (!m_dialog)
         return IM_RTN_NOTHING;
-    m_grid = ColorDlgControl(m_dialog, kGridId);
-    FindChannelControls(m_dialog, kEditIds, kSliderIds, m_edits, m_sliders);
-    m_sample = ColorDlgControl(m_dialog, kSampleId);
-    m_transparentBtn = ColorDlgControl(m_dialog, kTransparentId);
-    m_selectBtn = ColorDlgControl(m_dialog, kSelectId);
+    m_grid = ColorDlgControl(m_dialog, kColorSelGridId);
+    FindChannelControls(m_dialog, kColorSelEditIds, kColorSelSliderIds, m_edits, m_sliders);
+    m_sample = ColorDlgControl(m_dialog, kColorSelSampleId);
+    m_transparentBtn = ColorDlgControl(m_dialog, kColorSelTransparentId);
+    m_selectBtn = ColorDlgControl(m_dialog, kColorSelSelectId);
     SetChannelSliders(m_sliders);
     SetNotifyTargets(this);
     Show();
@@ -101,7 +101,7 @@ void* CDlgColorSelect::OnSlider(MSGP)
 {
     MPARMPTR(const MSGS_CtlNotify*, n);
     uint32_t pos = 0;
-    const size_t i = SliderChannel(n, kSliderIds, m_sliders, &pos);
+    const size_t i = SliderChannel(n, kColorSelSliderIds, m_sliders, &pos);
     if (i >= kChannels)
         return IM_RTN_NOTHING;
     ChannelChanged(i, pos, true);
@@ -113,7 +113,7 @@ void* CDlgColorSelect::OnEnter(MSGP)
 {
     MPARMPTR(const MSGS_EditText*, t);
     IMObject* sender = t ? t->sender : nullptr;
-    const size_t i = IndexOf(kEditIds, SenderId(sender));
+    const size_t i = IndexOf(kColorSelEditIds, SenderId(sender));
     int32_t value = 0;
     if (i >= kChannels || !MsgBool(sender->Msg(MSG_EditGetInt, &value)))
         return IM_RTN_NOTHING;
@@ -135,13 +135,13 @@ void* CDlgColorSelect::OnButton(MSGP)
     MPARMPTR(const MSGS_BtnNotify*, n);
     if (!n || n->down)
         return IM_RTN_NOTHING;
-    if (n->id == kTransparentId) {
+    if (n->id == kColorSelTransparentId) {
         m_ch.v[kAlpha] = 0;
         m_color = 0;
         m_transparent = 1;
         Show();
         Report();
-    } else if (n->id == kSelectId) {
+    } else if (n->id == kColorSelSelectId) {
         if (m_transparent)
             m_color = 0;
         Report();
@@ -152,7 +152,7 @@ void* CDlgColorSelect::OnButton(MSGP)
 void* CDlgColorSelect::OnOwnerDraw(MSGP)
 {
     MPARMPTR(const MSGS_BtnOwnerDraw*, od);
-    if (od && od->id == kSampleId)
+    if (od && od->id == kColorSelSampleId)
         PaintColorSample(od, m_color, m_ch.v[kAlpha]);
     return IM_RTN_NOTHING;
 }

@@ -12,13 +12,13 @@
 namespace {
 
 constexpr uint32_t kComboId = 3010;
-constexpr uint32_t kGridId = 3030;
-constexpr uint32_t kEditIds[kChannels] = {3040, 3050, 3060, 3070};
+constexpr uint32_t kPalColorGridId = 3030;
+constexpr uint32_t kPalColorEditIds[kChannels] = {3040, 3050, 3060, 3070};
 constexpr uint32_t kIndexEditId = 3110;
-constexpr uint32_t kSampleId = 3120;
-constexpr uint32_t kSliderIds[kChannels] = {3130, 3140, 3150, 3160};
+constexpr uint32_t kPalColorSampleId = 3120;
+constexpr uint32_t kPalColorSliderIds[kChannels] = {3130, 3140, 3150, 3160};
 constexpr uint32_t kUndefinedId = 3170;
-constexpr uint32_t kTransparentId = 3180;
+constexpr uint32_t kPalColorTransparentId = 3180;
 // The first page of the document's colour table.
 constexpr uint32_t kFirstTablePage = 0x1000;
 constexpr uint32_t kPageMask = 0xFFFF00;
@@ -28,7 +28,7 @@ constexpr uint32_t kEntryMask = 0xFF;
 constexpr uint32_t kUndefined = 0x80;
 
 // The one open palette editor; the destructor forgets it.
-CDlgEditPalColor* s_open = nullptr;
+CDlgEditPalColor* s_openPalColor = nullptr;
 
 IPaletteMgr* Pal()
 {
@@ -54,8 +54,8 @@ std::vector<IMObject*> ListedDocuments()
 
 IDialog* MakeDlgEditPalColor()
 {
-    if (s_open)
-        return s_open;
+    if (s_openPalColor)
+        return s_openPalColor;
     ObjRef<CDlgEditPalColor> owner(new CDlgEditPalColor());
     if (!BuildStdBox(owner.Get(), kLayoutEditPalColor))
         return nullptr;
@@ -64,18 +64,18 @@ IDialog* MakeDlgEditPalColor()
 
 CDlgEditPalColor* CDlgEditPalColor::Open()
 {
-    return s_open;
+    return s_openPalColor;
 }
 
 CDlgEditPalColor::CDlgEditPalColor() : m_pageRef(kFirstTablePage), m_entry(kFirstTablePage), m_color(kFirstTablePage)
 {
-    s_open = this;
+    s_openPalColor = this;
 }
 
 CDlgEditPalColor::~CDlgEditPalColor()
 {
-    if (s_open == this)
-        s_open = nullptr;
+    if (s_openPalColor == this)
+        s_openPalColor = nullptr;
 }
 
 void* CDlgEditPalColor::Msg(MSGDISPATCH)
@@ -122,12 +122,12 @@ void* CDlgEditPalColor::OnInit(MSGP)
     UseDocument(pgp[hCsrDoc] ? pgp[hCsrDoc] : pgp[hCurDoc]);
     m_pageRef = m_entry = m_color = kFirstTablePage;
     m_combo = ColorDlgControl(m_dialog, kComboId);
-    m_grid = ColorDlgControl(m_dialog, kGridId);
+    m_grid = ColorDlgControl(m_dialog, kPalColorGridId);
     m_indexEdit = ColorDlgControl(m_dialog, kIndexEditId);
-    m_sample = ColorDlgControl(m_dialog, kSampleId);
-    FindChannelControls(m_dialog, kEditIds, kSliderIds, m_edits, m_sliders);
+    m_sample = ColorDlgControl(m_dialog, kPalColorSampleId);
+    FindChannelControls(m_dialog, kPalColorEditIds, kPalColorSliderIds, m_edits, m_sliders);
     m_undefinedBtn = ColorDlgControl(m_dialog, kUndefinedId);
-    m_transparentBtn = ColorDlgControl(m_dialog, kTransparentId);
+    m_transparentBtn = ColorDlgControl(m_dialog, kPalColorTransparentId);
     SetChannelSliders(m_sliders);
     SetNotifyTargets(this);
     if (m_combo)
@@ -240,7 +240,7 @@ void* CDlgEditPalColor::OnSlider(MSGP)
 {
     MPARMPTR(const MSGS_CtlNotify*, n);
     uint32_t pos = 0;
-    const size_t i = SliderChannel(n, kSliderIds, m_sliders, &pos);
+    const size_t i = SliderChannel(n, kPalColorSliderIds, m_sliders, &pos);
     if (i >= kChannels)
         return IM_RTN_NOTHING;
     ChannelChanged(i, pos, true);
@@ -255,7 +255,7 @@ void* CDlgEditPalColor::OnEnter(MSGP)
     IMObject* sender = t ? t->sender : nullptr;
     if (!sender)
         return IM_RTN_NOTHING;
-    const size_t i = IndexOf(kEditIds, SenderId(sender));
+    const size_t i = IndexOf(kPalColorEditIds, SenderId(sender));
     int32_t value = 0;
     if (i < kChannels && !MsgBool(sender->Msg(MSG_EditGetInt, &value)))
         return IM_RTN_NOTHING;
@@ -268,8 +268,8 @@ void* CDlgEditPalColor::OnButton(MSGP)
     MPARMPTR(const MSGS_BtnNotify*, n);
     if (!n || n->down)
         return IM_RTN_NOTHING;
-    if (n->id == kUndefinedId || n->id == kTransparentId) {
-        const bool transparent = n->id == kTransparentId;
+    if (n->id == kUndefinedId || n->id == kPalColorTransparentId) {
+        const bool transparent = n->id == kPalColorTransparentId;
         if (transparent)
             m_ch.v[kAlpha] = 0;
         m_color = transparent ? 0 : kUndefined;
@@ -287,7 +287,7 @@ void* CDlgEditPalColor::OnButton(MSGP)
 void* CDlgEditPalColor::OnOwnerDraw(MSGP)
 {
     MPARMPTR(const MSGS_BtnOwnerDraw*, od);
-    if (od && od->id == kSampleId)
+    if (od && od->id == kPalColorSampleId)
         PaintColorSample(od, m_color, m_ch.v[kAlpha]);
     return IM_RTN_NOTHING;
 }

@@ -11,10 +11,10 @@
 
 namespace {
 
-constexpr uint32_t kPathId = 1230;
-constexpr uint32_t kListId = 1240;
+constexpr uint32_t kFolderPathId = 1230;
+constexpr uint32_t kFolderListId = 1240;
 constexpr uint32_t kChooseId = 1298;
-constexpr uint32_t kCancelId = 1299;
+constexpr uint32_t kFolderCancelId = 1299;
 constexpr uint32_t kStepMs = 50;
 
 // The picker's layout: the file dialog's folder controls and its buttons.
@@ -96,8 +96,8 @@ std::u16string CDlgFolder::Run(const char16_t* title, const std::u16string& star
 void* CDlgFolder::OnInit(MSGP)
 {
     m_dialog = static_cast<IMObject*>(MPPTR);
-    m_pathCtl = Control(m_dialog, kPathId);
-    m_list = Control(m_dialog, kListId);
+    m_pathCtl = Control(m_dialog, kFolderPathId);
+    m_list = Control(m_dialog, kFolderListId);
     if (m_dialog && !m_title.empty())
         m_dialog->Msg(MSG_DlgSetTitle, const_cast<char16_t*>(m_title.c_str()));
     // An empty pattern draws the folders only.
@@ -131,7 +131,7 @@ void* CDlgFolder::OnButton(MSGP)
         return IM_RTN_NOTHING;
     if (n->id == kChooseId)
         m_chosen = m_folder;
-    else if (n->id != kCancelId)
+    else if (n->id != kFolderCancelId)
         return IM_RTN_NOTHING;
     m_dialog->Msg(MSG_CtlReqDlgEnd, nullptr);
     return IM_RTN_NOTHING;

@@ -23,11 +23,6 @@ constexpr char16_t kDocSetKeyword[] = u"LOADDOC\0";
 // Templates are read even when the caller asks for a new document.
 constexpr const char16_t* kTemplateExts[] = {u".kvtpl", u".kt7"};
 
-IMObject* AsObj(void* p)
-{
-    return static_cast<IMObject*>(p);
-}
-
 } // namespace
 
 IDocMgr* MakeDocMgr()

@@ -12,6 +12,12 @@
 
 #include "panekit/docs/IDocMgr.h"
 
+// The object a message passed or answered by pointer.
+inline IMObject* AsObj(void* p)
+{
+    return static_cast<IMObject*>(p);
+}
+
 class CDocMgr : public IDocMgr {
 public:
     CDocMgr();

@@ -20,11 +20,6 @@ namespace {
 constexpr uint32_t kRscAllFiles = 430;
 constexpr char16_t kBackupMark[] = u".prior";
 
-IMObject* AsObj(void* p)
-{
-    return static_cast<IMObject*>(p);
-}
-
 [[maybe_unused]] bool HistoryHoldsEachOnce(const std::vector<std::u16string>& history)
 {
     for (size_t i = 0; i < history.size(); ++i) {

@@ -26,11 +26,6 @@ constexpr uint32_t kPlaceMaximised = 1;
 // The view kind a view takes after its standard views are opened.
 constexpr int32_t kZoomStandard = 1;
 
-IMObject* AsObj(void* p)
-{
-    return static_cast<IMObject*>(p);
-}
-
 bool PointIn(const RECT& r, int64_t x, int64_t y)
 {
     IMObject* svc = pgp[hServices];

@@ -27,7 +27,7 @@ constexpr int32_t kBarItemFloor = -90;
 // The byte-order-mark sized end a decoder needs behind a pack entry's text.
 constexpr size_t kTextEndBytes = 2;
 
-IMObject* Services() { return pgp[hServices]; }
+IMObject* MenuServices() { return pgp[hServices]; }
 
 } // namespace
 
@@ -101,7 +101,7 @@ void CMenuMgr::ClearSet(uint32_t set)
 
 bool CMenuMgr::Parse(const char16_t* text)
 {
-    IMObject* svc = Services();
+    IMObject* svc = MenuServices();
     if (!text || !svc)
         return false;
     const char16_t* cursor = text;
@@ -136,7 +136,7 @@ void* CMenuMgr::OnParse(MSGP)
 void* CMenuMgr::OnLoadFile(MSGP)
 {
     MPARMPTR(const MSGS_SysFileFound*, found);
-    IMObject* svc = Services();
+    IMObject* svc = MenuServices();
     auto* sys = GPObj<ISystem>(hSystem);
     if (!found || !found->path || !(found->bits & SYSFILE_FILE) || !svc || !sys)
         return IM_RTN_FALSE;
@@ -152,7 +152,7 @@ void* CMenuMgr::OnLoadFile(MSGP)
 
 void* CMenuMgr::OnLoadPath(MSGP)
 {
-    IMObject* svc = Services();
+    IMObject* svc = MenuServices();
     if (!MPPTR || !svc)
         return IM_RTN_NOTHING;
     ObjRef<IStr> text(static_cast<IStr*>(svc->Msg(MSG_SvcBytesToStr, MPPTR)));

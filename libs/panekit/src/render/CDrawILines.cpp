@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "panekit/session/ISessionMgr.h"
+#include "render/PixelOps.h"
 #include "render/StepRange.h"
 
 using namespace steprange;
@@ -19,8 +20,6 @@ constexpr int64_t kFixedOne = 0x10000;
 constexpr int64_t kFixedMask = 0xFFFF;
 // Mostly vertical anti-aliased lines start their accumulator half a step in.
 constexpr int64_t kFixedHalf = 0x7FFF;
-
-constexpr uint32_t kOpaque = 255;
 
 // Palette page 0 entries 28 to 31: the user-interface colours of the frames,
 // from the darkest edge to the light face.
@@ -227,7 +226,7 @@ void CDrawI::LineAntiAliased(int64_t x, int64_t y, int64_t major, int64_t minor,
         int64_t off = XMajor ? OffsetOf(u, v) : OffsetOf(v, u);
         for (int64_t i = k.first;; ++i) {
             const uint32_t cover = uint32_t(f >> 8);
-            source = colour | ((kOpaque - cover) << 24);
+            source = colour | ((pixelops::kOpaque - cover) << 24);
             if (XMajor) {
                 PlotAt(u, v, off, how);
                 source = colour | (cover << 24);
@@ -249,7 +248,7 @@ void CDrawI::LineAntiAliased(int64_t x, int64_t y, int64_t major, int64_t minor,
             off += uMem;
         }
     }
-    source = colour | (kOpaque << 24);
+    source = colour | (pixelops::kOpaque << 24);
     const int64_t xEnd = x + m_xStep * (XMajor ? major : minor);
     const int64_t yEnd = y + m_yStep * (XMajor ? minor : major);
     PlotAt(xEnd, yEnd, OffsetOf(xEnd, yEnd), how);
@@ -260,7 +259,7 @@ void CDrawI::WalkLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     uint32_t source = m_linePixel;   // its alpha byte carries the coverage
     if ((source >> 24) == 0 || !m_bits.pixels)
         return;
-    const bool aa = (source >> 24) == kOpaque && LineMayAntiAlias();
+    const bool aa = (source >> 24) == pixelops::kOpaque && LineMayAntiAlias();
     const int64_t dx = std::llabs(int64_t(x2) - x1);
     const int64_t dy = std::llabs(int64_t(y2) - y1);
     m_xStep = x2 >= x1 ? 1 : -1;

@@ -109,12 +109,12 @@ inline void RestoreSaved(uint32_t* d, const uint32_t* v, const uint32_t* s, size
 // runs, but not the jump to the next row, and a blend waits on every line
 // it reads.
 constexpr size_t kPrefetchPixels = 2048;
-constexpr size_t kLinePixels = 16;
+constexpr size_t kCacheLinePixels = 16;
 
 inline void PrefetchNext(const uint32_t* p, size_t n)
 {
     const size_t end = std::min(n, kPrefetchPixels);
-    for (size_t i = 0; i < end; i += kLinePixels)
+    for (size_t i = 0; i < end; i += kCacheLinePixels)
         __builtin_prefetch(p + i, 1, 3);
 }
 

@@ -116,7 +116,6 @@ private:
     uint32_t m_queued = 0;
     // Rectangles the manager makes itself and lends to the paint state.
     RECT m_strip{};
-    RECT m_ctlRect{};
 
     IStr* m_name = nullptr;
     INameTree* m_sets = nullptr;       // name -> block

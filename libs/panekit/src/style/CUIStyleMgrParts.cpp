@@ -27,7 +27,7 @@ constexpr int32_t kRowStart = 8;
 constexpr int32_t kExpanderOffset = 10;
 constexpr int32_t kExpanderWidth = 16;
 
-IImage* RscImage(uint32_t id)
+IImage* PartRscImage(uint32_t id)
 {
     auto* rsc = GPObj<IRscMgr>(hRscMgr);
     return rsc ? static_cast<IImage*>(rsc->RscPtr(id)) : nullptr;
@@ -71,13 +71,13 @@ void* CUIStyleMgr::OnPaintCaption(MSGP)
     Back(kUIStateBody);
     Text(kUIStateBody, m->title ? m->title : u"", UIALIGN_LEFT);
     if (m->buttons & kCaptionClose)
-        Image(kUIStateBody, RscImage(kImgClose), UIALIGN_RIGHT);
+        Image(kUIStateBody, PartRscImage(kImgClose), UIALIGN_RIGHT);
     if (m->buttons & kCaptionMax) {
         const bool maximised = m->control && MsgBool(m->control->Msg(MSG_WinIsMaximized, nullptr));
-        Image(kUIStateBody, RscImage(maximised ? kImgRestore : kImgMaximise), UIALIGN_RIGHT);
+        Image(kUIStateBody, PartRscImage(maximised ? kImgRestore : kImgMaximise), UIALIGN_RIGHT);
     }
     if (m->buttons & kCaptionMin)
-        Image(kUIStateBody, RscImage(kImgMinimise), UIALIGN_RIGHT);
+        Image(kUIStateBody, PartRscImage(kImgMinimise), UIALIGN_RIGHT);
     m_rect = whole;
     return IM_RTN_NOTHING;
 }
@@ -163,7 +163,7 @@ void* CUIStyleMgr::OnPaintTreeRow(MSGP)
             m_left += 2;
         m_left += kRowIndent;
     } else {
-        Image(0, RscImage(m->expanded ? kImgExpanded : kImgCollapsed), UIALIGN_LEFT);
+        Image(0, PartRscImage(m->expanded ? kImgExpanded : kImgCollapsed), UIALIGN_LEFT);
     }
     if (Empty(m->text))
         Line(m->state, 0);

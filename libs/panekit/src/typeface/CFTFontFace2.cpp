@@ -20,7 +20,7 @@ constexpr uint64_t kMaxGlyphPixels = 4096u * 4096u;
 // slot (32768 pixels either way).
 constexpr FT_Pos kMaxSlotAdvance = 0x8000L * 64;
 
-constexpr double kPi = 3.141592654;
+constexpr double kFacePi = 3.141592654;
 
 // The 16.16 rotation matrix of an angle in tenths of a degree, turning
 // counter-clockwise in the engine's upward y axis.
@@ -28,7 +28,7 @@ FT_Matrix RotationMatrix(uint16_t angle)
 {
     if (angle == 0)
         return FT_Matrix{0x10000, 0, 0, 0x10000};
-    const double a = angle / 10.0 * kPi / 180.0;
+    const double a = angle / 10.0 * kFacePi / 180.0;
     const auto c = static_cast<FT_Fixed>(std::cos(a) * 65536.0);
     const auto s = static_cast<FT_Fixed>(std::sin(a) * 65536.0);
     return FT_Matrix{c, -s, s, c};

@@ -102,7 +102,7 @@ IWindow* MakeGelWindow(WINTYPE kind, IControl* owner, int32_t x, int32_t y, int3
 
 CWindowM::CWindowM(WINTYPE kind, IMObject* owner, int32_t x, int32_t y, int32_t width, int32_t height, bool show,
                    bool maximised, bool gel)
-    : IWindow(pgp[hCtlList], TheWinState().nextControlId++), m_kind(kind), m_owner(owner), m_gel(gel)
+    : IWindow(pgp[hCtlList], TheWinState().nextControlId++), m_kind(kind)
 {
     WinState& ws = TheWinState();
     ws.lastDestroyed = nullptr;

@@ -111,7 +111,6 @@ private:
     IMObject* m_doc = nullptr;
     ISubscribe* m_subscribers = nullptr;
     IMObject* m_menuBar = nullptr;
-    IMObject* m_owner = nullptr;
     uint32_t m_frameColor = kDefaultFrameColor;
     RECT m_restore{};
     WINREMEMBERRECT m_remembered{};
@@ -136,10 +135,8 @@ private:
     int32_t m_captionInset = 0;
     int32_t m_captionWidth = 78;
     void* m_hwnd = nullptr;
-    bool m_gel = false;
     bool m_topmostByKind = false;
     bool m_topmost = false;
-    bool m_releasing = false;
     // The frame drag under way.
     int32_t m_dragMask = 0;
     RECT m_dragRect{};

@@ -30,7 +30,7 @@ constexpr KeyCodeMap kKeyCodes[] = {
     {hk::VKEY_PRINT, KEY_PRINT},   {hk::VKEY_HELP, KEY_HELP},   {hk::VKEY_DELETE, KEY_DEL},
 };
 
-bool ShuttingDown()
+bool InputShuttingDown()
 {
     IMObject* sys = pgp[hSystem];
     return sys && MsgBool(sys->Msg(MSG_SysIsShuttingDown, nullptr));
@@ -154,7 +154,7 @@ void* CWindowM::OnSysCommand(uint64_t w)
 
 void* CWindowM::OnMouseMessage(uint32_t message, uint64_t wParam, int64_t lParam)
 {
-    if (ShuttingDown())
+    if (InputShuttingDown())
         return IM_RTN_NOTHING;
     OnSetTranslucency(MsgParm(0));
     WinState& ws = TheWinState();

@@ -38,7 +38,7 @@ constexpr int32_t kLineFeedMeasured = 65536;
 constexpr int32_t kAutoscrollStep = 2;
 constexpr int32_t kWheelLines = 5;
 constexpr int32_t kMinHeightLines = 2;
-constexpr uint32_t kKeyMask = 0xFFFF;
+constexpr uint32_t kEditKeyMask = 0xFFFF;
 constexpr uint32_t kCloneId = 5;
 constexpr CTRLLOC kCloneLoc{0, 16.0F, 10.0F, -10.0F, -10.0F, 0};
 
@@ -867,7 +867,7 @@ void* CTextEdit::OnAppActivate(MSGP)
 
 void* CTextEdit::OnKey(MSGP)
 {
-    const uint32_t key = MsgU32(MPPTR) & kKeyMask;
+    const uint32_t key = MsgU32(MPPTR) & kEditKeyMask;
     IWinMgr* wm = KvWinMgr();
     if (key == KEY_ESC || (key == KEY_ENTER && wm && wm->WinMgrIsShiftDown()))
         return IM_RTN_FALSE;

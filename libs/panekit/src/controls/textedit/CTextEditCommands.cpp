@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr uint32_t kTypedColor = 0xFF000000;
-constexpr uint32_t kNumberColor = 0xFFE0A080;
-constexpr uint32_t kRuleColor = 0xFF808080;
+constexpr uint32_t kCmdTypedColor = 0xFF000000;
+constexpr uint32_t kCmdNumberColor = 0xFFE0A080;
+constexpr uint32_t kCmdRuleColor = 0xFF808080;
 
 // Printing: 56 rows per page inside a margin of 0.06 inch at the top and
 // the bottom, on white.
@@ -162,7 +162,7 @@ void CTextEdit::InsertText(IStr* text)
     TXCELL* cells = Cells() + at;
     const char16_t* s = text->StrText();
     for (uint32_t i = 0; i < n; ++i)
-        cells[i] = TXCELL{s[i], 0, kTypedColor, 0, 0};
+        cells[i] = TXCELL{s[i], 0, kCmdTypedColor, 0, 0};
     m_buffer->TxBfrCommitGap();
     m_buffer->TxBfrSetCaret(at + int32_t(n));
     Edited(at, int32_t(n), 0);
@@ -535,14 +535,14 @@ void* CTextEdit::OnFileResult(MSGP)
 int32_t CTextEdit::DrawPageHeader(IDraw* draw)
 {
     const int32_t y = m_rect.top + m_fontSize;
-    draw->DrawSetTextColor(kNumberColor);
+    draw->DrawSetTextColor(kCmdNumberColor);
     draw->DrawTextAnchored(m_rect.left + m_gutterWidth - 1, y, 0, m_path->StrText());
     StrFormat(m_scratch, u"i", u"page: %1", m_pageNumber);
     draw->DrawTextAnchored(m_rect.right - m_fontSize / 20, y, 2, m_scratch->StrText());
     draw->DrawSetTextColor(m_color3);
     const int32_t y1 = m_rect.top + m_lineHeight + m_lineHeight / 2;
     const int32_t y2 = y1 + m_fontSize / 10;
-    draw->DrawSetFillColor(kRuleColor);
+    draw->DrawSetFillColor(kCmdRuleColor);
     draw->DrawFillRect(RECT{m_rect.left + m_gutterWidth - 2, y1, m_rect.right, y2});
     return y2;
 }
@@ -606,7 +606,7 @@ bool CTextEdit::PrintPage(IMObject* printer)
             m_draw = page;
             page->DrawSetFillColor(kPageColor);
             page->DrawFillRect(m_rect);
-            page->DrawSetTextColor(kTypedColor);
+            page->DrawSetTextColor(kCmdTypedColor);
             OnDraw();
         }
     }
