@@ -9,6 +9,7 @@
 #include <string>
 
 #include "BenchCore.h"
+#include "prompt/CCmdRcvr.h"
 
 namespace {
 
@@ -120,6 +121,105 @@ void BM_StartAndTextDirect(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 BENCHMARK(BM_StartAndTextDirect)->Unit(benchmark::kMillisecond);
+
+// The steps of a typed line, each alone, so that the typed side's time can
+// be put down to them: a script character at rest (Backspace on the empty
+// line: the key offered to the command, the accelerators, the echo and the
+// update, with nothing typed); each of the four messages a character sends
+// (the key to the running command, the echo and the redraw to the hidden
+// prompt box, the line-changed notice to the running command); and a
+// line's name resolved by the base command, with the command started and
+// its value handed over as the direct side does.
+constexpr char16_t kEchoes[][6] = {u"B", u"BE", u"BEN", u"BENC", u"BENCH", u""};
+
+void BM_StepScriptCharAtRest(benchmark::State& state)
+{
+    BenchCore core;
+    BenchCmdEngine engine;
+    IMObject* mgr = pgp[hCmdMgr];
+    for (auto _ : state) {
+        for (int i = 0; i < kLines; ++i)
+            mgr->Msg(MSG_ScriptChar, MsgParm(8u));
+    }
+    BenchCheck("StepScriptCharAtRest", *static_cast<const char16_t*>(mgr->Msg(MSG_CmdMgrGetLine, nullptr)) == 0,
+               "the line is not empty");
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_StepScriptCharAtRest)->Unit(benchmark::kMillisecond);
+
+void BM_StepKeyToCommand(benchmark::State& state)
+{
+    BenchCore core;
+    BenchCmdEngine engine;
+    IMObject* cmd = pgp[hCurCmd];
+    for (auto _ : state) {
+        for (int i = 0; i < kLines; ++i)
+            benchmark::DoNotOptimize(cmd->Msg(MSG_CmdKey, MsgParm(u'B')));
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_StepKeyToCommand)->Unit(benchmark::kMillisecond);
+
+void BM_StepEchoToBox(benchmark::State& state)
+{
+    BenchCore core;
+    BenchCmdEngine engine;
+    IMObject* box = pgp[hCmdRcvr];
+    constexpr int kRounds = kLines / int(std::size(kEchoes));
+    for (auto _ : state) {
+        for (int i = 0; i < kRounds; ++i) {
+            for (const auto& echo : kEchoes)
+                box->Msg(MSG_CmdMgrEcho, const_cast<char16_t*>(echo));
+        }
+    }
+    box->Msg(MSG_CmdMgrEcho, const_cast<char16_t*>(kEchoes[4]));
+    BenchCheck("StepEchoToBox", std::u16string(static_cast<CCmdRcvr*>(box)->DisplayText()).ends_with(kEchoes[4]),
+               "the box does not show the echo");
+    state.SetItemsProcessed(state.iterations() * kRounds * int64_t(std::size(kEchoes)));
+}
+BENCHMARK(BM_StepEchoToBox)->Unit(benchmark::kMillisecond);
+
+void BM_StepDrawBox(benchmark::State& state)
+{
+    BenchCore core;
+    BenchCmdEngine engine;
+    IMObject* box = pgp[hCmdRcvr];
+    for (auto _ : state) {
+        for (int i = 0; i < kLines; ++i)
+            box->Msg(MSG_CtlDraw, nullptr);
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_StepDrawBox)->Unit(benchmark::kMillisecond);
+
+void BM_StepLineChanged(benchmark::State& state)
+{
+    BenchCore core;
+    BenchCmdEngine engine;
+    IMObject* cmd = pgp[hCurCmd];
+    for (auto _ : state) {
+        for (int i = 0; i < kLines; ++i)
+            cmd->Msg(MSG_CmdLineChanged, const_cast<char16_t*>(kEchoes[4]));
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_StepLineChanged)->Unit(benchmark::kMillisecond);
+
+void BM_StepNameThroughBaseCommand(benchmark::State& state)
+{
+    BenchCore core;
+    BenchCmdEngine engine;
+    IMObject* base = pgp[hBaseCmd];
+    for (auto _ : state) {
+        for (int i = 0; i < kLines; ++i) {
+            base->Msg(MSG_CmdText, const_cast<char16_t*>(u"BENCH"));
+            pgp[hCurCmd]->Msg(MSG_CmdText, const_cast<char16_t*>(kValue));
+        }
+    }
+    BenchCheck("StepNameThroughBaseCommand", pgp[hCurCmd] == base, "the bench command did not end");
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_StepNameThroughBaseCommand)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
