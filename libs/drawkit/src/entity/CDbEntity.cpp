@@ -57,6 +57,17 @@ constexpr uint32_t kLinkByIndex = EGI_LINK_PT;
 constexpr uint32_t kMarkerColor = 0x80000000u;
 constexpr int kMarkerSteps = 2;
 
+// One axis of a dragged box handle: the low or the high side follows the
+// mouse by d, so the size changes by d (less on the low side, more on the
+// high one) and the centre moves by half of it. Neither side: no change.
+void MoveBoxSide(double& size, double& centre, double d, bool lowSide, bool highSide)
+{
+    if (!lowSide && !highSide)
+        return;
+    size += lowSide ? -d : d;
+    centre += d * 0.5;
+}
+
 } // namespace
 
 CDbEntity::CDbEntity(IMObject* doc, IEntity* parent) : IEntity(parent, 0), m_doc(doc)
@@ -713,20 +724,8 @@ void* CDbEntity::PrepResizeXT(GPOINT2D* q)
     const double dx = q->x - s.last.x;
     const double dy = q->y - s.last.y;
     s.last = *q;
-    if (s.handle & RH_LEFT) {
-        s.newBox.width -= dx;
-        s.newBox.cx += dx * 0.5;
-    } else if (s.handle & RH_RIGHT) {
-        s.newBox.width += dx;
-        s.newBox.cx += dx * 0.5;
-    }
-    if (s.handle & RH_BOTTOM) {
-        s.newBox.height -= dy;
-        s.newBox.cy += dy * 0.5;
-    } else if (s.handle & RH_TOP) {
-        s.newBox.height += dy;
-        s.newBox.cy += dy * 0.5;
-    }
+    MoveBoxSide(s.newBox.width, s.newBox.cx, dx, s.handle & RH_LEFT, s.handle & RH_RIGHT);
+    MoveBoxSide(s.newBox.height, s.newBox.cy, dy, s.handle & RH_BOTTOM, s.handle & RH_TOP);
     if (s.handle & RH_CENTER) {
         s.newBox.width += 2.0 * dx;
         s.newBox.height += 2.0 * dy;
