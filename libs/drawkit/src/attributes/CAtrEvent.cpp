@@ -95,12 +95,6 @@ uint32_t CAtrEvent::RuledType(uint32_t event, uint32_t action)
     return toContainer && IsClick(event) ? EVT_DROPRCV : event;
 }
 
-void CAtrEvent::SetText(IStr* s, const char16_t* text)
-{
-    if (s)
-        s->StrSet(text ? text : u"");
-}
-
 void* CAtrEvent::OnSetText(MSGP)
 {
     MPARMPTR(const char16_t*, text);

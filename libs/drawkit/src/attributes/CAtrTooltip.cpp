@@ -34,9 +34,7 @@ void* CAtrTooltip::Msg(MSGDISPATCH)
 
 void* CAtrTooltip::OnSetText(MSGP)
 {
-    MPARMPTR(const char16_t*, text);
-    if (m_text)
-        m_text->StrSet(text ? text : u"");
+    SetText(m_text, static_cast<const char16_t*>(MPPTR));
     return IM_RTN_NOTHING;
 }
 

@@ -88,6 +88,9 @@ protected:
     static bool SameText(const char16_t* a, const char16_t* b);
     // A text of a string, "" for none.
     static const char16_t* TextOf(IStr* s);
+    // Sets a string the attribute owns (when it has one) to a text; a
+    // null text empties it.
+    static void SetText(IStr* s, const char16_t* text);
 
     // Flags of the simple kinds' headings.
     static constexpr uint32_t kHeadingFlagsOwn = MDF_DELATR;
