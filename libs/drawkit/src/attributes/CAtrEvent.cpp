@@ -260,14 +260,8 @@ void CAtrEvent::CopyFrom(const CAttribute& source)
     m_data.event = from.m_data.event;
     m_data.action = from.m_data.action;
     m_data.referenceId = 0;
-    for (auto [mine, given] : {std::pair{&m_data.script, from.m_data.script}, std::pair{&m_data.label, from.m_data.label}}) {
-        IStr* copy = given ? given->StrClone() : MakeStr();
-        if (!copy)
-            continue;
-        if (*mine)
-            (*mine)->Release();
-        *mine = copy;
-    }
+    TakeCopy(&m_data.script, from.m_data.script);
+    TakeCopy(&m_data.label, from.m_data.label);
     m_trusted = from.m_trusted;
 }
 

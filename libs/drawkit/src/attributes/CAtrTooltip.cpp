@@ -86,12 +86,7 @@ CAttribute* CAtrTooltip::MakeEmpty(IMObject* owner) const
 void CAtrTooltip::CopyFrom(const CAttribute& source)
 {
     const auto& from = static_cast<const CAtrTooltip&>(source);
-    IStr* copy = from.m_text ? from.m_text->StrClone() : MakeStr();
-    if (!copy)
-        return;
-    if (m_text)
-        m_text->Release();
-    m_text = copy;
+    TakeCopy(&m_text, from.m_text);
 }
 
 // ---------------------------------------------------------------------------

@@ -190,3 +190,13 @@ void CAttribute::SetText(IStr* s, const char16_t* text)
     if (s)
         s->StrSet(text ? text : u"");
 }
+
+void CAttribute::TakeCopy(IStr** mine, IStr* given)
+{
+    IStr* copy = given ? given->StrClone() : MakeStr();
+    if (!copy)
+        return;
+    if (*mine)
+        (*mine)->Release();
+    *mine = copy;
+}

@@ -91,6 +91,9 @@ protected:
     // Sets a string the attribute owns (when it has one) to a text; a
     // null text empties it.
     static void SetText(IStr* s, const char16_t* text);
+    // Replaces an owned string by a copy of another (an empty one for
+    // none); keeps the old one when no copy can be made.
+    static void TakeCopy(IStr** mine, IStr* given);
 
     // Flags of the simple kinds' headings.
     static constexpr uint32_t kHeadingFlagsOwn = MDF_DELATR;
