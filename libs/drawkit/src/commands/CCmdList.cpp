@@ -1,20 +1,15 @@
 #include "commands/CCmdList.h"
 
-#include <new>
-
 #include "basekit/protocol/DocMsgs.h"
 #include "basekit/protocol/EntMsgs.h"
 #include "commands/ReportFile.h"
+#include "docsvc/MakeUsable.h"
 
 IMObject* StartCmdList()
 {
-    auto* cmd = new (std::nothrow) CCmdList();
+    CCmdList* cmd = MakeIfUsable<CCmdList>();
     if (!cmd)
         return reinterpret_cast<IMObject*>(static_cast<uintptr_t>(CMDSTART_DONE));
-    if (!cmd->IsUsable()) {
-        cmd->Release();
-        return reinterpret_cast<IMObject*>(static_cast<uintptr_t>(CMDSTART_DONE));
-    }
     cmd->Begin();
     return cmd;
 }
