@@ -13,6 +13,15 @@
 
 #include "BenchWindow.h"
 
+// The window an editor benchmark draws in, laid out once it is made.
+struct EditorDesk : BenchWindow {
+    EditorDesk(int32_t width, int32_t height) : BenchWindow(width, height)
+    {
+        if (ok)
+            window->WinRebuild();
+    }
+};
+
 struct PlainEditLayout {
     const char16_t* face;   // a font of the interface font manager
     int32_t fontSize;

@@ -34,17 +34,9 @@ constexpr int32_t kPitch = 23;
 constexpr int32_t kMargin = 4;
 constexpr int32_t kGutter = 60;
 
-struct Desk : BenchWindow {
-    Desk() : BenchWindow(kWinW, kWinH)
-    {
-        if (ok)
-            window->WinRebuild();
-    }
-};
-
 void BM_CodeEditKeystroke(benchmark::State& state)
 {
-    Desk desk;
+    EditorDesk desk(kWinW, kWinH);
     if (!desk.ok) {
         state.SkipWithError("no window system");
         return;
@@ -68,7 +60,7 @@ void BM_CodeEditKeystroke(benchmark::State& state)
 
 void BM_CodeEditPlainLoop(benchmark::State& state)
 {
-    Desk desk;
+    EditorDesk desk(kWinW, kWinH);
     BenchPlainEditLoop(state, desk, kWinW, kWinH,
                        {u"monos.ttf", kFontSize, kMargin + kGutter, kMargin + 4, kPitch, (kWinH - 2 * kMargin) / kPitch});
 }

@@ -27,17 +27,9 @@ constexpr int32_t kTextLeft = 54;
 constexpr int32_t kRowTop = 2;
 constexpr char16_t kFace[] = u"DejaVuSansMono.ttf";
 
-struct Desk : BenchWindow {
-    Desk() : BenchWindow(kWinW, kWinH)
-    {
-        if (ok)
-            window->WinRebuild();
-    }
-};
-
 void BM_TextEditKeystroke(benchmark::State& state)
 {
-    Desk desk;
+    EditorDesk desk(kWinW, kWinH);
     if (!desk.ok) {
         state.SkipWithError("no window system");
         return;
@@ -61,7 +53,7 @@ void BM_TextEditKeystroke(benchmark::State& state)
 
 void BM_TextEditPlainLoop(benchmark::State& state)
 {
-    Desk desk;
+    EditorDesk desk(kWinW, kWinH);
     BenchPlainEditLoop(state, desk, kWinW, kWinH,
                        {kFace, kFontSize, kTextLeft, kRowTop, kFontSize, (kWinH - kRowTop) / kFontSize});
 }
