@@ -22,3 +22,28 @@ inline void BenchResetPeak()
 {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
+
+// One measured step's memory: the resident size when it starts, the peak
+// counted afresh from there. Made where the step begins.
+class BenchMemoryStep {
+public:
+    BenchMemoryStep() : m_before(BenchStatusKb("VmRSS:")) { BenchResetPeak(); }
+    // What the step still holds.
+    long HeldKb() const { return BenchStatusKb("VmRSS:") - m_before; }
+    // The most it reached.
+    long PeakKb() const { return BenchStatusKb("VmHWM:") - m_before; }
+
+private:
+    long m_before;
+};
+
+// The counters every document benchmark reports: "doc_MB" what the opened
+// document holds, "peak_MB" the highest resident memory above the start of
+// a step, and the drawing's lines as the items processed.
+template <class State>
+void BenchReportDocMemory(State& state, long docKb, long peakKb, int64_t lines)
+{
+    state.counters["doc_MB"] = static_cast<double>(docKb) / 1024.0;
+    state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024.0;
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * lines);
+}

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "BenchCore.h"
+#include "BenchPlainEdit.h"
 #include "BenchWindow.h"
 
 namespace {
@@ -33,17 +34,9 @@ constexpr int32_t kPitch = 23;
 constexpr int32_t kMargin = 4;
 constexpr int32_t kGutter = 60;
 
-struct Desk : BenchWindow {
-    Desk() : BenchWindow(kWinW, kWinH)
-    {
-        if (ok)
-            window->WinRebuild();
-    }
-};
-
 void BM_CodeEditKeystroke(benchmark::State& state)
 {
-    Desk desk;
+    EditorDesk desk(kWinW, kWinH);
     if (!desk.ok) {
         state.SkipWithError("no window system");
         return;
@@ -67,42 +60,9 @@ void BM_CodeEditKeystroke(benchmark::State& state)
 
 void BM_CodeEditPlainLoop(benchmark::State& state)
 {
-    Desk desk;
-    if (!desk.ok) {
-        state.SkipWithError("no window system");
-        return;
-    }
-    const auto lines = int(state.range(0));
-    std::u16string text = BenchSourceLines(lines);
-    IMObject* font = static_cast<IMObject*>(pgp[hIntFontMgr]->Msg(MSG_IntFontGetFont, const_cast<char16_t*>(u"monos.ttf")));
-    IDraw* draw = desk.window->CtlGetDraw();
-    IArray* boxes = MakeArray(sizeof(FONTCHARBOX), 1024, 1);
-    MSGS_FontSetSize size{kFontSize, 0, 0, 0};
-    const RECT all{0, 0, kWinW - 1, kWinH - 1};
-    const size_t middle = text.size() / 2;
-    const int shown = (kWinH - 2 * kMargin) / kPitch;
-    for (auto _ : state) {
-        text.insert(middle, 1, u'x');
-        font->Msg(MSG_FontSetSize, &size);
-        draw->DrawSetFillColor(0xFFFFFFFF);
-        draw->DrawFillRect(all);
-        boxes->ArrayClear();
-        size_t p = middle - middle % 100;
-        int32_t y = kMargin + 4;
-        for (int k = 0; k < shown && p < text.size(); ++k) {
-            size_t end = text.find(u'\n', p);
-            end = end == std::u16string::npos ? text.size() : end + 1;
-            tagPOINT pos{kMargin + kGutter, y};
-            const char16_t* t = text.c_str();
-            MSGS_FontDrawEdit m{draw, t + p, uint32_t(end - p), &pos, t, t, boxes};
-            font->Msg(MSG_FontDrawEdit, &m);
-            p = end;
-            y += kPitch;
-        }
-        draw->DrawPresent(nullptr);
-    }
-    boxes->Release();
-    font->Release();
+    EditorDesk desk(kWinW, kWinH);
+    BenchPlainEditLoop(state, desk, kWinW, kWinH,
+                       {u"monos.ttf", kFontSize, kMargin + kGutter, kMargin + 4, kPitch, (kWinH - 2 * kMargin) / kPitch});
 }
 
 std::vector<TXCELL> SourceCells(size_t bytes)

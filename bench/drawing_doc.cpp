@@ -128,20 +128,17 @@ void Opens(benchmark::State& state, bool throughDocument)
     }
     long docKb = 0, peakKb = 0;
     for (auto _ : state) {
-        long before = BenchStatusKb("VmRSS:");
-        BenchResetPeak();
+        BenchMemoryStep step;
         auto d = std::make_unique<DocBenchDoc>();
         if (!OpenLines(*d, throughDocument))
             state.SkipWithError("the open failed");
         state.PauseTiming();
-        docKb = BenchStatusKb("VmRSS:") - before;
-        peakKb = BenchStatusKb("VmHWM:") - before;
+        docKb = step.HeldKb();
+        peakKb = step.PeakKb();
         d.reset();
         state.ResumeTiming();
     }
-    state.counters["doc_MB"] = static_cast<double>(docKb) / 1024.0;
-    state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024.0;
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kLines);
+    BenchReportDocMemory(state, docKb, peakKb, kLines);
 }
 
 void BM_DocOpen(benchmark::State& state) { Opens(state, true); }
@@ -158,8 +155,7 @@ void Saves(benchmark::State& state, bool throughDocument)
     const std::u16string target = Lines().Path(throughDocument ? "saved-doc.kvdwg" : "saved-bare.kvdwg");
     long peakKb = 0;
     for (auto _ : state) {
-        long at = BenchStatusKb("VmRSS:");
-        BenchResetPeak();
+        BenchMemoryStep step;
         d.doc->Msg(MSG_DocSetModified, nullptr);
         bool ok = false;
         if (throughDocument) {
@@ -170,11 +166,9 @@ void Saves(benchmark::State& state, bool throughDocument)
         }
         if (!ok)
             state.SkipWithError("the save failed");
-        peakKb = BenchStatusKb("VmHWM:") - at;
+        peakKb = step.PeakKb();
     }
-    state.counters["doc_MB"] = static_cast<double>(docKb) / 1024.0;
-    state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024.0;
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kLines);
+    BenchReportDocMemory(state, docKb, peakKb, kLines);
 }
 
 void BM_DocSaveAs(benchmark::State& state) { Saves(state, true); }

@@ -52,20 +52,17 @@ void BM_OpenLines(benchmark::State& state)
     const std::vector<uint8_t>& image = Image(version);
     long docKb = 0, peakKb = 0;
     for (auto _ : state) {
-        long before = BenchStatusKb("VmRSS:");
-        BenchResetPeak();
+        BenchMemoryStep step;
         auto* d = new BenchDoc();
         bool ok = ReadDrawingImage(d->doc, image.data(), image.size());
         benchmark::DoNotOptimize(ok);
         state.PauseTiming();
-        docKb = BenchStatusKb("VmRSS:") - before;
-        peakKb = BenchStatusKb("VmHWM:") - before;
+        docKb = step.HeldKb();
+        peakKb = step.PeakKb();
         delete d;
         state.ResumeTiming();
     }
-    state.counters["doc_MB"] = static_cast<double>(docKb) / 1024.0;
-    state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024.0;
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kLines);
+    BenchReportDocMemory(state, docKb, peakKb, kLines);
 }
 BENCHMARK(BM_OpenLines)->Arg(49)->Arg(25)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -87,16 +84,13 @@ void BM_SaveLines(benchmark::State& state)
     const std::u16string name(path.begin(), path.end());
     long peakKb = 0;
     for (auto _ : state) {
-        long at = BenchStatusKb("VmRSS:");
-        BenchResetPeak();
+        BenchMemoryStep step;
         bool ok = WriteDrawingFile(d.doc, name.c_str(), version);
         if (!ok)
             state.SkipWithError("the save failed");
-        peakKb = BenchStatusKb("VmHWM:") - at;
+        peakKb = step.PeakKb();
     }
-    state.counters["doc_MB"] = static_cast<double>(docKb) / 1024.0;
-    state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024.0;
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kLines);
+    BenchReportDocMemory(state, docKb, peakKb, kLines);
     std::string cmd = std::string("rm -rf '") + folder + "'";
     if (std::system(cmd.c_str()) != 0)
         state.SkipWithError("the temporary folder stayed");

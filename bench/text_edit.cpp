@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "BenchPlainEdit.h"
 #include "BenchWindow.h"
 
 namespace {
@@ -26,17 +27,9 @@ constexpr int32_t kTextLeft = 54;
 constexpr int32_t kRowTop = 2;
 constexpr char16_t kFace[] = u"DejaVuSansMono.ttf";
 
-struct Desk : BenchWindow {
-    Desk() : BenchWindow(kWinW, kWinH)
-    {
-        if (ok)
-            window->WinRebuild();
-    }
-};
-
 void BM_TextEditKeystroke(benchmark::State& state)
 {
-    Desk desk;
+    EditorDesk desk(kWinW, kWinH);
     if (!desk.ok) {
         state.SkipWithError("no window system");
         return;
@@ -60,42 +53,9 @@ void BM_TextEditKeystroke(benchmark::State& state)
 
 void BM_TextEditPlainLoop(benchmark::State& state)
 {
-    Desk desk;
-    if (!desk.ok) {
-        state.SkipWithError("no window system");
-        return;
-    }
-    const auto lines = int(state.range(0));
-    std::u16string text = BenchSourceLines(lines);
-    IMObject* font = static_cast<IMObject*>(pgp[hIntFontMgr]->Msg(MSG_IntFontGetFont, const_cast<char16_t*>(kFace)));
-    IDraw* draw = desk.window->CtlGetDraw();
-    IArray* boxes = MakeArray(sizeof(FONTCHARBOX), 1024, 1);
-    MSGS_FontSetSize size{kFontSize, 0, 0, 0};
-    const RECT all{0, 0, kWinW - 1, kWinH - 1};
-    const size_t middle = text.size() / 2;
-    const int shown = (kWinH - kRowTop) / kFontSize;
-    for (auto _ : state) {
-        text.insert(middle, 1, u'x');
-        font->Msg(MSG_FontSetSize, &size);
-        draw->DrawSetFillColor(0xFFFFFFFF);
-        draw->DrawFillRect(all);
-        boxes->ArrayClear();
-        size_t p = middle - middle % 100;
-        int32_t y = kRowTop;
-        for (int k = 0; k < shown && p < text.size(); ++k) {
-            size_t end = text.find(u'\n', p);
-            end = end == std::u16string::npos ? text.size() : end + 1;
-            tagPOINT pos{kTextLeft, y};
-            const char16_t* t = text.c_str();
-            MSGS_FontDrawEdit m{draw, t + p, uint32_t(end - p), &pos, t, t, boxes};
-            font->Msg(MSG_FontDrawEdit, &m);
-            p = end;
-            y += kFontSize;
-        }
-        draw->DrawPresent(nullptr);
-    }
-    boxes->Release();
-    font->Release();
+    EditorDesk desk(kWinW, kWinH);
+    BenchPlainEditLoop(state, desk, kWinW, kWinH,
+                       {kFace, kFontSize, kTextLeft, kRowTop, kFontSize, (kWinH - kRowTop) / kFontSize});
 }
 
 BENCHMARK(BM_TextEditKeystroke)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -95,12 +95,6 @@ uint32_t CAtrEvent::RuledType(uint32_t event, uint32_t action)
     return toContainer && IsClick(event) ? EVT_DROPRCV : event;
 }
 
-void CAtrEvent::SetText(IStr* s, const char16_t* text)
-{
-    if (s)
-        s->StrSet(text ? text : u"");
-}
-
 void* CAtrEvent::OnSetText(MSGP)
 {
     MPARMPTR(const char16_t*, text);
@@ -266,14 +260,8 @@ void CAtrEvent::CopyFrom(const CAttribute& source)
     m_data.event = from.m_data.event;
     m_data.action = from.m_data.action;
     m_data.referenceId = 0;
-    for (auto [mine, given] : {std::pair{&m_data.script, from.m_data.script}, std::pair{&m_data.label, from.m_data.label}}) {
-        IStr* copy = given ? given->StrClone() : MakeStr();
-        if (!copy)
-            continue;
-        if (*mine)
-            (*mine)->Release();
-        *mine = copy;
-    }
+    TakeCopy(&m_data.script, from.m_data.script);
+    TakeCopy(&m_data.label, from.m_data.label);
     m_trusted = from.m_trusted;
 }
 

@@ -47,8 +47,6 @@ protected:
     void CopyFrom(const CAttribute& source) override;
 
 private:
-    // Replaces one of the two strings with a text; null empties it.
-    static void SetText(IStr* s, const char16_t* text);
     // Asks the user before an untrusted event reaches outside the drawing.
     void AskToRun(IMObject* doc);
 

@@ -38,17 +38,13 @@ void* CAtrTag::Msg(MSGDISPATCH)
 
 void* CAtrTag::OnSetName(MSGP)
 {
-    MPARMPTR(const char16_t*, name);
-    if (m_name)
-        m_name->StrSet(name ? name : u"");
+    SetText(m_name, static_cast<const char16_t*>(MPPTR));
     return IM_RTN_NOTHING;
 }
 
 void* CAtrTag::OnSetValue(MSGP)
 {
-    MPARMPTR(const char16_t*, value);
-    if (m_value)
-        m_value->StrSet(value ? value : u"");
+    SetText(m_value, static_cast<const char16_t*>(MPPTR));
     return IM_RTN_NOTHING;
 }
 

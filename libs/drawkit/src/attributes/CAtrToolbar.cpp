@@ -36,9 +36,7 @@ void* CAtrToolbar::Msg(MSGDISPATCH)
 
 void* CAtrToolbar::OnSetName(MSGP)
 {
-    MPARMPTR(const char16_t*, name);
-    if (m_name)
-        m_name->StrSet(name ? name : u"");
+    SetText(m_name, static_cast<const char16_t*>(MPPTR));
     return IM_RTN_NOTHING;
 }
 

@@ -34,9 +34,7 @@ void* CAtrTooltip::Msg(MSGDISPATCH)
 
 void* CAtrTooltip::OnSetText(MSGP)
 {
-    MPARMPTR(const char16_t*, text);
-    if (m_text)
-        m_text->StrSet(text ? text : u"");
+    SetText(m_text, static_cast<const char16_t*>(MPPTR));
     return IM_RTN_NOTHING;
 }
 
@@ -88,12 +86,7 @@ CAttribute* CAtrTooltip::MakeEmpty(IMObject* owner) const
 void CAtrTooltip::CopyFrom(const CAttribute& source)
 {
     const auto& from = static_cast<const CAtrTooltip&>(source);
-    IStr* copy = from.m_text ? from.m_text->StrClone() : MakeStr();
-    if (!copy)
-        return;
-    if (m_text)
-        m_text->Release();
-    m_text = copy;
+    TakeCopy(&m_text, from.m_text);
 }
 
 // ---------------------------------------------------------------------------

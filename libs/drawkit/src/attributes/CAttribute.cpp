@@ -184,3 +184,19 @@ const char16_t* CAttribute::TextOf(IStr* s)
     const char16_t* t = s ? s->StrText() : nullptr;
     return t ? t : u"";
 }
+
+void CAttribute::SetText(IStr* s, const char16_t* text)
+{
+    if (s)
+        s->StrSet(text ? text : u"");
+}
+
+void CAttribute::TakeCopy(IStr** mine, IStr* given)
+{
+    IStr* copy = given ? given->StrClone() : MakeStr();
+    if (!copy)
+        return;
+    if (*mine)
+        (*mine)->Release();
+    *mine = copy;
+}

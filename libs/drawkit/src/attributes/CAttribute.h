@@ -88,6 +88,12 @@ protected:
     static bool SameText(const char16_t* a, const char16_t* b);
     // A text of a string, "" for none.
     static const char16_t* TextOf(IStr* s);
+    // Sets a string the attribute owns (when it has one) to a text; a
+    // null text empties it.
+    static void SetText(IStr* s, const char16_t* text);
+    // Replaces an owned string by a copy of another (an empty one for
+    // none); keeps the old one when no copy can be made.
+    static void TakeCopy(IStr** mine, IStr* given);
 
     // Flags of the simple kinds' headings.
     static constexpr uint32_t kHeadingFlagsOwn = MDF_DELATR;

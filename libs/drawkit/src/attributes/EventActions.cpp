@@ -8,6 +8,7 @@
 #include <hostkit/Utf.h>
 
 #include "attributes/CAtrEvent.h"
+#include "core/SlotOrNull.h"
 
 const char16_t DropCommandKeywords[] = u"ERASE\0COPY\0UPDCOLORS\0TXBIGGER\0TXSMALLER\0PRINT\0UPDLAYER\0"
                                        u"TXCURFONT\0MAKECONTAINER\0SETFCOLOR\0SETLCOLOR\0";
@@ -41,16 +42,6 @@ constexpr uint32_t kFontType = MDT_REF66;
 constexpr char kQuote = '"';
 constexpr char kEscape = '\\';
 
-IMObject* Slot(size_t s)
-{
-    return pgp ? pgp[s] : nullptr;
-}
-
-void* Send(IMObject* o, uint32_t id, void* parm = nullptr)
-{
-    return o ? o->Msg(id, parm) : nullptr;
-}
-
 const char16_t* TextOf(IStr* s)
 {
     const char16_t* t = s ? s->StrText() : nullptr;
@@ -59,7 +50,7 @@ const char16_t* TextOf(IStr* s)
 
 bool ShiftHeld()
 {
-    return MsgBool(Send(Slot(hWinMgr), MSG_WinMgrIsShiftDown));
+    return MsgBool(MsgTo(SlotOrNull(hWinMgr), MSG_WinMgrIsShiftDown));
 }
 
 // A copy of the script with its path macros expanded; the string grows to
@@ -74,19 +65,19 @@ IStr* Expanded(IStr* script)
 
 void ShellOpen(const char16_t* target)
 {
-    Send(Slot(hWinMgr), MSG_WinMgrShellOpen, const_cast<char16_t*>(target));
+    MsgTo(SlotOrNull(hWinMgr), MSG_WinMgrShellOpen, const_cast<char16_t*>(target));
 }
 
 void ShowContainer(IMObject* doc, IMObject* owner, WINPLACE* placement)
 {
     MSGS_DocShowView m{placement, 1, owner};
-    Send(doc, MSG_DocShowView, &m);
+    MsgTo(doc, MSG_DocShowView, &m);
 }
 
 void OpenMaximized(IMObject* doc, IMObject* owner)
 {
     WINPLACE place{};
-    Send(Slot(hDocMgr), MSG_DMgrDefaultWinRect, &place);
+    MsgTo(SlotOrNull(hDocMgr), MSG_DMgrDefaultWinRect, &place);
     place.flags = 1;
     ShowContainer(doc, owner, &place);
 }
@@ -95,7 +86,7 @@ void OpenDocument(IStr* script)
 {
     ObjRef<IStr> path(Expanded(script));
     MSGS_DMgrLoadDoc m{TextOf(path.Get()), nullptr, 1};
-    if (!Send(Slot(hDocMgr), MSG_DMgrLoadDoc, &m))
+    if (!MsgTo(SlotOrNull(hDocMgr), MSG_DMgrLoadDoc, &m))
         ShellOpen(TextOf(path.Get()));
 }
 
@@ -119,7 +110,7 @@ void RunProgram(IStr* script, bool wait)
     if (!ProgramOfLine(script, program.Get(), args.Get()))
         return;
     MSGS_SysRunProgram m{TextOf(program.Get()), TextOf(args.Get()), static_cast<uint8_t>(wait ? 1 : 0)};
-    Send(Slot(hSystem), MSG_SysRunProgram, &m);
+    MsgTo(SlotOrNull(hSystem), MSG_SysRunProgram, &m);
 }
 
 // The program line as it would run, for the question that asks first.
@@ -139,7 +130,7 @@ IStr* DescribeProgramLine(IStr* script)
 void RunScript(IStr* script)
 {
     if (script && script->StrLength() > 0)
-        Send(Slot(hScriptMgr), MSG_ScriptRunText, const_cast<char16_t*>(TextOf(script)));
+        MsgTo(SlotOrNull(hScriptMgr), MSG_ScriptRunText, const_cast<char16_t*>(TextOf(script)));
 }
 
 // The owner, then its parents in turn, until one takes the command.
@@ -159,7 +150,7 @@ void* MoveToContainer(IMObject* doc, IMObject* owner, IMObject* dropped, uint32_
         return MRTNVAL(0);
     owner->Msg(MSG_DbAppend, dropped);
     MSGS_DocDrawEnt m{owner, 1};
-    Send(doc, MSG_DocDrawEnt, &m);
+    MsgTo(doc, MSG_DocDrawEnt, &m);
     return MRTNVAL(answer);
 }
 
@@ -173,18 +164,18 @@ void EditScript(IMObject* event, IStr* script)
 
 uint32_t* PropsOf(IMObject* o)
 {
-    return static_cast<uint32_t*>(Send(o, MSG_EntGetProps));
+    return static_cast<uint32_t*>(MsgTo(o, MSG_EntGetProps));
 }
 
 const MSGS_FStyleFillRec* FillOf(IMObject* o)
 {
-    return static_cast<const MSGS_FStyleFillRec*>(Send(o, MSG_FStyleGetFillRec));
+    return static_cast<const MSGS_FStyleFillRec*>(MsgTo(o, MSG_FStyleGetFillRec));
 }
 
 void SetColor(IMObject* o, uint32_t color, int32_t kind)
 {
     MSGS_EntSetColor m{color, kind};
-    Send(o, MSG_EntSetColor, &m);
+    MsgTo(o, MSG_EntSetColor, &m);
 }
 
 // The dropped object takes its document's current style, or with Shift the
@@ -194,29 +185,29 @@ void UpdateColors(IMObject* dropped, IMObject* doc)
     uint32_t* props = PropsOf(dropped);
     if (!ShiftHeld()) {
         if (props)
-            props[ENTPROP_COLOR] = MsgU32(Send(doc, MSG_DocGetLineColor));
-        SetColor(dropped, MsgU32(Send(doc, MSG_EntGetColor, MsgParm(kColorThird))), kColorThird);
+            props[ENTPROP_COLOR] = MsgU32(MsgTo(doc, MSG_DocGetLineColor));
+        SetColor(dropped, MsgU32(MsgTo(doc, MSG_EntGetColor, MsgParm(kColorThird))), kColorThird);
         if (const MSGS_FStyleFillRec* fill = FillOf(doc)) {
             MSGS_FStyleFillRec copy = *fill;
-            Send(dropped, MSG_FStyleSetFillRec, &copy);
+            MsgTo(dropped, MSG_FStyleSetFillRec, &copy);
         }
         if (props) {
-            props[ENTPROP_LSTYLE] = MsgU32(Send(doc, MSG_LStyleGetCurId));
-            props[ENTPROP_WEIGHT] = MsgU32(Send(doc, MSG_DrawGetLineWidth));
+            props[ENTPROP_LSTYLE] = MsgU32(MsgTo(doc, MSG_LStyleGetCurId));
+            props[ENTPROP_WEIGHT] = MsgU32(MsgTo(doc, MSG_DrawGetLineWidth));
         }
         return;
     }
     if (props)
         SetColor(doc, props[ENTPROP_COLOR], COLORSEL_LINE);
-    if (MsgBool(Send(dropped, MSG_EntHasColor3)))
-        SetColor(doc, MsgU32(Send(dropped, MSG_EntGetColor, MsgParm(kColorThird))), kColorThird);
+    if (MsgBool(MsgTo(dropped, MSG_EntHasColor3)))
+        SetColor(doc, MsgU32(MsgTo(dropped, MSG_EntGetColor, MsgParm(kColorThird))), kColorThird);
     if (props) {
-        Send(doc, MSG_LStyleSetCur, MsgParm(props[ENTPROP_LSTYLE]));
-        Send(doc, MSG_DrawSetLineWidth, MsgParm(props[ENTPROP_WEIGHT]));
+        MsgTo(doc, MSG_LStyleSetCur, MsgParm(props[ENTPROP_LSTYLE]));
+        MsgTo(doc, MSG_DrawSetLineWidth, MsgParm(props[ENTPROP_WEIGHT]));
     }
     if (const MSGS_FStyleFillRec* fill = FillOf(dropped)) {
         MSGS_FStyleFillRec copy = *fill;
-        Send(doc, MSG_FStyleSetFillRec, &copy);
+        MsgTo(doc, MSG_FStyleSetFillRec, &copy);
     }
 }
 
@@ -226,24 +217,24 @@ void UpdateLayer(IMObject* dropped, IMObject* doc)
     if (!props)
         return;
     if (ShiftHeld())
-        Send(doc, MSG_LayerSetCur, MsgParm(props[ENTPROP_LAYER]));
+        MsgTo(doc, MSG_LayerSetCur, MsgParm(props[ENTPROP_LAYER]));
     else
-        props[ENTPROP_LAYER] = MsgU32(Send(doc, MSG_LayerGetCurId));
+        props[ENTPROP_LAYER] = MsgU32(MsgTo(doc, MSG_LayerGetCurId));
 }
 
 void UpdateFont(IMObject* dropped, IMObject* doc)
 {
-    IMObject* md = Slot(hMetadata);
+    IMObject* md = SlotOrNull(hMetadata);
     if (!ShiftHeld()) {
-        uint32_t font = MsgU32(Send(doc, MSG_FontGetCurId));
+        uint32_t font = MsgU32(MsgTo(doc, MSG_FontGetCurId));
         MSGS_MDMObjData m{dropped, kFontKey, &font, kFontType};
-        Send(md, MSG_MDMObjSetData, &m);
+        MsgTo(md, MSG_MDMObjSetData, &m);
         return;
     }
     uint32_t font = 0;
     MSGS_MDMObjData m{dropped, kFontKey, &font, kFontType};
-    if (MsgBool(Send(md, MSG_MDMObjGetData, &m)) && font != 0)
-        Send(doc, MSG_FontSetCur, MsgParm(font));
+    if (MsgBool(MsgTo(md, MSG_MDMObjGetData, &m)) && font != 0)
+        MsgTo(doc, MSG_FontSetCur, MsgParm(font));
 }
 
 // The argument read as an integer, or nothing without a readable one.
@@ -254,7 +245,7 @@ bool ArgumentColor(const char16_t* arg, uint32_t* color)
     const char16_t* cursor = arg;
     int32_t value = 0;
     MSGS_SvcParseInt m{&cursor, &value, nullptr};
-    if (!MsgBool(Send(Slot(hServices), MSG_SvcParseInt, &m)))
+    if (!MsgBool(MsgTo(SlotOrNull(hServices), MSG_SvcParseInt, &m)))
         return false;
     *color = static_cast<uint32_t>(value);
     return true;
@@ -272,7 +263,7 @@ void SetFillColor(IMObject* receiver, IMObject* dropped, const char16_t* arg)
     if (const MSGS_FStyleFillRec* target = FillOf(dropped)) {
         MSGS_FStyleFillRec copy = *target;
         copy.color = color;
-        Send(dropped, MSG_FStyleSetFillRec, &copy);
+        MsgTo(dropped, MSG_FStyleSetFillRec, &copy);
     }
 }
 
@@ -301,7 +292,7 @@ void EraseDropped(IMObject* dropped)
 
 void* RunEventAction(IMObject* event, IMObject* owner, const MSGS_AtrEventData& data, void* parm)
 {
-    IMObject* doc = static_cast<IMObject*>(Send(owner, MSG_EntGetDoc));
+    IMObject* doc = static_cast<IMObject*>(MsgTo(owner, MSG_EntGetDoc));
     switch (data.action) {
     case ACT_OPENCONTAINER: ShowContainer(doc, owner, nullptr); break;
     case ACT_OPENMAXCONTAINER: OpenMaximized(doc, owner); break;
@@ -337,7 +328,7 @@ uint32_t RunDropCommand(const char16_t* script, IMObject* receiver, IMObject* dr
     if (keyword.empty())
         return DROP_REFUSED;
     MSGS_SvcFindStr find{DropCommandKeywords, keyword.c_str()};
-    const uint32_t kw = MsgU32(Send(Slot(hServices), MSG_SvcFindStr, &find));
+    const uint32_t kw = MsgU32(MsgTo(SlotOrNull(hServices), MSG_SvcFindStr, &find));
     if (kw == DC_NONE)
         return DROP_REFUSED;
     if (kw == DC_COPY)
@@ -354,7 +345,7 @@ uint32_t RunDropCommand(const char16_t* script, IMObject* receiver, IMObject* dr
         dropped->Msg(MSG_EntScale, &m);
         break;
     }
-    case DC_PRINT: Send(Slot(hDocMgr), MSG_DMgrPrintWith, dropped); break;
+    case DC_PRINT: MsgTo(SlotOrNull(hDocMgr), MSG_DMgrPrintWith, dropped); break;
     case DC_UPDLAYER: UpdateLayer(dropped, doc); break;
     case DC_TXCURFONT: UpdateFont(dropped, doc); break;
     case DC_MAKECONTAINER:

@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "basekit/attributes/ISelSet.h"
 #include "basekit/protocol/DocMgrMsgs.h"
 #include "basekit/protocol/DocMsgs.h"
 #include "basekit/protocol/EntMsgs.h"
@@ -15,7 +14,6 @@ using cmdeng::SendSlot;
 
 namespace {
 
-constexpr char16_t kPickRequest[] = u"$REQPICKSS";
 constexpr uint32_t kTypeCodeMask = 0xFFFF;
 
 IMObject* Status(uintptr_t s)
@@ -51,28 +49,7 @@ IMObject* StartCmdCountA()
     return Status(CMDSTART_DONE);
 }
 
-CCmdCount::CCmdCount() : CCmd(CMDTYPE_NORMAL)
-{
-    fRepeatable = 1;
-}
-
-void CCmdCount::Begin()
-{
-    CmdMgrRunCmd(kPickRequest);
-}
-
-void* CCmdCount::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdSelSet: return OnSelSet(MPPTR);
-    case MSG_SSEachMember: return OnEachMember(MPPTR);
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
-}
+CCmdCount::CCmdCount() = default;
 
 void CCmdCount::CountOne(IDbObject* object)
 {
@@ -122,19 +99,12 @@ void CCmdCount::Report()
     report::WriteAndShow(kCountReportFile, out.Get());
 }
 
-void* CCmdCount::OnSelSet(MSGP)
+void CCmdCount::TakeMember(IDbObject* member)
 {
-    MPARMPTR(ISelSet*, set);
-    ObjRef<ISelSet> held(set);   // the request's only reference
-    report::ReportOnSet(set, this, [this] { Report(); });
-    Release();
-    return IM_RTN_NOTHING;
+    CountTree(member);
 }
 
-void* CCmdCount::OnEachMember(MSGP)
+void CCmdCount::WriteReport()
 {
-    MPARMPTR(IDbObject*, member);
-    if (member)
-        CountTree(member);
-    return IM_RTN_NOTHING;
+    Report();
 }

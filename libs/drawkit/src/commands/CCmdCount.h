@@ -5,17 +5,15 @@
 
 #include <drawkit.h>
 
+#include "commands/CCmdSetReport.h"
+
 #include <map>
 #include <string>
 
-class CCmdCount : public CCmd {
+class CCmdCount : public CCmdSetReport {
 public:
     CCmdCount();
 
-    void* Msg(MSGDISPATCH) override;
-
-    // Runs the selection request (COUNT).
-    void Begin();
     // Counts every entity of the drawing's entity list, nested ones too,
     // leaving their marks alone (COUNTA).
     void CountDrawing(IMObject* doc);
@@ -23,8 +21,8 @@ public:
     void Report();
 
 private:
-    void* OnSelSet(MSGP);
-    void* OnEachMember(MSGP);
+    void TakeMember(IDbObject* member) override;
+    void WriteReport() override;
 
     // One object by its type, then everything nested in it.
     void CountTree(IDbObject* object);

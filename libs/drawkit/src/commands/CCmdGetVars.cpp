@@ -1,12 +1,11 @@
 #include "commands/CCmdGetVars.h"
 
-#include <new>
-
 #include "basekit/attributes/ISelSet.h"
 #include "basekit/protocol/DocMsgs.h"
 #include "basekit/protocol/GeoProcMsgs.h"
 #include "basekit/scripts/IScriptMgr.h"
 #include "cmd/CmdSend.h"
+#include "docsvc/MakeUsable.h"
 #include "drawkit/controls/IGToolbar.h"
 #include "drawkit/script/IMacroMgr.h"
 
@@ -51,13 +50,9 @@ void SetScriptError(bool on)
 template <CCmdGetVars::Kind kind>
 IMObject* StartGetVar()
 {
-    auto* cmd = new (std::nothrow) CCmdGetVars(kind);
+    CCmdGetVars* cmd = MakeIfUsable<CCmdGetVars>(kind);
     if (!cmd)
         return reinterpret_cast<IMObject*>(static_cast<uintptr_t>(CMDSTART_DONE));
-    if (!cmd->IsUsable()) {
-        cmd->Release();
-        return reinterpret_cast<IMObject*>(static_cast<uintptr_t>(CMDSTART_DONE));
-    }
     cmd->Begin();
     return cmd;
 }

@@ -4,20 +4,18 @@
 
 #include <drawkit.h>
 
-class CCmdList : public CCmd {
+#include "commands/CCmdSetReport.h"
+
+class CCmdList : public CCmdSetReport {
 public:
     CCmdList();
     ~CCmdList() override;
 
-    void* Msg(MSGDISPATCH) override;
-
     bool IsUsable() const { return m_text != nullptr; }
-    // Runs the selection request.
-    void Begin();
 
 private:
-    void* OnSelSet(MSGP);
-    void* OnEachMember(MSGP);
+    void TakeMember(IDbObject* member) override;
+    void WriteReport() override;
 
     IStr* m_text;
 };

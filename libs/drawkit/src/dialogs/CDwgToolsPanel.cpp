@@ -4,6 +4,8 @@
 
 #include <drawkit.h>
 
+#include "dialogs/GridHeader.h"
+
 namespace {
 
 // The check boxes in the order of the panel's flag words, with the
@@ -19,8 +21,6 @@ constexpr ToolFlag kToolFlags[5] = {
     {706, MSG_DocGetDepthOn, MSG_DocSetDepthOn},
 };
 constexpr uint32_t kGroupIds[] = {700, 710};
-// The grid's background, as a palette colour index.
-constexpr uint32_t kGridColor = 61;
 constexpr int32_t kTagWidth = 100;
 constexpr int32_t kValueWidth = 200;
 constexpr uint32_t kChoicePopupId = 999;
@@ -104,19 +104,8 @@ void CDwgToolsPanel::BuildGrid(IMObject* container, IMObject* owner, bool colorB
     if (!m_grid)
         return;
     m_grid->CtlSetNotify(owner);
-    m_grid->Msg(MSG_CtlSetColor4, MsgParm(kGridColor));
-    MSGS_CtlSetColor color{kGridColor, 0};
-    m_grid->Msg(MSG_CtlSetColor, &color);
-    m_grid->GridInsertCols(0, 2);
-    m_grid->GridInsertRows(0, 1);
-    m_grid->GridSetColWidth(0, kTagWidth);
-    m_grid->GridSetColWidth(1, kValueWidth);
-    const char16_t* titles[] = {u"Tag", u"Current Grid Settings"};
-    for (uint32_t col = 0; col < 2; ++col) {
-        m_grid->GridSetCellText(0, col, titles[col]);
-        m_grid->GridSetReadOnly(0, col, true);
-        m_grid->GridSetShaded(0, col, true);
-    }
+    const GridColumn columns[] = {{u"Tag", kTagWidth}, {u"Current Grid Settings", kValueWidth}};
+    StartSheetGrid(m_grid, columns, 2);
     const uint32_t count = m_fields ? m_fields->ArrayCount() : 0;
     for (uint32_t row = 1; row <= count; ++row) {
         const MDMFIELD& f = *FieldOfRow(row);

@@ -34,8 +34,8 @@ bool NamedIdxLoadBlock(INamedObjIdx* index, const uint8_t* block, size_t size)
 }
 
 CNamedObjIdx::CNamedObjIdx(IMObject* owner, unsigned version)
-    : m_owner(owner), m_entries(MakeArray(sizeof(Entry), kEntriesGrow, alignof(Entry))),
-      m_version(static_cast<uint16_t>(version))
+    : CPackedStore(kHeaderBytes, version), m_owner(owner),
+      m_entries(MakeArray(sizeof(Entry), kEntriesGrow, alignof(Entry)))
 {
     if (m_entries)
         m_entries->ArrayReserve(kEntriesReserved);
@@ -52,9 +52,9 @@ CNamedObjIdx::~CNamedObjIdx()
 void* CNamedObjIdx::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_NamedIdxLoad: return OnLoad(MPPTR);
+    case MSG_NamedIdxLoad: return OnLoadMsg(static_cast<const uint8_t*>(MPPTR));
     case MSG_NamedIdxPack: return OnPack();
-    case MSG_NamedIdxSave: return OnSave(MPPTR);
+    case MSG_NamedIdxSave: return OnSaveMsg(static_cast<uint8_t*>(MPPTR));
     case MSG_NamedIdxAdd: return OnAdd(MPPTR);
     case MSG_NamedIdxFindObj: return OnFindObj(MPPTR);
     case MSG_NamedIdxFindId: return OnFindId(MPPTR);
@@ -175,10 +175,7 @@ void* CNamedObjIdx::OnPack()
         return MRTNVAL(m_packed.Size());
     CBlockWriter out;
     uint32_t n = m_entries->ArrayCount();
-    out.Put32(0);   // size, patched below
-    out.Put16(m_version);
-    out.Put16(0);
-    out.Put32(n);
+    PutHeader(out, n);
     for (uint32_t i = 0; i < n; ++i) {
         Entry* e = At(i);
         out.Room(4 + CBlockWriter::TextBytes(e->name));
@@ -191,39 +188,12 @@ void* CNamedObjIdx::OnPack()
     return MRTNVAL(m_packed.Take(out));
 }
 
-void* CNamedObjIdx::OnSave(MSGP)
-{
-    MPARMPTR(uint8_t*, buffer);
-    return m_packed.SaveTo(buffer) ? IM_RTN_TRUE : IM_RTN_FALSE;
-}
-
 // --- loading -------------------------------------------------------------------------
 
-// The message form trusts the block to hold as many bytes as its size word
-// says; the file reader has checked that word against its own record.
-void* CNamedObjIdx::OnLoad(MSGP)
+bool CNamedObjIdx::ReadTable(CBlockReader& in)
 {
-    MPARMPTR(const uint8_t*, block);
-    if (!block) {
-        m_packed.Drop();
-        ClearTable();
-        return IM_RTN_FALSE;
-    }
-    return LoadBlock(block, ReadLE32(block)) ? IM_RTN_TRUE : IM_RTN_FALSE;
-}
-
-bool CNamedObjIdx::LoadBlock(const uint8_t* block, size_t size)
-{
-    m_packed.Drop();
-    ClearTable();
-    uint32_t declared = CPackedBlock::CheckedSize(block, size, kHeaderBytes);
-    if (!declared)
+    if (!ReadEntries(in))
         return false;
-    CBlockReader in(block, declared);
-    if (!ReadEntries(in)) {
-        ClearTable();
-        return false;
-    }
     Rehash();
     return true;
 }

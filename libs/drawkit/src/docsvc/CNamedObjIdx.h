@@ -9,14 +9,14 @@
 #include <unordered_map>
 
 #include "basekit/core/MsgVocab.h"
-#include "docsvc/CPackedBlock.h"
+#include "docsvc/CPackedStore.h"
 #include "drawkit/docsvc/INamedObjIdx.h"
 
 class IArray;
 class IStr;
 class CBlockReader;
 
-class CNamedObjIdx : public INamedObjIdx {
+class CNamedObjIdx : public INamedObjIdx, public CPackedStore {
 public:
     CNamedObjIdx(IMObject* owner, unsigned version);
     ~CNamedObjIdx() override;
@@ -24,17 +24,13 @@ public:
     bool IsUsable() const { return m_entries != nullptr; }
     void* Msg(MSGDISPATCH) override;
 
-    bool LoadBlock(const uint8_t* block, size_t size);
-
 private:
     struct Entry {
         IStr* name;
         uint32_t id;
     };
 
-    void* OnLoad(MSGP);
     void* OnPack();
-    void* OnSave(MSGP);
     void* OnAdd(MSGP);
     void* OnFindObj(MSGP);
     void* OnFindId(MSGP);
@@ -44,13 +40,12 @@ private:
     // The position of the first entry of the name, or -1.
     int64_t FindFirst(const char16_t* name) const;
     bool ReadEntries(CBlockReader& in);
-    void ClearTable();
+    bool ReadTable(CBlockReader& in) override;
+    void ClearTable() override;
     void Rehash();
     static std::u16string Fold(const char16_t* s);
 
     IMObject* m_owner;
     IArray* m_entries;
     std::unordered_map<std::u16string, uint32_t> m_first;   // folded name -> first position
-    CPackedBlock m_packed;   // the block packed for the save, while it is current
-    uint16_t m_version;
 };

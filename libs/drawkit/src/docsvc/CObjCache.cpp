@@ -45,8 +45,8 @@ bool ObjCacheLoadBlock(IObjCache* cache, const uint8_t* block, size_t size)
 }
 
 CObjCache::CObjCache(IMObject* doc, unsigned version)
-    : m_doc(doc), m_items(MakeArray(sizeof(Item), kItemsGrow, alignof(Item))),
-      m_version(static_cast<uint16_t>(version))
+    : CPackedStore(kHeaderBytes, version), m_doc(doc),
+      m_items(MakeArray(sizeof(Item), kItemsGrow, alignof(Item)))
 {
     if (m_items)
         m_items->ArrayReserve(kItemsReserved);
@@ -63,9 +63,9 @@ CObjCache::~CObjCache()
 void* CObjCache::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_ObjCacheLoad: return OnLoad(MPPTR);
+    case MSG_ObjCacheLoad: return OnLoadMsg(static_cast<const uint8_t*>(MPPTR));
     case MSG_ObjCachePack: return OnPack();
-    case MSG_ObjCacheSave: return OnSave(MPPTR);
+    case MSG_ObjCacheSave: return OnSaveMsg(static_cast<uint8_t*>(MPPTR));
     case MSG_ObjCacheAdd: return OnAdd(MPPTR);
     case MSG_ObjCacheFind: return OnFind(MPPTR);
     case MSG_ObjCacheGet: return OnGet(MPPTR);
@@ -262,10 +262,7 @@ void* CObjCache::OnPack()
         return MRTNVAL(m_packed.Size());
     CBlockWriter out;
     uint32_t n = m_items->ArrayCount();
-    out.Put32(0);   // size, patched below
-    out.Put16(m_version);
-    out.Put16(0);
-    out.Put32(n);
+    PutHeader(out, n);
     out.Put32(0);   // stored count, patched below
     uint32_t stored = 0;
     // Images are written one after another: the PNG writer keeps its
@@ -326,43 +323,9 @@ void CObjCache::WriteItem(CBlockWriter& out, uint32_t slot, const Item& item, CP
     out.Put32(DT_NONE);
 }
 
-void* CObjCache::OnSave(MSGP)
-{
-    MPARMPTR(uint8_t*, buffer);
-    return m_packed.SaveTo(buffer) ? IM_RTN_TRUE : IM_RTN_FALSE;
-}
-
 // --- loading -------------------------------------------------------------------------
 
-// The message form trusts the block to hold as many bytes as its size word
-// says; the file reader has checked that word against its own record.
-void* CObjCache::OnLoad(MSGP)
-{
-    MPARMPTR(const uint8_t*, block);
-    if (!block) {
-        m_packed.Drop();
-        ClearTable();
-        return IM_RTN_FALSE;
-    }
-    return LoadBlock(block, ReadLE32(block)) ? IM_RTN_TRUE : IM_RTN_FALSE;
-}
-
-bool CObjCache::LoadBlock(const uint8_t* block, size_t size)
-{
-    m_packed.Drop();
-    ClearTable();
-    uint32_t declared = CPackedBlock::CheckedSize(block, size, kHeaderBytes);
-    if (!declared)
-        return false;
-    CBlockReader in(block, declared);
-    if (!ReadRecords(in)) {
-        ClearTable();
-        return false;
-    }
-    return true;
-}
-
-bool CObjCache::ReadRecords(CBlockReader& in)
+bool CObjCache::ReadTable(CBlockReader& in)
 {
     in.Get32();   // size, checked by the caller
     in.Get16();   // version, not compared

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "basekit/core/MsgVocab.h"
-#include "docsvc/CPackedBlock.h"
+#include "docsvc/CPackedStore.h"
 #include "drawkit/docsvc/IObjCache.h"
 
 class IArray;
@@ -15,17 +15,13 @@ class CBlockReader;
 class CBlockWriter;
 class CPngWriteMemory;
 
-class CObjCache : public IObjCache {
+class CObjCache : public IObjCache, public CPackedStore {
 public:
     CObjCache(IMObject* doc, unsigned version);
     ~CObjCache() override;
 
     bool IsUsable() const { return m_items != nullptr; }
     void* Msg(MSGDISPATCH) override;
-
-    // Replaces the table by a block of `size` real bytes; false (and an empty
-    // table) when the block is damaged.
-    bool LoadBlock(const uint8_t* block, size_t size);
 
 private:
     struct Item {
@@ -38,9 +34,7 @@ private:
     };
     enum : uint32_t { ITEM_UNCLAIMED = 1 };
 
-    void* OnLoad(MSGP);
     void* OnPack();
-    void* OnSave(MSGP);
     void* OnAdd(MSGP);
     void* OnFind(MSGP);
     void* OnGet(MSGP);
@@ -54,9 +48,9 @@ private:
 
     Item* At(uint32_t number);
     uint32_t FindKey(const char16_t* key);
-    void ClearTable();
+    void ClearTable() override;
     static void ReleaseItem(Item* item);
-    bool ReadRecords(CBlockReader& in);
+    bool ReadTable(CBlockReader& in) override;
     bool ReadValue(CBlockReader& in, uint32_t type, IMObject** value);
     void WriteItem(CBlockWriter& out, uint32_t slot, const Item& item, CPngWriteMemory* pngMemory);
     static void SetText(IStr** s, const char16_t* text);
@@ -64,6 +58,4 @@ private:
 
     IMObject* m_doc;
     IArray* m_items;
-    CPackedBlock m_packed;   // the block packed for the save, while it is current
-    uint16_t m_version;
 };

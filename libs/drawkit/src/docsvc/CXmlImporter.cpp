@@ -8,6 +8,7 @@
 #include "basekit/strings/IStr.h"
 #include "basekit/tree/CDbObject.h"
 #include "basekit/tree/IDbObject.h"
+#include "core/SlotOrNull.h"
 #include "drawkit/attributes/EventTrust.h"
 #include "drawkit/docsvc/XmlExchange.h"
 #include "drawkit/docsvc/XmlParser.h"
@@ -21,11 +22,6 @@ namespace {
 // Element and Attribute enumerations.
 constexpr char16_t kElements[] = u"document\0entity\0sublist\0";
 constexpr char16_t kAttributes[] = u"enttype\0entid\0";
-
-IMObject* Slot(size_t s)
-{
-    return pgp ? pgp[s] : nullptr;
-}
 
 } // namespace
 
@@ -69,14 +65,14 @@ uint32_t CXmlImporter::Run()
 IStr* CXmlImporter::ReadText()
 {
     if (!m_path || !*m_path)
-        return static_cast<IStr*>(MsgTo(Slot(hWinMgr), MSG_WinMgrPasteText));
-    return static_cast<IStr*>(MsgTo(Slot(hServices), MSG_SvcReadText, const_cast<char16_t*>(m_path)));
+        return static_cast<IStr*>(MsgTo(SlotOrNull(hWinMgr), MSG_WinMgrPasteText));
+    return static_cast<IStr*>(MsgTo(SlotOrNull(hServices), MSG_SvcReadText, const_cast<char16_t*>(m_path)));
 }
 
 uint32_t CXmlImporter::Find(const char16_t* list, const char16_t* name)
 {
     MSGS_SvcFindStr find{list, name};
-    return MsgU32(MsgTo(Slot(hServices), MSG_SvcFindStr, &find));
+    return MsgU32(MsgTo(SlotOrNull(hServices), MSG_SvcFindStr, &find));
 }
 
 void* CXmlImporter::OnElemStart(MSGP)
@@ -145,7 +141,7 @@ void CXmlImporter::SelectEntity(const char16_t* idText)
     int32_t id = 0;
     char16_t end = 0;
     MSGS_SvcParseInt parse{&cursor, &id, &end};
-    if (!MsgBool(MsgTo(Slot(hServices), MSG_SvcParseInt, &parse)))
+    if (!MsgBool(MsgTo(SlotOrNull(hServices), MSG_SvcParseInt, &parse)))
         return;
     m_id = static_cast<uint32_t>(id);
     m_current = static_cast<IMObject*>(MsgTo(m_doc, MSG_IndexGet, MsgParm(m_id)));

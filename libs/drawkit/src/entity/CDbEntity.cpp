@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "core/SlotOrNull.h"
 #include "drawkit/attributes/IAtrEvent.h"
 #include "drawkit/controls/ICanvas.h"
 #include "drawkit/docsvc/XmlExchange.h"
@@ -56,14 +57,15 @@ constexpr uint32_t kLinkByIndex = EGI_LINK_PT;
 constexpr uint32_t kMarkerColor = 0x80000000u;
 constexpr int kMarkerSteps = 2;
 
-IMObject* Slot(size_t s)
+// One axis of a dragged box handle: the low or the high side follows the
+// mouse by d, so the size changes by d (less on the low side, more on the
+// high one) and the centre moves by half of it. Neither side: no change.
+void MoveBoxSide(double& size, double& centre, double d, bool lowSide, bool highSide)
 {
-    return pgp ? pgp[s] : nullptr;
-}
-
-void* Send(IMObject* o, uint32_t id, void* parm = nullptr)
-{
-    return o ? o->Msg(id, parm) : nullptr;
+    if (!lowSide && !highSide)
+        return;
+    size += lowSide ? -d : d;
+    centre += d * 0.5;
 }
 
 } // namespace
@@ -171,7 +173,7 @@ void* CDbEntity::OnPassToDoc(uint32_t id, MSGP)
 {
     // The document keeps the background fill; callers that want the value
     // ask the document.
-    Send(m_doc, id, MPPTR);
+    MsgTo(m_doc, id, MPPTR);
     return IM_RTN_NOTHING;
 }
 
@@ -213,7 +215,7 @@ void* CDbEntity::PerformFirstEvent(uint32_t type, void* parm)
 
 uint32_t CDbEntity::EventAction(IMObject* event)
 {
-    const auto* data = static_cast<const MSGS_AtrEventData*>(Send(event, MSG_AtrGetData));
+    const auto* data = static_cast<const MSGS_AtrEventData*>(MsgTo(event, MSG_AtrGetData));
     return data ? data->action : 0;
 }
 
@@ -284,16 +286,16 @@ void* CDbEntity::OnDfltScriptText(MSGP)
     if (!text)
         return MRTNVAL(0);
     if (text[0] == u'\r') {
-        Send(Slot(hCurCmd), MSG_CmdText, const_cast<char16_t*>(u""));
+        MsgTo(SlotOrNull(hCurCmd), MSG_CmdText, const_cast<char16_t*>(u""));
         return MRTNVAL(0);
     }
     MSGS_SvcFindStr find{ObjectCommandKeywords, text};
-    const uint32_t kw = MsgU32(Send(Slot(hServices), MSG_SvcFindStr, &find));
+    const uint32_t kw = MsgU32(MsgTo(SlotOrNull(hServices), MSG_SvcFindStr, &find));
     switch (kw) {
     case OC_NONE: return MRTNVAL(0);
     case OC_EDIT: {
         MSGS_DocEditEnt m{0, this};
-        Send(m_doc, MSG_DocEditEnt, &m);
+        MsgTo(m_doc, MSG_DocEditEnt, &m);
         break;
     }
     case OC_ERASE: EraseThisEntity(); break;
@@ -302,13 +304,13 @@ void* CDbEntity::OnDfltScriptText(MSGP)
         ObjRef<IStr> rsc(MakeStr());
         if (rsc) {
             Msg(MSG_EntMakeRsc, rsc.Get());
-            Send(Slot(hWinMgr), MSG_WinMgrCopyText, rsc.Get());
+            MsgTo(SlotOrNull(hWinMgr), MSG_WinMgrCopyText, rsc.Get());
         }
         break;
     }
     case OC_IMPORT:
         ImportXML(this, nullptr);
-        Send(m_doc, MSG_DocRedraw);
+        MsgTo(m_doc, MSG_DocRedraw);
         break;
     case OC_EXPORT: ExportXML(this, nullptr); break;
     case OC_RESIZE:
@@ -346,19 +348,19 @@ void CDbEntity::KwAttributeEditor(IAttribute* atr)
 {
     // The tooltip, tag and toolbar attributes answer MSG_AtrGetData by
     // opening the entity editor on themselves.
-    Send(atr, MSG_AtrGetData);
+    MsgTo(atr, MSG_AtrGetData);
 }
 
 void CDbEntity::KwNewEvent(uint32_t type)
 {
     // Always a new one: an entity may carry several events of one click type.
-    Send(MakeAtrEvent(this, static_cast<EVENTTYPE>(type)), MSG_AtrEdit);
+    MsgTo(MakeAtrEvent(this, static_cast<EVENTTYPE>(type)), MSG_AtrEdit);
 }
 
 void CDbEntity::KwFoundOrNewEvent(uint32_t type)
 {
     // The event maker finds the entity's one of the type or makes it.
-    Send(MakeAtrEvent(this, static_cast<EVENTTYPE>(type)), MSG_AtrEdit);
+    MsgTo(MakeAtrEvent(this, static_cast<EVENTTYPE>(type)), MSG_AtrEdit);
 }
 
 // ---------------------------------------------------------------------------
@@ -403,7 +405,7 @@ void CDbEntity::NotifyListSend(uint32_t msg, void* parm)
 
 void* CDbEntity::OnEntDataChanged(MSGP)
 {
-    if (MsgBool(Send(m_doc, MSG_DocIsLoading)) || m_passingNotice)
+    if (MsgBool(MsgTo(m_doc, MSG_DocIsLoading)) || m_passingNotice)
         return IM_RTN_NOTHING;
     // One round: what comes back to this entity while it tells its
     // dependants is the same change, already being passed on.
@@ -524,7 +526,7 @@ void* CDbEntity::OnGetTagValue(MSGP)
     IMObject* parent = static_cast<IMObject*>(Msg(MSG_DbParent, nullptr));
     if (parent && parent != static_cast<IMObject*>(this) && MsgBool(parent->Msg(MSG_EntIsEntity, nullptr)))
         return parent->Msg(MSG_EntGetTagValue, name);
-    return Send(Slot(hWinMgr), MSG_EntGetTagValue, name);
+    return MsgTo(SlotOrNull(hWinMgr), MSG_EntGetTagValue, name);
 }
 
 void* CDbEntity::OnTooltip(MSGP)
@@ -592,16 +594,16 @@ void CDbEntity::EraseThisEntity()
     // told about below.
     AddRef();
     ObjRef<IMObject> hold(this);
-    const auto* session = static_cast<const SESSIONDATA*>(Send(Slot(hSessionMgr), MSG_SessGetData));
-    Send(m_doc, MSG_DocSetModified, IM_RTN_TRUE);
-    Send(Slot(hDbMasterList), MSG_DbMLMarkUndo);
+    const auto* session = static_cast<const SESSIONDATA*>(MsgTo(SlotOrNull(hSessionMgr), MSG_SessGetData));
+    MsgTo(m_doc, MSG_DocSetModified, IM_RTN_TRUE);
+    MsgTo(SlotOrNull(hDbMasterList), MSG_DbMLMarkUndo);
     Msg(MSG_DbSetEdited, nullptr);
     Msg(MSG_DbErase, IM_RTN_TRUE);
     MSGS_IndexSet forget{MsgU32(Msg(MSG_EntGetId, nullptr)), nullptr};
-    Send(m_doc, MSG_IndexReplace, &forget);
+    MsgTo(m_doc, MSG_IndexReplace, &forget);
     Msg(MSG_DbSetSelected, nullptr);
-    Send(m_doc, session && session->editRedraw ? uint32_t{MSG_DocRedraw} : uint32_t{MSG_DocRefreshViews});
-    Send(Slot(hSubscribe), MSG_NtfEntErased, this);
+    MsgTo(m_doc, session && session->editRedraw ? uint32_t{MSG_DocRedraw} : uint32_t{MSG_DocRefreshViews});
+    MsgTo(SlotOrNull(hSubscribe), MSG_NtfEntErased, this);
 }
 
 void* CDbEntity::OnEntHitTest(MSGP)
@@ -647,16 +649,16 @@ void* CDbEntity::OnEntIsContainer()
 
 void* CDbEntity::OnFromMergeLayer()
 {
-    if (!MsgBool(Send(Slot(hSessionMgr), MSG_SessGetCvtMergeLayer)))
+    if (!MsgBool(MsgTo(SlotOrNull(hSessionMgr), MSG_SessGetCvtMergeLayer)))
         return IM_RTN_NOTHING;
-    if (m_props[ENTPROP_LAYER] == MsgU32(Send(m_doc, MSG_LayerGetMergeId)))
-        m_props[ENTPROP_LAYER] = MsgU32(Send(m_doc, MSG_LayerGetCurId));
+    if (m_props[ENTPROP_LAYER] == MsgU32(MsgTo(m_doc, MSG_LayerGetMergeId)))
+        m_props[ENTPROP_LAYER] = MsgU32(MsgTo(m_doc, MSG_LayerGetCurId));
     return IM_RTN_NOTHING;
 }
 
 void* CDbEntity::OnToMergeLayer()
 {
-    m_props[ENTPROP_LAYER] = MsgU32(Send(m_doc, MSG_LayerGetMergeId));
+    m_props[ENTPROP_LAYER] = MsgU32(MsgTo(m_doc, MSG_LayerGetMergeId));
     return IM_RTN_NOTHING;
 }
 
@@ -686,7 +688,7 @@ int CDbEntity::EnumDataEnd(MDPARM*, IMetadata*)
 
 CDbEntity::ResizeRec* CDbEntity::RunningResize()
 {
-    return static_cast<ResizeRec*>(Send(Slot(hCurCmd), MSG_CmdResizeDrag));
+    return static_cast<ResizeRec*>(MsgTo(SlotOrNull(hCurCmd), MSG_CmdResizeDrag));
 }
 
 void* CDbEntity::CheckResizeXT(MOUSEPKT* pkt, GEXT3* box)
@@ -694,7 +696,7 @@ void* CDbEntity::CheckResizeXT(MOUSEPKT* pkt, GEXT3* box)
     if (!pkt || !box)
         return MRTNVAL(0);
     ResizeRec* drag = RunningResize();
-    auto* engine = static_cast<IGeoProc*>(Send(pkt->control, MSG_CanvasGetGDraw));
+    auto* engine = static_cast<IGeoProc*>(MsgTo(pkt->control, MSG_CanvasGetGDraw));
     if (!drag || !engine)
         return MRTNVAL(0);
     ResizeBox b{};
@@ -704,7 +706,7 @@ void* CDbEntity::CheckResizeXT(MOUSEPKT* pkt, GEXT3* box)
     b.cy = box->lo.y + b.height * 0.5;
     drag->oldBox = b;
     drag->newBox = b;
-    if (const auto* pt = reinterpret_cast<const GPOINT3D*>(Slot(pCsrPt0)))
+    if (const auto* pt = reinterpret_cast<const GPOINT3D*>(SlotOrNull(pCsrPt0)))
         drag->last = GPOINT2D{pt->x, pt->y};
     double rect[4] = {box->lo.x, box->lo.y, box->hi.x, box->hi.y};
     MSGS_GPHitHandle hit{rect, pkt->x, pkt->y};
@@ -722,20 +724,8 @@ void* CDbEntity::PrepResizeXT(GPOINT2D* q)
     const double dx = q->x - s.last.x;
     const double dy = q->y - s.last.y;
     s.last = *q;
-    if (s.handle & RH_LEFT) {
-        s.newBox.width -= dx;
-        s.newBox.cx += dx * 0.5;
-    } else if (s.handle & RH_RIGHT) {
-        s.newBox.width += dx;
-        s.newBox.cx += dx * 0.5;
-    }
-    if (s.handle & RH_BOTTOM) {
-        s.newBox.height -= dy;
-        s.newBox.cy += dy * 0.5;
-    } else if (s.handle & RH_TOP) {
-        s.newBox.height += dy;
-        s.newBox.cy += dy * 0.5;
-    }
+    MoveBoxSide(s.newBox.width, s.newBox.cx, dx, s.handle & RH_LEFT, s.handle & RH_RIGHT);
+    MoveBoxSide(s.newBox.height, s.newBox.cy, dy, s.handle & RH_BOTTOM, s.handle & RH_TOP);
     if (s.handle & RH_CENTER) {
         s.newBox.width += 2.0 * dx;
         s.newBox.height += 2.0 * dy;

@@ -148,16 +148,25 @@ GPOINT2D CGFont::AlignOffset(uint32_t code, double w, double h)
     return GPOINT2D{kXPerW[c] * w + kXPerH[c] * h, kYPerH[c] * h};
 }
 
+// How far the point of the asked alignment lies from the text's own
+// alignment point, in the text's unrotated frame; both message forms turn
+// it the way their geometry is turned.
+GPOINT2D CGFont::AlignShift(const MSGS_FontAlignPt& m)
+{
+    const GPOINT2D p = AlignOffset(m.code, m.width, m.geom->height);
+    const GPOINT2D a = AlignOffset(m.geom->align, m.width, m.geom->height);
+    return GPOINT2D{p.x - a.x, p.y - a.y};
+}
+
 void* CGFont::OnAlignPt2(MSGP)
 {
     MPARMPTR(const MSGS_FontAlignPt*, m);
     if (!m || !m->geom || !m->out)
         return IM_RTN_NOTHING;
     const GTEXTGEOM* g = m->geom;
-    const GPOINT2D p = AlignOffset(m->code, m->width, g->height);
-    const GPOINT2D a = AlignOffset(g->align, m->width, g->height);
-    double dx = p.x - a.x;
-    double dy = p.y - a.y;
+    const GPOINT2D d = AlignShift(*m);
+    double dx = d.x;
+    double dy = d.y;
     Rotate2(g->angle, &dx, &dy);
     auto* out = static_cast<GPOINT2D*>(m->out);
     *out = GPOINT2D{g->insertPt.x + dx, g->insertPt.y + dy};
@@ -170,9 +179,8 @@ void* CGFont::OnAlignPt3(MSGP)
     if (!m || !m->geom || !m->out)
         return IM_RTN_NOTHING;
     const GTEXTGEOM* g = m->geom;
-    const GPOINT2D p = AlignOffset(m->code, m->width, g->height);
-    const GPOINT2D a = AlignOffset(g->align, m->width, g->height);
-    GPOINT3D v{p.x - a.x, p.y - a.y, 0.0};
+    const GPOINT2D d = AlignShift(*m);
+    GPOINT3D v{d.x, d.y, 0.0};
     QRot(&g->orient, &v);
     auto* out = static_cast<GPOINT3D*>(m->out);
     *out = GPOINT3D{g->insertPt.x + v.x, g->insertPt.y + v.y, g->insertPt.z + v.z};

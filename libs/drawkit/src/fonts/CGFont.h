@@ -33,6 +33,8 @@ public:
     // The offset of the alignment point of code from the box's bottom-left
     // corner, for a box width w and text height h. Codes above 20 count as 0.
     static GPOINT2D AlignOffset(uint32_t code, double w, double h);
+    // The asked alignment point less the text's own, before rotation.
+    static GPOINT2D AlignShift(const MSGS_FontAlignPt& m);
 
 protected:
     // Finds the font's data: every pack by the bare name (case-blind), then

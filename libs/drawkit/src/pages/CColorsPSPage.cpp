@@ -5,13 +5,13 @@
 #include <new>
 #include <string>
 
+#include "dialogs/GridHeader.h"
 #include "pages/PSPageOpen.h"
 #include "panekit/dialogs/ColorDlgs.h"
 #include "panekit/pages/FieldGridPages.h"
 
 namespace {
 
-constexpr uint32_t kGridColor = 61;
 constexpr uint32_t kValueCol = 1;
 // Weights from here on are not line weights.
 constexpr uint32_t kWeightLimit = 255;
@@ -122,19 +122,8 @@ void CColorsPSPage::BuildGrid()
     if (!m_grid)
         return;
     m_grid->CtlSetNotify(this);
-    m_grid->Msg(MSG_CtlSetColor4, MsgParm(kGridColor));
-    MSGS_CtlSetColor color{kGridColor, 0};
-    m_grid->Msg(MSG_CtlSetColor, &color);
-    m_grid->GridInsertCols(0, 2);
-    m_grid->GridInsertRows(0, 1);
-    m_grid->GridSetColWidth(0, 120);
-    m_grid->GridSetColWidth(1, 300);
-    m_grid->GridSetCellText(0, 0, u"Tag");
-    m_grid->GridSetCellText(0, 1, u"Value");
-    for (uint32_t col = 0; col < 2; ++col) {
-        m_grid->GridSetReadOnly(0, col, true);
-        m_grid->GridSetShaded(0, col, true);
-    }
+    static constexpr GridColumn kColumns[] = {{u"Tag", 120}, {u"Value", 300}};
+    StartSheetGrid(m_grid, kColumns, 2);
     m_grid->GridInsertRows(0xFFFFFFFFu, kRows);
     for (uint32_t row = 1; row <= kRows; ++row) {
         m_grid->GridSetCellText(row, 0, RowOf(row)->tag);

@@ -7,11 +7,11 @@
 #include <new>
 #include <string>
 
+#include "dialogs/GridHeader.h"
 #include "panekit/typeface/IFontMgr2.h"
 
 namespace {
 
-constexpr uint32_t kGridColor = 61;
 constexpr char16_t kFontMenu[] = u"Select Current Font\0No Change\0Delete Font\0";
 constexpr int32_t kChoiceSelect = 1;
 
@@ -69,19 +69,8 @@ void CFontsPSPage::FillGrid()
         return;
     m_grid->CtlSetNotify(this);
     m_grid->GridReset();
-    m_grid->Msg(MSG_CtlSetColor4, MsgParm(kGridColor));
-    MSGS_CtlSetColor color{kGridColor, 0};
-    m_grid->Msg(MSG_CtlSetColor, &color);
-    m_grid->GridInsertCols(0, 2);
-    m_grid->GridInsertRows(0, 1);
-    m_grid->GridSetColWidth(0, 80);
-    m_grid->GridSetColWidth(1, 440);
-    m_grid->GridSetCellText(0, 0, u"Font Id");
-    m_grid->GridSetCellText(0, 1, u"Font Face Name");
-    for (uint32_t col = 0; col < 2; ++col) {
-        m_grid->GridSetReadOnly(0, col, true);
-        m_grid->GridSetShaded(0, col, true);
-    }
+    static constexpr GridColumn kColumns[] = {{u"Font Id", 80}, {u"Font Face Name", 440}};
+    StartSheetGrid(m_grid, kColumns, 2);
     m_rowIds.assign(1, 0);
     m_curRow = -1;
     MsgTo(m_doc, MSG_FontEnum, static_cast<IMObject*>(this));

@@ -5,15 +5,14 @@
 #include <new>
 #include <utility>
 
+#include "dialogs/GridHeader.h"
 #include "pages/CEditAskerRelay.h"
 #include "pages/PSPageOpen.h"
 
 namespace {
 
-constexpr uint32_t kGridColor = 61;
 enum : uint32_t { kColKind = 0, kColName, kColCurrent, kColId, kCols };
-constexpr int32_t kColWidths[kCols] = {100, 280, 70, 90};
-constexpr const char16_t* kHeaders[kCols] = {u"type", u"grid name", u"current", u"id"};
+constexpr GridColumn kColumns[kCols] = {{u"type", 100}, {u"grid name", 280}, {u"current", 70}, {u"id", 90}};
 constexpr const char16_t* kCurrentMark = u"current";
 constexpr const char16_t* kNewGridName = u"(new grid name)";
 
@@ -124,17 +123,7 @@ void CGridsPSPage::BuildRows()
         return;
     m_grid->CtlSetNotify(this);
     m_grid->GridReset();
-    m_grid->Msg(MSG_CtlSetColor4, MsgParm(kGridColor));
-    MSGS_CtlSetColor color{kGridColor, 0};
-    m_grid->Msg(MSG_CtlSetColor, &color);
-    m_grid->GridInsertCols(0, kCols);
-    m_grid->GridInsertRows(0, 1);
-    for (uint32_t col = 0; col < kCols; ++col) {
-        m_grid->GridSetColWidth(col, kColWidths[col]);
-        m_grid->GridSetCellText(0, col, kHeaders[col]);
-        m_grid->GridSetReadOnly(0, col, true);
-        m_grid->GridSetShaded(0, col, true);
-    }
+    StartSheetGrid(m_grid, kColumns, kCols);
     MsgTo(m_doc, MSG_GridEnum, static_cast<IMObject*>(this));
 }
 

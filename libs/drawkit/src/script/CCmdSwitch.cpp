@@ -8,8 +8,12 @@
 #include "basekit/queue/IMsgQueue.h"
 #include "basekit/services/Services.h"
 #include "basekit/tree/IDbMasterList.h"
+#include "cmd/CmdSend.h"
 #include "panekit/docs/IDocMgr.h"
 #include "panekit/window/IWinMgr.h"
+
+using cmdeng::Send;
+using cmdeng::SendSlot;
 
 namespace {
 
@@ -25,16 +29,6 @@ constexpr char16_t kPriorStem[] = u".prior";
 constexpr char16_t kScriptFilter[] = u"0-Scripts\0*.scr\0\0";
 constexpr char16_t kMacroFilter[] = u"0-Macro definitions\0*.mac\0\0";
 constexpr char16_t kAnyFilter[] = u"0-All files\0*\0\0";
-
-void* Send(IMObject* o, uint32_t id, void* parm = nullptr)
-{
-    return o ? o->Msg(id, parm) : nullptr;
-}
-
-void* SendSlot(size_t slot, uint32_t id, void* parm = nullptr)
-{
-    return Send(pgp[slot], id, parm);
-}
 
 bool FileExists(const char16_t* path)
 {

@@ -7,12 +7,7 @@ using cmdeng::SendSlot;
 
 IMObject* StartCmdURLOpen()
 {
-    IMObject* doc = nullptr;
-    if (const uint32_t why = UrlCmdRefusal(doc))
-        return static_cast<IMObject*>(MRTNVAL(why));
-    auto* cmd = new CCmdURLOpen(doc);
-    CmdMgrRunCmd(u"$REQTEXTLINE");
-    return cmd;
+    return StartUrlCmd<CCmdURLOpen>(u"$REQTEXTLINE");
 }
 
 void RegisterUrlCmds(ICmdMgr* mgr)

@@ -17,12 +17,7 @@ constexpr uint32_t kRscUrlPartPrompt = 516;
 
 IMObject* StartCmdURLPart()
 {
-    IMObject* doc = nullptr;
-    if (const uint32_t why = UrlCmdRefusal(doc))
-        return static_cast<IMObject*>(MRTNVAL(why));
-    auto* cmd = new CCmdURLPart(doc);
-    CmdMgrRunCmd(u"$REQTEXT");
-    return cmd;
+    return StartUrlCmd<CCmdURLPart>(u"$REQTEXT");
 }
 
 CCmdURLPart::CCmdURLPart(IMObject* doc) : CCmdUrlFetch(doc)

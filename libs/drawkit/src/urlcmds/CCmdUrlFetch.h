@@ -32,3 +32,17 @@ private:
 // behind the current canvas, CMDSTART_UNSUPPORTED without the network
 // service; 0 when it can, with the document in doc.
 uint32_t UrlCmdRefusal(IMObject*& doc);
+
+// Starts a URL command of class Cmd on the current document and asks for
+// the URL through the given text request; the refusal code instead when
+// the command cannot start.
+template <class Cmd>
+IMObject* StartUrlCmd(const char16_t* request)
+{
+    IMObject* doc = nullptr;
+    if (const uint32_t why = UrlCmdRefusal(doc))
+        return static_cast<IMObject*>(MRTNVAL(why));
+    auto* cmd = new Cmd(doc);
+    CmdMgrRunCmd(request);
+    return cmd;
+}

@@ -20,6 +20,7 @@
 #include "../support/FixtureDocument.h"
 #include "CmdDoubles.h"
 #include "../support/MsgRecorder.h"
+#include "../support/SessionDouble.h"
 
 // The prompt box: keeps the last point and whether it is switched off.
 class PromptDouble : public MsgRecorder {

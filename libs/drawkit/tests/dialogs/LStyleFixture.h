@@ -87,20 +87,9 @@ private:
 };
 
 // The drawing: its line-style table, counted messages, the redraws asked.
-class LStyleDoc : public IDocFile {
+class LStyleDoc : public StyleTableDoc<LStyleDouble> {
 public:
-    LStyleDoc() : IDocFile(nullptr, 0) { }
-    ~LStyleDoc() override
-    {
-        for (LStyleDouble* s : styles)
-            s->Release();
-    }
-
-    LStyleDouble* Add(uint32_t kind, const char16_t* name)
-    {
-        styles.push_back(new LStyleDouble(this, kind, name, nextId++));
-        return styles.back();
-    }
+    LStyleDoc() : StyleTableDoc(200) {}
 
     void* Msg(uint32_t msg, void* parm) override
     {
@@ -120,23 +109,6 @@ public:
         }
         return nullptr;
     }
-    int Count(uint32_t msg) const { return int(std::count(got.begin(), got.end(), msg)); }
-    LStyleDouble* ById(uint32_t id) const
-    {
-        for (LStyleDouble* s : styles)
-            if (s->id == id)
-                return s;
-        return nullptr;
-    }
-
-    std::vector<LStyleDouble*> styles;   // the table's order
-    std::vector<uint32_t> got;
-    uint32_t current = 0;
-    uint32_t solidId = 0;
-    uint32_t nextId = 200;
-    // The kind the user picks from the new-kind list; -1 dismisses it.
-    int32_t pickKind = -1;
-    MOUSEPKT* kindMenuPkt = nullptr;
 
 private:
     void* OnKindMenu(MSGS_LStyleFillList* m)
@@ -158,8 +130,7 @@ private:
     {
         if (s->isProtected)
             return MsgParm(2u);
-        styles.erase(std::find(styles.begin(), styles.end(), s));
-        s->Release();
+        Remove(s);
         return MsgParm(1u);
     }
 };

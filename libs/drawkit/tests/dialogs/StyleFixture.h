@@ -8,6 +8,7 @@
 // editor and the property sheet are the real controls.
 
 #include "SelectFixture.h"
+#include "StyleTableDoc.h"
 
 #include <cstring>
 #include <string>
@@ -143,20 +144,9 @@ private:
 };
 
 // The drawing: its fill-style table, counted messages, the redraws asked.
-class StyleDoc : public IDocFile {
+class StyleDoc : public StyleTableDoc<StyleDouble> {
 public:
-    StyleDoc() : IDocFile(nullptr, 0) {}
-    ~StyleDoc() override
-    {
-        for (StyleDouble* s : styles)
-            s->Release();
-    }
-
-    StyleDouble* Add(uint32_t kind, const char16_t* name)
-    {
-        styles.push_back(new StyleDouble(this, kind, name, nextId++));
-        return styles.back();
-    }
+    StyleDoc() : StyleTableDoc(100) {}
 
     void* Msg(uint32_t msg, void* parm) override
     {
@@ -176,23 +166,6 @@ public:
         }
         return nullptr;
     }
-    int Count(uint32_t msg) const { return int(std::count(got.begin(), got.end(), msg)); }
-    StyleDouble* ById(uint32_t id) const
-    {
-        for (StyleDouble* s : styles)
-            if (s->id == id)
-                return s;
-        return nullptr;
-    }
-
-    std::vector<StyleDouble*> styles;   // the table's order
-    std::vector<uint32_t> got;
-    uint32_t current = 0;
-    uint32_t solidId = 0;
-    uint32_t nextId = 100;
-    // The kind the user picks from the new-kind list; -1 dismisses it.
-    int32_t pickKind = -1;
-    MOUSEPKT* kindMenuPkt = nullptr;
 
 private:
     void* OnKindMenu(MSGS_FStyleNewKindMenu* m)
@@ -213,8 +186,7 @@ private:
     {
         if (s->refusal)
             return MsgParm(s->refusal);
-        styles.erase(std::find(styles.begin(), styles.end(), s));
-        s->Release();
+        Remove(s);
         return MsgParm(uint32_t(FSTYLEDEL_DONE));
     }
 };

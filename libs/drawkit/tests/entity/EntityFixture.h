@@ -12,46 +12,8 @@
 #include <string>
 #include <vector>
 
-// Keeps every message; answers from `answers`, or through `hook` first.
-// Base is the view the object is taken as (the window manager is asked as
-// an IWinMgr).
-template <class Base>
-class MsgRecorderOf : public Base {
-public:
-    void* Msg(uint32_t id, void* parm) override
-    {
-        got.push_back({id, parm});
-        if (hook) {
-            void* r = nullptr;
-            if (hook(id, parm, &r))
-                return r;
-        }
-        auto it = answers.find(id);
-        return it == answers.end() ? nullptr : it->second;
-    }
-    int Count(uint32_t id) const
-    {
-        int n = 0;
-        for (const auto& g : got)
-            n += g.first == id;
-        return n;
-    }
-    void* LastParm(uint32_t id) const
-    {
-        for (auto it = got.rbegin(); it != got.rend(); ++it)
-            if (it->first == id)
-                return it->second;
-        return nullptr;
-    }
-
-    std::map<uint32_t, void*> answers;
-    // Answers *r and returns true to take the message.
-    std::function<bool(uint32_t, void*, void**)> hook;
-    std::vector<std::pair<uint32_t, void*>> got;
-};
-
-using MsgRecorder = MsgRecorderOf<IMObject>;
-using WinMgrRecorder = MsgRecorderOf<IWinMgr>;
+#include "../support/BoxOutline.h"
+#include "../support/MsgRecorder.h"
 
 // The command manager's registry of late-bound makers, as far as the
 // libraries' callers use it: makers registered by name (exact here), and
@@ -173,10 +135,7 @@ public:
     {
         if (!gp)
             return nullptr;
-        gp->GPLine2(lo.x, lo.y, hi.x, lo.y);
-        gp->GPLine2(hi.x, lo.y, hi.x, hi.y);
-        gp->GPLine2(hi.x, hi.y, lo.x, hi.y);
-        gp->GPLine2(lo.x, hi.y, lo.x, lo.y);
+        DrawBoxOutline(gp, lo, hi);
         return nullptr;
     }
     void* OnLinkPt(MSGS_EntGetLinkPt* m)

@@ -7,17 +7,11 @@
 
 #include <algorithm>
 
-#include "FontsFixture.h"
+#include "FontsDrawFixture.h"
 
 namespace {
 
-class SessionStub : public IMObject {
-public:
-    void* Msg(uint32_t id, void*) override { return id == MSG_SessGetData ? &data : nullptr; }
-    SESSIONDATA data{};
-};
-
-class FontRenderTest : public FontsFixture {
+class FontRenderTest : public FontsDrawFixture {
 protected:
     void AddFiles() override
     {
@@ -27,21 +21,6 @@ protected:
         f.Glyph('_', 24, {FntBuilder::Point(0, 15, false), FntBuilder::Point(24, 15, true)});
         AddFile("bar.fnt", f.Build());
     }
-    void SetUp() override
-    {
-        FontsFixture::SetUp();
-        pgp[hGCurve] = MakeGCurve();
-        pgp[hSessionMgr] = &session;
-    }
-    void TearDown() override
-    {
-        pgp[hSessionMgr] = nullptr;
-        if (pgp[hGCurve])
-            pgp[hGCurve]->Release();
-        pgp[hGCurve] = nullptr;
-        FontsFixture::TearDown();
-    }
-    SessionStub session;
 };
 
 TEST_F(FontRenderTest, BarGlyphPaintsItsRowOfPixels)

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "FontsFixture.h"
+#include "FontsDrawFixture.h"
 
 namespace {
 
@@ -25,12 +25,6 @@ constexpr int32_t kCacheW = 240;
 constexpr int32_t kCacheH = 160;
 constexpr uint32_t kCacheInk = 0xFF102030;
 constexpr uint32_t kCachePaper = 0xFFFFFFFF;
-
-class CacheSession : public IMObject {
-public:
-    void* Msg(uint32_t id, void*) override { return id == MSG_SessGetData ? &data : nullptr; }
-    SESSIONDATA data{};
-};
 
 // Passes everything on to the engine it stands for.
 class PassOnProc : public IGeoProc {
@@ -59,7 +53,7 @@ struct CacheCase {
     bool threeD;
 };
 
-class StrokeCacheTest : public FontsFixture {
+class StrokeCacheTest : public FontsDrawFixture {
 protected:
     void AddFiles() override
     {
@@ -96,20 +90,6 @@ protected:
         many.insert(many.end(), {0x30, 0});
         u.Shape('W', many);
         AddFile("cache.shx", u.Build());
-    }
-    void SetUp() override
-    {
-        FontsFixture::SetUp();
-        pgp[hGCurve] = MakeGCurve();
-        pgp[hSessionMgr] = &session;
-    }
-    void TearDown() override
-    {
-        pgp[hSessionMgr] = nullptr;
-        if (pgp[hGCurve])
-            pgp[hGCurve]->Release();
-        pgp[hGCurve] = nullptr;
-        FontsFixture::TearDown();
     }
 
     // The picture of one case, drawn straight into the engine (cached) or
@@ -200,8 +180,6 @@ protected:
         }
         EXPECT_LE(differing, size_t(1 + inked / 25));
     }
-
-    CacheSession session;
 };
 
 const CacheCase kCacheCases[] = {

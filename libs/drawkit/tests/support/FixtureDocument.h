@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BoxOutline.h"
 #include "MsgRecorder.h"
 
 // Object kinds of drawing objects are 0x60000 and their record type; the
@@ -45,10 +46,7 @@ public:
     {
         if (!gp)
             return nullptr;
-        gp->GPLine2(lo.x, lo.y, hi.x, lo.y);
-        gp->GPLine2(hi.x, lo.y, hi.x, hi.y);
-        gp->GPLine2(hi.x, hi.y, lo.x, hi.y);
-        gp->GPLine2(lo.x, hi.y, lo.x, lo.y);
+        DrawBoxOutline(gp, lo, hi);
         return nullptr;
     }
     std::vector<GPOINT3D> Corners() const

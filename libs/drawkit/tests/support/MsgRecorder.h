@@ -1,10 +1,10 @@
 #pragma once
-// Doubles every drawkit test program may use: a recorder that keeps every
-// message it gets and answers from a table (or a hook first), and a session
-// manager that hands out a session record the test sets.
+// A double every drawkit test program may use: a recorder that keeps every
+// message it gets and answers from a table (or a hook first).
 
 #include <drawkit.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <vector>
@@ -57,9 +57,3 @@ public:
 
 using MsgRecorder = MsgRecorderOf<IMObject>;
 using WinMgrRecorder = MsgRecorderOf<IWinMgr>;
-
-class SessionDouble : public IMObject {
-public:
-    void* Msg(uint32_t id, void*) override { return id == MSG_SessGetData ? &data : nullptr; }
-    SESSIONDATA data{};
-};

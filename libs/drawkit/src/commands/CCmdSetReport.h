@@ -1,0 +1,27 @@
+#pragma once
+// What COUNT and LIST share: each runs the selection request, takes every
+// picked member as the report walk hands it over, then writes and shows its
+// report and ends. Each says only what it does with a member and how its
+// report is written.
+
+#include <drawkit.h>
+
+class CCmdSetReport : public CCmd {
+public:
+    void* Msg(MSGDISPATCH) override;
+
+    // Runs the selection request.
+    void Begin();
+
+protected:
+    CCmdSetReport();
+
+    // One picked member, never null.
+    virtual void TakeMember(IDbObject* member) = 0;
+    // Writes what the members gave and shows it.
+    virtual void WriteReport() = 0;
+
+private:
+    void* OnSelSet(MSGP);
+    void* OnEachMember(MSGP);
+};
