@@ -79,6 +79,7 @@ private:
             raisedTo = std::max(raisedTo, MsgU32(parm));
             if (nextId <= raisedTo)
                 nextId = raisedTo + 1;
+            *r = MsgParm(nextId - 1);   // the counter: the last id given out
             return true;
         case MSG_DocGetIdBase: *r = MsgParm(idBase); return true;
         case MSG_DocGetCurProps: std::copy(curProps, curProps + ENTPROP_COUNT, static_cast<uint32_t*>(parm)); return true;
