@@ -287,13 +287,10 @@ void* CKvwFontTbl::OnPostLoad(MSGP)
 {
     uint32_t version = MsgU32(MPPTR);
     SetCurId(CurrentAfterLoad(version));
-    // Fonts added later never take the number of one read.
-    uint32_t next = Counter();
-    ForEachEntry([&next](IMObject* o) {
-        if (CKvwFont* font = AsFont(o))
-            next = std::max(next, font->Rec().number + 1);
+    CountPastEntries([](IMObject* o) {
+        CKvwFont* font = AsFont(o);
+        return font ? font->Rec().number + 1 : 0u;
     });
-    SetCounter(next);
     return CKvwTable::Msg(MSG_DocPostLoad, MPPTR);
 }
 

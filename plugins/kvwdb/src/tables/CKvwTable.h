@@ -60,6 +60,11 @@ public:
     void Unregister(IMObject* entry);
     uint32_t Counter() const { return m_counter; }
     void SetCounter(uint32_t n) { m_counter = n; }
+    // Raises the counter past every number in use, so that entries added
+    // later never take the number of one read: `numberAfter` gives the
+    // number after an entry's own (0 for an object that is none of the
+    // table's entries).
+    void CountPastEntries(const std::function<uint32_t(IMObject*)>& numberAfter);
 
     // The current entry: its id and the object the id index holds for it.
     uint32_t CurId() const { return m_curId; }
