@@ -11,6 +11,7 @@
 #include <map>
 #include <vector>
 
+#include "CountSent.h"
 #include "base/CKvwEntity.h"
 #include "base/OldColors.h"
 #include "document/CKvwFile.h"
@@ -29,13 +30,7 @@ public:
         auto it = answers.find(id);
         return it == answers.end() ? nullptr : it->second;
     }
-    int Count(uint32_t id) const
-    {
-        int n = 0;
-        for (const auto& g : got)
-            n += g.first == id;
-        return n;
-    }
+    int Count(uint32_t id) const { return CountSent(got, id); }
     void* Last(uint32_t id) const
     {
         for (auto it = got.rbegin(); it != got.rend(); ++it)
