@@ -15,6 +15,7 @@
 #include "base/CKvwEntity.h"
 #include "base/OldColors.h"
 #include "document/CKvwFile.h"
+#include "file/DefaultTables.h"
 
 // Keeps every message; answers from `answers`, or through `hook` first.
 class KvwRecorder : public IMObject {
@@ -266,6 +267,14 @@ protected:
         KvCoreFixture::TearDown();
     }
     IMObject* Entities() { return doc->DocGetEntList(); }
+    // Takes the table doubles out of the document and gives it the real
+    // default tables a new drawing gets.
+    void UseDefaultTables()
+    {
+        for (uint16_t slot : {IBLOCK_LAYERS, IBLOCK_LSTYLES, IBLOCK_FSTYLES})
+            doc->DocSetIBlock(slot, nullptr);
+        MakeDefaultTables(doc);
+    }
     // Puts an object into the id index under id.
     void Enter(uint32_t id, IMObject* o)
     {
