@@ -478,12 +478,10 @@ IMObject* MakeKvwFStyleTbl(IMObject* doc)
 
 IMObject* MakeNewKvwFStyleTbl(IMObject* doc, IMObject* owner)
 {
-    auto* table = new CKvwFStyleTbl(doc, owner);
-    table->MakeDefaults();
-    return table;
+    return KvwMakeNewTable<CKvwFStyleTbl>(doc, owner);
 }
 
 IMObject* MakeDefaultKvwFStyleTbl(IMObject* doc)
 {
-    return doc ? MakeNewKvwFStyleTbl(doc, static_cast<IMObject*>(doc->Msg(MSG_DocGetIBlockList, nullptr))) : nullptr;
+    return KvwMakeDefaultTable<CKvwFStyleTbl>(doc);
 }

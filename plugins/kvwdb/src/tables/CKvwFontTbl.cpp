@@ -301,9 +301,7 @@ IMObject* MakeKvwFontTbl(IMObject* doc)
 
 IMObject* MakeNewKvwFontTbl(IMObject* doc, IMObject* owner)
 {
-    auto* table = new CKvwFontTbl(doc, owner);
-    table->MakeDefaults();
-    return table;
+    return KvwMakeNewTable<CKvwFontTbl>(doc, owner);
 }
 
 IMObject* MakeKvwFontEntry(IMObject* doc)
@@ -313,5 +311,5 @@ IMObject* MakeKvwFontEntry(IMObject* doc)
 
 IMObject* MakeDefaultKvwFontTbl(IMObject* doc)
 {
-    return doc ? MakeNewKvwFontTbl(doc, static_cast<IMObject*>(doc->Msg(MSG_DocGetIBlockList, nullptr))) : nullptr;
+    return KvwMakeDefaultTable<CKvwFontTbl>(doc);
 }

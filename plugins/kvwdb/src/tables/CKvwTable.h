@@ -219,3 +219,20 @@ void* KvwRelinkEntry(Base* entry, uint32_t id, void* parm)
     KvwTableNamesChanged(entry);
     return result;
 }
+
+// A table of a new drawing, with its default entries, appended to `owner`.
+template <class Table>
+IMObject* KvwMakeNewTable(IMObject* doc, IMObject* owner)
+{
+    auto* table = new Table(doc, owner);
+    table->MakeDefaults();
+    return table;
+}
+
+// The same in the document's "IBlocks" list; null without a document.
+template <class Table>
+IMObject* KvwMakeDefaultTable(IMObject* doc)
+{
+    return doc ? KvwMakeNewTable<Table>(doc, static_cast<IMObject*>(doc->Msg(MSG_DocGetIBlockList, nullptr)))
+               : nullptr;
+}
