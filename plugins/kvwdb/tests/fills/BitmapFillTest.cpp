@@ -11,7 +11,7 @@
 #include <fstream>
 
 #include "../tables/TablesFixture.h"
-#include "FillEngineAndOldRecords.h"
+#include "FillEngineDouble.h"
 #include "fills/CKvwFStyle4.h"
 #include "fills/FStyleMakers.h"
 #include "fills/FillImageFile.h"

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "../tables/TablesFixture.h"
-#include "FillEngineAndOldRecords.h"
 #include "fills/CKvwFStyle3.h"
 #include "fills/CKvwFStyle6.h"
 #include "fills/FStyleMakers.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../tables/TablesFixture.h"
-#include "FillEngineAndOldRecords.h"
+#include "FillEngineDouble.h"
 #include "fills/CKvwFStyle2.h"
 
 namespace {

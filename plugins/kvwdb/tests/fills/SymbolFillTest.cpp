@@ -7,7 +7,6 @@
 
 #include "../tables/TablesFixture.h"
 #include "FillTableAt.h"
-#include "FillEngineAndOldRecords.h"
 #include "fills/CKvwFStyle5.h"
 #include "fills/FStyleMakers.h"
 
