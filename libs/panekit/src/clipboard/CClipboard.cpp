@@ -1,5 +1,6 @@
 #include "clipboard/CClipboard.h"
 
+#include "clipboard/ClipText.h"
 #include "clipboard/FileUri.h"
 
 #include <cstring>
@@ -88,14 +89,7 @@ std::vector<uint8_t> BytesOfText(uint32_t slot, std::u16string_view t)
         b.push_back(0);
         return b;
     }
-    b.reserve((t.size() + 1) * 2);
-    for (char16_t c : t) {
-        b.push_back(uint8_t(c & 0xFF));
-        b.push_back(uint8_t(c >> 8));
-    }
-    b.push_back(0);
-    b.push_back(0);
-    return b;
+    return WideTextBlock(t);
 }
 
 bool SameNameFolded(std::u16string_view a, std::u16string_view b)

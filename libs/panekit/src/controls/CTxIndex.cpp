@@ -215,11 +215,17 @@ int32_t CTxIndex::HitInside(int32_t k, int32_t x)
     return k > 0 ? Entry(k - 1).index : e.index;
 }
 
-int32_t CTxIndex::LineStart(int32_t i)
+int32_t CTxIndex::RowEntry(int32_t i)
 {
     const int32_t n = Count();
-    int32_t k = i < n ? i : i - 1;
-    if (k < 0 || k >= n)
+    const int32_t k = i < n ? i : i - 1;
+    return k < 0 || k >= n ? -1 : k;
+}
+
+int32_t CTxIndex::LineStart(int32_t i)
+{
+    const int32_t k = RowEntry(i);
+    if (k < 0)
         return 0;
     const int32_t top = Entry(k).box.top;
     for (int32_t j = k - 1; j >= 1; --j) {
@@ -232,8 +238,8 @@ int32_t CTxIndex::LineStart(int32_t i)
 int32_t CTxIndex::LineEnd(int32_t i)
 {
     const int32_t n = Count();
-    int32_t k = i < n ? i : i - 1;
-    if (k < 0 || k >= n)
+    const int32_t k = RowEntry(i);
+    if (k < 0)
         return 0;
     const int32_t top = Entry(k).box.top;
     for (int32_t j = k + 1; j < n; ++j) {

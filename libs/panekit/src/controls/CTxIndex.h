@@ -32,6 +32,9 @@ private:
     // The answer of a box the point lies left of, or inside.
     int32_t HitLeftOf(int32_t k);
     int32_t HitInside(int32_t k, int32_t x);
+    // The entry whose row holds character i (the last entry for i at the
+    // end), or -1 when there is none.
+    int32_t RowEntry(int32_t i);
     int32_t LineStart(int32_t i);
     int32_t LineEnd(int32_t i);
     int32_t VerticalMove(bool down);

@@ -10,8 +10,6 @@ namespace {
 
 constexpr uint32_t kQuestionLabel = 100;
 constexpr uint32_t kAnswerEdit = 110;
-constexpr uint32_t kButton120 = 120;
-constexpr uint32_t kButton130 = 130;
 
 } // namespace
 
@@ -128,13 +126,9 @@ void* CDlgAsk::OnSetup(MSGP)
 void* CDlgAsk::OnButton(MSGP)
 {
     MPARMPTR(const MSGS_BtnNotify*, n);
-    if (!n || n->down)
-        return IM_RTN_NOTHING;
-    if (n->id == kButton120)
-        m_code = DLGASK_BUTTON120;
-    else if (n->id == kButton130)
-        m_code = DLGASK_BUTTON130;
-    return ToDialog(MSG_CtlReqDlgEnd);
+    if (BoxButtonReleased(n, DLGASK_BUTTON120, DLGASK_BUTTON130, &m_code))
+        ToDialog(MSG_CtlReqDlgEnd);
+    return IM_RTN_NOTHING;
 }
 
 void CDlgAsk::TakeAnswer()

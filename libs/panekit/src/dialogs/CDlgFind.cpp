@@ -10,8 +10,6 @@ namespace {
 
 constexpr uint32_t kFindLabel = 100;
 constexpr uint32_t kFindEdit = 110;
-constexpr uint32_t kButton120 = 120;
-constexpr uint32_t kButton130 = 130;
 
 void SetFocus(IMObject* control)
 {
@@ -153,13 +151,9 @@ void* CDlgFind::OnSetup(MSGP)
 void* CDlgFind::OnButton(MSGP)
 {
     MPARMPTR(const MSGS_BtnNotify*, n);
-    if (!n || n->down)
-        return IM_RTN_NOTHING;
-    if (n->id == kButton120)
-        m_code = DLGFIND_BUTTON120;
-    else if (n->id == kButton130)
-        m_code = DLGFIND_BUTTON130;
-    return ToDialog(MSG_CtlReqDlgEnd);
+    if (BoxButtonReleased(n, DLGFIND_BUTTON120, DLGFIND_BUTTON130, &m_code))
+        ToDialog(MSG_CtlReqDlgEnd);
+    return IM_RTN_NOTHING;
 }
 
 void* CDlgFind::OnEnter(MSGP)

@@ -22,6 +22,10 @@ enum : uint32_t {
     kLayoutReplace = 138,
 };
 
+// The object ids of a box's two buttons in its layout, left and right.
+constexpr uint32_t kButton120 = 120;
+constexpr uint32_t kButton130 = 130;
+
 // The object of the dialog's sub-tree with that object id, or null.
 inline IMObject* DlgControl(IMObject* dialog, uint32_t id)
 {
@@ -49,4 +53,19 @@ inline void SetupOptionalButton(IMObject* button, const char16_t* text)
         button->Msg(MSG_BtnSetText, const_cast<char16_t*>(text));
     else
         button->Msg(MSG_CtlShow, MsgParmBool(false));
+}
+
+// A box ends when one of its buttons is released: the left button sets
+// the end code to `left`, the right one to `right`, and any other keeps
+// the code as it stands. False for a press (or no report), which leaves
+// the box open.
+inline bool BoxButtonReleased(const MSGS_BtnNotify* n, uint32_t left, uint32_t right, uint32_t* code)
+{
+    if (!n || n->down)
+        return false;
+    if (n->id == kButton120)
+        *code = left;
+    else if (n->id == kButton130)
+        *code = right;
+    return true;
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "basekit/imagefiles/ImageFiles.h"
+#include "clipboard/ClipText.h"
 #include "clipboard/FileUri.h"
 #include "hostkit/Utf.h"
 
@@ -30,20 +31,6 @@ bool ReadsAsUrl(const std::u16string& text)
         if (c <= u' ' || c == 0x7F)
             return false;
     return true;
-}
-
-// Wide text is offered with its terminating zero, as a clipboard holds it.
-std::vector<uint8_t> WideBlock(const std::u16string& text)
-{
-    std::vector<uint8_t> bytes;
-    bytes.reserve((text.size() + 1) * 2);
-    for (char16_t c : text) {
-        bytes.push_back(uint8_t(c & 0xFF));
-        bytes.push_back(uint8_t(c >> 8));
-    }
-    bytes.push_back(0);
-    bytes.push_back(0);
-    return bytes;
 }
 
 // Text another program dropped: UTF-16 when it starts with a byte-order
@@ -157,7 +144,7 @@ IDropData* MakeDropData()
 IDropData* MakeDropDataItem(bool file, const char* utf8, uint32_t size)
 {
     const std::u16string text = hk::Utf8ToUtf16(std::string_view(utf8 ? utf8 : "", utf8 ? size : 0));
-    const std::vector<uint8_t> bytes = WideBlock(text);
+    const std::vector<uint8_t> bytes = WideTextBlock(text);
     if (bytes.size() > CDropData::kMaxBlock)
         return nullptr;
     const uint32_t slot = file ? CLIP_FILENAMEW : ReadsAsUrl(text) ? CLIP_URLW : CLIP_UNICODETEXT;
@@ -174,18 +161,18 @@ IDropData* MakeDropDataOfTypes(const std::vector<hk::HostDropItem>& items)
             Offer(data.Get(), CLIP_PNG, std::vector<uint8_t>(item.utf8.begin(), item.utf8.end()));
             Offer(data.Get(), CLIP_DIB, BitmapOfPng(item.utf8));
         } else if (item.type == "text/x-moz-url") {
-            Offer(data.Get(), CLIP_URLW, WideBlock(DroppedText(item.utf8)));
+            Offer(data.Get(), CLIP_URLW, WideTextBlock(DroppedText(item.utf8)));
         } else if (item.type == "text/uri-list") {
             const std::string uri = hk::Utf16ToUtf8(DroppedText(item.utf8));
             const std::string first = FirstUri(uri);
             if (IsFileUri(first))
-                Offer(data.Get(), CLIP_FILENAMEW, WideBlock(hk::Utf8ToUtf16(PathOfFileUri(first))));
+                Offer(data.Get(), CLIP_FILENAMEW, WideTextBlock(hk::Utf8ToUtf16(PathOfFileUri(first))));
             else if (!first.empty() && !data->DropDataHas(CLIP_URLW))
-                Offer(data.Get(), CLIP_URLW, WideBlock(hk::Utf8ToUtf16(first)));
+                Offer(data.Get(), CLIP_URLW, WideTextBlock(hk::Utf8ToUtf16(first)));
         } else if (item.type == "text/html") {
-            Offer(data.Get(), CLIP_TEXTHTML, WideBlock(DroppedText(item.utf8)));
+            Offer(data.Get(), CLIP_TEXTHTML, WideTextBlock(DroppedText(item.utf8)));
         } else if (item.type == "text/plain;charset=utf-8") {
-            Offer(data.Get(), CLIP_UNICODETEXT, WideBlock(hk::Utf8ToUtf16(item.utf8)));
+            Offer(data.Get(), CLIP_UNICODETEXT, WideTextBlock(hk::Utf8ToUtf16(item.utf8)));
         }
     }
     return DropKindOf(data.Get()) == CLIP_FIRSTFREE ? nullptr : data.Detach();

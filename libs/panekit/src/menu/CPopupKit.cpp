@@ -32,24 +32,24 @@ SIZE CPopupKit::TextSize(IDraw* d, const char16_t* text)
     return size;
 }
 
-tagPOINT CPopupKit::ToScreen(IMObject* owner, int32_t x, int32_t y)
+tagPOINT CPopupKit::MapPoint(IMObject* obj, int32_t x, int32_t y, uint32_t msg)
 {
     tagPOINT pt{x, y};
-    if (owner && KvWinMgr()) {
-        MSGS_WinMgrMapPoint m{owner, &pt};
-        KvWinMgr()->Msg(MSG_WinMgrClientToScreen, &m);
+    if (obj && KvWinMgr()) {
+        MSGS_WinMgrMapPoint m{obj, &pt};
+        KvWinMgr()->Msg(msg, &m);
     }
     return pt;
 }
 
+tagPOINT CPopupKit::ToScreen(IMObject* owner, int32_t x, int32_t y)
+{
+    return MapPoint(owner, x, y, MSG_WinMgrClientToScreen);
+}
+
 tagPOINT CPopupKit::ToClient(IMObject* control, int32_t sx, int32_t sy)
 {
-    tagPOINT pt{sx, sy};
-    if (control && KvWinMgr()) {
-        MSGS_WinMgrMapPoint m{control, &pt};
-        KvWinMgr()->Msg(MSG_WinMgrScreenToClient, &m);
-    }
-    return pt;
+    return MapPoint(control, sx, sy, MSG_WinMgrScreenToClient);
 }
 
 void CPopupKit::SetCapture(IMObject* control)

@@ -40,4 +40,9 @@ public:
     static void Arrow();
     // Puts the popup's window image on the screen.
     static void Update(IWindow* window);
+
+private:
+    // (x, y) mapped by the window manager with `msg` (client to screen, or
+    // back) for the object's window; as it is without an object.
+    static tagPOINT MapPoint(IMObject* obj, int32_t x, int32_t y, uint32_t msg);
 };

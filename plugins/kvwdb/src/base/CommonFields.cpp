@@ -41,6 +41,13 @@ constexpr uint32_t kOldSolidNumber = 22;
 
 constexpr uint32_t kPaletteRefMark = 0x01000000;
 
+// How far a stored id may lie past the document's next-id counter. A file
+// this program wrote never holds an id past the counter its header gives;
+// the allowance keeps the ids of files whose header says less. An id
+// further out is damage: taken as it stands it would grow the id index to
+// its slot and raise the counter there, leaving later objects no ids.
+constexpr uint64_t kMaxIdLeap = uint64_t{1} << 16;
+
 IMObject* DocOf(IEntity* obj)
 {
     return static_cast<IMObject*>(obj->Msg(MSG_EntGetDoc, nullptr));
@@ -96,10 +103,19 @@ uint8_t CodeFromWeight(uint32_t weight)
     return static_cast<uint8_t>(std::min<uint64_t>(uint64_t{weight} * kWeightScale, kMaxWeightCode));
 }
 
+// Whether a stored id, moved up by the id base, lies close enough to the
+// ids the document has reached to be taken as it stands.
+bool PlausibleId(IMObject* doc, uint64_t id)
+{
+    uint64_t counter = MsgU32(doc->Msg(MSG_DocRaiseNextId, MsgParm(0)));
+    return id != 0 && id <= counter + kMaxIdLeap;
+}
+
 // Enters the object read into the id index under its stored id, or gives it
-// a fresh one: when the id is 0, when the file's ids are not kept, and when
-// the index refuses the id (taken, or past its slots). Only accepted ids
-// raise the document's counter.
+// a fresh one: when the id is 0, when the file's ids are not kept, when the
+// id lies implausibly far past the document's counter, and when the index
+// refuses the id (taken, or past its slots). Only accepted ids raise the
+// document's counter.
 void Register(IEntity* obj, uint32_t stored, uint32_t version, bool tableItem)
 {
     IMObject* doc = DocOf(obj);
@@ -109,7 +125,7 @@ void Register(IEntity* obj, uint32_t stored, uint32_t version, bool tableItem)
     if (version < KVW_V40 && (tableItem || (file && file->OldFile())))
         stored = 0;
     uint64_t id = stored == 0 ? 0 : uint64_t{stored} + MsgU32(Ask(doc, MSG_DocGetIdBase));
-    if (id != 0 && id <= UINT32_MAX) {
+    if (PlausibleId(doc, id) && id <= UINT32_MAX) {
         obj->Msg(MSG_DbSetId, MsgParm(id));
         MSGS_IndexSet m{static_cast<uint32_t>(id), obj};
         if (MsgBool(doc->Msg(MSG_IndexAdd, &m))) {

@@ -459,13 +459,10 @@ void CKvwFStyleTbl::EnsureDefaults()
 void* CKvwFStyleTbl::OnPostLoad(MSGP)
 {
     uint32_t version = MsgU32(MPPTR);
-    // Styles added later never take the number of one read.
-    uint32_t next = Counter();
-    ForEachEntry([&next](IMObject* o) {
-        if (CKvwFStyle* style = AsStyle(o))
-            next = std::max<uint32_t>(next, style->Index() + 1u);
+    CountPastEntries([](IMObject* o) {
+        CKvwFStyle* style = AsStyle(o);
+        return style ? style->Index() + 1u : 0u;
     });
-    SetCounter(next);
     EnsureDefaults();
     if (version < KVW_V40)
         SetCurId(CheckNumber(m_curStored));
@@ -481,12 +478,10 @@ IMObject* MakeKvwFStyleTbl(IMObject* doc)
 
 IMObject* MakeNewKvwFStyleTbl(IMObject* doc, IMObject* owner)
 {
-    auto* table = new CKvwFStyleTbl(doc, owner);
-    table->MakeDefaults();
-    return table;
+    return KvwMakeNewTable<CKvwFStyleTbl>(doc, owner);
 }
 
 IMObject* MakeDefaultKvwFStyleTbl(IMObject* doc)
 {
-    return doc ? MakeNewKvwFStyleTbl(doc, static_cast<IMObject*>(doc->Msg(MSG_DocGetIBlockList, nullptr))) : nullptr;
+    return KvwMakeDefaultTable<CKvwFStyleTbl>(doc);
 }

@@ -287,13 +287,10 @@ void* CKvwFontTbl::OnPostLoad(MSGP)
 {
     uint32_t version = MsgU32(MPPTR);
     SetCurId(CurrentAfterLoad(version));
-    // Fonts added later never take the number of one read.
-    uint32_t next = Counter();
-    ForEachEntry([&next](IMObject* o) {
-        if (CKvwFont* font = AsFont(o))
-            next = std::max(next, font->Rec().number + 1);
+    CountPastEntries([](IMObject* o) {
+        CKvwFont* font = AsFont(o);
+        return font ? font->Rec().number + 1 : 0u;
     });
-    SetCounter(next);
     return CKvwTable::Msg(MSG_DocPostLoad, MPPTR);
 }
 
@@ -304,9 +301,7 @@ IMObject* MakeKvwFontTbl(IMObject* doc)
 
 IMObject* MakeNewKvwFontTbl(IMObject* doc, IMObject* owner)
 {
-    auto* table = new CKvwFontTbl(doc, owner);
-    table->MakeDefaults();
-    return table;
+    return KvwMakeNewTable<CKvwFontTbl>(doc, owner);
 }
 
 IMObject* MakeKvwFontEntry(IMObject* doc)
@@ -316,5 +311,5 @@ IMObject* MakeKvwFontEntry(IMObject* doc)
 
 IMObject* MakeDefaultKvwFontTbl(IMObject* doc)
 {
-    return doc ? MakeNewKvwFontTbl(doc, static_cast<IMObject*>(doc->Msg(MSG_DocGetIBlockList, nullptr))) : nullptr;
+    return KvwMakeDefaultTable<CKvwFontTbl>(doc);
 }

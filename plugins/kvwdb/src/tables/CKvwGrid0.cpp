@@ -252,20 +252,25 @@ bool CKvwGrid0::OrthoApplies()
     return !cmd || MsgBool(cmd->Msg(MSG_CmdHasBasePt, nullptr));
 }
 
-void* CKvwGrid0::Snap2(GPOINT2D* pt, bool relative)
+template <class Point>
+bool CKvwGrid0::SnapInPlane(Point* pt, bool relative)
 {
-    if (!pt)
-        return IM_RTN_NULL;
     if (relative) {
         pt->x += m_snap.x;
         pt->y -= m_snap.y;
     }
-    uint32_t changed = 0;
-    if (SnapOn()) {
-        pt->x = SnapTo(pt->x, m_snap.x);
-        pt->y = SnapTo(pt->y, m_snap.y);
-        changed = 1;
-    }
+    if (!SnapOn())
+        return false;
+    pt->x = SnapTo(pt->x, m_snap.x);
+    pt->y = SnapTo(pt->y, m_snap.y);
+    return true;
+}
+
+void* CKvwGrid0::Snap2(GPOINT2D* pt, bool relative)
+{
+    if (!pt)
+        return IM_RTN_NULL;
+    uint32_t changed = SnapInPlane(pt, relative) ? 1 : 0;
     const GPOINT3D* last = OrthoApplies() ? CmdMgrLastPt() : nullptr;
     if (last) {
         double dx = std::fabs(last->x - pt->x);
@@ -285,14 +290,8 @@ void* CKvwGrid0::Snap3(GPOINT3D* pt, bool relative)
 {
     if (!pt)
         return IM_RTN_NULL;
-    if (relative) {
-        pt->x += m_snap.x;
-        pt->y -= m_snap.y;
-    }
     uint32_t changed = 0;
-    if (SnapOn()) {
-        pt->x = SnapTo(pt->x, m_snap.x);
-        pt->y = SnapTo(pt->y, m_snap.y);
+    if (SnapInPlane(pt, relative)) {
         pt->z = SnapTo(pt->z, m_snap.z);
         changed = 1;
     }

@@ -31,6 +31,10 @@ protected:
 private:
     bool SnapOn();
     bool OrthoApplies();
+    // The steps both snaps take in the plane: the relative offset, then x
+    // and y to the snap spacing while snapping is on; whether it snapped.
+    template <class Point>
+    bool SnapInPlane(Point* pt, bool relative);
     uint32_t LineColor(double v, double step, uint32_t minor, uint32_t major) const;
 
     GPOINT3D m_gdelta{1.0, 1.0, 1.0};

@@ -109,6 +109,13 @@ IMObject* CKvwTable::EntryById(uint32_t id) const
     return id ? static_cast<IMObject*>(ToDoc(MSG_IndexGet, MsgParm(id))) : nullptr;
 }
 
+void CKvwTable::CountPastEntries(const std::function<uint32_t(IMObject*)>& numberAfter)
+{
+    uint32_t next = m_counter;
+    ForEachEntry([&](IMObject* o) { next = std::max(next, numberAfter(o)); });
+    m_counter = next;
+}
+
 void CKvwTable::ForEachEntry(const std::function<void(IMObject*)>& fn) const
 {
     // The enumerator skips erased entries and survives the removal of the

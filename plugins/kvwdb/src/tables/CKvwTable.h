@@ -60,6 +60,11 @@ public:
     void Unregister(IMObject* entry);
     uint32_t Counter() const { return m_counter; }
     void SetCounter(uint32_t n) { m_counter = n; }
+    // Raises the counter past every number in use, so that entries added
+    // later never take the number of one read: `numberAfter` gives the
+    // number after an entry's own (0 for an object that is none of the
+    // table's entries).
+    void CountPastEntries(const std::function<uint32_t(IMObject*)>& numberAfter);
 
     // The current entry: its id and the object the id index holds for it.
     uint32_t CurId() const { return m_curId; }
@@ -213,4 +218,21 @@ void* KvwRelinkEntry(Base* entry, uint32_t id, void* parm)
     void* result = entry->Base::Msg(id, parm);
     KvwTableNamesChanged(entry);
     return result;
+}
+
+// A table of a new drawing, with its default entries, appended to `owner`.
+template <class Table>
+IMObject* KvwMakeNewTable(IMObject* doc, IMObject* owner)
+{
+    auto* table = new Table(doc, owner);
+    table->MakeDefaults();
+    return table;
+}
+
+// The same in the document's "IBlocks" list; null without a document.
+template <class Table>
+IMObject* KvwMakeDefaultTable(IMObject* doc)
+{
+    return doc ? KvwMakeNewTable<Table>(doc, static_cast<IMObject*>(doc->Msg(MSG_DocGetIBlockList, nullptr)))
+               : nullptr;
 }

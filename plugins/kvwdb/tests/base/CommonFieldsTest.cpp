@@ -310,6 +310,56 @@ TEST_F(CommonFields, IdsOfOldFilesRefusedIdsAndTheIdBase)
     EXPECT_EQ(Lookup(105), merged);
 }
 
+// A damaged id far past the ids the document has reached would grow the id
+// index to its slot and raise the counter there, so that every object made
+// afterwards found no id left: such an id is taken as damage and the object
+// numbered afresh, the counter left where it was.
+TEST_F(CommonFields, AStoredIdFarPastTheCounterIsRenumberedAndLeavesRoomForNewIds)
+{
+    const uint32_t counter = 999;   // the double gives 1000 next
+    const struct {
+        uint32_t stored;
+        bool kept;
+    } rows[] = {{55, true}, {counter + 1, true}, {counter + (1u << 16), true}, {counter + (1u << 16) + 1, false},
+        {kIndexMaxSlots - 2, false}, {kIndexMaxSlots - 1, false}, {0xFFFFFFFF, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.stored);
+        TearDown();
+        SetUp();
+        ASSERT_EQ(header->nextId, counter + 1);
+        auto* line = new KvwLine(doc, Entities());
+        RecBytes r;
+        r.u32(0).u16(kLineRecType).u32(0).u32(0).u32(0).u32(0).u32(0).u32(row.stored);
+        ASSERT_TRUE(Read(line, r.Done(), 49));
+        EXPECT_EQ(Lookup(line->EntGetId()), line);
+        if (row.kept) {
+            EXPECT_EQ(line->EntGetId(), row.stored);
+            EXPECT_EQ(header->raisedTo, row.stored);
+            continue;
+        }
+        EXPECT_EQ(line->EntGetId(), counter + 1);
+        EXPECT_EQ(header->raisedTo, 0u);
+        EXPECT_EQ(Lookup(row.stored), nullptr);
+        // An object made afterwards still gets the next id.
+        auto* later = new KvwLine(doc, Entities());
+        doc->Msg(MSG_DocAssignId, later);
+        EXPECT_EQ(later->EntGetId(), counter + 2);
+    }
+}
+
+// The allowance counts from the counter the merged file's ids are moved to.
+TEST_F(CommonFields, AMergedFilesIdsAreJudgedAfterTheIdBase)
+{
+    header->idBase = 50000;
+    header->nextId = 50001;
+    auto* near = new KvwLine(doc, Entities());
+    ASSERT_TRUE(Read(near, Old(0, 0, 0, 0, 0, 0, 0, 60000).Done(), 30));
+    EXPECT_EQ(near->EntGetId(), 110000u);
+    auto* far = new KvwLine(doc, Entities());
+    ASSERT_TRUE(Read(far, Old(0, 0, 0, 0, 0, 0, 0, 0x7FFFFFFF).Done(), 30));
+    EXPECT_EQ(far->EntGetId(), 110001u);
+}
+
 TEST_F(CommonFields, ARecordShorterThanItsCommonFieldsOrLongerThanItsBytesIsRefused)
 {
     auto* line = new KvwLine(doc, Entities());

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "../support/KvwPluginTexts.h"
 #include "document/KvwDbLib.h"
 
 namespace {
@@ -429,23 +430,11 @@ protected:
     void SetUp() override
     {
         KvwEntity::SetUp();
-        pgp[hXPMgr] = MakeXPMgr();
-        const int32_t slot = AsView<IXPMgr>(pgp[hXPMgr])->XPSlot(kKvwDbXPId);
-        ASSERT_GE(slot, 0);
-        KvwLib().textBase = static_cast<uint32_t>(slot) << 16;
-        IRscMgr* rsc = MakeRscMgr();
-        ASSERT_NE(rsc, nullptr);
-        const std::string path = KV_KVWDB_RSC;
-        ASSERT_TRUE(rsc->RscLoadFile(std::u16string(path.begin(), path.end()).c_str()));
+        ASSERT_NO_FATAL_FAILURE(LoadKvwPluginTexts());
     }
     void TearDown() override
     {
-        for (size_t slot : {size_t{hRscMgr}, size_t{hXPMgr}}) {
-            if (pgp[slot])
-                pgp[slot]->Release();
-            pgp[slot] = nullptr;
-        }
-        KvwLib() = KvwDbLib{};
+        UnloadKvwPluginTexts();
         KvwEntity::TearDown();
     }
 };

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/KvwPluginTexts.h"
 #include "document/KvwDbLib.h"
 #include "entities/CKvwLine2.h"
 #include "entities/CKvwLine3.h"
@@ -597,23 +598,11 @@ protected:
     void SetUp() override
     {
         LinePoint::SetUp();
-        pgp[hXPMgr] = MakeXPMgr();
-        const int32_t slot = AsView<IXPMgr>(pgp[hXPMgr])->XPSlot(kKvwDbXPId);
-        ASSERT_GE(slot, 0);
-        KvwLib().textBase = static_cast<uint32_t>(slot) << 16;
-        IRscMgr* rsc = MakeRscMgr();
-        ASSERT_NE(rsc, nullptr);
-        const std::string path = KV_KVWDB_RSC;
-        ASSERT_TRUE(rsc->RscLoadFile(std::u16string(path.begin(), path.end()).c_str()));
+        ASSERT_NO_FATAL_FAILURE(LoadKvwPluginTexts());
     }
     void TearDown() override
     {
-        for (size_t slot : {size_t{hRscMgr}, size_t{hXPMgr}}) {
-            if (pgp[slot])
-                pgp[slot]->Release();
-            pgp[slot] = nullptr;
-        }
-        KvwLib() = KvwDbLib{};
+        UnloadKvwPluginTexts();
         LinePoint::TearDown();
     }
 };

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "../tables/TablesFixture.h"
+#include "FillEngineDouble.h"
 #include "fills/CKvwFStyle4.h"
 #include "fills/FStyleMakers.h"
 #include "fills/FillImageFile.h"
@@ -55,14 +56,8 @@ public:
     {
         if (id == MSG_GPGetDraw)
             return draw;
-        if (id == MSG_GPWorldToDev2) {
-            auto* c = static_cast<MSGS_GPConvert*>(parm);
-            auto* in = static_cast<GPOINT2D*>(c->in);
-            auto* out = static_cast<int32_t*>(c->out);
-            out[0] = static_cast<int32_t>(in->x);
-            out[1] = static_cast<int32_t>(-in->y);
-            return MsgParm(1);
-        }
+        if (id == MSG_GPWorldToDev2)
+            return FlatWorldToDev2(parm);
         if (id == MSG_CtlGetRect)
             return device ? &deviceRect : nullptr;
         if (id == MSG_GPSetLineWeight)
@@ -331,31 +326,14 @@ TEST_F(BitmapFillTest, RecordsComeBackAtEveryLayoutAndCopiesLoadTheirOwnImage)
 
 TEST_F(BitmapFillTest, AVersion24RecordReadsTheTypeAndTheNameAfterTheUnusedByte)
 {
-    std::string name = "Old";
     std::string file = "tile.bmp";
-    uint32_t dataAt = 9 + static_cast<uint32_t>(name.size()) + 1;
-    LeBytes e;
-    e.U32(dataAt + 2 + static_cast<uint32_t>(file.size()) + 1);
-    e.U8(2);
-    e.U8(dataAt);
-    e.U16(5);
-    e.U8(0);
-    for (char ch : name)
-        e.U8(static_cast<uint8_t>(ch));
-    e.U8(0);
-    e.U8(1);
-    e.U8(0xEE);
+    LeBytes data;
+    data.U8(1);
+    data.U8(0xEE);
     for (char ch : file)
-        e.U8(static_cast<uint8_t>(ch));
-    e.U8(0);
-    DrawingGen g(24);
-    LeBytes body;
-    body.U16(4);
-    body.U16(20);
-    body.Raw(e.bytes);
-    body.U32(0);
-    g.Table(7, 0, body.bytes);
-    CKvwFile* d = ReadInto(g.File());
+        data.U8(static_cast<uint8_t>(ch));
+    data.U8(0);
+    CKvwFile* d = ReadInto(OldFillDrawing(20, OldFillEntry(2, 5, "Old", data.bytes)));
     IMObject* old = Entries(static_cast<IMObject*>(d->DocGetIBlock(IBLOCK_FSTYLES))).front();
     ASSERT_EQ(AskU32(old, MSG_FStyleGetKind), FSTYLE_BITMAP);
     EXPECT_EQ(Rec(old).fillType, FSTYLEBMP_TILE);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../tables/TablesFixture.h"
+#include "FillEngineDouble.h"
 #include "FillTableAt.h"
 #include "fills/CKvwFStyle7.h"
 
@@ -21,14 +22,8 @@ public:
             return draw;
         if (id == MSG_GPSetLineWeight)
             ++weights;
-        if (id == MSG_GPWorldToDev2) {
-            auto* c = static_cast<MSGS_GPConvert*>(parm);
-            auto* in = static_cast<GPOINT2D*>(c->in);
-            auto* out = static_cast<int32_t*>(c->out);
-            out[0] = static_cast<int32_t>(in->x);
-            out[1] = static_cast<int32_t>(-in->y);
-            return MsgParm(1);
-        }
+        if (id == MSG_GPWorldToDev2)
+            return FlatWorldToDev2(parm);
         return nullptr;
     }
     IMObject* draw = nullptr;

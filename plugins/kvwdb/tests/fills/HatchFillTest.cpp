@@ -446,26 +446,7 @@ TEST_F(HatchFillTest, AVersion24HatchKeepsItsFamiliesWithAPositiveSpacing)
         data.F32(1);
         data.F32(2);
     }
-    std::string name = "Old";
-    uint32_t dataAt = 9 + static_cast<uint32_t>(name.size()) + 1;
-    LeBytes e;
-    e.U32(dataAt + static_cast<uint32_t>(data.bytes.size()));
-    e.U8(1);
-    e.U8(dataAt);
-    e.U16(5);
-    e.U8(0);
-    for (char ch : name)
-        e.U8(static_cast<uint8_t>(ch));
-    e.U8(0);
-    e.Raw(data.bytes);
-    DrawingGen g(24);
-    LeBytes body;
-    body.U16(4);
-    body.U16(20);
-    body.Raw(e.bytes);
-    body.U32(0);
-    g.Table(7, 0, body.bytes);
-    CKvwFile* d = ReadInto(g.File());
+    CKvwFile* d = ReadInto(OldFillDrawing(20, OldFillEntry(1, 5, "Old", data.bytes)));
     auto* table = static_cast<IMObject*>(d->DocGetIBlock(IBLOCK_FSTYLES));
     ASSERT_NE(table, nullptr);
     IMObject* old = Entries(table).front();

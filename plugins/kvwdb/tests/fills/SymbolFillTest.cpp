@@ -466,31 +466,13 @@ TEST_F(SymbolFillTest, RecordsKeepTheSevenValuesAndTheNameButNotTheDefinitionsId
 
 TEST_F(SymbolFillTest, AVersion24RecordOfOnesReadsAsUnitStepsAndScales)
 {
-    DrawingGen g(24);
-    LeBytes body;
-    body.U16(4);
-    body.U16(3);
-    LeBytes e;
-    const std::string name = "Old";
-    const uint32_t dataAt = 4 + 5 + static_cast<uint32_t>(name.size()) + 1;
-    e.U32(dataAt + 20 + 4);
-    e.U8(FSTYLE_SYMBOL - 2);
-    e.U8(dataAt);
-    e.U16(2);
-    e.U8(0);
-    for (char ch : name)
-        e.U8(static_cast<uint8_t>(ch));
-    e.U8(0);
+    LeBytes data;
     for (float v : {1.0f, 1.0f, 1.0f, 1.0f, 0.0f})
-        e.F32(v);
+        data.F32(v);
     for (char ch : std::string("Sym"))
-        e.U8(static_cast<uint8_t>(ch));
-    e.U8(0);
-    body.Raw(e.bytes);
-    body.U32(0);
-    // Below version 25 the fill-style table has sub-code 7.
-    g.Table(7, 0, body.bytes);
-    CKvwFile* d = ReadInto(g.File());
+        data.U8(static_cast<uint8_t>(ch));
+    data.U8(0);
+    CKvwFile* d = ReadInto(OldFillDrawing(3, OldFillEntry(FSTYLE_SYMBOL - 2, 2, "Old", data.bytes)));
     auto* table = static_cast<IMObject*>(d->DocGetIBlock(IBLOCK_FSTYLES));
     ASSERT_NE(table, nullptr);
     auto entries = Entries(table);

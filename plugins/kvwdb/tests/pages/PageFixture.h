@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/CountSent.h"
 #include "pages/CKvwSheetsPSPage.h"
 
 // What the boxes were asked to show, newest last.
@@ -44,13 +45,7 @@ public:
             popup = *static_cast<MSGS_WinMgrPopupMenu*>(parm);
         return nullptr;
     }
-    int Count(uint32_t id) const
-    {
-        int n = 0;
-        for (const auto& g : got)
-            n += g.first == id;
-        return n;
-    }
+    int Count(uint32_t id) const { return CountSent(got, id); }
     std::vector<std::pair<uint32_t, void*>> got;
     std::vector<std::u16string> alerts;
     MSGS_WinMgrPopupMenu popup{};

@@ -11,9 +11,11 @@
 #include <map>
 #include <vector>
 
+#include "CountSent.h"
 #include "base/CKvwEntity.h"
 #include "base/OldColors.h"
 #include "document/CKvwFile.h"
+#include "file/DefaultTables.h"
 
 // Keeps every message; answers from `answers`, or through `hook` first.
 class KvwRecorder : public IMObject {
@@ -29,13 +31,7 @@ public:
         auto it = answers.find(id);
         return it == answers.end() ? nullptr : it->second;
     }
-    int Count(uint32_t id) const
-    {
-        int n = 0;
-        for (const auto& g : got)
-            n += g.first == id;
-        return n;
-    }
+    int Count(uint32_t id) const { return CountSent(got, id); }
     void* Last(uint32_t id) const
     {
         for (auto it = got.rbegin(); it != got.rend(); ++it)
@@ -79,6 +75,7 @@ private:
             raisedTo = std::max(raisedTo, MsgU32(parm));
             if (nextId <= raisedTo)
                 nextId = raisedTo + 1;
+            *r = MsgParm(nextId - 1);   // the counter: the last id given out
             return true;
         case MSG_DocGetIdBase: *r = MsgParm(idBase); return true;
         case MSG_DocGetCurProps: std::copy(curProps, curProps + ENTPROP_COUNT, static_cast<uint32_t*>(parm)); return true;
@@ -270,6 +267,14 @@ protected:
         KvCoreFixture::TearDown();
     }
     IMObject* Entities() { return doc->DocGetEntList(); }
+    // Takes the table doubles out of the document and gives it the real
+    // default tables a new drawing gets.
+    void UseDefaultTables()
+    {
+        for (uint16_t slot : {IBLOCK_LAYERS, IBLOCK_LSTYLES, IBLOCK_FSTYLES})
+            doc->DocSetIBlock(slot, nullptr);
+        MakeDefaultTables(doc);
+    }
     // Puts an object into the id index under id.
     void Enter(uint32_t id, IMObject* o)
     {

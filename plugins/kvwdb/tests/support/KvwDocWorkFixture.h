@@ -27,13 +27,7 @@ public:
         }
         return CDbObject::Msg(id, parm);
     }
-    int Count(uint32_t id) const
-    {
-        int n = 0;
-        for (uint32_t g : got)
-            n += g == id;
-        return n;
-    }
+    int Count(uint32_t id) const { return CountSent(got, id); }
     uint32_t sheetId;
     IMObject* canvas = nullptr;
     std::u16string line = u"VIEW 1,2,3,4,0,9\n";

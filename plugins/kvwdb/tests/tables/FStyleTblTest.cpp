@@ -373,32 +373,15 @@ TEST_F(FStyleTblTest, Version41SkipsEighteenBytesAndPostLoadMakesNoFillCurrent)
 TEST_F(FStyleTblTest, Version24StylesTakeTheirKindFromGroupAndIndex)
 {
     auto style = [](uint32_t group, uint32_t index, const std::string& name, uint32_t dataBytes = 8) {
-        LeBytes e;
-        uint32_t dataAt = 9 + static_cast<uint32_t>(name.size()) + 1;
-        e.U32(dataAt + dataBytes);
-        e.U8(group);
-        e.U8(dataAt);
-        e.U16(index);
-        e.U8(0);
-        for (char ch : name)
-            e.U8(static_cast<uint8_t>(ch));
-        e.U8(0);
-        e.Zeros(dataBytes);
-        return e.bytes;
+        return OldFillEntry(group, index, name, std::vector<uint8_t>(dataBytes, 0));
     };
-    DrawingGen g(24);
-    LeBytes body;
-    body.U16(4);
-    body.U16(20);
-    body.Raw(style(0, 0, "Hollow"));
-    body.Raw(style(0, 1, "Full"));
-    // Four empty hatch families of 18 bytes.
-    body.Raw(style(1, 5, "Hatched", 72));
-    body.Raw(style(0, 7, "Dots"));
-    body.U32(0);
+    std::vector<uint8_t> entries;
+    for (const auto& e : {style(0, 0, "Hollow"), style(0, 1, "Full"),
+             // Four empty hatch families of 18 bytes.
+             style(1, 5, "Hatched", 72), style(0, 7, "Dots")})
+        entries.insert(entries.end(), e.begin(), e.end());
     // The oldest files number the fill-style table 7.
-    g.Table(7, 0, body.bytes);
-    CKvwFile* d = ReadInto(g.File());
+    CKvwFile* d = ReadInto(OldFillDrawing(20, entries));
     auto* table = static_cast<IMObject*>(d->DocGetIBlock(IBLOCK_FSTYLES));
     ASSERT_NE(table, nullptr);
     std::vector<uint32_t> kinds;

@@ -36,13 +36,7 @@ public:
         }
         return nullptr;
     }
-    int Count(uint32_t id) const
-    {
-        int n = 0;
-        for (const auto& g : got)
-            n += g.first == id;
-        return n;
-    }
+    int Count(uint32_t id) const { return CountSent(got, id); }
     std::vector<std::pair<uint32_t, void*>> got;
     struct Line {
         MSGS_GPLineXY2 at;

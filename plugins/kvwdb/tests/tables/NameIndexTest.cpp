@@ -72,9 +72,7 @@ protected:
     void SetUp() override
     {
         KvwDocFixture::SetUp();
-        for (uint16_t slot : {IBLOCK_LAYERS, IBLOCK_LSTYLES, IBLOCK_FSTYLES})
-            doc->DocSetIBlock(slot, nullptr);
-        MakeDefaultTables(doc);
+        UseDefaultTables();
     }
     uint32_t Find(const NamedTable& t, const char16_t* name)
     {

@@ -26,9 +26,7 @@ protected:
     void SetUp() override
     {
         KvwDocFixture::SetUp();
-        for (uint16_t slot : {IBLOCK_LAYERS, IBLOCK_LSTYLES, IBLOCK_FSTYLES})
-            doc->DocSetIBlock(slot, nullptr);
-        MakeDefaultTables(doc);
+        UseDefaultTables();
         header->answers[MSG_DocGetGridOn] = MsgParm(1);
         // The real renderer resolves its colours through the real palette.
         pgp[hPaletteMgr] = MakePaletteMgr();

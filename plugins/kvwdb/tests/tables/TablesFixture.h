@@ -160,3 +160,37 @@ inline TblBytes Hex(const char* text)
     }
     return out;
 }
+
+// An entry of the old layout: {u32 size, u8 kind code, u8 offset of the
+// data, u16 number, u8 0, the name and its 0}, then the kind's data.
+inline std::vector<uint8_t> OldFillEntry(uint32_t kindCode, uint32_t number, const std::string& name,
+    const std::vector<uint8_t>& data)
+{
+    const uint32_t dataAt = 9 + static_cast<uint32_t>(name.size()) + 1;
+    kvdrawgen::LeBytes e;
+    e.U32(dataAt + static_cast<uint32_t>(data.size()));
+    e.U8(kindCode);
+    e.U8(dataAt);
+    e.U16(number);
+    e.U8(0);
+    for (char ch : name)
+        e.U8(static_cast<uint8_t>(ch));
+    e.U8(0);
+    e.Raw(data);
+    return e.bytes;
+}
+
+// A version-24 drawing whose fill-style table (sub-code 7 below version
+// 25) holds the entries (one after another) and names `counter` its next
+// number.
+inline std::vector<uint8_t> OldFillDrawing(uint32_t counter, const std::vector<uint8_t>& entries)
+{
+    kvdrawgen::DrawingGen g(24);
+    kvdrawgen::LeBytes body;
+    body.U16(4);
+    body.U16(counter);
+    body.Raw(entries);
+    body.U32(0);
+    g.Table(7, 0, body.bytes);
+    return g.File();
+}
