@@ -1,5 +1,7 @@
 #include "entities/CKvwLine3.h"
 
+#include <cassert>
+
 #include "document/KvwDbLib.h"
 #include "entities/KvwEntityRecord.h"
 
@@ -71,7 +73,11 @@ void* CKvwLine3::OnDraw(MSGP)
     MPARMPTR(IMObject*, gp);
     if (!gp)
         return IM_RTN_NULL;
-    Msg(MSG_EntSetupGeo, gp);
+    // Run in place: the class is final and leaves the set-up to the base,
+    // so sending it to itself would only walk two switches to it; and it
+    // keeps no fill record, so the set-up need not ask for one.
+    assert(!FillRec());
+    SetupGeo(gp, FillSource::None);
     gp->Msg(MSG_GPLine3Pts, &m_line);
     return IM_RTN_NULL;
 }
