@@ -17,8 +17,6 @@ constexpr int32_t kBodySize = 32;
 constexpr uintptr_t kLineGeomKind = 1;
 constexpr char16_t kDynEditRequest[] = u"$DELINE2";
 
-enum : int32_t { kKeyStart = 0, kKeyEnd = 1, kKeyMid = 2 };
-
 // The two parts of the last split: a split answers a pointer to them, and
 // the caller reads them at once (only the user-interface thread splits).
 IEntity* s_splitPair[2] = {};
@@ -195,19 +193,7 @@ void* CKvwLine2::OnGetInfo(MSGP)
 
 void* CKvwLine2::OnGetKeyPoint(MSGP)
 {
-    MPARMPTR(const MSGS_EntGetLinkPt*, m);
-    if (!m)
-        return IM_RTN_FALSE;
-    GPOINT3D pt{};
-    switch (m->index) {
-    case kKeyStart: pt = {m_line.p1.x, m_line.p1.y, 0.0}; break;
-    case kKeyEnd: pt = {m_line.p2.x, m_line.p2.y, 0.0}; break;
-    case kKeyMid:
-        pt = {m_line.p1.x + (m_line.p2.x - m_line.p1.x) * 0.5, m_line.p1.y + (m_line.p2.y - m_line.p1.y) * 0.5, 0.0};
-        break;
-    default: return IM_RTN_FALSE;
-    }
-    return KvwAnswerKeyPoint(MPPTR, &pt);
+    return KvwLineKeyPoint(MPPTR, {m_line.p1.x, m_line.p1.y, 0.0}, {m_line.p2.x, m_line.p2.y, 0.0});
 }
 
 // The dynamic editing command moves the end nearer the point.

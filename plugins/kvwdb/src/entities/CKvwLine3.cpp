@@ -13,8 +13,6 @@ constexpr uint32_t kTypeNameText = 125;
 constexpr uint32_t kListText = 126;
 constexpr int32_t kBodySize = 48;
 
-enum : int32_t { kKeyStart = 0, kKeyEnd = 1, kKeyMid = 2 };
-
 GPOINT3D ReadPoint3(CBlockReader& in)
 {
     GPOINT3D p{};
@@ -131,19 +129,7 @@ void* CKvwLine3::OnGetInfo(MSGP)
 
 void* CKvwLine3::OnGetKeyPoint(MSGP)
 {
-    MPARMPTR(const MSGS_EntGetLinkPt*, m);
-    if (!m)
-        return IM_RTN_FALSE;
-    const GPOINT3D& a = m_line.p1;
-    const GPOINT3D& b = m_line.p2;
-    GPOINT3D pt{};
-    switch (m->index) {
-    case kKeyStart: pt = a; break;
-    case kKeyEnd: pt = b; break;
-    case kKeyMid: pt = {a.x + (b.x - a.x) * 0.5, a.y + (b.y - a.y) * 0.5, a.z + (b.z - a.z) * 0.5}; break;
-    default: return IM_RTN_FALSE;
-    }
-    return KvwAnswerKeyPoint(MPPTR, &pt);
+    return KvwLineKeyPoint(MPPTR, m_line.p1, m_line.p2);
 }
 
 void* CKvwLine3::OnEnumData(MSGP)

@@ -1,8 +1,8 @@
 #pragma once
 // What the simple drawing objects share around their own fields: reading
 // and writing a record as the common fields followed by the class's body,
-// reporting their fields to the metadata manager, and making a duplicate of
-// the same class under the right owner.
+// reporting their fields to the metadata manager, making a duplicate of
+// the same class under the right owner, and the ends of the two lines.
 
 #include <algorithm>
 #include <cstdint>
@@ -89,3 +89,8 @@ void* KvwListText(CKvwEntity* obj, void* parm, const char16_t* format, const cha
 
 // The answer to MSG_EntGetKeyPoint: the point when there is one.
 void* KvwAnswerKeyPoint(void* parm, const GPOINT3D* pt);
+
+// The answer to MSG_EntGetKeyPoint of a line from a to b: key 0 its start,
+// 1 its end, 2 its middle; any other key is none. A flat line gives its
+// ends at z = 0.
+void* KvwLineKeyPoint(void* parm, const GPOINT3D& a, const GPOINT3D& b);
