@@ -114,11 +114,7 @@ void* CKvwLine2::OnSnapPoints(MSGP)
 void* CKvwLine2::OnSetPoint(MSGP)
 {
     MPARMPTR(const MSGS_EntSetPoint2*, m);
-    if (!m || (m->index != 0 && m->index != 1))
-        return IM_RTN_FALSE;
-    (m->index == 0 ? m_line.p1 : m_line.p2) = m->pt;
-    Msg(MSG_EntDataChanged, nullptr);
-    return IM_RTN_TRUE;
+    return m && KvwSetLineEnd(this, m->index, m->pt, &m_line.p1, &m_line.p2) ? IM_RTN_TRUE : IM_RTN_FALSE;
 }
 
 // Through the metadata manager, which tells the copy what changed; without

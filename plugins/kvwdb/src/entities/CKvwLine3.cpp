@@ -112,11 +112,7 @@ void* CKvwLine3::OnSnapPoints(MSGP)
 void* CKvwLine3::OnSetPoint(MSGP)
 {
     MPARMPTR(const MSGS_EntSetValue*, m);
-    if (!m || (m->index != 0 && m->index != 1))
-        return IM_RTN_FALSE;
-    (m->index == 0 ? m_line.p1 : m_line.p2) = m->pt3;
-    Msg(MSG_EntDataChanged, nullptr);
-    return IM_RTN_TRUE;
+    return m && KvwSetLineEnd(this, m->index, m->pt3, &m_line.p1, &m_line.p2) ? IM_RTN_TRUE : IM_RTN_FALSE;
 }
 
 void* CKvwLine3::OnGetInfo(MSGP)

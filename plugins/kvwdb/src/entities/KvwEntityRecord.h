@@ -90,6 +90,19 @@ void* KvwListText(CKvwEntity* obj, void* parm, const char16_t* format, const cha
 // The answer to MSG_EntGetKeyPoint: the point when there is one.
 void* KvwAnswerKeyPoint(void* parm, const GPOINT3D* pt);
 
+// Sets end `index` of a line (0 the first, 1 the second) and tells the
+// object, so that whatever derives from the ends follows; any other index
+// changes nothing and answers false.
+template <class Point>
+bool KvwSetLineEnd(IMObject* obj, int32_t index, const Point& value, Point* p1, Point* p2)
+{
+    if (index != 0 && index != 1)
+        return false;
+    *(index == 0 ? p1 : p2) = value;
+    obj->Msg(MSG_EntDataChanged, nullptr);
+    return true;
+}
+
 // The answer to MSG_EntGetKeyPoint of a line from a to b: key 0 its start,
 // 1 its end, 2 its middle; any other key is none. A flat line gives its
 // ends at z = 0.
