@@ -97,15 +97,10 @@ void* CKvwLine2::OnTransform(MSGP)
     return IM_RTN_NULL;
 }
 
-// A grid moves each end in place onto its nearest grid point.
 void* CKvwLine2::OnSnapPoints(MSGP)
 {
     MPARMPTR(const MSGS_EntSnapPoints*, m);
-    if (m && m->collector && (m->flags & 1) != 0) {
-        m->collector->Msg(MSG_GridSnap2, &m_line.p1);
-        m->collector->Msg(MSG_GridSnap2, &m_line.p2);
-    }
-    Msg(MSG_EntDataChanged, nullptr);
+    KvwSnapLineEnds(this, m, MSG_GridSnap2, &m_line.p1, &m_line.p2);
     return IM_RTN_NULL;
 }
 

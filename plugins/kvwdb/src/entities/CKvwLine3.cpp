@@ -100,11 +100,7 @@ void* CKvwLine3::OnTransform(MSGP)
 void* CKvwLine3::OnSnapPoints(MSGP)
 {
     MPARMPTR(const MSGS_EntSnapPoints*, m);
-    if (m && m->collector && (m->flags & 1) != 0) {
-        m->collector->Msg(MSG_GridSnap3, &m_line.p1);
-        m->collector->Msg(MSG_GridSnap3, &m_line.p2);
-    }
-    Msg(MSG_EntDataChanged, nullptr);
+    KvwSnapLineEnds(this, m, MSG_GridSnap3, &m_line.p1, &m_line.p2);
     return IM_RTN_NULL;
 }
 

@@ -103,6 +103,19 @@ bool KvwSetLineEnd(IMObject* obj, int32_t index, const Point& value, Point* p1, 
     return true;
 }
 
+// Snapping a line (MSG_EntSnapPoints): with bit 0 of the flags, the grid
+// (the collector) moves each end in place onto its nearest grid point by
+// snapMsg; the object is told its data changed either way.
+template <class Point>
+void KvwSnapLineEnds(IMObject* obj, const MSGS_EntSnapPoints* m, uint32_t snapMsg, Point* p1, Point* p2)
+{
+    if (m && m->collector && (m->flags & 1) != 0) {
+        m->collector->Msg(snapMsg, p1);
+        m->collector->Msg(snapMsg, p2);
+    }
+    obj->Msg(MSG_EntDataChanged, nullptr);
+}
+
 // The answer to MSG_EntGetKeyPoint of a line from a to b: key 0 its start,
 // 1 its end, 2 its middle; any other key is none. A flat line gives its
 // ends at z = 0.
