@@ -1,6 +1,5 @@
 #include "entities/CKvwLine2.h"
 
-#include <cassert>
 #include <cmath>
 
 #include "document/KvwDbLib.h"
@@ -69,17 +68,8 @@ void* CKvwLine2::OnListText(MSGP)
 
 void* CKvwLine2::OnDraw(MSGP)
 {
-    MPARMPTR(IMObject*, gp);
-    if (!gp)
-        return IM_RTN_NULL;
-    // Run in place: the class is final and leaves the set-up to the base,
-    // so sending it to itself would only walk two switches to it; and it
-    // keeps no fill record, so the set-up need not ask for one.
-    assert(!FillRec());
-    SetupGeo(gp, FillSource::None);
     MSGS_GPLineXY2 line{m_line.p1.x, m_line.p1.y, m_line.p2.x, m_line.p2.y};
-    gp->Msg(MSG_GPLine2XY, &line);
-    return IM_RTN_NULL;
+    return KvwDrawOne(this, MPPTR, MSG_GPLine2XY, &line);
 }
 
 void* CKvwLine2::OnDuplicate(MSGP)

@@ -1,7 +1,5 @@
 #include "entities/CKvwLine3.h"
 
-#include <cassert>
-
 #include "document/KvwDbLib.h"
 #include "entities/KvwEntityRecord.h"
 
@@ -68,16 +66,7 @@ void* CKvwLine3::OnListText(MSGP)
 
 void* CKvwLine3::OnDraw(MSGP)
 {
-    MPARMPTR(IMObject*, gp);
-    if (!gp)
-        return IM_RTN_NULL;
-    // Run in place: the class is final and leaves the set-up to the base,
-    // so sending it to itself would only walk two switches to it; and it
-    // keeps no fill record, so the set-up need not ask for one.
-    assert(!FillRec());
-    SetupGeo(gp, FillSource::None);
-    gp->Msg(MSG_GPLine3Pts, &m_line);
-    return IM_RTN_NULL;
+    return KvwDrawOne(this, MPPTR, MSG_GPLine3Pts, &m_line);
 }
 
 void* CKvwLine3::OnDuplicate(MSGP)

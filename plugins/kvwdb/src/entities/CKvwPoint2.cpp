@@ -1,7 +1,5 @@
 #include "entities/CKvwPoint2.h"
 
-#include <cassert>
-
 #include "document/KvwDbLib.h"
 #include "entities/KvwEntityRecord.h"
 
@@ -59,16 +57,7 @@ void* CKvwPoint2::OnListText(MSGP)
 
 void* CKvwPoint2::OnDraw(MSGP)
 {
-    MPARMPTR(IMObject*, gp);
-    if (!gp)
-        return IM_RTN_NULL;
-    // Run in place: the class is final and leaves the set-up to the base,
-    // so sending it to itself would only walk two switches to it; and it
-    // keeps no fill record, so the set-up need not ask for one.
-    assert(!FillRec());
-    SetupGeo(gp, FillSource::None);
-    gp->Msg(MSG_GPPoint2, &m_pt);
-    return IM_RTN_NULL;
+    return KvwDrawOne(this, MPPTR, MSG_GPPoint2, &m_pt);
 }
 
 void* CKvwPoint2::OnDuplicate(MSGP)

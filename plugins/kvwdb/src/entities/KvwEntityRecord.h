@@ -5,8 +5,10 @@
 // the same class under the right owner, and the ends of the two lines.
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <initializer_list>
+#include <type_traits>
 
 #include <drawkit.h>
 
@@ -89,6 +91,23 @@ void* KvwListText(CKvwEntity* obj, void* parm, const char16_t* format, const cha
 
 // The answer to MSG_EntGetKeyPoint: the point when there is one.
 void* KvwAnswerKeyPoint(void* parm, const GPOINT3D* pt);
+
+// Drawing an object of a final class that leaves the set-up to the base and
+// keeps no fill record: the set-up runs in place (sending it to itself
+// would only walk two switches to the same call, and there is no record to
+// ask for), then the object's one primitive with its geometry.
+template <class T, class Geom>
+void* KvwDrawOne(T* obj, void* parm, uint32_t primitive, Geom* geom)
+{
+    static_assert(std::is_final_v<T>, "a derived class could answer the set-up or keep a fill record");
+    auto* gp = static_cast<IMObject*>(parm);
+    if (!gp)
+        return IM_RTN_NULL;
+    assert(!obj->FillRec());
+    obj->SetupGeo(gp, CKvwEntity::FillSource::None);
+    gp->Msg(primitive, geom);
+    return IM_RTN_NULL;
+}
 
 // Sets end `index` of a line (0 the first, 1 the second) and tells the
 // object, so that whatever derives from the ends follows; any other index
