@@ -2,7 +2,8 @@
 // What the simple drawing objects share around their own fields: reading
 // and writing a record as the common fields followed by the class's body,
 // reporting their fields to the metadata manager, making a duplicate of
-// the same class under the right owner, and the ends of the two lines.
+// the same class under the right owner, drawing their one primitive, and
+// the ends of the two lines.
 
 #include <algorithm>
 #include <cassert>
