@@ -41,10 +41,10 @@ public:
     uint32_t* Props() { return m_props; }
     // Where the drawing set-up takes the fill record from: asked of the
     // object, or known to be none.
-    enum class FillSource { Ask, None };
+    enum class FillSource { Ask, NoRecord };
     // The drawing set-up; OnSetupGeo runs it with the record asked. A final
     // class that keeps no fill record runs it from its draw handler with
-    // None, sparing every drawn object the question to itself.
+    // NoRecord, sparing every drawn object the question to itself.
     void SetupGeo(IMObject* gp, FillSource source);
     IMObject* Document() const { return Doc(); }
     // Lets a copy made for another parent take that parent's document.

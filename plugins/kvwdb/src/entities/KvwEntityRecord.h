@@ -105,7 +105,7 @@ void* KvwDrawOne(T* obj, void* parm, uint32_t primitive, Geom* geom)
     if (!gp)
         return IM_RTN_NULL;
     assert(!obj->FillRec());
-    obj->SetupGeo(gp, CKvwEntity::FillSource::None);
+    obj->SetupGeo(gp, CKvwEntity::FillSource::NoRecord);
     gp->Msg(primitive, geom);
     return IM_RTN_NULL;
 }
