@@ -213,8 +213,13 @@ void* CKvwEntity::OnSetupGeo(MSGP)
 {
     // Any processor answers these messages; it is spoken to as an object.
     MPARMPTR(IMObject*, gp);
-    if (!gp)
-        return IM_RTN_TRUE;
+    if (gp)
+        SetupGeo(gp, FillSource::Ask);
+    return IM_RTN_TRUE;
+}
+
+void CKvwEntity::SetupGeo(IMObject* gp, FillSource source)
+{
     gp->Msg(MSG_GPSetEntity, this);
     gp->Msg(MSG_GPSetDoc, Doc());
     if (IMObject* pal = pgp[hPaletteMgr])
@@ -222,14 +227,13 @@ void* CKvwEntity::OnSetupGeo(MSGP)
     gp->Msg(MSG_GPSetLineWeight, MsgParm(m_props[ENTPROP_WEIGHT]));
     if (OwnFlag(DBF_ERASED)) {
         SetupErased(gp);
-        return IM_RTN_TRUE;
+        return;
     }
     gp->Msg(MSG_GPSetLineStyle, LineStyleToDraw());
     if (OwnFlag(DBF_SELECTED))
         SetupSelected(gp);
     else
-        SetupColours(gp);
-    return IM_RTN_TRUE;
+        SetupColours(gp, source);
 }
 
 // Drawing an erased object again in the background colour wipes it off.
@@ -257,13 +261,13 @@ void CKvwEntity::SetupSelected(IMObject* gp)
 }
 
 // A reference object (VisRef) draws at half its alpha.
-void CKvwEntity::SetupColours(IMObject* gp)
+void CKvwEntity::SetupColours(IMObject* gp, FillSource source)
 {
     bool halve = OwnFlag(DBF_VISREF);
     uint32_t line = Resolved(m_props[ENTPROP_COLOR], halve);
     gp->Msg(MSG_GPSetLineColor, MsgParm(line));
     gp->Msg(MSG_GPSetTextColor, MsgParm(line));
-    MSGS_FStyleFillRec* rec = FillRec();
+    MSGS_FStyleFillRec* rec = source == FillSource::Ask ? FillRec() : nullptr;
     gp->Msg(MSG_GPSetFillColor, MsgParm(rec ? Resolved(rec->color, halve) : 0));
     MSGS_GPSetFill fill{Doc(), rec};
     gp->Msg(MSG_GPSetFill, &fill);

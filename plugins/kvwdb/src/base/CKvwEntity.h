@@ -39,6 +39,13 @@ public:
     // The object's fill record, or null for a class without one.
     MSGS_FStyleFillRec* FillRec() { return static_cast<MSGS_FStyleFillRec*>(Msg(MSG_FStyleGetFillRec, nullptr)); }
     uint32_t* Props() { return m_props; }
+    // Where the drawing set-up takes the fill record from: asked of the
+    // object, or known to be none.
+    enum class FillSource { Ask, NoRecord };
+    // The drawing set-up; OnSetupGeo runs it with the record asked. A final
+    // class that keeps no fill record runs it from its draw handler with
+    // NoRecord, sparing every drawn object the question to itself.
+    void SetupGeo(IMObject* gp, FillSource source);
     IMObject* Document() const { return Doc(); }
     // Lets a copy made for another parent take that parent's document.
     void SetDocument(IMObject* doc) { m_doc = doc; }
@@ -73,7 +80,7 @@ private:
     IMObject* LineStyleToDraw() const;
     void SetupErased(IMObject* gp);
     void SetupSelected(IMObject* gp);
-    void SetupColours(IMObject* gp);
+    void SetupColours(IMObject* gp, FillSource source);
     void AppendItemName(IStr* out, uint32_t id) const;
     void DuplicateChildren(IEntity* copy, bool replace);
 };

@@ -16,8 +16,6 @@ constexpr int32_t kBodySize = 32;
 constexpr uintptr_t kLineGeomKind = 1;
 constexpr char16_t kDynEditRequest[] = u"$DELINE2";
 
-enum : int32_t { kKeyStart = 0, kKeyEnd = 1, kKeyMid = 2 };
-
 // The two parts of the last split: a split answers a pointer to them, and
 // the caller reads them at once (only the user-interface thread splits).
 IEntity* s_splitPair[2] = {};
@@ -70,13 +68,8 @@ void* CKvwLine2::OnListText(MSGP)
 
 void* CKvwLine2::OnDraw(MSGP)
 {
-    MPARMPTR(IMObject*, gp);
-    if (!gp)
-        return IM_RTN_NULL;
-    Msg(MSG_EntSetupGeo, gp);
     MSGS_GPLineXY2 line{m_line.p1.x, m_line.p1.y, m_line.p2.x, m_line.p2.y};
-    gp->Msg(MSG_GPLine2XY, &line);
-    return IM_RTN_NULL;
+    return KvwDrawOne(this, MPPTR, MSG_GPLine2XY, &line);
 }
 
 void* CKvwLine2::OnDuplicate(MSGP)
@@ -94,15 +87,10 @@ void* CKvwLine2::OnTransform(MSGP)
     return IM_RTN_NULL;
 }
 
-// A grid moves each end in place onto its nearest grid point.
 void* CKvwLine2::OnSnapPoints(MSGP)
 {
     MPARMPTR(const MSGS_EntSnapPoints*, m);
-    if (m && m->collector && (m->flags & 1) != 0) {
-        m->collector->Msg(MSG_GridSnap2, &m_line.p1);
-        m->collector->Msg(MSG_GridSnap2, &m_line.p2);
-    }
-    Msg(MSG_EntDataChanged, nullptr);
+    KvwSnapLineEnds(this, m, MSG_GridSnap2, &m_line.p1, &m_line.p2);
     return IM_RTN_NULL;
 }
 
@@ -111,11 +99,7 @@ void* CKvwLine2::OnSnapPoints(MSGP)
 void* CKvwLine2::OnSetPoint(MSGP)
 {
     MPARMPTR(const MSGS_EntSetPoint2*, m);
-    if (!m || (m->index != 0 && m->index != 1))
-        return IM_RTN_FALSE;
-    (m->index == 0 ? m_line.p1 : m_line.p2) = m->pt;
-    Msg(MSG_EntDataChanged, nullptr);
-    return IM_RTN_TRUE;
+    return m && KvwSetLineEnd(this, m->index, m->pt, &m_line.p1, &m_line.p2) ? IM_RTN_TRUE : IM_RTN_FALSE;
 }
 
 // Through the metadata manager, which tells the copy what changed; without
@@ -190,19 +174,7 @@ void* CKvwLine2::OnGetInfo(MSGP)
 
 void* CKvwLine2::OnGetKeyPoint(MSGP)
 {
-    MPARMPTR(const MSGS_EntGetLinkPt*, m);
-    if (!m)
-        return IM_RTN_FALSE;
-    GPOINT3D pt{};
-    switch (m->index) {
-    case kKeyStart: pt = {m_line.p1.x, m_line.p1.y, 0.0}; break;
-    case kKeyEnd: pt = {m_line.p2.x, m_line.p2.y, 0.0}; break;
-    case kKeyMid:
-        pt = {m_line.p1.x + (m_line.p2.x - m_line.p1.x) * 0.5, m_line.p1.y + (m_line.p2.y - m_line.p1.y) * 0.5, 0.0};
-        break;
-    default: return IM_RTN_FALSE;
-    }
-    return KvwAnswerKeyPoint(MPPTR, &pt);
+    return KvwLineKeyPoint(MPPTR, {m_line.p1.x, m_line.p1.y, 0.0}, {m_line.p2.x, m_line.p2.y, 0.0});
 }
 
 // The dynamic editing command moves the end nearer the point.

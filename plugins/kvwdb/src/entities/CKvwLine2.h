@@ -11,7 +11,7 @@
 
 constexpr uint32_t kKvwLine2Type = 2;
 
-class CKvwLine2 : public CKvwEntity {
+class CKvwLine2 final : public CKvwEntity {
 public:
     // Made in the document and, when an owner is given, appended to it.
     CKvwLine2(IMObject* doc, IMObject* owner);

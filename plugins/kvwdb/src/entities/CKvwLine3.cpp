@@ -11,8 +11,6 @@ constexpr uint32_t kTypeNameText = 125;
 constexpr uint32_t kListText = 126;
 constexpr int32_t kBodySize = 48;
 
-enum : int32_t { kKeyStart = 0, kKeyEnd = 1, kKeyMid = 2 };
-
 GPOINT3D ReadPoint3(CBlockReader& in)
 {
     GPOINT3D p{};
@@ -68,12 +66,7 @@ void* CKvwLine3::OnListText(MSGP)
 
 void* CKvwLine3::OnDraw(MSGP)
 {
-    MPARMPTR(IMObject*, gp);
-    if (!gp)
-        return IM_RTN_NULL;
-    Msg(MSG_EntSetupGeo, gp);
-    gp->Msg(MSG_GPLine3Pts, &m_line);
-    return IM_RTN_NULL;
+    return KvwDrawOne(this, MPPTR, MSG_GPLine3Pts, &m_line);
 }
 
 void* CKvwLine3::OnDuplicate(MSGP)
@@ -96,11 +89,7 @@ void* CKvwLine3::OnTransform(MSGP)
 void* CKvwLine3::OnSnapPoints(MSGP)
 {
     MPARMPTR(const MSGS_EntSnapPoints*, m);
-    if (m && m->collector && (m->flags & 1) != 0) {
-        m->collector->Msg(MSG_GridSnap3, &m_line.p1);
-        m->collector->Msg(MSG_GridSnap3, &m_line.p2);
-    }
-    Msg(MSG_EntDataChanged, nullptr);
+    KvwSnapLineEnds(this, m, MSG_GridSnap3, &m_line.p1, &m_line.p2);
     return IM_RTN_NULL;
 }
 
@@ -108,11 +97,7 @@ void* CKvwLine3::OnSnapPoints(MSGP)
 void* CKvwLine3::OnSetPoint(MSGP)
 {
     MPARMPTR(const MSGS_EntSetValue*, m);
-    if (!m || (m->index != 0 && m->index != 1))
-        return IM_RTN_FALSE;
-    (m->index == 0 ? m_line.p1 : m_line.p2) = m->pt3;
-    Msg(MSG_EntDataChanged, nullptr);
-    return IM_RTN_TRUE;
+    return m && KvwSetLineEnd(this, m->index, m->pt3, &m_line.p1, &m_line.p2) ? IM_RTN_TRUE : IM_RTN_FALSE;
 }
 
 void* CKvwLine3::OnGetInfo(MSGP)
@@ -125,19 +110,7 @@ void* CKvwLine3::OnGetInfo(MSGP)
 
 void* CKvwLine3::OnGetKeyPoint(MSGP)
 {
-    MPARMPTR(const MSGS_EntGetLinkPt*, m);
-    if (!m)
-        return IM_RTN_FALSE;
-    const GPOINT3D& a = m_line.p1;
-    const GPOINT3D& b = m_line.p2;
-    GPOINT3D pt{};
-    switch (m->index) {
-    case kKeyStart: pt = a; break;
-    case kKeyEnd: pt = b; break;
-    case kKeyMid: pt = {a.x + (b.x - a.x) * 0.5, a.y + (b.y - a.y) * 0.5, a.z + (b.z - a.z) * 0.5}; break;
-    default: return IM_RTN_FALSE;
-    }
-    return KvwAnswerKeyPoint(MPPTR, &pt);
+    return KvwLineKeyPoint(MPPTR, m_line.p1, m_line.p2);
 }
 
 void* CKvwLine3::OnEnumData(MSGP)

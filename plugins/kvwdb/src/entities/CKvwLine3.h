@@ -11,7 +11,7 @@
 
 constexpr uint32_t kKvwLine3Type = 14;
 
-class CKvwLine3 : public CKvwEntity {
+class CKvwLine3 final : public CKvwEntity {
 public:
     CKvwLine3(IMObject* doc, IMObject* owner);
 

@@ -57,12 +57,7 @@ void* CKvwPoint2::OnListText(MSGP)
 
 void* CKvwPoint2::OnDraw(MSGP)
 {
-    MPARMPTR(IMObject*, gp);
-    if (!gp)
-        return IM_RTN_NULL;
-    Msg(MSG_EntSetupGeo, gp);
-    gp->Msg(MSG_GPPoint2, &m_pt);
-    return IM_RTN_NULL;
+    return KvwDrawOne(this, MPPTR, MSG_GPPoint2, &m_pt);
 }
 
 void* CKvwPoint2::OnDuplicate(MSGP)

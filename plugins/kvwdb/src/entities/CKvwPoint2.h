@@ -9,7 +9,7 @@
 
 constexpr uint32_t kKvwPoint2Type = 1;
 
-class CKvwPoint2 : public CKvwEntity {
+class CKvwPoint2 final : public CKvwEntity {
 public:
     CKvwPoint2(IMObject* doc, IMObject* owner);
 

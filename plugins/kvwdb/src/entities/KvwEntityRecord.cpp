@@ -1,5 +1,12 @@
 #include "entities/KvwEntityRecord.h"
 
+namespace {
+
+// The key points of a line by index.
+enum : int32_t { kKvwKeyStart = 0, kKvwKeyEnd = 1, kKvwKeyMid = 2 };
+
+} // namespace
+
 void* KvwEnumFields(CDbEntity* obj, void* parm, const char16_t* tag, std::initializer_list<KvwField> fields)
 {
     auto* m = static_cast<MSGS_MDMEnumObjData*>(parm);
@@ -22,4 +29,19 @@ void* KvwAnswerKeyPoint(void* parm, const GPOINT3D* pt)
         return IM_RTN_FALSE;
     *static_cast<GPOINT3D*>(m->out) = *pt;
     return IM_RTN_TRUE;
+}
+
+void* KvwLineKeyPoint(void* parm, const GPOINT3D& a, const GPOINT3D& b)
+{
+    auto* m = static_cast<const MSGS_EntGetLinkPt*>(parm);
+    if (!m)
+        return IM_RTN_FALSE;
+    GPOINT3D pt{};
+    switch (m->index) {
+    case kKvwKeyStart: pt = a; break;
+    case kKvwKeyEnd: pt = b; break;
+    case kKvwKeyMid: pt = {a.x + (b.x - a.x) * 0.5, a.y + (b.y - a.y) * 0.5, a.z + (b.z - a.z) * 0.5}; break;
+    default: return IM_RTN_FALSE;
+    }
+    return KvwAnswerKeyPoint(parm, &pt);
 }

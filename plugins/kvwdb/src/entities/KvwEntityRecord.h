@@ -1,12 +1,15 @@
 #pragma once
 // What the simple drawing objects share around their own fields: reading
 // and writing a record as the common fields followed by the class's body,
-// reporting their fields to the metadata manager, and making a duplicate of
-// the same class under the right owner.
+// reporting their fields to the metadata manager, making a duplicate of
+// the same class under the right owner, drawing their one primitive, and
+// the ends of the two lines.
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <initializer_list>
+#include <type_traits>
 
 #include <drawkit.h>
 
@@ -89,3 +92,51 @@ void* KvwListText(CKvwEntity* obj, void* parm, const char16_t* format, const cha
 
 // The answer to MSG_EntGetKeyPoint: the point when there is one.
 void* KvwAnswerKeyPoint(void* parm, const GPOINT3D* pt);
+
+// Drawing an object of a final class that leaves the set-up to the base and
+// keeps no fill record: the set-up runs in place (sending it to itself
+// would only walk two switches to the same call, and there is no record to
+// ask for), then the object's one primitive with its geometry.
+template <class T, class Geom>
+void* KvwDrawOne(T* obj, void* parm, uint32_t primitive, Geom* geom)
+{
+    static_assert(std::is_final_v<T>, "a derived class could answer the set-up or keep a fill record");
+    auto* gp = static_cast<IMObject*>(parm);
+    if (!gp)
+        return IM_RTN_NULL;
+    assert(!obj->FillRec());
+    obj->SetupGeo(gp, CKvwEntity::FillSource::NoRecord);
+    gp->Msg(primitive, geom);
+    return IM_RTN_NULL;
+}
+
+// Sets end `index` of a line (0 the first, 1 the second) and tells the
+// object, so that whatever derives from the ends follows; any other index
+// changes nothing and answers false.
+template <class Point>
+bool KvwSetLineEnd(IMObject* obj, int32_t index, const Point& value, Point* p1, Point* p2)
+{
+    if (index != 0 && index != 1)
+        return false;
+    *(index == 0 ? p1 : p2) = value;
+    obj->Msg(MSG_EntDataChanged, nullptr);
+    return true;
+}
+
+// Snapping a line (MSG_EntSnapPoints): with bit 0 of the flags, the grid
+// (the collector) moves each end in place onto its nearest grid point by
+// snapMsg; the object is told its data changed either way.
+template <class Point>
+void KvwSnapLineEnds(IMObject* obj, const MSGS_EntSnapPoints* m, uint32_t snapMsg, Point* p1, Point* p2)
+{
+    if (m && m->collector && (m->flags & 1) != 0) {
+        m->collector->Msg(snapMsg, p1);
+        m->collector->Msg(snapMsg, p2);
+    }
+    obj->Msg(MSG_EntDataChanged, nullptr);
+}
+
+// The answer to MSG_EntGetKeyPoint of a line from a to b: key 0 its start,
+// 1 its end, 2 its middle; any other key is none. A flat line gives its
+// ends at z = 0.
+void* KvwLineKeyPoint(void* parm, const GPOINT3D& a, const GPOINT3D& b);

@@ -43,6 +43,8 @@ void* CKvwLStyle0::Msg(MSGDISPATCH)
     case MSG_GCtlSampleEdit:
         return MakeDlgLSEditBitPattern(static_cast<IMObject*>(MPPTR), AsView<ILStyleIB>(static_cast<IMObject*>(this)));
     case MSG_LStyleGetKind: return MRTNVAL(m_rec.kind);
+    // Every drawn object's set-up asks it: answered here, not a switch further.
+    case MSG_LStyleIsDrawn: return MRTNVAL(Dashed());
     }
     return CKvwLStyle::Msg(MSGID, MPPTR);
 }

@@ -5,7 +5,7 @@
 
 #include "tables/CKvwLStyle.h"
 
-class CKvwLStyle0 : public CKvwLStyle {
+class CKvwLStyle0 final : public CKvwLStyle {
 public:
     CKvwLStyle0(IMObject* doc, IMObject* table);
     ~CKvwLStyle0() override;

@@ -43,6 +43,8 @@ void* CKvwLStyle1::Msg(MSGDISPATCH)
     case MSG_GCtlSampleEdit:
         return MakeDlgLSEditSegLen(static_cast<IMObject*>(MPPTR), AsView<ILStyleIB>(static_cast<IMObject*>(this)));
     case MSG_LStyleGetKind: return MRTNVAL(1);
+    // Every drawn object's set-up asks it: answered here, not a switch further.
+    case MSG_LStyleIsDrawn: return MRTNVAL(Dashed());
     }
     return CKvwLStyle::Msg(MSGID, MPPTR);
 }

@@ -4,7 +4,7 @@
 
 #include "tables/CKvwLStyle.h"
 
-class CKvwLStyle1 : public CKvwLStyle {
+class CKvwLStyle1 final : public CKvwLStyle {
 public:
     CKvwLStyle1(IMObject* doc, IMObject* table);
     ~CKvwLStyle1() override;

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,39 @@ public:
     std::vector<MSGS_GPLineXY2> lines2;
     std::vector<GPOINT2D> points;
     std::vector<GLINE3D> lines3;
+};
+
+// A message as the processor took it: the value given, and for a fill the
+// document and whether a record came with it (the record itself is the
+// sender's own, gone after the call).
+struct SentValue {
+    uint32_t id;
+    void* parm;
+    bool withRecord;
+    bool operator==(const SentValue&) const = default;
+};
+
+void PrintTo(const SentValue& v, std::ostream* os)
+{
+    *os << v.id << ":" << v.parm << (v.withRecord ? "+record" : "");
+}
+
+// A processor that keeps every message's value as it arrives.
+class ValueRecorder : public KvwRecorder {
+public:
+    ValueRecorder()
+    {
+        hook = [this](uint32_t id, void* parm, void**) {
+            if (id == MSG_GPSetFill) {
+                auto* m = static_cast<const MSGS_GPSetFill*>(parm);
+                sent.push_back({id, m->doc, m->fill != nullptr});
+            } else {
+                sent.push_back({id, parm, false});
+            }
+            return false;
+        };
+    }
+    std::vector<SentValue> sent;
 };
 
 bool Same(const GPOINT3D& a, const GPOINT3D& b)
@@ -167,6 +201,40 @@ TEST_F(LinePoint, EachDrawsItsOwnPrimitiveAfterTheSetUp)
     // before its primitive.
     EXPECT_EQ(gp.Count(MSG_GPSetEntity), 3);
     EXPECT_EQ(gp.got.front().first, MSG_GPSetEntity);
+}
+
+// Drawing runs the whole set-up, as sending MSG_EntSetupGeo does, and then
+// the one primitive, in every state that changes what the set-up sends.
+TEST_F(LinePoint, DrawingSendsTheSetUpAndThenItsPrimitive)
+{
+    struct Case {
+        const char* state;
+        uint32_t msg;   // what puts the object in that state, 0 for none
+    };
+    const Case states[] = {
+        {"plain", 0}, {"selected", MSG_DbSetSelected}, {"reference", MSG_DbSetVisRef}, {"erased", MSG_DbErase}};
+    for (const Case& c : states) {
+        SCOPED_TRACE(c.state);
+        const struct {
+            IMObject* object;
+            uint32_t primitive;
+        } objects[] = {{Line2(1, 2, 3, 4), MSG_GPLine2XY}, {Line3({1, 2, 3}, {4, 5, 6}), MSG_GPLine3Pts},
+            {Point(7, 8), MSG_GPPoint2}};
+        for (const auto& o : objects) {
+            SCOPED_TRACE(o.primitive);
+            if (c.msg != 0)
+                o.object->Msg(c.msg, MsgParm(1));
+            ValueRecorder setup;
+            o.object->Msg(MSG_EntSetupGeo, &setup);
+            ValueRecorder draw;
+            o.object->Msg(MSG_EntDraw, &draw);
+            ASSERT_FALSE(draw.sent.empty());
+            EXPECT_EQ(draw.sent.back().id, o.primitive);
+            draw.sent.pop_back();
+            EXPECT_EQ(draw.sent, setup.sent);
+            EXPECT_EQ(draw.Last(MSG_GPSetEntity), o.object);
+        }
+    }
 }
 
 TEST_F(LinePoint, SplittingKeepsBothEndsAndRefusesOutsideOrNotANumber)

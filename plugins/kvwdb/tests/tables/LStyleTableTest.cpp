@@ -105,6 +105,28 @@ TEST_F(LStyleTableTest, ANewDrawingHasSolidCurrentAndNoOutline)
     EXPECT_EQ(MsgU32(doc->Msg(MSG_LStyleCheckId, MsgParm(77))), MsgU32(solid->Msg(MSG_DbId, nullptr)));
 }
 
+// The drawing set-up asks each style whether it draws dashes: a full bit
+// pattern draws solid, every other pattern and every segment style dashes.
+TEST_F(LStyleTableTest, WhetherAStyleDrawsDashesFollowsItsKind)
+{
+    const struct {
+        const char* what;
+        IMObject* style;
+        uint32_t drawn;
+    } cases[] = {
+        {"Solid", ById(MsgU32(doc->Msg(MSG_LStyleGetSolidId, nullptr))), 0},
+        {"No Outline", ById(MsgU32(doc->Msg(MSG_LStyleGetNoOutlineId, nullptr))), 1},
+        {"full pattern", Pattern(0xFFFFFFFF, 32, 1, 1.0f), 0},
+        {"half pattern", Pattern(0xFF00FF00, 32, 1, 1.0f), 1},
+        {"segments", Segments({1.0f, 0.5f}, 1.0f), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.style, nullptr);
+        EXPECT_EQ(MsgU32(c.style->Msg(MSG_LStyleIsDrawn, nullptr)), c.drawn);
+    }
+}
+
 // 0xFF00FF00 over 32 cells spans a quarter inch per run on any device.
 TEST_F(LStyleTableTest, ABitPatternRunSpansItsShareOfDeviceInches)
 {
