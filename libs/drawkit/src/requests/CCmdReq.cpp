@@ -15,6 +15,21 @@ CCmdReq::~CCmdReq()
         m_csrDoc->Msg(MSG_DocEraseCursor, MsgParm(1));
 }
 
+void* CCmdReq::RequestMsg(MSGDISPATCH)
+{
+    switch (MSGID) {
+    case MSG_CmdAbort:
+    case MSG_CmdBreak: return End(MSGID);
+    case MSG_CmdIsRequest: return IM_RTN_TRUE;
+    case MSG_CmdIsRepeatable:
+    case MSG_CmdSpaceIsEnter: return IM_RTN_FALSE;
+    case MSG_CmdGetWorkEnt: return AskParent(MSGID, MPPTR);
+    }
+    if ((MSGID & MSGC_MASK) == MSGC_CMD)
+        return MSGFWDBASE(CCmd, MSGID);
+    return IM_RTN_IGNORED;
+}
+
 void* CCmdReq::End(uint32_t msg, void* parm)
 {
     nResultMsg = msg;

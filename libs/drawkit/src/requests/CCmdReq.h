@@ -14,6 +14,12 @@ protected:
     // continuesScript: whether ending sends the script manager MSG_ScriptContinue.
     explicit CCmdReq(bool continuesScript = true);
 
+    // What every request answers alike, after its own messages: aborted or
+    // broken off it ends with that message; it is a request, an empty Enter
+    // never repeats it and Space is no Enter for it; its parent answers for
+    // its work object; other command messages go to the base command, and
+    // anything else is ignored.
+    void* RequestMsg(MSGDISPATCH);
     // Ends with msg and parm for the parent; the object is gone afterwards.
     void* End(uint32_t msg, void* parm = nullptr);
     // MSG_CmdRestore handed to the parent, whose prompt shows.

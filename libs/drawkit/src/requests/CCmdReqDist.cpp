@@ -31,16 +31,8 @@ void* CCmdReqDist::Msg(MSGDISPATCH)
     case MSG_CmdDbl: return OnNumber(MPPTR);
     case MSG_CmdRestore: return OnRestore();
     case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    case MSG_CmdGetWorkEnt: return AskParent(MSGID, MPPTR);
-    case MSG_CmdAbort: return End(MSG_CmdAbort);
-    case MSG_CmdBreak: return End(MSG_CmdBreak);
-    case MSG_CmdIsRequest: return IM_RTN_TRUE;
-    case MSG_CmdIsRepeatable:
-    case MSG_CmdSpaceIsEnter: return IM_RTN_FALSE;
     }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
+    return RequestMsg(MSGID, MPPTR);
 }
 
 void* CCmdReqDist::OnText(const char16_t* text)

@@ -14,8 +14,6 @@ void* CCmdReqValue::Msg(MSGDISPATCH)
     case MSG_CmdText: return OnText(static_cast<const char16_t*>(MPPTR));
     case MSG_CmdMouse: return OnMouse(MPPTR);
     case MSG_CmdRestore: return RestoreParent();
-    case MSG_CmdAbort: return End(MSG_CmdAbort);
-    case MSG_CmdBreak: return End(MSG_CmdBreak);
     case MSG_CmdIsRepeatable:
     case MSG_CmdSpaceIsEnter: return IM_RTN_FALSE;
     case MSG_CmdDrawCsr:
@@ -23,9 +21,7 @@ void* CCmdReqValue::Msg(MSGDISPATCH)
     case MSG_CmdAllowRClick:
     case MSG_CmdIsRequest: return IM_RTN_TRUE;
     }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
+    return RequestMsg(MSGID, MPPTR);
 }
 
 void* CCmdReqValue::OnText(const char16_t* text)
