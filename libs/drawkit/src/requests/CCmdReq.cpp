@@ -109,6 +109,18 @@ IMObject* CCmdReq::CanvasDocument()
     return static_cast<IMObject*>(cmdeng::Send(canvas, MSG_CtlGetDoc));
 }
 
+CCmdReq::Typed CCmdReq::ScanOneValue(const char16_t* text, int32_t scanKind, void* value)
+{
+    if (!text)
+        return Typed::kNone;
+    if (MsgBool(cmdeng::SendSlot(hCmdMgr, MSG_CmdMgrRunImmediate, const_cast<char16_t*>(text))))
+        return Typed::kImmediate;
+    const char16_t* scan = text;
+    char16_t stop = 0;
+    MSGS_CmdMgrScan m{&scan, scanKind, value, 1, &stop};
+    return MsgU32(cmdeng::SendSlot(hCmdMgr, MSG_CmdMgrScan, &m)) == 0 ? Typed::kNone : Typed::kValue;
+}
+
 void* CCmdReq::RestoreKeepingPrompt(void* parm)
 {
     AskParent(MSG_CmdRestore, parm);

@@ -41,6 +41,12 @@ protected:
     // The pick box at the cursor point when asked, then the parent's own
     // cursor.
     void* DrawPickCursor(const MSGS_CmdDrawCsr* d, bool withBox);
+    // Text typed at a request for one value: a command that runs at once,
+    // after which the request keeps waiting; or one value of the scan kind
+    // read into `value` (an int32_t or a double, as the kind reads); or no
+    // text, or none that reads as such a value.
+    enum class Typed { kNone, kImmediate, kValue };
+    static Typed ScanOneValue(const char16_t* text, int32_t scanKind, void* value);
     // MSG_CmdRestore for the parent, and the prompt box kept shown.
     void* RestoreKeepingPrompt(void* parm);
     // The document of the current canvas, or null.

@@ -37,16 +37,12 @@ void* CCmdReqDist::Msg(MSGDISPATCH)
 
 void* CCmdReqDist::OnText(const char16_t* text)
 {
-    if (!text)
-        return End(MSG_CmdBreak);
-    if (MsgBool(SendSlot(hCmdMgr, MSG_CmdMgrRunImmediate, const_cast<char16_t*>(text))))
-        return IM_RTN_NOTHING;
-    const char16_t* scan = text;
-    char16_t stop = 0;
     double value = 0.0;
-    MSGS_CmdMgrScan m{&scan, kScanDistance, &value, 1, &stop};
-    if (MsgU32(SendSlot(hCmdMgr, MSG_CmdMgrScan, &m)) == 0)
-        return End(MSG_CmdBreak);
+    switch (ScanOneValue(text, kScanDistance, &value)) {
+    case Typed::kImmediate: return IM_RTN_NOTHING;
+    case Typed::kNone: return End(MSG_CmdBreak);
+    case Typed::kValue: break;
+    }
     s_value = value;
     return End(MSG_CmdDist, &s_value);
 }
