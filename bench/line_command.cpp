@@ -23,6 +23,7 @@ namespace {
 constexpr int kSmall = 1000;
 constexpr int kGoal = 100000;
 constexpr int kPointsPerChain = 10;
+constexpr int kSmallRounds = 40;
 
 class PresentObject : public IXPMgr {
 public:
@@ -185,13 +186,17 @@ void BM_LineChainsTyped(benchmark::State& state)
 {
     LinesBench<&TypeChains>(state, "the chains did not make their lines");
 }
-BENCHMARK(BM_LineChainsTyped)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(kSmall)->Arg(kGoal);
+// The small drawing is made many times over: once, it takes a few
+// milliseconds and its figure followed the machine's load more than the work.
+BENCHMARK(BM_LineChainsTyped)->Unit(benchmark::kMillisecond)->Iterations(kSmallRounds)->Arg(kSmall);
+BENCHMARK(BM_LineChainsTyped)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(kGoal);
 
 void BM_LinesMadeDirectly(benchmark::State& state)
 {
     LinesBench<&MakeDirectly>(state, "the lines were not made");
 }
-BENCHMARK(BM_LinesMadeDirectly)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(kSmall)->Arg(kGoal);
+BENCHMARK(BM_LinesMadeDirectly)->Unit(benchmark::kMillisecond)->Iterations(kSmallRounds)->Arg(kSmall);
+BENCHMARK(BM_LinesMadeDirectly)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(kGoal);
 
 // A drawing of many lines, LINE waiting for its second point: each move sets
 // the open line's end and draws it.

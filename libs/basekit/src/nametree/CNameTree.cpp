@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "basekit/services/Services.h"
 #include "strings/SvcCall.h"
@@ -78,13 +79,20 @@ void CNameTree::ReleaseValue(void* value)
 // is kept then, so that its arrival takes effect at once.
 uint32_t CNameTree::Search(const char16_t* name)
 {
-    if (m_searched && m_lastName == name)
-        return m_lastWhere;
+    const std::u16string_view asked(name);
+    for (uint32_t i = 0; i < m_remembered; ++i) {
+        if (m_recent[i].name == asked)
+            return m_recent[i].where;
+    }
     const uint32_t where = SearchEntries(name);
-    m_searched = pgp && pgp[hServices];
-    if (m_searched) {
-        m_lastName = name;
-        m_lastWhere = where;
+    if (!pgp || !pgp[hServices]) {
+        ForgetSearch();
+    } else {
+        Remembered& slot = m_recent[m_nextRecent];
+        slot.name.assign(asked);
+        slot.where = where;
+        m_nextRecent = (m_nextRecent + 1) % kRemembered;
+        m_remembered = std::max(m_remembered, m_nextRecent == 0 ? kRemembered : m_nextRecent);
     }
     return where;
 }

@@ -3,6 +3,7 @@
 // array of fixed entries {value, offset of the name} in name order, so that
 // an insertion moves only small records and a lookup is a binary search.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -43,7 +44,11 @@ private:
 
     uint32_t Search(const char16_t* name);
     uint32_t SearchEntries(const char16_t* name) const;
-    void ForgetSearch() { m_searched = false; }
+    void ForgetSearch()
+    {
+        m_remembered = 0;
+        m_nextRecent = 0;
+    }
     bool Found(uint32_t where) const { return (where & (kInsertBefore | kInsertAfter)) == 0; }
     Entry* EntryAt(uint32_t index) const;
     const char16_t* NameOf(const Entry* e) const;
@@ -55,11 +60,17 @@ private:
 
     IArray* m_pool;      // 2-byte units: every name and its terminator
     IArray* m_entries;   // Entry records in name order
-    // The last name searched for, exactly as given, and the answer: a
-    // command line resolves the same few names over and over. Any change to
-    // the entries forgets it.
-    std::u16string m_lastName;
-    uint32_t m_lastWhere = 0;
-    bool m_searched = false;
+    // The last few names searched for, exactly as given, and their answers:
+    // a command line resolves the same few names over and over, taking turns
+    // (a command's name, then its requests'). Any change to the entries
+    // forgets them all.
+    struct Remembered {
+        std::u16string name;
+        uint32_t where = 0;
+    };
+    static constexpr uint32_t kRemembered = 4;
+    std::array<Remembered, kRemembered> m_recent;
+    uint32_t m_remembered = 0;   // how many of m_recent hold an answer
+    uint32_t m_nextRecent = 0;   // the one the next new answer takes
     uint8_t m_ownsValues;
 };

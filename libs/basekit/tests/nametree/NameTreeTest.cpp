@@ -1,6 +1,7 @@
 // The sorted name tree and the name list in insertion order.
 #include <KvCoreFixture.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -280,6 +281,53 @@ TEST_F(NameTree, RepeatedLookUpsSeeEveryChange)
         s.change(t);
         EXPECT_EQ(t->NameGet(s.name), s.value);
         EXPECT_EQ(t->NameIndexOf(s.name), s.index);
+    }
+    t->Release();
+}
+
+// Names asked in turn (a command's name, then its requests') are all kept:
+// every change must reach each of them, not only the one asked last. Before
+// each change all the names are asked, so that every kept answer would be
+// stale; more names than the tree keeps are asked as well, so that those it
+// dropped come back right too.
+TEST_F(NameTree, NamesAskedInTurnSeeEveryChange)
+{
+    INameTree* t = MakeNameTree();
+    ASSERT_NE(t, nullptr);
+    const char16_t* const names[] = {u"line", u"$reqpt2", u"circle", u"$reqdist", u"arc", u"zoom"};
+    struct Step {
+        const char* what;
+        void (*change)(INameTree*);
+        void* values[6];   // NameGet's answers for `names` afterwards
+    };
+    const Step steps[] = {
+        {"nothing set", [](INameTree*) {}, {}},
+        {"one set", [](INameTree* tr) { tr->NameSet(u"LINE", V(1)); }, {V(1)}},
+        {"one before the others", [](INameTree* tr) { tr->NameSet(u"$REQPT2", V(2)); }, {V(1), V(2)}},
+        {"the last one", [](INameTree* tr) { tr->NameSet(u"ZOOM", V(6)); }, {V(1), V(2), nullptr, nullptr, nullptr, V(6)}},
+        {"a value replaced", [](INameTree* tr) { tr->NameSet(u"line", V(9)); }, {V(9), V(2), nullptr, nullptr, nullptr, V(6)}},
+        {"the first removed", [](INameTree* tr) { tr->NameRemove(u"$reqpt2"); }, {V(9), nullptr, nullptr, nullptr, nullptr, V(6)}},
+        {"removed by index", [](INameTree* tr) { tr->NameRemoveAt(0); }, {nullptr, nullptr, nullptr, nullptr, nullptr, V(6)}},
+        {"all set", [](INameTree* tr) {
+             tr->NameSet(u"line", V(1));
+             tr->NameSet(u"$reqpt2", V(2));
+             tr->NameSet(u"circle", V(3));
+             tr->NameSet(u"$reqdist", V(4));
+             tr->NameSet(u"arc", V(5));
+         }, {V(1), V(2), V(3), V(4), V(5), V(6)}},
+        {"cleared", [](INameTree* tr) { tr->NameClear(); }, {}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        for (const char16_t* name : names)
+            t->NameGet(name);
+        s.change(t);
+        // The names asked last first, while the tree still keeps them; then
+        // the first ones, after fresh searches have taken their places.
+        for (size_t k = std::size(names); k-- > 0;)
+            EXPECT_EQ(t->NameGet(names[k]), s.values[k]) << "name " << k;
+        for (size_t i = 0; i < std::size(names); ++i)
+            EXPECT_EQ(t->NameGet(names[i]), s.values[i]) << "name " << i << ", asked again";
     }
     t->Release();
 }

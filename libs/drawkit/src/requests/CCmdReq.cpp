@@ -15,6 +15,21 @@ CCmdReq::~CCmdReq()
         m_csrDoc->Msg(MSG_DocEraseCursor, MsgParm(1));
 }
 
+void* CCmdReq::RequestMsg(MSGDISPATCH)
+{
+    switch (MSGID) {
+    case MSG_CmdAbort:
+    case MSG_CmdBreak: return End(MSGID);
+    case MSG_CmdIsRequest: return IM_RTN_TRUE;
+    case MSG_CmdIsRepeatable:
+    case MSG_CmdSpaceIsEnter: return IM_RTN_FALSE;
+    case MSG_CmdGetWorkEnt: return AskParent(MSGID, MPPTR);
+    }
+    if ((MSGID & MSGC_MASK) == MSGC_CMD)
+        return MSGFWDBASE(CCmd, MSGID);
+    return IM_RTN_IGNORED;
+}
+
 void* CCmdReq::End(uint32_t msg, void* parm)
 {
     nResultMsg = msg;
@@ -92,6 +107,18 @@ IMObject* CCmdReq::CanvasDocument()
 {
     IMObject* canvas = static_cast<IMObject*>(cmdeng::SendSlot(hDocMgr, MSG_DMgrGetCurCanvas));
     return static_cast<IMObject*>(cmdeng::Send(canvas, MSG_CtlGetDoc));
+}
+
+CCmdReq::Typed CCmdReq::ScanOneValue(const char16_t* text, int32_t scanKind, void* value)
+{
+    if (!text)
+        return Typed::kNone;
+    if (MsgBool(cmdeng::SendSlot(hCmdMgr, MSG_CmdMgrRunImmediate, const_cast<char16_t*>(text))))
+        return Typed::kImmediate;
+    const char16_t* scan = text;
+    char16_t stop = 0;
+    MSGS_CmdMgrScan m{&scan, scanKind, value, 1, &stop};
+    return MsgU32(cmdeng::SendSlot(hCmdMgr, MSG_CmdMgrScan, &m)) == 0 ? Typed::kNone : Typed::kValue;
 }
 
 void* CCmdReq::RestoreKeepingPrompt(void* parm)

@@ -14,6 +14,12 @@ protected:
     // continuesScript: whether ending sends the script manager MSG_ScriptContinue.
     explicit CCmdReq(bool continuesScript = true);
 
+    // What every request answers alike, after its own messages: aborted or
+    // broken off it ends with that message; it is a request, an empty Enter
+    // never repeats it and Space is no Enter for it; its parent answers for
+    // its work object; other command messages go to the base command, and
+    // anything else is ignored.
+    void* RequestMsg(MSGDISPATCH);
     // Ends with msg and parm for the parent; the object is gone afterwards.
     void* End(uint32_t msg, void* parm = nullptr);
     // MSG_CmdRestore handed to the parent, whose prompt shows.
@@ -35,6 +41,12 @@ protected:
     // The pick box at the cursor point when asked, then the parent's own
     // cursor.
     void* DrawPickCursor(const MSGS_CmdDrawCsr* d, bool withBox);
+    // Text typed at a request for one value: a command that runs at once,
+    // after which the request keeps waiting; or one value of the scan kind
+    // read into `value` (an int32_t or a double, as the kind reads); or no
+    // text, or none that reads as such a value.
+    enum class Typed { kNone, kImmediate, kValue };
+    static Typed ScanOneValue(const char16_t* text, int32_t scanKind, void* value);
     // MSG_CmdRestore for the parent, and the prompt box kept shown.
     void* RestoreKeepingPrompt(void* parm);
     // The document of the current canvas, or null.

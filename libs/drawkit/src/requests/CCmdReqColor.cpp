@@ -38,9 +38,7 @@ void* CCmdReqColor::Msg(MSGDISPATCH)
     case MSG_CmdIsRepeatable:
     case MSG_CmdSpaceIsEnter: return IM_RTN_FALSE;
     }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
+    return RequestMsg(MSGID, MPPTR);
 }
 
 void* CCmdReqColor::OnText(const char16_t* text)

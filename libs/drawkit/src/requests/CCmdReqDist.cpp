@@ -31,30 +31,18 @@ void* CCmdReqDist::Msg(MSGDISPATCH)
     case MSG_CmdDbl: return OnNumber(MPPTR);
     case MSG_CmdRestore: return OnRestore();
     case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    case MSG_CmdGetWorkEnt: return AskParent(MSGID, MPPTR);
-    case MSG_CmdAbort: return End(MSG_CmdAbort);
-    case MSG_CmdBreak: return End(MSG_CmdBreak);
-    case MSG_CmdIsRequest: return IM_RTN_TRUE;
-    case MSG_CmdIsRepeatable:
-    case MSG_CmdSpaceIsEnter: return IM_RTN_FALSE;
     }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
+    return RequestMsg(MSGID, MPPTR);
 }
 
 void* CCmdReqDist::OnText(const char16_t* text)
 {
-    if (!text)
-        return End(MSG_CmdBreak);
-    if (MsgBool(SendSlot(hCmdMgr, MSG_CmdMgrRunImmediate, const_cast<char16_t*>(text))))
-        return IM_RTN_NOTHING;
-    const char16_t* scan = text;
-    char16_t stop = 0;
     double value = 0.0;
-    MSGS_CmdMgrScan m{&scan, kScanDistance, &value, 1, &stop};
-    if (MsgU32(SendSlot(hCmdMgr, MSG_CmdMgrScan, &m)) == 0)
-        return End(MSG_CmdBreak);
+    switch (ScanOneValue(text, kScanDistance, &value)) {
+    case Typed::kImmediate: return IM_RTN_NOTHING;
+    case Typed::kNone: return End(MSG_CmdBreak);
+    case Typed::kValue: break;
+    }
     s_value = value;
     return End(MSG_CmdDist, &s_value);
 }

@@ -27,18 +27,10 @@ void* CCmdReqLinkPt::Msg(MSGDISPATCH)
     switch (MSGID) {
     case MSG_CmdText: return End(MSG_CmdBreak);
     case MSG_CmdMouse: return OnMouse(MPPTR);
-    case MSG_CmdRestore:
-    case MSG_CmdGetWorkEnt: return AskParent(MSGID, MPPTR);
+    case MSG_CmdRestore: return AskParent(MSGID, MPPTR);
     case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    case MSG_CmdAbort: return End(MSG_CmdAbort);
-    case MSG_CmdBreak: return End(MSG_CmdBreak);
-    case MSG_CmdIsRequest: return IM_RTN_TRUE;
-    case MSG_CmdIsRepeatable:
-    case MSG_CmdSpaceIsEnter: return IM_RTN_FALSE;
     }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
+    return RequestMsg(MSGID, MPPTR);
 }
 
 void* CCmdReqLinkPt::OnDrawCsr(MSGP)

@@ -76,15 +76,10 @@ void* CCmdReqPickSS::Msg(MSGDISPATCH)
     case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
     case MSG_CmdColor: return OnColor(MPPTR);
     case MSG_CmdInt: return OnObjectId(MPPTR);
-    case MSG_CmdGetWorkEnt: return AskParent(MSGID, MPPTR);
     case MSG_CmdAllowRClick:
     case MSG_CmdIsRequest: return IM_RTN_TRUE;
-    case MSG_CmdIsRepeatable:
-    case MSG_CmdSpaceIsEnter: return IM_RTN_FALSE;
     }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
+    return RequestMsg(MSGID, MPPTR);
 }
 
 bool CCmdReqPickSS::ShiftDown() const

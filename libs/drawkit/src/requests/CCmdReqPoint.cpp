@@ -34,16 +34,10 @@ void* CCmdReqPoint::PointMsg(MSGDISPATCH)
 {
     switch (MSGID) {
     case MSG_CmdText: return OnText(static_cast<const char16_t*>(MPPTR));
-    case MSG_CmdAbort: return End(MSG_CmdAbort);
-    case MSG_CmdBreak: return End(MSG_CmdBreak);
-    case MSG_CmdIsRepeatable:
-    case MSG_CmdSpaceIsEnter: return IM_RTN_FALSE;
-    case MSG_CmdGetWorkEnt: return AskParent(MSGID, MPPTR);
-    case MSG_CmdIsRequest: return IM_RTN_TRUE;
     case MSG_CmdModResult: return OnModResult(MPPTR);
     case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
     }
-    return MSGFWDBASE(CCmd, MSGID);
+    return RequestMsg(MSGID, MPPTR);
 }
 
 bool CCmdReqPoint::MouseGoesOn(MOUSEPKT* pkt)

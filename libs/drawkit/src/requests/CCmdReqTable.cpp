@@ -142,12 +142,8 @@ void* CCmdReqTable::Msg(MSGDISPATCH)
     case MSG_CmdLineChanged: return AskParent(MSGID, MPPTR);
     case MSG_CmdAllowRClick:
     case MSG_CmdIsRequest: return IM_RTN_TRUE;
-    case MSG_CmdIsRepeatable:
-    case MSG_CmdSpaceIsEnter: return IM_RTN_FALSE;
     }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
+    return RequestMsg(MSGID, MPPTR);
 }
 
 // A "$(name)" reference looks up the text the script variable holds; a name

@@ -58,9 +58,7 @@ void* CCmdReqText::Msg(MSGDISPATCH)
     case MSG_CmdIsRequest: return IM_RTN_TRUE;
     case MSG_CmdIsRepeatable: return IM_RTN_FALSE;
     }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
+    return RequestMsg(MSGID, MPPTR);
 }
 
 void* CCmdReqText::OnText(const char16_t* text)

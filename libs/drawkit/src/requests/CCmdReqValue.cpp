@@ -14,8 +14,6 @@ void* CCmdReqValue::Msg(MSGDISPATCH)
     case MSG_CmdText: return OnText(static_cast<const char16_t*>(MPPTR));
     case MSG_CmdMouse: return OnMouse(MPPTR);
     case MSG_CmdRestore: return RestoreParent();
-    case MSG_CmdAbort: return End(MSG_CmdAbort);
-    case MSG_CmdBreak: return End(MSG_CmdBreak);
     case MSG_CmdIsRepeatable:
     case MSG_CmdSpaceIsEnter: return IM_RTN_FALSE;
     case MSG_CmdDrawCsr:
@@ -23,30 +21,22 @@ void* CCmdReqValue::Msg(MSGDISPATCH)
     case MSG_CmdAllowRClick:
     case MSG_CmdIsRequest: return IM_RTN_TRUE;
     }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
+    return RequestMsg(MSGID, MPPTR);
 }
 
 void* CCmdReqValue::OnText(const char16_t* text)
 {
-    if (!text)
-        return End(MSG_CmdBreak);
-    if (MsgBool(SendSlot(hCmdMgr, MSG_CmdMgrRunImmediate, const_cast<char16_t*>(text))))
-        return IM_RTN_NOTHING;
-    const char16_t* scan = text;
-    char16_t stop = 0;
-    if (!m_kind.store) {
-        int32_t value = 0;
-        MSGS_CmdMgrScan m{&scan, m_kind.scanKind, &value, 1, &stop};
-        if (MsgU32(SendSlot(hCmdMgr, MSG_CmdMgrScan, &m)) == 0)
-            return End(MSG_CmdBreak);
-        return End(m_kind.resultMsg, reinterpret_cast<void*>(static_cast<intptr_t>(value)));
-    }
+    // Integers come back in the message itself, other values through the
+    // kind's store.
+    int32_t whole = 0;
     double value = 0.0;
-    MSGS_CmdMgrScan m{&scan, m_kind.scanKind, &value, 1, &stop};
-    if (MsgU32(SendSlot(hCmdMgr, MSG_CmdMgrScan, &m)) == 0)
-        return End(MSG_CmdBreak);
+    switch (ScanOneValue(text, m_kind.scanKind, m_kind.store ? static_cast<void*>(&value) : &whole)) {
+    case Typed::kImmediate: return IM_RTN_NOTHING;
+    case Typed::kNone: return End(MSG_CmdBreak);
+    case Typed::kValue: break;
+    }
+    if (!m_kind.store)
+        return End(m_kind.resultMsg, reinterpret_cast<void*>(static_cast<intptr_t>(whole)));
     *m_kind.store = m_kind.toRadians ? value * kGeomPi / 180.0 : value;
     return End(m_kind.resultMsg, m_kind.store);
 }

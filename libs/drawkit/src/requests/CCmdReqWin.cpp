@@ -42,16 +42,8 @@ void* CCmdReqWin::Msg(MSGDISPATCH)
         return OnCorner(MPPTR);
     case MSG_CmdRestore: return OnRestore();
     case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    case MSG_CmdGetWorkEnt: return AskParent(MSGID, MPPTR);
-    case MSG_CmdBreak:
-    case MSG_CmdAbort: return End(MSGID);
-    case MSG_CmdIsRequest: return IM_RTN_TRUE;
-    case MSG_CmdIsRepeatable:
-    case MSG_CmdSpaceIsEnter: return IM_RTN_FALSE;
     }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
+    return RequestMsg(MSGID, MPPTR);
 }
 
 void* CCmdReqWin::OnCorner(MSGP)

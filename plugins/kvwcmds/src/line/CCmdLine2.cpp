@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "line/LineSteps.h"
 #include "line/LineTexts.h"
 #include "pattern/DrawCmdSteps.h"
 
@@ -32,16 +33,7 @@ void* CCmdLine2::OnCmdRestore()
 void* CCmdLine2::OnCmdDrawCsr(MSGP)
 {
     MPARMPTR(MSGS_CmdDrawCsr*, m);
-    if (!m || !m->point)
-        return IM_RTN_NOTHING;
-    if (m->engine)
-        m->engine->Msg(MSG_GPXHCsr3, m->point);
-    IMObject* line = pgp[hCmdEnt];
-    if (state == 1 && line) {
-        const GPOINT2D at{m->point->x, m->point->y};
-        DrawCmdSetField(line, u"p2", &at, kFieldPoint2);
-        DrawCmdDrawNow(m->view, line);
-    }
+    LineDrawCursor(m, state, kLine2Shape);
     return IM_RTN_NOTHING;
 }
 
@@ -61,13 +53,13 @@ void* CCmdLine2::OnPoint(MSGP)
 
 void CCmdLine2::OnFirstPoint(const GPOINT2D& p)
 {
-    if (DrawCmdRefusesKind(this, kKindLine2))
+    if (DrawCmdRefusesKind(this, kLine2Shape.kind))
         return;   // the command has ended
     DrawCmdMarkUndo();
-    if (!StartLineAt(p))
+    if (!LineStartAt(this, p))
         return;   // the command has ended
     state = 1;
-    DrawCmdRequest(u"$REQPT2", true);
+    DrawCmdRequest(kLine2Shape.request, true);
 }
 
 void CCmdLine2::OnNextPoint(const GPOINT2D& q)
@@ -76,20 +68,9 @@ void CCmdLine2::OnNextPoint(const GPOINT2D& q)
         DrawCmdSetField(line, u"p2", &q, kFieldPoint2);
         NewEntityAdded(reinterpret_cast<IEntity*>(line), true);
     }
-    if (!StartLineAt(q))
+    if (!LineStartAt(this, q))
         return;   // the command has ended
-    DrawCmdRequest(u"$REQPT2", true);
-}
-
-bool CCmdLine2::StartLineAt(const GPOINT2D& p)
-{
-    IMObject* line = DrawCmdMakeTemp(kKindLine2);
-    if (!line) {
-        DrawCmdCannotMake(this);
-        return false;
-    }
-    DrawCmdSetField(line, u"p1", &p, kFieldPoint2);
-    return true;
+    DrawCmdRequest(kLine2Shape.request, true);
 }
 
 IMObject* StartCmdLine2()
@@ -97,6 +78,6 @@ IMObject* StartCmdLine2()
     auto* cmd = new (std::nothrow) CCmdLine2();
     if (!cmd)
         return nullptr;
-    DrawCmdRequest(u"$REQPT2", false);
+    DrawCmdRequest(kLine2Shape.request, false);
     return cmd;
 }

@@ -19,8 +19,6 @@ private:
     void* OnPoint(MSGP);
     void OnFirstPoint(const GPOINT2D& p);
     void OnNextPoint(const GPOINT2D& q);
-    // A new open line from p in slot 103; false when the document made none.
-    bool StartLineAt(const GPOINT2D& p);
 
     int32_t state = 0;             // 0 the first point, 1 a next point
 };

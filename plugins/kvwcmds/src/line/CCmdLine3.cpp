@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "line/LineSteps.h"
 #include "line/LineTexts.h"
 #include "pattern/DrawCmdSteps.h"
 
@@ -32,16 +33,7 @@ void* CCmdLine3::OnCmdRestore()
 void* CCmdLine3::OnCmdDrawCsr(MSGP)
 {
     MPARMPTR(MSGS_CmdDrawCsr*, m);
-    if (!m || !m->point)
-        return IM_RTN_NOTHING;
-    if (m->engine)
-        m->engine->Msg(MSG_GPXHCsr3, m->point);
-    IMObject* line = pgp[hCmdEnt];
-    if (state == 1 && line) {
-        const GPOINT3D at = *m->point;
-        DrawCmdSetField(line, u"p2", &at, kFieldPoint3);
-        DrawCmdDrawNow(m->view, line);
-    }
+    LineDrawCursor(m, state, kLine3Shape);
     return IM_RTN_NOTHING;
 }
 
@@ -61,12 +53,12 @@ void* CCmdLine3::OnPoint(MSGP)
 
 void CCmdLine3::OnFirstPoint(const GPOINT3D& p)
 {
-    if (DrawCmdRefusesKind(this, kKindLine3))
+    if (DrawCmdRefusesKind(this, kLine3Shape.kind))
         return;   // the command has ended
-    if (!StartLineAt(p))
+    if (!LineStartAt(this, p))
         return;   // the command has ended
     state = 1;
-    DrawCmdRequest(u"$REQPT3", true);
+    DrawCmdRequest(kLine3Shape.request, true);
 }
 
 // The end point goes through the line's own setter, which keeps its
@@ -80,20 +72,9 @@ void CCmdLine3::OnNextPoint(const GPOINT3D& q)
         line->Msg(MSG_EntSetPoint3, &end);
         NewEntityAdded(reinterpret_cast<IEntity*>(line), true);
     }
-    if (!StartLineAt(q))
+    if (!LineStartAt(this, q))
         return;   // the command has ended
-    DrawCmdRequest(u"$REQPT3", true);
-}
-
-bool CCmdLine3::StartLineAt(const GPOINT3D& p)
-{
-    IMObject* line = DrawCmdMakeTemp(kKindLine3);
-    if (!line) {
-        DrawCmdCannotMake(this);
-        return false;
-    }
-    DrawCmdSetField(line, u"p1", &p, kFieldPoint3);
-    return true;
+    DrawCmdRequest(kLine3Shape.request, true);
 }
 
 IMObject* StartCmdLine3()
@@ -102,6 +83,6 @@ IMObject* StartCmdLine3()
     if (!cmd)
         return nullptr;
     DrawCmdMarkUndo();
-    DrawCmdRequest(u"$REQPT3", false);
+    DrawCmdRequest(kLine3Shape.request, false);
     return cmd;
 }

@@ -17,7 +17,6 @@ private:
     void* OnPoint(MSGP);
     void OnFirstPoint(const GPOINT3D& p);
     void OnNextPoint(const GPOINT3D& q);
-    bool StartLineAt(const GPOINT3D& p);
 
     int32_t state = 0;             // 0 the first point, 1 a next point
 };

@@ -122,6 +122,9 @@ const LineCase kLineCases[] = {
     {"LINE3 makes three-dimensional lines the same way",
      {TypeName(u"LINE3"), ClickAt(10, 10), ClickAt(40, 10), ClickAt(40, 40), PressEnter()},
      {{{10, 10}, {40, 10}}, {{40, 10}, {40, 40}}}, false, 1, false, {}, {}},
+    {"LINE3's rubber line runs from the first point to the cursor as well",
+     {TypeName(u"LINE3"), ClickAt(10, 10), MoveTo(50, 30)},
+     {}, true, 1, false, {{30, 20}, {20, 15}}, {{30, 10}}},
     {"LINE3 ended at once leaves its empty undo step",
      {TypeName(u"LINE3"), PressEnter()}, {}, false, 1, false, {}, {}},
 };
