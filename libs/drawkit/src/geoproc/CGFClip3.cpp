@@ -12,10 +12,10 @@ namespace {
 constexpr uint32_t kFreeEnd = FCV_START | FCV_END;
 // The least distance a candidate end must beat to be taken.
 constexpr double kFarAway = 1e200;
-// How far above the searching end, in vertex order, the nodes of an end and
-// of the ends it links to are asked for: the ends come in no order in the
-// plane, so each join would otherwise wait for memory once the ends outgrow
-// the core's cache.
+// How far above the searching end, in vertex order, the node of an end, and
+// the nodes and records of the ends it links to, are asked for: the ends
+// come in no order in the plane, so each join would otherwise wait for
+// memory once the ends outgrow the core's cache.
 constexpr uint32_t kLinksAhead = 16;
 constexpr uint32_t kLinkedAhead = 8;
 // Indexes are 32-bit: a block never holds more records than this.
@@ -159,8 +159,15 @@ void* CGFClip3::OnRelink()
         ends.Prefetch(k);
         if (k + kLinksAhead < n)
             links.PrefetchNode(ends.InVertexOrder(k + kLinksAhead));
-        if (k + kLinkedAhead < n)
-            links.PrefetchLinked(ends.InVertexOrder(k + kLinkedAhead));
+        if (k + kLinkedAhead < n) {
+            const uint32_t e = ends.InVertexOrder(k + kLinkedAhead);
+            for (uint32_t w : {links.LinkA(e), links.LinkB(e)}) {
+                if (!(w & ChainLinks::kInner)) {
+                    links.PrefetchNode(w);
+                    ends.PrefetchEnd(w);
+                }
+            }
+        }
         const uint32_t i = ends.InVertexOrder(k);
         const uint32_t j = ends.Nearest(i, kFarAway);
         if (j == n)

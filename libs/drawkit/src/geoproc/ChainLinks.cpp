@@ -1,7 +1,6 @@
 #include "geoproc/ChainLinks.h"
 
 #include <cassert>
-#include <initializer_list>
 #include <utility>
 
 uint32_t ChainLinks::Encode(uint32_t vertex, const FreeEndGrid& ends) const
@@ -85,14 +84,6 @@ void ChainLinks::Merge(uint32_t a, uint32_t b)
     lo.parent = rb;
     lo.flip = lo.flip ^ hi.flip;
     hi.size = hi.size + lo.size;
-}
-
-void ChainLinks::PrefetchLinked(uint32_t e) const
-{
-    for (uint32_t link : {m_node[e].next, m_node[e].prev}) {
-        if (!(link & kInner))
-            __builtin_prefetch(&m_node[link]);
-    }
 }
 
 // The vertexes inside a chain read their links swapped when its start does;

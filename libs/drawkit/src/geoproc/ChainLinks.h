@@ -39,11 +39,12 @@ public:
     void Turn(uint32_t e);
     // The chains of a and b, linked into one, become one set.
     void Merge(uint32_t a, uint32_t b);
-    // Asks the memory for end e's node, and (read from that node, asked for
-    // a stage before) for the nodes its links name: a join reads them all.
-    // Only hints: nothing is changed.
+    // Asks the memory for end e's node. Only a hint: nothing is changed.
     void PrefetchNode(uint32_t e) const { __builtin_prefetch(&m_node[e]); }
-    void PrefetchLinked(uint32_t e) const;
+    // The two ends e's node links to, turned or not (kInner set for a vertex
+    // inside a chain): a join of e reads them.
+    uint32_t LinkA(uint32_t e) const { return m_node[e].next; }
+    uint32_t LinkB(uint32_t e) const { return m_node[e].prev; }
     // Writes every link as it reads, and the ends' flags, into the records.
     void Finish(GFCLIPVERTEX* v, const FreeEndGrid& ends);
 

@@ -29,10 +29,10 @@ constexpr uint32_t kCellBudgetMin = 64;
 constexpr uint32_t kRadixMaxBits = 13;
 
 // How far above the searching end, in vertex order, the prefetch asks for
-// an end's record and, one stage later, for its cell's slot (read from the
-// record asked for before).
+// an end's record and, one stage later, for its cell's record (named by the
+// end's record asked for before).
 constexpr uint32_t kPrefetchEnd = 16;
-constexpr uint32_t kPrefetchSlot = 8;
+constexpr uint32_t kPrefetchCell = 8;
 
 bool Finite(const GFCLIPVERTEX& p)
 {
@@ -71,11 +71,12 @@ void FreeEndGrid::Build(const GFCLIPVERTEX* v, uint32_t count, uint32_t freeMask
     const double spanX = maxX - minX, spanY = maxY - minY;
     m_gridded = std::isfinite(spanX) && std::isfinite(spanY);
     m_table.clear();
+    m_cells.clear();
     if (!m_gridded) {
         // Kept in vertex order, every search a scan.
         m_keyed.clear();
         for (uint32_t k = 0; k < uint32_t(m_vertexAt.size()); ++k)
-            m_keyed.push_back(Keyed{0, k});
+            m_keyed.push_back(Keyed{0, k, 0});
         CopyEnds(v);
         return;
     }
@@ -153,8 +154,10 @@ void FreeEndGrid::Fill(const GFCLIPVERTEX* v, double cell)
     keyed.clear();
     for (uint32_t k = 0; k < uint32_t(m_vertexAt.size()); ++k) {
         const GFCLIPVERTEX& p = v[m_vertexAt[k]];
-        if (Finite(p))
-            keyed.push_back(Keyed{uint64_t(CellY(p.y)) * uint64_t(m_nx) + uint64_t(CellX(p.x)), k});
+        if (Finite(p)) {
+            const int32_t y = CellY(p.y);
+            keyed.push_back(Keyed{uint64_t(y) * uint64_t(m_nx) + uint64_t(CellX(p.x)), k, y});
+        }
     }
     spare.resize(keyed.size());
     const uint64_t lastKey = uint64_t(m_nx) * uint64_t(m_ny) - 1;
@@ -183,18 +186,24 @@ void FreeEndGrid::Fill(const GFCLIPVERTEX* v, double cell)
         runs += (k == 0 || keyed[k].key != keyed[k - 1].key) ? 1 : 0;
     for (uint32_t k = 0; k < uint32_t(m_vertexAt.size()); ++k) {
         if (!Finite(v[m_vertexAt[k]]))
-            keyed.push_back(Keyed{0, k});
+            keyed.push_back(Keyed{0, k, 0});
     }
     CopyEnds(v);
-    m_table.assign(std::bit_ceil(runs + runs / 2 + 2), Cell{-1, 0, 0, 0});
-    Cell* c = nullptr;
-    for (size_t k = 0; k < m_gridCount; ++k) {
+    m_cells.reserve(runs);
+    m_table.assign(std::bit_ceil(runs + runs / 2 + 2), kNone);
+    const size_t mask = m_table.size() - 1;
+    for (uint32_t k = 0; k < m_gridCount; ++k) {
         if (k == 0 || keyed[k].key != keyed[k - 1].key) {
-            c = FindOrAdd(int32_t(keyed[k].key % uint64_t(m_nx)), int32_t(keyed[k].key / uint64_t(m_nx)));
-            c->first = uint32_t(k);
+            // Each cell comes once, so its slot is the first free one.
+            const int32_t x = int32_t(keyed[k].key - uint64_t(keyed[k].y) * uint64_t(m_nx));
+            size_t s = CellHash(x, keyed[k].y) & mask;
+            while (m_table[s] != kNone)
+                s = (s + 1) & mask;
+            m_table[s] = uint32_t(m_cells.size());
+            m_cells.push_back(Cell{x, keyed[k].y, k, 0});
         }
-        ++c->size;
-        m_ends[k].slot = uint32_t(c - m_table.data());
+        ++m_cells.back().size;
+        m_ends[k].cell = uint32_t(m_cells.size() - 1);
     }
 }
 
@@ -209,7 +218,7 @@ void FreeEndGrid::CopyEnds(const GFCLIPVERTEX* v)
     for (uint32_t e = 0; e < n; ++e) {
         const uint32_t rank = m_keyed[e].rank, vertex = m_vertexAt[rank];
         const GFCLIPVERTEX& p = v[vertex];
-        m_ends[e] = End{GPOINT3D{p.x, p.y, p.z}, p.flags, kNoSlot};
+        m_ends[e] = End{GPOINT3D{p.x, p.y, p.z}, p.flags, kNone};
         m_vertexOf[e] = vertex;
         m_byVertex[rank] = e;
         m_endOf[vertex] = e;
@@ -230,24 +239,10 @@ FreeEndGrid::Cell* FreeEndGrid::Find(int32_t x, int32_t y)
 {
     const size_t mask = m_table.size() - 1;
     for (size_t s = CellHash(x, y) & mask;; s = (s + 1) & mask) {
-        Cell& c = m_table[s];
-        if (c.x < 0)
+        const uint32_t at = m_table[s];
+        if (at == kNone)
             return nullptr;
-        if (c.x == x && c.y == y)
-            return &c;
-    }
-}
-
-// The table has more slots than ends, so a free slot is always found.
-FreeEndGrid::Cell* FreeEndGrid::FindOrAdd(int32_t x, int32_t y)
-{
-    const size_t mask = m_table.size() - 1;
-    for (size_t s = CellHash(x, y) & mask;; s = (s + 1) & mask) {
-        Cell& c = m_table[s];
-        if (c.x < 0) {
-            c = Cell{x, y, 0, 0};
-            return &c;
-        }
+        Cell& c = m_cells[at];
         if (c.x == x && c.y == y)
             return &c;
     }
@@ -303,11 +298,11 @@ uint32_t FreeEndGrid::Nearest(uint32_t e, double limit)
 {
     if (!m_gridded)
         return ScanAll(e, limit);
-    const uint32_t home = m_ends[e].slot;
-    if (home == kNoSlot)
+    const uint32_t home = m_ends[e].cell;
+    if (home == kNone)
         return Size();
     const double qx = m_ends[e].p.x, qy = m_ends[e].p.y;
-    const int32_t cx = m_table[home].x, cy = m_table[home].y;
+    const int32_t cx = m_cells[home].x, cy = m_cells[home].y;
     const int32_t maxRing = std::max(std::max(cx, m_nx - 1 - cx), std::max(cy, m_ny - 1 - cy));
     const double slack = kBoundSlack * (std::fabs(qx) + std::fabs(qy) + std::fabs(m_minX) + std::fabs(m_minY) +
                                         (m_maxX - m_minX) + (m_maxY - m_minY) + m_cell);
@@ -324,7 +319,7 @@ uint32_t FreeEndGrid::Nearest(uint32_t e, double limit)
         const int32_t x0 = cx - r, x1 = cx + r, y0 = cy - r, y1 = cy + r;
         if (r == 0) {
             ++visited;
-            ScanCell(e, &m_table[home], &best, &bestE);
+            ScanCell(e, &m_cells[home], &best, &bestE);
         } else {
             for (int32_t y = std::max(y0, 0); y <= std::min(y1, m_ny - 1); ++y) {
                 if (y == y0 || y == y1) {
@@ -363,9 +358,9 @@ void FreeEndGrid::Prefetch(uint32_t k) const
     const size_t n = m_byVertex.size();
     if (size_t(k) + kPrefetchEnd < n)
         __builtin_prefetch(&m_ends[m_byVertex[k + kPrefetchEnd]]);
-    if (size_t(k) + kPrefetchSlot < n && m_gridded) {
-        const uint32_t slot = m_ends[m_byVertex[k + kPrefetchSlot]].slot;
-        if (slot != kNoSlot)
-            __builtin_prefetch(&m_table[slot]);
+    if (size_t(k) + kPrefetchCell < n && m_gridded) {
+        const uint32_t cell = m_ends[m_byVertex[k + kPrefetchCell]].cell;
+        if (cell != kNone)
+            __builtin_prefetch(&m_cells[cell]);
     }
 }

@@ -50,12 +50,12 @@ public:
 
     // Asks the memory for what the searches of the ends a little above the
     // k-th in vertex order will read: their records first, their cells'
-    // slots next. Only hints: nothing is changed.
+    // records next. Only hints: nothing is changed.
     void Prefetch(uint32_t k) const;
+    void PrefetchEnd(uint32_t e) const { __builtin_prefetch(&m_ends[e]); }
 
 private:
-    // A slot of the table; x is -1 while the slot is free (cell indexes are
-    // never negative).
+    // An occupied cell; the cells lie in the order of their ends.
     struct Cell {
         int32_t x, y;
         uint32_t first, size;    // its ends: m_ends[first .. first + size)
@@ -63,7 +63,7 @@ private:
     struct End {
         GPOINT3D p;
         uint32_t flags;
-        uint32_t slot;           // its cell's slot; kNoSlot for an end not gridded
+        uint32_t cell;           // its cell's place in m_cells; kNone for an end not gridded
     };
 
     void Collect(const GFCLIPVERTEX* v, uint32_t count);
@@ -73,7 +73,6 @@ private:
     int32_t CellX(double x) const;
     int32_t CellY(double y) const;
     Cell* Find(int32_t x, int32_t y);
-    Cell* FindOrAdd(int32_t x, int32_t y);
     void ScanCell(uint32_t e, Cell* c, double* best, uint32_t* bestE);
     uint32_t ScanAll(uint32_t e, double limit) const;
     bool Before(uint32_t a, uint32_t b) const { return m_vertexOf[a] < m_vertexOf[b]; }
@@ -88,12 +87,16 @@ private:
     std::vector<uint32_t> m_vertexAt;  // the ends' vertexes in vertex order
     std::vector<uint32_t> m_byVertex;  // the ends in vertex order
     std::vector<uint32_t> m_endOf;     // every vertex's end, or kNone
-    std::vector<Cell> m_table;       // open addressing, a power of two long
-    static constexpr uint32_t kNoSlot = UINT32_MAX;
+    std::vector<Cell> m_cells;
+    // The cells by a hash of their indexes: open addressing over their
+    // places in m_cells, a power of two long, kNone where free. Four bytes a
+    // slot, so that the table stays in the core's cache beside the ends.
+    std::vector<uint32_t> m_table;
     // Scratch of the build, kept so that building again allocates nothing.
     struct Keyed {
         uint64_t key;   // cell y * m_nx + cell x
         uint32_t rank;  // the end's place in vertex order
+        int32_t y;      // cell y, so that a cell's indexes need no division
     };
     std::vector<Keyed> m_keyed, m_spare;
     std::vector<uint32_t> m_counts;
