@@ -4,6 +4,7 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 #include "basekit/geometry/GeomBasic.h"
 
@@ -34,6 +35,9 @@ constexpr uint32_t kRadixMaxBits = 13;
 constexpr uint32_t kPrefetchEnd = 16;
 constexpr uint32_t kPrefetchCell = 8;
 
+// The point kept for an end whose coordinates are not all finite.
+constexpr double kNotGridded = std::numeric_limits<double>::quiet_NaN();
+
 bool Finite(const GFCLIPVERTEX& p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
@@ -50,13 +54,23 @@ uint64_t CellHash(int32_t x, int32_t y)
 void FreeEndGrid::Build(const GFCLIPVERTEX* v, uint32_t count, uint32_t freeMask)
 {
     m_freeMask = freeMask;
-    Collect(v, count);
+    // One pass over the records finds the ends and keeps their points in the
+    // plane for the passes of the sizing and the sort: the records are large,
+    // and many of them no longer fit in the core's cache.
+    m_vertexAt.clear();
+    m_xy.clear();
     uint32_t n = 0;
     double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
-    for (uint32_t vertex : m_vertexAt) {
-        const GFCLIPVERTEX& p = v[vertex];
-        if (!Finite(p))
+    for (uint32_t k = 0; k < count; ++k) {
+        const GFCLIPVERTEX& p = v[k];
+        if (!(p.flags & freeMask))
             continue;
+        m_vertexAt.push_back(k);
+        if (!Finite(p)) {
+            m_xy.push_back(GPOINT2D{kNotGridded, kNotGridded});
+            continue;
+        }
+        m_xy.push_back(GPOINT2D{p.x, p.y});
         if (n == 0) {
             minX = maxX = p.x;
             minY = maxY = p.y;
@@ -68,6 +82,7 @@ void FreeEndGrid::Build(const GFCLIPVERTEX* v, uint32_t count, uint32_t freeMask
         }
         ++n;
     }
+    m_endOf.assign(count, kNone);
     const double spanX = maxX - minX, spanY = maxY - minY;
     m_gridded = std::isfinite(spanX) && std::isfinite(spanY);
     m_table.clear();
@@ -93,26 +108,15 @@ void FreeEndGrid::Build(const GFCLIPVERTEX* v, uint32_t count, uint32_t freeMask
         cell = std::sqrt(spanX) * std::sqrt(spanY) / std::sqrt(double(n));
     else
         cell = std::max(spanX, spanY) / (double(n) + 1.0);
-    const double perCell = Crowding(v, cell);
+    const double perCell = Crowding(cell);
     if (perCell > kCrowded)
         cell *= kAimPerCell / perCell;
     Fill(v, cell);
 }
 
-// The free ends in vertex order, and the map from every vertex to its end.
-void FreeEndGrid::Collect(const GFCLIPVERTEX* v, uint32_t count)
-{
-    m_vertexAt.clear();
-    for (uint32_t k = 0; k < count; ++k) {
-        if (v[k].flags & m_freeMask)
-            m_vertexAt.push_back(k);
-    }
-    m_endOf.assign(count, kNone);
-}
-
 // Ends per occupied cell of an even grid of the given side (about as many
 // cells as ends), counted in a plain array of marks.
-double FreeEndGrid::Crowding(const GFCLIPVERTEX* v, double cell)
+double FreeEndGrid::Crowding(double cell)
 {
     if (!(cell > 0.0) || !std::isfinite(cell) || m_gridCount == 0)
         return 0.0;
@@ -123,9 +127,8 @@ double FreeEndGrid::Crowding(const GFCLIPVERTEX* v, double cell)
     std::vector<uint8_t>& marks = m_marks;
     marks.assign(cols * size_t(ny), 0);
     uint32_t occupied = 0;
-    for (uint32_t vertex : m_vertexAt) {
-        const GFCLIPVERTEX& p = v[vertex];
-        if (!Finite(p))
+    for (const GPOINT2D& p : m_xy) {
+        if (std::isnan(p.x))
             continue;
         const size_t cx = size_t(std::clamp(std::floor((p.x - m_minX) / cell), 0.0, nx - 1.0));
         const size_t cy = size_t(std::clamp(std::floor((p.y - m_minY) / cell), 0.0, ny - 1.0));
@@ -152,9 +155,9 @@ void FreeEndGrid::Fill(const GFCLIPVERTEX* v, double cell)
     std::vector<Keyed>& keyed = m_keyed;
     std::vector<Keyed>& spare = m_spare;
     keyed.clear();
-    for (uint32_t k = 0; k < uint32_t(m_vertexAt.size()); ++k) {
-        const GFCLIPVERTEX& p = v[m_vertexAt[k]];
-        if (Finite(p)) {
+    for (uint32_t k = 0; k < uint32_t(m_xy.size()); ++k) {
+        const GPOINT2D& p = m_xy[k];
+        if (!std::isnan(p.x)) {
             const int32_t y = CellY(p.y);
             keyed.push_back(Keyed{uint64_t(y) * uint64_t(m_nx) + uint64_t(CellX(p.x)), k, y});
         }
@@ -184,8 +187,8 @@ void FreeEndGrid::Fill(const GFCLIPVERTEX* v, double cell)
     size_t runs = 0;
     for (size_t k = 0; k < keyed.size(); ++k)
         runs += (k == 0 || keyed[k].key != keyed[k - 1].key) ? 1 : 0;
-    for (uint32_t k = 0; k < uint32_t(m_vertexAt.size()); ++k) {
-        if (!Finite(v[m_vertexAt[k]]))
+    for (uint32_t k = 0; k < uint32_t(m_xy.size()); ++k) {
+        if (std::isnan(m_xy[k].x))
             keyed.push_back(Keyed{0, k, 0});
     }
     CopyEnds(v);

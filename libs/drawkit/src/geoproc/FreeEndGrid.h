@@ -66,8 +66,7 @@ private:
         uint32_t cell;           // its cell's place in m_cells; kNone for an end not gridded
     };
 
-    void Collect(const GFCLIPVERTEX* v, uint32_t count);
-    double Crowding(const GFCLIPVERTEX* v, double cell);
+    double Crowding(double cell);
     void Fill(const GFCLIPVERTEX* v, double cell);
     void CopyEnds(const GFCLIPVERTEX* v);
     int32_t CellX(double x) const;
@@ -99,6 +98,7 @@ private:
         int32_t y;      // cell y, so that a cell's indexes need no division
     };
     std::vector<Keyed> m_keyed, m_spare;
+    std::vector<GPOINT2D> m_xy;      // the ends' points in vertex order; NaN for those not gridded
     std::vector<uint32_t> m_counts;
     std::vector<uint8_t> m_marks;
 };
