@@ -146,7 +146,7 @@ void* CGFClip3::OnRelink()
     FreeEndGrid& ends = m_grid;
     ChainLinks& links = m_links;
     ends.Build(m_vertices, m_count, kFreeEnd);
-    links.Start(m_vertices, m_count, ends);
+    links.Start(m_count, ends);
     const uint32_t n = ends.Size();
     uint32_t k = 0;
     // Every pass closes or merges one chain, so there are never more passes

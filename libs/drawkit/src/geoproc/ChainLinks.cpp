@@ -9,7 +9,7 @@ uint32_t ChainLinks::Encode(uint32_t vertex, const FreeEndGrid& ends) const
     return e == FreeEndGrid::kNone ? (vertex | kInner) : e;
 }
 
-void ChainLinks::Start(const GFCLIPVERTEX* v, uint32_t count, const FreeEndGrid& ends)
+void ChainLinks::Start(uint32_t count, const FreeEndGrid& ends)
 {
     m_count = count;
     const uint32_t n = ends.Size();
@@ -17,7 +17,7 @@ void ChainLinks::Start(const GFCLIPVERTEX* v, uint32_t count, const FreeEndGrid&
     m_inside.clear();
     for (uint32_t k = 0; k < n; ++k) {
         const uint32_t e = ends.InVertexOrder(k);
-        const GFCLIPVERTEX& r = v[ends.VertexAt(k)];
+        const FreeEndGrid::Links& r = ends.LinksAt(k);
         m_node[e] = Node{Encode(r.next, ends), Encode(r.prev, ends), e, 1, 0};
     }
     for (uint32_t k = 0; k < n; ++k) {

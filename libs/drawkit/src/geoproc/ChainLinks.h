@@ -27,7 +27,7 @@ public:
     // for a chain of one vertex), unturned. The storage of the last block is
     // reused, so that relinking again and again allocates nothing once it
     // has seen its largest block.
-    void Start(const GFCLIPVERTEX* v, uint32_t count, const FreeEndGrid& ends);
+    void Start(uint32_t count, const FreeEndGrid& ends);
 
     uint32_t Next(uint32_t e) { return Swapped(e) ? m_node[e].prev : m_node[e].next; }
     uint32_t Prev(uint32_t e) { return Swapped(e) ? m_node[e].next : m_node[e].prev; }

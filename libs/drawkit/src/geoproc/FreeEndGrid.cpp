@@ -55,10 +55,12 @@ void FreeEndGrid::Build(const GFCLIPVERTEX* v, uint32_t count, uint32_t freeMask
 {
     m_freeMask = freeMask;
     // One pass over the records finds the ends and keeps their points in the
-    // plane for the passes of the sizing and the sort: the records are large,
-    // and many of them no longer fit in the core's cache.
+    // plane for the passes of the sizing and the sort, and their links for
+    // the chains' set-up: the records are large, and many of them no longer
+    // fit in the core's cache.
     m_vertexAt.clear();
     m_xy.clear();
+    m_linksAt.clear();
     uint32_t n = 0;
     double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
     for (uint32_t k = 0; k < count; ++k) {
@@ -66,6 +68,7 @@ void FreeEndGrid::Build(const GFCLIPVERTEX* v, uint32_t count, uint32_t freeMask
         if (!(p.flags & freeMask))
             continue;
         m_vertexAt.push_back(k);
+        m_linksAt.push_back(Links{p.next, p.prev});
         if (!Finite(p)) {
             m_xy.push_back(GPOINT2D{kNotGridded, kNotGridded});
             continue;
