@@ -222,11 +222,16 @@ void FreeEndGrid::CopyEnds(const GFCLIPVERTEX* v)
     m_vertexOf.resize(n);
     m_byVertex.resize(n);
     for (uint32_t e = 0; e < n; ++e) {
-        const uint32_t rank = m_keyed[e].rank, vertex = m_vertexAt[rank];
+        const uint32_t rank = m_keyed[e].rank;
+        m_vertexOf[e] = m_vertexAt[rank];
+        m_byVertex[rank] = e;
+    }
+    // The records are read in their own order, each copy written where its
+    // cell puts it.
+    for (uint32_t k = 0; k < n; ++k) {
+        const uint32_t e = m_byVertex[k], vertex = m_vertexAt[k];
         const GFCLIPVERTEX& p = v[vertex];
         m_ends[e] = End{GPOINT3D{p.x, p.y, p.z}, p.flags, kNone};
-        m_vertexOf[e] = vertex;
-        m_byVertex[rank] = e;
         m_endOf[vertex] = e;
     }
 }
