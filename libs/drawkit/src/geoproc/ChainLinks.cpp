@@ -3,6 +3,14 @@
 #include <cassert>
 #include <utility>
 
+namespace {
+
+// How far ahead of the end whose links are read at the finish the node it
+// hangs from is asked for.
+constexpr uint32_t kUpAhead = 16;
+
+} // namespace
+
 uint32_t ChainLinks::Encode(uint32_t vertex, const FreeEndGrid& ends) const
 {
     const uint32_t e = ends.EndOf(vertex);
@@ -107,6 +115,9 @@ void ChainLinks::Finish(GFCLIPVERTEX* v, const FreeEndGrid& ends)
     }
     const uint32_t n = ends.Size();
     for (uint32_t e = 0; e < n; ++e) {
+        // The nodes come in order; the ones they hang from do not.
+        if (e + kUpAhead < n)
+            __builtin_prefetch(&m_node[m_node[e + kUpAhead].parent]);
         if (Swapped(e))
             std::swap(m_node[e].next, m_node[e].prev);
     }
