@@ -17,6 +17,9 @@ uint32_t ChainLinks::Encode(uint32_t vertex, const FreeEndGrid& ends) const
     return e == FreeEndGrid::kNone ? (vertex | kInner) : e;
 }
 
+// One pass in vertex order: a start's previous vertex is its chain's end,
+// and an end's next vertex its chain's start, so each end knows its set at
+// once. Under the start hangs the end; the start's set counts both.
 void ChainLinks::Start(uint32_t count, const FreeEndGrid& ends)
 {
     m_count = count;
@@ -26,20 +29,16 @@ void ChainLinks::Start(uint32_t count, const FreeEndGrid& ends)
     for (uint32_t k = 0; k < n; ++k) {
         const uint32_t e = ends.InVertexOrder(k);
         const FreeEndGrid::Links& r = ends.LinksAt(k);
-        m_node[e] = Node{Encode(r.next, ends), Encode(r.prev, ends), e, 1, 0};
-    }
-    for (uint32_t k = 0; k < n; ++k) {
-        const uint32_t s = ends.InVertexOrder(k);
-        if (!(ends.Flags(s) & FCV_START))
-            continue;
-        // A start's previous vertex is its chain's end.
-        const uint32_t last = m_node[s].prev;
-        if (last != s && !(last & kInner)) {
-            m_node[last].parent = s;
-            m_node[s].size = 2;
+        Node node{Encode(r.next, ends), Encode(r.prev, ends), e, 1, 0};
+        const bool start = r.flags & FCV_START, end = r.flags & FCV_END;
+        if (start && node.prev != e && !(node.prev & kInner)) {
+            node.size = 2;
+            if (node.next & kInner)
+                m_inside.push_back(Inside{e, node.next & ~kInner, r.prev});
         }
-        if ((m_node[s].next & kInner) && !(last & kInner))
-            m_inside.push_back(Inside{s, m_node[s].next & ~kInner, ends.VertexOf(last & ~kInner)});
+        if (end && !start && !(node.next & kInner))
+            node.parent = node.next;
+        m_node[e] = node;
     }
 }
 

@@ -68,7 +68,7 @@ void FreeEndGrid::Build(const GFCLIPVERTEX* v, uint32_t count, uint32_t freeMask
         if (!(p.flags & freeMask))
             continue;
         m_vertexAt.push_back(k);
-        m_linksAt.push_back(Links{p.next, p.prev});
+        m_linksAt.push_back(Links{p.next, p.prev, p.flags});
         if (!Finite(p)) {
             m_xy.push_back(GPOINT2D{kNotGridded, kNotGridded});
             continue;

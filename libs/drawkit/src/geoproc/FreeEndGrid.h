@@ -38,9 +38,9 @@ public:
     // (kNone for a vertex that is not a free end).
     uint32_t InVertexOrder(uint32_t k) const { return m_byVertex[k]; }
     uint32_t VertexAt(uint32_t k) const { return m_vertexAt[k]; }
-    // The links in the k-th end's record when the grid was built.
+    // The links and flags in the k-th end's record when the grid was built.
     struct Links {
-        uint32_t next, prev;
+        uint32_t next, prev, flags;
     };
     const Links& LinksAt(uint32_t k) const { return m_linksAt[k]; }
     uint32_t EndOf(uint32_t vertex) const { return m_endOf[vertex]; }
@@ -90,7 +90,7 @@ private:
     std::vector<uint32_t> m_vertexOf;
     std::vector<uint32_t> m_vertexAt;  // the ends' vertexes in vertex order
     std::vector<uint32_t> m_byVertex;  // the ends in vertex order
-    std::vector<Links> m_linksAt;      // their records' links, in vertex order
+    std::vector<Links> m_linksAt;      // their records' links and flags, in vertex order
     std::vector<uint32_t> m_endOf;     // every vertex's end, or kNone
     std::vector<Cell> m_cells;
     // The cells by a hash of their indexes: open addressing over their
