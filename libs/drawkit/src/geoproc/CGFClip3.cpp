@@ -12,6 +12,12 @@ namespace {
 constexpr uint32_t kFreeEnd = FCV_START | FCV_END;
 // The least distance a candidate end must beat to be taken.
 constexpr double kFarAway = 1e200;
+// How far above the searching end, in vertex order, the node of an end, and
+// the nodes and records of the ends it links to, are asked for: the ends
+// come in no order in the plane, so each join would otherwise wait for
+// memory once the ends outgrow the core's cache.
+constexpr uint32_t kLinksAhead = 16;
+constexpr uint32_t kLinkedAhead = 8;
 // Indexes are 32-bit: a block never holds more records than this.
 constexpr uint64_t kMaxVertices = 1u << 28;
 
@@ -137,107 +143,109 @@ void* CGFClip3::OnRelink()
 {
     if (m_openChains != 1 || m_count == 0)
         return IM_RTN_NOTHING;
-    FreeEndGrid& grid = m_grid;
+    FreeEndGrid& ends = m_grid;
     ChainLinks& links = m_links;
-    const bool gridded = grid.Build(m_vertices, m_count, kFreeEnd);
-    links.Start(m_vertices, m_count);
-    uint32_t i = 0;
+    ends.Build(m_vertices, m_count, kFreeEnd);
+    links.Start(m_count, ends);
+    const uint32_t n = ends.Size();
+    uint32_t k = 0;
     // Every pass closes or merges one chain, so there are never more passes
-    // than vertices.
-    for (uint32_t pass = 0; pass <= m_count; ++pass) {
-        while (i < m_count && !(m_vertices[i].flags & kFreeEnd))
-            ++i;
-        if (i == m_count)
+    // than ends.
+    for (uint32_t pass = 0; pass <= n; ++pass) {
+        while (k < n && !(ends.Flags(ends.InVertexOrder(k)) & kFreeEnd))
+            ++k;
+        if (k == n)
             break;
-        if (gridded)
-            grid.Prefetch(m_vertices, m_count, i);
-        const uint32_t j = gridded ? grid.Nearest(m_vertices, m_count, i, kFreeEnd, kFarAway) : NearestByScan(i);
-        if (j == m_count)
+        ends.Prefetch(k);
+        if (k + kLinksAhead < n)
+            links.PrefetchNode(ends.InVertexOrder(k + kLinksAhead));
+        if (k + kLinkedAhead < n) {
+            const uint32_t e = ends.InVertexOrder(k + kLinkedAhead);
+            for (uint32_t w : {links.LinkA(e), links.LinkB(e)}) {
+                if (!(w & ChainLinks::kInner)) {
+                    links.PrefetchNode(w);
+                    ends.PrefetchEnd(w);
+                }
+            }
+        }
+        const uint32_t i = ends.InVertexOrder(k);
+        const uint32_t j = ends.Nearest(i, kFarAway);
+        if (j == n)
             break;
-        Join(links, i, j);
+        Join(i, j);
     }
-    links.Finish();
+    links.Finish(m_vertices, ends);
     m_openChains = 0;
     return IM_RTN_NOTHING;
 }
 
-// The free end above i nearest to vertex i, strictly nearer than any before
-// it so that ties keep the lower index; m_count when none is nearer than
-// kFarAway.
-uint32_t CGFClip3::NearestByScan(uint32_t i) const
+// Joins the free ends i and j (as the grid names them): closes their chain
+// when they are its two ends, else links the two chains into one, turning
+// j's round first when both ends are starts or both are ends.
+void CGFClip3::Join(uint32_t i, uint32_t j)
 {
-    GPOINT3D pi{m_vertices[i].x, m_vertices[i].y, m_vertices[i].z};
-    double best = kFarAway;
-    uint32_t j = m_count;
-    for (uint32_t k = i + 1; k < m_count; ++k) {
-        if (!(m_vertices[k].flags & kFreeEnd))
-            continue;
-        GPOINT3D pk{m_vertices[k].x, m_vertices[k].y, m_vertices[k].z};
-        double d = Dist2Pts3(&pi, &pk);
-        if (d < best) {
-            best = d;
-            j = k;
-        }
-    }
-    return j;
-}
-
-// Joins the free ends i and j: closes their chain when they are its two
-// ends, else links the two chains into one, turning j's round first when
-// both ends are starts or both are ends.
-void CGFClip3::Join(ChainLinks& links, uint32_t i, uint32_t j)
-{
-    assert(i != j && (m_vertices[i].flags & kFreeEnd) && (m_vertices[j].flags & kFreeEnd));
-    GFCLIPVERTEX& vi = m_vertices[i];
-    GFCLIPVERTEX& vj = m_vertices[j];
+    FreeEndGrid& ends = m_grid;
+    ChainLinks& links = m_links;
+    assert(i != j && (ends.Flags(i) & kFreeEnd) && (ends.Flags(j) & kFreeEnd));
     // The two free ends of one chain: close it.
     if (links.Prev(i) == j) {
         links.SetNext(j, i);
-        vi.flags = (vi.flags & ~kFreeEnd) | FCV_RING;
-        vj.flags &= ~kFreeEnd;
+        ends.SetFlags(i, (ends.Flags(i) & ~kFreeEnd) | FCV_RING);
+        ends.SetFlags(j, ends.Flags(j) & ~kFreeEnd);
         return;
     }
     if (links.Prev(j) == i) {
         links.SetNext(i, j);
-        vi.flags = (vi.flags & ~kFreeEnd) | FCV_RING;
-        vj.flags &= ~kFreeEnd;
+        ends.SetFlags(i, (ends.Flags(i) & ~kFreeEnd) | FCV_RING);
+        ends.SetFlags(j, ends.Flags(j) & ~kFreeEnd);
         return;
     }
-    // Two starts or two ends: j's chain turns round first. A vertex that is
-    // both (a chain of one) always matches one of the joins below.
-    bool iStart = vi.flags & FCV_START, iEnd = vi.flags & FCV_END;
-    bool jStart = vj.flags & FCV_START, jEnd = vj.flags & FCV_END;
+    // Two starts or two ends: j's chain turns round first, its two free
+    // ends trading their marks. A vertex that is both (a chain of one)
+    // always matches one of the joins below.
+    const bool iStart = ends.Flags(i) & FCV_START, iEnd = ends.Flags(i) & FCV_END;
+    bool jStart = ends.Flags(j) & FCV_START, jEnd = ends.Flags(j) & FCV_END;
     if (!((iStart && jEnd) || (iEnd && jStart))) {
-        links.Reverse(j, kFreeEnd);
-        jStart = vj.flags & FCV_START;
-        jEnd = vj.flags & FCV_END;
+        const uint32_t other = jStart ? links.Prev(j) : links.Next(j);
+        assert(!(other & ChainLinks::kInner));
+        links.Turn(j);
+        for (uint32_t w : {j, other}) {
+            if (ends.Flags(w) & kFreeEnd)
+                ends.SetFlags(w, ends.Flags(w) ^ kFreeEnd);
+            if (other == j)
+                break;
+        }
+        jStart = ends.Flags(j) & FCV_START;
+        jEnd = ends.Flags(j) & FCV_END;
     }
+    // The chains' other ends are free ends too, so every link touched here
+    // names an end.
     if (iStart && jEnd) {
-        uint32_t ei = links.Prev(i);
-        uint32_t sj = links.Next(j);
+        const uint32_t ei = links.Prev(i);
+        const uint32_t sj = links.Next(j);
+        assert(!((ei | sj) & ChainLinks::kInner));
         links.SetPrev(i, j);
         links.SetNext(j, i);
         links.SetNext(ei, sj);
         links.SetPrev(sj, ei);
-        for (uint32_t v : {i, j, ei, sj})
-            m_vertices[v].flags &= ~kFreeEnd;
-        m_vertices[sj].flags |= FCV_START;
-        m_vertices[ei].flags |= FCV_END;
+        for (uint32_t w : {i, j, ei, sj})
+            ends.SetFlags(w, ends.Flags(w) & ~kFreeEnd);
+        ends.SetFlags(sj, ends.Flags(sj) | FCV_START);
+        ends.SetFlags(ei, ends.Flags(ei) | FCV_END);
     } else {
-        uint32_t si = links.Next(i);
-        uint32_t ej = links.Prev(j);
+        const uint32_t si = links.Next(i);
+        const uint32_t ej = links.Prev(j);
+        assert(!((si | ej) & ChainLinks::kInner));
         links.SetNext(i, j);
         links.SetPrev(j, i);
         links.SetPrev(si, ej);
         links.SetNext(ej, si);
-        for (uint32_t v : {i, j, si, ej})
-            m_vertices[v].flags &= ~kFreeEnd;
-        m_vertices[ej].flags |= FCV_END;
-        m_vertices[si].flags |= FCV_START;
+        for (uint32_t w : {i, j, si, ej})
+            ends.SetFlags(w, ends.Flags(w) & ~kFreeEnd);
+        ends.SetFlags(ej, ends.Flags(ej) | FCV_END);
+        ends.SetFlags(si, ends.Flags(si) | FCV_START);
     }
     links.Merge(i, j);
-    assert(links.Prev(links.Next(i)) == i && links.Next(links.Prev(i)) == i);
-    assert(links.Prev(links.Next(j)) == j && links.Next(links.Prev(j)) == j);
 }
 
 // --- output -------------------------------------------------------------------------

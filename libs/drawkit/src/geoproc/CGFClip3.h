@@ -29,8 +29,7 @@ private:
     void* OnFeedPoints(MSGP);
 
     bool Reserve(uint32_t n);
-    uint32_t NearestByScan(uint32_t i) const;
-    void Join(ChainLinks& links, uint32_t i, uint32_t j);
+    void Join(uint32_t i, uint32_t j);
 
     GFCLIPVERTEX* m_vertices;
     size_t m_bytes = 0;

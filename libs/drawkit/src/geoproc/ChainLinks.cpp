@@ -3,37 +3,57 @@
 #include <cassert>
 #include <utility>
 
-void ChainLinks::Start(GFCLIPVERTEX* v, uint32_t count)
+namespace {
+
+// How far ahead of the end whose links are read at the finish the node it
+// hangs from is asked for.
+constexpr uint32_t kUpAhead = 16;
+
+} // namespace
+
+uint32_t ChainLinks::Encode(uint32_t vertex, const FreeEndGrid& ends) const
 {
-    m_v = v;
+    const uint32_t e = ends.EndOf(vertex);
+    return e == FreeEndGrid::kNone ? (vertex | kInner) : e;
+}
+
+// One pass in vertex order: a start's previous vertex is its chain's end,
+// and an end's next vertex its chain's start, so each end knows its set at
+// once. Under the start hangs the end; the start's set counts both.
+void ChainLinks::Start(uint32_t count, const FreeEndGrid& ends)
+{
     m_count = count;
-    m_node.resize(count);
-    for (uint32_t k = 0; k < count; ++k)
-        m_node[k] = Node{k, 1, 0};
-    for (uint32_t s = 0; s < count; ++s) {
-        if (!(v[s].flags & FCV_START))
-            continue;
-        // A piece never has more vertices than the block.
-        uint32_t w = v[s].next;
-        for (uint32_t steps = 0; w != s && steps < count; ++steps, w = v[w].next) {
-            m_node[w].parent = s;
-            ++m_node[s].size;
+    const uint32_t n = ends.Size();
+    m_node.resize(n);
+    m_inside.clear();
+    for (uint32_t k = 0; k < n; ++k) {
+        const uint32_t e = ends.InVertexOrder(k);
+        const FreeEndGrid::Links& r = ends.LinksAt(k);
+        Node node{Encode(r.next, ends), Encode(r.prev, ends), e, 1, 0};
+        const bool start = r.flags & FCV_START, end = r.flags & FCV_END;
+        if (start && node.prev != e && !(node.prev & kInner)) {
+            node.size = 2;
+            if (node.next & kInner)
+                m_inside.push_back(Inside{e, node.next & ~kInner, r.prev});
         }
+        if (end && !start && !(node.next & kInner))
+            node.parent = node.next;
+        m_node[e] = node;
     }
 }
 
-// The set's root, with the path shortened: each vertex on it then hangs from
+// The set's root, with the path shortened: each end on it then hangs from
 // the root directly, its bit the xor of the bits it passed (the root's own
 // left out).
-uint32_t ChainLinks::Root(uint32_t v)
+uint32_t ChainLinks::Root(uint32_t e)
 {
-    uint32_t r = v;
+    uint32_t r = e;
     while (m_node[r].parent != r)
         r = m_node[r].parent;
     uint32_t below = 0;
-    for (uint32_t w = v; w != r; w = m_node[w].parent)
+    for (uint32_t w = e; w != r; w = m_node[w].parent)
         below ^= m_node[w].flip;
-    for (uint32_t w = v; w != r;) {
+    for (uint32_t w = e; w != r;) {
         Node& n = m_node[w];
         const uint32_t up = n.parent, mine = n.flip;
         n.flip = below;
@@ -44,28 +64,21 @@ uint32_t ChainLinks::Root(uint32_t v)
     return r;
 }
 
-bool ChainLinks::Swapped(uint32_t v)
+bool ChainLinks::Swapped(uint32_t e)
 {
-    assert(v < m_count);
-    const uint32_t r = Root(v);
-    return (r == v ? m_node[v].flip : (m_node[v].flip ^ m_node[r].flip)) != 0;
+    assert(e < m_node.size());
+    const uint32_t r = Root(e);
+    return (r == e ? m_node[e].flip : (m_node[e].flip ^ m_node[r].flip)) != 0;
 }
 
-void ChainLinks::Reverse(uint32_t v, uint32_t freeMask)
+void ChainLinks::Turn(uint32_t e)
 {
-    const uint32_t other = (m_v[v].flags & FCV_START) ? Prev(v) : Next(v);
-    Node& root = m_node[Root(v)];
+    Node& root = m_node[Root(e)];
     root.flip = root.flip ^ 1u;
-    for (uint32_t w : {v, other}) {
-        if (m_v[w].flags & freeMask)
-            m_v[w].flags ^= freeMask;
-        if (other == v)
-            break;
-    }
 }
 
 // The smaller set hangs under the larger; its root's bit takes the larger
-// root's so that no vertex's reading changes.
+// root's so that no end's reading changes.
 void ChainLinks::Merge(uint32_t a, uint32_t b)
 {
     uint32_t ra = Root(a), rb = Root(b);
@@ -80,12 +93,45 @@ void ChainLinks::Merge(uint32_t a, uint32_t b)
     hi.size = hi.size + lo.size;
 }
 
-void ChainLinks::Finish()
+// The vertexes inside a chain read their links swapped when its start does;
+// they are walked by their own links, which nothing has changed yet. Then
+// every end's links are read once, in the ends' own order (by then the sets
+// are few and their roots stay in the cache), and kept in its node with its
+// flags, so that the records are written in vertex order from one small
+// node each.
+void ChainLinks::Finish(GFCLIPVERTEX* v, const FreeEndGrid& ends)
 {
-    for (uint32_t k = 0; k < m_count; ++k) {
-        if (Swapped(k))
-            std::swap(m_v[k].next, m_v[k].prev);
+    for (const Inside& in : m_inside) {
+        if (!Swapped(in.start))
+            continue;
+        uint32_t w = in.first;
+        // A chain never has more vertexes than the block.
+        for (uint32_t steps = 0; w != in.last && steps < m_count; ++steps) {
+            const uint32_t after = v[w].next;
+            std::swap(v[w].next, v[w].prev);
+            w = after;
+        }
     }
-    m_v = nullptr;
-    m_count = 0;
+    const uint32_t n = ends.Size();
+    for (uint32_t e = 0; e < n; ++e) {
+        // The nodes come in order; the ones they hang from do not.
+        if (e + kUpAhead < n)
+            __builtin_prefetch(&m_node[m_node[e + kUpAhead].parent]);
+        if (Swapped(e))
+            std::swap(m_node[e].next, m_node[e].prev);
+    }
+    // No set is looked at again: each node's place in it becomes its flags.
+    for (uint32_t e = 0; e < n; ++e) {
+        Node& node = m_node[e];
+        node.next = (node.next & kInner) ? node.next & ~kInner : ends.VertexOf(node.next);
+        node.prev = (node.prev & kInner) ? node.prev & ~kInner : ends.VertexOf(node.prev);
+        node.parent = ends.Flags(e);
+    }
+    for (uint32_t k = 0; k < n; ++k) {
+        const Node& node = m_node[ends.InVertexOrder(k)];
+        GFCLIPVERTEX& r = v[ends.VertexAt(k)];
+        r.next = node.next;
+        r.prev = node.prev;
+        r.flags = node.parent;
+    }
 }
