@@ -52,7 +52,7 @@ constexpr double kThinRing = 0.5;          // the half-width that a width of 0 s
 constexpr double kFillCircleGrowth = 1.5;
 constexpr long double kInvSqrt2 = 0.70710678118654752440L;
 constexpr int64_t kNone = StepRanges::kNone;
-constexpr uint32_t kOpaque = 255;
+constexpr uint32_t kRoundOpaque = 255;
 // Rim pixels a plain writer gathers before it blends them.
 constexpr size_t kRimBatch = 64;
 // Rows of a round shape whose pixels are asked for before they are read.
@@ -638,7 +638,7 @@ void CDrawI::ScanRing(const RoundRing& g, uint32_t pixel)
     if (!(g.rOut + kHalfPixel > 0.0))
         return;
     const double alpha = double(pixel >> 24);
-    const uint32_t solidAlpha = g.plainAlpha ? kOpaque : pixel >> 24;
+    const uint32_t solidAlpha = g.plainAlpha ? kRoundOpaque : pixel >> 24;
     const uint32_t colour = pixel & 0xFFFFFFu;
     // Squared limits, each left out (-1) where its radius is below zero, so
     // that a ring whose inner radius falls below half a pixel becomes a disc.
