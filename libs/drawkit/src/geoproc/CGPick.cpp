@@ -308,7 +308,7 @@ bool CGPick::DirectPathTest(const Pt* pts, uint32_t count)
     CGDraw::DeviceFit f;
     if (count < 2 || !m_engine || !m_engine->DirectFit(&f))
         return false;
-    if (!(m_boundsKnown && std::memcmp(&f.viewW, m_boundsFit, sizeof m_boundsFit) == 0) && !ViewBoundsFor(f))
+    if (!BoundsFitSame(f) && !ViewBoundsFor(f))
         return false;
     if (!m_boundsUsable)
         return false;
@@ -368,6 +368,18 @@ bool CGPick::ViewBoundsFor(const CGDraw::DeviceFit& f)
                      FirstTrue([&](double v) { return pixelY(v) <= bottom; }, &vb.bottom);
     m_viewBounds = vb;
     return m_boundsUsable;
+}
+
+// Whether the view-space bounds were found for this fit, bit for bit. Asked
+// for every list, so compared in place rather than through a library call.
+bool CGPick::BoundsFitSame(const CGDraw::DeviceFit& f) const
+{
+    const double now[6] = {f.viewW, f.viewH, f.devW, f.devH, f.devLeft, f.devTop};
+    static_assert(sizeof now == sizeof m_boundsFit);
+    uint64_t diff = 0;
+    for (size_t i = 0; i < 6; ++i)
+        diff |= std::bit_cast<uint64_t>(now[i]) ^ std::bit_cast<uint64_t>(m_boundsFit[i]);
+    return m_boundsKnown && diff == 0;
 }
 
 // A pixel on a bound is inside.

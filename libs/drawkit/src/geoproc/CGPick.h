@@ -76,6 +76,7 @@ private:
     void PathTest(const Pt* pts, uint32_t count);
     template <class Pt>
     bool DirectPathTest(const Pt* pts, uint32_t count);
+    bool BoundsFitSame(const CGDraw::DeviceFit& f) const;
     bool ViewBoundsFor(const CGDraw::DeviceFit& f);
     uint32_t OutCode(Pixel p) const;
     void PointTest(Pixel p);
