@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <new>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -42,21 +43,21 @@ void* CGExtents::Msg(MSGDISPATCH)
     case MSG_GPFillRect2: return OnRect2(MPPTR);
     case MSG_GPRoundRect2: return OnRect2(MPPTR);
     case MSG_GPFillRoundRect2: return OnRect2(MPPTR);
-    case MSG_GPPoint2: return OnPoint2(MPPTR);
-    case MSG_GPLine2: return OnLine2(MPPTR);
-    case MSG_GPPolyline2: return OnPointList2(MPPTR);
-    case MSG_GPPolygon2: return OnPointList2(MPPTR);
-    case MSG_GPFillPolygon2: return OnPointList2(MPPTR);
+    case MSG_GPPoint2: return OnPoint<GPOINT2D>(MPPTR);
+    case MSG_GPLine2: return OnLine<GLINE2D>(MPPTR);
+    case MSG_GPPolyline2: return OnPointList<MSGS_GPPointList2>(MPPTR);
+    case MSG_GPPolygon2: return OnPointList<MSGS_GPPointList2>(MPPTR);
+    case MSG_GPFillPolygon2: return OnPointList<MSGS_GPPointList2>(MPPTR);
     case MSG_GPFillCircle2: return OnCurve2(MPPTR, MSG_GCurveCircle2);
     case MSG_GPFillEllipse2: return OnCurve2(MPPTR, MSG_GCurveEllipse2);
     case MSG_GPText2: return OnText2(MPPTR);
-    case MSG_GPPoint3: return OnPoint3(MPPTR);
-    case MSG_GPLine3: return OnLine3(MPPTR);
-    case MSG_GPPolyline3: return OnPointList3(MPPTR);
-    case MSG_GPPolygon3: return OnPointList3(MPPTR);
-    case MSG_GPFillPolygon3: return OnPointList3(MPPTR);
+    case MSG_GPPoint3: return OnPoint<GPOINT3D>(MPPTR);
+    case MSG_GPLine3: return OnLine<GLINE3D>(MPPTR);
+    case MSG_GPPolyline3: return OnPointList<MSGS_GPPointList3>(MPPTR);
+    case MSG_GPPolygon3: return OnPointList<MSGS_GPPointList3>(MPPTR);
+    case MSG_GPFillPolygon3: return OnPointList<MSGS_GPPointList3>(MPPTR);
     case MSG_GPText3: return OnText3(MPPTR);
-    case MSG_GPAddPoint3: return OnPoint3(MPPTR);
+    case MSG_GPAddPoint3: return OnPoint<GPOINT3D>(MPPTR);
     case MSG_GPBox3: return OnBox3(MPPTR);
     case MSG_GPImage2: return OnImage2(MPPTR);
     }
@@ -81,47 +82,33 @@ void* CGExtents::OnResetExtents()
 
 // Strict comparisons: a coordinate on a bound changes nothing, and a NaN
 // fails every comparison, so only a first point can bring one in. The z
-// bounds are left alone by flat points.
-void CGExtents::Add2(GPOINT2D p)
+// bounds are left alone by flat points (a first flat point sets them to 0).
+template <class Pt>
+void CGExtents::Add(Pt p)
 {
-    m_tmStack->Msg(MSG_TMXformP2, &p);
+    constexpr bool flat = std::is_same_v<Pt, GPOINT2D>;
+    m_tmStack->Msg(flat ? MSG_TMXformP2 : MSG_TMXformP3, &p);
+    const GPOINT3D q = Lift(p);
     if (!m_box.valid) {
-        m_box.lo = GPOINT3D{p.x, p.y, 0.0};
-        m_box.hi = m_box.lo;
+        m_box.lo = q;
+        m_box.hi = q;
         m_box.valid = 1;
         return;
     }
-    if (p.x < m_box.lo.x)
-        m_box.lo.x = p.x;
-    if (p.y < m_box.lo.y)
-        m_box.lo.y = p.y;
-    if (p.x > m_box.hi.x)
-        m_box.hi.x = p.x;
-    if (p.y > m_box.hi.y)
-        m_box.hi.y = p.y;
-}
-
-void CGExtents::Add3(GPOINT3D p)
-{
-    m_tmStack->Msg(MSG_TMXformP3, &p);
-    if (!m_box.valid) {
-        m_box.lo = p;
-        m_box.hi = p;
-        m_box.valid = 1;
-        return;
+    if (q.x < m_box.lo.x)
+        m_box.lo.x = q.x;
+    if (q.y < m_box.lo.y)
+        m_box.lo.y = q.y;
+    if (q.x > m_box.hi.x)
+        m_box.hi.x = q.x;
+    if (q.y > m_box.hi.y)
+        m_box.hi.y = q.y;
+    if constexpr (!flat) {
+        if (q.z < m_box.lo.z)
+            m_box.lo.z = q.z;
+        if (q.z > m_box.hi.z)
+            m_box.hi.z = q.z;
     }
-    if (p.x < m_box.lo.x)
-        m_box.lo.x = p.x;
-    if (p.y < m_box.lo.y)
-        m_box.lo.y = p.y;
-    if (p.z < m_box.lo.z)
-        m_box.lo.z = p.z;
-    if (p.x > m_box.hi.x)
-        m_box.hi.x = p.x;
-    if (p.y > m_box.hi.y)
-        m_box.hi.y = p.y;
-    if (p.z > m_box.hi.z)
-        m_box.hi.z = p.z;
 }
 
 void* CGExtents::OnRect2(MSGP)
@@ -129,64 +116,69 @@ void* CGExtents::OnRect2(MSGP)
     MPARMPTR(const MSGS_GPRect2*, pmsg);
     if (!pmsg)
         return IM_RTN_NOTHING;
-    Add2(GPOINT2D{pmsg->x, pmsg->y});
-    Add2(GPOINT2D{pmsg->x + pmsg->w, pmsg->y - pmsg->h});
+    Add(GPOINT2D{pmsg->x, pmsg->y});
+    Add(GPOINT2D{pmsg->x + pmsg->w, pmsg->y - pmsg->h});
     return IM_RTN_NOTHING;
 }
 
-void* CGExtents::OnPoint2(MSGP)
+// A null point ends a ring of the point buffer and adds nothing.
+template <class Pt>
+void* CGExtents::OnPoint(MSGP)
 {
-    MPARMPTR(const GPOINT2D*, p);
+    MPARMPTR(const Pt*, p);
     if (p)
-        Add2(*p);
+        Add(*p);
     return IM_RTN_NOTHING;
 }
 
-// Both line records are two flat points one after the other.
-void* CGExtents::OnLine2(MSGP)
+// The line records are two points one after the other.
+template <class Line>
+void* CGExtents::OnLine(MSGP)
 {
-    MPARMPTR(const GLINE2D*, l);
+    MPARMPTR(const Line*, l);
     if (!l)
         return IM_RTN_NOTHING;
-    Add2(l->p1);
-    Add2(l->p2);
+    Add(l->p1);
+    Add(l->p2);
     return IM_RTN_NOTHING;
 }
 
-void* CGExtents::OnPointList2(MSGP)
+template <class List>
+void* CGExtents::OnPointList(MSGP)
 {
-    MPARMPTR(const MSGS_GPPointList2*, pmsg);
+    MPARMPTR(const List*, pmsg);
     if (!pmsg || !pmsg->points)
         return IM_RTN_NOTHING;
-    AddList2(pmsg->points, pmsg->count);
+    AddList(pmsg->points, pmsg->count);
     return IM_RTN_NOTHING;
 }
 
 // A list is taken point by point through the stack while a transform is
 // pushed; at level 0, where the stack changes nothing, the points go straight
 // into the bounds with the same comparisons.
-void CGExtents::AddList2(const GPOINT2D* pts, uint32_t n)
+template <class Pt>
+void CGExtents::AddList(const Pt* pts, uint32_t n)
 {
     if (StackTransforms()) {
         for (uint32_t i = 0; i < n; ++i)
-            Add2(pts[i]);
+            Add(pts[i]);
         return;
     }
     if (n > 0 && !m_box.valid) {
-        Add2(pts[0]);
+        Add(pts[0]);
         ++pts;
         --n;
     }
-    Grow2(pts, n);
+    Grow(pts, n);
 }
 
 // The bounds of a valid box grown by untransformed flat points, x and y side
-// by side: lo := p < lo ? p : lo per axis, as in Add2, so a NaN never moves a
+// by side: lo := p < lo ? p : lo per axis, as in Add, so a NaN never moves a
 // bound. Two running pairs take alternate points so that no comparison waits
 // for the one before; their minimum is the sequential one except where the
 // bound is zero (+0 and -0 compare equal, and the first seen must win), and
 // there the list is taken again in order.
-void CGExtents::Grow2(const GPOINT2D* pts, uint32_t n)
+void CGExtents::Grow(const GPOINT2D* pts, uint32_t n)
 {
     if (n == 0)
         return;
@@ -242,7 +234,7 @@ void* CGExtents::OnText2(MSGP)
     if (!FontShape(static_cast<const MSGS_GPText2*>(MPPTR), MSG_FontTextWidth, MSG_FontBox2, outline))
         return IM_RTN_NOTHING;
     for (uint32_t i = 0; i < kTextCorners; ++i)
-        Add2(outline[i]);
+        Add(outline[i]);
     return IM_RTN_NOTHING;
 }
 
@@ -252,51 +244,13 @@ void* CGExtents::OnText3(MSGP)
     if (!FontShape(static_cast<const MSGS_GPText3*>(MPPTR), MSG_FontTextWidth3, MSG_FontBox3, outline))
         return IM_RTN_NOTHING;
     for (uint32_t i = 0; i < kTextCorners; ++i)
-        Add3(outline[i]);
+        Add(outline[i]);
     return IM_RTN_NOTHING;
 }
 
-// A null point ends a ring of the point buffer and adds nothing.
-void* CGExtents::OnPoint3(MSGP)
+// As the flat Grow with three axes; no pairing, for points of three doubles.
+void CGExtents::Grow(const GPOINT3D* pts, uint32_t n)
 {
-    MPARMPTR(const GPOINT3D*, p);
-    if (p)
-        Add3(*p);
-    return IM_RTN_NOTHING;
-}
-
-void* CGExtents::OnLine3(MSGP)
-{
-    MPARMPTR(const GLINE3D*, l);
-    if (!l)
-        return IM_RTN_NOTHING;
-    Add3(l->p1);
-    Add3(l->p2);
-    return IM_RTN_NOTHING;
-}
-
-void* CGExtents::OnPointList3(MSGP)
-{
-    MPARMPTR(const MSGS_GPPointList3*, pmsg);
-    if (!pmsg || !pmsg->points)
-        return IM_RTN_NOTHING;
-    AddList3(pmsg->points, pmsg->count);
-    return IM_RTN_NOTHING;
-}
-
-// As AddList2 with three axes; no pairing, for points of three doubles.
-void CGExtents::AddList3(const GPOINT3D* pts, uint32_t n)
-{
-    if (StackTransforms()) {
-        for (uint32_t i = 0; i < n; ++i)
-            Add3(pts[i]);
-        return;
-    }
-    if (n > 0 && !m_box.valid) {
-        Add3(pts[0]);
-        ++pts;
-        --n;
-    }
     GPOINT3D lo = m_box.lo, hi = m_box.hi;
     for (uint32_t k = 0; k < n; ++k) {
         const GPOINT3D& p = pts[k];
@@ -317,8 +271,8 @@ void* CGExtents::OnBox3(MSGP)
     MPARMPTR(const GPOINT3D*, p);
     if (!p)
         return IM_RTN_NOTHING;
-    Add3(GPOINT3D{0.0, 0.0, 0.0});
-    Add3(*p);
+    Add(GPOINT3D{0.0, 0.0, 0.0});
+    Add(*p);
     return IM_RTN_NOTHING;
 }
 
@@ -327,7 +281,7 @@ void* CGExtents::OnImage2(MSGP)
     MPARMPTR(const MSGS_GPImage2*, pmsg);
     if (!pmsg)
         return IM_RTN_NOTHING;
-    Add2(pmsg->a);
-    Add2(pmsg->b);
+    Add(pmsg->a);
+    Add(pmsg->b);
     return IM_RTN_NOTHING;
 }

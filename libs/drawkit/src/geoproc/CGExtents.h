@@ -20,22 +20,25 @@ private:
     void* OnGetExtents();
     void* OnResetExtents();
     void* OnRect2(MSGP);
-    void* OnPoint2(MSGP);
-    void* OnLine2(MSGP);
-    void* OnPointList2(MSGP);
     void* OnText2(MSGP);
-    void* OnPoint3(MSGP);
-    void* OnLine3(MSGP);
-    void* OnPointList3(MSGP);
     void* OnText3(MSGP);
     void* OnBox3(MSGP);
     void* OnImage2(MSGP);
 
-    void Add2(GPOINT2D p);
-    void Add3(GPOINT3D p);
-    void AddList2(const GPOINT2D* pts, uint32_t n);
-    void AddList3(const GPOINT3D* pts, uint32_t n);
-    void Grow2(const GPOINT2D* pts, uint32_t n);
+    // The flat and spatial forms share these; Pt is GPOINT2D or GPOINT3D.
+    template <class Pt>
+    void* OnPoint(MSGP);
+    template <class Line>
+    void* OnLine(MSGP);
+    template <class List>
+    void* OnPointList(MSGP);
+    template <class Pt>
+    void Add(Pt p);
+    template <class Pt>
+    void AddList(const Pt* pts, uint32_t n);
+    // A valid box grown by points the stack leaves as they are.
+    void Grow(const GPOINT2D* pts, uint32_t n);
+    void Grow(const GPOINT3D* pts, uint32_t n);
 
     GEXT3REC m_box{};
 };

@@ -100,7 +100,7 @@ IGeoProc* MakeGPick(IGeoProc* view, const GPOINT3D* p1, const GPOINT3D* p2)
 CGPick::CGPick(IGeoProc* view, const GPOINT3D* pt)
     : CGeoProcBase(nullptr), m_view(view), m_engine(dynamic_cast<CGDraw*>(view))
 {
-    Pixel p = Dev3(*pt);
+    Pixel p = Dev(*pt);
     m_box[0] = p.x - kPickHalf;
     m_box[1] = p.y - kPickHalf;
     m_box[2] = p.x + kPickHalf;
@@ -111,8 +111,8 @@ CGPick::CGPick(IGeoProc* view, const GPOINT3D* pt)
 CGPick::CGPick(IGeoProc* view, const GPOINT3D* p1, const GPOINT3D* p2)
     : CGeoProcBase(nullptr), m_view(view), m_engine(dynamic_cast<CGDraw*>(view))
 {
-    Pixel a = Dev3(*p1);
-    Pixel b = Dev3(*p2);
+    Pixel a = Dev(*p1);
+    Pixel b = Dev(*p2);
     m_box[0] = a.x < b.x ? a.x : b.x;
     m_box[1] = a.y < b.y ? a.y : b.y;
     m_box[2] = a.x < b.x ? b.x : a.x;
@@ -138,9 +138,9 @@ void* CGPick::Msg(MSGDISPATCH)
     case MSG_GPGetPickMode: return OnGetPickMode();
     case MSG_GPSetPickMode: return OnSetPickMode(MPPTR);
     case MSG_GPPoint2: return OnPoint2(MPPTR);
-    case MSG_GPLine2: return OnLine2(MPPTR);
-    case MSG_GPPolyline2: return OnPolyline2(MPPTR);
-    case MSG_GPPolygon2: return OnPolyline2(MPPTR);
+    case MSG_GPLine2: return OnLine<GLINE2D>(MPPTR);
+    case MSG_GPPolyline2: return OnPolyline<MSGS_GPPointList2>(MPPTR);
+    case MSG_GPPolygon2: return OnPolyline<MSGS_GPPointList2>(MPPTR);
     case MSG_GPFillPolygon2: return OnFillPolygon2(MPPTR);
     case MSG_GPRect2: return OnRect2(MPPTR);
     case MSG_GPRoundRect2: return OnRect2(MPPTR);
@@ -150,10 +150,10 @@ void* CGPick::Msg(MSGDISPATCH)
     case MSG_GPFillEllipse2: return OnFillEllipse2(MPPTR);
     case MSG_GPText2: return OnText2(MPPTR);
     case MSG_GPPoint3: return OnPoint3(MPPTR);
-    case MSG_GPLine3: return OnLine3(MPPTR);
-    case MSG_GPPolyline3: return OnPolyline3(MPPTR);
-    case MSG_GPPolygon3: return OnPolyline3(MPPTR);
-    case MSG_GPFillPolygon3: return OnPolyline3(MPPTR);
+    case MSG_GPLine3: return OnLine<GLINE3D>(MPPTR);
+    case MSG_GPPolyline3: return OnPolyline<MSGS_GPPointList3>(MPPTR);
+    case MSG_GPPolygon3: return OnPolyline<MSGS_GPPointList3>(MPPTR);
+    case MSG_GPFillPolygon3: return OnPolyline<MSGS_GPPointList3>(MPPTR);
     case MSG_GPText3: return OnText3(MPPTR);
     case MSG_GPImage2: return OnImage2(MPPTR);
     }
@@ -182,7 +182,7 @@ void* CGPick::OnIsBoxOutside(MSGP)
     MPARMPTR(const GEXT3REC*, box);
     if (!box || !box->valid)
         return IM_RTN_FALSE;
-    uint32_t code = OutCode(Dev3(box->lo)) & OutCode(Dev3(box->hi));
+    uint32_t code = OutCode(Dev(box->lo)) & OutCode(Dev(box->hi));
     return code ? IM_RTN_TRUE : IM_RTN_FALSE;
 }
 
@@ -225,7 +225,7 @@ void* CGPick::OnSetPickMode(MSGP)
 
 // --- tests ---
 
-CGPick::Pixel CGPick::Dev2(const GPOINT2D& p)
+CGPick::Pixel CGPick::Dev(const GPOINT2D& p)
 {
     int32_t out[2] = {};
     MSGS_GPConvert m{const_cast<GPOINT2D*>(&p), out};
@@ -233,7 +233,7 @@ CGPick::Pixel CGPick::Dev2(const GPOINT2D& p)
     return Pixel{out[0], out[1]};
 }
 
-CGPick::Pixel CGPick::Dev3(const GPOINT3D& p)
+CGPick::Pixel CGPick::Dev(const GPOINT3D& p)
 {
     int32_t out[2] = {};
     MSGS_GPConvert m{const_cast<GPOINT3D*>(&p), out};
@@ -243,26 +243,15 @@ CGPick::Pixel CGPick::Dev3(const GPOINT3D& p)
 
 // The view converts; the drawing engine takes a whole list in one call, any
 // other view one message a point, with the same answers.
-void CGPick::DevList(const GPOINT2D* pts, uint32_t n, tagPOINT* out)
+template <class Pt>
+void CGPick::DevList(const Pt* pts, uint32_t n, tagPOINT* out)
 {
     if (m_engine) {
         m_engine->ToDeviceList(pts, n, out);
         return;
     }
     for (uint32_t i = 0; i < n; ++i) {
-        const Pixel p = Dev2(pts[i]);
-        out[i] = tagPOINT{p.x, p.y};
-    }
-}
-
-void CGPick::DevList(const GPOINT3D* pts, uint32_t n, tagPOINT* out)
-{
-    if (m_engine) {
-        m_engine->ToDeviceList(pts, n, out);
-        return;
-    }
-    for (uint32_t i = 0; i < n; ++i) {
-        const Pixel p = Dev3(pts[i]);
+        const Pixel p = Dev(pts[i]);
         out[i] = tagPOINT{p.x, p.y};
     }
 }
@@ -308,7 +297,7 @@ bool CGPick::DirectPathTest(const Pt* pts, uint32_t count)
     CGDraw::DeviceFit f;
     if (count < 2 || !m_engine || !m_engine->DirectFit(&f))
         return false;
-    if (!(m_boundsKnown && std::memcmp(&f.viewW, m_boundsFit, sizeof m_boundsFit) == 0) && !ViewBoundsFor(f))
+    if (!BoundsFitSame(f) && !ViewBoundsFor(f))
         return false;
     if (!m_boundsUsable)
         return false;
@@ -368,6 +357,18 @@ bool CGPick::ViewBoundsFor(const CGDraw::DeviceFit& f)
                      FirstTrue([&](double v) { return pixelY(v) <= bottom; }, &vb.bottom);
     m_viewBounds = vb;
     return m_boundsUsable;
+}
+
+// Whether the view-space bounds were found for this fit, bit for bit. Asked
+// for every list, so compared in place rather than through a library call.
+bool CGPick::BoundsFitSame(const CGDraw::DeviceFit& f) const
+{
+    const double now[6] = {f.viewW, f.viewH, f.devW, f.devH, f.devLeft, f.devTop};
+    static_assert(sizeof now == sizeof m_boundsFit);
+    uint64_t diff = 0;
+    for (size_t i = 0; i < 6; ++i)
+        diff |= std::bit_cast<uint64_t>(now[i]) ^ std::bit_cast<uint64_t>(m_boundsFit[i]);
+    return m_boundsKnown && diff == 0;
 }
 
 // A pixel on a bound is inside.
@@ -449,9 +450,9 @@ void CGPick::AreaTest(uint32_t count, const GPOINT2D* pts)
     const int64_t cy = m_box[1] + (int64_t(m_box[3]) - m_box[1]) / 2;
     const uint32_t corners = count - 1;
     bool inside = false;
-    Pixel prev = Dev2(pts[corners - 1]);
+    Pixel prev = Dev(pts[corners - 1]);
     for (uint32_t i = 0; i < corners; ++i) {
-        Pixel cur = Dev2(pts[i]);
+        Pixel cur = Dev(pts[i]);
         Pixel l = prev, r = cur;
         if (r.x < l.x)
             std::swap(l, r);
@@ -482,26 +483,29 @@ void* CGPick::OnPoint2(MSGP)
     MPARMPTR(const GPOINT2D*, p);
     if (!p)
         return IM_RTN_NOTHING;
-    PointTest(Dev2(*p));
+    PointTest(Dev(*p));
     Record();
     return IM_RTN_NOTHING;
 }
 
-void* CGPick::OnLine2(MSGP)
+template <class Line>
+void* CGPick::OnLine(MSGP)
 {
-    MPARMPTR(const GLINE2D*, l);
+    MPARMPTR(const Line*, l);
     if (!l || m_hit)
         return IM_RTN_NOTHING;
-    SegmentTest(Dev2(l->p1), Dev2(l->p2));
+    SegmentTest(Dev(l->p1), Dev(l->p2));
     Record();
     return IM_RTN_NOTHING;
 }
 
 // Only the segments between consecutive points count: a closed figure is
-// closed only when its list repeats the first point.
-void* CGPick::OnPolyline2(MSGP)
+// closed only when its list repeats the first point. Filled 3-D lists come
+// here too: they count by their outline in every mode.
+template <class List>
+void* CGPick::OnPolyline(MSGP)
 {
-    MPARMPTR(const MSGS_GPPointList2*, pmsg);
+    MPARMPTR(const List*, pmsg);
     if (!pmsg || !pmsg->points || pmsg->count == 0)
         return IM_RTN_NOTHING;
     PathTest(pmsg->points, pmsg->count);
@@ -558,8 +562,8 @@ void* CGPick::OnFillCircle2(MSGP)
         Msg(MSG_GPFillPolygon2, &m);
     }
     if (!m_hit) {
-        SegmentTest(Dev2(GPOINT2D{c->center.x - c->radius, c->center.y}),
-                    Dev2(GPOINT2D{c->center.x + c->radius, c->center.y}));
+        SegmentTest(Dev(GPOINT2D{c->center.x - c->radius, c->center.y}),
+                    Dev(GPOINT2D{c->center.x + c->radius, c->center.y}));
     }
     Record();
     return IM_RTN_NOTHING;
@@ -593,28 +597,7 @@ void* CGPick::OnPoint3(MSGP)
     MPARMPTR(const GPOINT3D*, p);
     if (!p || m_hit)
         return IM_RTN_NOTHING;
-    PointTest(Dev3(*p));
-    Record();
-    return IM_RTN_NOTHING;
-}
-
-void* CGPick::OnLine3(MSGP)
-{
-    MPARMPTR(const GLINE3D*, l);
-    if (!l || m_hit)
-        return IM_RTN_NOTHING;
-    SegmentTest(Dev3(l->p1), Dev3(l->p2));
-    Record();
-    return IM_RTN_NOTHING;
-}
-
-// Filled 3-D lists count by their outline in every mode.
-void* CGPick::OnPolyline3(MSGP)
-{
-    MPARMPTR(const MSGS_GPPointList3*, pmsg);
-    if (!pmsg || !pmsg->points || pmsg->count == 0)
-        return IM_RTN_NOTHING;
-    PathTest(pmsg->points, pmsg->count);
+    PointTest(Dev(*p));
     Record();
     return IM_RTN_NOTHING;
 }

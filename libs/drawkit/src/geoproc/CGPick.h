@@ -54,8 +54,6 @@ private:
     void* OnSetPickMode(MSGP);
 
     void* OnPoint2(MSGP);
-    void* OnLine2(MSGP);
-    void* OnPolyline2(MSGP);
     void* OnFillPolygon2(MSGP);
     void* OnRect2(MSGP);
     void* OnFillRect2(MSGP);
@@ -63,19 +61,24 @@ private:
     void* OnFillEllipse2(MSGP);
     void* OnText2(MSGP);
     void* OnPoint3(MSGP);
-    void* OnLine3(MSGP);
-    void* OnPolyline3(MSGP);
     void* OnText3(MSGP);
     void* OnImage2(MSGP);
 
-    Pixel Dev2(const GPOINT2D& p);
-    Pixel Dev3(const GPOINT3D& p);
-    void DevList(const GPOINT2D* pts, uint32_t n, tagPOINT* out);
-    void DevList(const GPOINT3D* pts, uint32_t n, tagPOINT* out);
+    // The flat and spatial forms share these; Pt is GPOINT2D or GPOINT3D.
+    template <class Line>
+    void* OnLine(MSGP);
+    template <class List>
+    void* OnPolyline(MSGP);
+
+    Pixel Dev(const GPOINT2D& p);
+    Pixel Dev(const GPOINT3D& p);
+    template <class Pt>
+    void DevList(const Pt* pts, uint32_t n, tagPOINT* out);
     template <class Pt>
     void PathTest(const Pt* pts, uint32_t count);
     template <class Pt>
     bool DirectPathTest(const Pt* pts, uint32_t count);
+    bool BoundsFitSame(const CGDraw::DeviceFit& f) const;
     bool ViewBoundsFor(const CGDraw::DeviceFit& f);
     uint32_t OutCode(Pixel p) const;
     void PointTest(Pixel p);

@@ -281,6 +281,39 @@ TEST_F(TwoRoadsTest, APickUnderAModelTransformAnswersAsOneThroughMessages)
     EXPECT_GT(RunPicks(true), 500);
 }
 
+// One processor kept while the view turns and zooms under it: its pixel box
+// stays, and the direct road must find the box's edges again for each new
+// fit instead of judging by the edges of the last one.
+TEST_F(TwoRoadsTest, APickKeptAcrossViewChangesAnswersAsOneThroughMessages)
+{
+    PassOnView byMessage(engine);
+    RandomView();
+    const GPOINT3D a = NearPixel(int32_t(rng() % uint32_t(rect[2] + 1)), int32_t(rng() % uint32_t(rect[3] + 1)));
+    const GPOINT3D b = NearPixel(int32_t(rng() % uint32_t(rect[2] + 1)), int32_t(rng() % uint32_t(rect[3] + 1)));
+    for (const bool point : {true, false}) {
+        IGeoProc* direct = point ? MakeGPick(engine, &a) : MakeGPick(engine, &a, &b);
+        IGeoProc* general = point ? MakeGPick(&byMessage, &a) : MakeGPick(&byMessage, &a, &b);
+        ASSERT_TRUE(direct && general);
+        const FastPickBox box = BoxOf(direct, point, a, b);
+        int hits = 0, misses = 0;
+        for (int round = 0; round < 40; ++round) {
+            RandomView();
+            for (int list = 0; list < 60; ++list) {
+                std::vector<GPOINT3D> pts(2 + rng() % 6);
+                for (GPOINT3D& p : pts)
+                    p = RandomPoint(box);
+                const bool d = Hit(direct, pts, true);
+                EXPECT_EQ(d, Hit(general, pts, true)) << (point ? "point" : "window") << " round " << round;
+                (d ? hits : misses) += 1;
+            }
+        }
+        EXPECT_GT(hits, 100) << (point ? "point" : "window");
+        EXPECT_GT(misses, 100) << (point ? "point" : "window");
+        direct->Release();
+        general->Release();
+    }
+}
+
 // Doubles in their order as unsigned keys, for a bisection over them.
 uint64_t TwoRoadsKey(double d)
 {
