@@ -3,14 +3,6 @@
 #include <cassert>
 #include <utility>
 
-namespace {
-
-// How far ahead of the end whose links are read at the finish the node it
-// hangs from is asked for.
-constexpr uint32_t kUpAhead = 16;
-
-} // namespace
-
 uint32_t ChainLinks::Encode(uint32_t vertex, const FreeEndGrid& ends) const
 {
     const uint32_t e = ends.EndOf(vertex);
@@ -26,6 +18,7 @@ void ChainLinks::Start(uint32_t count, const FreeEndGrid& ends)
     const uint32_t n = ends.Size();
     m_node.resize(n);
     m_inside.clear();
+    m_hangs.clear();
     for (uint32_t k = 0; k < n; ++k) {
         const uint32_t e = ends.InVertexOrder(k);
         const FreeEndGrid::Links& r = ends.LinksAt(k);
@@ -36,8 +29,10 @@ void ChainLinks::Start(uint32_t count, const FreeEndGrid& ends)
             if (node.next & kInner)
                 m_inside.push_back(Inside{e, node.next & ~kInner, r.prev});
         }
-        if (end && !start && !(node.next & kInner))
+        if (end && !start && !(node.next & kInner)) {
             node.parent = node.next;
+            m_hangs.push_back(Hang{e, node.next});
+        }
         m_node[e] = node;
     }
 }
@@ -91,18 +86,33 @@ void ChainLinks::Merge(uint32_t a, uint32_t b)
     lo.parent = rb;
     lo.flip = lo.flip ^ hi.flip;
     hi.size = hi.size + lo.size;
+    // Below a root, an end reads swapped when its bit differs from the root's.
+    m_hangs.push_back(Hang{ra, rb | (uint32_t(lo.flip) << 31)});
 }
 
-// The vertexes inside a chain read their links swapped when its start does;
-// they are walked by their own links, which nothing has changed yet. Then
-// every end's links are read once, in the ends' own order (by then the sets
-// are few and their roots stay in the cache), and kept in its node with its
-// flags, so that the records are written in vertex order from one small
-// node each.
+// Each end's final turn comes from the log of hangs, read backwards: an end
+// was a root until it was hung, so the end it was hung under was hung later
+// (its turn is known by then) or is still a root (its own bit). The vertexes
+// inside a chain read their links swapped when its start does; they are
+// walked by their own links, which nothing has changed yet. Then every end's
+// links and flags are kept in its node, so that the records are written in
+// vertex order from one small node each.
 void ChainLinks::Finish(GFCLIPVERTEX* v, const FreeEndGrid& ends)
 {
+    const uint32_t n = ends.Size();
+    std::vector<uint8_t>& turned = m_turned;
+    turned.assign(n, kTurnUnknown);
+    for (size_t k = m_hangs.size(); k-- > 0;) {
+        const Hang h = m_hangs[k];
+        const uint32_t hi = h.hiTurn & ~kInner;
+        uint8_t above = turned[hi];
+        if (above == kTurnUnknown)
+            above = turned[hi] = uint8_t(m_node[hi].flip);
+        turned[h.lo] = uint8_t(above ^ (h.hiTurn >> 31));
+    }
     for (const Inside& in : m_inside) {
-        if (!Swapped(in.start))
+        const uint8_t t = turned[in.start];
+        if (!(t == kTurnUnknown ? m_node[in.start].flip : t))
             continue;
         uint32_t w = in.first;
         // A chain never has more vertexes than the block.
@@ -112,17 +122,12 @@ void ChainLinks::Finish(GFCLIPVERTEX* v, const FreeEndGrid& ends)
             w = after;
         }
     }
-    const uint32_t n = ends.Size();
-    for (uint32_t e = 0; e < n; ++e) {
-        // The nodes come in order; the ones they hang from do not.
-        if (e + kUpAhead < n)
-            __builtin_prefetch(&m_node[m_node[e + kUpAhead].parent]);
-        if (Swapped(e))
-            std::swap(m_node[e].next, m_node[e].prev);
-    }
     // No set is looked at again: each node's place in it becomes its flags.
     for (uint32_t e = 0; e < n; ++e) {
         Node& node = m_node[e];
+        // An end never hung is a root: its own bit is its turn.
+        if (turned[e] == kTurnUnknown ? node.flip : turned[e])
+            std::swap(node.next, node.prev);
         node.next = (node.next & kInner) ? node.next & ~kInner : ends.VertexOf(node.next);
         node.prev = (node.prev & kInner) ? node.prev & ~kInner : ends.VertexOf(node.prev);
         node.parent = ends.Flags(e);

@@ -12,6 +12,13 @@
 // them; a link to a vertex inside a chain is kept as that vertex with
 // kInner set. The vertexes inside a chain are turned with their chain's
 // start when the records are written.
+//
+// Every hang of one end under another is logged with the two ends' relative
+// turn at that moment, which nothing afterwards changes (a turn flips a whole
+// set, a shortened path keeps every end's reading). Read back from the last
+// hang to the first, the log gives each end its final turn from that of an
+// end whose turn is already known, so the finish reads a small array of
+// turns instead of walking up the sets from nodes anywhere in memory.
 
 #include <cstdint>
 #include <vector>
@@ -66,8 +73,16 @@ private:
     struct Inside {
         uint32_t start, first, last;
     };
+    // End lo hung under end hi, then a root; the top bit of hiTurn is 1 when
+    // lo reads its links the other way round from hi.
+    struct Hang {
+        uint32_t lo, hiTurn;
+    };
+    static constexpr uint8_t kTurnUnknown = 2;
 
     uint32_t m_count = 0;   // vertexes in the block
     std::vector<Node> m_node;
     std::vector<Inside> m_inside;
+    std::vector<Hang> m_hangs;      // in the order they were made
+    std::vector<uint8_t> m_turned;  // scratch of the finish: each end's final turn
 };
