@@ -107,8 +107,10 @@ uint8_t CodeFromWeight(uint32_t weight)
 // ids the document has reached to be taken as it stands.
 bool PlausibleId(IMObject* doc, uint64_t id)
 {
+    if (id == 0)
+        return false;   // no id stored: nothing to ask the document
     uint64_t counter = MsgU32(doc->Msg(MSG_DocRaiseNextId, MsgParm(0)));
-    return id != 0 && id <= counter + kMaxIdLeap;
+    return id <= counter + kMaxIdLeap;
 }
 
 // Enters the object read into the id index under its stored id, or gives it
