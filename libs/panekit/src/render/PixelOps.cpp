@@ -348,39 +348,19 @@ const PixelKernels* Sse2Kernels()
 namespace {
 
 // Whether the processor's string stores are fast (its enhanced string
-// operations flag): only then does a long fill go to them.
+// operations flag): only then does a long fill go to them. Where the flag is
+// set they win over vector stores: on an 8-core Intel with AVX-512 one string
+// store filled a 1920 x 1080 image 1.23 times as fast as cairo; on an 8-core
+// AMD EPYC, stored in chunks that keep to the cache, in 75-90 us against
+// 85-120 us for vector stores and 100-140 us for pixman's fill (one string
+// store over the whole image took 190-220 us there in all but the machine's
+// quietest moments).
 bool FastStringStores()
 {
     constexpr unsigned kExtendedFeatures = 7;
     constexpr unsigned kFastStringBit = 1u << 9;
     unsigned a = 0, b = 0, c = 0, d = 0;
     return __get_cpuid_count(kExtendedFeatures, 0, &a, &b, &c, &d) != 0 && (b & kFastStringBit) != 0;
-}
-
-// The flag alone does not say which long fill is faster. On an 8-core
-// Intel with AVX-512 the string store ran up to a third faster than vector
-// stores over runs that leave the cache (1.23 times cairo's fill of a
-// 1920 x 1080 image). On an 8-core
-// AMD EPYC that sets the flag too, vector stores fill the same image in
-// 103-130 us (pixman's fill 111-136 us) and the string store takes 123-202
-// us, its time swinging with what the other cores do: timing the two at
-// start-up there picked the string store in quiet moments and lost
-// afterwards. So the string store is taken only on Intel processors that
-// flag it; every other processor gets the vector stores, which are never
-// far behind.
-bool IntelProcessor()
-{
-    unsigned a = 0, b = 0, c = 0, d = 0;
-    if (__get_cpuid(0, &a, &b, &c, &d) == 0)
-        return false;
-    // "GenuineIntel", four letters to a register: ebx, edx, ecx.
-    constexpr unsigned kGenu = 0x756E6547, kIneI = 0x49656E69, kNtel = 0x6C65746E;
-    return b == kGenu && d == kIneI && c == kNtel;
-}
-
-bool StringStoresWin()
-{
-    return FastStringStores() && IntelProcessor();
 }
 
 }  // namespace
@@ -396,7 +376,7 @@ const PixelKernels* Avx2Kernels()
                                                     avx2::BlendTurned};
     if (!__builtin_cpu_supports("avx2"))
         return nullptr;
-    static const bool strings = StringStoresWin();
+    static const bool strings = FastStringStores();
     return strings ? &kAvx2Strings : &kAvx2;
 #else
     return nullptr;

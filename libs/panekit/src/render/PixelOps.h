@@ -9,7 +9,8 @@
 //
 // The instruction set is chosen once, when a renderer is made (PickKernels),
 // and the renderer keeps the table: nothing here tests the processor per
-// call, and nothing here holds state.
+// call, and nothing here holds state but the long fills' record of which
+// store is faster (LongFillChoice).
 
 #include <cstddef>
 #include <cstdint>
@@ -243,6 +244,9 @@ bool GatherTurned(const TurnedRow& t, int32_t x, size_t n, uint32_t* out);
 // (measured: below it, vector stores keep up; above it, the string store
 // runs up to a third faster over runs that leave the cache).
 constexpr size_t kStringFill = 4096;
+// The most pixels one string store writes (256 KB, where it still goes
+// through the cache), and the shortest run whose store is timed.
+constexpr size_t kStringChunk = 65536;
 
 // One instruction set's kernels. Each takes a run of any length but fill,
 // which takes runs of kWideFill pixels and more.
@@ -311,8 +315,10 @@ void BlendTurned(uint32_t* d, int32_t x, size_t n, const TurnedRow& t, const Pix
 // The AVX2 kernels do whole groups of eight and leave the rest to SSE2's.
 namespace avx2 {
 void Fill(uint32_t* p, size_t n, uint32_t v);
-// Runs of kStringFill pixels and more with the string store, the others as
-// Fill; the table holds it where the processor's string stores are fast.
+// Runs of kStringFill pixels and more with the string store, from
+// kStringChunk on timed against vector stores and stored the way that is
+// faster at the time; the others as Fill. The table holds it where the
+// processor's string stores are fast.
 void FillStrings(uint32_t* p, size_t n, uint32_t v);
 void Blend(uint32_t* p, size_t n, uint32_t s, uint32_t mode);
 void BlendPixels(uint32_t* d, const uint32_t* s, size_t n, const PixelSource& how);

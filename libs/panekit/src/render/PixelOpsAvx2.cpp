@@ -5,6 +5,11 @@
 // calls them only where the processor has it (Avx2Kernels).
 #include "render/PixelOps.h"
 
+#include <algorithm>
+#include <chrono>
+
+#include "render/LongFillChoice.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 
@@ -81,24 +86,54 @@ void Fill(uint32_t* p, size_t n, uint32_t v)
         _mm256_store_si256(at, w);
 }
 
+namespace {
+
 // The string store writes a long run whole cache lines at a time without
-// reading them first, on processors whose string stores are fast: an
-// image-sized fill then runs at the speed of memory, where vector stores
-// fall behind. It starts at a cache-line boundary, the stretch before it
-// written by two vector stores; shorter runs take the vector fill.
+// reading them first. It starts at a cache-line boundary, the stretch before
+// it written by two vector stores. A long run is stored kStringChunk pixels
+// at a time: past some length (between 2 and 8 MB on an AMD EPYC) one string
+// store bypasses the cache, and an image-sized fill then ran at 190-220 us
+// where the chunks took 75-90 us.
+void StringFill(uint32_t* p, size_t n, uint32_t v)
+{
+    constexpr uintptr_t kLine = 64;
+    const __m256i w = _mm256_set1_epi32(int32_t(v));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), w);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 8), w);
+    auto* at = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(p) + kLine) & ~(kLine - 1));
+    uint32_t* const end = p + n;
+    while (at < end) {
+        size_t count = std::min(size_t(end - at), kStringChunk);
+        asm volatile("rep stosl" : "+D"(at), "+c"(count) : "a"(v) : "memory");
+    }
+}
+
+// Which store the long fills of this process find faster.
+LongFillChoice g_longFills;
+
+}  // namespace
+
+// Runs of a chunk and more are timed and go the way that is faster now
+// (LongFillChoice); shorter ones, which a slow stretch costs little, take
+// the string store.
 void FillStrings(uint32_t* p, size_t n, uint32_t v)
 {
     if (n < kStringFill) {
         Fill(p, n, v);
         return;
     }
-    constexpr uintptr_t kLine = 64;
-    const __m256i w = _mm256_set1_epi32(int32_t(v));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), w);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 8), w);
-    auto* at = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(p) + kLine) & ~(kLine - 1));
-    size_t count = size_t(p + n - at);
-    asm volatile("rep stosl" : "+D"(at), "+c"(count) : "a"(v) : "memory");
+    if (n < kStringChunk) {
+        StringFill(p, n, v);
+        return;
+    }
+    const LongFillChoice::Way way = g_longFills.Next();
+    const auto start = std::chrono::steady_clock::now();
+    if (way == LongFillChoice::kStringStore)
+        StringFill(p, n, v);
+    else
+        Fill(p, n, v);
+    const auto took = std::chrono::steady_clock::now() - start;
+    g_longFills.Took(way, n, uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(took).count()));
 }
 
 void Blend(uint32_t* p, size_t n, uint32_t s, uint32_t mode)

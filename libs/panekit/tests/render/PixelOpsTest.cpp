@@ -110,7 +110,8 @@ TEST(PixelOpsTest, WideFillsStoreExactlyTheRun)
 }
 
 // Runs long enough for the string store, at every start within a cache
-// line and with every remainder of it at the end; the string fill is tested
+// line and with every remainder of it at the end, and runs that end just
+// before, on and after a chunk of string stores; the string fill is tested
 // directly too, wherever the processor has AVX2, whichever table it gets.
 TEST(PixelOpsTest, LongFillsStoreExactlyTheRun)
 {
@@ -124,7 +125,8 @@ TEST(PixelOpsTest, LongFillsStoreExactlyTheRun)
 #endif
     constexpr size_t kLineWords = 16;
     const size_t lengths[] = {kStringFill - 1, kStringFill, kStringFill + 1, kStringFill + 15,
-                              kStringFill + 16, kStringFill + 17, 3 * kStringFill + 7};
+                              kStringFill + 16, kStringFill + 17, 3 * kStringFill + 7,
+                              kStringChunk - 1, kStringChunk + 16, kStringChunk + 17, 2 * kStringChunk + 23};
     for (const auto& [name, fill] : fills)
         for (const size_t n : lengths)
             for (size_t align = 0; align < kLineWords; ++align) {
