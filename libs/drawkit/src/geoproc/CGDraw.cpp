@@ -351,7 +351,7 @@ void CGDraw::FitView()
 void CGDraw::ModelPoint(GPOINT3D* p)
 {
     if (!m_noModelTransform)
-        m_tmStack->Msg(MSG_TMXformP3, p);
+        m_xform->Msg(MSG_TMXformP3, p);
 }
 
 CGDraw::DeviceFit CGDraw::Fit() const
@@ -483,7 +483,7 @@ double CGDraw::WorldX(const GPOINT2D& v)
 {
     double d[2] = {v.x, v.y};
     if (!m_noModelTransform)
-        m_tmStack->Msg(MSG_TMXformDV2, d);
+        m_xform->Msg(MSG_TMXformDV2, d);
     return d[0];
 }
 

@@ -363,7 +363,7 @@ void* CGDraw::OnFillPolygon2(MSGP)
         m_points->ArrayAppend(&pt, 1);
         // The box is taken through the model transform even when conversions skip it.
         GPOINT3D w{pmsg->points[i].x, pmsg->points[i].y, 0.0};
-        m_tmStack->Msg(MSG_TMXformP3, &w);
+        m_xform->Msg(MSG_TMXformP3, &w);
         SetFillBox(box, w, i == 0);
     }
     GPOINT2D corners[2] = {{box[0], box[1]}, {box[2], box[3]}};
@@ -761,7 +761,7 @@ bool CGDraw::GlyphStrokeFit(StrokeFit* out)
     // origin; the identity when no transform applies.
     GPOINT3D ex{1, 0, 0}, ey{0, 1, 0}, o{0, 0, 0};
     if (ModelTransforms()) {
-        const auto* top = static_cast<const TMATD*>(m_tmStack->Msg(MSG_TMTop, nullptr));
+        const auto* top = static_cast<const TMATD*>(m_xform->Msg(MSG_TMTop, nullptr));
         if (!top || top->m[2][3] != 0.0)
             return false;
         const auto& a = top->m;

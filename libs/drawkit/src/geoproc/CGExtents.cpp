@@ -1,6 +1,8 @@
 #include "geoproc/CGExtents.h"
 
 #include <cassert>
+#include <cstddef>
+#include <limits>
 #include <new>
 #include <type_traits>
 
@@ -87,7 +89,7 @@ template <class Pt>
 void CGExtents::Add(Pt p)
 {
     constexpr bool flat = std::is_same_v<Pt, GPOINT2D>;
-    m_tmStack->Msg(flat ? MSG_TMXformP2 : MSG_TMXformP3, &p);
+    m_xform->Msg(flat ? MSG_TMXformP2 : MSG_TMXformP3, &p);
     const GPOINT3D q = Lift(p);
     if (!m_box.valid) {
         m_box.lo = q;
@@ -155,27 +157,40 @@ void* CGExtents::OnPointList(MSGP)
 
 // A list is taken point by point through the stack while a transform is
 // pushed; at level 0, where the stack changes nothing, the points go straight
-// into the bounds with the same comparisons.
+// into the bounds with the same comparisons, the first point of all starting
+// the box as Add would.
 template <class Pt>
 void CGExtents::AddList(const Pt* pts, uint32_t n)
 {
     if (StackTransforms()) {
-        for (uint32_t i = 0; i < n; ++i)
-            Add(pts[i]);
+        AddEach(pts, n);
         return;
     }
     if (n > 0 && !m_box.valid) {
-        Add(pts[0]);
+        m_box.lo = Lift(pts[0]);
+        m_box.hi = m_box.lo;
+        m_box.valid = 1;
         ++pts;
         --n;
     }
     Grow(pts, n);
 }
 
+// Kept out of the list's quick road, which then saves no registers for the
+// stack's messages.
+template <class Pt>
+[[gnu::noinline]] void CGExtents::AddEach(const Pt* pts, uint32_t n)
+{
+    for (uint32_t i = 0; i < n; ++i)
+        Add(pts[i]);
+}
+
 // The bounds of a valid box grown by untransformed flat points, x and y side
 // by side: lo := p < lo ? p : lo per axis, as in Add, so a NaN never moves a
-// bound. Two running pairs take alternate points so that no comparison waits
-// for the one before; their minimum is the sequential one except where the
+// bound. The list is first reduced on its own from infinite bounds, four
+// running pairs taking every fourth point so that no comparison waits for
+// the one before, and only its result meets the box, so that one list does
+// not wait for the last. The minimum is the sequential one except where a
 // bound is zero (+0 and -0 compare equal, and the first seen must win), and
 // there the list is taken again in order.
 void CGExtents::Grow(const GPOINT2D* pts, uint32_t n)
@@ -183,36 +198,54 @@ void CGExtents::Grow(const GPOINT2D* pts, uint32_t n)
     if (n == 0)
         return;
     assert(m_box.valid);
-    const GEXT3REC before = m_box;
 #if defined(__SSE2__)
     static_assert(sizeof(GPOINT2D) == 2 * sizeof(double));
-    __m128d lo0 = _mm_set_pd(m_box.lo.y, m_box.lo.x), hi0 = _mm_set_pd(m_box.hi.y, m_box.hi.x);
-    __m128d lo1 = lo0, hi1 = hi0;
+    static_assert(offsetof(GPOINT3D, y) == offsetof(GPOINT3D, x) + sizeof(double));
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const __m128d up = _mm_set1_pd(kInf), down = _mm_set1_pd(-kInf);
+    __m128d lo0 = up, lo1 = up, lo2 = up, lo3 = up;
+    __m128d hi0 = down, hi1 = down, hi2 = down, hi3 = down;
     uint32_t i = 0;
-    for (; i + 2 <= n; i += 2) {
+    for (; i + 4 <= n; i += 4) {
+        const __m128d p0 = _mm_loadu_pd(&pts[i].x), p1 = _mm_loadu_pd(&pts[i + 1].x);
+        const __m128d p2 = _mm_loadu_pd(&pts[i + 2].x), p3 = _mm_loadu_pd(&pts[i + 3].x);
+        lo0 = _mm_min_pd(p0, lo0);
+        hi0 = _mm_max_pd(p0, hi0);
+        lo1 = _mm_min_pd(p1, lo1);
+        hi1 = _mm_max_pd(p1, hi1);
+        lo2 = _mm_min_pd(p2, lo2);
+        hi2 = _mm_max_pd(p2, hi2);
+        lo3 = _mm_min_pd(p3, lo3);
+        hi3 = _mm_max_pd(p3, hi3);
+    }
+    if (i + 2 <= n) {
         const __m128d p0 = _mm_loadu_pd(&pts[i].x), p1 = _mm_loadu_pd(&pts[i + 1].x);
         lo0 = _mm_min_pd(p0, lo0);
         hi0 = _mm_max_pd(p0, hi0);
         lo1 = _mm_min_pd(p1, lo1);
         hi1 = _mm_max_pd(p1, hi1);
+        i += 2;
     }
     if (i < n) {
         const __m128d p = _mm_loadu_pd(&pts[i].x);
-        lo0 = _mm_min_pd(p, lo0);
-        hi0 = _mm_max_pd(p, hi0);
+        lo2 = _mm_min_pd(p, lo2);
+        hi2 = _mm_max_pd(p, hi2);
     }
-    double lo[2], hi[2];
-    _mm_storeu_pd(lo, _mm_min_pd(lo1, lo0));
-    _mm_storeu_pd(hi, _mm_max_pd(hi1, hi0));
-    if (lo[0] != 0.0 && lo[1] != 0.0 && hi[0] != 0.0 && hi[1] != 0.0) {
-        m_box.lo.x = lo[0];
-        m_box.lo.y = lo[1];
-        m_box.hi.x = hi[0];
-        m_box.hi.y = hi[1];
+    // The infinite starts never pass a point: the running pairs hold no NaN,
+    // and where no point of the list was a number the box keeps its bound.
+    // The corners are read and written as the pairs they are stored as, so
+    // that the next list reads what this one wrote without a stall.
+    const __m128d lo = _mm_min_pd(_mm_min_pd(_mm_min_pd(lo0, lo1), _mm_min_pd(lo2, lo3)), _mm_loadu_pd(&m_box.lo.x));
+    const __m128d hi = _mm_max_pd(_mm_max_pd(_mm_max_pd(hi0, hi1), _mm_max_pd(hi2, hi3)), _mm_loadu_pd(&m_box.hi.x));
+    const __m128d zero = _mm_setzero_pd();
+    if (_mm_movemask_pd(_mm_or_pd(_mm_cmpeq_pd(lo, zero), _mm_cmpeq_pd(hi, zero))) == 0) {
+        _mm_storeu_pd(&m_box.lo.x, lo);
+        _mm_storeu_pd(&m_box.hi.x, hi);
         return;
     }
 #endif
-    double lx = before.lo.x, ly = before.lo.y, hx = before.hi.x, hy = before.hi.y;
+    // The box is as it was: the quick pass above wrote nothing.
+    double lx = m_box.lo.x, ly = m_box.lo.y, hx = m_box.hi.x, hy = m_box.hi.y;
     for (uint32_t k = 0; k < n; ++k) {
         const double x = pts[k].x, y = pts[k].y;
         lx = x < lx ? x : lx;

@@ -36,6 +36,9 @@ private:
     void Add(Pt p);
     template <class Pt>
     void AddList(const Pt* pts, uint32_t n);
+    // Each point through the stack, one Add at a time.
+    template <class Pt>
+    void AddEach(const Pt* pts, uint32_t n);
     // A valid box grown by points the stack leaves as they are.
     void Grow(const GPOINT2D* pts, uint32_t n);
     void Grow(const GPOINT3D* pts, uint32_t n);

@@ -1,15 +1,21 @@
 #include "geoproc/CGeoProcBase.h"
 
 #include <cassert>
+#include <new>
 
 #include "basekit/arrays/IArray.h"
 #include "basekit/core/ObjRef.h"
 #include "geoproc/GeoShapes.h"
 
-CGeoProcBase::CGeoProcBase(ITMStack* ownStack) : m_tmStack(ownStack)
+CGeoProcBase::CGeoProcBase(ITMStack* ownStack)
 {
+    if (!ownStack)
+        return;
+    m_tmStack = new (std::nothrow) CTMLevelStack(ownStack);
     if (m_tmStack)
-        m_bottomLevel = m_tmStack->Msg(MSG_TMTop, nullptr);
+        m_xform = ownStack;
+    else
+        ownStack->Release();
 }
 
 CGeoProcBase::~CGeoProcBase()
@@ -43,12 +49,6 @@ void* CGeoProcBase::Msg(MSGDISPATCH)
     case MSG_GPBox3: return OnBox3(MPPTR);
     }
     return IM_RTN_IGNORED;
-}
-
-bool CGeoProcBase::StackTransforms() const
-{
-    assert(m_tmStack && m_bottomLevel && "a processor without its own stack asked about it");
-    return m_tmStack->Msg(MSG_TMTop, nullptr) != m_bottomLevel;
 }
 
 void* CGeoProcBase::OnSetEntity(MSGP)

@@ -9,12 +9,14 @@
 // passes every other id to this class's Msg; it overrides an id by answering
 // it itself.
 
+#include <cassert>
 #include <cstdint>
 
 #include "basekit/core/MsgVocab.h"
 #include "basekit/geometry/ITMStack.h"
 #include "drawkit/geoproc/GeoServices.h"
 #include "drawkit/geoproc/IGeoProc.h"
+#include "geoproc/CTMLevelStack.h"
 
 class CGeoProcBase : public IGeoProc {
 public:
@@ -34,9 +36,12 @@ protected:
     static GPOINT3D Lift(const GPOINT3D& p) { return p; }
 
     // Whether the own stack changes points: not at level 0, which transforms
-    // nothing. The stack keeps its levels in place, so its top is level 0's
-    // matrix exactly when no level is pushed.
-    bool StackTransforms() const;
+    // nothing.
+    bool StackTransforms() const
+    {
+        assert(m_tmStack && "a processor without its own stack asked about it");
+        return !m_tmStack->AtBottom();
+    }
 
     // A curve record as its flattened points, sent on to this processor as
     // a 2-D or 3-D point list (nothing when curves are skipped).
@@ -59,7 +64,11 @@ protected:
         return true;
     }
 
-    ITMStack* m_tmStack;                  // owned; null when the view's stack is used
+    // The own stack as it is handed out, counting its levels; owned, null
+    // when the view's stack is used. Pushes and pops go through it; the
+    // processor's own point transforms go straight to m_xform behind it.
+    CTMLevelStack* m_tmStack = nullptr;
+    ITMStack* m_xform = nullptr;
     IMObject* m_entity = nullptr;         // not counted: the caller keeps the entity alive
     uint32_t m_sheet = 0;
     uint32_t m_clearMode = 0;
@@ -76,5 +85,4 @@ private:
     void* OnLine3Pts(MSGP);
     void* OnBox3(MSGP);
 
-    void* m_bottomLevel = nullptr;        // the own stack's level 0
 };

@@ -253,6 +253,63 @@ TEST_F(ExtentsTest, PointsGoThroughTheModelTransformFirst)
     ExpectBox(Box(), {-1, 0, 0}, {12, 3, 0});
 }
 
+// Lists skip the stack while it is at its bottom, which the processor
+// learns by counting the levels pushed and popped through the stack it hands
+// out. Every kind of push must count, and pops past the bottom must not hide
+// a level pushed afterwards; either fault leaves a listed point untransformed.
+TEST_F(ExtentsTest, ListedPointsFollowEveryKindOfPushAndPop)
+{
+    const double shift[3] = {10, 0, 0};
+    const double affineD[12] = {1, 0, 0, 10, 0, 1, 0, 0, 0, 0, 1, 0};
+    const float affineF[12] = {1, 0, 0, 10, 0, 1, 0, 0, 0, 0, 1, 0};
+    const TMATD axes{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {10, 0, 0, 1}}};
+    struct StackCase {
+        const char* name;
+        std::function<void(ITMStack*)> ops;
+        double x;   // where the listed point (1, 1) lands
+    };
+    const StackCase cases[] = {
+        {"a pushed translation",
+         [&](ITMStack* s) {
+             s->Msg(MSG_TMPush, nullptr);
+             s->Msg(MSG_TMTranslate, const_cast<double*>(shift));
+         },
+         11},
+        {"a pushed product of doubles", [&](ITMStack* s) { s->Msg(MSG_TMPushMulD, const_cast<double*>(affineD)); }, 11},
+        {"a pushed product of floats", [&](ITMStack* s) { s->Msg(MSG_TMPushMulF, const_cast<float*>(affineF)); }, 11},
+        {"a pushed product of axes", [&](ITMStack* s) { s->Msg(MSG_TMPushMulAxes, const_cast<TMATD*>(&axes)); }, 11},
+        {"a pop past the bottom, then a push",
+         [&](ITMStack* s) {
+             s->Msg(MSG_TMPop, nullptr);
+             s->Msg(MSG_TMPushMulD, const_cast<double*>(affineD));
+         },
+         11},
+        {"two pushes, one pop",
+         [&](ITMStack* s) {
+             s->Msg(MSG_TMPushMulD, const_cast<double*>(affineD));
+             s->Msg(MSG_TMPush, nullptr);
+             s->Msg(MSG_TMPop, nullptr);
+         },
+         11},
+        {"back at the bottom",
+         [&](ITMStack* s) {
+             s->Msg(MSG_TMPushMulD, const_cast<double*>(affineD));
+             s->Msg(MSG_TMPop, nullptr);
+         },
+         1},
+    };
+    for (const StackCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ObjRef<IGeoProc> p(MakeGExtents());
+        ASSERT_TRUE(p);
+        c.ops(p->GPGetTMStack());
+        GPOINT2D pts[] = {{1, 1}, {1, 1}, {1, 1}};
+        MSGS_GPPointList2 m{3, pts};
+        p->Msg(MSG_GPPolyline2, &m);
+        ExpectBox(*static_cast<GEXT3REC*>(p->Msg(MSG_GPGetExtents, nullptr)), {c.x, 1, 0}, {c.x, 1, 0});
+    }
+}
+
 // The flattened points lie on the curve, so the box is inside the true one
 // and close to it; the generator's default spacing keeps it within 1%.
 TEST_F(ExtentsTest, CurvesCountByTheirFlattenedPoints)

@@ -405,7 +405,8 @@ bool SameBits(double a, double b)
 
 // Boxes grown from whole lists equal, to the bit, boxes grown from the same
 // points one message each: zeros of either sign in every order, NaN and
-// infinities in the middle of lists, lists of one and of none.
+// infinities in the middle of lists, lists of none, one and up to thirteen
+// (past every remainder of the quick pass's groups).
 TEST_F(TwoRoadsTest, AnExtentsBoxFromListsIsTheBoxFromItsPointsOneByOne)
 {
     std::mt19937 gen(8080);
@@ -427,7 +428,7 @@ TEST_F(TwoRoadsTest, AnExtentsBoxFromListsIsTheBoxFromItsPointsOneByOne)
             }
         }
         for (int list = 0; list < 8; ++list) {
-            std::vector<GPOINT3D> pts(gen() % 9);
+            std::vector<GPOINT3D> pts(gen() % 14);
             for (GPOINT3D& p : pts) {
                 // Mostly small integers and zeros, so that bounds tie and
                 // land on zero often; in two rounds of three every value has
