@@ -84,5 +84,4 @@ private:
     void* OnLine2XY(MSGP);
     void* OnLine3Pts(MSGP);
     void* OnBox3(MSGP);
-
 };

@@ -19,9 +19,6 @@ public:
 
     // Level 0, where the stack transforms nothing.
     bool AtBottom() const { return m_level == 0; }
-    // The stack behind, for the processor's own point transforms: they never
-    // change the level, and so need not pass the count.
-    ITMStack* Inner() const { return m_inner; }
 
 private:
     void* OnPush(MSGP, uint32_t id);
