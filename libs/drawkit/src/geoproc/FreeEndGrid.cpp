@@ -209,7 +209,7 @@ void FreeEndGrid::Fill(const GFCLIPVERTEX* v, double cell)
             m_cells.push_back(Cell{x, keyed[k].y, k, 0});
         }
         ++m_cells.back().size;
-        m_ends[k].cell = uint32_t(m_cells.size() - 1);
+        m_cellOf[k] = uint32_t(m_cells.size() - 1);
     }
 }
 
@@ -218,7 +218,9 @@ void FreeEndGrid::Fill(const GFCLIPVERTEX* v, double cell)
 void FreeEndGrid::CopyEnds(const GFCLIPVERTEX* v)
 {
     const uint32_t n = uint32_t(m_keyed.size());
-    m_ends.resize(n);
+    m_pts.resize(n);
+    m_flags.resize(n);
+    m_cellOf.assign(n, kNone);
     m_vertexOf.resize(n);
     m_byVertex.resize(n);
     for (uint32_t e = 0; e < n; ++e) {
@@ -231,7 +233,8 @@ void FreeEndGrid::CopyEnds(const GFCLIPVERTEX* v)
     for (uint32_t k = 0; k < n; ++k) {
         const uint32_t e = m_byVertex[k], vertex = m_vertexAt[k];
         const GFCLIPVERTEX& p = v[vertex];
-        m_ends[e] = End{GPOINT3D{p.x, p.y, p.z}, p.flags, kNone};
+        m_pts[e] = GPOINT3D{p.x, p.y, p.z};
+        m_flags[e] = p.flags;
         m_endOf[vertex] = e;
     }
 }
@@ -264,19 +267,20 @@ FreeEndGrid::Cell* FreeEndGrid::Find(int32_t x, int32_t y)
 // place); ties go by vertex index.
 void FreeEndGrid::ScanCell(uint32_t e, Cell* c, double* best, uint32_t* bestE)
 {
-    const End* ends = m_ends.data();
+    const GPOINT3D* pts = m_pts.data();
+    const uint32_t* flags = m_flags.data();
     uint32_t first = c->first, last = c->first + c->size;
-    while (first < last && !(ends[first].flags & m_freeMask))
+    while (first < last && !(flags[first] & m_freeMask))
         ++first;
-    while (last > first && !(ends[last - 1].flags & m_freeMask))
+    while (last > first && !(flags[last - 1] & m_freeMask))
         --last;
     c->first = first;
     c->size = last - first;
-    const GPOINT3D q = ends[e].p;
+    const GPOINT3D q = pts[e];
     for (uint32_t k = first; k < last; ++k) {
-        if (k == e || !(ends[k].flags & m_freeMask))
+        if (k == e || !(flags[k] & m_freeMask))
             continue;
-        const double d = Dist2Pts3(&q, &ends[k].p);
+        const double d = Dist2Pts3(&q, &pts[k]);
         if (d < *best || (d == *best && *bestE != kNone && Before(k, *bestE))) {
             *best = d;
             *bestE = k;
@@ -287,13 +291,13 @@ void FreeEndGrid::ScanCell(uint32_t e, Cell* c, double* best, uint32_t* bestE)
 // The scan the grid stands in for, over every free end.
 uint32_t FreeEndGrid::ScanAll(uint32_t e, double limit) const
 {
-    const GPOINT3D q = m_ends[e].p;
+    const GPOINT3D q = m_pts[e];
     double best = limit;
     uint32_t found = kNone;
     for (uint32_t k = 0; k < Size(); ++k) {
-        if (k == e || !(m_ends[k].flags & m_freeMask))
+        if (k == e || !(m_flags[k] & m_freeMask))
             continue;
-        const double d = Dist2Pts3(&q, &m_ends[k].p);
+        const double d = Dist2Pts3(&q, &m_pts[k]);
         if (d < best || (d == best && found != kNone && Before(k, found))) {
             best = d;
             found = k;
@@ -309,10 +313,10 @@ uint32_t FreeEndGrid::Nearest(uint32_t e, double limit)
 {
     if (!m_gridded)
         return ScanAll(e, limit);
-    const uint32_t home = m_ends[e].cell;
+    const uint32_t home = m_cellOf[e];
     if (home == kNone)
         return Size();
-    const double qx = m_ends[e].p.x, qy = m_ends[e].p.y;
+    const double qx = m_pts[e].x, qy = m_pts[e].y;
     const int32_t cx = m_cells[home].x, cy = m_cells[home].y;
     const int32_t maxRing = std::max(std::max(cx, m_nx - 1 - cx), std::max(cy, m_ny - 1 - cy));
     const double slack = kBoundSlack * (std::fabs(qx) + std::fabs(qy) + std::fabs(m_minX) + std::fabs(m_minY) +
@@ -367,10 +371,14 @@ uint32_t FreeEndGrid::Nearest(uint32_t e, double limit)
 void FreeEndGrid::Prefetch(uint32_t k) const
 {
     const size_t n = m_byVertex.size();
-    if (size_t(k) + kPrefetchEnd < n)
-        __builtin_prefetch(&m_ends[m_byVertex[k + kPrefetchEnd]]);
+    if (size_t(k) + kPrefetchEnd < n) {
+        const uint32_t e = m_byVertex[k + kPrefetchEnd];
+        __builtin_prefetch(&m_pts[e]);
+        __builtin_prefetch(&m_flags[e]);
+        __builtin_prefetch(&m_cellOf[e]);
+    }
     if (size_t(k) + kPrefetchCell < n && m_gridded) {
-        const uint32_t cell = m_ends[m_byVertex[k + kPrefetchCell]].cell;
+        const uint32_t cell = m_cellOf[m_byVertex[k + kPrefetchCell]];
         if (cell != kNone)
             __builtin_prefetch(&m_cells[cell]);
     }

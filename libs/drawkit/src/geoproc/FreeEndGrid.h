@@ -33,7 +33,7 @@ public:
     // search scans.
     void Build(const GFCLIPVERTEX* v, uint32_t count, uint32_t freeMask);
 
-    uint32_t Size() const { return uint32_t(m_ends.size()); }
+    uint32_t Size() const { return uint32_t(m_pts.size()); }
     // The k-th end in vertex order, its vertex, and the end of a vertex
     // (kNone for a vertex that is not a free end).
     uint32_t InVertexOrder(uint32_t k) const { return m_byVertex[k]; }
@@ -45,8 +45,8 @@ public:
     const Links& LinksAt(uint32_t k) const { return m_linksAt[k]; }
     uint32_t EndOf(uint32_t vertex) const { return m_endOf[vertex]; }
     uint32_t VertexOf(uint32_t e) const { return m_vertexOf[e]; }
-    uint32_t Flags(uint32_t e) const { return m_ends[e].flags; }
-    void SetFlags(uint32_t e, uint32_t flags) { m_ends[e].flags = flags; }
+    uint32_t Flags(uint32_t e) const { return m_flags[e]; }
+    void SetFlags(uint32_t e, uint32_t flags) { m_flags[e] = flags; }
 
     // The free end nearest to end e other than e itself, nearer than limit;
     // Size() when there is none (always so when end e has a coordinate that
@@ -57,18 +57,13 @@ public:
     // k-th in vertex order will read: their records first, their cells'
     // records next. Only hints: nothing is changed.
     void Prefetch(uint32_t k) const;
-    void PrefetchEnd(uint32_t e) const { __builtin_prefetch(&m_ends[e]); }
+    void PrefetchEnd(uint32_t e) const { __builtin_prefetch(&m_flags[e]); }
 
 private:
     // An occupied cell; the cells lie in the order of their ends.
     struct Cell {
         int32_t x, y;
-        uint32_t first, size;    // its ends: m_ends[first .. first + size)
-    };
-    struct End {
-        GPOINT3D p;
-        uint32_t flags;
-        uint32_t cell;           // its cell's place in m_cells; kNone for an end not gridded
+        uint32_t first, size;    // its ends: first .. first + size
     };
 
     double Crowding(double cell);
@@ -86,7 +81,13 @@ private:
     double m_minX = 0.0, m_minY = 0.0, m_maxX = 0.0, m_maxY = 0.0, m_cell = 1.0;
     int32_t m_nx = 0, m_ny = 0;      // cell indexes run over [0, m_nx) x [0, m_ny)
     uint32_t m_gridCount = 0;        // ends with finite coordinates
-    std::vector<End> m_ends;         // cell by cell; the ends not gridded last
+    // The ends cell by cell, the ends not gridded last: points, flags and
+    // cells each in an array of its own, so that the passes that read only
+    // flags or cells (the joins' checks, the numbering of the cells, the
+    // finish) do not pull the points through the cache with them.
+    std::vector<GPOINT3D> m_pts;
+    std::vector<uint32_t> m_flags;
+    std::vector<uint32_t> m_cellOf;  // its cell's place in m_cells; kNone for an end not gridded
     std::vector<uint32_t> m_vertexOf;
     std::vector<uint32_t> m_vertexAt;  // the ends' vertexes in vertex order
     std::vector<uint32_t> m_byVertex;  // the ends in vertex order
