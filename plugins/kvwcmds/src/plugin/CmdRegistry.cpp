@@ -2,8 +2,7 @@
 
 #include <iterator>
 
-#include "line/CCmdLine2.h"
-#include "line/CCmdLine3.h"
+#include "line/LineCmds.h"
 
 namespace {
 

@@ -1,6 +1,9 @@
-#include "pattern/DrawCmdSteps.h"
+#include "drawkit/cmd/DrawCmdSteps.h"
 
+#include <cassert>
 #include <string>
+
+#include "drawkit/cmd/ICmdMgr.h"
 
 namespace {
 
@@ -69,10 +72,33 @@ void DrawCmdSetField(IMObject* object, const char16_t* key, const void* value, u
     MDMObjSetData(object, key, value, type);
 }
 
+void DrawCmdSetPoint(IMObject* object, int32_t index, const GPOINT2D& p)
+{
+    MSGS_EntSetPoint2 set{index, 0, p};
+    object->Msg(MSG_EntSetPoint2, &set);
+}
+
+void DrawCmdSetPoint(IMObject* object, int32_t index, const GPOINT3D& p)
+{
+    MSGS_EntSetValue set{};
+    set.index = index;
+    set.pt3 = p;
+    object->Msg(MSG_EntSetPoint3, &set);
+}
+
 void DrawCmdDrawNow(IMObject* view, IMObject* object)
 {
     if (!view || !object)
         return;
     MSGS_DocDrawEnt draw{object, 1};
     view->Msg(MSG_DocDrawEnt, &draw);
+}
+
+IEntity* EntityOf(IMObject* object)
+{
+    assert(object && IsDrawingKind(MsgU32(object->Msg(MSG_DbOType, nullptr))) &&
+           "only a drawing object is handed over");
+    // IEntity is the drawing object's view as the command engine names it:
+    // the same object, never a different address.
+    return reinterpret_cast<IEntity*>(object);
 }
