@@ -140,5 +140,5 @@ IMObject* CDrawCmd<Pt>::Work() const
     return m_made;
 }
 
-template class DRAWKIT_API CDrawCmd<GPOINT2D>;
-template class DRAWKIT_API CDrawCmd<GPOINT3D>;
+template class CDrawCmd<GPOINT2D>;
+template class CDrawCmd<GPOINT3D>;

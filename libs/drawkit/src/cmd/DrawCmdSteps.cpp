@@ -4,6 +4,8 @@
 #include <string>
 
 #include "drawkit/cmd/ICmdMgr.h"
+#include "drawkit/docsvc/IDocFile.h"
+#include "drawkit/entity/EntityServices.h"
 
 namespace {
 
