@@ -61,7 +61,7 @@ struct ToCome {
     const char16_t* name;
     const char* issue;
 };
-const ToCome kToCome[] = {
+const std::vector<ToCome> kToCome = {
     {u"BOX", kShapeCommands},
     {u"CIRP", kShapeCommands},
     {u"ARC3", kShapeCommands},
@@ -98,14 +98,13 @@ struct Opener {
     int32_t firstMenu;
     int32_t lastMenu;
     const char16_t* words;
-    const char* who;
 };
 const Opener kOpeners[] = {
-    {105, 105, u"NEWLYR;\0DELLYR;\0NESTLYR;\0UNNESTLYR;\0", "the layer grid"},
-    {108, 108, u"INSTPROP;\0SESSIONPROP;\0DOCPROP;\0VIEWPROP;\0", "the drawing document"},
-    {119, 119, u"NEWSHEET;\0DELSHEET;\0", "the sheets grid"},
-    {100, 122, kObjectWords, "the drawing object"},
-    {199, 199, kObjectWords, "the drawing object (its event kinds)"},
+    {105, 105, u"NEWLYR;\0DELLYR;\0NESTLYR;\0UNNESTLYR;\0"},          // the layer grid
+    {108, 108, u"INSTPROP;\0SESSIONPROP;\0DOCPROP;\0VIEWPROP;\0"},   // the drawing document
+    {119, 119, u"NEWSHEET;\0DELSHEET;\0"},                             // the sheets grid
+    {100, 122, kObjectWords},                                         // the drawing object
+    {199, 199, kObjectWords},                                         // its event kinds
 };
 
 // Menus no reader opens: the files park lines there.
@@ -290,7 +289,7 @@ TEST_F(ShippedMenuCommands, EveryEntryRunsARegisteredCommandOrOneAnIssueOfThisRo
     std::u16string toCome;   // the names, NUL-separated, for the look-up
     for (const ToCome& row : kToCome)
         toCome.append(row.name).push_back(u'\0');
-    std::vector<bool> named(std::size(kToCome), false);
+    std::vector<bool> named(kToCome.size(), false);
 
     size_t checked = 0;
     for (const fs::path& file : files) {
@@ -305,7 +304,7 @@ TEST_F(ShippedMenuCommands, EveryEntryRunsARegisteredCommandOrOneAnIssueOfThisRo
         }
     }
     EXPECT_GT(checked, 0u);
-    for (size_t i = 0; i < std::size(kToCome); ++i) {
+    for (size_t i = 0; i < kToCome.size(); ++i) {
         const ToCome& row = kToCome[i];
         EXPECT_FALSE(Knows(row.name)) << KvNarrow(row.name) << " is registered now: its row (\"" << row.issue
                                       << "\") goes";
