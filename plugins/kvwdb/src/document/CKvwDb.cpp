@@ -3,8 +3,8 @@
 #include <new>
 
 #include "document/CKvwFile.h"
-#include "document/KvwDbLib.h"
 #include "document/KvwExtensions.h"
+#include "plugin/KvwDbLib.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "document/CKvwDb.h"
-#include "document/KvwDbLib.h"
 #include "document/KvwExtensions.h"
+#include "plugin/KvwDbLib.h"
 
 namespace {
 
