@@ -26,9 +26,9 @@ constexpr const char* kFloors[] = {
     "entities",   // the drawing objects: lines, points, sheets
     "views",      // a view window's view of a drawing
     "pages",      // the property pages of the drawing's tools and sheets
-    "document",   // the drawing document and the plug-in object that makes it
+    "document",   // the drawing document
     "file",       // the drawing file's reader and writer, which fill a document
-    "plugin",     // the plug-in's set-up: its library values and a document's parts
+    "plugin",     // the plug-in object, its library values and a document's parts
 };
 
 // Includes that still reach a floor above, each with what it waits for. The
@@ -53,7 +53,6 @@ constexpr Waiting kWaiting[] = {
     {"fills/CKvwFStyle.cpp", "tables/CKvwFStyleTbl.h", "a fill style calls its table's members"},
     {"fills/CKvwFStyle.cpp", "tables/CKvwTable.h", "a fill style calls its table's members"},
     {"fills/CKvwFStyle5.cpp", "tables/CKvwFStyleTbl.h", "a fill style calls its table's members"},
-    {"document/CKvwDb.cpp", "plugin/KvwDbLib.h", "the plug-in object sets the library values"},
     {"document/CKvwFile.cpp", "plugin/KvwDbLib.h", "a document answers with the plug-in object of the library"},
     {"document/CKvwFileFiles.cpp", "plugin/KvwDbLib.h", "a document reads and writes itself through the library's parts"},
     {"document/CKvwFileViews.cpp", "plugin/KvwDbLib.h", "a document makes its views through the library's parts"},

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "document/CKvwDb.h"
 #include "document/KvwExtensions.h"
+#include "plugin/CKvwDb.h"
 #include "plugin/KvwDbLib.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "document/CKvwDb.h"
+#include "plugin/CKvwDb.h"
 
 #include <new>
 
