@@ -43,6 +43,47 @@ std::string BlankComments(const std::string& s)
 
 bool IsIdName(const std::string& word) { return word.rfind("MSG_", 0) == 0 || word.rfind("MSGC_", 0) == 0; }
 
+// Whether the word at i is the name of a preprocessor directive: only
+// blanks and one '#' stand before it on its line.
+bool IsDirective(const std::string& s, size_t i)
+{
+    size_t p = i;
+    while (p > 0 && (s[p - 1] == ' ' || s[p - 1] == '\t'))
+        --p;
+    if (p == 0 || s[p - 1] != '#')
+        return false;
+    --p;
+    while (p > 0 && (s[p - 1] == ' ' || s[p - 1] == '\t'))
+        --p;
+    return p == 0 || s[p - 1] == '\n';
+}
+
+// A "#define NAME value" of an id: the value is the rest of the line. Returns
+// where the scan goes on (the line's end); a macro with parameters is none.
+size_t ScanDefine(const std::string& s, size_t at, const std::string& file, uint32_t line,
+                  std::vector<IdDecl>& found)
+{
+    size_t eol = s.find('\n', at);
+    if (eol == std::string::npos)
+        eol = s.size();
+    size_t p = at;
+    while (p < eol && (s[p] == ' ' || s[p] == '\t'))
+        ++p;
+    size_t end = p;
+    while (end < eol && IsIdentChar(s[end]))
+        ++end;
+    const std::string name = s.substr(p, end - p);
+    if (!IsIdName(name) || end == p || (end < eol && s[end] == '('))
+        return eol;
+    IdDecl d{name, {}, file, line};
+    for (size_t k = end; k < eol; ++k)
+        if (!std::isspace(static_cast<unsigned char>(s[k])))
+            d.expr += s[k];
+    if (!d.expr.empty())
+        found.push_back(d);
+    return eol;
+}
+
 bool IsMessageName(const std::string& word) { return word.rfind("MSG_", 0) == 0; }
 
 // A class's files: the header and the sources named after it in one folder.
@@ -94,6 +135,10 @@ std::vector<IdDecl> ScanIdDecls(const std::string& text, const std::string& file
         while (end < s.size() && IsIdentChar(s[end]))
             ++end;
         const std::string word = s.substr(i, end - i);
+        if (word == "define" && IsDirective(s, i)) {
+            i = ScanDefine(s, end, file, line, found);
+            continue;
+        }
         size_t eq = end;
         while (eq < s.size() && (s[eq] == ' ' || s[eq] == '\t'))
             ++eq;

@@ -203,16 +203,18 @@ TEST(ProtocolIdScan, ReadsEveryFormAnIdIsWrittenIn)
         "};\n"
         "constexpr uint32_t MSGC_X = 0x100;\n"
         "constexpr uint32_t MSG_F = 0x20;\n"
+        "#define MSG_G 0x30\n"
+        "# define MSG_Call(x) (x)\n"
         "inline bool IsA(uint32_t id) { return id == MSG_A; }\n"
         "const char* s = \"MSG_Quoted = 1,\";\n";
     const auto decls = ScanIdDecls(text, "t.h");
-    ASSERT_EQ(decls.size(), 7u);
+    ASSERT_EQ(decls.size(), 8u);
     EXPECT_EQ(decls[3].name, "MSG_D");
     EXPECT_EQ(decls[3].line, 5u);
     const IdValues v = ResolveIds(decls);
     EXPECT_TRUE(v.errors.empty());
     const std::pair<const char*, uint64_t> expected[] = {
-        {"MSG_A", 16}, {"MSG_B", 17}, {"MSG_C", 16}, {"MSG_D", 0x102}, {"MSG_E", 16}, {"MSG_F", 32},
+        {"MSG_A", 16}, {"MSG_B", 17}, {"MSG_C", 16}, {"MSG_D", 0x102}, {"MSG_E", 16}, {"MSG_F", 32}, {"MSG_G", 48},
     };
     for (const auto& [name, value] : expected)
         EXPECT_EQ(v.value.at(name), value) << name;
@@ -319,6 +321,9 @@ TEST(ProtocolIdScan, APrivateIdIsRightOnlyAsItsOwnClasssAlone)
         {"written against a protocol class",
          {{"src/a/CSelf.cpp", "constexpr uint32_t MSG_Self = MSGC_Pub + 1;\ncase MSG_Self: break;"}},
          0},
+        {"a macro, only sent",
+         {{"src/a/CSender.cpp", "#define MSG_Other 9\nvoid F(IMObject* o) { o->Msg(MSG_Other, 0); }"}},
+         1},
         {"only sent: another object receives it",
          {{"src/a/CSender.cpp", "constexpr uint32_t MSG_Other = 9;\nvoid F(IMObject* o) { o->Msg(MSG_Other, 0); }"}},
          1},
