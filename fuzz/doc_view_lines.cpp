@@ -10,8 +10,8 @@
 #include <string>
 
 #include "document/CKvwFile.h"
-#include "document/KvwDbLib.h"
 #include "document/KvwViewLine.h"
+#include "plugin/KvwDbLib.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "basekit/protocol/LayerMsgs.h"
 #include "basekit/protocol/PSheetMsgs.h"
 #include "basekit/protocol/ProjectMsgs.h"
+#include "basekit/protocol/SoundMsgs.h"
 #include "basekit/protocol/StyleMsgs.h"
 #include "basekit/protocol/TableMsgs.h"
 #include "basekit/protocol/ToolsMsgs.h"

@@ -7,7 +7,7 @@
 
 #include <new>
 
-#include "document/CKvwDb.h"
+#include "plugin/CKvwDb.h"
 
 KV_DEFINE_PGP()
 

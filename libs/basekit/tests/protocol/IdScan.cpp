@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <filesystem>
 #include <functional>
 #include <set>
 
@@ -42,6 +43,76 @@ std::string BlankComments(const std::string& s)
 
 bool IsIdName(const std::string& word) { return word.rfind("MSG_", 0) == 0 || word.rfind("MSGC_", 0) == 0; }
 
+// Whether the word at i is the name of a preprocessor directive: only
+// blanks and one '#' stand before it on its line.
+bool IsDirective(const std::string& s, size_t i)
+{
+    size_t p = i;
+    while (p > 0 && (s[p - 1] == ' ' || s[p - 1] == '\t'))
+        --p;
+    if (p == 0 || s[p - 1] != '#')
+        return false;
+    --p;
+    while (p > 0 && (s[p - 1] == ' ' || s[p - 1] == '\t'))
+        --p;
+    return p == 0 || s[p - 1] == '\n';
+}
+
+// A "#define NAME value" of an id: the value is the rest of the line. Returns
+// where the scan goes on (the line's end); a macro with parameters is none.
+size_t ScanDefine(const std::string& s, size_t at, const std::string& file, uint32_t line,
+                  std::vector<IdDecl>& found)
+{
+    size_t eol = s.find('\n', at);
+    if (eol == std::string::npos)
+        eol = s.size();
+    size_t p = at;
+    while (p < eol && (s[p] == ' ' || s[p] == '\t'))
+        ++p;
+    size_t end = p;
+    while (end < eol && IsIdentChar(s[end]))
+        ++end;
+    const std::string name = s.substr(p, end - p);
+    if (!IsIdName(name) || end == p || (end < eol && s[end] == '('))
+        return eol;
+    IdDecl d{name, {}, file, line};
+    for (size_t k = end; k < eol; ++k)
+        if (!std::isspace(static_cast<unsigned char>(s[k])))
+            d.expr += s[k];
+    if (!d.expr.empty())
+        found.push_back(d);
+    return eol;
+}
+
+bool IsMessageName(const std::string& word) { return word.rfind("MSG_", 0) == 0; }
+
+// A class's files: the header and the sources named after it in one folder.
+std::string ClassOf(const std::string& file)
+{
+    const std::filesystem::path p(file);
+    return (p.parent_path() / p.stem()).string();
+}
+
+// Whether the text (comments blanked) has a handler case for the name.
+bool HasCase(const std::string& s, const std::string& name)
+{
+    for (size_t at = s.find("case"); at != std::string::npos; at = s.find("case", at + 4)) {
+        if ((at > 0 && IsIdentChar(s[at - 1])) || (at + 4 < s.size() && IsIdentChar(s[at + 4])))
+            continue;
+        size_t p = at + 4;
+        while (p < s.size() && std::isspace(static_cast<unsigned char>(s[p])))
+            ++p;
+        if (s.compare(p, name.size(), name) != 0 || (p + name.size() < s.size() && IsIdentChar(s[p + name.size()])))
+            continue;
+        p += name.size();
+        while (p < s.size() && std::isspace(static_cast<unsigned char>(s[p])))
+            ++p;
+        if (p < s.size() && s[p] == ':')
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::vector<IdDecl> ScanIdDecls(const std::string& text, const std::string& file)
@@ -64,6 +135,10 @@ std::vector<IdDecl> ScanIdDecls(const std::string& text, const std::string& file
         while (end < s.size() && IsIdentChar(s[end]))
             ++end;
         const std::string word = s.substr(i, end - i);
+        if (word == "define" && IsDirective(s, i)) {
+            i = ScanDefine(s, end, file, line, found);
+            continue;
+        }
         size_t eq = end;
         while (eq < s.size() && (s[eq] == ' ' || s[eq] == '\t'))
             ++eq;
@@ -150,6 +225,61 @@ IdValues ResolveIds(const std::vector<IdDecl>& decls)
                                  " cannot be worked out");
         else if (IsIdName(d->expr) && d->expr.find_first_of("+-") == std::string::npos)
             out.aliasOf[name] = d->expr;
+    }
+    return out;
+}
+
+PrivateIdScan ScanPrivateIds(const std::vector<IdSource>& sources, const std::vector<IdDecl>& publicDecls,
+                             const SameMeaning& sameMeaning)
+{
+    PrivateIdScan out;
+    const IdValues publicIds = ResolveIds(publicDecls);
+    std::map<std::string, std::string> blanked;   // file -> text without comments
+    for (const IdSource& src : sources) {
+        std::vector<IdDecl> own;
+        for (IdDecl& d : ScanIdDecls(src.text, src.file))
+            if (IsMessageName(d.name))
+                own.push_back(std::move(d));
+        if (own.empty())
+            continue;
+        std::vector<IdDecl> all = publicDecls;
+        for (const IdDecl& d : own) {
+            if (publicIds.value.count(d.name))
+                out.faults.push_back(d.file + ":" + std::to_string(d.line) + ": " + d.name +
+                                     " is a protocol id declared again");
+            else
+                all.push_back(d);
+        }
+        const IdValues v = ResolveIds(all);
+        for (const IdDecl& d : own) {
+            auto it = v.value.find(d.name);
+            if (it == v.value.end())
+                out.faults.push_back(d.file + ":" + std::to_string(d.line) + ": " + d.name + " = " + d.expr +
+                                     " cannot be worked out");
+            else if (!publicIds.value.count(d.name))
+                out.ids.push_back({d, it->second});
+        }
+    }
+    for (const IdSource& src : sources)
+        blanked[src.file] = BlankComments(src.text);
+
+    for (const PrivateId& id : out.ids) {
+        const IdDecl& d = id.decl;
+        const std::string where = d.file + ":" + std::to_string(d.line) + ": " + d.name + " (" +
+                                  std::to_string(id.value) + ")";
+        bool answered = false;
+        for (const auto& [file, text] : blanked)
+            if (ClassOf(file) == ClassOf(d.file) && HasCase(text, d.name))
+                answered = true;
+        if (!answered)
+            out.faults.push_back(where + " is received by another object: its protocol header declares it");
+        for (const auto& [name, value] : publicIds.value)
+            if (value == id.value && IsMessageName(name) && !sameMeaning(d.name, name))
+                out.faults.push_back(where + " has the number of the protocol id " + name);
+        for (const PrivateId& other : out.ids)
+            if (other.value == id.value && ClassOf(other.decl.file) != ClassOf(d.file) &&
+                !sameMeaning(d.name, other.decl.name))
+                out.faults.push_back(where + " has the number of " + other.decl.name + " of " + other.decl.file);
     }
     return out;
 }

@@ -1,11 +1,12 @@
 #pragma once
-// Collects the message ids a header declares: every enumerator or constant
-// named MSG_... (and the message classes MSGC_..., which ids may be written
-// against) with the expression that gives its number. The expressions are
+// Collects the message ids a header declares: every enumerator, constant or
+// macro named MSG_... (and the message classes MSGC_..., which ids may be
+// written against) with the expression that gives its number. The expressions are
 // numbers (decimal or hex), other such names, and sums and differences of
 // them; an id written as just another id's name is that id's alias.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,3 +30,34 @@ struct IdValues {
 // Works out every declaration's number; the first declaration of a name is
 // the one used.
 IdValues ResolveIds(const std::vector<IdDecl>& decls);
+
+// A source file of a library or plug-in, as text.
+struct IdSource {
+    std::string file;
+    std::string text;
+};
+
+// A message id a source file declares for itself, outside every protocol
+// header, and its number.
+struct PrivateId {
+    IdDecl decl;
+    uint64_t value = 0;
+};
+
+struct PrivateIdScan {
+    std::vector<PrivateId> ids;
+    std::vector<std::string> faults;   // one line each: where, which id, what is wrong
+};
+
+// Whether two names are one id: an alias, or a reuse stated with why.
+using SameMeaning = std::function<bool(const std::string&, const std::string&)>;
+
+// The message ids the sources declare for themselves, and what is wrong with
+// them. Such an id is right only when its own class answers it (a case of a
+// handler in its file, or in the header or source of the same name in the
+// same folder) and no other id shares its number: not a protocol id
+// (publicDecls, whose names another object answers by), not another class's
+// private id. An id another object receives belongs in the receiver's
+// protocol header. The expressions may use the protocol ids' names.
+PrivateIdScan ScanPrivateIds(const std::vector<IdSource>& sources, const std::vector<IdDecl>& publicDecls,
+                             const SameMeaning& sameMeaning);

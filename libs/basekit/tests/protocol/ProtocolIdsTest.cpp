@@ -1,6 +1,9 @@
 // Every message id of every public header means one thing: a number with two
 // names is either an alias (one name defined by the other) or a reuse listed
-// below with why the two receivers never meet; no name is declared twice.
+// below with why the two receivers never meet; no name is declared twice. A
+// source file declares an id for itself only when its own class is the one
+// that answers it and no other id has its number: every id another object
+// receives is in that receiver's protocol header.
 #include "IdScan.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +72,10 @@ constexpr IdReuse kIdReuses[] = {
     {"MSG_FontGetDescent", "MSG_TextFaceName", "a UI font and a text layout"},
     {"MSG_FontFitChars", "MSG_TextExtent", "a UI font and a text layout"},
     {"MSG_FontDrawEdit", "MSG_TextDrawUnwrapped", "a UI font and a text layout"},
+    // The drag command's per-member steps are its own: it sends them only
+    // to itself, and only documents are asked for the id base.
+    {"MSG_DragFactoryCopy", "MSG_DocGetIdBase",
+     "the drag command sends its steps to itself alone; a document is never sent them"},
 };
 
 fs::path SourceDir()
@@ -95,6 +102,33 @@ std::vector<fs::path> PublicHeaders(const fs::path& root)
     // In name order, so that a report names the same header first every run.
     std::sort(headers.begin(), headers.end());
     return headers;
+}
+
+// Every source of the libraries, the plug-ins and the program (their own
+// folders, not their public headers), relative to the source, in name order.
+std::vector<IdSource> PrivateSources(const fs::path& root)
+{
+    std::vector<fs::path> files;
+    for (const char* top : {"libs", "plugins", "apps"}) {
+        std::error_code ec;
+        for (const auto& area : fs::directory_iterator(root / top, ec))
+            for (const char* own : {"src", "xp"}) {
+                const fs::path dir = area.path() / own;
+                if (!fs::is_directory(dir))
+                    continue;
+                for (const auto& e : fs::recursive_directory_iterator(dir))
+                    if (e.is_regular_file() && (e.path().extension() == ".h" || e.path().extension() == ".cpp"))
+                        files.push_back(e.path());
+            }
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<IdSource> sources;
+    for (const fs::path& f : files) {
+        std::ifstream in(f, std::ios::binary);
+        sources.push_back({fs::relative(f, root).string(),
+                           std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())});
+    }
+    return sources;
 }
 
 struct ScannedIds {
@@ -134,6 +168,27 @@ struct NameSets {
 
 bool IsMessageId(const std::string& name) { return name.rfind("MSG_", 0) == 0; }
 
+// The names joined by aliases and by the listed reuses.
+NameSets StatedMeanings(const IdValues& v)
+{
+    NameSets sets;
+    for (const auto& [name, target] : v.aliasOf)
+        sets.Join(name, target);
+    for (const IdReuse& r : kIdReuses)
+        sets.Join(r.first, r.second);
+    return sets;
+}
+
+const PrivateIdScan& PrivateIds()
+{
+    static const PrivateIdScan scanned = [] {
+        NameSets sets = StatedMeanings(PublicIds().values);
+        return ScanPrivateIds(PrivateSources(SourceDir()), PublicIds().decls,
+                              [&](const std::string& a, const std::string& b) { return sets.Find(a) == sets.Find(b); });
+    }();
+    return scanned;
+}
+
 } // namespace
 
 TEST(ProtocolIdScan, ReadsEveryFormAnIdIsWrittenIn)
@@ -148,16 +203,18 @@ TEST(ProtocolIdScan, ReadsEveryFormAnIdIsWrittenIn)
         "};\n"
         "constexpr uint32_t MSGC_X = 0x100;\n"
         "constexpr uint32_t MSG_F = 0x20;\n"
+        "#define MSG_G 0x30\n"
+        "# define MSG_Call(x) (x)\n"
         "inline bool IsA(uint32_t id) { return id == MSG_A; }\n"
         "const char* s = \"MSG_Quoted = 1,\";\n";
     const auto decls = ScanIdDecls(text, "t.h");
-    ASSERT_EQ(decls.size(), 7u);
+    ASSERT_EQ(decls.size(), 8u);
     EXPECT_EQ(decls[3].name, "MSG_D");
     EXPECT_EQ(decls[3].line, 5u);
     const IdValues v = ResolveIds(decls);
     EXPECT_TRUE(v.errors.empty());
     const std::pair<const char*, uint64_t> expected[] = {
-        {"MSG_A", 16}, {"MSG_B", 17}, {"MSG_C", 16}, {"MSG_D", 0x102}, {"MSG_E", 16}, {"MSG_F", 32},
+        {"MSG_A", 16}, {"MSG_B", 17}, {"MSG_C", 16}, {"MSG_D", 0x102}, {"MSG_E", 16}, {"MSG_F", 32}, {"MSG_G", 48},
     };
     for (const auto& [name, value] : expected)
         EXPECT_EQ(v.value.at(name), value) << name;
@@ -202,11 +259,7 @@ TEST(ProtocolIds, NoNameIsDeclaredTwice)
 TEST(ProtocolIds, EveryNumberHasOneNameOrAStatedReuse)
 {
     const IdValues& v = PublicIds().values;
-    NameSets sets;
-    for (const auto& [name, target] : v.aliasOf)
-        sets.Join(name, target);
-    for (const IdReuse& r : kIdReuses)
-        sets.Join(r.first, r.second);
+    NameSets sets = StatedMeanings(v);
 
     std::map<uint64_t, std::set<std::string>> byNumber;
     for (const auto& [name, value] : v.value)
@@ -228,14 +281,98 @@ TEST(ProtocolIds, EveryNumberHasOneNameOrAStatedReuse)
 
 TEST(ProtocolIds, EveryListedReuseStillHolds)
 {
-    const IdValues& v = PublicIds().values;
+    // A reuse may name an id a class declares for itself.
+    std::map<std::string, uint64_t> value = PublicIds().values.value;
+    for (const PrivateId& id : PrivateIds().ids)
+        value.emplace(id.decl.name, id.value);
     for (const IdReuse& r : kIdReuses) {
         SCOPED_TRACE(std::string(r.first) + " / " + r.second);
         EXPECT_NE(std::string(r.why), "");
-        auto a = v.value.find(r.first);
-        auto b = v.value.find(r.second);
-        ASSERT_NE(a, v.value.end());
-        ASSERT_NE(b, v.value.end());
+        auto a = value.find(r.first);
+        auto b = value.find(r.second);
+        ASSERT_NE(a, value.end());
+        ASSERT_NE(b, value.end());
         EXPECT_EQ(a->second, b->second);
     }
+}
+
+TEST(ProtocolIdScan, APrivateIdIsRightOnlyAsItsOwnClasssAlone)
+{
+    const std::vector<IdDecl> publicDecls =
+        ScanIdDecls("enum { MSG_Pub = 100, MSG_PubAlias = MSG_Pub, MSGC_Pub = 0x200, };", "include/Pub.h");
+    // One id under three names: MSG_Pub, its alias and a stated reuse.
+    const SameMeaning sameMeaning = [](const std::string& a, const std::string& b) {
+        const std::set<std::string> one = {"MSG_Pub", "MSG_PubAlias", "MSG_Reused"};
+        return a == b || (one.count(a) && one.count(b));
+    };
+    struct Case {
+        const char* what;
+        std::vector<IdSource> sources;
+        size_t faults;
+    };
+    const Case cases[] = {
+        {"answered by its own source",
+         {{"src/a/CSelf.cpp", "enum { MSG_Self = 7 };\nvoid* CSelf::Msg() { switch (id) { case MSG_Self: return 0; } }"}},
+         0},
+        {"declared in the header, answered in the source of the same name",
+         {{"src/a/CSelf.h", "enum : uint32_t { MSG_Self = 0x7 };"},
+          {"src/a/CSelf.cpp", "switch (id) {\n  case MSG_Self :\n    return 0;\n}"}},
+         0},
+        {"written against a protocol class",
+         {{"src/a/CSelf.cpp", "constexpr uint32_t MSG_Self = MSGC_Pub + 1;\ncase MSG_Self: break;"}},
+         0},
+        {"a macro, only sent",
+         {{"src/a/CSender.cpp", "#define MSG_Other 9\nvoid F(IMObject* o) { o->Msg(MSG_Other, 0); }"}},
+         1},
+        {"only sent: another object receives it",
+         {{"src/a/CSender.cpp", "constexpr uint32_t MSG_Other = 9;\nvoid F(IMObject* o) { o->Msg(MSG_Other, 0); }"}},
+         1},
+        {"answered only in a comment",
+         {{"src/a/CSender.cpp", "constexpr uint32_t MSG_Other = 9; // case MSG_Other: in the receiver"}},
+         1},
+        {"answered by a class of the same name in another folder",
+         {{"src/a/CSelf.h", "enum { MSG_Self = 7 };"}, {"src/b/CSelf.cpp", "case MSG_Self: break;"}},
+         1},
+        {"answered by a longer name only",
+         {{"src/a/CSelf.cpp", "enum { MSG_Self = 7 };\ncase MSG_SelfToo: break;"}},
+         1},
+        {"answered, but a protocol id has its number",
+         {{"src/a/CSelf.cpp", "constexpr uint32_t MSG_Self = 100;\ncase MSG_Self: break;"}},
+         2},
+        {"answered, with a protocol id's number as a stated reuse",
+         {{"src/a/CSelf.cpp", "constexpr uint32_t MSG_Reused = 100;\ncase MSG_Reused: break;"}},
+         0},
+        {"answered by two classes that each declare the number",
+         {{"src/a/CSelf.cpp", "constexpr uint32_t MSG_Self = 7;\ncase MSG_Self: break;"},
+          {"src/b/CAlso.cpp", "constexpr uint32_t MSG_Also = 7;\ncase MSG_Also: break;"}},
+         2},
+        {"a protocol id declared again",
+         {{"src/a/CSelf.cpp", "constexpr uint32_t MSG_Pub = 100;\ncase MSG_Pub: break;"}},
+         1},
+        {"a value that cannot be worked out",
+         {{"src/a/CSelf.cpp", "constexpr uint32_t MSG_Self = kSomething;\ncase MSG_Self: break;"}},
+         1},
+        {"a message class is no message",
+         {{"src/a/CSelf.cpp", "constexpr uint32_t MSGC_Self = 0x200;"}},
+         0},
+    };
+    for (const Case& c : cases) {
+        const PrivateIdScan scan = ScanPrivateIds(c.sources, publicDecls, sameMeaning);
+        std::string faults;
+        for (const std::string& f : scan.faults)
+            faults += "\n  " + f;
+        EXPECT_EQ(scan.faults.size(), c.faults) << c.what << faults;
+    }
+}
+
+TEST(ProtocolIds, EveryPrivateIdIsItsOwnClasssAlone)
+{
+    const PrivateIdScan& scan = PrivateIds();
+    for (const std::string& f : scan.faults)
+        ADD_FAILURE() << f;
+    // The scan found the sources: the drag command's own steps are among them.
+    const auto drag = std::find_if(scan.ids.begin(), scan.ids.end(),
+                                   [](const PrivateId& id) { return id.decl.name == "MSG_DragHideEnt"; });
+    ASSERT_NE(drag, scan.ids.end()) << "no sources under " << SourceDir();
+    EXPECT_EQ(drag->value, 0x1402u);
 }

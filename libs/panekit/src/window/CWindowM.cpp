@@ -32,7 +32,8 @@ constexpr uint32_t kRaiseMaximised = 11;
 constexpr uint32_t kRaiseRestored = 12;
 constexpr uint32_t kRaiseDrag = 13;
 constexpr uint32_t kStyleBackFlag = 16;
-constexpr uint32_t MSG_WinMgrHoverWindowWord = 0;
+// The word a new window gives the window manager with MSG_WinMgrHoverWindow.
+constexpr uint32_t kNewWindowHoverWord = 0;
 constexpr int kMaxMonitors = 64;
 // Edge bits of a frame drag.
 constexpr int32_t kEdgeTop = 1;
@@ -209,7 +210,7 @@ CWindowM::CWindowM(WINTYPE kind, IMObject* owner, int32_t x, int32_t y, int32_t 
     m_draw = m_renderer;
 
     if (IMObject* mgr = pgp[hWinMgr]) {
-        MSGS_WinMgrHover hover{this, MSG_WinMgrHoverWindowWord};
+        MSGS_WinMgrHover hover{this, kNewWindowHoverWord};
         mgr->Msg(MSG_WinMgrHoverWindow, &hover);
     }
     TellStack(WSE_CREATED);

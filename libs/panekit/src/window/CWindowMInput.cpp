@@ -17,7 +17,6 @@
 namespace {
 
 constexpr uint32_t kSoundMciNotify = 0x3B9;
-constexpr uint32_t MSG_SoundMCINotify = 33626;
 
 struct KeyCodeMap {
     uint32_t vk;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "base/CommonFields.h"
-#include "document/KvwDbLib.h"
+#include "plugin/KvwDbLib.h"
 
 namespace {
 

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "document/KvwDbLib.h"
-#include "file/RecordDispatch.h"
+#include "plugin/KvwDbLib.h"
 #include "tables/CKvwColorDefTbl.h"
 #include "tables/KvwArrowHead.h"
 
@@ -368,7 +367,7 @@ void* CKvwFile::OnPostLoad(MSGP)
 void* CKvwFile::OnMakeEnt(MSGP)
 {
     MPARMPTR(const MSGS_DocMakeEnt*, m);
-    return m ? MakeEntityByType(this, m->kind, m->owner) : IM_RTN_NULL;
+    return m ? KvwLib().parts.makeEnt(this, m->kind, m->owner) : IM_RTN_NULL;
 }
 
 // The editor holds itself open and ends itself when the user closes it or

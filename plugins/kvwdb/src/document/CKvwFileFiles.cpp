@@ -9,10 +9,10 @@
 #include <drawkit/cmd/ExitQuery.h>
 
 #include "document/CKvwFile.h"
-#include "document/KvwDbLib.h"
-#include "document/KvwExtensions.h"
+#include "document/FileAlert.h"
 #include "document/KvwDocSend.h"
-#include "file/FileAlert.h"
+#include "document/KvwExtensions.h"
+#include "plugin/KvwDbLib.h"
 
 using kvwdoc::EndsWithNoCase;
 using kvwdoc::SameNoCase;

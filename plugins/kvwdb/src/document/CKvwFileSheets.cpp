@@ -18,9 +18,6 @@ namespace {
 // Record type 36: a sheet; type 11: a symbol definition.
 constexpr uint32_t kSheetKind = 0x60024;
 constexpr uint32_t kSymDefKind = 0x6000B;
-// What every object hears when a symbol definition is removed: the
-// references drop the definition they hold.
-constexpr uint32_t MSG_DocSymDefGone = 26482;
 constexpr char16_t kNameField[] = u"name";
 constexpr char16_t kFlagsField[] = u"flags";
 constexpr uint32_t kFlagsFieldType = 16;
@@ -206,7 +203,7 @@ void* CKvwFile::OnDeleteSymDef(MSGP)
     auto* def = ObjOf(OnFindSymDef(MPPTR));
     if (!def)
         return IM_RTN_NOTHING;
-    MSGS_DbSendAll gone{MSG_DocSymDefGone, def};
+    MSGS_DbSendAll gone{MSG_DocSymDefDeleted, def};
     CDbObject::Msg(MSG_DbSendAll, &gone);
     def->Release();
     return IM_RTN_NOTHING;

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "document/CKvwFile.h"
-#include "document/KvwDbLib.h"
 #include "document/KvwDocSend.h"
 #include "document/KvwViewLine.h"
+#include "plugin/KvwDbLib.h"
 
 using kvwdoc::ObjOf;
 using kvwdoc::Send;
@@ -24,10 +24,6 @@ constexpr uint32_t kFitObjectKind = 13;
 // What the window manager is told when a view window is brought forward.
 constexpr uint32_t kRaiseReason = 13;
 constexpr uint32_t kHoverReason = 7;
-// Objects whose parent answers this draw only inside that parent's view;
-// a command's work object under such a parent has no cursor in model views.
-constexpr uint32_t MSG_EntHoldsDrawing = 2587;
-constexpr uint32_t MSG_EntHoldsCursor = 2581;
 
 IMObject* WindowOf(IMObject* view)
 {
@@ -183,7 +179,7 @@ void* CKvwFile::OnDrawEnt(MSGP)
     }
     uint32_t holder = 0;
     IMObject* parent = ObjOf(draws->Msg(MSG_DbParent, nullptr));
-    if (parent && parent->Msg(MSG_EntHoldsDrawing, nullptr))
+    if (parent && parent->Msg(MSG_EntIsClosedContainer, nullptr))
         holder = MsgU32(parent->Msg(MSG_DbId, nullptr));
     for (IMObject* view : Views()) {
         const uint32_t shownId = MsgU32(view->Msg(MSG_ViewGetSheet, nullptr));

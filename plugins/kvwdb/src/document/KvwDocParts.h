@@ -1,7 +1,7 @@
 #pragma once
 // What a drawing document calls on to fill, write and show itself: the file
 // reader and writer, the default tables and the common sheet of a new
-// drawing, and the view of a view window. They are reached through one
+// drawing, the maker of objects by kind, and the view of a view window. They are reached through one
 // record so that each is one place to change, and so that a test can stand
 // in for the writer (a failing disk) or the view (no renderer).
 
@@ -22,6 +22,9 @@ struct KvwDocParts {
     // Makes the sheet named "COMMON" in the "Entities" list and keeps it as
     // the document's common sheet; null on failure.
     IMObject* (*commonSheet)(CKvwFile* doc);
+    // Makes a new object of the kind in the owner, not read; null when no
+    // class makes that kind.
+    void* (*makeEnt)(IMObject* doc, uint32_t kind, IMObject* owner);
     // Makes the view of a view window on the canvas, showing the object (a
     // sheet) or the whole drawing; it enters the document's "Views" list.
     IMObject* (*makeView)(IControl* canvas, CKvwFile* doc, IMObject* shown);

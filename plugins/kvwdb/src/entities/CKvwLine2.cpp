@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "document/KvwDbLib.h"
 #include "entities/KvwEntityRecord.h"
+#include "plugin/KvwDbLib.h"
 
 namespace {
 

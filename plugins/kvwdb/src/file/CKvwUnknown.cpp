@@ -1,8 +1,8 @@
 #include "file/CKvwUnknown.h"
 
 #include "base/CommonFields.h"
-#include "document/KvwDbLib.h"
 #include "file/KeptRecords.h"
+#include "plugin/KvwDbLib.h"
 
 namespace {
 

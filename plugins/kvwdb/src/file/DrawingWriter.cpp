@@ -7,8 +7,8 @@
 #include "base/CKvwEntity.h"
 #include "base/CommonFields.h"
 #include "document/CKvwFile.h"
+#include "document/FileAlert.h"
 #include "file/DrawingFormat.h"
-#include "file/FileAlert.h"
 
 namespace {
 

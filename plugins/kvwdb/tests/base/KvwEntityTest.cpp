@@ -6,7 +6,7 @@
 #include <string>
 
 #include "../support/KvwPluginTexts.h"
-#include "document/KvwDbLib.h"
+#include "plugin/KvwDbLib.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "document/KvwDbLib.h"
+#include "plugin/KvwDbLib.h"
 
 namespace {
 

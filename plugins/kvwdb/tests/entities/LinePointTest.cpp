@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "../support/KvwPluginTexts.h"
-#include "document/KvwDbLib.h"
 #include "entities/CKvwLine2.h"
 #include "entities/CKvwLine3.h"
 #include "entities/CKvwPoint2.h"
 #include "file/RecordDispatch.h"
+#include "plugin/KvwDbLib.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "KvwDocFixture.h"
-#include "document/KvwDbLib.h"
+#include "plugin/KvwDbLib.h"
 
 // Makes the plug-in manager and the resource manager and loads the script;
 // a failure stops the calling set-up (wrap the call in

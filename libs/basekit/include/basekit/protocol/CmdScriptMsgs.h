@@ -1,8 +1,8 @@
 #pragma once
 // What the command engine's scanner, prompt box and macro manager take
 // beyond the command protocol header (CmdMsgs.h): the records of the
-// scanner's and the prompt box's messages, the macro manager's own ids, and
-// the tracking mode the prompt box asks a document for. Declared here only.
+// scanner's and the prompt box's messages and the macro manager's own ids.
+// Declared here only.
 
 #include <cstdint>
 
@@ -54,9 +54,4 @@ enum : uint32_t {
     MSG_MacroLoadFile = 29186,           // const char16_t* path -> 1 when the file was read
     MSG_MacroSetErr = 29190,             // bool
     MSG_MacroGetErr = 29191,             // -> the script error flag
-};
-
-// Asked of the document under the cursor (class 0x67).
-enum : uint32_t {
-    MSG_DocGetTrackMode = 26501,         // -> 0 none, 1 absolute, 2 relative, 3 polar, 4 spherical
 };

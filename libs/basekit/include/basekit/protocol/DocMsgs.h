@@ -77,6 +77,7 @@ enum : uint32_t {
     MSG_DocGetFillColor = 26476,         // -> the document's current fill colour
     MSG_DocGetLineColor2 = 26477,        // -> the current line colour, as 26475
     MSG_DocGetPixelScale = 26500,        // -> line-weight factor
+    MSG_DocGetTrackMode = 26501,         // -> 0 none, 1 absolute, 2 relative, 3 polar, 4 spherical
     MSG_DocSetTrackMode = 26502,         // u32 tracking mode (as MSG_DocGetTrackMode answers it) -> 0
     MSG_DocGetItemStyle = 26503,         // -> ITEMSTYLE*: the shadow settings in use
     // The drawing-tool switches: each getter answers 0 or 1, each setter
@@ -156,6 +157,9 @@ enum : uint32_t {
     MSG_DocProperties = 26469,
     MSG_DocSetBkColor = 26471,
     MSG_DocDeleteSymDef = 26481,
+    // What every object of the document hears after a symbol definition was
+    // deleted (parameter: the definition): references drop the one they hold.
+    MSG_DocSymDefDeleted = 26482,
     MSG_DocFindSymDef = 26483,
     MSG_DocMarkUsed = 26484,
     MSG_DocFindTag = 26488,

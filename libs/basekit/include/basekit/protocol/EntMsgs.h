@@ -29,11 +29,19 @@ enum : uint32_t {
     MSG_EntIndexReplace = 2576,      // -> 1 when the id index took the object
     MSG_EntIndexAdd = 2577,          // -> 1 when the id index took the object
     MSG_EntChgDraws = 2580,          // IEntity** r
+    // Asked of the parent of the object a command is building: non-zero
+    // keeps that object's cursor out of the views that show no sheet. The
+    // system gives this id no name of its own; the entity base answers 0.
+    MSG_EntHoldsCursor = 2581,
     MSG_EntViewClosing = 2582,       // to the running command: the object a closing view showed
     MSG_EntCanRcvDrop = 2583,
     MSG_EntGetBackFill = 2584,
     MSG_EntSetBackFill = 2585,
     MSG_EntFinishCopy = 2586,        // MSGS_EntFinishCopy*: completes a duplicate
+    // Asked of the parent of a changed object: 1 when the parent is a closed
+    // container, whose children are redrawn only in the windows on it. The
+    // entity base answers 0.
+    MSG_EntIsClosedContainer = 2587,
     MSG_EntRedrawLinked = 2588,
     MSG_EntAddLinked = 2589,         // ISelSet*
     MSG_EntNotifyChgLinked = 2590,

@@ -1,4 +1,4 @@
-#include "document/KvwDbLib.h"
+#include "plugin/KvwDbLib.h"
 
 KvwDbLib& KvwLib()
 {

@@ -1,4 +1,4 @@
-#include "file/FileAlert.h"
+#include "document/FileAlert.h"
 
 #include <basekit.h>
 #include <panekit.h>

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "document/CKvwDb.h"
-#include "document/KvwDbLib.h"
 #include "document/KvwExtensions.h"
+#include "plugin/CKvwDb.h"
+#include "plugin/KvwDbLib.h"
 
 namespace {
 

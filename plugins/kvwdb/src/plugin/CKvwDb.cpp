@@ -1,10 +1,10 @@
-#include "document/CKvwDb.h"
+#include "plugin/CKvwDb.h"
 
 #include <new>
 
 #include "document/CKvwFile.h"
-#include "document/KvwDbLib.h"
 #include "document/KvwExtensions.h"
+#include "plugin/KvwDbLib.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "file/DefaultTables.h"
 #include "file/DrawingReader.h"
 #include "file/DrawingWriter.h"
+#include "file/RecordDispatch.h"
 #include "views/CKvwView.h"
 
 namespace {
@@ -24,6 +25,7 @@ KvwDocParts KvwBuiltParts()
     parts.writeFile = WriteDrawingFile;
     parts.defaultTables = MakeDefaultTables;
     parts.commonSheet = MakeDocCommonSheet;
+    parts.makeEnt = MakeEntityByType;
     parts.makeView = MakeView;
     return parts;
 }

@@ -16,7 +16,8 @@ struct KvwDbLib {
     int32_t slot = -1;
     uint32_t textBase = 0;
     void* module = nullptr;
-    // What documents call on to read, write, start and show themselves.
+    // What documents call on to read, write, start and show themselves and
+    // to make objects by kind.
     KvwDocParts parts = KvwBuiltParts();
 };
 
