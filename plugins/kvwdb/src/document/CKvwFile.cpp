@@ -125,8 +125,8 @@ void* CKvwFile::Msg(MSGDISPATCH)
     // Every subscription reaches the subscription object through here, so
     // while none is left the publication is skipped until the next one.
     if ((m_subscribed || MSGID == MSG_SubAdd) && m_subs) {
-        MSGS_SubPublish m{MSGID, MPPTR};
-        m_subscribed = MsgBool(m_subs->Msg(MSG_SubPublish, &m));
+        m_subs->SubPublish(MSGID, MPPTR);
+        m_subscribed = m_subs->SubHasSubscribers();
     }
     // Objects find each other by id through here more than by anything
     // else: the look-up goes straight to the index.
