@@ -36,29 +36,28 @@ void* CSubscribe::Msg(MSGDISPATCH)
     case MSG_SubRemove: return OnRemove(MPPTR);
     case MSG_SubNotify:
     case MSG_SubAll: return IM_RTN_NOTHING;
+    case MSG_SubHasSubscribers: return MsgParmBool(m_live != 0);
     }
     return OnNotice(MSGID, MPPTR);
 }
 
 // A publication of a subscribe or unsubscribe is that request itself, so a
 // window's publisher can be managed through the same road it publishes on.
-// The answer says whether any subscriber is left once the publication is
-// through: a publisher that sends every subscription change through here
-// may skip its publications until the next subscription.
+// Whatever happens, the answer is 0: the subscribers' answers are dropped.
 void* CSubscribe::OnPublish(MSGP)
 {
     MPARMPTR(MSGS_SubPublish*, m);
     if (!m)
-        return MsgParmBool(m_live != 0);
-    if (m->msgId == MSG_SubAdd) {
-        OnAdd(m->parm);
-    } else if (m->msgId == MSG_SubRemove) {
-        OnRemove(m->parm);
-    } else if (m_live != 0) {
+        return IM_RTN_NOTHING;
+    if (m->msgId == MSG_SubAdd)
+        return OnAdd(m->parm);
+    if (m->msgId == MSG_SubRemove)
+        return OnRemove(m->parm);
+    if (m_live != 0) {
         MSGS_SubNotify notify{m_source, m->msgId, m->parm};
         Deliver(m->msgId, MSG_SubNotify, &notify);
     }
-    return MsgParmBool(m_live != 0);
+    return IM_RTN_NOTHING;
 }
 
 void* CSubscribe::OnAdd(MSGP)

@@ -35,5 +35,5 @@ private:
 
     IMObject* m_source;   // not counted
     IArray* m_entries;
-    uint32_t m_live = 0;   // live entries
+    uint32_t m_live = 0;   // live entries: none means nobody to tell
 };

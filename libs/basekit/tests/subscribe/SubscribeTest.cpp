@@ -134,12 +134,13 @@ TEST_F(SubscribeTest, SubscribingAndUnsubscribingThroughAPublication)
     EXPECT_EQ(a.heard.size(), 1u);
 }
 
-// A publisher that sends every change through its publications skips them
-// while the answer says nobody is left: the answer must never miss a live
-// subscriber nor count one twice or below zero.
-TEST_F(SubscribeTest, PublicationAnswersWhetherASubscriberIsLeft)
+// A publisher that sends every change through its publications asks after
+// each one whether anybody is left and skips its publications while nobody
+// is: the answer must never miss a live subscriber nor count one twice or
+// below zero, and the question itself is no notice.
+TEST_F(SubscribeTest, HasSubscribersSaysWhetherAnEntryCanReachASubscriber)
 {
-    Listener a, b;
+    Listener a, b, all;
     MSGS_SubAdd freeEntry{0, &a}, noSubscriber{0x210, nullptr}, aAdd{0x210, &a}, bAll{MSG_SubAll, &b};
     struct Step {
         uint32_t msgId;
@@ -162,16 +163,21 @@ TEST_F(SubscribeTest, PublicationAnswersWhetherASubscriberIsLeft)
         {MSG_SubRemove, &a, false},
     };
     for (size_t i = 0; i < std::size(steps); ++i) {
-        MSGS_SubPublish m{steps[i].msgId, steps[i].parm};
-        EXPECT_EQ(MsgBool(m_sub->Msg(MSG_SubPublish, &m)), steps[i].left) << "step " << i;
+        m_sub->SubPublish(steps[i].msgId, steps[i].parm);
+        EXPECT_EQ(m_sub->SubHasSubscribers(), steps[i].left) << "step " << i;
     }
 
     // A subscriber that leaves while it is told: nobody is left after.
     m_sub->SubAdd(0x210, &a);
     a.onHeard = [&] { m_sub->SubRemove(&a); };
-    MSGS_SubPublish told{0x210, nullptr};
-    EXPECT_FALSE(MsgBool(m_sub->Msg(MSG_SubPublish, &told)));
+    m_sub->SubPublish(0x210, nullptr);
+    EXPECT_FALSE(m_sub->SubHasSubscribers());
     EXPECT_EQ(a.heard.size(), 1u);
+
+    // Those who hear every id do not hear the question.
+    m_sub->SubAdd(MSG_SubAll, &all);
+    EXPECT_TRUE(m_sub->SubHasSubscribers());
+    EXPECT_TRUE(all.heard.empty());
 }
 
 TEST_F(SubscribeTest, ChangesDuringADeliveryAreSeenInTheSamePass)
@@ -193,12 +199,12 @@ TEST_F(SubscribeTest, ChangesDuringADeliveryAreSeenInTheSamePass)
     EXPECT_EQ(late.heard.size(), 100u);
 }
 
-TEST_F(SubscribeTest, FreeEntriesAreNeverToldAndAnswersAreZero)
+TEST_F(SubscribeTest, FreeEntriesAreNeverTold)
 {
     Listener a, all;
     m_sub->SubAdd(0, &a);   // an entry that counts as free
     m_sub->SubAdd(MSG_SubAll, &all);
-    EXPECT_EQ(m_sub->Msg(0, nullptr), nullptr);
+    m_sub->SubNotice(0, nullptr);
     m_sub->SubPublish(0, MsgParm(4));
     m_sub->SubNotice(0x555, nullptr);
     EXPECT_TRUE(a.heard.empty());
@@ -206,9 +212,54 @@ TEST_F(SubscribeTest, FreeEntriesAreNeverToldAndAnswersAreZero)
     EXPECT_EQ(all.heard, (std::vector<Heard>{{0, nullptr, 0, nullptr},
                                              {MSG_SubNotify, &m_source, 0, MsgParm(4)},
                                              {0x555, nullptr, 0, nullptr}}));
-    m_sub->SubAdd(0x555, &a);
-    EXPECT_EQ(m_sub->Msg(0x555, nullptr), nullptr);   // the subscriber's 1 is dropped
-    EXPECT_EQ(a.heard.size(), 1u);
+}
+
+// Every message the subscription object knows answers 0, whether it reached
+// a subscriber (which answers 1 here) or nobody, changed the entries or was
+// not for it at all. Each row starts from a fresh object whose one
+// subscriber has an entry for `entry` (0: a free entry, nobody listens).
+TEST_F(SubscribeTest, EveryAnswerIsZeroAndTheSubscribersAnswersAreDropped)
+{
+    Listener a;
+    MSGS_SubAdd aAdd{0x210, &a};
+    MSGS_SubPublish heard{0x210, MsgParm(4)}, unheard{0x230, nullptr}, zero{0, nullptr},
+        addThrough{MSG_SubAdd, &aAdd}, removeThrough{MSG_SubRemove, &a};
+    MSGS_SubNotify notify{nullptr, 0x210, nullptr};
+    struct Row {
+        const char* what;
+        uint32_t entry;
+        uint32_t id;
+        void* parm;
+        size_t told;   // deliveries to the subscriber
+    };
+    const Row rows[] = {
+        {"a publication its subscriber hears", 0x210, MSG_SubPublish, &heard, 1},
+        {"a publication heard by a subscriber to every id", MSG_SubAll, MSG_SubPublish, &unheard, 1},
+        {"a publication nobody hears", 0x210, MSG_SubPublish, &unheard, 0},
+        {"a publication with no subscriber at all", 0, MSG_SubPublish, &heard, 0},
+        {"a publication of id 0", MSG_SubAll, MSG_SubPublish, &zero, 1},
+        {"a publication without a record", MSG_SubAll, MSG_SubPublish, nullptr, 0},
+        {"a subscription through a publication", 0, MSG_SubPublish, &addThrough, 0},
+        {"an unsubscription through a publication", 0x210, MSG_SubPublish, &removeThrough, 0},
+        {"a subscription", 0, MSG_SubAdd, &aAdd, 0},
+        {"an unsubscription", 0x210, MSG_SubRemove, &a, 0},
+        {"a notify sent to the subscription object", MSG_SubAll, MSG_SubNotify, &notify, 0},
+        {"the id of every id sent as a message", MSG_SubAll, MSG_SubAll, nullptr, 0},
+        {"a notice its subscriber hears", MSG_NtfCmdEnded, MSG_NtfCmdEnded, nullptr, 1},
+        {"a notice heard by a subscriber to every id", MSG_SubAll, MSG_NtfDocClosed, nullptr, 1},
+        {"a notice nobody hears", 0x210, MSG_NtfTCmdEnded, nullptr, 0},
+        {"id 0", MSG_SubAll, 0, nullptr, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        a.heard.clear();
+        ObjRef<ISubscribe> sub(MakeSubscribe(&m_source));
+        ASSERT_TRUE(sub);
+        sub->SubAdd(row.entry, &a);
+        EXPECT_EQ(sub->Msg(row.id, row.parm), nullptr);
+        EXPECT_EQ(a.heard.size(), row.told);
+        sub->SubRemove(&a);
+    }
 }
 
 } // namespace

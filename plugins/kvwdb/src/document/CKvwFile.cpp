@@ -122,10 +122,12 @@ void* CKvwFile::Msg(MSGDISPATCH)
 {
     // Dialogs that watch the document hear every message, handled or not.
     // Every subscription reaches the subscription object through here, so
-    // while none is left the publication is skipped until the next one.
+    // while none is left the publication is skipped until the next one, and
+    // only a subscription or an unsubscription can change who is left.
     if ((m_subscribed || MSGID == MSG_SubAdd) && m_subs) {
-        MSGS_SubPublish m{MSGID, MPPTR};
-        m_subscribed = MsgBool(m_subs->Msg(MSG_SubPublish, &m));
+        m_subs->SubPublish(MSGID, MPPTR);
+        if (MSGID == MSG_SubAdd || MSGID == MSG_SubRemove)
+            m_subscribed = m_subs->SubHasSubscribers();
     }
     // Objects find each other by id through here more than by anything
     // else: the look-up goes straight to the index.

@@ -19,6 +19,12 @@ enum : uint32_t {
     MSG_SubRemove = 3842,    // subscriber
     MSG_SubNotify = 3843,    // MSGS_SubNotify*, answered by subscribers
     MSG_SubAll = 3844,       // the id of an entry that hears every id
+    // Not one of the system's own ids: answers 1 while an entry can reach a
+    // subscriber, else 0. Every id of the published protocol answers 0, so a
+    // publisher that wants to skip its publications while nobody listens
+    // asks this instead. It sits in the subscription class, where no notice
+    // is ever numbered, and is answered here, never passed on.
+    MSG_SubHasSubscribers = 3845,
 };
 
 // The system's notices, sent to the global instance and heard under their
@@ -68,6 +74,7 @@ public:
     void SubRemove(IMObject* subscriber) { Msg(MSG_SubRemove, subscriber); }
     // Tells the subscribers of a notice.
     void SubNotice(uint32_t notice, void* parm) { Msg(notice, parm); }
+    bool SubHasSubscribers() { return MsgBool(Msg(MSG_SubHasSubscribers, nullptr)); }
 };
 
 // A new subscription object naming source in every delivery, or null.
