@@ -70,13 +70,12 @@ void CCmdDrag::TakeSet(ISelSet* set)
     Msg(MSG_CmdRestore, nullptr);
 }
 
-void CCmdDrag::TakeEntity(IMObject* entity, MOUSEPKT* press)
+void CCmdDrag::TakeEntity(IMObject* entity)
 {
     m_set = MakeSelSet(pgp[hCurDoc], entity);
     m_phase = PHASE_PRESSED;
     m_dragging = 0;
     cmdeng::SendSlot(hCmdMgr, MSG_CmdMgrPromptOff);
-    Msg(MSG_CmdMouse, press);
 }
 
 void* CCmdDrag::Msg(MSGDISPATCH)
@@ -537,18 +536,20 @@ IMObject* StartCmdDragSet(ISelSet* set)
     return cmd;
 }
 
-IMObject* StartCmdDragEnt(IMObject* entity, MOUSEPKT* press)
+IMObject* StartCmdDragEnt(IMObject* entity, IMObject*)
 {
     auto* cmd = new (std::nothrow) CCmdDrag(CMDTYPE_NORMAL, true);
     if (cmd)
-        cmd->TakeEntity(entity, press);
+        cmd->TakeEntity(entity);
     return cmd;
 }
 
 IMObject* StartCmdDrag1New(IEntity* entity, MOUSEPKT* press)
 {
     auto* cmd = new (std::nothrow) CCmdDrag(CMDTYPE_TRANSPARENT, false);
-    if (cmd)
-        cmd->TakeEntity(entity, press);
+    if (cmd) {
+        cmd->TakeEntity(entity);
+        cmd->Msg(MSG_CmdMouse, press);
+    }
     return cmd;
 }

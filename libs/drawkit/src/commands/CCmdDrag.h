@@ -29,10 +29,11 @@ public:
     void* Msg(MSGDISPATCH) override;
 
     // The three ways in: a set to pick, a set picked already (the press is
-    // still to come), one entity pressed on.
+    // still to come), one entity pressed on (whoever starts the drag then
+    // hands it the press as MSG_CmdMouse).
     void PickSet();
     void TakeSet(ISelSet* set);
-    void TakeEntity(IMObject* entity, MOUSEPKT* press);
+    void TakeEntity(IMObject* entity);
 
 private:
     enum Phase : uint32_t {
@@ -98,5 +99,7 @@ IMObject* StartCmdDrop();
 // MSELECT hands its set over (the command takes its reference); the drag
 // waits for the press.
 IMObject* StartCmdDragSet(ISelSet* set);
-// The base command's press on the active object at rest.
-IMObject* StartCmdDragEnt(IMObject* entity, MOUSEPKT* press);
+// The base command's press on the active object at rest, reached through
+// the command manager's makers (kMakerCmdDragEnt): the entity, no asker.
+// The drag waits pressed; the caller hands it the press next.
+IMObject* StartCmdDragEnt(IMObject* entity, IMObject* asker);

@@ -48,4 +48,8 @@ void RegisterEditCmds()
     // late-bound makers.
     MSGS_CmdMgrAddMaker maker{kMakerCmdResize, &StartCmdResizeEnt};
     mgr->Msg(MSG_CmdMgrAddMaker, &maker);
+    // The base command drags the object pressed on at rest; it reaches the
+    // drag by name, as the command engine knows no command of its own.
+    MSGS_CmdMgrAddMaker drag{kMakerCmdDragEnt, &StartCmdDragEnt};
+    mgr->Msg(MSG_CmdMgrAddMaker, &drag);
 }
