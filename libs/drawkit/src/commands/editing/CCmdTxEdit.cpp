@@ -4,7 +4,7 @@
 
 #include "cmd/CmdSend.h"
 #include "commands/editing/EditCmdSteps.h"
-#include "drawkit/cmd/EditCmdStarts.h"
+#include "drawkit/commands/EditCmdStarts.h"
 
 using cmdeng::Send;
 using cmdeng::SendSlot;
