@@ -503,6 +503,11 @@ void CCmd::NewEntityAdded(IEntity* entity, bool select)
         pgp[hCmdEnt] = nullptr;
     ent->Msg(MSG_DbSetTemp, MsgParm(0));
     auto* doc = static_cast<IMObject*>(ent->Msg(MSG_EntGetDoc, nullptr));
+    // The test reads the command's own object id, not the entity's. Every
+    // command is made as a child of the command list with id 0, so every
+    // object a command hands over is numbered by its document here, one
+    // that already carried an id too; a command with an id of its own would
+    // be one that numbers its objects itself.
     if (m_id == 0)
         Send(doc, MSG_DocAssignId, ent);
     Send(doc, MSG_DocEraseCursor, MsgParm(0));

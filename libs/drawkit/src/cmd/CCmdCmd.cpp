@@ -2,7 +2,6 @@
 
 #include "cmd/CmdSend.h"
 #include "drawkit/cmd/ExitQuery.h"
-#include "commands/CCmdDrag.h"
 
 using cmdeng::Send;
 using cmdeng::SendSlot;
@@ -375,8 +374,11 @@ void CCmdCmd::StartDrag(MOUSEPKT* p)
     IMObject* active = pgp[hActiveObj];
     if (!active || MsgBool(active->Msg(MSG_EntAskLayer, nullptr)))
         return;
+    // The drag is started by name and then given the press, as if the user
+    // had pressed on the object inside it.
     MOUSEPKT press = *p;
-    StartCmdDragEnt(active, &press);
+    if (IMObject* drag = CmdMgrMake(kMakerCmdDragEnt, active))
+        drag->Msg(MSG_CmdMouse, &press);
 }
 
 void CCmdCmd::RightClick(MOUSEPKT* p)

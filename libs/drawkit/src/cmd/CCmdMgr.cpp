@@ -4,24 +4,10 @@
 
 #include <panekit/controls/KeyChars.h>
 
-#include "cmd/CCmdAlert.h"
 #include "cmd/CCmdCmd.h"
 #include "cmd/CmdScriptText.h"
 #include "cmd/CmdSend.h"
-#include "commands/CCmdColor.h"
-#include "commands/CCmdLayer.h"
-#include "commands/CCmdLike.h"
-#include "commands/DbListCmds.h"
-#include "commands/WindowCmds.h"
-#include "dialogs/DialogMakers.h"
 #include "drawkit/dialogs/DrawingDlgs.h"
-#include "commands/EditCmds.h"
-#include "requests/RequestCmds.h"
-#include "script/CCmdSwitch.h"
-#include "screencap/ScreenCapStarts.h"
-#include "tools/ToolCmdStarts.h"
-#include "urlcmds/UrlCmdStarts.h"
-#include "viewcmds/ViewCmdStarts.h"
 #include "basekit/services/SvcExpandedPath.h"
 
 using cmdeng::Send;
@@ -87,13 +73,7 @@ struct ControlKeyword {
 
 }  // namespace
 
-IMObject* MakeCmdMgr()
-{
-    new CCmdMgr();   // the constructor puts itself into slot 24
-    return pgp[hCmdMgr];
-}
-
-CCmdMgr::CCmdMgr() : m_immediateKeywords(kImmediateKeywords)
+CCmdMgr::CCmdMgr(BuiltinCmdsFn registerBuiltins) : m_immediateKeywords(kImmediateKeywords)
 {
     pgp[hCmdMgr] = this;
     pgp[hCurCmd] = nullptr;
@@ -104,9 +84,11 @@ CCmdMgr::CCmdMgr() : m_immediateKeywords(kImmediateKeywords)
 
     MakeFontMgr();
     AtrRegisterMakers(pgp[hAtrMgr]);
-    // URLOPEN, URLCATALOG and URLPART are registered here by the URL commands.
+    // URLOPEN, URLCATALOG and URLPART come with the library's commands below.
     MakeCmdRcvr();
-    RegisterBuiltins();
+    // The library's commands take their place here: before the base
+    // command is made and before the macro manager adds its own names.
+    registerBuiltins(this);
     auto* base = new CCmdCmd();
     pgp[hBaseCmd] = base;
     MakeMacroMgr();
@@ -137,26 +119,6 @@ CCmdMgr::~CCmdMgr()
             o->Release();
         }
     }
-}
-
-void CCmdMgr::RegisterBuiltins()
-{
-    // Commands of this library register here as they are built; the rest
-    // of the table comes with the issues that build those commands.
-    RegisterToolCmds(this);
-    CmdMgrRegisterImm(u"ALERT", &StartCmdAlert);
-    RegisterViewCmds(this);
-    RegisterScreenCapCmds(this);
-    RegisterUrlCmds(this);
-    RegisterSwitchCmds();
-    RegisterRequestCmds();
-    RegisterLayerCmds();
-    RegisterColorCmds();
-    RegisterLikeCmds();
-    RegisterListCmds();
-    RegisterWindowCmds();
-    RegisterDialogMakers(this);
-    RegisterEditCmds();
 }
 
 void CCmdMgr::AddControlKeywords()

@@ -11,7 +11,12 @@
 
 class CCmdMgr : public ICmdMgr {
 public:
-    CCmdMgr();
+    // Registers the commands and makers the library brings with the new
+    // manager. The manager knows no command: whoever makes it passes the
+    // registration, which runs at its place among the manager's parts.
+    using BuiltinCmdsFn = void (*)(ICmdMgr* mgr);
+
+    explicit CCmdMgr(BuiltinCmdsFn registerBuiltins);
     ~CCmdMgr() override;
 
     void* Msg(MSGDISPATCH) override;
@@ -24,7 +29,6 @@ public:
     };
 
 private:
-    void RegisterBuiltins();
     void AddControlKeywords();
 
     void* OnShutdown();

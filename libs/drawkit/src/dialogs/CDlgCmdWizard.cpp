@@ -4,7 +4,7 @@
 
 #include "dialogs/GridHeader.h"
 
-#include "commands/ReportFile.h"
+#include "commands/reports/ReportFile.h"
 
 namespace {
 

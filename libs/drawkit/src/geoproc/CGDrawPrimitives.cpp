@@ -81,7 +81,12 @@ void CGDraw::SendPoints2(uint32_t id, IArray* pts)
 }
 
 // One piece of a line: the wide anti-aliased stroke when a pen width is set,
-// and the plain renderer line in every case.
+// and the plain renderer line in every case. A solid line with a pen width
+// is the stroke alone (OnLine2); a dash gets both on purpose. A dash is
+// short, and the soft edges of its stroke can leave little of it at a small
+// width or zoom: the one-pixel line drawn over it gives every dash a solid
+// core, so the pattern still reads. Along a whole solid line there is no
+// such loss, and the same core would only draw a hard seam down a wide line.
 void CGDraw::DrawPiece(const GPOINT2D& a, const GPOINT2D& b)
 {
     int32_t pa[2], pb[2];
@@ -216,6 +221,9 @@ void* CGDraw::OnLine2(MSGP)
         DashLine(line->p1, line->p2);
         return IM_RTN_NOTHING;
     }
+    // A solid line is either the wide stroke or the thin renderer line,
+    // never both: it is the dashes (DrawPiece) that keep the thin line under
+    // the stroke, because each of them is short enough to fade.
     int32_t a[2], b[2];
     ToDevice2(line->p1, a);
     ToDevice2(line->p2, b);

@@ -7,7 +7,7 @@
 #include "basekit/timers/ITimeMgr.h"
 #include "drawkit/cmd/CmdRecords.h"
 #include "drawkit/controls/ICanvas.h"
-#include "drawkit/script/CmdRcvr.h"
+#include "drawkit/prompt/CmdRcvr.h"
 #include "panekit/render/IDraw.h"
 #include "panekit/window/IWinMgr.h"
 #include "panekit/window/IWindow.h"

@@ -11,7 +11,7 @@
 #include "basekit/protocol/CmdScriptMsgs.h"
 #include "drawkit/cmd/CmdRecords.h"
 #include "drawkit/controls/ICanvas.h"
-#include "drawkit/script/CmdRcvr.h"
+#include "drawkit/prompt/CmdRcvr.h"
 #include "panekit/controls/IControl.h"
 
 class TrackDoc : public IMObject {

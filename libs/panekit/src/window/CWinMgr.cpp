@@ -56,7 +56,6 @@ constexpr uint32_t kAlertTitleText = 700;
 constexpr uint32_t kAlertBodyText = 701;
 constexpr uint32_t kHotKeyGrow = 8;
 constexpr uint32_t kRaiseActivate = 8;
-constexpr uint32_t kRaiseHover = 13;
 constexpr int32_t kTaskbarRoom = 26;
 constexpr uint32_t kBlackOutline = 0xFF000000u;
 constexpr int32_t kDefaultTextHeight = 18;
@@ -83,14 +82,6 @@ constexpr uint32_t kMinimiseImage = 33;
 constexpr const char16_t* kHelpCursorImage = u"HelpArrow.png";
 constexpr const char16_t* kBlueArrowImage = u"BlueArrow.png";
 constexpr int32_t kCursorSide = 32;
-// Tooltips of the caption buttons: resource texts, shown 12 right of and 23
-// below the pointer.
-constexpr uint32_t kCloseTipText = 460;
-constexpr uint32_t kMaximiseTipText = 461;
-constexpr uint32_t kMinimiseTipText = 462;
-constexpr uint32_t kRestoreTipText = 485;
-constexpr int32_t kTipOffsetX = 12;
-constexpr int32_t kTipOffsetY = 23;
 constexpr uint32_t kNoCursorId = 5;
 // Right-button behaviours of the session.
 constexpr int32_t kRightEnter = 0;
@@ -162,23 +153,6 @@ IDbObject* Controls()
     return GPObj<IDbObject>(hCtlList);
 }
 
-IMObject* WindowOf(IMObject* control)
-{
-    return control ? static_cast<IMObject*>(control->Msg(MSG_CtlWindow, nullptr)) : nullptr;
-}
-
-// A kept packet lets go of a window that goes, and of the controls in it:
-// the press packet is read long after the press (an object's menu opened
-// from the keyboard opens where the last press was), by when the popup it
-// was made in may be closed.
-void LetGoOfWindow(MOUSEPKT* pkt, IMObject* window)
-{
-    if (pkt->window == window)
-        pkt->window = nullptr;
-    if (pkt->control && (pkt->control == window || WindowOf(pkt->control) == window))
-        pkt->control = nullptr;
-}
-
 void* HwndOf(IMObject* window)
 {
     return window ? window->Msg(MSG_WinGetHwnd, nullptr) : nullptr;
@@ -188,11 +162,6 @@ bool ShuttingDownNow()
 {
     IMObject* sys = pgp[hSystem];
     return sys && MsgBool(sys->Msg(MSG_SysIsShuttingDown, nullptr));
-}
-
-ITimeMgr* Timers()
-{
-    return GPObj<ITimeMgr>(hTimeMgr);
 }
 
 hk::HostCursor HostCursorOf(uint32_t id)
@@ -267,6 +236,28 @@ CWinMgr::~CWinMgr()
     m_hotKeys = nullptr;
     ReleaseManagers();
     GPWithdraw(hWinMgr, this);
+}
+
+IMObject* CWinMgr::WindowOf(IMObject* control)
+{
+    return control ? static_cast<IMObject*>(control->Msg(MSG_CtlWindow, nullptr)) : nullptr;
+}
+
+ITimeMgr* CWinMgr::Timers()
+{
+    return GPObj<ITimeMgr>(hTimeMgr);
+}
+
+// A kept packet lets go of a window that goes, and of the controls in it:
+// the press packet is read long after the press (an object's menu opened
+// from the keyboard opens where the last press was), by when the popup it
+// was made in may be closed.
+void CWinMgr::LetGoOfWindow(MOUSEPKT* pkt, IMObject* window)
+{
+    if (pkt->window == window)
+        pkt->window = nullptr;
+    if (pkt->control && (pkt->control == window || WindowOf(pkt->control) == window))
+        pkt->control = nullptr;
 }
 
 void CWinMgr::Release()
@@ -433,19 +424,8 @@ void* CWinMgr::OnMouse(MSGP)
     }
     if (m_mouseBlocked)
         return IM_RTN_NOTHING;
-    if (p->code == MC_LEAVE) {
-        // A control holding the capture has the pointer wherever it goes, so
-        // the window it left is not left: an open menu lives in a window of
-        // its own, and the pointer entering it must not close it.
-        if (m_capture)
-            return IM_RTN_NOTHING;
-        if (IMObject* last = m_lastHovered) {
-            m_lastHovered = nullptr;
-            last->Msg(MSG_CtlMouse, p);
-        }
-        OnCancelPopups();
-        return IM_RTN_NOTHING;
-    }
+    if (p->code == MC_LEAVE)
+        return OnMouseLeave(p);
     if (pgp[hCurAlert] && p->code == MC_RDOWN) {
         if (IMObject* tools = pgp[hToolsMgr])
             tools->Msg(MSG_ToolsClosePopup, nullptr);
@@ -521,55 +501,18 @@ void* CWinMgr::OnMouse(MSGP)
         return IM_RTN_NOTHING;
     m_underMouse = target;
 
-    if (m_lastHovered && m_lastHovered != target && target != pgp[hCurTooltip]) {
-        MOUSEPKT leave = m_packet;
-        leave.code = MC_LEAVE;
-        leave.control = m_lastHovered;
-        IMObject* old = m_lastHovered;
-        m_lastHovered = target;
-        old->Msg(MSG_CtlMouse, &leave);
-        // The first move into a new control only tells the old one.
-        if (m_packet.code == MC_MOVE || m_packet.code == MC_LDRAG)
-            return IM_RTN_NOTHING;
-    }
-    m_lastHovered = target;
-
+    if (LeaveLastHovered(target))
+        return IM_RTN_NOTHING;
     const SESSIONDATA* s = KvSession();
-    if (!m_capture && m_sysDlgNesting == 0 && s) {
-        IMObject* top = static_cast<IMObject*>(OnTopDocOrDialog());
-        IMObject* targetWin = WindowOf(target);
-        if (top && targetWin && targetWin != top &&
-            (s->rolloverAlways != 0 || (m_buttonHeld && s->rolloverDrag != 0))) {
-            pgp[hMouseWin] = top;
-            MSGS_WinMgrHover hover{static_cast<IWindow*>(targetWin), 0};
-            if (MsgBool(OnHoverWindow(&hover)) && pgp[hActiveTextEdit]) {
-                if (IMObject* cmd = pgp[hCurCmd])
-                    cmd->Msg(MSG_CmdRestoreCsr, nullptr);
-            }
-        }
-    }
-    pgp[hMouseWin] = m_packet.window;
-
-    if (IMObject* tip = pgp[hCurTooltip]) {
-        tip->Msg(MSG_CtlHideTooltip, nullptr);
-        if (target == tip)
-            return IM_RTN_NOTHING;
-    }
+    RollOver(target, s);
+    if (HideTooltipOver(target))
+        return IM_RTN_NOTHING;
     if (IMObject* targetWin = WindowOf(target))
         m_packet.window = static_cast<IWindow*>(targetWin);
     if (MsgBool(OnCaptionButtonMouse()))
         return IM_RTN_NOTHING;
-
-    // The tooltip delay is held while the pointer moves over controls; the
-    // tick and the frame test start it again.
-    if (s && s->ttShowMs != 0) {
-        if (ITimeMgr* timers = Timers())
-            timers->TimePause(kTooltipTimer);
-    }
-    if (pgp[hActiveTextEdit] && MsgU32(target->Msg(MSG_DbOType, nullptr)) != DBOTYPE_CANVAS) {
-        if (IMObject* cmd = pgp[hCurCmd])
-            cmd->Msg(MSG_CmdRestoreCsr, nullptr);
-    }
+    HoldTooltipDelay(s);
+    KeepTextCursor(target);
 
     m_packet.control = target;
     if (target != pgp[hCmdMgr]) {
@@ -700,19 +643,6 @@ void* CWinMgr::OnTagValue(MSGP)
     if (same(u"ui_alert_text"))
         return const_cast<char16_t*>(rsc->RscText(kAlertBodyText));
     return IM_RTN_NULL;
-}
-
-void* CWinMgr::OnTimeTick(void*)
-{
-    if (ITimeMgr* timers = Timers())
-        timers->TimeResume(kTooltipTimer);
-    const SESSIONDATA* s = KvSession();
-    IMObject* c = m_packet.control;
-    if (s && s->ttShowMs != 0 && m_tooltipsEnabled && c && (c == this || InControlsTree(c))) {
-        MSGS_CtlTooltip tip{0, m_packet.x, m_packet.y};
-        c->Msg(MSG_CtlTooltip, &tip);
-    }
-    return IM_RTN_TRUE;
 }
 
 bool CWinMgr::InControlsTree(IMObject* o)
@@ -915,38 +845,6 @@ void* CWinMgr::OnSetTracker(MSGP)
     return previous;
 }
 
-void* CWinMgr::OnHoverWindow(MSGP)
-{
-    MPARMPTR(const MSGS_WinMgrHover*, h);
-    if (!h)
-        return IM_RTN_FALSE;
-    IMObject* w = h->window;
-    m_lastHoveredWindow = w;
-    if (w == pgp[hMouseWin])
-        return IM_RTN_FALSE;
-    m_hoverCandidate = w;
-    const SESSIONDATA* s = KvSession();
-    if (s && s->rolloverDelay != 0) {
-        if (ITimeMgr* timers = Timers())
-            timers->TimeAdd(this, MSG_WinMgrHoverTimer, uint32_t(std::max(s->rolloverDelay, 0)), kHoverTimer);
-    }
-    return IM_RTN_TRUE;
-}
-
-void* CWinMgr::OnHoverTimer()
-{
-    if (ITimeMgr* timers = Timers())
-        timers->TimeResume(kHoverTimer);
-    if (m_hoverCandidate && m_hoverCandidate == pgp[hMouseWin]) {
-        pgp[hDocWindow] = m_lastHoveredWindow;
-        if (m_lastHoveredWindow) {
-            MSGS_WinMgrRaise raise{static_cast<IWindow*>(m_lastHoveredWindow), kRaiseHover};
-            OnRaiseWindow(&raise);
-        }
-    }
-    return IM_RTN_FALSE;
-}
-
 bool CWinMgr::CaptionHit(IMObject* window, int32_t x, int32_t y)
 {
     const auto* r = static_cast<const RECT*>(window->Msg(MSG_CtlGetRect, nullptr));
@@ -1051,26 +949,6 @@ void* CWinMgr::OnSetCapture(MSGP)
     }
     hk::HostCaptureMouse(true);
     return previous;
-}
-
-void* CWinMgr::OnTooltip(MSGP)
-{
-    MPARMPTR(const MSGS_CtlTooltip*, t);
-    IMObject* win = m_packet.window;
-    if (!t || !win || MsgU32(win->Msg(MSG_WinGetType, nullptr)) != WT_DOCUMENT ||
-        !MsgBool(win->Msg(MSG_WinHasCaptionButtons, nullptr)))
-        return IM_RTN_TRUE;
-    auto* rsc = GPObj<IRscMgr>(hRscMgr);
-    uint32_t text = kCloseTipText;
-    if (m_captionHit == 1)
-        text = MsgBool(win->Msg(MSG_WinIsMaximized, nullptr)) ? kRestoreTipText : kMaximiseTipText;
-    else if (m_captionHit == 2)
-        text = kMinimiseTipText;
-    const char16_t* words = rsc ? rsc->RscText(text) : nullptr;
-    if (words && *words && std::u16string_view(words) != kRscBadText) {
-        MakeTooltip(static_cast<IWindow*>(win), t->x + kTipOffsetX, t->y + kTipOffsetY, words);
-    }
-    return IM_RTN_TRUE;
 }
 
 void* CWinMgr::OnLastDocClosed()

@@ -12,7 +12,9 @@
 #include "window/CWinStack.h"
 
 class IArray;
+class ITimeMgr;
 class CCloseList;
+struct SESSIONDATA;
 
 class CWinMgr : public IWinMgr {
 public:
@@ -44,7 +46,9 @@ private:
     void ReleaseManagers();
     void LeaveWakePath();
 
-    // Dispatch.
+    // Dispatch. The mouse's routing is here; where the pointer is (the
+    // control it left, rollover, tooltips, the command's cursor beside the
+    // text editor) is answered in CWinMgrHover.cpp.
     void* OnMouse(MSGP);
     void* OnKey(MSGP);
     void* OnSysShutdown();
@@ -121,7 +125,25 @@ private:
     void ShowCursor(uint32_t id);
     bool InControlsTree(IMObject* o);
     bool CaptionHit(IMObject* window, int32_t x, int32_t y);
-    void LeaveLastHovered(IMObject* target);
+
+    // The pointer's way over the controls, in the order a packet meets them.
+    void* OnMouseLeave(MOUSEPKT* p);
+    // Tells the control the pointer left; true when this packet ends there.
+    bool LeaveLastHovered(IMObject* target);
+    // Starts the rollover of the window under the pointer; sets the slot of
+    // the window with the mouse.
+    void RollOver(IMObject* target, const SESSIONDATA* s);
+    // Hides the tooltip shown; true when the pointer is on the tooltip itself.
+    bool HideTooltipOver(IMObject* target);
+    void HoldTooltipDelay(const SESSIONDATA* s);
+    void KeepTextCursor(IMObject* target);
+    void RestoreCommandCursor();
+
+    // What both source files reach: the window a control is in (null for
+    // none), the timer manager, and a kept packet letting go of a window.
+    static IMObject* WindowOf(IMObject* control);
+    static ITimeMgr* Timers();
+    static void LetGoOfWindow(MOUSEPKT* pkt, IMObject* window);
 
     IMObject* m_underMouse = nullptr;
     IMObject* m_lastHovered = nullptr;

@@ -74,6 +74,7 @@ inline constexpr const char16_t* kMakerCmdResize = u"StartCmdResize";   // the e
 inline constexpr const char16_t* kMakerDlgEntEdit = u"MakeDlgEntEdit";  // the entity or attribute; the asker
 inline constexpr const char16_t* kMakerDlgAtrEdit = u"MakeDlgAtrEdit";  // the attributes' owner; the asker
 inline constexpr const char16_t* kMakerDlgDynTrak = u"MakeDlgDynTrak";  // the tracker; no asker
+inline constexpr const char16_t* kMakerCmdDragEnt = u"StartCmdDragEnt"; // the entity; no asker
 
 // Asks the command manager for the maker registered under name; 0 when it
 // is not available.

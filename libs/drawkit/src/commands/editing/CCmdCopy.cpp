@@ -1,0 +1,67 @@
+#include "commands/editing/CCmdCopy.h"
+
+#include <new>
+
+#include "commands/editing/EditCmdSteps.h"
+
+namespace {
+
+constexpr uint32_t kRscPickToCopy = 482;   // "Pick entities to copy:"
+constexpr uint32_t kRscCopyFrom = 483;     // "Copy from:"
+constexpr uint32_t kRscCopyTo = 484;       // "Copy to:"
+
+}  // namespace
+
+void CCmdCopy::OnPoint(const GPOINT3D& p)
+{
+    if (m_phase == PHASE_BASE) {
+        m_base = p;
+        if (m_sel)
+            m_sel->SSCopyStart();
+    } else if (m_phase == PHASE_TARGET) {
+        // The tracker publishes the transform for p before the copy uses it.
+        if (m_tracker)
+            m_tracker->DTSetPoint(&p);
+        editcmd::MarkUndo();
+        if (m_sel)
+            m_sel->SSCopyAll(Matrix());
+    }
+    AskTarget(true);
+}
+
+uint32_t CCmdCopy::PromptOf(uint32_t phase) const
+{
+    switch (phase) {
+    case PHASE_PICK: return kRscPickToCopy;
+    case PHASE_BASE: return kRscCopyFrom;
+    default: return kRscCopyTo;
+    }
+}
+
+void CCmdCopy::DrawCursor(IGeoProc* engine, GPOINT3D* point)
+{
+    if (m_phase == PHASE_BASE) {
+        engine->Msg(MSG_GPXHCsr3, point);
+    } else if (m_phase == PHASE_TARGET) {
+        if (m_sel)
+            m_sel->SSDrawXform(engine, Matrix());
+        DrawRubberBand(engine, point);
+    }
+}
+
+void CCmdCopy::OnEarlyEnd()
+{
+    if (m_sel)
+        m_sel->SSDeselectAll();
+}
+
+IMObject* StartCmdCopy()
+{
+    if (!editcmd::CurrentCanvas())
+        return reinterpret_cast<IMObject*>(CMDSTART_INVALIDDOC);
+    auto* cmd = new (std::nothrow) CCmdCopy();
+    if (!cmd)
+        return nullptr;
+    CmdMgrRunCmd(u"$REQPICKSS");
+    return cmd;
+}

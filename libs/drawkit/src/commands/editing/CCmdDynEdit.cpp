@@ -1,0 +1,55 @@
+#include "commands/editing/CCmdDynEdit.h"
+
+#include <new>
+
+#include "cmd/CmdSend.h"
+#include "commands/editing/EditCmdSteps.h"
+
+namespace {
+
+constexpr uint32_t kRscEntityToEdit = 499;   // "Entity to edit:"
+
+// The point an entity is told it was picked at. The notice reaches it
+// through the message queue, after the command has gone, so the point
+// lives as long as the program.
+GPOINT3D g_editPoint;
+
+}  // namespace
+
+CCmdDynEdit::CCmdDynEdit() : CCmd(CMDTYPE_NORMAL)
+{
+    fRepeatable = 1;
+}
+
+void* CCmdDynEdit::Msg(MSGDISPATCH)
+{
+    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
+        return MSGFWDBASE(CDbObject, MSGID);
+    switch (MSGID) {
+    case MSG_CmdRestore: editcmd::Prompt(kRscEntityToEdit); return IM_RTN_NOTHING;
+    case MSG_CmdEnt: return OnEnt(MPPTR);
+    }
+    return MSGFWDBASE(CCmd, MSGID);
+}
+
+void* CCmdDynEdit::OnEnt(MSGP)
+{
+    auto* entity = static_cast<IMObject*>(MPPTR);
+    if (const auto* at = reinterpret_cast<const GPOINT3D*>(pgp[pCsrPt2]))
+        g_editPoint = *at;
+    if (entity) {
+        MSGS_MQPost post{entity, MSG_EntDynEdit, 0, &g_editPoint};
+        cmdeng::SendSlot(hMsgQueue, MSG_MQPost, &post);
+    }
+    Release();   // DYNEDIT has ended
+    return IM_RTN_NOTHING;
+}
+
+IMObject* StartCmdDynEdit()
+{
+    auto* cmd = new (std::nothrow) CCmdDynEdit();
+    if (!cmd)
+        return nullptr;
+    CmdMgrRunCmd(u"$REQPICK1");
+    return cmd;
+}

@@ -1,0 +1,133 @@
+#include "commands/editing/CCmdDynEditLine2.h"
+
+#include <new>
+
+#include "cmd/CmdSend.h"
+#include "commands/editing/EditCmdSteps.h"
+
+namespace {
+
+constexpr uint32_t kRscNewEndpoint = 500;   // "New line endpoint:"
+// Beyond the middle of the line the end is edited, up to it the start.
+constexpr double kMiddle = 0.5;
+
+}  // namespace
+
+CCmdDynEditLine2::CCmdDynEditLine2() : CCmd(CMDTYPE_NORMAL)
+{
+    fRepeatable = 1;
+}
+
+CCmdDynEditLine2::~CCmdDynEditLine2()
+{
+    if (m_sel)
+        m_sel->Release();
+}
+
+void* CCmdDynEditLine2::Msg(MSGDISPATCH)
+{
+    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
+        return MSGFWDBASE(CDbObject, MSGID);
+    switch (MSGID) {
+    case MSG_CmdDynEditSetEnt: return OnSetEnt(MPPTR);
+    case MSG_CmdRestore: editcmd::Prompt(kRscNewEndpoint); return IM_RTN_NOTHING;
+    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
+    case MSG_CmdGPoint2: return OnPoint(MPPTR);
+    case MSG_CmdAbort:
+    case MSG_CmdBreak: return OnEnd();
+    case MSG_SSCollectKept: return OnCollectKept(MPPTR);
+    }
+    // Any other request result (a typed number) ends the edit as Esc does.
+    if (MSGID >= MSG_CmdGPoint2 && MSGID <= MSG_CmdLinkId)
+        return OnEnd();
+    if ((MSGID & MSGC_MASK) == MSGC_CMD)
+        return MSGFWDBASE(CCmd, MSGID);
+    return IM_RTN_NOTHING;
+}
+
+// The command's container, or the line's own drawing while no point
+// request has named one yet.
+IMObject* CCmdDynEditLine2::Container() const
+{
+    if (IMObject* c = pgp[hCmdDoc])
+        return c;
+    return m_entity ? static_cast<IMObject*>(m_entity->Msg(MSG_EntGetDoc, nullptr)) : nullptr;
+}
+
+void* CCmdDynEditLine2::OnSetEnt(MSGP)
+{
+    MPARMPTR(const MSGS_CmdDynEditSetEnt*, m);
+    if (!m || !m->entity || !m->pt || m_sel)
+        return IM_RTN_NOTHING;
+    m_entity = reinterpret_cast<IMObject*>(m->entity);
+    m_pick = *m->pt;
+    double t = 0.0;
+    MSGS_EntGetInfo q{EGI_PARAM, &m_pick, &t};
+    m_entity->Msg(MSG_EntGetInfo, &q);
+    m_end = t > kMiddle ? 1 : 0;
+    IMObject* container = Container();
+    m_sel = MakeSelSetEx(container, MakeSelSet(container));
+    if (!m_sel)
+        return OnEnd();
+    m_sel->SSAdd(m_entity);
+    m_sel->SSEraseAll();
+    CmdMgrRunCmd(u"$REQPT2");
+    return IM_RTN_NOTHING;
+}
+
+void* CCmdDynEditLine2::OnDrawCsr(MSGP)
+{
+    MPARMPTR(const MSGS_CmdDrawCsr*, m);
+    if (!m || !m->point || !m_sel)
+        return IM_RTN_NOTHING;
+    m_newEnd = GPOINT2D{m->point->x, m->point->y};
+    m_sel->SSRestoreKept(this, m->view);
+    return IM_RTN_NOTHING;
+}
+
+// The member's new version: a duplicate in its place with the edited end.
+void* CCmdDynEditLine2::OnCollectKept(MSGP)
+{
+    MPARMPTR(const MSGS_SSCollectKept*, m);
+    if (!m || !m->member || !m->kept)
+        return IM_RTN_NOTHING;
+    MSGS_EntDuplicate dup{1, nullptr};
+    auto* copy = static_cast<IMObject*>(m->member->Msg(MSG_EntDuplicate, &dup));
+    if (!copy)
+        return IM_RTN_NOTHING;
+    MDMObjSetData(copy, m_end ? u"p2" : u"p1", &m_newEnd, MDT_PT2);
+    m->kept->SSAdd(copy);
+    return IM_RTN_NOTHING;
+}
+
+// The point lives in the request that is ending: it is copied here.
+void* CCmdDynEditLine2::OnPoint(MSGP)
+{
+    MPARMPTR(const GPOINT2D*, p);
+    if (!p || !m_sel)
+        return OnEnd();
+    pgp[hCmdDoc] = pgp[hCsrDoc];
+    m_newEnd = *p;
+    m_sel->SSEraseKeep(this, false);
+    cmdeng::Send(Container(), MSG_DocRedraw);
+    Release();   // the edit has ended
+    return IM_RTN_NOTHING;
+}
+
+void* CCmdDynEditLine2::OnEnd()
+{
+    if (m_sel)
+        m_sel->SSAbort();
+    editcmd::RollbackUndo();
+    cmdeng::Send(Container(), MSG_DocRedraw);
+    return OnCmdAbort();
+}
+
+IMObject* StartCmdDynEditLine2()
+{
+    auto* cmd = new (std::nothrow) CCmdDynEditLine2();
+    if (!cmd)
+        return nullptr;
+    editcmd::MarkUndo();
+    return cmd;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// MOVE: the user picks a set, a base point and a target point; the set
+// follows the cursor faded in place and is moved once. The whole move is
+// the one undo step marked at the start; any other end leaves the drawing
+// as it was.
+
+#include "commands/editing/CCmdPlaceSet.h"
+
+class CCmdMove : public CCmdPlaceSet {
+protected:
+    void OnPoint(const GPOINT3D& p) override;
+    uint32_t PromptOf(uint32_t phase) const override;
+    void DrawCursor(IGeoProc* engine, GPOINT3D* point) override;
+    void OnEarlyEnd() override;
+};
+
+// Registered under "MOVE"; answers 2 when no drawing window is open.
+IMObject* StartCmdMove();

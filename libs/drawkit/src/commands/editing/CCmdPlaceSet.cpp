@@ -1,0 +1,129 @@
+#include "commands/editing/CCmdPlaceSet.h"
+
+#include "commands/editing/EditCmdSteps.h"
+
+CCmdPlaceSet::CCmdPlaceSet() : CCmd(CMDTYPE_NORMAL)
+{
+    fRepeatable = 1;
+    TMIdentity(&m_rec.matrix);
+    m_rec.scale[0] = m_rec.scale[1] = m_rec.scale[2] = 1.0;
+}
+
+CCmdPlaceSet::~CCmdPlaceSet()
+{
+    if (m_sel)
+        m_sel->Release();
+    if (m_tracker)
+        m_tracker->Release();
+}
+
+void* CCmdPlaceSet::Msg(MSGDISPATCH)
+{
+    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
+        return MSGFWDBASE(CDbObject, MSGID);
+    switch (MSGID) {
+    case MSG_CmdRestore: return OnRestore();
+    case MSG_CmdAbort:
+    case MSG_CmdBreak: return OnEnd();
+    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
+    case MSG_CmdSelSet: return OnSelSet(MPPTR);
+    case MSG_CmdGPoint3: return OnGPoint3(MPPTR);
+    case MSG_DTMatrixChanged: return OnMatrixChanged(MPPTR);
+    }
+    // Any other request result (a typed number at a point prompt) ends the
+    // command as Esc does.
+    if (MSGID >= MSG_CmdGPoint2 && MSGID <= MSG_CmdLinkId)
+        return OnEnd();
+    if ((MSGID & MSGC_MASK) == MSGC_CMD)
+        return MSGFWDBASE(CCmd, MSGID);
+    return IM_RTN_NOTHING;
+}
+
+void* CCmdPlaceSet::OnRestore()
+{
+    CmdMgrFocus();
+    if (const uint32_t id = PromptOf(m_phase))
+        if (const char16_t* text = RscText(id))
+            CmdMgrPrompt(text);
+    CmdMgrUpdate();
+    return IM_RTN_NOTHING;
+}
+
+void* CCmdPlaceSet::OnEnd()
+{
+    OnEarlyEnd();
+    return OnCmdAbort();   // clears what is left selected and ends
+}
+
+// The set's only reference comes with the message.
+void* CCmdPlaceSet::OnSelSet(MSGP)
+{
+    auto* set = static_cast<ISelSet*>(MPPTR);
+    if (!set)
+        return OnEnd();
+    if (m_sel)
+        m_sel->Release();
+    m_sel = MakeSelSetEx(hDoc, set);
+    if (!m_sel)
+        return OnEnd();
+    m_phase = PHASE_BASE;
+    CmdMgrRunCmd(u"$REQPT3");
+    return IM_RTN_NOTHING;
+}
+
+// The point lives in the request that is ending: it is copied here.
+void* CCmdPlaceSet::OnGPoint3(MSGP)
+{
+    MPARMPTR(const GPOINT3D*, given);
+    if (!given)
+        return IM_RTN_NOTHING;
+    const GPOINT3D p = *given;
+    OnPoint(p);
+    return IM_RTN_NOTHING;
+}
+
+void* CCmdPlaceSet::OnDrawCsr(MSGP)
+{
+    MPARMPTR(MSGS_CmdDrawCsr*, m);
+    if (m && m->engine && m->point)
+        DrawCursor(m->engine, m->point);
+    return IM_RTN_NOTHING;
+}
+
+void* CCmdPlaceSet::OnMatrixChanged(MSGP)
+{
+    MPARMPTR(const DYNTRAKREC*, rec);
+    if (rec)
+        m_rec = *rec;
+    return IM_RTN_NOTHING;
+}
+
+void CCmdPlaceSet::AskTarget(bool fromBase)
+{
+    if (!m_tracker)
+        m_tracker = MakeDynTrak(this);
+    m_phase = PHASE_TARGET;
+    CmdMgrRunCmd(u"$REQPT3");
+    IMObject* request = pgp[hCurCmd];
+    if (!request || request == this)
+        return;
+    if (fromBase)
+        request->Msg(MSG_CmdSetBasePt, MsgParm(1));
+    if (m_tracker) {
+        m_tracker->DTSetBase(&m_base);
+        // Every mouse event of the request reaches the tracker.
+        request->Msg(MSG_CmdSetNotify, m_tracker);
+    }
+}
+
+void CCmdPlaceSet::DrawRubberBand(IGeoProc* engine, GPOINT3D* point)
+{
+    GPOINT3D from{};
+    switch (m_rec.mode) {
+    case DT_MODE_MOVE: from = m_base; break;
+    case DT_MODE_ROTATE: from = m_rec.point; break;
+    default: return;
+    }
+    MSGS_GPLineCsr line{&from, point};
+    engine->Msg(MSG_GPLineCsr, &line);
+}

@@ -1,0 +1,176 @@
+#include "commands/editing/CCmdTxEdit.h"
+
+#include <new>
+
+#include "cmd/CmdSend.h"
+#include "commands/editing/EditCmdSteps.h"
+#include "drawkit/commands/EditCmdStarts.h"
+
+using cmdeng::Send;
+using cmdeng::SendSlot;
+
+namespace {
+
+constexpr uint32_t kRscPickEditObject = 451;   // "Pick Edit Object:"
+constexpr uint32_t kKeyMask = 0xFFFF;
+
+}  // namespace
+
+CCmdTxEdit::CCmdTxEdit(IMObject* entity, IStr* text) : CCmd(CMDTYPE_NORMAL), m_entity(entity), m_text(text)
+{
+    fRepeatable = 1;
+    m_entityDoc = static_cast<IMObject*>(entity->Msg(MSG_EntGetDoc, nullptr));
+    Send(m_entityDoc, MSG_DocSetModified, MsgParm(1));
+}
+
+CCmdTxEdit::~CCmdTxEdit()
+{
+    pgp[hActiveTextEdit] = nullptr;
+    if (hDoc) {
+        hDoc->Msg(MSG_DocEraseCursor, MsgParm(0));
+        m_entity->Msg(MSG_DbErase, MsgParm(0));
+        Send(m_entityDoc, MSG_DocRedraw);
+        m_entity->Msg(MSG_TxEditEnd, nullptr);
+        m_entity->Msg(MSG_EntDataChanged, m_text);
+        hDoc->Msg(MSG_DocRedraw, nullptr);
+    }
+    if (IMObject* editor = pgp[hTxEdit]) {
+        pgp[hTxEdit] = nullptr;
+        editor->Release();
+    }
+    SendSlot(hCmdMgr, MSG_CmdMgrPromptOn);
+}
+
+IGTextEdit* CCmdTxEdit::Editor() const
+{
+    return static_cast<IGTextEdit*>(pgp[hTxEdit]);
+}
+
+bool CCmdTxEdit::Begin(bool enterEnds)
+{
+    SendSlot(hCmdMgr, MSG_CmdMgrPromptOff);
+    editcmd::MarkUndo();
+    pgp[hTxEdit] = MakeGTextEdit(reinterpret_cast<IEntity*>(m_entity), m_text, enterEnds);
+    m_entity->Msg(MSG_TxEditBegin, nullptr);
+    // The duplicate is the object edited from now on; a text-bearing
+    // object binds it and its text to the editor as it makes it.
+    MSGS_EntDuplicate dup{1, nullptr};
+    if (auto* copy = static_cast<IMObject*>(m_entity->Msg(MSG_EntDuplicate, &dup)))
+        m_entity = copy;
+    SendSlot(hCurCmd, MSG_CmdSelActiveObj, m_entity);
+    hDoc = static_cast<IMObject*>(m_entity->Msg(MSG_EntGetDoc, nullptr));
+    m_entity->Msg(MSG_EntDataChanged, m_text);
+    // The views are drawn without the object; the editor draws its text.
+    IMObject* active = pgp[hActiveTextEdit];
+    pgp[hActiveTextEdit] = nullptr;
+    m_entity->Msg(MSG_DbErase, MsgParm(1));
+    Send(m_entityDoc, MSG_DocRedraw);
+    pgp[hActiveTextEdit] = active;
+    // The caret goes under the mouse that started the edit.
+    if (const auto* now = static_cast<const MOUSEPKT*>(SendSlot(hWinMgr, MSG_WinMgrGetMousePkt))) {
+        MOUSEPKT press = *now;
+        press.code = MC_LDOWN;
+        if (IGTextEdit* editor = Editor(); editor && editor->TxEditMouse(&press) != TXEDIT_GOON) {
+            Release();
+            return false;
+        }
+    }
+    OnRestore();
+    return true;
+}
+
+void* CCmdTxEdit::Msg(MSGDISPATCH)
+{
+    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
+        return MSGFWDBASE(CDbObject, MSGID);
+    switch (MSGID) {
+    case MSG_CmdRestore: return OnRestore();
+    case MSG_CmdMouse: return OnMouse(MPPTR);
+    case MSG_CmdKey: return OnKey(MPPTR);
+    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
+    case MSG_CmdAllowRClick: return IM_RTN_TRUE;
+    case MSG_CmdSetColor: return OnSetColor(MPPTR);
+    case MSG_EntViewClosing: return OnViewClosing(MPPTR);
+    }
+    if ((MSGID & MSGC_MASK) == MSGC_CMD)
+        return MSGFWDBASE(CCmd, MSGID);
+    return IM_RTN_NOTHING;
+}
+
+void* CCmdTxEdit::OnRestore()
+{
+    CmdMgrFocus();
+    if (!m_entity)
+        if (const char16_t* text = RscText(kRscPickEditObject))
+            CmdMgrPrompt(text);
+    CmdMgrUpdate();
+    return IM_RTN_NOTHING;
+}
+
+void* CCmdTxEdit::OnMouse(MSGP)
+{
+    MPARMPTR(MOUSEPKT*, p);
+    if (!p || !pgp[hOverGDraw] || MBDynPan(p))
+        return IM_RTN_NOTHING;
+    if (p->code == MC_LDOWN) {
+        // The object is looked for under the cursor as the views show it.
+        m_entity->Msg(MSG_DbErase, MsgParm(0));
+        MSGS_CmdEntOpHitTest q{nullptr, 1};
+        auto* hit = static_cast<IMObject*>(Msg(MSG_CmdEntOpHitTest, &q));
+        m_entity->Msg(MSG_DbErase, MsgParm(1));
+        if (hit != m_entity) {
+            Release();   // a press elsewhere ends the edit and keeps the text
+            return IM_RTN_NOTHING;
+        }
+    }
+    IGTextEdit* editor = Editor();
+    if (!editor || editor->TxEditMouse(p) != TXEDIT_GOON)
+        Release();
+    return IM_RTN_NOTHING;
+}
+
+void* CCmdTxEdit::OnKey(MSGP)
+{
+    IGTextEdit* editor = Editor();
+    if (!editor || editor->TxEditKey(MsgU32(MPPTR) & kKeyMask) != TXEDIT_GOON)
+        Release();
+    return IM_RTN_TRUE;   // every key is the editor's
+}
+
+void* CCmdTxEdit::OnDrawCsr(MSGP)
+{
+    MPARMPTR(const MSGS_CmdDrawCsr*, m);
+    if (!m || !m->engine)
+        return IM_RTN_NOTHING;
+    m_entity->Msg(MSG_DbErase, MsgParm(0));
+    m_entity->Msg(MSG_EntDraw, m->engine);
+    m_entity->Msg(MSG_DbErase, MsgParm(1));
+    return IM_RTN_NOTHING;
+}
+
+// A colour chosen during the edit applies to the object edited.
+void* CCmdTxEdit::OnSetColor(MSGP)
+{
+    MPARMPTR(MSGS_CmdSetColor*, c);
+    if (c)
+        m_entity->Msg(MSG_EntSetColor, c);
+    return IM_RTN_NOTHING;
+}
+
+void* CCmdTxEdit::OnViewClosing(MSGP)
+{
+    auto* shown = static_cast<IMObject*>(MPPTR);
+    if (shown && (shown == m_entity || MsgBool(m_entity->Msg(MSG_DbIsChildOf, shown))))
+        Release();
+    return IM_RTN_NOTHING;
+}
+
+IMObject* StartCmdTxEdit(IEntity* entity, IStr* text, bool enterEnds)
+{
+    if (pgp[hTxEdit] || !entity || !text)
+        return nullptr;
+    auto* cmd = new (std::nothrow) CCmdTxEdit(reinterpret_cast<IMObject*>(entity), text);
+    if (!cmd)
+        return nullptr;
+    return cmd->Begin(enterEnds) ? cmd : nullptr;
+}

@@ -1,0 +1,49 @@
+#include "commands/editing/EditCmdSteps.h"
+
+#include "cmd/CmdSend.h"
+
+namespace editcmd {
+
+using cmdeng::Send;
+using cmdeng::SendSlot;
+
+IMObject* CurrentCanvas()
+{
+    return static_cast<IMObject*>(SendSlot(hDocMgr, MSG_DMgrGetCurCanvas));
+}
+
+IMObject* CanvasDocument()
+{
+    return static_cast<IMObject*>(Send(CurrentCanvas(), MSG_CtlGetDoc));
+}
+
+void Prompt(uint32_t rscId)
+{
+    CmdMgrFocus();
+    if (const char16_t* text = RscText(rscId))
+        CmdMgrPrompt(text);
+    CmdMgrUpdate();
+}
+
+void MarkUndo()
+{
+    SendSlot(hDbMasterList, MSG_DbMLMarkUndo);
+}
+
+void RollbackUndo()
+{
+    SendSlot(hDbMasterList, MSG_DbMLRollbackUndo);
+}
+
+bool EditRedrawOn()
+{
+    const SESSIONDATA* s = cmdeng::Session();
+    return s && s->editRedraw != 0;
+}
+
+void RefreshAfterEdit(IMObject* doc)
+{
+    Send(doc, EditRedrawOn() ? uint32_t{MSG_DocRedraw} : uint32_t{MSG_DocRefreshViews});
+}
+
+}  // namespace editcmd

@@ -1,0 +1,90 @@
+#include "commands/properties/CCmdColor.h"
+
+#include <new>
+
+#include "basekit/protocol/DocMgrMsgs.h"
+#include "basekit/protocol/EntMsgs.h"
+#include "cmd/CmdSend.h"
+
+using cmdeng::Send;
+using cmdeng::SendSlot;
+
+namespace {
+
+constexpr char16_t kColorRequest[] = u"$REQCOLOR";
+constexpr uint32_t kRscColorPrompt = 414;
+
+template <CCmdColor::Selector selector>
+IMObject* StartColorCmd()
+{
+    auto* cmd = new (std::nothrow) CCmdColor(selector);
+    if (!cmd)
+        return reinterpret_cast<IMObject*>(static_cast<uintptr_t>(CMDSTART_DONE));
+    cmd->Begin();
+    return cmd;
+}
+
+}  // namespace
+
+void RegisterColorCmds()
+{
+    auto* mgr = GPObj<ICmdMgr>(hCmdMgr);
+    if (!mgr)
+        return;
+    mgr->CmdMgrRegisterImm(u"LCOLOR", &StartColorCmd<CCmdColor::kLine>);
+    mgr->CmdMgrRegisterImm(u"FCOLOR", &StartColorCmd<CCmdColor::kFill>);
+    mgr->CmdMgrRegisterImm(u"TCOLOR", &StartColorCmd<CCmdColor::kText>);
+    mgr->CmdMgrRegisterImm(u"BKGND", &StartColorCmd<CCmdColor::kBackground>);
+    mgr->CmdMgrRegisterImm(u"MCOLOR", &StartColorCmd<CCmdColor::kHeader>);
+    mgr->CmdMgrRegisterImm(u"COLOR", &StartColorCmd<CCmdColor::kLineAndFill>);
+}
+
+CCmdColor::CCmdColor(Selector selector)
+    : CCmd(CMDTYPE_TRANSPARENT), m_selector(selector),
+      m_doc(static_cast<IMObject*>(SendSlot(hDocMgr, MSG_DMgrGetCurDoc)))
+{
+    fRepeatable = 1;
+}
+
+// Without a drawing the request opens on black; the answer then changes
+// nothing.
+void CCmdColor::Begin()
+{
+    CmdMgrRunCmd(kColorRequest);
+    m_color = MsgU32(Send(m_doc, MSG_EntGetColor, MsgParm(static_cast<uint32_t>(m_selector))));
+    if (IMObject* req = pgp[hCurCmd]; req && req != this) {
+        MSGS_EntSetColor init{m_color, m_selector};
+        req->Msg(MSG_CmdReqColorInit, &init);
+    }
+}
+
+void* CCmdColor::Msg(MSGDISPATCH)
+{
+    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
+        return MSGFWDBASE(CDbObject, MSGID);
+    switch (MSGID) {
+    case MSG_CmdRestore: return OnRestore();
+    case MSG_CmdColor: return OnColor(MPPTR);
+    }
+    if ((MSGID & MSGC_MASK) == MSGC_CMD)
+        return MSGFWDBASE(CCmd, MSGID);
+    return IM_RTN_IGNORED;
+}
+
+void* CCmdColor::OnRestore()
+{
+    CmdMgrFocus();
+    CmdMgrPrompt(RscText(kRscColorPrompt));
+    CmdMgrUpdate();
+    return IM_RTN_NOTHING;
+}
+
+void* CCmdColor::OnColor(MSGP)
+{
+    if (m_doc) {
+        MSGS_EntSetColor set{MsgU32(MPPTR), m_selector};
+        m_doc->Msg(MSG_EntSetColor, &set);
+    }
+    Release();
+    return IM_RTN_NOTHING;
+}
