@@ -38,6 +38,8 @@
 #include "drawkit/cmd/CmdReqRecords.h"
 #include "drawkit/cmd/CCmd.h"
 #include "drawkit/cmd/ICmdMgr.h"
+#include "drawkit/cmd/DrawCmdSteps.h"
+#include "drawkit/cmd/CDrawCmd.h"
 #include "drawkit/commands/ViewCmds.h"
 #include "drawkit/tools/ToolsMgr.h"
 #include "drawkit/commands/EditCmdStarts.h"
