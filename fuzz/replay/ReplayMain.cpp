@@ -96,9 +96,11 @@ class TempHome {
 public:
     bool Make()
     {
-        std::string root = (fs::temp_directory_path() / "kvfuzz-home-XXXXXX").string();
-        if (!mkdtemp(root.data())) {
-            std::fprintf(stderr, "replay: cannot make a home folder under %s\n", fs::temp_directory_path().c_str());
+        std::error_code ec;
+        const fs::path tmp = fs::temp_directory_path(ec);
+        std::string root = (tmp / "kvfuzz-home-XXXXXX").string();
+        if (ec || !mkdtemp(root.data())) {
+            std::fprintf(stderr, "replay: cannot make a home folder under %s\n", tmp.c_str());
             return false;
         }
         m_root = root;
@@ -109,7 +111,6 @@ public:
             {"XDG_CACHE_HOME", "/.cache"},
             {"XDG_RUNTIME_DIR", "/run"},
         };
-        std::error_code ec;
         for (auto& kind : kinds) {
             const std::string path = m_root + kind[1];
             fs::create_directories(path, ec);
