@@ -7,10 +7,9 @@
 // Input: one byte choosing (even: the rest is the clipboard's text; odd: the
 // rest is a path to write as a URI and read back).
 //
-// The reader is internal to the clipboard's source, which is compiled in
-// here; the clipboard object around it, which the target never makes, is
-// left to the linker to drop.
-#include "clipboard/CClipboard.cpp"
+// The reader and the scheme and host it looks for are internal to panekit's
+// file URI source, which is compiled in here.
+#include "clipboard/FileUri.cpp"
 
 #include <string>
 #include <string_view>

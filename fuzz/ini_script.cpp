@@ -28,6 +28,7 @@ struct ScratchFile {
         path = tmpl;
         wide.assign(path.begin(), path.end());
     }
+    ~ScratchFile() { unlink(path.c_str()); }
     void Write(const uint8_t* data, size_t size) const
     {
         const int fd = open(path.c_str(), O_WRONLY | O_TRUNC);

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "FuzzCore.h"
 #include "basekit/strings/IStr.h"
 #include "panekit/session/ISessionMgr.h"
 
@@ -26,8 +27,7 @@ std::string IniPath()
 {
     static std::string path;
     if (path.empty()) {
-        std::string root = (std::filesystem::temp_directory_path() / "kvfuzz-XXXXXX").string();
-        Check(mkdtemp(root.data()) != nullptr);
+        const std::string root = FuzzScratchFolder("kvfuzz-session");
         setenv("XDG_CONFIG_HOME", root.c_str(), 1);
         GetGPAdr();
         InitGPPtrs();
