@@ -116,8 +116,9 @@ TEST(NoCase, ByteTextsFoldTheSameLetters)
         bool bytes = true;   // pairs whose units all fit a byte
         for (char16_t c : std::u16string(p.a) + std::u16string(p.b))
             bytes = bytes && c < 0x80;
-        if (bytes)
+        if (bytes) {
             EXPECT_EQ(kvtext::EqualNoCase(Narrow(p.a), Narrow(p.b)), p.equal) << Narrow(p.why);
+        }
     }
     // Bytes above 0x7F are not letters whatever code page they came from.
     EXPECT_FALSE(kvtext::EqualNoCase(std::string_view("\xC9"), std::string_view("\xE9")));
@@ -194,16 +195,19 @@ TEST(NoCase, RandomTextsAgreeWithTheModel)
         const bool equal = ModelLowered(a) == ModelLowered(b);
         ASSERT_EQ(kvtext::EqualNoCase(a, b), equal) << Narrow(a) << " / " << Narrow(b);
         ASSERT_EQ(kvtext::CompareNoCaseLower(a, b), ModelCompareLower(a, b)) << Narrow(a) << " / " << Narrow(b);
-        if (equal)
+        if (equal) {
             ASSERT_EQ(kvtext::NoCaseHash{}(a), kvtext::NoCaseHash{}(b)) << Narrow(a) << " / " << Narrow(b);
+        }
     }
 }
 
 TEST(NoCase, HashAgreesWithEqualOnEveryEqualPair)
 {
-    for (const NoCasePair& p : kNoCasePairs)
-        if (p.equal)
+    for (const NoCasePair& p : kNoCasePairs) {
+        if (p.equal) {
             EXPECT_EQ(kvtext::NoCaseHash{}(p.a), kvtext::NoCaseHash{}(p.b)) << Narrow(p.why);
+        }
+    }
 }
 
 TEST(NoCase, AMapKeyedWithoutCaseFindsAnySpellingAndKeepsTheFirst)

@@ -62,6 +62,8 @@ constexpr bool EndsWith(std::basic_string_view<Ch> text, std::basic_string_view<
 
 } // namespace nocase
 
+// One overload a text kind rather than one template: a template would not
+// take zero-terminated texts, strings and literals as they come.
 inline constexpr bool EqualNoCase(std::u16string_view a, std::u16string_view b)
 {
     return nocase::Equal(a, b);
