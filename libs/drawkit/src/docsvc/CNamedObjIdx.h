@@ -47,6 +47,7 @@ private:
 
     IMObject* m_owner;
     IArray* m_entries;
-    // Names compare folding ASCII letters only, as every name of the system does.
-    std::unordered_map<std::u16string, uint32_t, kvtext::NoCaseHash, kvtext::EqualNoCaseTo> m_first;   // name -> first position
+    // Name -> first position. Names compare folding ASCII letters only, as
+    // every name of the system does.
+    std::unordered_map<std::u16string, uint32_t, kvtext::NoCaseHash, kvtext::EqualNoCaseTo> m_first;
 };
