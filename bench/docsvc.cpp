@@ -4,6 +4,7 @@
 // name against a hash map of case-folded keys.
 #include "BenchCore.h"
 
+#include <basekit/strings/NoCase.h>
 #include <drawkit.h>
 
 #include <benchmark/benchmark.h>
@@ -211,8 +212,7 @@ std::u16string NameOf(int i)
 std::u16string Upper(std::u16string s)
 {
     for (char16_t& c : s)
-        if (c >= u'a' && c <= u'z')
-            c = static_cast<char16_t>(c - 32);
+        c = kvtext::FoldUpper(c);
     return s;
 }
 
@@ -238,8 +238,7 @@ void FindUnorderedMap(benchmark::State& state)
     auto fold = [](const std::u16string& s) {
         std::u16string f = s;
         for (char16_t& c : f)
-            if (c >= u'A' && c <= u'Z')
-                c = static_cast<char16_t>(c + 32);
+            c = kvtext::FoldLower(c);
         return f;
     };
     std::unordered_map<std::u16string, uint32_t> map;

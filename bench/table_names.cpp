@@ -12,6 +12,7 @@
 //
 // Before measuring, each pair checks that both sides give the same answers:
 // the same ids found, the same styles and layers marked.
+#include <basekit/strings/NoCase.h>
 #include <drawkit.h>
 #include <benchmark/benchmark.h>
 
@@ -60,7 +61,7 @@ std::u16string Folded(const char16_t* s)
 {
     std::u16string k;
     for (; *s; ++s)
-        k.push_back(*s >= u'A' && *s <= u'Z' ? static_cast<char16_t>(*s + 32) : *s);
+        k.push_back(kvtext::FoldLower(*s));
     return k;
 }
 
@@ -95,8 +96,7 @@ std::vector<std::u16string> Queries(uint32_t fonts)
     for (uint32_t i = 0; i < kQueries; ++i) {
         std::u16string name = FontName((i * 7919u) % fonts);
         for (char16_t& c : name)
-            if (c >= u'a' && c <= u'z')
-                c = static_cast<char16_t>(c - 32);
+            c = kvtext::FoldUpper(c);
         q.push_back(name);
     }
     return q;
@@ -143,7 +143,7 @@ void BM_FoldedMapFind(benchmark::State& state)
     for (auto _ : state) {
         key.clear();
         for (char16_t c : queries[i])
-            key.push_back(c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c);
+            key.push_back(kvtext::FoldLower(c));
         auto it = map.find(key);
         benchmark::DoNotOptimize(it == map.end() ? 0u : it->second);
         i = (i + 1) % kQueries;

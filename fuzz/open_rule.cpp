@@ -14,16 +14,12 @@
 #include <string_view>
 #include <vector>
 
+#include "basekit/strings/NoCase.h"
 #include "shell/OpenRule.h"
 
 namespace {
 
 using shell::OpenVerdict;
-
-char Lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
 
 bool IsSchemeChar(char c)
 {
@@ -50,7 +46,7 @@ void CheckTarget(std::string_view target)
             FuzzCheck(IsSchemeChar(c));
     }
     for (char& c : scheme)
-        c = Lower(c);
+        c = kvtext::FoldLower(c);
     if (scheme.empty()) {
         FuzzCheck(v == OpenVerdict::Open || v == OpenVerdict::Runnable);
         return;

@@ -47,6 +47,7 @@
 #include "basekit/arrays/IArray.h"
 #include "basekit/strings/IStr.h"
 #include "basekit/strings/Blanks.h"
+#include "basekit/strings/NoCase.h"
 #include "basekit/data/IData.h"
 #include "basekit/subscribe/ISubscribe.h"
 #include "basekit/timers/ITimeMgr.h"

@@ -1,6 +1,6 @@
 #include "update/UpdateInfo.h"
 
-#include <algorithm>
+#include "basekit/strings/NoCase.h"
 
 namespace {
 
@@ -13,26 +13,6 @@ constexpr std::u16string_view kHttp = u"http://";
 constexpr std::u16string_view kHttps = u"https://";
 constexpr std::u16string_view kHttpsPort = u"443";
 constexpr size_t kMaxShownBuild = 16;
-
-char16_t FoldAscii(char16_t c)
-{
-    return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
-}
-
-bool SameNoCase(std::u16string_view a, std::u16string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (FoldAscii(a[i]) != FoldAscii(b[i]))
-            return false;
-    return true;
-}
-
-bool StartsNoCase(std::u16string_view text, std::u16string_view prefix)
-{
-    return text.size() >= prefix.size() && SameNoCase(text.substr(0, prefix.size()), prefix);
-}
 
 // The value of the key's first occurrence in the body.
 std::u16string ValueOf(std::u16string_view body, std::u16string_view key)
@@ -89,15 +69,7 @@ UpdateInfo ParseUpdateInfo(std::u16string_view text)
 
 bool IsNewerBuild(std::u16string_view version)
 {
-    const std::u16string_view own = kOwnBuild;
-    const size_t n = std::min(version.size(), own.size());
-    for (size_t i = 0; i < n; ++i) {
-        const char16_t a = FoldAscii(version[i]);
-        const char16_t b = FoldAscii(own[i]);
-        if (a != b)
-            return a > b;
-    }
-    return version.size() > own.size();
+    return kvtext::CompareNoCaseLower(version, kOwnBuild) > 0;
 }
 
 std::u16string ShownBuild(std::u16string_view version)
@@ -115,9 +87,9 @@ std::u16string ShownBuild(std::u16string_view version)
 std::u16string UrlHost(std::u16string_view url)
 {
     std::u16string_view rest;
-    if (StartsNoCase(url, kHttp))
+    if (kvtext::StartsWithNoCase(url, kHttp))
         rest = url.substr(kHttp.size());
-    else if (StartsNoCase(url, kHttps))
+    else if (kvtext::StartsWithNoCase(url, kHttps))
         rest = url.substr(kHttps.size());
     else
         return {};
@@ -129,7 +101,7 @@ std::u16string UrlHost(std::u16string_view url)
 
 bool IsOfferedPage(std::u16string_view url, std::u16string_view host)
 {
-    if (host.empty() || !StartsNoCase(url, kHttps))
+    if (host.empty() || !kvtext::StartsWithNoCase(url, kHttps))
         return false;
     for (char16_t c : url)
         if (!IsPrintable(c) || c == u'\\')
@@ -140,5 +112,5 @@ bool IsOfferedPage(std::u16string_view url, std::u16string_view host)
     const size_t colon = authority.find(u':');
     if (colon != std::u16string_view::npos && authority.substr(colon + 1) != kHttpsPort)
         return false;
-    return SameNoCase(authority.substr(0, colon), host);
+    return kvtext::EqualNoCase(authority.substr(0, colon), host);
 }

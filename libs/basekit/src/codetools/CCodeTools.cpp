@@ -24,18 +24,13 @@ bool IsDelimiter(char16_t c)
     return false;
 }
 
-char16_t Fold(char16_t c)
-{
-    return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - (u'a' - u'A')) : c;
-}
-
 // The length of text when p begins with it (letters folded), else -1. The
 // comparison stops at p's terminator, which never equals a unit of text.
 ptrdiff_t MatchFolded(const char16_t* p, const char16_t* text)
 {
     ptrdiff_t i = 0;
     for (; text[i]; ++i) {
-        if (Fold(p[i]) != Fold(text[i]))
+        if (FoldUpper(p[i]) != FoldUpper(text[i]))
             return -1;
     }
     return i;
@@ -456,7 +451,7 @@ void* CCodeTools::OnMatchWord(MSGP)
             *m->cursor = p[i] ? p + i + 1 : p + i;
             return IM_RTN_TRUE;
         }
-        if (tokenEnds || wordEnds || Fold(p[i]) != Fold(m->text[i]))
+        if (tokenEnds || wordEnds || FoldUpper(p[i]) != FoldUpper(m->text[i]))
             return IM_RTN_FALSE;
     }
 }

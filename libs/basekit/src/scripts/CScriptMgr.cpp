@@ -4,6 +4,7 @@
 #include "basekit/queue/IMsgQueue.h"
 #include "basekit/services/Services.h"
 #include "basekit/strings/IStr.h"
+#include "basekit/strings/NoCase.h"
 #include "services/SvcText.h"
 #include "strings/SvcCall.h"
 
@@ -12,16 +13,6 @@ namespace {
 constexpr size_t kLineMax = 255;
 constexpr char16_t kPauseKey[] = u"^D";
 constexpr char16_t kLiveKey[] = u"$(LIVE";
-
-// The text at p begins with word, letters compared without case.
-bool StartsNoCase(const char16_t* p, const char16_t* word)
-{
-    for (; *word; ++p, ++word) {
-        if (!*p || FoldLower(*p) != FoldLower(*word))
-            return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -252,7 +243,7 @@ bool CScriptMgr::PauseAt(Script& s)
             return false;
         prompt.assign(rest.substr(0, end));
         length = 2 + end + 1;
-    } else if (StartsNoCase(p, kLiveKey) && (p[6] == u')' || p[6] == u'=')) {
+    } else if (kvtext::StartsWithNoCase(p, kLiveKey) && (p[6] == u')' || p[6] == u'=')) {
         // "$(LIVE)" or "$(LIVE=" with its prompt up to ")".
         const std::u16string_view rest(p + 7);
         if (p[6] == u')') {
@@ -331,7 +322,7 @@ void* CScriptMgr::OnSetVar(MSGP)
 void* CScriptMgr::OnExpandVars(MSGP)
 {
     MPARMPTR(const char16_t*, text);
-    if (!text || !m_vars || text[0] != u'$' || text[1] != u'(' || StartsNoCase(text, kLiveKey))
+    if (!text || !m_vars || text[0] != u'$' || text[1] != u'(' || kvtext::StartsWithNoCase(text, kLiveKey))
         return IM_RTN_NULL;
     const std::u16string_view all(text);
     if (all.size() < 4 || all.back() != u')' || all.find(u')') != all.size() - 1)
@@ -351,7 +342,7 @@ void* CScriptMgr::OnGoto(MSGP)
     const size_t n = std::u16string_view(label).size();
     for (size_t line = 0; line != std::u16string_view::npos && line < text.size();) {
         // A label line: ":" and the label, then the line's end (CR LF too).
-        if (text[line] == u':' && StartsNoCase(text.data() + line + 1, label)) {
+        if (text[line] == u':' && kvtext::StartsWithNoCase(text.substr(line + 1), label)) {
             const size_t end = line + 1 + n;
             if (end == text.size() || text[end] == u'\n' || text[end] == u'\r') {
                 s.pos = static_cast<uint32_t>(end);

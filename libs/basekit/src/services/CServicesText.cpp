@@ -17,8 +17,6 @@ void* RtnCmp(int c) { return MsgResult(c); }
 
 bool IsLineEnd(char16_t c) { return c == u'\r' || c == u'\n'; }
 
-char FoldByte(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
 // Searches a counted byte text for a counted pattern. "*" tries the rest of
 // the pattern at successive positions and accepts a match only when no line
 // feed lies between the star's place and the end of that match. What a star
@@ -47,7 +45,7 @@ private:
                 return StarAt(t, p);
             if (t == m_n)
                 return -1;
-            if (m_pat[p] != '?' && FoldByte(m_pat[p]) != FoldByte(m_text[t]))
+            if (m_pat[p] != '?' && FoldUpper(m_pat[p]) != FoldUpper(m_text[t]))
                 return -1;
             ++p;
             ++t;

@@ -57,8 +57,7 @@ int WCmpN(const char16_t* a, const char16_t* b, size_t n)
 int ACmp(const char* a, const char* b, bool fold, size_t n)
 {
     return CompareN(a, b, n, [fold](char c) {
-        int v = static_cast<unsigned char>(c);
-        return (fold && v >= 'A' && v <= 'Z') ? v + 32 : v;
+        return static_cast<int>(static_cast<unsigned char>(fold ? FoldLower(c) : c));
     });
 }
 

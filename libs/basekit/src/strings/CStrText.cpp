@@ -159,8 +159,7 @@ void* CStr::OnLineOf(MSGP)
 void* CStr::OnToLower()
 {
     for (uint32_t i = 0; i < m_len; ++i)
-        if (m_buf[i] >= u'A' && m_buf[i] <= u'Z')
-            m_buf[i] = static_cast<char16_t>(m_buf[i] + 32);
+        m_buf[i] = FoldLower(m_buf[i]);
     return Buffer();
 }
 

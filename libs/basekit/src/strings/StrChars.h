@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "basekit/strings/NoCase.h"
+
 inline bool IsAsciiLetter(char16_t c)
 {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
@@ -16,15 +18,8 @@ inline bool IsDigit(char16_t c)
     return c >= u'0' && c <= u'9';
 }
 
-inline char16_t FoldUpper(char16_t c)
-{
-    return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
-}
-
-inline char16_t FoldLower(char16_t c)
-{
-    return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
-}
+using kvtext::FoldLower;
+using kvtext::FoldUpper;
 
 // Length of a zero-terminated text; 0 for null.
 inline uint32_t WLen(const char16_t* s)

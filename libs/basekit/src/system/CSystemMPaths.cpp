@@ -1,11 +1,11 @@
 // The system object's named paths, the command line and the environment.
 
 #include "basekit/strings/IStr.h"
+#include "basekit/strings/NoCase.h"
 #include "hostkit/FileSafe.h"
 #include "hostkit/Files.h"
 #include "hostkit/Folders.h"
 #include "hostkit/Processes.h"
-#include "strings/StrChars.h"
 #include "system/CSystemM.h"
 #include "system/SysText.h"
 
@@ -39,15 +39,6 @@ constexpr NamedPathEntry kNamedPaths[] = {
     {u"%Fonts", CSystemM::kFonts},
     {u"%InstallTo", CSystemM::kInstallTo},
 };
-
-bool SameNameNoCase(const char16_t* a, const char16_t* b)
-{
-    for (; *a && *b; ++a, ++b) {
-        if (FoldLower(*a) != FoldLower(*b))
-            return false;
-    }
-    return *a == *b;
-}
 
 // A folder name kept in a slot of the pointer table; a backslash is read as "/".
 std::u16string SlotFolderName(size_t slot)
@@ -135,7 +126,7 @@ void* CSystemM::OnInitPaths()
 const std::u16string* CSystemM::FindNamedPath(const char16_t* name) const
 {
     for (const NamedPathEntry& e : kNamedPaths) {
-        if (SameNameNoCase(e.name, name))
+        if (kvtext::EqualNoCase(e.name, name))
             return &m_paths[e.slot];
     }
     return nullptr;

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "basekit/strings/NoCase.h"
+
 namespace {
 
 struct RequestRow {
@@ -286,22 +288,6 @@ bool IsLetter(char16_t c)
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
 }
 
-bool SameNoCase(std::u16string_view a, std::u16string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char16_t x = a[i], y = b[i];
-        if (x >= u'a' && x <= u'z')
-            x = char16_t(x - u'a' + u'A');
-        if (y >= u'a' && y <= u'z')
-            y = char16_t(y - u'a' + u'A');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 std::u16string Decimal(uint32_t v)
 {
     const std::string s = std::to_string(v);
@@ -426,7 +412,7 @@ void CCmdWizardSource::CaseBlock(uint32_t s)
 void CCmdWizardSource::ExpandWord(const std::u16string& word, const Result* context)
 {
     uint32_t w = 0;
-    while (w < kWordCount && !SameNoCase(word, kWords[w]))
+    while (w < kWordCount && !kvtext::EqualNoCase(word, kWords[w]))
         ++w;
     switch (w) {
     case kWordClassName: m_out += m_class; break;

@@ -71,20 +71,11 @@ CNamedObjIdx::Entry* CNamedObjIdx::At(uint32_t i)
     return static_cast<Entry*>(m_entries->ArrayAt(i));
 }
 
-// Names compare folding ASCII letters only, as every name of the system does.
-std::u16string CNamedObjIdx::Fold(const char16_t* s)
-{
-    std::u16string out;
-    for (; s && *s; ++s)
-        out.push_back(*s >= u'A' && *s <= u'Z' ? static_cast<char16_t>(*s + 32) : *s);
-    return out;
-}
-
 int64_t CNamedObjIdx::FindFirst(const char16_t* name) const
 {
     if (!name)
         return -1;
-    auto it = m_first.find(Fold(name));
+    auto it = m_first.find(std::u16string_view(name));
     return it == m_first.end() ? -1 : int64_t{it->second};
 }
 
@@ -94,7 +85,7 @@ void CNamedObjIdx::Rehash()
     uint32_t n = m_entries->ArrayCount();
     m_first.reserve(n);
     for (uint32_t i = 0; i < n; ++i)
-        m_first.emplace(Fold(At(i)->name->StrText()), i);   // keeps the first of equal names
+        m_first.emplace(At(i)->name->StrText(), i);   // keeps the first of equal names
 }
 
 void CNamedObjIdx::ClearTable()
@@ -127,7 +118,7 @@ void* CNamedObjIdx::OnAdd(MSGP)
         entry.name->Release();
         return IM_RTN_NULL;
     }
-    m_first.emplace(Fold(name), position);
+    m_first.emplace(name, position);
     m_packed.Drop();
     return MRTNVAL(position);
 }

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "basekit/core/MsgVocab.h"
+#include "basekit/strings/NoCase.h"
 #include "docsvc/CPackedStore.h"
 #include "drawkit/docsvc/INamedObjIdx.h"
 
@@ -43,9 +44,10 @@ private:
     bool ReadTable(CBlockReader& in) override;
     void ClearTable() override;
     void Rehash();
-    static std::u16string Fold(const char16_t* s);
 
     IMObject* m_owner;
     IArray* m_entries;
-    std::unordered_map<std::u16string, uint32_t> m_first;   // folded name -> first position
+    // Name -> first position. Names compare folding ASCII letters only, as
+    // every name of the system does.
+    std::unordered_map<std::u16string, uint32_t, kvtext::NoCaseHash, kvtext::EqualNoCaseTo> m_first;
 };

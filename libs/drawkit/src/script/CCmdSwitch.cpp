@@ -7,6 +7,7 @@
 #include "basekit/protocol/DocMsgs.h"
 #include "basekit/queue/IMsgQueue.h"
 #include "basekit/services/Services.h"
+#include "basekit/strings/NoCase.h"
 #include "basekit/tree/IDbMasterList.h"
 #include "cmd/CmdSend.h"
 #include "panekit/docs/IDocMgr.h"
@@ -34,24 +35,6 @@ bool FileExists(const char16_t* path)
 {
     ISystem* sys = KvSystem();
     return sys && path && *path && sys->SysFileExists(path);
-}
-
-bool EndsWithNoCase(std::u16string_view s, std::u16string_view tail)
-{
-    if (s.size() < tail.size())
-        return false;
-    const std::u16string_view end = s.substr(s.size() - tail.size());
-    for (size_t k = 0; k < tail.size(); ++k) {
-        char16_t a = end[k];
-        char16_t b = tail[k];
-        if (a >= u'A' && a <= u'Z')
-            a = static_cast<char16_t>(a - u'A' + u'a');
-        if (b >= u'A' && b <= u'Z')
-            b = static_cast<char16_t>(b - u'A' + u'a');
-        if (a != b)
-            return false;
-    }
-    return true;
 }
 
 template <CCmdSwitch::Mode mode>
@@ -242,7 +225,7 @@ void CCmdSwitch::BackupSwitch()
         const bool hasExt = dot != std::u16string::npos && (slash == std::u16string::npos || dot > slash);
         const std::u16string stem = hasExt ? full.substr(0, dot) : full;
         const std::u16string ext = hasExt ? full.substr(dot) : std::u16string();
-        if (!stem.empty() && !EndsWithNoCase(stem, kPriorStem)) {
+        if (!stem.empty() && !kvtext::EndsWithNoCase(stem, kPriorStem)) {
             const std::u16string backup = stem + kPriorStem + ext;
             if (FileExists(backup.c_str())) {
                 MSGS_DMgrSwitchTo m{old, backup.c_str()};

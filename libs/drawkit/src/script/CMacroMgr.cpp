@@ -8,6 +8,7 @@
 #include "basekit/scripts/IScriptMgr.h"
 #include "basekit/services/Services.h"
 #include "basekit/strings/IStr.h"
+#include "basekit/strings/NoCase.h"
 #include "basekit/system/ISystem.h"
 #include "commands/scripting/CCmdGetVars.h"
 #include "commands/scripting/CCmdMacros.h"
@@ -33,18 +34,10 @@ std::u16string_view SkipBlanks(std::u16string_view s)
     return s.substr(n);
 }
 
-char16_t FoldAscii(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c; }
-
 // Keywords are prefixes: "MACROS" is "MACRO" followed by S.
 bool StartsWithKeyword(std::u16string_view s, std::u16string_view key)
 {
-    if (s.size() < key.size())
-        return false;
-    for (size_t k = 0; k < key.size(); ++k) {
-        if (FoldAscii(s[k]) != key[k])
-            return false;
-    }
-    return true;
+    return kvtext::StartsWithNoCase(s, key);
 }
 
 bool IsIdentStart(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; }

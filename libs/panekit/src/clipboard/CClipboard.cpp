@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "basekit/imagefiles/ImageFiles.h"
+#include "basekit/strings/NoCase.h"
 #include "hostkit/Display.h"
 #include "hostkit/Utf.h"
 #include "panekit/shell/IShellSvc.h"
@@ -92,17 +93,6 @@ std::vector<uint8_t> BytesOfText(uint32_t slot, std::u16string_view t)
     return WideTextBlock(t);
 }
 
-bool SameNameFolded(std::u16string_view a, std::u16string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    auto fold = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + (u'a' - u'A')) : c; };
-    for (size_t i = 0; i < a.size(); ++i)
-        if (fold(a[i]) != fold(b[i]))
-            return false;
-    return true;
-}
-
 IStr* NewStr(const std::u16string& t)
 {
     return MakeStr(t.data(), uint32_t(t.size()));
@@ -177,7 +167,7 @@ uint32_t CClipboard::RegisterName(const char16_t* name)
         return 0;
     const std::u16string_view n(name);
     for (size_t i = 0; i < m_names.size(); ++i)
-        if (SameNameFolded(m_names[i], n))
+        if (kvtext::EqualNoCase(m_names[i], n))
             return kClipFirstRegistered + uint32_t(i);
     m_names.emplace_back(n);
     return kClipFirstRegistered + uint32_t(m_names.size() - 1);

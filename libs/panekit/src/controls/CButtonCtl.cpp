@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "basekit/rsc/IRscMgr.h"
+#include "basekit/strings/NoCase.h"
 #include "controls/MakerFields.h"
 #include "panekit/controls/ControlMakers.h"
 #include "panekit/render/IDraw.h"
@@ -15,16 +16,6 @@ constexpr uint32_t kRadioImage = 10;   // 10 + state: "rbtnno.bmp", "rbtnyes.bmp
 
 // The BUTTON keyword's style words, BUTTONTYPE 1 to 7 in order.
 const char16_t* const kStyleWords[] = {u"BTN3D", u"SWITCH", u"TRAY", u"CHECKBOX", u"RADIOBTN", u"NOFRAME", u"FLAT"};
-
-bool SameWord(const std::u16string& a, const char16_t* b)
-{
-    auto up = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; };
-    size_t i = 0;
-    for (; i < a.size() && b[i]; ++i)
-        if (up(a[i]) != up(b[i]))
-            return false;
-    return i == a.size() && !b[i];
-}
 
 } // namespace
 
@@ -63,7 +54,7 @@ IMObject* MakeButtonCtl(const char16_t** cursor, IMObject** parentTop)
     if (!parent || !TplIdLoc(&c, &id, &loc) || !TplWord(&c, &style))
         return nullptr;
     const auto* word = std::find_if(std::begin(kStyleWords), std::end(kStyleWords),
-                                    [&](const char16_t* w) { return SameWord(style, w); });
+                                    [&](const char16_t* w) { return kvtext::EqualNoCase(style, w); });
     if (word == std::end(kStyleWords))
         return nullptr;
     const auto type = BUTTONTYPE(word - std::begin(kStyleWords) + 1);

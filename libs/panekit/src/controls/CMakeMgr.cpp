@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "basekit/index/IIndex.h"
+#include "basekit/strings/NoCase.h"
 #include "panekit/controls/ControlMakers.h"
 #include "panekit/controls/TplFields.h"
 
@@ -59,14 +60,6 @@ const Keyword kKeywords[] = {
     {CTLTYPE_PROGBAR, u"PROGBAR", Maker(MakeProgBar)},
     {CTLTYPE_PSHEET, u"PSHEET", Maker(MakePropSheetCtl)},
 };
-
-bool IsEnd(const std::u16string& word)
-{
-    if (word.size() != 3)
-        return false;
-    auto up = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; };
-    return up(word[0]) == u'E' && up(word[1]) == u'N' && up(word[2]) == u'D';
-}
 
 // The next line of the text (up to CR, LF, CR LF or the end); the cursor
 // moves past its end.
@@ -186,7 +179,7 @@ IMObject* CMakeMgr::Run(IMObject* parent, const char16_t* text)
         std::u16string keyword;
         if (!TplWord(&cursor, &keyword))
             return nullptr;
-        if (IsEnd(keyword))
+        if (kvtext::EqualNoCase(keyword, u"END"))
             return first;
         auto maker = reinterpret_cast<CtlMakerFn>(m_names->NameGet(keyword.c_str()));
         if (!maker)

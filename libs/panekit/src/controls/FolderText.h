@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 
+#include "basekit/strings/NoCase.h"
+
 // The text as a path with "/" separators; null gives an empty path.
 inline std::u16string FolderText(const char16_t* text)
 {
@@ -28,14 +30,6 @@ inline bool IsChoosableName(const std::u16string& name)
 // then exactly, so that the order is total and does not depend on the disk.
 inline bool FolderNameLess(const std::u16string& a, const std::u16string& b)
 {
-    auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
-    const size_t n = a.size() < b.size() ? a.size() : b.size();
-    for (size_t i = 0; i < n; ++i) {
-        const char16_t x = fold(a[i]), y = fold(b[i]);
-        if (x != y)
-            return x < y;
-    }
-    if (a.size() != b.size())
-        return a.size() < b.size();
-    return a < b;
+    const int folded = kvtext::CompareNoCaseLower(a, b);
+    return folded != 0 ? folded < 0 : a < b;
 }

@@ -5,15 +5,10 @@
 
 #include "basekit/services/Services.h"
 #include "basekit/strings/Blanks.h"
+#include "basekit/strings/NoCase.h"
 
 using kvtext::IsBlank;
 using kvtext::SkipBlanks;
-
-namespace {
-
-char16_t FoldAscii(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; }
-
-} // namespace
 
 bool TplInt(const char16_t** cursor, int32_t* out)
 {
@@ -123,10 +118,10 @@ bool TplHasOption(const std::u16string& word, const char16_t* option)
         return false;
     std::u16string needle;
     for (const char16_t* o = option; *o; ++o)
-        needle += FoldAscii(*o);
+        needle += kvtext::FoldUpper(*o);
     std::u16string hay;
     hay.reserve(word.size());
     for (char16_t c : word)
-        hay += FoldAscii(c);
+        hay += kvtext::FoldUpper(c);
     return hay.find(needle) != std::u16string::npos;
 }

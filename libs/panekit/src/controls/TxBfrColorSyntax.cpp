@@ -32,16 +32,6 @@ IFastKeyword* CppKeywords()
     return keywords;
 }
 
-bool EqualsNoAsciiCase(const char16_t* a, const char16_t* b)
-{
-    auto fold = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; };
-    for (; *a && *b; ++a, ++b) {
-        if (fold(*a) != fold(*b))
-            return false;
-    }
-    return *a == *b;
-}
-
 bool IsAsciiLetterOrDigit(char16_t c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
@@ -171,7 +161,7 @@ constexpr uint32_t kSyntaxCellAlign = alignof(TXCELL);
 
 void TxBfrColorSyntax(const char16_t* extension, ITxBfr* buffer)
 {
-    if (!extension || !buffer || !EqualsNoAsciiCase(extension, u".cpp"))
+    if (!extension || !buffer || !kvtext::EqualNoCase(extension, u".cpp"))
         return;
     IArray* cells = buffer->TxBfrGetArray();
     if (!cells || cells->ArrayElemSize() < kMinColorCell || cells->ArrayElemSize() % kSyntaxCellAlign != 0 ||

@@ -4,6 +4,7 @@
 
 #include "basekit/log/ILogMgr.h"
 #include "basekit/queue/IMsgQueue.h"
+#include "basekit/strings/NoCase.h"
 #include "controls/FolderText.h"
 #include "dialogs/FolderShow.h"
 #include "dialogs/StdBoxParts.h"
@@ -206,16 +207,10 @@ int32_t CDlgFile2::TypeOfPath(const std::vector<Filter>& filters, const char16_t
     if (dot == std::u16string::npos)
         return 0;
     const std::u16string ext = name.substr(dot);
-    auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
     int32_t found = 0;
     for (size_t i = 0; i < filters.size(); ++i) {
         const std::u16string& p = filters[i].patterns;
-        if (p.size() < 1 + ext.size())
-            continue;
-        bool same = true;
-        for (size_t k = 0; k < ext.size() && same; ++k)
-            same = fold(p[1 + k]) == fold(ext[k]);
-        if (same)
+        if (!p.empty() && kvtext::StartsWithNoCase(std::u16string_view(p).substr(1), ext))
             found = int32_t(i);
     }
     return found;

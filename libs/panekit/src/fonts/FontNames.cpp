@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "basekit/strings/NoCase.h"
+
 namespace {
 
 struct FontAlias {
@@ -24,20 +26,6 @@ constexpr FontAlias kFontAliases[] = {
     {u"unicode.ttf", u"DejaVuSans.ttf"},
     {u"monos.ttf", u"DejaVuSansMono.ttf"},
 };
-
-char16_t FoldAsciiLower(char16_t c)
-{
-    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
-}
-
-bool EqualNoAsciiCase(const char16_t* a, const char16_t* b)
-{
-    for (; *a && *b; ++a, ++b) {
-        if (FoldAsciiLower(*a) != FoldAsciiLower(*b))
-            return false;
-    }
-    return *a == *b;
-}
 
 bool IsForbidden(char16_t c)
 {
@@ -75,7 +63,7 @@ const char16_t* FontAliasFile(const char16_t* name)
     if (!name)
         return nullptr;
     for (const FontAlias& a : kFontAliases) {
-        if (EqualNoAsciiCase(name, a.requested))
+        if (kvtext::EqualNoCase(name, a.requested))
             return a.file;
     }
     return nullptr;

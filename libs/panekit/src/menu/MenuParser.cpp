@@ -22,15 +22,13 @@ constexpr uint16_t kKeyLetterF = 0x46;
 bool IsLineEnd(char16_t c) { return c == u'\r' || c == u'\n'; }
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
-char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c; }
-
 // Whether the text holds the upper-case word anywhere, letters compared
 // without case.
 bool ContainsNoCase(const char16_t* text, const char16_t* word)
 {
     for (const char16_t* t = text; *t; ++t) {
         size_t i = 0;
-        while (word[i] && t[i] && Upper(t[i]) == word[i])
+        while (word[i] && t[i] && kvtext::FoldUpper(t[i]) == word[i])
             ++i;
         if (!word[i])
             return true;

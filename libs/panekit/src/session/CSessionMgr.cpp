@@ -10,6 +10,7 @@
 #include "basekit/services/Services.h"
 #include "basekit/services/SvcExpandedPath.h"
 #include "basekit/strings/IStr.h"
+#include "basekit/strings/NoCase.h"
 #include "basekit/strlist/IStrList.h"
 #include "panekit/fonts/IIntFontMgr.h"
 #include "panekit/style/IUIStyleMgr.h"
@@ -195,15 +196,6 @@ IStrList* FontList()
 {
     IMObject* fonts = pgp[hIntFontMgr];
     return fonts ? static_cast<IStrList*>(fonts->Msg(MSG_IntFontGetList, nullptr)) : nullptr;
-}
-
-bool SameNoCase(const char16_t* a, const char16_t* b)
-{
-    auto fold = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; };
-    for (; *a && *b; ++a, ++b)
-        if (fold(*a) != fold(*b))
-            return false;
-    return *a == *b;
 }
 
 bool CtrlHeld()
@@ -463,7 +455,7 @@ void* CSessionMgr::OnSyncDfltFont()
         return IM_RTN_NOTHING;
     const char16_t* want = m_data.dfltFont->StrText();
     for (uint32_t i = 0; const char16_t* name = list->StrListAt(i); ++i) {
-        if (SameNoCase(name, want)) {
+        if (kvtext::EqualNoCase(name, want)) {
             m_data.dfltFontIndex = int32_t(i);
             break;
         }

@@ -1,9 +1,9 @@
 #include "shell/CShellSvc.h"
 
-#include <cctype>
 #include <string_view>
 #include <utility>
 
+#include "basekit/strings/NoCase.h"
 #include "hostkit/FileSafe.h"
 #include "hostkit/Files.h"
 #include "hostkit/Folders.h"
@@ -47,11 +47,6 @@ std::string Utf8(const char16_t* text)
     return hk::Utf16ToUtf8(text);
 }
 
-char AsciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
 // The extension of a path's last part with its dot, in lower case; "" when
 // the name has none.
 std::string LowerExtension(std::string_view path)
@@ -63,7 +58,7 @@ std::string LowerExtension(std::string_view path)
         return {};
     std::string ext(name.substr(dot));
     for (char& c : ext)
-        c = AsciiLower(c);
+        c = kvtext::FoldLower(c);
     return ext;
 }
 
@@ -321,7 +316,7 @@ void* CShellSvc::OnResolveShortcut(MSGP)
             return IM_RTN_NOTHING;
         std::string scheme = shell::SchemeOf(url);
         for (char& c : scheme)
-            c = char(std::tolower(static_cast<unsigned char>(c)));
+            c = kvtext::FoldLower(c);
         std::string path;
         if (scheme == "file" && shell::FileUrlPath(url, &path))
             url = std::move(path);

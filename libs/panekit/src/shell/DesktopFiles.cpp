@@ -1,5 +1,7 @@
 #include "shell/DesktopFiles.h"
 
+#include "basekit/strings/NoCase.h"
+
 namespace shell {
 
 namespace {
@@ -11,11 +13,6 @@ constexpr char kDelete = 0x7F;
 bool IsAsciiAlnum(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
-char AsciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
 // The Exec line of a program and its arguments, before the string escapes
@@ -197,7 +194,7 @@ std::string MimeTypeOf(std::string_view typeName)
 {
     std::string t(kMimePrefix);
     for (char c : typeName)
-        t += AsciiLower(c);
+        t += kvtext::FoldLower(c);
     return t;
 }
 

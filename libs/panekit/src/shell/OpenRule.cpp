@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "basekit/strings/NoCase.h"
 #include "text/HexDigit.h"
 
 namespace shell {
@@ -20,28 +21,11 @@ bool IsAlpha(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-char Lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-bool EndsWithNoCase(std::string_view text, std::string_view suffix)
-{
-    if (text.size() < suffix.size())
-        return false;
-    const std::string_view tail = text.substr(text.size() - suffix.size());
-    for (size_t i = 0; i < suffix.size(); ++i) {
-        if (Lower(tail[i]) != Lower(suffix[i]))
-            return false;
-    }
-    return true;
-}
-
 // A local path runs code when it is a desktop entry, whatever its bits, or
 // a plain file that anyone may execute; folders open in the file manager.
 bool RunsCode(const std::string& path)
 {
-    if (EndsWithNoCase(path, kEntrySuffix))
+    if (kvtext::EndsWithNoCase(path, kEntrySuffix))
         return true;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
@@ -110,7 +94,7 @@ OpenVerdict JudgeOpen(std::string_view target)
         return OpenVerdict::Option;
     std::string scheme = SchemeOf(target);
     for (char& c : scheme)
-        c = Lower(c);
+        c = kvtext::FoldLower(c);
     if (scheme.empty())
         return RunsCode(std::string(target)) ? OpenVerdict::Runnable : OpenVerdict::Open;
     bool allowed = false;

@@ -23,6 +23,7 @@
 #include "basekit/plugins/IXPMgr.h"
 #include "basekit/queue/IMsgQueue.h"
 #include "basekit/rsc/IRscMgr.h"
+#include "basekit/strings/NoCase.h"
 #include "basekit/subscribe/ISubscribe.h"
 #include "basekit/timers/ITimeMgr.h"
 #include "clipboard/CClipboard.h"
@@ -629,15 +630,7 @@ void* CWinMgr::OnTagValue(MSGP)
     auto* rsc = GPObj<IRscMgr>(hRscMgr);
     if (!tag || !rsc)
         return IM_RTN_NULL;
-    auto same = [tag](const char16_t* word) {
-        const char16_t* a = tag;
-        for (; *a && *word; ++a, ++word) {
-            const char16_t x = (*a >= u'A' && *a <= u'Z') ? char16_t(*a + 32) : *a;
-            if (x != *word)
-                return false;
-        }
-        return *a == *word;
-    };
+    auto same = [tag](const char16_t* word) { return kvtext::EqualNoCase(tag, word); };
     if (same(u"ui_alert_title"))
         return const_cast<char16_t*>(rsc->RscText(kAlertTitleText));
     if (same(u"ui_alert_text"))

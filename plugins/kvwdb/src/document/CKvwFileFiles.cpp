@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include <basekit/strings/NoCase.h>
 #include <drawkit/cmd/ExitQuery.h>
 
 #include "document/CKvwFile.h"
@@ -14,8 +15,8 @@
 #include "document/KvwExtensions.h"
 #include "plugin/KvwDbLib.h"
 
-using kvwdoc::EndsWithNoCase;
-using kvwdoc::SameNoCase;
+using kvtext::EndsWithNoCase;
+using kvtext::EqualNoCase;
 using kvwdoc::Send;
 
 namespace {
@@ -174,7 +175,7 @@ void* CKvwFile::OnOpen(MSGP)
     OnShowView(&show);
     const std::u16string ext(ExtOf(path.c_str()));
     for (const TemplateExt& t : kTemplateExts) {
-        if (!SameNoCase(ext, t.templ))
+        if (!EqualNoCase(ext, t.templ))
             continue;
         Send(pgp[hDocMgr], MSG_DMgrSetCurDoc, this);
         const std::u16string drawing = path.substr(0, path.size() - ext.size()) + t.drawing;

@@ -6,12 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "basekit/strings/NoCase.h"
+
 #include "base/CKvwEntity.h"
 #include "document/CKvwFile.h"
 #include "document/KvwDocSend.h"
 
 using kvwdoc::ObjOf;
-using kvwdoc::SameNoCase;
+using kvtext::EqualNoCase;
 
 namespace {
 
@@ -94,7 +96,7 @@ void* CKvwFile::OnFindSheet(MSGP)
         return IM_RTN_NULL;
     return EachSheet(m_entities, [want](IMObject* sheet) {
         IStr* name = SheetName(sheet);
-        return name && SameNoCase(name->StrText(), want);
+        return name && EqualNoCase(name->StrText(), want);
     });
 }
 
@@ -190,7 +192,7 @@ void* CKvwFile::OnFindSymDef(MSGP)
         if (MsgU32(o->Msg(MSG_DbOType, nullptr)) != kSymDefKind)
             continue;
         IStr* name = SheetName(o);
-        if (name && SameNoCase(name->StrText(), want->StrText()))
+        if (name && EqualNoCase(name->StrText(), want->StrText()))
             return o;
     }
     return IM_RTN_NULL;

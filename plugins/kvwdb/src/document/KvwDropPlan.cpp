@@ -1,6 +1,6 @@
 #include "document/KvwDropPlan.h"
 
-#include "document/KvwDocSend.h"
+#include "basekit/strings/NoCase.h"
 
 namespace {
 
@@ -10,11 +10,6 @@ constexpr std::u16string_view kFolderStart = u"<DL><DT>";
 constexpr std::u16string_view kFolderEnd = u"</DT>";
 constexpr std::u16string_view kLinkStart = u"<A HREF=";
 constexpr std::u16string_view kLinkEnd = u"</A>";
-
-bool StartsNoCase(std::u16string_view text, std::u16string_view start)
-{
-    return text.size() >= start.size() && kvwdoc::SameNoCase(text.substr(0, start.size()), start);
-}
 
 // The first line of a text and what follows its line feed.
 struct Lines {
@@ -72,7 +67,7 @@ KvwDropPlan PlanDrop(const KvwDropData& data)
     }
     std::optional<std::u16string> url = data.url;
     std::optional<std::u16string> fileName = data.fileName;
-    if (!url && fileName && StartsNoCase(*fileName, kHttp)) {
+    if (!url && fileName && kvtext::StartsWithNoCase(*fileName, kHttp)) {
         url = fileName;
         fileName.reset();
     }
@@ -97,7 +92,7 @@ KvwDropPlan PlanDrop(const KvwDropData& data)
     plan.title = title;
     plan.fileName = fileName;
     plan.url = url;
-    if (url && !StartsNoCase(*url, kFileScheme)) {
+    if (url && !kvtext::StartsWithNoCase(*url, kFileScheme)) {
         plan.make = KvwDropMake::kLink;
         plan.withImage = data.image;
     } else if (data.image) {

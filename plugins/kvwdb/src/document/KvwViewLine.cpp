@@ -3,6 +3,8 @@
 #include <charconv>
 #include <limits>
 
+#include "basekit/strings/NoCase.h"
+
 namespace {
 
 constexpr std::u16string_view kKeyword = u"VIEW";
@@ -60,15 +62,8 @@ bool ReadComma(std::u16string_view text, size_t* at)
 
 bool StartsWithKeyword(std::u16string_view line)
 {
-    if (line.size() < kKeyword.size())
+    if (!kvtext::StartsWithNoCase(line, kKeyword))
         return false;
-    for (size_t i = 0; i < kKeyword.size(); ++i) {
-        char16_t c = line[i];
-        if (c >= u'a' && c <= u'z')
-            c = static_cast<char16_t>(c - 32);
-        if (c != kKeyword[i])
-            return false;
-    }
     // "VIEWS" and the like are other words.
     return line.size() == kKeyword.size() || IsBlank(line[kKeyword.size()]);
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include <basekit/strings/NoCase.h>
 #include <hostkit/FileSafe.h>
 #include <hostkit/Utf.h>
 
@@ -61,20 +62,6 @@ size_t ExtensionAt(const std::u16string& name)
     return dot == std::u16string::npos || dot < base ? name.size() : dot;
 }
 
-bool EndsWithIgnoringCase(const std::u16string& text, const std::u16string& tail)
-{
-    if (text.size() < tail.size())
-        return false;
-    for (size_t i = 0; i < tail.size(); ++i) {
-        char16_t a = text[text.size() - tail.size() + i];
-        char16_t b = tail[i];
-        auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; };
-        if (fold(a) != fold(b))
-            return false;
-    }
-    return true;
-}
-
 // The name as an absolute path: place names expanded by the services
 // object (which works in a path buffer of its fixed size, so longer names
 // are taken as they stand), then made absolute against the working folder.
@@ -98,7 +85,7 @@ bool CKvwFile::KeepPriorCopy(const char16_t* name, std::u16string* prior)
     std::u16string n = name;
     size_t ext = ExtensionAt(n);
     std::u16string stem = n.substr(0, ext);
-    if (EndsWithIgnoringCase(stem, kPriorExt))
+    if (kvtext::EndsWithNoCase(stem, kPriorExt))
         return false;
     *prior = stem + kPriorExt + n.substr(ext);
     return true;

@@ -6,6 +6,7 @@
 
 #include "hostkit/Files.h"
 #include "hostkit/Utf.h"
+#include "basekit/strings/NoCase.h"
 #include "basekit/services/SvcExpandedPath.h"
 
 namespace {
@@ -15,21 +16,6 @@ constexpr char16_t kResourceFolder[] = u"%RscPath";
 bool IsSeparator(char16_t c)
 {
     return c == u'/' || c == u'\\' || c == u':';
-}
-
-char FoldAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameFolded(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (FoldAscii(a[i]) != FoldAscii(b[i]))
-            return false;
-    return true;
 }
 
 // The folder of the drawing's file, "" when the drawing has none yet.
@@ -59,7 +45,7 @@ bool ReadFromFolder(const std::string& folder, const std::string& leaf, std::vec
         return true;
     std::string match;
     hk::ListFolder(folder, [&](const hk::FolderEntry& e) {
-        if (match.empty() && !e.isFolder && SameFolded(e.name, leaf))
+        if (match.empty() && !e.isFolder && kvtext::EqualNoCase(e.name, leaf))
             match = e.name;
     });
     return !match.empty() && hk::ReadPlainFile(base + match, kMaxFillImageBytes, bytes);

@@ -1,31 +1,14 @@
 #include "tables/CKvwNameIndex.h"
 
-namespace {
-
-char16_t Folded(char16_t c)
-{
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
-}
-
-} // namespace
-
 const std::u16string& CKvwNameIndex::Key(const char16_t* name)
 {
-    m_key.clear();
-    for (const char16_t* c = name; *c; ++c)
-        m_key.push_back(Folded(*c));
+    m_key.assign(name);
     return m_key;
 }
 
 bool CKvwNameIndex::SameAsFound(const char16_t* name) const
 {
-    if (!name)
-        return false;
-    size_t i = 0;
-    for (; name[i]; ++i)
-        if (i >= m_key.size() || Folded(name[i]) != m_key[i])
-            return false;
-    return i == m_key.size();
+    return name && kvtext::EqualNoCase(name, m_key);
 }
 
 void CKvwNameIndex::Restart()

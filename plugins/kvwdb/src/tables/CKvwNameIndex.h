@@ -1,14 +1,16 @@
 #pragma once
-// The names of a table's entries, folded to lower case (ASCII letters only,
-// as every name comparison of the tables folds), each with the ids of the
-// entries that carry it in list order. The table fills it from its sub-list
-// when it is asked while not valid, and marks it not valid whenever an
-// entry joins, leaves, moves, is read or is renamed.
+// The names of a table's entries, compared without regard to case (ASCII
+// letters only, as every name comparison of the tables folds), each with
+// the ids of the entries that carry it in list order. The table fills it
+// from its sub-list when it is asked while not valid, and marks it not valid
+// whenever an entry joins, leaves, moves, is read or is renamed.
 
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "basekit/strings/NoCase.h"
 
 class CKvwNameIndex {
 public:
@@ -24,10 +26,10 @@ public:
     bool SameAsFound(const char16_t* name) const;
 
 private:
-    // Folds into m_key, which keeps its buffer from one look-up to the next.
+    // Copies into m_key, which keeps its buffer from one look-up to the next.
     const std::u16string& Key(const char16_t* name);
 
-    std::unordered_map<std::u16string, std::vector<uint32_t>> m_ids;
+    std::unordered_map<std::u16string, std::vector<uint32_t>, kvtext::NoCaseHash, kvtext::EqualNoCaseTo> m_ids;
     std::u16string m_key;
     bool m_valid = false;
 };

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../support/KvwPluginTexts.h"
+#include "basekit/strings/NoCase.h"
 #include "plugin/KvwDbLib.h"
 
 namespace {
@@ -471,7 +472,7 @@ TEST_F(KvwListing, TheListingNamesTheEntriesAndGrowsWithThem)
     EXPECT_NE(text.find(u"Hatch"), std::u16string::npos);
     std::u16string lower = text;
     for (char16_t& c : lower)
-        c = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+        c = kvtext::FoldLower(c);
     EXPECT_NE(lower.find(u"ff00ff00"), std::u16string::npos);
     EXPECT_NE(text.find(u"\"\""), std::u16string::npos);
 
