@@ -23,7 +23,7 @@ BASEKIT_API IMObject** GetGPAdr();
 BASEKIT_API void InitGPPtrs();
 
 #ifdef KV_BUILDING_BASEKIT
-extern BASEKIT_API IMObject** const pgp;
+extern BASEKIT_API IMObject** pgp;
 #else
 extern KV_HIDDEN IMObject** pgp;
 #endif
