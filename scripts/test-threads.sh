@@ -1,20 +1,32 @@
 #!/usr/bin/env bash
 # Builds the thread-checking configuration (ThreadSanitizer) and runs test
 # programs in it: by default those whose code starts or talks to a thread,
-# or the programs named on the command line, or every test program. Any data
-# race or lock-order report fails the run. It says how long the build and
-# the tests took.
+# loads a plug-in or starts the system's timer thread, or the programs named
+# on the command line, or every test program. Any data race or lock-order
+# report fails the run. It says how long the build and the tests took.
 set -euo pipefail
 
 # The programs whose code starts a thread or is reached from one: the host
-# layer's wake-up, the queue and its worker, the timers and the system
-# object's timer thread, the window system (timers, wake-ups, the hand-over
-# listener and the start-and-stop loop), the session, clipboard and print
-# managers.
+# layer's wake-up and its timer thread, the queue and its worker, the timers
+# and the system object's timer thread, the window system (timers, wake-ups,
+# the hand-over listener and the start-and-stop loop), the session, clipboard
+# and print managers. Then every program that loads a plug-in while the
+# system's timer thread runs, or whose fixture starts that thread by making
+# the core or opening the window library on panekit alone: a plug-in's attach
+# runs on the loading thread while the timer thread reads the table, which is
+# where a race hid that these programs alone did not show. The programs of
+# drawkit, of the plug-ins' documents and of the program start the timer
+# thread too, but building and running them would double the stage and break
+# CI's 30 minutes; --all runs them. The drawing plug-in's start-up and the
+# commands plug-in's module test are the two drawkit-based programs kept:
+# they load the real plug-ins.
 default_programs=(
-  hostkit_test_uiwake
-  basekit_queue basekit_timers basekit_system
-  panekit_window panekit_session panekit_clipboard panekit_print
+  hostkit_test_uiwake hostkit_test_os
+  basekit_queue basekit_timers basekit_system basekit_startup basekit_plugins
+  panekit_window panekit_session panekit_clipboard panekit_print panekit_ini
+  panekit_anim panekit_controls panekit_dialogs panekit_docs panekit_drop
+  panekit_menu panekit_pages panekit_scrncap panekit_shell
+  kvwdb_startup kvwcmds_plugin
 )
 
 usage() {
@@ -25,10 +37,17 @@ Installs the Debian packages that are missing, builds the thread-checking
 configuration (ThreadSanitizer) into build-tsan/ and runs test programs in
 it. Any data race or lock-order report fails.
 
-  (no argument)  the programs whose code starts or talks to a thread:
-                 hostkit_test_uiwake basekit_queue basekit_timers
-                 basekit_system panekit_window panekit_session
-                 panekit_clipboard panekit_print
+  (no argument)  the programs whose code starts or talks to a thread,
+                 loads a plug-in or starts the system's timer thread,
+                 except those built on drawkit other than the two that
+                 load the real plug-ins:
+                 hostkit_test_uiwake hostkit_test_os basekit_queue
+                 basekit_timers basekit_system basekit_startup
+                 basekit_plugins panekit_window panekit_session
+                 panekit_clipboard panekit_print panekit_ini panekit_anim
+                 panekit_controls panekit_dialogs panekit_docs
+                 panekit_drop panekit_menu panekit_pages panekit_scrncap
+                 panekit_shell kvwdb_startup kvwcmds_plugin
   PROGRAM...     only these test programs (CMake target names)
   --all          every test program
 
