@@ -10,22 +10,23 @@ set -euo pipefail
 # layer's wake-up and its timer thread, the queue and its worker, the timers
 # and the system object's timer thread, the window system (timers, wake-ups,
 # the hand-over listener and the start-and-stop loop), the session, clipboard
-# and print managers. Then every program that loads a plug-in while the
-# system's timer thread runs, or whose fixture starts that thread by making
-# the core or opening the window library on panekit alone: a plug-in's attach
-# runs on the loading thread while the timer thread reads the table, which is
-# where a race hid that these programs alone did not show. The programs of
-# drawkit, of the plug-ins' documents and of the program start the timer
-# thread too, but building and running them would double the stage and break
-# CI's 30 minutes; --all runs them. The drawing plug-in's start-up and the
-# commands plug-in's module test are the two drawkit-based programs kept:
-# they load the real plug-ins.
+# and print managers. Then the programs that load a plug-in, or start the
+# system's timer thread for the code under test: a plug-in's attach runs on
+# the loading thread while the timer thread reads the table, which is where a
+# race hid that the programs above did not show. They are the core's start-up,
+# the plug-in manager, the start-up script, the animator, the controls' timers,
+# the drawing plug-in's start-up and the commands plug-in's module; the last
+# two bring drawkit and the plug-ins into the build, most of the stage's time.
+# Every other program whose fixture opens the window library starts the timer
+# thread as well, to run windows, not timers: panekit's dialogs, documents,
+# drop, menus, pages, screen capture and shell, and the programs of drawkit,
+# of the plug-ins' documents and of the program. They stay with --all, for CI
+# to keep within its 30 minutes on two cores.
 default_programs=(
   hostkit_test_uiwake hostkit_test_os
   basekit_queue basekit_timers basekit_system basekit_startup basekit_plugins
   panekit_window panekit_session panekit_clipboard panekit_print panekit_ini
-  panekit_anim panekit_controls panekit_dialogs panekit_docs panekit_drop
-  panekit_menu panekit_pages panekit_scrncap panekit_shell
+  panekit_anim panekit_controls
   kvwdb_startup kvwcmds_plugin
 )
 
@@ -38,16 +39,13 @@ configuration (ThreadSanitizer) into build-tsan/ and runs test programs in
 it. Any data race or lock-order report fails.
 
   (no argument)  the programs whose code starts or talks to a thread,
-                 loads a plug-in or starts the system's timer thread,
-                 except those built on drawkit other than the two that
-                 load the real plug-ins:
+                 loads a plug-in or starts the system's timer thread for
+                 the code under test:
                  hostkit_test_uiwake hostkit_test_os basekit_queue
                  basekit_timers basekit_system basekit_startup
                  basekit_plugins panekit_window panekit_session
                  panekit_clipboard panekit_print panekit_ini panekit_anim
-                 panekit_controls panekit_dialogs panekit_docs
-                 panekit_drop panekit_menu panekit_pages panekit_scrncap
-                 panekit_shell kvwdb_startup kvwcmds_plugin
+                 panekit_controls kvwdb_startup kvwcmds_plugin
   PROGRAM...     only these test programs (CMake target names)
   --all          every test program
 
