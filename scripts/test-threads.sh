@@ -1,20 +1,33 @@
 #!/usr/bin/env bash
 # Builds the thread-checking configuration (ThreadSanitizer) and runs test
 # programs in it: by default those whose code starts or talks to a thread,
-# or the programs named on the command line, or every test program. Any data
-# race or lock-order report fails the run. It says how long the build and
-# the tests took.
+# loads a plug-in or starts the system's timer thread, or the programs named
+# on the command line, or every test program. Any data race or lock-order
+# report fails the run. It says how long the build and the tests took.
 set -euo pipefail
 
 # The programs whose code starts a thread or is reached from one: the host
-# layer's wake-up, the queue and its worker, the timers and the system
-# object's timer thread, the window system (timers, wake-ups, the hand-over
-# listener and the start-and-stop loop), the session, clipboard and print
-# managers.
+# layer's wake-up and its timer thread, the queue and its worker, the timers
+# and the system object's timer thread, the window system (timers, wake-ups,
+# the hand-over listener and the start-and-stop loop), the session, clipboard
+# and print managers. Then the programs that load a plug-in, or start the
+# system's timer thread for the code under test: a plug-in's attach runs on
+# the loading thread while the timer thread reads the table, which is where a
+# race hid that the programs above did not show. They are the core's start-up,
+# the plug-in manager, the start-up script, the animator, the controls' timers,
+# the drawing plug-in's start-up and the commands plug-in's module; the last
+# two bring drawkit and the plug-ins into the build, most of the stage's time.
+# Every other program whose fixture opens the window library starts the timer
+# thread as well, to run windows, not timers: panekit's dialogs, documents,
+# drop, menus, pages, screen capture and shell, and the programs of drawkit,
+# of the plug-ins' documents and of the program. They stay with --all, for CI
+# to keep within its 30 minutes on two cores.
 default_programs=(
-  hostkit_test_uiwake
-  basekit_queue basekit_timers basekit_system
-  panekit_window panekit_session panekit_clipboard panekit_print
+  hostkit_test_uiwake hostkit_test_os
+  basekit_queue basekit_timers basekit_system basekit_startup basekit_plugins
+  panekit_window panekit_session panekit_clipboard panekit_print panekit_ini
+  panekit_anim panekit_controls
+  kvwdb_startup kvwcmds_plugin
 )
 
 usage() {
@@ -25,10 +38,14 @@ Installs the Debian packages that are missing, builds the thread-checking
 configuration (ThreadSanitizer) into build-tsan/ and runs test programs in
 it. Any data race or lock-order report fails.
 
-  (no argument)  the programs whose code starts or talks to a thread:
-                 hostkit_test_uiwake basekit_queue basekit_timers
-                 basekit_system panekit_window panekit_session
-                 panekit_clipboard panekit_print
+  (no argument)  the programs whose code starts or talks to a thread,
+                 loads a plug-in or starts the system's timer thread for
+                 the code under test:
+                 hostkit_test_uiwake hostkit_test_os basekit_queue
+                 basekit_timers basekit_system basekit_startup
+                 basekit_plugins panekit_window panekit_session
+                 panekit_clipboard panekit_print panekit_ini panekit_anim
+                 panekit_controls kvwdb_startup kvwcmds_plugin
   PROGRAM...     only these test programs (CMake target names)
   --all          every test program
 

@@ -327,29 +327,68 @@ TEST_F(TimeMgrTest, PostClockWithoutAQueueDoesNothing)
 
 // The whole chain with the system's real multimedia timer: its thread posts
 // the ticks, the test drains the queue as the user-interface thread would.
-TEST(TimeMgrChain, RealClockTimerDrivesTimersOnTheDrainingThread)
-{
-    GetGPAdr();
-    InitGPPtrs();
-    ISystem* system = MakeSystemObject(0);
-    ASSERT_NE(system, nullptr);
-    pgp[hMsgQueue] = MakeMsgQueue2(MQTYPE_OWNER);
-    auto* queue = GPObj<IMsgQueue>(hMsgQueue);
-    ITimeMgr* mgr = MakeTimeMgr();
-    ASSERT_NE(mgr, nullptr);
-    int tick = 0;
-    Owner owner;
-    owner.tick = &tick;
-    mgr->TimeAdd(&owner, MSG_TestFire, 30);
-    for (int i = 0; i < 100000 && owner.fired.size() < 3; ++i) {
-        queue->MQWait();
-        queue->MQDispatch();
+class TimeMgrChain : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GetGPAdr();
+        InitGPPtrs();
+        m_system = MakeSystemObject(0);
+        ASSERT_NE(m_system, nullptr);
+        pgp[hMsgQueue] = MakeMsgQueue2(MQTYPE_OWNER);
+        m_mgr = MakeTimeMgr();
+        ASSERT_NE(m_mgr, nullptr);
+        m_owner.tick = &m_tick;
+        m_mgr->TimeAdd(&m_owner, MSG_TestFire, 30);
     }
-    EXPECT_GE(owner.fired.size(), 3u);
-    mgr->Release();
-    queue->Release();
-    system->Release();
-    InitGPPtrs();
+    void TearDown() override
+    {
+        if (m_mgr)
+            m_mgr->Release();
+        if (pgp[hMsgQueue])
+            pgp[hMsgQueue]->Release();
+        if (m_system)
+            m_system->Release();
+        InitGPPtrs();
+    }
+    // Drains the main queue until the owner has fired three times, calling
+    // eachTurn before every wait.
+    void DrainUntilThreeFired(const std::function<void()>& eachTurn)
+    {
+        auto* queue = GPObj<IMsgQueue>(hMsgQueue);
+        for (int i = 0; i < 100000 && m_owner.fired.size() < 3; ++i) {
+            eachTurn();
+            queue->MQWait();
+            queue->MQDispatch();
+        }
+    }
+
+    ISystem* m_system = nullptr;
+    ITimeMgr* m_mgr = nullptr;
+    int m_tick = 0;
+    Owner m_owner;
+};
+
+TEST_F(TimeMgrChain, RealClockTimerDrivesTimersOnTheDrainingThread)
+{
+    DrainUntilThreeFired([] {});
+    EXPECT_GE(m_owner.fired.size(), 3u);
+}
+
+// Plug-ins ask for the table on the main thread while they load, when the
+// timer thread already reads the main queue's slot through basekit's own
+// pointer to the table: the asking must write nothing that thread reads (the
+// thread checker reports it if it does), and every answer is the one table.
+TEST_F(TimeMgrChain, AskingForTheTableWhileTheClockRunsLeavesTheTimerThreadsReadsAlone)
+{
+    int otherTables = 0;
+    DrainUntilThreeFired([&otherTables] {
+        for (int i = 0; i < 100; ++i)
+            if (GetGPAdr() != pgp)
+                ++otherTables;
+    });
+    EXPECT_EQ(otherTables, 0);
+    EXPECT_GE(m_owner.fired.size(), 3u);
 }
 
 } // namespace

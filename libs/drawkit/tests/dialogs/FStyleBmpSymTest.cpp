@@ -163,6 +163,12 @@ TEST_F(FStyleBmpSymTest, AFileDialogOpenWhenTheEditorEndsIsClosedAndAnswersNobod
     Drain();
     EXPECT_EQ(owner.Count(MSG_GCtlChanged), 1u);
     EXPECT_EQ(std::u16string(bitmap->bitmap.imageFile->StrText()), u"BRICKS.BMP");
+    // The editor and the file dialog let go of their holds only: the table
+    // still has the style.
+    EXPECT_EQ(released, 0);
+    // The style ends with the fixture, after this frame: it must not count
+    // into it then.
+    bitmap->released = nullptr;
 }
 
 TEST_F(FStyleBmpSymTest, TheSymbolGridShowsTheRecordAndTypedValuesGoIntoItAtFullPrecision)

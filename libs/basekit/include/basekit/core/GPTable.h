@@ -3,8 +3,10 @@
 // Service objects sit in fixed slots for the life of the process.
 //
 // Each deliverable keeps its own pointer `pgp` to the table. basekit exports
-// its own; every other library, plug-in and program writes KV_DEFINE_PGP() in
-// exactly one of its sources, which defines a hidden `pgp` and sets it from
+// its own, which points at the table from the moment basekit is loaded and is
+// never written: other threads read the table through it while plug-ins load.
+// Every other library, plug-in and program writes KV_DEFINE_PGP() in exactly
+// one of its sources, which defines a hidden `pgp` and sets it from
 // GetGPAdr() while the deliverable is loaded, before any of its code runs.
 
 #include <cstddef>
@@ -13,7 +15,9 @@
 
 constexpr size_t kGPSlotCount = 4096;
 
-// Sets basekit's own pgp to the table and answers the table.
+// Answers the table, which basekit's own pgp already points at: a call from
+// any deliverable, at any time, writes nothing another thread could be
+// reading.
 BASEKIT_API IMObject** GetGPAdr();
 // Clears all 4096 slots; GetGPAdr must have run.
 BASEKIT_API void InitGPPtrs();
