@@ -241,6 +241,7 @@ void* CKvwFile::OnOwnDocId(uint32_t id, void* parm, bool* handled)
     case MSG_DocSetReadOnly: m_readOnly = MsgBool(parm) ? 1 : 0; return IM_RTN_NOTHING;
     case MSG_DocGetReadOnly: return MRTNVAL(m_readOnly);
     case MSG_DocIsLoading: return MRTNVAL(m_loading);
+    case MSG_DocIsOldFile: return MRTNVAL(m_oldFile);
     case MSG_DocRelease: return OnRelease();
     case MSG_DocEventsAllowed: return MRTNVAL(m_eventsAllowed);
     case MSG_DocAllowEvents: m_eventsAllowed = MsgU32(parm) ? 1 : 0; return IM_RTN_NOTHING;
