@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "plugin/KvwDbLib.h"
+#include "document/KvwDbLib.h"
 #include "tables/CKvwColorDefTbl.h"
 #include "tables/KvwArrowHead.h"
 

@@ -10,9 +10,9 @@
 
 #include "document/CKvwFile.h"
 #include "document/FileAlert.h"
+#include "document/KvwDbLib.h"
 #include "document/KvwDocSend.h"
 #include "document/KvwExtensions.h"
-#include "plugin/KvwDbLib.h"
 
 using kvwdoc::EndsWithNoCase;
 using kvwdoc::SameNoCase;

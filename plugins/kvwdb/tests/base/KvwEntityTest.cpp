@@ -6,7 +6,7 @@
 #include <string>
 
 #include "../support/KvwPluginTexts.h"
-#include "plugin/KvwDbLib.h"
+#include "base/KvwText.h"
 
 namespace {
 

@@ -40,18 +40,9 @@ struct Waiting {
 };
 
 constexpr Waiting kWaiting[] = {
-    {"base/CKvwEntity.cpp", "plugin/KvwDbLib.h", "the listing's text is a plug-in text, read through the library's text base"},
-    {"entities/CKvwLine2.cpp", "plugin/KvwDbLib.h", "the type name and listing are plug-in texts"},
-    {"entities/CKvwLine3.cpp", "plugin/KvwDbLib.h", "the type name and listing are plug-in texts"},
-    {"entities/CKvwPoint2.cpp", "plugin/KvwDbLib.h", "the type name and listing are plug-in texts"},
-    {"entities/CKvwSheet.cpp", "plugin/KvwDbLib.h", "the type name is a plug-in text"},
-    {"file/CKvwUnknown.cpp", "plugin/KvwDbLib.h", "the type name and listing are plug-in texts"},
     {"fills/CKvwFStyle.cpp", "tables/CKvwFStyleTbl.h", "a fill style calls its table's members"},
     {"fills/CKvwFStyle.cpp", "tables/CKvwTable.h", "a fill style calls its table's members"},
     {"fills/CKvwFStyle5.cpp", "tables/CKvwFStyleTbl.h", "a fill style calls its table's members"},
-    {"document/CKvwFile.cpp", "plugin/KvwDbLib.h", "a document answers with the plug-in object of the library"},
-    {"document/CKvwFileFiles.cpp", "plugin/KvwDbLib.h", "a document reads and writes itself through the library's parts"},
-    {"document/CKvwFileViews.cpp", "plugin/KvwDbLib.h", "a document makes its views through the library's parts"},
 };
 
 fs::path SourceDir()
