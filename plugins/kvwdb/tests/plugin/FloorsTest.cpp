@@ -28,21 +28,7 @@ constexpr const char* kFloors[] = {
     "pages",      // the property pages of the drawing's tools and sheets
     "document",   // the drawing document
     "file",       // the drawing file's reader and writer, which fill a document
-    "plugin",     // the plug-in object, its library values and a document's parts
-};
-
-// Includes that still reach a floor above, each with what it waits for. The
-// check fails when one is no longer there, so that the list only shrinks.
-struct Waiting {
-    const char* file;
-    const char* header;
-    const char* why;
-};
-
-constexpr Waiting kWaiting[] = {
-    {"fills/CKvwFStyle.cpp", "tables/CKvwFStyleTbl.h", "a fill style calls its table's members"},
-    {"fills/CKvwFStyle.cpp", "tables/CKvwTable.h", "a fill style calls its table's members"},
-    {"fills/CKvwFStyle5.cpp", "tables/CKvwFStyleTbl.h", "a fill style calls its table's members"},
+    "plugin",     // the plug-in object, which fills the library values, and a document's parts as built
 };
 
 fs::path SourceDir()
@@ -125,12 +111,6 @@ std::vector<SourceFile> Sources()
     return files;
 }
 
-bool IsWaiting(const std::string& path, const std::string& header)
-{
-    return std::any_of(std::begin(kWaiting), std::end(kWaiting),
-                       [&](const Waiting& w) { return path == w.file && header == w.header; });
-}
-
 } // namespace
 
 TEST(Floors, AFileReachesUpOnlyThroughAQuotedIncludeOfAHigherFloor)
@@ -169,19 +149,8 @@ TEST(Floors, EveryFolderIsAFloor)
 
 TEST(Floors, NoFileIncludesAHigherFloor)
 {
-    for (const SourceFile& f : Sources())
-        for (const std::string& header : UpwardIncludes(f.folder, f.text))
-            EXPECT_TRUE(IsWaiting(f.path, header)) << f.path << " includes " << header << ", a floor above";
-}
-
-TEST(Floors, EveryWaitingIncludeIsStillThere)
-{
     const std::vector<SourceFile> files = Sources();
-    for (const Waiting& w : kWaiting) {
-        const auto it = std::find_if(files.begin(), files.end(), [&](const SourceFile& f) { return f.path == w.file; });
-        ASSERT_NE(it, files.end()) << w.file;
-        const std::vector<std::string> up = UpwardIncludes(it->folder, it->text);
-        EXPECT_NE(std::find(up.begin(), up.end(), w.header), up.end())
-            << w.file << " no longer reaches " << w.header << " from below: take it off the list";
-    }
+    ASSERT_FALSE(files.empty()) << "no sources under " << SourceDir();
+    for (const SourceFile& f : files)
+        EXPECT_EQ(UpwardIncludes(f.folder, f.text), std::vector<std::string>{}) << f.path << " includes a floor above";
 }
