@@ -11,7 +11,7 @@
 
 #include "document/CKvwFile.h"
 #include "document/KvwViewLine.h"
-#include "plugin/KvwDbLib.h"
+#include "document/KvwDbLib.h"
 
 namespace {
 

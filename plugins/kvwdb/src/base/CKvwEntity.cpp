@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "base/CommonFields.h"
-#include "plugin/KvwDbLib.h"
+#include "base/KvwText.h"
 
 namespace {
 

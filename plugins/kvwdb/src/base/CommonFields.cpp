@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "document/CKvwFile.h"
-
 namespace {
 
 // Sizes of the common part by layout.
@@ -117,14 +115,14 @@ bool PlausibleId(IMObject* doc, uint64_t id)
 // a fresh one: when the id is 0, when the file's ids are not kept, when the
 // id lies implausibly far past the document's counter, and when the index
 // refuses the id (taken, or past its slots). Only accepted ids raise the
-// document's counter.
+// document's counter. The ids of records from version 40 are always kept,
+// so only an older record asks the document whether its file drops them.
 void Register(IEntity* obj, uint32_t stored, uint32_t version, bool tableItem)
 {
     IMObject* doc = DocOf(obj);
     if (!doc)
         return;
-    CKvwFile* file = CKvwFile::From(doc);
-    if (version < KVW_V40 && (tableItem || (file && file->OldFile())))
+    if (version < KVW_V40 && (tableItem || MsgBool(doc->Msg(MSG_DocIsOldFile, nullptr))))
         stored = 0;
     uint64_t id = stored == 0 ? 0 : uint64_t{stored} + MsgU32(Ask(doc, MSG_DocGetIdBase));
     if (PlausibleId(doc, id) && id <= UINT32_MAX) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "plugin/KvwDbLib.h"
+#include "document/KvwDbLib.h"
 #include "tables/CKvwColorDefTbl.h"
 #include "tables/KvwArrowHead.h"
 
@@ -243,6 +243,7 @@ void* CKvwFile::OnOwnDocId(uint32_t id, void* parm, bool* handled)
     case MSG_DocSetReadOnly: m_readOnly = MsgBool(parm) ? 1 : 0; return IM_RTN_NOTHING;
     case MSG_DocGetReadOnly: return MRTNVAL(m_readOnly);
     case MSG_DocIsLoading: return MRTNVAL(m_loading);
+    case MSG_DocIsOldFile: return MRTNVAL(m_oldFile);
     case MSG_DocRelease: return OnRelease();
     case MSG_DocEventsAllowed: return MRTNVAL(m_eventsAllowed);
     case MSG_DocAllowEvents: m_eventsAllowed = MsgU32(parm) ? 1 : 0; return IM_RTN_NOTHING;

@@ -50,7 +50,8 @@ public:
     static CKvwFile* From(IMObject* doc);
 
     // Set by the file reader for version-6 and version-7 files whose ids
-    // are not to be kept; the record readers consult it.
+    // are not to be kept; the record readers ask for it by message
+    // (MSG_DocIsOldFile).
     bool OldFile() const { return m_oldFile != 0; }
     void SetOldFile(bool old) { m_oldFile = old ? 1 : 0; }
 

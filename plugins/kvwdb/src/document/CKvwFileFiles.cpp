@@ -11,9 +11,9 @@
 
 #include "document/CKvwFile.h"
 #include "document/FileAlert.h"
+#include "document/KvwDbLib.h"
 #include "document/KvwDocSend.h"
 #include "document/KvwExtensions.h"
-#include "plugin/KvwDbLib.h"
 
 using kvtext::EndsWithNoCase;
 using kvtext::EqualNoCase;

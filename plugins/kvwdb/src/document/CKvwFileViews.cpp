@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "document/CKvwFile.h"
+#include "document/KvwDbLib.h"
 #include "document/KvwDocSend.h"
 #include "document/KvwViewLine.h"
-#include "plugin/KvwDbLib.h"
 
 using kvwdoc::ObjOf;
 using kvwdoc::Send;

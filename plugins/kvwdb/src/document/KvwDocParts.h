@@ -31,5 +31,5 @@ struct KvwDocParts {
 };
 
 // The parts of the plug-in as built; the library record holds the ones in
-// use (KvwLib().parts).
+// use (KvwLib().parts, document/KvwDbLib.h).
 KvwDocParts KvwBuiltParts();

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "entities/KvwEntityRecord.h"
-#include "plugin/KvwDbLib.h"
+#include "base/KvwText.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "entities/CKvwLine3.h"
 
 #include "entities/KvwEntityRecord.h"
-#include "plugin/KvwDbLib.h"
+#include "base/KvwText.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "entities/CKvwPoint2.h"
 
 #include "entities/KvwEntityRecord.h"
-#include "plugin/KvwDbLib.h"
+#include "base/KvwText.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/CommonFields.h"
-#include "plugin/KvwDbLib.h"
+#include "base/KvwText.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "base/CommonFields.h"
 #include "file/KeptRecords.h"
-#include "plugin/KvwDbLib.h"
+#include "base/KvwText.h"
 
 namespace {
 

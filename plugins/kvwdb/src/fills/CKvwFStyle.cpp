@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "tables/CKvwFStyleTbl.h"
-#include "tables/CKvwTable.h"
+#include "base/KvwTableEntry.h"
 
 namespace {
 
@@ -129,7 +128,8 @@ IMObject* CKvwFStyle::Table() const
 }
 
 // The fill-style table may give the entry another index than the one asked
-// for, when a live style already holds it.
+// for, when a live style already holds it; any other parent's answer is no
+// index.
 void CKvwFStyle::Register(uint16_t index)
 {
     *m_fields.index = index;
@@ -138,7 +138,7 @@ void CKvwFStyle::Register(uint16_t index)
         return;
     MSGS_EntTableRegister m{index, this};
     uint32_t taken = MsgU32(table->Msg(MSG_EntTableRegister, &m));
-    if (CKvwFStyleTbl::From(table))
+    if (MsgBool(table->Msg(MSG_FStyleIsTable, nullptr)))
         *m_fields.index = static_cast<uint16_t>(taken);
 }
 
@@ -169,8 +169,8 @@ void* CKvwFStyle::OnDelete()
     ToDoc(MSG_FStyleMarkUsed);
     if (Flags() & FSTYLEFLAG_USED)
         return MRTNVAL(FSTYLEDEL_INUSE);
-    if (CKvwFStyleTbl* table = CKvwFStyleTbl::From(Table()))
-        table->Forget(this);
+    if (IMObject* table = Table())
+        table->Msg(MSG_FStyleForget, this);
     Msg(MSG_DbRemove, nullptr);
     Release();
     return MRTNVAL(FSTYLEDEL_DONE);

@@ -4,8 +4,6 @@
 #include <cassert>
 #include <cmath>
 
-#include "tables/CKvwFStyleTbl.h"
-
 namespace {
 
 // Below version 25 a symbol style has no sample size of its own.
@@ -126,8 +124,8 @@ void* CKvwFStyle5::OnSymbolFill(MSGP)
     MPARMPTR(const MSGS_FStyleFill*, m);
     if (!m || !m->engine || !m->corners || m_filling)
         return IM_RTN_NULL;
-    CKvwFStyleTbl* table = CKvwFStyleTbl::From(static_cast<IMObject*>(CDbObject::Msg(MSG_DbParent, nullptr)));
-    uint32_t* depth = table ? &table->SymbolFillDepth() : nullptr;
+    auto* table = static_cast<IMObject*>(CDbObject::Msg(MSG_DbParent, nullptr));
+    auto* depth = table ? static_cast<uint32_t*>(table->Msg(MSG_FStyleSymbolDepth, nullptr)) : nullptr;
     if (depth && *depth >= kMaxNesting)
         return IM_RTN_NULL;
     IMObject* def = Definition();

@@ -2,9 +2,10 @@
 
 #include <new>
 
+#include "base/KvwText.h"
 #include "document/CKvwFile.h"
+#include "document/KvwDbLib.h"
 #include "document/KvwExtensions.h"
-#include "plugin/KvwDbLib.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ CKvwDb::CKvwDb(void* module) : CDbObject(pgp[hXPList], kKvwDbXPId)
     lib.module = module;
     if (auto* xp = GPObj<IXPMgr>(hXPMgr))
         lib.slot = xp->XPSlot(kKvwDbXPId);
-    lib.textBase = lib.slot < 0 ? 0 : static_cast<uint32_t>(lib.slot) << 16;
+    KvwTextBase() = lib.slot < 0 ? 0 : static_cast<uint32_t>(lib.slot) << 16;
     lib.db = this;
     RegisterTypes();
 }

@@ -109,6 +109,9 @@ void* CKvwFStyleTbl::Msg(MSGDISPATCH)
     case MSG_DocWriteRec: return OnWriteRec(MPPTR);
     case MSG_DocRecSize: return OnRecSize(MPPTR);
     case MSG_DocPostLoad: return OnPostLoad(MPPTR);
+    case MSG_FStyleIsTable: return IM_RTN_TRUE;
+    case MSG_FStyleForget: Forget(static_cast<IMObject*>(MPPTR)); return IM_RTN_NOTHING;
+    case MSG_FStyleSymbolDepth: return &m_symbolFillDepth;
     }
     return CKvwTable::Msg(MSGID, MPPTR);
 }

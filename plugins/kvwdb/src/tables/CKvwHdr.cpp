@@ -4,7 +4,6 @@
 #include <iterator>
 
 #include "base/OldColors.h"
-#include "document/CKvwFile.h"
 
 namespace {
 
@@ -294,8 +293,7 @@ bool CKvwHdr::ReadOldest(CBlockReader& in, Stored* f)
 // are not kept numbers its objects from 1000.
 void CKvwHdr::TakeNextId(Stored* f, uint32_t stored, uint32_t)
 {
-    CKvwFile* file = CKvwFile::From(Doc());
-    if (file && file->OldFile()) {
+    if (MsgBool(SendTo(Doc(), MSG_DocIsOldFile))) {
         f->nextId = kOldFileNextId;
         return;
     }

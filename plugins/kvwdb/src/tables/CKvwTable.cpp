@@ -54,6 +54,7 @@ void* CKvwTable::Msg(MSGDISPATCH)
     case MSG_EntIsPickable: return IM_RTN_FALSE;
     case MSG_EntNameNext: return MRTNVAL(m_counter++);
     case MSG_EntTableRegister: return OnTableRegister(MPPTR);
+    case MSG_EntTableNamesChanged: NamesChanged(); return IM_RTN_NOTHING;
     case MSG_DbAppend:
     case MSG_DbAppendSL:
     case MSG_DbDelSL: return OnListChange(MSGID, MPPTR);
@@ -272,11 +273,4 @@ void CKvwTable::SetEntriesInline(bool inlineEntries)
 {
     if (auto* end = static_cast<IMObject*>(Msg(MSG_DbSLEnd, nullptr)))
         end->Msg(MSG_DbSetTemp, MsgParmBool(inlineEntries));
-}
-
-void KvwTableNamesChanged(IMObject* entry)
-{
-    auto* parent = entry ? static_cast<IMObject*>(entry->Msg(MSG_DbParent, nullptr)) : nullptr;
-    if (auto* table = dynamic_cast<CKvwTable*>(parent))
-        table->NamesChanged();
 }

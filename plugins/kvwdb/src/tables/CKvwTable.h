@@ -36,6 +36,7 @@
 
 #include "base/CKvwEntity.h"
 #include "base/CommonFields.h"
+#include "base/KvwTableEntry.h"
 #include "tables/CKvwNameIndex.h"
 
 class IIndex;
@@ -202,22 +203,6 @@ void CKvwTable::MarkUsedByProp(uint32_t setUsedMsg, uint32_t prop, IsEntry isEnt
             if (isEntry(entry))
                 entry->Msg(setUsedMsg, MsgParm(1));
         });
-}
-
-// Tells the table that holds `entry`, if any, that its entries' names may
-// have changed (the entry was renamed, read, or edited in place).
-void KvwTableNamesChanged(IMObject* entry);
-
-// Relinks an entry through its base class's handler (MSG_DbInsNext,
-// MSG_DbInsAfter, MSG_DbInsBefore, MSG_DbRemove), telling the table it leaves
-// and the table it joins.
-template <class Base>
-void* KvwRelinkEntry(Base* entry, uint32_t id, void* parm)
-{
-    KvwTableNamesChanged(entry);
-    void* result = entry->Base::Msg(id, parm);
-    KvwTableNamesChanged(entry);
-    return result;
 }
 
 // A table of a new drawing, with its default entries, appended to `owner`.

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "../support/KvwPluginTexts.h"
+#include "base/KvwText.h"
 #include "basekit/strings/NoCase.h"
-#include "plugin/KvwDbLib.h"
 
 namespace {
 

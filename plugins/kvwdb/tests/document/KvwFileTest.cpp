@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "plugin/KvwDbLib.h"
+#include "document/KvwDbLib.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "entities/CKvwLine3.h"
 #include "entities/CKvwPoint2.h"
 #include "file/RecordDispatch.h"
-#include "plugin/KvwDbLib.h"
+#include "base/KvwText.h"
 
 namespace {
 

@@ -28,34 +28,7 @@ constexpr const char* kFloors[] = {
     "pages",      // the property pages of the drawing's tools and sheets
     "document",   // the drawing document
     "file",       // the drawing file's reader and writer, which fill a document
-    "plugin",     // the plug-in object, its library values and a document's parts
-};
-
-// Includes that still reach a floor above, each with what it waits for. The
-// check fails when one is no longer there, so that the list only shrinks.
-struct Waiting {
-    const char* file;
-    const char* header;
-    const char* why;
-};
-
-constexpr Waiting kWaiting[] = {
-    {"base/CKvwEntity.cpp", "plugin/KvwDbLib.h", "the listing's text is a plug-in text, read through the library's text base"},
-    {"entities/CKvwLine2.cpp", "plugin/KvwDbLib.h", "the type name and listing are plug-in texts"},
-    {"entities/CKvwLine3.cpp", "plugin/KvwDbLib.h", "the type name and listing are plug-in texts"},
-    {"entities/CKvwPoint2.cpp", "plugin/KvwDbLib.h", "the type name and listing are plug-in texts"},
-    {"entities/CKvwSheet.cpp", "plugin/KvwDbLib.h", "the type name is a plug-in text"},
-    {"file/CKvwUnknown.cpp", "plugin/KvwDbLib.h", "the type name and listing are plug-in texts"},
-    {"base/CommonFields.cpp", "document/CKvwFile.h",
-     "the stored id is dropped in an old file; no message asks a document for that flag"},
-    {"tables/CKvwHdr.cpp", "document/CKvwFile.h",
-     "an old file's header numbers from 1000; no message asks a document for that flag"},
-    {"fills/CKvwFStyle.cpp", "tables/CKvwFStyleTbl.h", "a fill style calls its table's members"},
-    {"fills/CKvwFStyle.cpp", "tables/CKvwTable.h", "a fill style calls its table's members"},
-    {"fills/CKvwFStyle5.cpp", "tables/CKvwFStyleTbl.h", "a fill style calls its table's members"},
-    {"document/CKvwFile.cpp", "plugin/KvwDbLib.h", "a document answers with the plug-in object of the library"},
-    {"document/CKvwFileFiles.cpp", "plugin/KvwDbLib.h", "a document reads and writes itself through the library's parts"},
-    {"document/CKvwFileViews.cpp", "plugin/KvwDbLib.h", "a document makes its views through the library's parts"},
+    "plugin",     // the plug-in object, which fills the library values, and a document's parts as built
 };
 
 fs::path SourceDir()
@@ -138,12 +111,6 @@ std::vector<SourceFile> Sources()
     return files;
 }
 
-bool IsWaiting(const std::string& path, const std::string& header)
-{
-    return std::any_of(std::begin(kWaiting), std::end(kWaiting),
-                       [&](const Waiting& w) { return path == w.file && header == w.header; });
-}
-
 } // namespace
 
 TEST(Floors, AFileReachesUpOnlyThroughAQuotedIncludeOfAHigherFloor)
@@ -182,19 +149,8 @@ TEST(Floors, EveryFolderIsAFloor)
 
 TEST(Floors, NoFileIncludesAHigherFloor)
 {
-    for (const SourceFile& f : Sources())
-        for (const std::string& header : UpwardIncludes(f.folder, f.text))
-            EXPECT_TRUE(IsWaiting(f.path, header)) << f.path << " includes " << header << ", a floor above";
-}
-
-TEST(Floors, EveryWaitingIncludeIsStillThere)
-{
     const std::vector<SourceFile> files = Sources();
-    for (const Waiting& w : kWaiting) {
-        const auto it = std::find_if(files.begin(), files.end(), [&](const SourceFile& f) { return f.path == w.file; });
-        ASSERT_NE(it, files.end()) << w.file;
-        const std::vector<std::string> up = UpwardIncludes(it->folder, it->text);
-        EXPECT_NE(std::find(up.begin(), up.end(), w.header), up.end())
-            << w.file << " no longer reaches " << w.header << " from below: take it off the list";
-    }
+    ASSERT_FALSE(files.empty()) << "no sources under " << SourceDir();
+    for (const SourceFile& f : files)
+        EXPECT_EQ(UpwardIncludes(f.folder, f.text), std::vector<std::string>{}) << f.path << " includes a floor above";
 }

@@ -5,9 +5,10 @@
 
 #include <string>
 
+#include "base/KvwText.h"
+#include "document/KvwDbLib.h"
 #include "document/KvwExtensions.h"
 #include "plugin/CKvwDb.h"
-#include "plugin/KvwDbLib.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ protected:
         pgp[hXPList] = nullptr;
         pgp[pAppInfo] = nullptr;
         KvwLib() = KvwDbLib{};
+        KvwTextBase() = 0;
         KvwDocFixture::TearDown();
     }
     CKvwDb* MakeDb(uint32_t flags)

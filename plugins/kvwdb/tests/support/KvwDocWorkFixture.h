@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "KvwDocFixture.h"
-#include "plugin/KvwDbLib.h"
+#include "document/KvwDbLib.h"
 
 // A view in the document's "Views" list: it shows the sheet of the id it is
 // given (0: the whole drawing) and keeps what it is sent.

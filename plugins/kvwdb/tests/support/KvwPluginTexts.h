@@ -8,7 +8,7 @@
 #include <string>
 
 #include "KvwDocFixture.h"
-#include "plugin/KvwDbLib.h"
+#include "base/KvwText.h"
 
 // Makes the plug-in manager and the resource manager and loads the script;
 // a failure stops the calling set-up (wrap the call in
@@ -18,7 +18,7 @@ inline void LoadKvwPluginTexts()
     pgp[hXPMgr] = MakeXPMgr();
     const int32_t slot = AsView<IXPMgr>(pgp[hXPMgr])->XPSlot(kKvwDbXPId);
     ASSERT_GE(slot, 0);
-    KvwLib().textBase = static_cast<uint32_t>(slot) << 16;
+    KvwTextBase() = static_cast<uint32_t>(slot) << 16;
     IRscMgr* rsc = MakeRscMgr();
     ASSERT_NE(rsc, nullptr);
     const std::string path = KV_KVWDB_RSC;
@@ -33,5 +33,5 @@ inline void UnloadKvwPluginTexts()
             pgp[slot]->Release();
         pgp[slot] = nullptr;
     }
-    KvwLib() = KvwDbLib{};
+    KvwTextBase() = 0;
 }

@@ -184,3 +184,12 @@ enum : uint32_t {
     // Other receivers' ids that a drawing document answers.
     MSG_DlgEditRedraw = 17282,
 };
+
+// The drawing plug-in's own query of its document, not part of the published
+// protocol: the readers of its stored records ask it whether the file being
+// read keeps its stored ids. A version-6 or version-7 file may say that it
+// does not; its objects then take fresh ids and its header numbers them
+// from 1000. No other receiver answers it.
+enum : uint32_t {
+    MSG_DocIsOldFile = 26622,          // -> 1 while a file that drops its stored ids is read, else 0
+};

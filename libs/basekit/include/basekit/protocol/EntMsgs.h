@@ -118,6 +118,11 @@ enum : uint32_t {
     MSG_EntTableRegister = 2926,     // MSGS_EntTableRegister*, to a table
     MSG_EntNameNext = 2927,
     MSG_EntItemName = 2928,          // -> a table entry's name IStr*
+    // The drawing plug-in's own message to a table, not part of the published
+    // protocol: an entry tells the table that holds it that its entries'
+    // names may have changed (it was renamed, read, edited in place, or
+    // joined or left the table). Anything else that hears it ignores it.
+    MSG_EntTableNamesChanged = 2929,
     // Sheets: the queries answer 0 or 1, the setters take a bool.
     MSG_EntSheetFlag7 = 2936,        // -> 1 on the COMMON sheet
     MSG_EntSheetHidden = 2937,

@@ -89,6 +89,19 @@ enum : uint32_t {
     MSG_FStyleUsesColor = 14101,         // -> nonzero when the style paints in the fill colour
 };
 
+// The drawing plug-in's own messages from a fill style to the table that
+// holds it (its parent), not part of the published protocol. The fill-style
+// table alone answers them; any other parent ignores them.
+enum : uint32_t {
+    MSG_FStyleIsTable = 14109,           // -> 1 from the fill-style table
+    // The style is going away: its numbers are freed, and the current and
+    // default styles no longer name it. -> 0
+    MSG_FStyleForget = 14110,            // the style
+    // -> uint32_t*: the symbol fills under way in the drawing, which bound
+    // the nesting of symbol styles.
+    MSG_FStyleSymbolDepth = 14111,
+};
+
 // Sources of the direct fill styles.
 enum : uint32_t {
     MSG_FStyleSrcImage = 14310,          // MSGS_FStyleSrcName {wide name, ref} -> IImage*

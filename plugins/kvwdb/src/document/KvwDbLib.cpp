@@ -1,0 +1,7 @@
+#include "document/KvwDbLib.h"
+
+KvwDbLib& KvwLib()
+{
+    static KvwDbLib lib;
+    return lib;
+}
