@@ -20,6 +20,8 @@
 #include <system_error>
 #include <vector>
 
+#include "../../tests/support/KvTempHome.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 // Targets that make their objects once define this, as the fuzzing engine
 // calls it before the first input; the others leave it out.
@@ -96,35 +98,14 @@ class TempHome {
 public:
     bool Make()
     {
-        std::error_code ec;
-        const fs::path tmp = fs::temp_directory_path(ec);
-        std::string root = (tmp / "kvfuzz-home-XXXXXX").string();
-        if (ec || !mkdtemp(root.data())) {
-            std::fprintf(stderr, "replay: cannot make a home folder under %s\n", tmp.c_str());
+        m_root = MakeKvTempHome("kvfuzz-home");
+        if (m_root.empty()) {
+            std::fprintf(stderr, "replay: cannot make a home folder under the temporary folder\n");
             return false;
         }
-        m_root = root;
-        const char* kinds[][2] = {
-            {"HOME", ""},
-            {"XDG_CONFIG_HOME", "/.config"},
-            {"XDG_DATA_HOME", "/.local/share"},
-            {"XDG_CACHE_HOME", "/.cache"},
-            {"XDG_RUNTIME_DIR", "/run"},
-        };
-        for (auto& kind : kinds) {
-            const std::string path = m_root + kind[1];
-            fs::create_directories(path, ec);
-            setenv(kind[0], path.c_str(), 1);
-        }
-        fs::permissions(m_root + "/run", fs::perms::owner_all, ec);
         return true;
     }
-    ~TempHome()
-    {
-        std::error_code ec;
-        if (!m_root.empty())
-            fs::remove_all(m_root, ec);
-    }
+    ~TempHome() { RemoveKvTempHome(m_root); }
 
 private:
     std::string m_root;
