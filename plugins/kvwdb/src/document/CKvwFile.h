@@ -188,6 +188,9 @@ private:
     uint8_t m_quietSave = 0;
     uint8_t m_askedForExit = 0;   // the open question came from EXIT
     uint8_t m_readOnly = 0;
+    // The last save failure the user was told of, until a save goes through
+    // with nothing to say: the automatic save tells the same one once.
+    std::u16string m_saidSaveFailure;
     // Whether the user allowed this drawing's outside events to run; kept
     // for the open document only, never saved.
     uint8_t m_eventsAllowed = 0;

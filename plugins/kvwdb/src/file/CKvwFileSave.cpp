@@ -4,13 +4,17 @@
 // creating or renaming. At every moment the file under the drawing's name is
 // the old one or the new one whole; a failed save leaves the old file and
 // the document modified, and says why in an alert posted through the queue.
+// The user's documents folder, where a new drawing is named by default, is
+// made when a drawing is first saved into it.
 
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include <basekit/services/SvcExpandedPath.h>
 #include <basekit/strings/NoCase.h>
 #include <hostkit/FileSafe.h>
+#include <hostkit/Files.h>
 #include <hostkit/Utf.h>
 
 #include "document/CKvwFile.h"
@@ -76,6 +80,26 @@ std::u16string ExpandedName(IStr* name)
     return hk::Utf8ToUtf16(error ? utf8 : absolute.lexically_normal().string());
 }
 
+// A fresh account may have no documents folder yet, while the default
+// drawing is named inside it: the folder is made when a drawing is saved
+// there, for the user alone as the program's own folders are. Any other
+// missing folder stays missing (it may be a disk not plugged in), and the
+// save says why it failed.
+void MakeDocumentsFolderFor(const std::u16string& expanded)
+{
+    const std::u16string documents = SvcExpandedPath(u"%Documents");
+    if (documents.empty())
+        return;
+    std::filesystem::path wanted = std::filesystem::path(hk::Utf16ToUtf8(documents)).lexically_normal();
+    if (!wanted.has_filename())
+        wanted = wanted.parent_path();
+    const std::filesystem::path folder = std::filesystem::path(hk::Utf16ToUtf8(expanded)).parent_path();
+    if (folder != wanted)
+        return;
+    if (!hk::IsFolder(folder.string()))
+        hk::MakePrivateFolders(folder.string());
+}
+
 } // namespace
 
 bool CKvwFile::KeepPriorCopy(const char16_t* name, std::u16string* prior)
@@ -106,9 +130,21 @@ bool CKvwFile::PurgeScan(IArray* image, uint32_t headerSize, const char16_t* exp
 }
 
 // The alert appears when the main queue is next serviced, not inside the
-// save; without a queue it is shown at once.
+// save; without a queue it is shown at once. The automatic save runs on a
+// timer: a failure already said is not said again by it until a save goes
+// through or the reason changes, so that a drawing that cannot be saved
+// does not stack one alert per tick. A save the user asks for always says
+// why.
 void CKvwFile::PostSaveAlert(IStr* message)
 {
+    const std::u16string text = message ? message->StrText() : u"";
+    const bool saidBefore = text == m_saidSaveFailure;
+    m_saidSaveFailure = text;
+    if (saidBefore && m_quietSave) {
+        if (message)
+            message->Release();
+        return;
+    }
     if (IMObject* queue = pgp[hMsgQueue]) {
         MSGS_MQPost post{this, MSG_DocReadOnlyAlert, 0, message};
         if (queue->Msg(MSG_MQPost, &post) != MQPOST_REFUSED)
@@ -145,6 +181,7 @@ void* CKvwFile::SaveDrawingFile(MSGP)
     // The file written is never marked compressed.
     static_cast<uint8_t*>(image->ArrayData())[wide ? kKvwNewCompressedAt : kKvwOldCompressedAt] = 0;
 
+    MakeDocumentsFolderFor(expanded);
     hk::ReplaceOptions options;
     options.needWritable = true;
     options.tempExtension = hk::Utf16ToUtf8(kTempExt);
@@ -173,6 +210,7 @@ void* CKvwFile::SaveDrawingFile(MSGP)
         PostSaveAlert(message.Detach());
     } else {
         m_backupPending = 0;
+        m_saidSaveFailure.clear();
     }
     return IM_RTN_TRUE;
 }

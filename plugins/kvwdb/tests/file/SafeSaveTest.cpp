@@ -1,6 +1,7 @@
 // The document's safe save: every failing file step keeps the old file byte
 // for byte, the document modified and says why in one alert through the
-// queue; the prior copy at the first save only; the purge of empty
+// queue, which the automatic save says once until a save goes through or
+// the reason changes; the prior copy at the first save only; the purge of empty
 // sub-lists and its refusal of a broken chain; and a drawing of lines and
 // points that opens, is saved as v8 and v7 and reopens the same.
 #include <gtest/gtest.h>
@@ -198,6 +199,58 @@ TEST_F(SafeSave, EveryFailingStepKeepsTheOldFileTheModifiedFlagAndSaysWhyOnce)
         EXPECT_EQ(alerts[0].rfind(U16(target), 0), 0u);
         EXPECT_GT(alerts[0].size(), target.size() + 1);
         EXPECT_EQ(Listing(dir), (std::set<std::string>{"plan.kvdwg"}));
+    }
+}
+
+TEST_F(SafeSave, TheAutomaticSaveSaysAFailureOnceUntilASaveGoesThroughOrTheReasonChanges)
+{
+    // One save of a row: the file step that fails (kNone: the save goes
+    // through), whether the automatic save makes it or the user asks for
+    // it, and whether the user is told.
+    struct Step {
+        SaveFaults::Which fault;
+        bool automatic;
+        bool says;
+    };
+    constexpr auto kOk = SaveFaults::kNone;
+    constexpr auto kNoTemp = SaveFaults::kTemp;
+    constexpr auto kNoSync = SaveFaults::kSync;
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"fail, fail again", {{kNoTemp, true, true}, {kNoTemp, true, false}, {kNoTemp, true, false}}},
+        {"fail, succeed, fail", {{kNoTemp, true, true}, {kOk, true, false}, {kNoTemp, true, true}}},
+        {"fail, fail for another reason", {{kNoTemp, true, true}, {kNoSync, true, true}, {kNoTemp, true, true}}},
+        {"the user's save says it again", {{kNoTemp, true, true}, {kNoTemp, false, true}, {kNoTemp, true, false}}},
+        {"the user was told first", {{kNoTemp, false, true}, {kNoTemp, true, false}, {kNoTemp, false, true}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        alerts.clear();
+        const std::string file = dir + "/plan.kvdwg";
+        const std::u16string target = U16(file);
+        doc->Msg(MSG_DocSetName, const_cast<char16_t*>(target.c_str()));
+        doc->SetFileOps(&kSaveFaultOps);
+        size_t said = 0;
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            SCOPED_TRACE(i);
+            const Step& step = c.steps[i];
+            SaveFaults::which = step.fault;
+            ::unlink(file.c_str());
+            doc->Msg(MSG_DocSetModified, nullptr);
+            if (step.automatic)
+                doc->Msg(MSG_DocSaveIfModified, nullptr);
+            else
+                doc->Msg(MSG_DocSaveAs, const_cast<char16_t*>(target.c_str()));
+            EXPECT_EQ(::access(file.c_str(), F_OK) == 0, step.fault == kOk);
+            said += step.says ? 1 : 0;
+            ASSERT_EQ(alerts.size(), said);
+            if (step.says)
+                EXPECT_EQ(alerts.back().rfind(target, 0), 0u);
+        }
     }
 }
 

@@ -1,14 +1,19 @@
 // The program's own start-up script, run as the program runs it: it loads
 // the plug-in from where the build puts it, the plug-in registers the drawing
 // types with the document manager, which then hands every drawing extension
-// to it, and the plug-in's resource script gives its texts.
+// to it, and the plug-in's resource script gives its texts; on an account
+// without a documents folder, the default drawing's automatic save makes
+// the folder it is named in.
 #include <gtest/gtest.h>
 
 #include <basekit.h>
 #include <panekit.h>
 
+#include <filesystem>
 #include <string>
 
+#include "basekit/services/SvcExpandedPath.h"
+#include "drawkit/docsvc/IDocFile.h"
 #include "panekit/window/WinApp.h"
 
 namespace {
@@ -71,4 +76,22 @@ TEST_F(KvwStartup, TheDefaultScriptLoadsThePlugInWhoseTypesAndTextsTheProgramThe
         EXPECT_NE(text.find(u"%6"), std::u16string::npos);
     }
     EXPECT_NE(std::u16string(RscText(base + 100)).find(u"%11"), std::u16string::npos);
+}
+
+TEST_F(KvwStartup, TheDefaultDrawingsAutomaticSaveMakesTheMissingDocumentsFolder)
+{
+    namespace fs = std::filesystem;
+    // The test program's home is new and empty, as on a fresh account.
+    const fs::path documents(SvcExpandedPath(u"%Documents"));
+    ASSERT_FALSE(documents.empty());
+    ASSERT_FALSE(fs::exists(documents));
+    ASSERT_TRUE(ProcessIniFile(DefaultScript().c_str()));
+    auto* drawing = GPObj<IDocFile>(hCurDoc);
+    ASSERT_NE(drawing, nullptr);
+    ASSERT_EQ(fs::path(drawing->DocGetName()), documents / "Untitled.kvdwg");
+
+    drawing->DocSetModified();
+    pgp[hDocMgr]->Msg(MSG_DMgrAutoSaveTick, nullptr);
+    EXPECT_TRUE(fs::is_directory(documents));
+    EXPECT_TRUE(fs::is_regular_file(documents / "Untitled.kvdwg"));
 }
