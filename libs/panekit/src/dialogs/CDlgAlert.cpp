@@ -72,9 +72,11 @@ CDlgAlert::CDlgAlert(IImage* image, const char16_t* text) : m_image(image), m_te
 
 CDlgAlert::~CDlgAlert()
 {
+    // Another box may have opened above this one since: only this entry
+    // goes, whichever box closes first.
     if (m_pushed) {
         if (IMObject* mgr = pgp[hWinMgr])
-            mgr->Msg(MSG_WinMgrPushModal, nullptr);
+            mgr->Msg(MSG_WinMgrRemoveModal, this);
     }
     if (pgp[hCurAlert] == this)
         pgp[hCurAlert] = nullptr;

@@ -26,9 +26,11 @@ CDlgStatus::CDlgStatus(IMObject* asker) : m_asker(asker) {}
 
 CDlgStatus::~CDlgStatus()
 {
+    // Another box may have opened above this one since: only this entry
+    // goes, whichever box closes first.
     if (m_pushed) {
         if (IMObject* mgr = pgp[hWinMgr])
-            mgr->Msg(MSG_WinMgrPushModal, nullptr);
+            mgr->Msg(MSG_WinMgrRemoveModal, this);
     }
     for (IStr*& s : m_slots) {
         if (s)

@@ -330,6 +330,7 @@ void* CWinMgr::Msg(MSGDISPATCH)
     case MSG_WinMgrOnHotKey: return OnHotKey(MPPTR);
     case MSG_WinMgrHotKeyAction: return OnHotKeyAction();
     case MSG_WinMgrPushModal: return OnPushModal(MPPTR);
+    case MSG_WinMgrRemoveModal: return OnRemoveModal(MPPTR);
     case MSG_WinMgrIsAppActive: return MRTNVAL(m_appActive);
     case MSG_WinMgrForgetControl: return OnForgetControl(MPPTR);
     case MSG_WinMgrSysDlgNesting: return OnSysDlgNesting(MPPTR);
@@ -795,6 +796,21 @@ void* CWinMgr::OnPushModal(MSGP)
     // A full stack refuses the push rather than write past its end.
     if (m_modalCount + 1 < kModalSlots)
         m_modal[++m_modalCount] = o;
+    return IM_RTN_NOTHING;
+}
+
+// The newest entry of that object goes; those above it move down one, so
+// Esc still reaches the newest box that is left.
+void* CWinMgr::OnRemoveModal(MSGP)
+{
+    auto* o = static_cast<IMObject*>(MPPTR);
+    for (uint32_t i = m_modalCount; o && i > 0; --i) {
+        if (m_modal[i] != o)
+            continue;
+        std::copy(m_modal + i + 1, m_modal + m_modalCount + 1, m_modal + i);
+        m_modal[m_modalCount--] = nullptr;
+        break;
+    }
     return IM_RTN_NOTHING;
 }
 

@@ -68,6 +68,7 @@ private:
     void* OnHotKey(MSGP);
     void* OnHotKeyAction();
     void* OnPushModal(MSGP);
+    void* OnRemoveModal(MSGP);
     void* OnForgetControl(MSGP);
     void* OnSysDlgNesting(MSGP);
     void* OnSetTracker(MSGP);

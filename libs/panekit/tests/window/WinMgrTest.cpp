@@ -390,6 +390,41 @@ TEST_F(WinMgrServices, TheModalStackRefusesASixteenthPushAndPopsInOrder)
         r->Release();
 }
 
+TEST_F(WinMgrServices, RemovingAModalObjectTakesOnlyItsEntryWhereverItStands)
+{
+    // Objects 0 to 2 are pushed in that order; 3 never is.
+    constexpr int kNone = -1;
+    constexpr int kStranger = 3;
+    const struct Case {
+        const char* name;
+        int removed;
+        std::vector<int> escOrder;   // who gets Esc, popping after each
+    } cases[] = {
+        {"the oldest", 0, {2, 1}},
+        {"the middle", 1, {2, 0}},
+        {"the newest", 2, {1, 0}},
+        {"an object not on the stack", kStranger, {2, 1, 0}},
+        {"null", kNone, {2, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ObjRef<Recorder>> objs;
+        for (int i = 0; i <= kStranger; ++i)
+            objs.emplace_back(new Recorder(MSG_CtlKey, reinterpret_cast<void*>(1)));
+        for (int i = 0; i < kStranger; ++i)
+            Mgr()->Msg(MSG_WinMgrPushModal, objs[i].Get());
+        Mgr()->Msg(MSG_WinMgrRemoveModal, c.removed == kNone ? nullptr : objs[c.removed].Get());
+        std::vector<int> got;
+        while (MsgBool(Mgr()->Msg(MSG_CtlKey, MsgParm(KEY_ESC)))) {
+            for (int i = 0; i <= kStranger; ++i)
+                if (objs[i]->Count(MSG_CtlKey) > 0 && std::find(got.begin(), got.end(), i) == got.end())
+                    got.push_back(i);
+            Mgr()->Msg(MSG_WinMgrPushModal, nullptr);
+        }
+        EXPECT_EQ(got, c.escOrder);
+    }
+}
+
 // ---- The close list -----------------------------------------------------------
 
 namespace {

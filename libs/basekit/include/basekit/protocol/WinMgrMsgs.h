@@ -85,6 +85,10 @@ enum : uint32_t {
     // A window tells the manager where it now stands in the stacking order
     // (MSGS_WinMgrStack*): the host has no order it could be asked for.
     MSG_WinMgrStackNotice = 15090,
+    // A modal object going away takes itself off the modal stack wherever
+    // it stands (the object): boxes close in any order, and a pop by 0
+    // would take the newest entry instead of the one that closed.
+    MSG_WinMgrRemoveModal = 15091,
     MSG_WinMgrActivateMain = 15098,       // window or 0
     MSG_WinMgrForeground = 15099,         // window
     // The resources' reload, which the internal-font manager answers too.

@@ -1,0 +1,152 @@
+// Modal boxes opened one over another and closed in any order, each by its
+// close box, its button or Esc: the window manager's modal stack keeps the
+// boxes still open and only those, the newest on top, so that Esc always
+// reaches the newest open box and, once all are gone, nothing at all.
+
+#include <panekit.h>
+
+#include <algorithm>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "WinFixture.h"
+#include "panekit/dialogs/StdBoxes.h"
+
+namespace {
+
+enum class Kind { Alert, Status };
+enum class Way { CloseBox, Button, Esc };
+
+// One box closed by one way; boxes count from the oldest.
+struct Step {
+    size_t box;
+    Way way;
+};
+
+struct Case {
+    const char* name;
+    std::vector<Kind> boxes;
+    // The boxes these steps leave open are closed with Esc afterwards,
+    // newest first.
+    std::vector<Step> steps;
+};
+
+// Hears that a box's dialog control went, which is the box closing.
+class GoneNotice : public IMObject {
+public:
+    void* Msg(uint32_t id, void*) override
+    {
+        gone |= id == MSG_CtlDelNotify;
+        return nullptr;
+    }
+    bool gone = false;
+};
+
+// The Ok button of the alert layouts.
+constexpr uint32_t kAlertOk = 598;
+// The styled dialog's close box, from the right end and the top of its
+// caption.
+constexpr int32_t kCloseBoxFromRight = 16;
+constexpr int32_t kCloseBoxFromTop = 12;
+
+} // namespace
+
+class ModalStack : public WinFixture {
+protected:
+    void Deliver() { GPObj<IMsgQueue>(hMsgQueue)->MQDispatch(); }
+
+    // A box whose closing its notice hears; the notices outlive every box,
+    // those a failed case leaves open included.
+    IDialog* Open(Kind kind, GoneNotice** notice)
+    {
+        IDialog* box = kind == Kind::Alert ? MakeDlgAlert(u"Unknown command", u"CIRP", nullptr)
+                                           : MakeDlgStatus(nullptr, u"Status");
+        *notice = &m_notices.emplace_back();
+        if (IDlgCtl* dlg = box ? box->DlgGetCtl() : nullptr)
+            dlg->Msg(MSG_CtlSetDelNotify, *notice);
+        return box;
+    }
+
+    static void Press(IMObject* control, IWindow* win, int32_t x, int32_t y, std::initializer_list<int32_t> codes)
+    {
+        for (int32_t code : codes) {
+            MOUSEPKT p{code, x, y, 0, control, win, 0, x, y};
+            control->Msg(MSG_CtlMouse, &p);
+        }
+    }
+
+    void Close(IDialog* box, Way way)
+    {
+        IDlgCtl* dlg = box->DlgGetCtl();
+        ASSERT_NE(dlg, nullptr);
+        switch (way) {
+        case Way::CloseBox: {
+            IWindow* win = dlg->CtlWindow();
+            win->WinLayout();
+            const RECT r = *dlg->CtlGetRect();
+            Press(dlg, win, r.right - kCloseBoxFromRight, r.top + kCloseBoxFromTop, {MC_LDOWN});
+            break;
+        }
+        case Way::Button: {
+            auto* ok = static_cast<IMObject*>(dlg->DbFindChildId(kAlertOk));
+            ASSERT_NE(ok, nullptr);
+            Press(ok, nullptr, 0, 0, {MC_LDOWN, MC_LUP});   // Ok ends the box at once
+            break;
+        }
+        case Way::Esc: EXPECT_TRUE(KvWinMgr()->WinMgrKey(KEY_ESC)); break;
+        }
+        Deliver();
+    }
+
+    std::deque<GoneNotice> m_notices;
+};
+
+TEST_F(ModalStack, BoxesClosedInAnyOrderLeaveEscToTheNewestOpenBox)
+{
+    using enum Kind;
+    using enum Way;
+    const Case cases[] = {
+        {"the lower of two closed by its close box", {Alert, Alert}, {{0, CloseBox}}},
+        {"the lower of two closed by its button", {Alert, Alert}, {{0, Button}}},
+        {"the upper of two closed by its close box", {Alert, Alert}, {{1, CloseBox}}},
+        {"two closed by Esc alone", {Alert, Alert}, {}},
+        {"a status box under an alert closed by its close box", {Status, Alert}, {{0, CloseBox}}},
+        {"three closed oldest first", {Alert, Status, Alert}, {{0, Button}, {1, CloseBox}, {2, Esc}}},
+        {"three closed oldest, newest, middle", {Alert, Status, Alert}, {{0, CloseBox}, {2, Button}}},
+        {"three closed middle, oldest, newest", {Alert, Status, Alert}, {{1, CloseBox}, {0, Button}}},
+        {"three closed middle, newest, oldest", {Alert, Status, Alert}, {{1, CloseBox}}},
+        {"three closed newest, oldest, middle", {Alert, Status, Alert}, {{2, Button}, {0, CloseBox}}},
+        {"three closed newest first", {Alert, Status, Alert}, {{2, CloseBox}, {1, Esc}, {0, Button}}},
+        {"three with the middle an alert, middle first", {Status, Alert, Status}, {{1, Button}, {2, CloseBox}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<GoneNotice*> notices(c.boxes.size());
+        std::vector<IDialog*> boxes;
+        for (size_t i = 0; i < c.boxes.size(); ++i) {
+            boxes.push_back(Open(c.boxes[i], &notices[i]));
+            ASSERT_NE(boxes.back(), nullptr);
+        }
+        std::vector<bool> open(c.boxes.size(), true);
+        auto expectOpen = [&](const std::string& after) {
+            for (size_t i = 0; i < open.size(); ++i)
+                EXPECT_EQ(notices[i]->gone, !open[i]) << "box " << i << " after " << after;
+        };
+        for (const Step& s : c.steps) {
+            ASSERT_TRUE(open[s.box]);
+            Close(boxes[s.box], s.way);
+            open[s.box] = false;
+            expectOpen("closing box " + std::to_string(s.box));
+        }
+        // What is left on the stack goes newest first, one box per Esc.
+        while (std::find(open.begin(), open.end(), true) != open.end()) {
+            const size_t newest = size_t(std::find(open.rbegin(), open.rend(), true).base() - open.begin()) - 1;
+            EXPECT_TRUE(KvWinMgr()->WinMgrKey(KEY_ESC));
+            Deliver();
+            open[newest] = false;
+            expectOpen("Esc");
+        }
+        EXPECT_FALSE(KvWinMgr()->WinMgrKey(KEY_ESC)) << "nothing is left on the modal stack";
+    }
+}
