@@ -23,6 +23,14 @@ enum class FileAccess { kUsual, kPrivate };
 bool ReplaceFileContents(const std::string& path, const void* data, uint64_t size,
                          FileAccess access = FileAccess::kUsual);
 
+// Writes size bytes as a new file that must not exist yet: it is made
+// exclusively (anything at the path, a symbolic link included, makes it
+// taken), so nothing already there is ever written over; a failed write
+// takes the file away again.
+enum class NewFileResult { kWritten, kTaken, kFailed };
+NewFileResult WriteNewFile(const std::string& path, const void* data, uint64_t size,
+                           FileAccess access = FileAccess::kUsual);
+
 // The file operations a replace makes, one function each, so that a test can
 // make any one of them fail. Each answers as the system call of its name.
 struct FileOps {

@@ -38,27 +38,26 @@ bool FinishFile(int fd, const void* data, uint64_t size)
     return ::close(fd) == 0 && ok;
 }
 
-// No old file to keep: make the file exclusively with the usual bits, and
-// take it away again when the write fails.
-int WriteNewFile(const std::string& path, const void* data, uint64_t size, FileAccess access)
+} // namespace
+
+NewFileResult WriteNewFile(const std::string& path, const void* data, uint64_t size, FileAccess access)
 {
     const bool priv = access == FileAccess::kPrivate;
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, priv ? kPrivateFileMode : kNewFileMode);
     if (fd < 0)
-        return errno == EEXIST ? -1 : 0;
+        return errno == EEXIST ? NewFileResult::kTaken : NewFileResult::kFailed;
     // The umask may only take bits away; the private bits are set exactly.
     if (priv && ::fchmod(fd, kPrivateFileMode) != 0) {
         ::close(fd);
         ::unlink(path.c_str());
-        return 0;
+        return NewFileResult::kFailed;
     }
     if (FinishFile(fd, data, size))
-        return 1;
+        return NewFileResult::kWritten;
+    // A file cut short is never left under the name.
     ::unlink(path.c_str());
-    return 0;
+    return NewFileResult::kFailed;
 }
-
-} // namespace
 
 bool ReplaceFileContents(const std::string& path, const void* data, uint64_t size, FileAccess access)
 {
@@ -304,9 +303,9 @@ ReplaceResult ReplaceFile(const std::string& path, const void* data, uint64_t si
             return result;
         }
         if (plain) {
-            int made = WriteNewFile(target, data, size, options.access);
-            if (made >= 0) {
-                result.replaced = made == 1;
+            const NewFileResult made = WriteNewFile(target, data, size, options.access);
+            if (made != NewFileResult::kTaken) {
+                result.replaced = made == NewFileResult::kWritten;
                 if (!result.replaced)
                     step.Fail(ReplaceStep::kWrite, EIO);
                 return result;

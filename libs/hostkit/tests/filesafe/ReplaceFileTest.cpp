@@ -1,7 +1,8 @@
 // Replacing a file whole or not at all: each step that can fail is made to
 // fail through the file-operations seam and must leave the old file as it
 // was with no temporary file behind; the old file kept under another name
-// by a link, or a copy where links fail; symbolic links followed.
+// by a link, or a copy where links fail; symbolic links followed; a new
+// file written only where nothing is.
 #include <gtest/gtest.h>
 
 #include <hostkit/FileSafe.h>
@@ -280,4 +281,44 @@ TEST_F(ReplaceFileTest, AFileOrFolderTheUserMayNotWriteIsRefused)
     EXPECT_FALSE(r.replaced);
     EXPECT_EQ(r.failed, hk::ReplaceStep::kTemp);
     EXPECT_EQ(ReadAll(target), "old");
+}
+
+// A new file never takes the place of anything at its path, a link that
+// points nowhere included, and a failure leaves nothing behind.
+TEST_F(ReplaceFileTest, ANewFileIsWrittenOnlyWhereNothingIs)
+{
+    enum What { kNothing, kFile, kLink, kDanglingLink, kNoFolder };
+    struct Case {
+        const char* what;
+        What there;
+        hk::NewFileResult result;
+        std::set<std::string> names;   // the folder's names afterwards
+    };
+    const Case cases[] = {
+        {"nothing there", kNothing, hk::NewFileResult::kWritten, {"new.pdf"}},
+        {"a file there", kFile, hk::NewFileResult::kTaken, {"new.pdf"}},
+        {"a link to a file there", kLink, hk::NewFileResult::kTaken, {"new.pdf", "real.pdf"}},
+        {"a link to nothing there", kDanglingLink, hk::NewFileResult::kTaken, {"new.pdf"}},
+        {"no such folder", kNoFolder, hk::NewFileResult::kFailed, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& n : Names(dir))
+            ::unlink((dir + "/" + n).c_str());
+        const std::string path = dir + "/new.pdf";
+        const std::string real = dir + "/real.pdf";
+        if (c.there == kFile)
+            WriteAll(path, "old");
+        if (c.there == kLink)
+            WriteAll(real, "old");
+        if (c.there == kLink || c.there == kDanglingLink)
+            ASSERT_EQ(::symlink(real.c_str(), path.c_str()), 0);
+        const std::string target = c.there == kNoFolder ? dir + "/none/new.pdf" : path;
+        EXPECT_EQ(hk::WriteNewFile(target, "new", 3), c.result);
+        EXPECT_EQ(Names(dir), c.names);
+        if (c.result == hk::NewFileResult::kWritten)
+            EXPECT_EQ(ReadAll(path), "new");
+        if (c.there == kFile || c.there == kLink)
+            EXPECT_EQ(ReadAll(path), "old");
+    }
 }

@@ -18,8 +18,14 @@ namespace {
 constexpr int32_t kA4Width = 21000;
 constexpr int32_t kA4Length = 29700;
 constexpr int64_t kHundredthMmPerInch = 2540;
-// The longest job name used in a file name, in characters.
-constexpr size_t kFileNameMax = 120;
+// The longest drawing name used in a file name, in UTF-8 bytes: with a
+// number and ".pdf" after it the name stays within the 255 bytes a file
+// name may have.
+constexpr size_t kFileStemMax = 200;
+// How many numbered names are tried before a file job gives up.
+constexpr int32_t kFileNumberMax = 9999;
+// The line the command line shows when the document went to a file.
+constexpr char16_t kSavedTo[] = u"Printed to ";
 
 constexpr uint32_t kPaperWhite = 0xFFFFFFFF;
 
@@ -307,21 +313,54 @@ void* CPrintMgrM::OnEndPage()
     return IM_RTN_NOTHING;
 }
 
-std::string CPrintMgrM::FilePathFor(const std::u16string& jobName) const
+namespace {
+
+// The file name, without ".pdf", of a job printed to a file, as UTF-8.
+std::string PrintFileStem(const std::u16string& jobName)
 {
-    // The job name becomes one file-name part: no folder separators, no
-    // control characters, no leading dot.
-    std::u16string part;
-    for (char16_t c : jobName) {
-        if (part.size() >= kFileNameMax)
-            break;
-        part += (c < 0x20 || c == 0x7F || c == u'/' || c == u'\\') ? u'_' : c;
+    // A drawing's name is its path: only the last part names the file, and
+    // without its extension. Either separator ends a folder, so nothing of
+    // the name can lead out of the documents folder.
+    const size_t slash = jobName.find_last_of(u"/\\");
+    std::u16string part = slash == std::u16string::npos ? jobName : jobName.substr(slash + 1);
+    // No hidden file, and nothing left of "." or "..".
+    part.erase(0, part.find_first_not_of(u'.'));
+    if (const size_t dot = part.rfind(u'.'); dot != std::u16string::npos && dot > 0)
+        part.resize(dot);
+    for (char16_t& c : part) {
+        if (c < 0x20 || c == 0x7F)
+            c = u'_';
     }
-    while (!part.empty() && part.front() == u'.')
-        part.front() = u'_';
     if (part.empty())
         part = kPrintTextJobName;
-    return hk::UserFolder("DOCUMENTS") + "/" + hk::Utf16ToUtf8(part) + ".pdf";
+    std::string stem = hk::Utf16ToUtf8(part);
+    if (stem.size() > kFileStemMax) {
+        size_t n = kFileStemMax;
+        while (n > 0 && (static_cast<unsigned char>(stem[n]) & 0xC0) == 0x80)
+            --n;   // never cut a character
+        stem.resize(n);
+    }
+    return stem;
+}
+
+} // namespace
+
+std::string CPrintMgrM::WriteFile(const std::string& pdf) const
+{
+    // The first free name of "stem.pdf", "stem (2).pdf", …: a file already
+    // there is never written over, and the name is taken exclusively so that
+    // a file made meanwhile is not either.
+    const std::string folder = hk::UserFolder("DOCUMENTS") + "/";
+    const std::string stem = PrintFileStem(m_jobName);
+    for (int32_t n = 1; n <= kFileNumberMax; ++n) {
+        const std::string path = folder + stem + (n == 1 ? "" : " (" + std::to_string(n) + ")") + ".pdf";
+        switch (hk::WriteNewFile(path, pdf.data(), pdf.size())) {
+        case hk::NewFileResult::kWritten: return path;
+        case hk::NewFileResult::kTaken: break;
+        case hk::NewFileResult::kFailed: return {};
+        }
+    }
+    return {};
 }
 
 bool CPrintMgrM::DeliverDocument()
@@ -329,9 +368,17 @@ bool CPrintMgrM::DeliverDocument()
     std::string pdf;
     if (!m_pdf->Finish(&pdf))
         return false;
-    if (m_jobToFile)
-        return hk::ReplaceFileContents(FilePathFor(m_jobName), pdf.data(), pdf.size());
-    return m_backend->SendDocument(m_jobDest, m_jobId, hk::Utf16ToUtf8(m_jobName), pdf);
+    if (!m_jobToFile)
+        return m_backend->SendDocument(m_jobDest, m_jobId, hk::Utf16ToUtf8(m_jobName), pdf);
+    const std::string path = WriteFile(pdf);
+    if (path.empty())
+        return false;
+    // The user named no file: the command line says which one was written.
+    if (IMObject* cmds = pgp ? pgp[hCmdMgr] : nullptr) {
+        const std::u16string line = kSavedTo + hk::Utf8ToUtf16(path);
+        cmds->Msg(MSG_CmdMgrEcho, const_cast<char16_t*>(line.c_str()));
+    }
+    return true;
 }
 
 void CPrintMgrM::EndJob()

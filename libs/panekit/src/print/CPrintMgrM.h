@@ -6,8 +6,8 @@
 // a page image at the destination's resolution, and the finished pages are
 // gathered into one PDF document that the backend prints. With no
 // destination at all the one entry it offers saves the document as a PDF
-// file in the user's documents folder instead, written beside and renamed
-// over any older file of that name.
+// file in the user's documents folder instead, named after the drawing with
+// a number added when that name is taken, and the command line names it.
 //
 // A job never dispatches the program's messages, so the user cannot close
 // or change what is being printed while its job runs; MSG_PrintMgrPump only
@@ -84,7 +84,9 @@ private:
     bool MakeDevice();
     void EndJob();
     bool DeliverDocument();
-    std::string FilePathFor(const std::u16string& jobName) const;
+    // Writes the document under the first free name; its path, or "" when
+    // it could not be written.
+    std::string WriteFile(const std::string& pdf) const;
     void PrintText(const char16_t* text);
     bool PrintTextPage(const char16_t* text, size_t length, size_t* pos);
 

@@ -665,6 +665,26 @@ TEST_F(PrintMgrTest, ColourModeSetsAndPutsBackThePaletteSwitches)
 
 // ---- Without a destination: a PDF file ------------------------------------------------
 
+// A command manager that keeps what the command line was asked to echo.
+class EchoRecorder : public IMObject {
+public:
+    void* Msg(uint32_t id, void* parm) override
+    {
+        if (id == MSG_CmdMgrEcho)
+            echoes.emplace_back(static_cast<const char16_t*>(parm));
+        return nullptr;
+    }
+    std::vector<std::u16string> echoes;
+};
+
+std::string FileText(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
 TEST_F(PrintMgrTest, NoDestinationPrintsToAFileInDocuments)
 {
     m_sys.dests.clear();
@@ -672,17 +692,78 @@ TEST_F(PrintMgrTest, NoDestinationPrintsToAFileInDocuments)
     FakePrintDialog dlg;
     Mgr(true)->BindDialog(&dlg);
     EXPECT_EQ(dlg.At(kPrintIdPrinters).items, std::vector<std::u16string>{CPrintMgrM::kFileEntry});
-    const fs::path file = m_home / "Documents" / "a_b.pdf";
-    std::ofstream(file) << "old";
-    ASSERT_TRUE(Mgr()->StartDoc(u"a/b"));
+    ASSERT_TRUE(Mgr()->StartDoc(u"/plans/Site.kvdwg"));
     PrintPages(2);
     EXPECT_TRUE(MsgBool(Mgr()->Msg(MSG_PrintMgrEndDoc, nullptr)));
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    EXPECT_EQ(PageCount(s.str()), 2);
+    EXPECT_EQ(PageCount(FileText(m_home / "Documents" / "Site.pdf")), 2);
     // No file left beside it.
     EXPECT_EQ(std::distance(fs::directory_iterator(m_home / "Documents"), fs::directory_iterator()), 1);
+}
+
+TEST_F(PrintMgrTest, FileIsNamedAfterTheDrawingInAFreeNameAndTheCommandLineSaysWhich)
+{
+    // 100 characters of three UTF-8 bytes each: the name keeps whole ones.
+    const std::u16string wide(100, u'\u56F3');
+    std::string wideStem;
+    for (int i = 0; i < 66; ++i)
+        wideStem += "\xE5\x9B\xB3";
+    const std::string home = m_home.string();
+    struct Case {
+        const char* what;
+        std::u16string job;
+        bool named;                          // false: the job has no name
+        std::vector<std::string> already;    // files in Documents before the job
+        std::string file;                    // the file the job makes
+    };
+    const Case cases[] = {
+        {"a drawing's whole path", hk::Utf8ToUtf16(home) + u"/Documents/Untitled.kvdwg", true, {}, "Untitled.pdf"},
+        {"a name without extension", u"Untitled", true, {}, "Untitled.pdf"},
+        {"only the last dot ends the name", u"/d/site.v2.kvdwg", true, {}, "site.v2.pdf"},
+        {"a name that climbs out of the folder", u"../../escape", true, {}, "escape.pdf"},
+        {"a path with backslashes", u"C:\\plans\\Site.kvdwg", true, {}, "Site.pdf"},
+        {"a hidden drawing", u"/d/.plan.kvdwg", true, {}, "plan.pdf"},
+        {"nothing but dots", u"/d/..", true, {}, "Orbk Text Output.pdf"},
+        {"a control character", u"a\tb", true, {}, "a_b.pdf"},
+        {"no name at all", u"", false, {}, "Orbk Text Output.pdf"},
+        {"a name longer than a file name may be", wide + u".kvdwg", true, {}, wideStem + ".pdf"},
+        {"the name is taken", u"/d/Untitled.kvdwg", true, {"Untitled.pdf"}, "Untitled (2).pdf"},
+        {"two names are taken", u"Untitled", true, {"Untitled.pdf", "Untitled (2).pdf"}, "Untitled (3).pdf"},
+        {"a later number is free", u"Untitled", true, {"Untitled (2).pdf"}, "Untitled.pdf"},
+    };
+    m_sys.dests.clear();
+    m_sys.reachable = false;
+    EchoRecorder cmds;
+    pgp[hCmdMgr] = &cmds;
+    const fs::path docs = m_home / "Documents";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(m_home);
+        fs::create_directories(docs);
+        for (const std::string& f : c.already)
+            std::ofstream(docs / f) << "old";
+        cmds.echoes.clear();
+        m_mgr.Reset();
+        ASSERT_TRUE(Mgr(true)->StartDoc(c.named ? c.job.c_str() : nullptr));
+        PrintPages(1);
+        EXPECT_TRUE(MsgBool(Mgr()->Msg(MSG_PrintMgrEndDoc, nullptr)));
+        EXPECT_EQ(PageCount(FileText(docs / c.file)), 1);
+        for (const std::string& f : c.already)
+            EXPECT_EQ(FileText(docs / f), "old") << f;
+        // One new file, in the documents folder and nowhere else.
+        EXPECT_EQ(std::distance(fs::directory_iterator(docs), fs::directory_iterator()),
+                  std::ptrdiff_t(c.already.size() + 1));
+        EXPECT_EQ(std::distance(fs::recursive_directory_iterator(m_home), fs::recursive_directory_iterator()),
+                  std::ptrdiff_t(c.already.size() + 2));
+        EXPECT_EQ(cmds.echoes, std::vector<std::u16string>{u"Printed to " + hk::Utf8ToUtf16((docs / c.file).string())});
+    }
+    // A job that fails names no file.
+    fs::remove_all(docs);
+    cmds.echoes.clear();
+    ASSERT_TRUE(Mgr()->StartDoc(u"plan"));
+    PrintPages(1);
+    EXPECT_FALSE(MsgBool(Mgr()->Msg(MSG_PrintMgrEndDoc, nullptr)));
+    EXPECT_TRUE(cmds.echoes.empty());
+    pgp[hCmdMgr] = nullptr;
 }
 
 TEST_F(PrintMgrTest, FileThatCannotBeWrittenIsAFailedJob)

@@ -17,7 +17,9 @@
 // until MSG_PrintMgrEndDoc.
 //
 // With no printer at all the manager offers one entry that prints to a PDF
-// file in %Documents named after the job.
+// file in %Documents named after the job's last part without its extension
+// ("Plan.pdf", or "Plan (2).pdf" when that is taken: nothing is written
+// over); the command line's echo (MSG_CmdMgrEcho) names the file written.
 
 #include <cstdint>
 
