@@ -17,17 +17,21 @@ set -euo pipefail
 # the plug-in manager, the start-up script, the animator, the controls' timers,
 # the drawing plug-in's start-up and the commands plug-in's module; the last
 # two bring drawkit and the plug-ins into the build, most of the stage's time.
-# Every other program whose fixture opens the window library starts the timer
-# thread as well, to run windows, not timers: panekit's dialogs, documents,
-# drop, menus, pages, screen capture and shell, and the programs of drawkit,
-# of the plug-ins' documents and of the program. They stay with --all, for CI
-# to keep within its 30 minutes on two cores.
+# The programs whose fixture opens the window library start the timer thread
+# as well, to run windows: panekit's dialogs, documents, drop, menus, pages,
+# screen capture and shell are here, and so is the shipped menus' check, which
+# loads every plug-in. The programs of drawkit, of the plug-ins' documents and
+# of the program stay with --all, for CI to keep within its 30 minutes on two
+# cores (drawkit's dialogs alone take four minutes of one core under the
+# thread checker).
 default_programs=(
   hostkit_test_uiwake hostkit_test_os
   basekit_queue basekit_timers basekit_system basekit_startup basekit_plugins
   panekit_window panekit_session panekit_clipboard panekit_print panekit_ini
   panekit_anim panekit_controls
-  kvwdb_startup kvwcmds_plugin
+  panekit_dialogs panekit_docs panekit_drop panekit_menu panekit_pages
+  panekit_scrncap panekit_shell
+  kvwdb_startup kvwcmds_plugin kvwcmds_menus
 )
 
 usage() {
@@ -45,7 +49,9 @@ it. Any data race or lock-order report fails.
                  basekit_timers basekit_system basekit_startup
                  basekit_plugins panekit_window panekit_session
                  panekit_clipboard panekit_print panekit_ini panekit_anim
-                 panekit_controls kvwdb_startup kvwcmds_plugin
+                 panekit_controls panekit_dialogs panekit_docs
+                 panekit_drop panekit_menu panekit_pages panekit_scrncap
+                 panekit_shell kvwdb_startup kvwcmds_plugin kvwcmds_menus
   PROGRAM...     only these test programs (CMake target names)
   --all          every test program
 
