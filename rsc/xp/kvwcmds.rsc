@@ -5,4 +5,52 @@ XPID 4101
 *1 First point of line:
 *2 Next point (Enter to finish):
 
+// The drawing-order and sheet commands' prompts: the objects to move (also
+// MOVESHEET's), the object to place them above, the object to place them
+// below, a sheet or a sheet name, the sheet to delete, the objects to copy.
+*68 Pick the objects to move:
+*69 Pick the object to place them above:
+*70 Pick the object to place them below:
+*75 Sheet:
+*79 Sheet to delete:
+*80 Pick the objects to copy:
+
+// The new-sheet dialog: the name field (110), and the cancel (120), before
+// (130) and after (140) buttons.
+MLTEXT 81
+DIALOG2,800,380,140,"New Sheet",NONMODAL
+{
+LABEL2,-1,PARENT,10,30,-10,22,0,"Name of the new sheet:",NONE
+EDIT,110,PARENT,10,56,-10,24,0,""
+PUSHBUTTON,120,PARENT,10,100,110,26,0,"Cancel",NONE
+PUSHBUTTON,130,PARENT,135,100,110,26,0,"Before Current",NONE
+PUSHBUTTON,140,PARENT,260,100,110,26,0,"After Current",NONE
+}
+END
+*
+// The rename-sheet dialog: the name field (110), and the cancel (120) and
+// rename (130) buttons.
+MLTEXT 82
+DIALOG2,800,380,140,"Rename Sheet",NONMODAL
+{
+LABEL2,-1,PARENT,10,30,-10,22,0,"New name of the current sheet:",NONE
+EDIT,110,PARENT,10,56,-10,24,0,""
+PUSHBUTTON,120,PARENT,135,100,110,26,0,"Cancel",NONE
+PUSHBUTTON,130,PARENT,260,100,110,26,0,"Rename",NONE
+}
+END
+*
+// The reorder-sheets dialog: the list of the sheets (110), and the cancel
+// (120) and apply (130) buttons.
+MLTEXT 88
+DIALOG2,800,300,360,"Reorder Sheets",NONMODAL
+{
+LABEL2,-1,PARENT,10,28,-10,22,0,"Drag the sheets into their new order:",NONE
+LISTBOX,110,PARENT,10,54,-10,-50,0
+PUSHBUTTON,120,PARENT,50,-38,100,26,0,"Cancel",NONE
+PUSHBUTTON,130,PARENT,160,-38,100,26,0,"Apply",NONE
+}
+END
+*
+
 END

@@ -3,6 +3,9 @@
 #include <iterator>
 
 #include "line/LineCmds.h"
+#include "order/CCmdFront.h"
+#include "sheets/CCmdSheet.h"
+#include "sheets/SheetSteps.h"
 
 namespace {
 
@@ -11,7 +14,22 @@ namespace {
 constexpr KvwCmdRow kRows[] = {
     {21, u"LINE", &StartCmdLine2, false},
     {22, u"LINE2", &StartCmdLine2, false},
+    {60, u"FRONT", &StartCmdFront, false},
+    {61, u"BACK", &StartCmdBack, false},
+    {62, u"ABOVE", &StartCmdAbove, false},
+    {63, u"BELOW", &StartCmdBelow, false},
     {73, u"LINE3", &StartCmdLine3, true},
+    {98, u"NEWSHEETDLG", &StartCmdNewSheetDlg, false},
+    {99, u"RENAMESHEETDLG", &StartCmdRenameSheetDlg, false},
+    {100, u"REORDERSHEETSDLG", &StartCmdReorderSheetsDlg, false},
+    {101, u"NEWSHEET", &StartCmdNewSheet, false},
+    {102, u"NEXTSHEET", &StartCmdNextSheet, false},
+    {103, u"PRIORSHEET", &StartCmdPriorSheet, false},
+    {104, u"FIRSTSHEET", &StartCmdFirstSheet, false},
+    {105, u"SWITCHSHEET", &StartCmdSwitchSheet, false},
+    {106, u"DELSHEET", &StartCmdDelSheet, false},
+    {107, u"MOVESHEET", &StartCmdMoveSheet, false},
+    {108, u"COPYSHEET", &StartCmdCopySheet, false},
 };
 
 static_assert([] {

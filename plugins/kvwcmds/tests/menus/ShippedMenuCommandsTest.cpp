@@ -42,9 +42,6 @@ constexpr const char* kTurnCommands =
 constexpr const char* kNodeCommands =
     "Node by node: arrows, splines, spline polygons and 3-D paths and polygons with in-command UNDO and REDO, and "
     "double lines with mitred corners";
-constexpr const char* kOrderCommands =
-    "Drawing order and sheets: FRONT, BACK, ABOVE and BELOW, the eleven sheet commands and the new-sheet, "
-    "rename-sheet and reorder-sheets dialogs";
 constexpr const char* kDiagramCommands =
     "Diagrams and links: shape and connector commands, the external link object with its site icon, file and folder "
     "links, and pasting the clipboard as an object";
@@ -73,8 +70,6 @@ const std::vector<ToCome> kToCome = {
     {u"SCALE", kTurnCommands},
     {u"MIRROR", kTurnCommands},
     {u"SPLINE2", kNodeCommands},
-    {u"FRONT", kOrderCommands},
-    {u"BACK", kOrderCommands},
     {u"PASTEOBJ", kDiagramCommands},
     {u"IMAGE", kPictureCommands},
     {u"WRIMGFILE", kPictureCommands},

@@ -4,6 +4,7 @@
 #include <KvCoreFixture.h>
 #include <dlfcn.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -104,18 +105,36 @@ public:
     uint32_t flags = 0;
 };
 
+// The names the table registers, in its order: up to row 70, the rows left
+// out in the sibling variant, and from row 82 on.
+const std::vector<std::string> kUpTo70 = {"LINE", "LINE2", "FRONT", "BACK", "ABOVE", "BELOW"};
+const std::vector<std::string> kRows71To81 = {"LINE3"};
+const std::vector<std::string> kFrom82 = {"NEWSHEETDLG", "RENAMESHEETDLG", "REORDERSHEETSDLG", "NEWSHEET",
+                                          "NEXTSHEET", "PRIORSHEET", "FIRSTSHEET", "SWITCHSHEET",
+                                          "DELSHEET", "MOVESHEET", "COPYSHEET"};
+
+std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts)
+{
+    std::vector<std::string> out;
+    for (const auto& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
 TEST_F(KvwCmdsPlugin, IdentityFlagsDecideWhetherTheVariantRowsAreRegistered)
 {
+    const std::vector<std::string> all = Joined({kUpTo70, {"ask:5"}, kRows71To81, kFrom82});
+    const std::vector<std::string> sibling = Joined({kUpTo70, {"ask:5"}, kFrom82});
     const struct Case {
         uint32_t flags;
         std::vector<std::string> names;
     } cases[] = {
-        {0x1000, {"LINE", "LINE2", "ask:5", "LINE3"}},
-        {0x0, {"LINE", "LINE2", "ask:5", "LINE3"}},
-        {0x1, {"LINE", "LINE2", "ask:5"}},
-        {0x4, {"LINE", "LINE2", "ask:5"}},
-        {0x5 | 0x1000, {"LINE", "LINE2", "ask:5"}},
-        {0x2, {"LINE", "LINE2", "ask:5", "LINE3"}},
+        {0x1000, all},
+        {0x0, all},
+        {0x1, sibling},
+        {0x4, sibling},
+        {0x5 | 0x1000, sibling},
+        {0x2, all},
     };
     for (const Case& c : cases) {
         Events().clear();
@@ -179,14 +198,14 @@ TEST_F(KvwCmdsPlugin, TheObjectJoinsThePluginListAndKeepsItsTextBase)
     EXPECT_EQ(numbers.asked, std::vector<uint32_t>{4101});
     EXPECT_EQ(KvwCmdsLibrary().textBase, 17u << 16);
     EXPECT_EQ(KvwCmdsLibrary().plugin, plugin);
-    EXPECT_EQ(Registered(), (std::vector<std::string>{"LINE", "LINE2", "LINE3"}));
+    EXPECT_EQ(Registered(), (Joined({kUpTo70, kRows71To81, kFrom82})));
 }
 
 TEST_F(KvwCmdsPlugin, AFullPluginTableStillRegistersEverything)
 {
     numbers.answer = -1;
     new CKvwCmds(nullptr);
-    EXPECT_EQ(Registered(), (std::vector<std::string>{"LINE", "LINE2", "LINE3"}));
+    EXPECT_EQ(Registered(), (Joined({kUpTo70, kRows71To81, kFrom82})));
 }
 
 TEST_F(KvwCmdsPlugin, TheObjectAnswersItsKindAndNothingElseOutsideTheTree)
@@ -212,7 +231,7 @@ TEST_F(KvwCmdsPlugin, LoadingTheLibraryRegistersItsCommands)
 {
     void* module = dlopen(KV_KVWCMDS_XP, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(module, nullptr) << dlerror();
-    EXPECT_EQ(Registered(), (std::vector<std::string>{"LINE", "LINE2", "LINE3"}));
+    EXPECT_EQ(Registered(), (Joined({kUpTo70, kRows71To81, kFrom82})));
     auto* list = static_cast<IMObject*>(pgp[hXPList]);
     auto* found = static_cast<IMObject*>(list->Msg(MSG_DbFindChildId, MsgParm(4101)));
     ASSERT_NE(found, nullptr);
