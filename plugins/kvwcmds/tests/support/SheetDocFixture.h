@@ -92,8 +92,11 @@ protected:
             Install(hSubscribe, MakeSubscribe(nullptr));
         drawing = new CKvwFile();
         SetUpNewDrawing(drawing);
+        // The window manager's document manager steps aside for the canvas
+        // and comes back before the window manager lets it go.
+        realDocMgr = pgp[hDocMgr];
         canvas = new CanvasDouble(drawing);
-        Install(hDocMgr, canvas);
+        pgp[hDocMgr] = canvas;
         pgp[hCsrDoc] = drawing;
         new CKvwCmds(nullptr);
         auto* mgr = GPObj<ICmdMgr>(hCmdMgr);
@@ -111,6 +114,10 @@ protected:
         if (drawing)
             drawing->Release();
         drawing = nullptr;
+        pgp[hDocMgr] = realDocMgr;
+        if (canvas)
+            canvas->Release();
+        canvas = nullptr;
         CmdWinFixture::TearDown();
     }
 
@@ -274,4 +281,5 @@ protected:
 
     CKvwFile* drawing = nullptr;
     CanvasDouble* canvas = nullptr;
+    IMObject* realDocMgr = nullptr;
 };

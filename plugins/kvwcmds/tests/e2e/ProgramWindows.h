@@ -1,0 +1,321 @@
+#pragma once
+// The program as a user meets it on the display: started and ended, its
+// windows found, the mouse and keys driven through xdotool, and what a
+// window shows read back as pixels.
+
+#include <gtest/gtest.h>
+// Xlib's macros (None, Status, ...) come after the test framework.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kPatienceE2E = std::chrono::seconds(30);
+constexpr auto kPollE2E = std::chrono::milliseconds(50);
+
+// ---- the program and its windows ------------------------------------------
+
+struct RunningKorvane {
+    pid_t pid = -1;
+    ~RunningKorvane()
+    {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    bool Start(const std::vector<std::string>& args)
+    {
+        std::vector<std::string> all{KV_KORVANE_PATH};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        return posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0;
+    }
+    // The exit status once the program ended within the patience, else -1.
+    int WaitExit()
+    {
+        const auto until = Clock::now() + kPatienceE2E;
+        while (Clock::now() < until) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(kPollE2E);
+        }
+        return -1;
+    }
+};
+
+inline pid_t WindowPid(Display* d, Window w)
+{
+    Atom type;
+    int format;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
+    pid_t pid = -1;
+    if (XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &n, &after, &data) == Success &&
+        data && n == 1)
+        pid = pid_t(*reinterpret_cast<unsigned long*>(data));
+    if (data)
+        XFree(data);
+    return pid;
+}
+
+inline std::string WindowName(Display* d, Window w)
+{
+    char* got = nullptr;
+    std::string name;
+    if (XFetchName(d, w, &got) && got) {
+        name = got;
+        XFree(got);
+    }
+    return name;
+}
+
+struct ShownWindow {
+    Window id;
+    std::string name;
+    int x, y, width, height;   // on the screen
+};
+
+// The mapped top-level windows of the process, in stacking order.
+inline std::vector<ShownWindow> ProgramWindows(Display* d, pid_t pid)
+{
+    std::vector<ShownWindow> found;
+    Window parent, rootOut, *children = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &rootOut, &parent, &children, &n))
+        return found;
+    for (unsigned i = 0; i < n; ++i) {
+        XWindowAttributes a{};
+        if (WindowPid(d, children[i]) != pid || !XGetWindowAttributes(d, children[i], &a) ||
+            a.map_state != IsViewable)
+            continue;
+        int sx = 0, sy = 0;
+        Window child;
+        XTranslateCoordinates(d, children[i], DefaultRootWindow(d), 0, 0, &sx, &sy, &child);
+        found.push_back({children[i], WindowName(d, children[i]), sx, sy, a.width, a.height});
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// Waits until a window of the process matches.
+template <class Match>
+ShownWindow WaitForWindow(Display* d, pid_t pid, Match match)
+{
+    const auto until = Clock::now() + kPatienceE2E;
+    while (Clock::now() < until) {
+        for (const ShownWindow& w : ProgramWindows(d, pid))
+            if (match(w))
+                return w;
+        std::this_thread::sleep_for(kPollE2E);
+    }
+    return {0, "", 0, 0, 0, 0};
+}
+
+// Keys typed with no window named go where the server sends the keyboard:
+// waits until that is the given window.
+inline bool WaitForKeyboard(Display* d, Window w)
+{
+    const auto until = Clock::now() + kPatienceE2E;
+    while (Clock::now() < until) {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(d, &focus, &revert);
+        if (focus == w)
+            return true;
+        std::this_thread::sleep_for(kPollE2E);
+    }
+    return false;
+}
+
+inline bool RunXdotool(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "xdotool");
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+inline bool ClickAt(Window w, int x, int y)
+{
+    return RunXdotool({"mousemove", "--window", std::to_string(w), std::to_string(x), std::to_string(y), "click", "1"});
+}
+inline bool MoveTo(Window w, int x, int y)
+{
+    return RunXdotool({"mousemove", "--window", std::to_string(w), std::to_string(x), std::to_string(y)});
+}
+inline bool TypeText(const std::string& text)
+{
+    return RunXdotool({"type", "--delay", "60", text});
+}
+inline bool PressKey(const std::string& key)
+{
+    return RunXdotool({"key", key});
+}
+
+// What the window shows: its pixels as 0xRRGGBB.
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+inline Shot Screenshot(Display* d, Window w)
+{
+    Shot s;
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(d, w, &a))
+        return s;
+    XImage* img = XGetImage(d, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+    if (!img)
+        return s;
+    s.width = a.width;
+    s.height = a.height;
+    s.pixels.resize(size_t(a.width) * size_t(a.height));
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            s.pixels[size_t(y) * size_t(a.width) + size_t(x)] = uint32_t(XGetPixel(img, x, y) & 0xFFFFFF);
+    XDestroyImage(img);
+    return s;
+}
+
+// ---- the drawing window ---------------------------------------------------
+
+// Where the first window's menus are, in window pixels: it shows the
+// start-up script's empty drawing, whose File menu begins with New.
+constexpr int kMainFileX = 21, kMainFileY = 14;
+constexpr int kMainNewX = 57, kMainNewY = 45;
+// A drawing window's own File menu and its Exit entry.
+constexpr int kDrawFileX = 15, kDrawFileY = 14;
+constexpr int kDrawExitX = 36, kDrawExitY = 494;
+// The file name field of the file dialogs, from their bottom left corner.
+constexpr int kNameFieldX = 250, kNameFieldFromBottom = 53;
+// A drawing's view window is larger than any box or menu the program shows.
+constexpr int kViewWindowMin = 300;
+// The three points, as fractions of the view window.
+// Below the drawing window's menu bar; how far apart a corner's two lines
+// may end on the screen.
+constexpr int kBelowMenuBar = 40;
+constexpr int kCorner = 3;
+constexpr double kPoints[3][2] = {{0.30, 0.45}, {0.65, 0.45}, {0.65, 0.75}};
+
+inline std::vector<uint8_t> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+inline bool IsViewWindow(const ShownWindow& w, Window main)
+{
+    return w.id != main && w.width >= kViewWindowMin && w.height >= kViewWindowMin;
+}
+
+// Lines are drawn in the drawing's dark line colour over the lighter grid.
+constexpr uint32_t kDarkest = 0x30;
+inline bool Dark(uint32_t p)
+{
+    return ((p >> 16) & 0xFF) < kDarkest && ((p >> 8) & 0xFF) < kDarkest && (p & 0xFF) < kDarkest;
+}
+
+// A dark pixel within r of the point.
+inline bool InkNear(const Shot& s, int x, int y, int r)
+{
+    for (int j = y - r; j <= y + r; ++j)
+        for (int i = x - r; i <= x + r; ++i)
+            if (i >= 0 && j >= 0 && i < s.width && j < s.height && Dark(s.At(i, j)))
+                return true;
+    return false;
+}
+
+// Where the dark pixels of a view lie: the row holding the most of them and
+// that row's first and last, the column holding the most and its first and
+// last. Two lines drawn as a horizontal one and a vertical one running down
+// from its right end show as a row and a column that meet at a corner.
+struct InkCorner {
+    int row = -1, rowCount = 0, rowFrom = 0, rowTo = -1;
+    int col = -1, colCount = 0, colFrom = 0, colTo = -1;
+    bool Meets(int slack) const
+    {
+        return row >= 0 && col >= 0 && std::abs(col - rowTo) <= slack && std::abs(row - colFrom) <= slack;
+    }
+};
+inline InkCorner FindCorner(const Shot& s, int skipTop)
+{
+    InkCorner c;
+    // The window's own frame is dark too: its outer pixels are left out.
+    constexpr int kFrame = 3;
+    std::vector<int> perCol(size_t(s.width), 0);
+    for (int y = skipTop; y < s.height - kFrame; ++y) {
+        int n = 0, from = -1, to = -1;
+        for (int x = kFrame; x < s.width - kFrame; ++x) {
+            if (!Dark(s.At(x, y)))
+                continue;
+            ++n;
+            ++perCol[size_t(x)];
+            from = from < 0 ? x : from;
+            to = x;
+        }
+        if (n > c.rowCount)
+            c = InkCorner{y, n, from, to, c.col, c.colCount, c.colFrom, c.colTo};
+    }
+    for (int x = kFrame; x < s.width - kFrame; ++x) {
+        if (perCol[size_t(x)] <= c.colCount)
+            continue;
+        c.col = x;
+        c.colCount = perCol[size_t(x)];
+        c.colFrom = -1;
+        for (int y = skipTop; y < s.height - kFrame; ++y) {
+            if (Dark(s.At(x, y))) {
+                c.colFrom = c.colFrom < 0 ? y : c.colFrom;
+                c.colTo = y;
+            }
+        }
+    }
+    return c;
+}
+
+// The window's picture once it shows a horizontal line and a vertical one
+// meeting at a corner, or the last picture taken when the patience ran out.
+inline Shot WaitForCornerShown(Display* d, Window w, int skipTop)
+{
+    const auto until = Clock::now() + kPatienceE2E;
+    Shot s = Screenshot(d, w);
+    while (Clock::now() < until) {
+        const InkCorner c = FindCorner(s, skipTop);
+        if (c.Meets(kCorner) && c.rowCount > s.width / 5 && c.colCount > s.height / 5)
+            break;
+        std::this_thread::sleep_for(kPollE2E);
+        s = Screenshot(d, w);
+    }
+    return s;
+}
