@@ -157,6 +157,7 @@ void* CCmdSheet::Msg(MSGDISPATCH)
     switch (MSGID) {
     case MSG_CmdRestore: return OnRestore();
     case MSG_CmdBreak: return OnBreak();
+    case MSG_CmdAbort: return OnAbort();
     case MSG_CmdText: return OnText(MPPTR);
     case MSG_CmdDrawCsr: return IM_RTN_NOTHING;
     case MSG_CmdSelSet: return OnSelSet(MPPTR);
@@ -185,6 +186,17 @@ void* CCmdSheet::OnBreak()
     if (m_state == kDialog)
         return IM_RTN_NOTHING;
     return Msg(MSG_CmdText, nullptr);
+}
+
+// The text request ends an empty line with an abort, as Esc ends it: only
+// the line being entered tells the two apart. An empty line is the empty
+// answer; Esc, or any other end, ends the command.
+void* CCmdSheet::OnAbort()
+{
+    const bool emptyLine = MsgU32(MsgTo(pgp[hCmdMgr], MSG_CmdMgrLineSource)) != 0;
+    if (m_kind == kNew && m_state == kAsking && emptyLine)
+        return Msg(MSG_CmdText, nullptr);
+    return CCmd::Msg(MSG_CmdAbort, nullptr);
 }
 
 void* CCmdSheet::OnText(MSGP)

@@ -48,6 +48,7 @@ private:
 
     void* OnRestore();
     void* OnBreak();
+    void* OnAbort();
     void* OnText(MSGP);
     void* OnSheet(MSGP);
     void* OnSelSet(MSGP);

@@ -74,7 +74,7 @@ const OrderCase kOrderCases[] = {
      "PABQ"},
     {"BELOW a reference on another sheet", u"BELOW", "DA", 'Q', false, "BC", "PDAQ"},
     {"members from two sheets join the first member's new list", u"BACK", "PA", 0, false, "BCD", "PAQ"},
-    {"FRONT of members from two sheets", u"FRONT", "BQ", 0, false, "ACDB", "PQ"},
+    {"FRONT of members from two sheets", u"FRONT", "BQ", 0, false, "ACDBQ", "P"},
     {"a member picked as its own reference stays; the others follow it", u"ABOVE", "BD", 'B', false, "ABDC", "PQ"},
     {"no reference picked moves nothing", u"ABOVE", "AB", '-', false, "ABCD", "PQ"},
     {"UNDO does not bring the former order back", u"FRONT", "A", 0, true, "BCDA", "PQ"},

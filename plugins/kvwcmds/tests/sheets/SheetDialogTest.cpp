@@ -96,8 +96,13 @@ const AddCase kAddCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, AddSheetDialog, ::testing::ValuesIn(kAddCases),
                          [](const ::testing::TestParamInfo<AddCase>& i) { return "Case" + std::to_string(i.index); });
 
+// An empty line is the empty answer; Esc is no answer.
 TEST_F(SheetDialogs, AnEmptyEnterAtNewSheetOpensTheDialog)
 {
+    Type(u"NEWSHEET");
+    GPObj<ICmdMgr>(hCmdMgr)->CmdMgrKey(27);
+    EXPECT_TRUE(AtRest());
+    EXPECT_EQ(FocusedDialog(), nullptr) << "Esc opened the dialog";
     Type(u"NEWSHEET");
     Enter();
     IMObject* dialog = FocusedDialog();
