@@ -1,13 +1,15 @@
 // Drawing order and sheets as a user works them in the program: a new
-// drawing, a sheet "Plan" made and current, two crossing lines drawn on it,
-// the later one sent to the back, the sheets dragged into a new order in
-// the reorder dialog and applied, the drawing saved and the program left.
+// drawing, a sheet "Plan" made from the Sheets menu, two crossing lines
+// drawn on it, the later one sent to the back from Modify > Arrange, the
+// sheets dragged into a new order in the reorder dialog (Sheets menu) and
+// applied, the drawing saved and the program left.
 // The saved file, read back by the drawing plug-in's own reader, keeps the
 // sheet order, the lines on "Plan" and their stacking.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +20,18 @@
 #include "file/DrawingReader.h"
 
 namespace {
+
+// A drawing window's menus, in its pixels: the labels on the bar and the
+// entries of the menus they open (the Arrange entry opens its own menu).
+struct MenuSpot {
+    int x, y;
+};
+constexpr MenuSpot kSheetsMenu{530, 14};
+constexpr MenuSpot kNewSheet{561, 45};
+constexpr MenuSpot kReorderSheets{561, 129};
+constexpr MenuSpot kModifyMenu{295, 14};
+constexpr MenuSpot kArrange{311, 241};
+constexpr MenuSpot kToBack{337, 275};
 
 // The reorder dialog, in its window's pixels as its layout places them: a
 // point in the list's second row and one in its first row, and the apply
@@ -45,6 +59,48 @@ bool Drag(Window w, int x, int fromY, int toY)
                                  std::to_string(x), std::to_string(toY), std::string("mouseup"), std::string("1")})
         args.push_back(a);
     return RunXdotool(args);
+}
+
+// Clicks a spot of the window once a menu window of the program covers it
+// (for a bar label, the window itself does).
+bool ClickWhenShown(Display* d, pid_t pid, const ShownWindow& view, MenuSpot at, bool inMenu)
+{
+    if (inMenu) {
+        const int x = view.x + at.x, y = view.y + at.y;
+        const ShownWindow menu = WaitForWindow(d, pid, [&](const ShownWindow& w) {
+            return w.id != view.id && w.x <= x && x < w.x + w.width && w.y <= y && y < w.y + w.height;
+        });
+        if (menu.id == 0)
+            return false;
+    }
+    return ClickAt(view.id, at.x, at.y);
+}
+
+bool Choose(Display* d, pid_t pid, const ShownWindow& view, std::initializer_list<MenuSpot> path)
+{
+    bool first = true;
+    for (MenuSpot at : path) {
+        if (!ClickWhenShown(d, pid, view, at, !first))
+            return false;
+        first = false;
+    }
+    return true;
+}
+
+// Waits until the view shows a row and a column of ink, each longer than a
+// fifth of the view; the last picture taken when the patience runs out.
+Shot WaitForCrossShown(Display* d, Window w, int skipTop)
+{
+    const auto until = Clock::now() + kPatienceE2E;
+    Shot s = Screenshot(d, w);
+    while (Clock::now() < until) {
+        const InkCorner c = FindCorner(s, skipTop);
+        if (c.rowCount > s.width / 5 && c.colCount > s.height / 5)
+            break;
+        std::this_thread::sleep_for(kPollE2E);
+        s = Screenshot(d, w);
+    }
+    return s;
 }
 
 bool DrawLine(Window view, const ShownWindow& v, const double (&p)[2][2])
@@ -154,32 +210,30 @@ TEST_F(SheetsEndToEnd, SheetOrderAndStackingSavedAndOpenedAgainDisplay)
             d, program.pid, [&](const ShownWindow& w) { return IsViewWindow(w, main.id) && w.id != create.id; });
         ASSERT_NE(view.id, 0u) << "File > New opened no view of the new drawing";
 
-        // A new sheet "Plan", which becomes current.
+        // Sheets > New Sheet, "Plan" typed: the new sheet becomes current.
+        ASSERT_TRUE(Choose(d, program.pid, view, {kSheetsMenu, kNewSheet})) << "the Sheets menu did not open";
         ASSERT_TRUE(MoveTo(view.id, view.width / 2, view.height / 2));
         ASSERT_TRUE(WaitForKeyboard(d, view.id));
-        ASSERT_TRUE(TypeText("NEWSHEET"));
-        ASSERT_TRUE(PressKey("Return"));
         ASSERT_TRUE(TypeText("Plan"));
         ASSERT_TRUE(PressKey("Return"));
 
         // Two crossing lines on it; the later, vertical one is on top.
         ASSERT_TRUE(DrawLine(view.id, view, kAcross));
         ASSERT_TRUE(DrawLine(view.id, view, kDown));
-        const Shot drawn = WaitForCornerShown(d, view.id, kBelowMenuBar);
+        const Shot drawn = WaitForCrossShown(d, view.id, kBelowMenuBar);
         const InkCorner ink = FindCorner(drawn, kBelowMenuBar);
         ASSERT_GT(ink.colCount, view.height / 5) << "no vertical line shown";
 
-        // BACK on the vertical line, picked away from the crossing; the
-        // right button ends the pick.
-        ASSERT_TRUE(TypeText("BACK"));
-        ASSERT_TRUE(PressKey("Return"));
+        // Modify > Arrange > To Back on the vertical line, picked away from
+        // the crossing; Enter ends the pick.
+        ASSERT_TRUE(Choose(d, program.pid, view, {kModifyMenu, kArrange, kToBack})) << "Arrange > To Back not reached";
         ASSERT_TRUE(ClickAt(view.id, ink.col, ink.colFrom + (ink.colTo - ink.colFrom) / 5));
-        ASSERT_TRUE(RunXdotool({"click", "3"}));
+        ASSERT_TRUE(WaitForKeyboard(d, view.id));
+        ASSERT_TRUE(PressKey("Return"));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
-        // The reorder dialog: "Plan" dragged above "COMMON", then applied.
-        ASSERT_TRUE(TypeText("REORDERSHEETSDLG"));
-        ASSERT_TRUE(PressKey("Return"));
+        // Sheets > Reorder Sheets: "Plan" dragged above "COMMON", then applied.
+        ASSERT_TRUE(Choose(d, program.pid, view, {kSheetsMenu, kReorderSheets}));
         const ShownWindow reorder = WaitForWindow(d, program.pid, [&](const ShownWindow& w) {
             return w.id != main.id && w.id != view.id && std::abs(w.width - kReorderWidth) < kReorderSlack &&
                    std::abs(w.height - kReorderHeight) < kReorderSlack;
