@@ -1,7 +1,8 @@
 #pragma once
 // Doubles for driving the drawing commands through the real command manager:
 // a point request that passes the prompt and the cursor on to its command
-// and ends with the point a test gives it; line objects that keep their end
+// and ends with the point a test gives it; a pick request that ends with the
+// objects a test picked; line objects that keep their end
 // points in metadata fields and draw themselves; and a drawing document in
 // the real object tree (so that the real master list undoes what is made in
 // it) whose one view is a real drawing engine over an off-screen image.
@@ -59,6 +60,50 @@ inline IMObject* StartPoint2RequestDouble()
 inline IMObject* StartPoint3RequestDouble()
 {
     return new PointRequestDouble(MSG_CmdGPoint3);
+}
+
+// A pick request that ends with what the test gives it: the command's
+// prompt is the command's.
+class PickRequestDouble : public CCmd {
+public:
+    explicit PickRequestDouble(uint32_t resultMsg) : CCmd(CMDTYPE_REQUEST), m_resultMsg(resultMsg)
+    {
+        if (hParent)
+            hParent->Msg(MSG_CmdRestore, nullptr);
+    }
+    void* Msg(MSGDISPATCH) override
+    {
+        if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
+            return MSGFWDBASE(CDbObject, MSGID);
+        switch (MSGID) {
+        case MSG_CmdIsRequest: return IM_RTN_TRUE;
+        case MSG_CmdRestore:
+        case MSG_CmdDrawCsr: return hParent ? hParent->Msg(MSGID, MPPTR) : nullptr;
+        }
+        if ((MSGID & MSGC_MASK) == MSGC_CMD)
+            return MSGFWDBASE(CCmd, MSGID);
+        return nullptr;
+    }
+    uint32_t ResultMsg() const { return m_resultMsg; }
+    // Ends the request with the answer, which the command then owns.
+    void Give(void* answer)
+    {
+        nResultMsg = m_resultMsg;
+        pResult = answer;
+        Release();
+    }
+
+private:
+    uint32_t m_resultMsg;
+};
+
+inline IMObject* StartPickSetDouble()
+{
+    return new PickRequestDouble(MSG_CmdSelSet);
+}
+inline IMObject* StartPickOneDouble()
+{
+    return new PickRequestDouble(MSG_CmdEnt);
 }
 
 // A line of either kind: "p1" and "p2" as metadata fields of its kind's type

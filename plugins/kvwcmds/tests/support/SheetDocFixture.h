@@ -4,8 +4,8 @@
 // are real), the real command manager with its requests, the plug-in object
 // made as the library makes it, its texts and dialog layouts loaded, and a
 // new drawing of the drawing plug-in with its real tables and its COMMON
-// sheet current. The pick requests are stood in for: a test hands over the
-// objects picked, in the order they were picked.
+// sheet current. The pick requests are stood in for (LineDoubles.h): a
+// test hands over the objects picked, in the order they were picked.
 
 #include "../../../../libs/drawkit/tests/controls/CmdWinFixture.h"
 
@@ -14,54 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "LineDoubles.h"
 #include "document/CKvwFile.h"
 #include "file/DefaultTables.h"
 #include "plugin/CKvwCmds.h"
 #include "plugin/KvwCmdsLib.h"
-
-// A pick request that ends with what the test gives it: the command's
-// prompt is the command's.
-class PickRequestDouble : public CCmd {
-public:
-    explicit PickRequestDouble(uint32_t resultMsg) : CCmd(CMDTYPE_REQUEST), m_resultMsg(resultMsg)
-    {
-        if (hParent)
-            hParent->Msg(MSG_CmdRestore, nullptr);
-    }
-    void* Msg(MSGDISPATCH) override
-    {
-        if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-            return MSGFWDBASE(CDbObject, MSGID);
-        switch (MSGID) {
-        case MSG_CmdIsRequest: return IM_RTN_TRUE;
-        case MSG_CmdRestore:
-        case MSG_CmdDrawCsr: return hParent ? hParent->Msg(MSGID, MPPTR) : nullptr;
-        }
-        if ((MSGID & MSGC_MASK) == MSGC_CMD)
-            return MSGFWDBASE(CCmd, MSGID);
-        return nullptr;
-    }
-    uint32_t ResultMsg() const { return m_resultMsg; }
-    // Ends the request with the answer, which the command then owns.
-    void Give(void* answer)
-    {
-        nResultMsg = m_resultMsg;
-        pResult = answer;
-        Release();
-    }
-
-private:
-    uint32_t m_resultMsg;
-};
-
-inline IMObject* StartPickSetDouble()
-{
-    return new PickRequestDouble(MSG_CmdSelSet);
-}
-inline IMObject* StartPickOneDouble()
-{
-    return new PickRequestDouble(MSG_CmdEnt);
-}
 
 // The document manager and the canvas: the canvas shows the drawing.
 class CanvasDouble : public IMObject {
