@@ -165,8 +165,9 @@ TEST_P(DeleteSheet, TakesTheSheetAndAllOnItButNeverCommon)
     ASSERT_NE(Current(), nullptr) << "the header names no sheet";
     EXPECT_EQ(NameOf(Current()), c.currentAfter);
     EXPECT_EQ(AlertTitle(), c.alertTitle ? c.alertTitle : u"");
-    if (c.alertTitle)
+    if (c.alertTitle) {
         EXPECT_EQ(AlertText(), u"The COMMON sheet can never be deleted");
+    }
     const bool planGone = !Sheet(u"Plan");
     EXPECT_EQ(drawing->Msg(MSG_IndexGet, MsgParm(planLineId)) == nullptr, planGone)
         << "the objects on a deleted sheet go with it";
