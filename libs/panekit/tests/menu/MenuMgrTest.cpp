@@ -375,12 +375,12 @@ TEST_F(MenuMgrTest, PackEntriesLoadWhenStoredPlainly)
 
 TEST_F(MenuMgrTest, TheShippedMenusLoadFromTheEmbeddedPack)
 {
-    // Set 5: thirteen bar entries, File to Help, behind the navigation entry.
+    // Set 5: fourteen bar entries, File to Help, behind the navigation entry.
     std::vector<std::u16string> bar;
     for (MENUITEM* r : Menu(5, kMenuBar))
         if (r->id != kMenuIdNavigation)
             bar.emplace_back(r->label);
-    ASSERT_EQ(bar.size(), 13u);
+    ASSERT_EQ(bar.size(), 14u);
     EXPECT_EQ(bar.front(), u"File");
     EXPECT_EQ(bar.back(), u"Help");
 
@@ -399,7 +399,7 @@ TEST_F(MenuMgrTest, TheShippedMenusLoadFromTheEmbeddedPack)
     // Icons named by the files come from the pack.
     EXPECT_NE(file[1]->image, nullptr);
 
-    EXPECT_EQ(Menu(2, kMenuBar).size(), 14u);
+    EXPECT_EQ(Menu(2, kMenuBar).size(), 15u);   // fourteen entries behind the navigation entry
     EXPECT_EQ(Menu(1, kMenuBar).size(), 3u);   // File, Help and Draw
     EXPECT_EQ(Menu(1, kMenuCaption).size(), 2u);
     for (uint32_t set : {1u, 2u, 5u})
