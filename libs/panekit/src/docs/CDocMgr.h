@@ -80,6 +80,9 @@ private:
     void* OnStdViews(MSGP);
     void* OnMakeWindowAtMouse(MSGP);
 
+    // True, after an alert naming the file and the reason, when an existing
+    // path is nothing a reader could open.
+    static bool RefusedToOpen(ISystem* sys, const std::u16string& path);
     // The handler registered first for the path's extension, or null.
     IMObject* HandlerFor(const char16_t* path) const;
     // The extension of a path with its dot, or empty.
