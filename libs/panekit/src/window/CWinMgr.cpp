@@ -550,6 +550,17 @@ void* CWinMgr::OnKey(MSGP)
         pgp[hToolsMgr]->Msg(MSG_ToolsClosePopup, nullptr);
         return IM_RTN_FALSE;
     }
+    // While a box or a menu is modal the keys are its own or nobody's:
+    // text typed into an alert must not wait on the command line for the
+    // next command. A key the top object leaves goes on only when that
+    // object left the stack on it (a selection popup closes on any key).
+    if (m_modalCount > 0) {
+        const IMObject* top = m_modal[m_modalCount];
+        if (MsgBool(m_modal[m_modalCount]->Msg(MSG_CtlKey, MsgParm(k))))
+            return IM_RTN_TRUE;
+        if (m_modalCount > 0 && m_modal[m_modalCount] == top)
+            return IM_RTN_FALSE;
+    }
     if (k == KEY_ESC && EscEndsFrontDialog())
         return IM_RTN_TRUE;
     IMObject* to = pgp[hCmdMgr];
