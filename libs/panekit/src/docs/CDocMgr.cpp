@@ -31,6 +31,7 @@ constexpr char16_t kEmptyFileText[] = u"The file is empty:\n";
 constexpr char16_t kUnreadableText[] =
     u"The file cannot be read (you may not read it, or another program is writing it):\n";
 constexpr char16_t kNewDrawingText[] = u"New drawing, no file of this name yet: ";
+constexpr char16_t kNewDrawingTitle[] = u" (new drawing)";
 
 } // namespace
 
@@ -250,16 +251,33 @@ void* CDocMgr::OnLoadDoc(MSGP)
     }
     MarkUndoLimit();
     m_lastLoaded = doc;
-    // A name asked to be opened that names no file makes a new drawing: the
-    // command line says so, so that a mistyped name is not taken for a file
-    // that opened empty.
+    // A name asked to be opened that names no file makes a new drawing: its
+    // windows and the command line say so, so that a mistyped name is not
+    // taken for a file that opened empty. The title is the name again once
+    // the drawing is saved.
     if (req->open && !exists) {
+        const std::u16string title = path + kNewDrawingTitle;
+        for (IMObject* window : DocWindows(doc))
+            window->Msg(MSG_WinSetTitle, const_cast<char16_t*>(title.c_str()));
         if (IMObject* cmds = pgp[hCmdMgr]) {
             const std::u16string line = kNewDrawingText + path;
             cmds->Msg(MSG_CmdMgrEcho, const_cast<char16_t*>(line.c_str()));
         }
     }
     return doc;
+}
+
+std::vector<IMObject*> CDocMgr::DocWindows(IMObject* doc)
+{
+    std::vector<IMObject*> windows;
+    auto* list = GPObj<IDbObject>(hCtlList);
+    if (!list)
+        return windows;
+    for (IDbObject* w = list->DbFirstSL(); w && w != list->DbSLEnd(); w = w->DbNextMain()) {
+        if (MsgU32(w->Msg(MSG_DbOType, nullptr)) == DBOTYPE_WINDOW && AsObj(w->Msg(MSG_CtlGetDoc, nullptr)) == doc)
+            windows.push_back(w);
+    }
+    return windows;
 }
 
 // A folder, an empty file and a file that cannot be read would each come

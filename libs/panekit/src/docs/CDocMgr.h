@@ -89,6 +89,8 @@ private:
     static std::u16string ExtensionOf(const char16_t* path);
     // The documents of the document list, in list order.
     static std::vector<IMObject*> OpenDocuments();
+    // The top-level windows that show a document.
+    static std::vector<IMObject*> DocWindows(IMObject* doc);
     // The windows of a document's views.
     static std::vector<IMObject*> ViewWindows(IMObject* doc);
     // The canvas of a document's first view, or null.

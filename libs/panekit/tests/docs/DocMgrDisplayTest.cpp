@@ -136,3 +136,37 @@ TEST_F(DocMgrDisplay, AnEmptyFileAskedToBeOpenedShowsAnAlertNamingItOnDisplay)
     Hold();
     alert->DlgGetCtl()->Msg(MSG_DlgEnd, nullptr);
 }
+
+// A name asked to be opened that names no file makes a new document, whose
+// window says on the screen that it is new.
+TEST_F(DocMgrDisplay, ANameThatNamesNoFileOpensAWindowSayingItIsNewOnDisplay)
+{
+    WindowedHandler handler;
+    MSGS_DMgrRegisterDocType t{&handler, u".kvtest", u"tests", u"Korvane", u"Test documents (.kvtest)", DTF_NEWOK};
+    IMObject* docs = pgp[hDocMgr];
+    docs->Msg(MSG_DMgrRegisterDocType, &t);
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    const std::string file = std::string(home) + "/mistyped.kvtest";
+    const std::u16string path(file.begin(), file.end());
+    MSGS_DMgrLoadDoc load{path.c_str(), nullptr, 1};
+    ASSERT_EQ(docs->Msg(MSG_DMgrLoadDoc, &load), handler.doc);
+    ASSERT_NE(handler.window, nullptr);
+    EXPECT_EQ(pgp[hCurAlert], nullptr);
+
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    auto* sdlWin = static_cast<SDL_Window*>(handler.window->WinGetHwnd());
+    ASSERT_TRUE(sdlWin && SDL_GetWindowWMInfo(sdlWin, &info));
+    ASSERT_TRUE(RunUntil([&] {
+        XWindowAttributes a{};
+        return XGetWindowAttributes(x, info.info.x11.window, &a) && a.map_state == IsViewable;
+    }));
+    Settle();
+    // The title as the X server has it, for the desktop to show.
+    char* name = nullptr;
+    ASSERT_TRUE(XFetchName(x, info.info.x11.window, &name) && name);
+    EXPECT_EQ(std::string(name), file + " (new drawing)");
+    XFree(name);
+    Hold();
+}
