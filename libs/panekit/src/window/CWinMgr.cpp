@@ -1571,9 +1571,27 @@ void* CWinMgr::OnStackNotice(MSGP)
     MPARMPTR(const MSGS_WinMgrStack*, m);
     if (!m || !m->window)
         return IM_RTN_NOTHING;
-    if (m->event == WSE_CLOSED)
+    if (m->event == WSE_CLOSED) {
         m_stack.Remove(m->window);
-    else
-        m_stack.ToTop(m->window);
+        return IM_RTN_NOTHING;
+    }
+    m_stack.ToTop(m->window);
+    // A window that comes up (or takes the keyboard) while a box is modal
+    // stays under the box, which waits on the user and takes the keys: an
+    // alert said while the program starts must not be hidden by the first
+    // window made after it. Raises are not followed: the order is made here.
+    if ((m->event == WSE_CREATED || m->event == WSE_SHOWN || m->event == WSE_FOCUSED) && m_modalCount > 0)
+        KeepModalBoxOnTop(m->window);
     return IM_RTN_NOTHING;
+}
+
+void CWinMgr::KeepModalBoxOnTop(IMObject* newWindow)
+{
+    IMObject* top = m_modal[m_modalCount];
+    auto* box = static_cast<IMObject*>(top->Msg(MSG_DlgGetCtl, nullptr));
+    IMObject* boxWindow = box ? WindowOf(box) : nullptr;
+    if (!boxWindow || boxWindow == newWindow)
+        return;
+    hk::HostRaiseWindow(HwndOf(boxWindow));
+    m_stack.ToTop(boxWindow);
 }

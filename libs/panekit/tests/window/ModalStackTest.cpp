@@ -220,3 +220,26 @@ TEST_F(ModalStack, KeysTypedWhileAModalObjectIsOnTopAreItsOrNobodys)
     ASSERT_EQ(cmds->Count(MSG_CtlKey), 1u);
     EXPECT_EQ(MsgU32(cmds->parms.back()), uint32_t('L'));
 }
+
+// A window made while a box is modal comes up under the box, which waits on
+// the user: an alert said while the program starts is not hidden by the
+// window the program makes after it. Without a box a new window is on top.
+TEST_F(ModalStack, AWindowMadeWhileABoxIsModalComesUpUnderIt)
+{
+    GoneNotice* notice = nullptr;
+    IDialog* alert = Open(Kind::Alert, &notice);
+    ASSERT_NE(alert, nullptr);
+    IMObject* alertWindow = alert->DlgGetCtl()->CtlWindow();
+    IWindow* doc = MakeWindow(WT_DOCUMENT, nullptr, 120, 120, 300, 200, true, false);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(pgp[hWinMgr]->Msg(MSG_WinMgrGetTopWindow, nullptr), alertWindow);
+    EXPECT_TRUE(KvWinMgr()->WinMgrKey(KEY_ESC));
+    Deliver();
+    ASSERT_TRUE(notice->gone);
+
+    IWindow* later = MakeWindow(WT_DOCUMENT, nullptr, 140, 140, 300, 200, true, false);
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(pgp[hWinMgr]->Msg(MSG_WinMgrGetTopWindow, nullptr), later);
+    later->WinClose();
+    doc->WinClose();
+}
