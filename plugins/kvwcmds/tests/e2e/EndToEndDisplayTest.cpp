@@ -555,8 +555,10 @@ TEST_F(EndToEnd, StartsWithAnEmptyDrawingAndNewOpensASecondDisplay)
 
     RunningKorvane program;
     ASSERT_TRUE(program.Start({}));
-    const ShownWindow first = WaitForWindow(d, program.pid, [&](const ShownWindow& w) { return w.name == untitled; });
-    ASSERT_NE(first.id, 0u) << "no window titled " << untitled;
+    // A fresh home holds no such file yet: the window says the drawing is new.
+    const std::string firstTitle = untitled + " (new drawing)";
+    const ShownWindow first = WaitForWindow(d, program.pid, [&](const ShownWindow& w) { return w.name == firstTitle; });
+    ASSERT_NE(first.id, 0u) << "no window titled " << firstTitle;
     EXPECT_EQ(first.width, 1060);
     EXPECT_EQ(first.height, 844);
     EXPECT_EQ(first.x, 100);
