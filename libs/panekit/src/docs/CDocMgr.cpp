@@ -30,7 +30,6 @@ constexpr char16_t kIsFolderText[] = u"This is a folder, not a drawing file:\n";
 constexpr char16_t kEmptyFileText[] = u"The file is empty:\n";
 constexpr char16_t kUnreadableText[] =
     u"The file cannot be read (you may not read it, or another program is writing it):\n";
-constexpr char16_t kNewDrawingText[] = u"New drawing, no file of this name yet: ";
 constexpr char16_t kNewDrawingTitle[] = u" (new drawing)";
 
 } // namespace
@@ -252,17 +251,12 @@ void* CDocMgr::OnLoadDoc(MSGP)
     MarkUndoLimit();
     m_lastLoaded = doc;
     // A name asked to be opened that names no file makes a new drawing: its
-    // windows and the command line say so, so that a mistyped name is not
-    // taken for a file that opened empty. The title is the name again once
-    // the drawing is saved.
+    // windows say so, so that a mistyped name is not taken for a file that
+    // opened empty. The title is the name again once the drawing is saved.
     if (req->open && !exists) {
         const std::u16string title = path + kNewDrawingTitle;
         for (IMObject* window : DocWindows(doc))
             window->Msg(MSG_WinSetTitle, const_cast<char16_t*>(title.c_str()));
-        if (IMObject* cmds = pgp[hCmdMgr]) {
-            const std::u16string line = kNewDrawingText + path;
-            cmds->Msg(MSG_CmdMgrEcho, const_cast<char16_t*>(line.c_str()));
-        }
     }
     return doc;
 }

@@ -241,23 +241,6 @@ private:
     IMObject* m_real;
 };
 
-// The command manager's slot, keeping what is echoed on the command line.
-class EchoSpy : public IMObject {
-public:
-    EchoSpy() : m_real(pgp[hCmdMgr]) { pgp[hCmdMgr] = this; }
-    ~EchoSpy() override { pgp[hCmdMgr] = m_real; }
-    void* Msg(uint32_t id, void* parm) override
-    {
-        if (id == MSG_CmdMgrEcho)
-            echoed.emplace_back(static_cast<const char16_t*>(parm));
-        return nullptr;
-    }
-    std::vector<std::u16string> echoed;
-
-private:
-    IMObject* m_real;
-};
-
 constexpr char16_t kExtDwg[] = u".kvdwg";
 constexpr char16_t kExtTpl[] = u".kvtpl";
 constexpr char16_t kExtKt7[] = u".kt7";
@@ -345,8 +328,8 @@ TEST_F(DocMgr, TheLoadRoadReadsAFileOnlyWhenAskedToOpenItOrWhenItIsATemplate)
 
 // What cannot be opened is said, with the file's name and the reason, and
 // nothing is asked of the type's reader; a name that names no file yet gives
-// the new drawing the load road makes for it, and the command line says so.
-TEST_F(DocMgr, AFileThatCannotBeOpenedIsNamedInAnAlertAndAMissingNameIsSaidToBeNew)
+// the new drawing the load road makes for it, without an alert.
+TEST_F(DocMgr, AFileThatCannotBeOpenedIsNamedInAnAlertAndAMissingNameGivesANewDocument)
 {
     MakeFile("a.kvdwg");
     std::ofstream(Home() + "/empty.kvdwg").close();
@@ -354,7 +337,6 @@ TEST_F(DocMgr, AFileThatCannotBeOpenedIsNamedInAnAlertAndAMissingNameIsSaidToBeN
     MakeFile("locked.kvdwg");
     ReadRefuser refuser;
     refuser.refused.insert(HomePath("locked.kvdwg"));
-    EchoSpy echo;
     constexpr char16_t kFolder[] = u"This is a folder, not a drawing file:\n";
     constexpr char16_t kEmpty[] = u"The file is empty:\n";
     constexpr char16_t kUnreadable[] =
@@ -364,24 +346,22 @@ TEST_F(DocMgr, AFileThatCannotBeOpenedIsNamedInAnAlertAndAMissingNameIsSaidToBeN
         bool open;
         uint32_t expect;        // the handler's request, 0 for none
         const char16_t* alert;  // the reason the alert gives, or none
-        bool saidNew;           // the command line says the drawing is new
     } cases[] = {
-        {"folder.kvdwg", true, 0, kFolder, false},
-        {"empty.kvdwg", true, 0, kEmpty, false},
-        {"locked.kvdwg", true, 0, kUnreadable, false},
-        {"mistyped.kvdwg", true, MSG_DMgrTypeNew, nullptr, true},
-        {"a.kvdwg", true, MSG_DMgrTypeOpen, nullptr, false},
+        {"folder.kvdwg", true, 0, kFolder},
+        {"empty.kvdwg", true, 0, kEmpty},
+        {"locked.kvdwg", true, 0, kUnreadable},
+        {"mistyped.kvdwg", true, MSG_DMgrTypeNew, nullptr},
+        {"a.kvdwg", true, MSG_DMgrTypeOpen, nullptr},
         // Nothing is read: a new drawing takes the name, without a word.
-        {"empty.kvdwg", false, MSG_DMgrTypeNew, nullptr, false},
-        {"mistyped.kvdwg", false, MSG_DMgrTypeNew, nullptr, false},
+        {"empty.kvdwg", false, MSG_DMgrTypeNew, nullptr},
+        {"mistyped.kvdwg", false, MSG_DMgrTypeNew, nullptr},
         // A template is read even when not asked to be opened.
-        {"empty.kvtpl", false, 0, kEmpty, false},
+        {"empty.kvtpl", false, 0, kEmpty},
     };
     std::ofstream(Home() + "/empty.kvtpl").close();
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.open ? " opened" : " new"));
         handler.calls.clear();
-        echo.echoed.clear();
         IMObject* before = static_cast<IMObject*>(docs->Msg(MSG_DMgrGetLastLoaded, nullptr));
         IMObject* doc = Load(HomePath(c.name), c.open);
         if (c.expect) {
@@ -400,12 +380,6 @@ TEST_F(DocMgr, AFileThatCannotBeOpenedIsNamedInAnAlertAndAMissingNameIsSaidToBeN
             alert->DlgGetCtl()->Msg(MSG_DlgEnd, nullptr);
         } else {
             EXPECT_EQ(alert, nullptr);
-        }
-        if (c.saidNew) {
-            ASSERT_EQ(echo.echoed.size(), 1u);
-            EXPECT_EQ(echo.echoed[0], u"New drawing, no file of this name yet: " + HomePath(c.name));
-        } else {
-            EXPECT_TRUE(echo.echoed.empty());
         }
     }
 }
