@@ -228,6 +228,11 @@ namespace {
 // start-up script's empty drawing, whose File menu begins with New.
 constexpr int kMainFileX = 21, kMainFileY = 14;
 constexpr int kMainNewX = 57, kMainNewY = 45;
+// The first window's Draw menu and its Line entry.
+constexpr int kMainDrawX = 245, kMainDrawY = 14;
+constexpr int kMainLineX = 268, kMainLineY = 46;
+// The command box: a small window of its own near the pointer.
+constexpr int kPromptWidth = 360, kPromptHeight = 20;
 // A drawing window's own File menu and its Exit entry.
 constexpr int kDrawFileX = 15, kDrawFileY = 14;
 constexpr int kDrawExitX = 36, kDrawExitY = 494;
@@ -599,3 +604,41 @@ TEST_F(EndToEnd, StartsWithAnEmptyDrawingAndNewOpensASecondDisplay)
     EXPECT_TRUE(firstShown);
 }
 
+
+// A command chosen from a menu shows its prompt at once, as a typed one
+// does: Draw > Line brings up the command box with no key pressed.
+TEST_F(EndToEnd, ACommandChosenFromAMenuShowsItsPromptAtOnceDisplay)
+{
+    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+    Display* d = display.get();
+    ASSERT_NE(d, nullptr) << "the test needs a display";
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+
+    RunningKorvane program;
+    ASSERT_TRUE(program.Start({}));
+    const ShownWindow main = WaitForWindow(d, program.pid, [](const ShownWindow& w) {
+        return w.width >= kViewWindowMin && w.height >= kViewWindowMin;
+    });
+    ASSERT_NE(main.id, 0u) << "no main window appeared";
+    const auto isPrompt = [](const ShownWindow& w) { return w.width == kPromptWidth && w.height == kPromptHeight; };
+    // The box is away while no command runs and nothing is typed; it hides
+    // a few seconds after it last showed, so the start's own is waited out.
+    const auto quiet = Clock::now() + std::chrono::seconds(8);
+    bool shownAtRest = true;
+    while (Clock::now() < quiet && shownAtRest) {
+        shownAtRest = false;
+        for (const ShownWindow& w : ProgramWindows(d, program.pid))
+            shownAtRest = shownAtRest || isPrompt(w);
+        if (shownAtRest)
+            std::this_thread::sleep_for(kPollE2E);
+    }
+    ASSERT_FALSE(shownAtRest) << "the command box shows with no command running";
+
+    ASSERT_TRUE(ClickAt(main.id, kMainDrawX, kMainDrawY)) << "xdotool is missing or failed";
+    ASSERT_NE(WaitForWindow(d, program.pid, [&](const ShownWindow& w) { return w.id != main.id; }).id, 0u)
+        << "the Draw menu did not open";
+    ASSERT_TRUE(ClickAt(main.id, kMainLineX, kMainLineY));
+    EXPECT_NE(WaitForWindow(d, program.pid, isPrompt).id, 0u) << "Draw > Line showed no prompt";
+    ASSERT_TRUE(PressKey("Escape"));
+}
