@@ -88,7 +88,7 @@ void* CDlgAlert::Msg(MSGDISPATCH)
     case MSG_DlgInit: return OnInit(MPPTR);
     case MSG_DlgEnd: return OnEnd();
     case MSG_DlgGetCtl: return m_dialog;
-    case MSG_CtlKey: return OnKey();
+    case MSG_CtlKey: return OnKey(MPPTR);
     case MSG_DlgSetTitle: return OnSetTitle(MPPTR);
     }
     return IM_RTN_IGNORED;
@@ -116,10 +116,12 @@ void* CDlgAlert::OnEnd()
     return IM_RTN_NOTHING;
 }
 
-// Esc reaches the newest modal object: any key ends the box.
-void* CDlgAlert::OnKey()
+// The newest modal object gets the keys (Esc first of all).
+void* CDlgAlert::OnKey(MSGP)
 {
-    if (m_dialog)
+    // Esc and Enter end the box; any other key is taken and goes nowhere.
+    const uint32_t k = MsgU32(MPPTR) & 0xFFFF;
+    if ((k == KEY_ESC || k == KEY_ENTER) && m_dialog)
         m_dialog->Msg(MSG_CtlReqDlgEnd, nullptr);
     return IM_RTN_TRUE;
 }

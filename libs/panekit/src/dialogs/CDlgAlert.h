@@ -1,6 +1,7 @@
 #pragma once
 // The owner of the alert box: shows a text (beside a picture when one is
-// given) until Ok or Esc, taking Esc while it is the newest modal object.
+// given) until Ok, Esc or Enter; while it is the newest modal object every
+// key is its own.
 
 #include "panekit/dialogs/StdBoxes.h"
 
@@ -13,7 +14,7 @@ public:
 
     void* OnInit(MSGP);
     void* OnEnd();
-    void* OnKey();
+    void* OnKey(MSGP);
     void* OnSetTitle(MSGP);
 
 private:

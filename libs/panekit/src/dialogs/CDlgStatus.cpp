@@ -46,7 +46,7 @@ void* CDlgStatus::Msg(MSGDISPATCH)
     case MSG_DlgEnd: return OnEnd();
     case MSG_DlgGetCtl: return m_dialog;
     case MSG_DlgAddStatusLine: return OnAddLine(MPPTR);
-    case MSG_CtlKey: return OnKey();
+    case MSG_CtlKey: return OnKey(MPPTR);
     case MSG_DlgSetTitle: return OnSetTitle(MPPTR);
     }
     return IM_RTN_IGNORED;
@@ -97,9 +97,11 @@ void* CDlgStatus::OnEnd()
     return IM_RTN_NOTHING;
 }
 
-void* CDlgStatus::OnKey()
+void* CDlgStatus::OnKey(MSGP)
 {
-    if (m_dialog)
+    // Esc and Enter end the box; any other key is taken and goes nowhere.
+    const uint32_t k = MsgU32(MPPTR) & 0xFFFF;
+    if ((k == KEY_ESC || k == KEY_ENTER) && m_dialog)
         m_dialog->Msg(MSG_CtlReqDlgEnd, nullptr);
     return IM_RTN_TRUE;
 }

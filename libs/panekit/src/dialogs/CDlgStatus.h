@@ -19,7 +19,7 @@ public:
     void* OnInit(MSGP);
     void* OnAddLine(MSGP);
     void* OnEnd();
-    void* OnKey();
+    void* OnKey(MSGP);
     void* OnSetTitle(MSGP);
 
 private:

@@ -11,6 +11,7 @@
 #include "panekit/controls/IControl.h"
 #include "panekit/dialogs/ColorDlgs.h"
 #include "panekit/dialogs/FileDialogs.h"
+#include "panekit/dialogs/StdBoxes.h"
 #include "panekit/session/ISessionMgr.h"
 #include "panekit/window/IWinMgr.h"
 #include "panekit/window/WinIds.h"
@@ -22,6 +23,14 @@ constexpr double kMsPerMinute = 60000.0;
 constexpr char16_t kDocSetKeyword[] = u"LOADDOC\0";
 // Templates are read even when the caller asks for a new document.
 constexpr const char16_t* kTemplateExts[] = {u".kvtpl", u".kt7"};
+// What the user is told when a file asked for cannot be opened, and when a
+// name asked for names no file yet.
+constexpr char16_t kOpenErrorTitle[] = u"Error Opening File";
+constexpr char16_t kIsFolderText[] = u"This is a folder, not a drawing file:\n";
+constexpr char16_t kEmptyFileText[] = u"The file is empty:\n";
+constexpr char16_t kUnreadableText[] =
+    u"The file cannot be read (you may not read it, or another program is writing it):\n";
+constexpr char16_t kNewDrawingTitle[] = u" (new drawing)";
 
 } // namespace
 
@@ -217,7 +226,6 @@ void* CDocMgr::OnLoadDoc(MSGP)
     if (ext.empty() || !handler)
         return IM_RTN_NULL;
 
-    ++m_openCount;
     bool open = req->open != 0;
     for (const char16_t* t : kTemplateExts) {
         if (DocPaths::SameNoCase(ext.c_str(), t))
@@ -225,6 +233,9 @@ void* CDocMgr::OnLoadDoc(MSGP)
     }
     auto* sys = GPObj<ISystem>(hSystem);
     const bool exists = sys && sys->SysFileExists(path.c_str());
+    if (exists && open && RefusedToOpen(sys, path))
+        return IM_RTN_NULL;
+    ++m_openCount;
     IMObject* doc = nullptr;
     if (exists && open) {
         MSGS_DMgrTypeOpen m{path.c_str(), req->placement, uint8_t(m_newCommand ? 1 : 0)};
@@ -239,7 +250,54 @@ void* CDocMgr::OnLoadDoc(MSGP)
     }
     MarkUndoLimit();
     m_lastLoaded = doc;
+    // A name asked to be opened that names no file makes a new drawing: its
+    // windows say so, so that a mistyped name is not taken for a file that
+    // opened empty. The title is the name again once the drawing is saved.
+    if (req->open && !exists) {
+        const std::u16string title = path + kNewDrawingTitle;
+        for (IMObject* window : DocWindows(doc))
+            window->Msg(MSG_WinSetTitle, const_cast<char16_t*>(title.c_str()));
+    }
     return doc;
+}
+
+std::vector<IMObject*> CDocMgr::DocWindows(IMObject* doc)
+{
+    std::vector<IMObject*> windows;
+    auto* list = GPObj<IDbObject>(hCtlList);
+    if (!list)
+        return windows;
+    for (IDbObject* w = list->DbFirstSL(); w && w != list->DbSLEnd(); w = w->DbNextMain()) {
+        if (MsgU32(w->Msg(MSG_DbOType, nullptr)) == DBOTYPE_WINDOW && AsObj(w->Msg(MSG_CtlGetDoc, nullptr)) == doc)
+            windows.push_back(w);
+    }
+    return windows;
+}
+
+// A folder, an empty file and a file that cannot be read would each come
+// back from the type's reader as no document and no word: they are refused
+// here with an alert that names the file and the reason. What the reader
+// finds wrong inside a file it says itself.
+bool CDocMgr::RefusedToOpen(ISystem* sys, const std::u16string& path)
+{
+    const char16_t* reason = nullptr;
+    if (sys->SysIsFolder(path.c_str())) {
+        reason = kIsFolderText;
+    } else if (sys->SysFileSize(path.c_str()) == 0) {
+        reason = kEmptyFileText;
+    } else {
+        const SysHandle file = sys->SysOpenRead(path.c_str());
+        if (file == kSysInvalidHandle)
+            reason = kUnreadableText;
+        else
+            sys->SysCloseFile(file);
+    }
+    if (!reason)
+        return false;
+    KvLogStr(u"Cannot open doc file: ", path.c_str());
+    const std::u16string text = reason + path;
+    MakeDlgAlert(kOpenErrorTitle, text.c_str(), nullptr);
+    return true;
 }
 
 void* CDocMgr::OnLoadDocCopy(MSGP)

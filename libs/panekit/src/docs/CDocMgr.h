@@ -80,12 +80,17 @@ private:
     void* OnStdViews(MSGP);
     void* OnMakeWindowAtMouse(MSGP);
 
+    // True, after an alert naming the file and the reason, when an existing
+    // path is nothing a reader could open.
+    static bool RefusedToOpen(ISystem* sys, const std::u16string& path);
     // The handler registered first for the path's extension, or null.
     IMObject* HandlerFor(const char16_t* path) const;
     // The extension of a path with its dot, or empty.
     static std::u16string ExtensionOf(const char16_t* path);
     // The documents of the document list, in list order.
     static std::vector<IMObject*> OpenDocuments();
+    // The top-level windows that show a document.
+    static std::vector<IMObject*> DocWindows(IMObject* doc);
     // The windows of a document's views.
     static std::vector<IMObject*> ViewWindows(IMObject* doc);
     // The canvas of a document's first view, or null.

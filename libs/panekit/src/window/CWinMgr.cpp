@@ -550,6 +550,17 @@ void* CWinMgr::OnKey(MSGP)
         pgp[hToolsMgr]->Msg(MSG_ToolsClosePopup, nullptr);
         return IM_RTN_FALSE;
     }
+    // While a box or a menu is modal the keys are its own or nobody's:
+    // text typed into an alert must not wait on the command line for the
+    // next command. A key the top object leaves goes on only when that
+    // object left the stack on it (a selection popup closes on any key).
+    if (m_modalCount > 0) {
+        const IMObject* top = m_modal[m_modalCount];
+        if (MsgBool(m_modal[m_modalCount]->Msg(MSG_CtlKey, MsgParm(k))))
+            return IM_RTN_TRUE;
+        if (m_modalCount > 0 && m_modal[m_modalCount] == top)
+            return IM_RTN_FALSE;
+    }
     if (k == KEY_ESC && EscEndsFrontDialog())
         return IM_RTN_TRUE;
     IMObject* to = pgp[hCmdMgr];
@@ -1560,9 +1571,27 @@ void* CWinMgr::OnStackNotice(MSGP)
     MPARMPTR(const MSGS_WinMgrStack*, m);
     if (!m || !m->window)
         return IM_RTN_NOTHING;
-    if (m->event == WSE_CLOSED)
+    if (m->event == WSE_CLOSED) {
         m_stack.Remove(m->window);
-    else
-        m_stack.ToTop(m->window);
+        return IM_RTN_NOTHING;
+    }
+    m_stack.ToTop(m->window);
+    // A window that comes up (or takes the keyboard) while a box is modal
+    // stays under the box, which waits on the user and takes the keys: an
+    // alert said while the program starts must not be hidden by the first
+    // window made after it. Raises are not followed: the order is made here.
+    if ((m->event == WSE_CREATED || m->event == WSE_SHOWN || m->event == WSE_FOCUSED) && m_modalCount > 0)
+        KeepModalBoxOnTop(m->window);
     return IM_RTN_NOTHING;
+}
+
+void CWinMgr::KeepModalBoxOnTop(IMObject* newWindow)
+{
+    IMObject* top = m_modal[m_modalCount];
+    auto* box = static_cast<IMObject*>(top->Msg(MSG_DlgGetCtl, nullptr));
+    IMObject* boxWindow = box ? WindowOf(box) : nullptr;
+    if (!boxWindow || boxWindow == newWindow)
+        return;
+    hk::HostRaiseWindow(HwndOf(boxWindow));
+    m_stack.ToTop(boxWindow);
 }

@@ -116,6 +116,8 @@ private:
     void* OnInCaptionButtons(MSGP);
     void* OnCheckEsc();
     void* OnStackNotice(MSGP);
+    // Raises the window of the modal box on top above a window just made.
+    void KeepModalBoxOnTop(IMObject* newWindow);
 
     IMObject* TopWindow();
     bool EscEndsFrontDialog();

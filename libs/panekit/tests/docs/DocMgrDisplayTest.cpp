@@ -5,10 +5,12 @@
 
 #include <SDL.h>
 
+#include <fstream>
 #include <string>
 
 #include "../window/WinFixture.h"
 #include "panekit/dialogs/ColorDlgs.h"
+#include "panekit/dialogs/StdBoxes.h"
 #include "panekit/docs/IDocMgr.h"
 // Xlib's macros come last.
 #include "../window/OnXServer.h"
@@ -95,5 +97,76 @@ TEST_F(DocMgrDisplay, ADocumentOpensInAWindowOnTheMonitorOnDisplay)
 
     if (const char* dir = std::getenv("KV_DOC_SHOTS"))
         RunXClient({"import", "-window", "root", std::string(dir) + "/docwindow.png"});
+    Hold();
+}
+
+// An empty file asked to be opened comes up as an alert on the screen that
+// names it; the type's reader is never asked, and no window of its own opens.
+TEST_F(DocMgrDisplay, AnEmptyFileAskedToBeOpenedShowsAnAlertNamingItOnDisplay)
+{
+    WindowedHandler handler;
+    MSGS_DMgrRegisterDocType t{&handler, u".kvtest", u"tests", u"Korvane", u"Test documents (.kvtest)", DTF_NEWOK};
+    IMObject* docs = pgp[hDocMgr];
+    docs->Msg(MSG_DMgrRegisterDocType, &t);
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    const std::string file = std::string(home) + "/empty.kvtest";
+    std::ofstream(file).close();
+    const std::u16string path(file.begin(), file.end());
+    MSGS_DMgrLoadDoc load{path.c_str(), nullptr, 1};
+    EXPECT_EQ(docs->Msg(MSG_DMgrLoadDoc, &load), nullptr);
+    EXPECT_EQ(handler.doc, nullptr);
+
+    auto* alert = static_cast<IDialog*>(pgp[hCurAlert]);
+    ASSERT_NE(alert, nullptr);
+    IWindow* win = alert->DlgGetCtl()->CtlWindow();
+    ASSERT_NE(win, nullptr);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    auto* sdlWin = static_cast<SDL_Window*>(win->WinGetHwnd());
+    ASSERT_TRUE(sdlWin && SDL_GetWindowWMInfo(sdlWin, &info));
+    ASSERT_TRUE(RunUntil([&] {
+        XWindowAttributes a{};
+        return XGetWindowAttributes(x, info.info.x11.window, &a) && a.map_state == IsViewable;
+    }));
+    Settle();
+    EXPECT_EQ(std::u16string(GPObj<IRscMgr>(hRscMgr)->RscText(kRscStdBlock2)), u"The file is empty:\n" + path);
+    if (const char* dir = std::getenv("KV_DOC_SHOTS"))
+        RunXClient({"import", "-window", "root", std::string(dir) + "/emptyfile.png"});
+    Hold();
+    alert->DlgGetCtl()->Msg(MSG_DlgEnd, nullptr);
+}
+
+// A name asked to be opened that names no file makes a new document, whose
+// window says on the screen that it is new.
+TEST_F(DocMgrDisplay, ANameThatNamesNoFileOpensAWindowSayingItIsNewOnDisplay)
+{
+    WindowedHandler handler;
+    MSGS_DMgrRegisterDocType t{&handler, u".kvtest", u"tests", u"Korvane", u"Test documents (.kvtest)", DTF_NEWOK};
+    IMObject* docs = pgp[hDocMgr];
+    docs->Msg(MSG_DMgrRegisterDocType, &t);
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    const std::string file = std::string(home) + "/mistyped.kvtest";
+    const std::u16string path(file.begin(), file.end());
+    MSGS_DMgrLoadDoc load{path.c_str(), nullptr, 1};
+    ASSERT_EQ(docs->Msg(MSG_DMgrLoadDoc, &load), handler.doc);
+    ASSERT_NE(handler.window, nullptr);
+    EXPECT_EQ(pgp[hCurAlert], nullptr);
+
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    auto* sdlWin = static_cast<SDL_Window*>(handler.window->WinGetHwnd());
+    ASSERT_TRUE(sdlWin && SDL_GetWindowWMInfo(sdlWin, &info));
+    ASSERT_TRUE(RunUntil([&] {
+        XWindowAttributes a{};
+        return XGetWindowAttributes(x, info.info.x11.window, &a) && a.map_state == IsViewable;
+    }));
+    Settle();
+    // The title as the X server has it, for the desktop to show.
+    char* name = nullptr;
+    ASSERT_TRUE(XFetchName(x, info.info.x11.window, &name) && name);
+    EXPECT_EQ(std::string(name), file + " (new drawing)");
+    XFree(name);
     Hold();
 }

@@ -3,7 +3,9 @@
 // the backup, fitting placements onto monitors and document sets written and
 // read back; and the filter lists of the file dialogs.
 
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "docs/DocFilters.h"
 #include "panekit/dialogs/ColorDlgs.h"
 #include "panekit/dialogs/FileDialogs.h"
+#include "panekit/dialogs/StdBoxes.h"
 #include "panekit/docs/IDocMgr.h"
 
 namespace {
@@ -220,6 +223,24 @@ private:
     IMObject* m_canvas;
 };
 
+// The system object, refusing to open the files named for reading as a
+// file without read permission (or one another program writes) refuses.
+class ReadRefuser : public ISystem {
+public:
+    ReadRefuser() : m_real(pgp[hSystem]) { pgp[hSystem] = this; }
+    ~ReadRefuser() override { pgp[hSystem] = m_real; }
+    void* Msg(uint32_t id, void* parm) override
+    {
+        if (id == MSG_SysOpenRead && parm && refused.count(static_cast<const char16_t*>(parm)))
+            return reinterpret_cast<void*>(kSysInvalidHandle);
+        return m_real->Msg(id, parm);
+    }
+    std::set<std::u16string> refused;
+
+private:
+    IMObject* m_real;
+};
+
 constexpr char16_t kExtDwg[] = u".kvdwg";
 constexpr char16_t kExtTpl[] = u".kvtpl";
 constexpr char16_t kExtKt7[] = u".kt7";
@@ -303,6 +324,64 @@ TEST_F(DocMgr, TheLoadRoadReadsAFileOnlyWhenAskedToOpenItOrWhenItIsATemplate)
     EXPECT_EQ(Load(u"", true), nullptr);
     MSGS_DMgrLoadDoc none{nullptr, nullptr, 1};
     EXPECT_EQ(docs->Msg(MSG_DMgrLoadDoc, &none), nullptr);
+}
+
+// What cannot be opened is said, with the file's name and the reason, and
+// nothing is asked of the type's reader; a name that names no file yet gives
+// the new drawing the load road makes for it, without an alert.
+TEST_F(DocMgr, AFileThatCannotBeOpenedIsNamedInAnAlertAndAMissingNameGivesANewDocument)
+{
+    MakeFile("a.kvdwg");
+    std::ofstream(Home() + "/empty.kvdwg").close();
+    std::filesystem::create_directories(Home() + "/folder.kvdwg");
+    MakeFile("locked.kvdwg");
+    ReadRefuser refuser;
+    refuser.refused.insert(HomePath("locked.kvdwg"));
+    constexpr char16_t kFolder[] = u"This is a folder, not a drawing file:\n";
+    constexpr char16_t kEmpty[] = u"The file is empty:\n";
+    constexpr char16_t kUnreadable[] =
+        u"The file cannot be read (you may not read it, or another program is writing it):\n";
+    const struct {
+        const char* name;
+        bool open;
+        uint32_t expect;        // the handler's request, 0 for none
+        const char16_t* alert;  // the reason the alert gives, or none
+    } cases[] = {
+        {"folder.kvdwg", true, 0, kFolder},
+        {"empty.kvdwg", true, 0, kEmpty},
+        {"locked.kvdwg", true, 0, kUnreadable},
+        {"mistyped.kvdwg", true, MSG_DMgrTypeNew, nullptr},
+        {"a.kvdwg", true, MSG_DMgrTypeOpen, nullptr},
+        // Nothing is read: a new drawing takes the name, without a word.
+        {"empty.kvdwg", false, MSG_DMgrTypeNew, nullptr},
+        {"mistyped.kvdwg", false, MSG_DMgrTypeNew, nullptr},
+        // A template is read even when not asked to be opened.
+        {"empty.kvtpl", false, 0, kEmpty},
+    };
+    std::ofstream(Home() + "/empty.kvtpl").close();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.open ? " opened" : " new"));
+        handler.calls.clear();
+        IMObject* before = static_cast<IMObject*>(docs->Msg(MSG_DMgrGetLastLoaded, nullptr));
+        IMObject* doc = Load(HomePath(c.name), c.open);
+        if (c.expect) {
+            ASSERT_EQ(handler.calls.size(), 1u);
+            EXPECT_EQ(handler.calls[0].id, c.expect);
+            EXPECT_EQ(doc, handler.made.back());
+        } else {
+            EXPECT_EQ(doc, nullptr);
+            EXPECT_TRUE(handler.calls.empty());
+            EXPECT_EQ(docs->Msg(MSG_DMgrGetLastLoaded, nullptr), before);
+        }
+        auto* alert = static_cast<IDialog*>(pgp[hCurAlert]);
+        if (c.alert) {
+            ASSERT_NE(alert, nullptr);
+            EXPECT_EQ(std::u16string(GPObj<IRscMgr>(hRscMgr)->RscText(kRscStdBlock2)), c.alert + HomePath(c.name));
+            alert->DlgGetCtl()->Msg(MSG_DlgEnd, nullptr);
+        } else {
+            EXPECT_EQ(alert, nullptr);
+        }
+    }
 }
 
 TEST_F(DocMgr, PathMacrosAreExpandedBeforeTheHandlerSeesThem)

@@ -150,3 +150,96 @@ TEST_F(ModalStack, BoxesClosedInAnyOrderLeaveEscToTheNewestOpenBox)
         EXPECT_FALSE(KvWinMgr()->WinMgrKey(KEY_ESC)) << "nothing is left on the modal stack";
     }
 }
+
+namespace {
+
+// A modal object that answers keys as it is told: taking them, leaving
+// them while it stays, or leaving the stack on them and them with it.
+class KeyedModal : public IMObject {
+public:
+    enum class Answer { Take, Leave, CloseAndLeave };
+    explicit KeyedModal(Answer answer) : m_answer(answer) {}
+    void* Msg(uint32_t id, void* parm) override
+    {
+        if (id != MSG_CtlKey)
+            return nullptr;
+        keys.push_back(MsgU32(parm));
+        if (m_answer == Answer::CloseAndLeave)
+            pgp[hWinMgr]->Msg(MSG_WinMgrRemoveModal, this);
+        return MsgParmBool(m_answer == Answer::Take);
+    }
+    std::vector<uint32_t> keys;
+
+private:
+    Answer m_answer;
+};
+
+} // namespace
+
+// Keys typed while a modal object is on top are that object's or nobody's:
+// none of them waits on the command line for the next command.
+TEST_F(ModalStack, KeysTypedWhileAModalObjectIsOnTopAreItsOrNobodys)
+{
+    using enum KeyedModal::Answer;
+    auto* cmds = Install(hCmdMgr, new Recorder());
+    const struct {
+        const char* name;
+        KeyedModal::Answer answer;
+        bool taken;         // what the window manager answers
+        bool reachesCmds;   // the command manager gets the key after the object
+    } cases[] = {
+        {"a box that takes the key", Take, true, false},
+        {"a menu that leaves the key and stays open", Leave, false, false},
+        {"a popup that closes on the key", CloseAndLeave, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cmds->ids.clear();
+        KeyedModal modal(c.answer);
+        pgp[hWinMgr]->Msg(MSG_WinMgrPushModal, &modal);
+        EXPECT_EQ(KvWinMgr()->WinMgrKey('A'), c.taken);
+        EXPECT_EQ(modal.keys, std::vector<uint32_t>{'A'});
+        EXPECT_EQ(cmds->Count(MSG_CtlKey), c.reachesCmds ? 1u : 0u);
+        pgp[hWinMgr]->Msg(MSG_WinMgrRemoveModal, &modal);
+    }
+
+    // An alert keeps what is typed into it; Enter ends it, and what is typed
+    // then reaches the command line alone.
+    cmds->ids.clear();
+    GoneNotice* notice = nullptr;
+    ASSERT_NE(Open(Kind::Alert, &notice), nullptr);
+    for (uint32_t k : {uint32_t('A'), uint32_t('R'), uint32_t('C'), uint32_t('X')})
+        EXPECT_TRUE(KvWinMgr()->WinMgrKey(k));
+    Deliver();
+    EXPECT_FALSE(notice->gone);
+    EXPECT_EQ(cmds->Count(MSG_CtlKey), 0u);
+    EXPECT_TRUE(KvWinMgr()->WinMgrKey(KEY_ENTER));
+    Deliver();
+    EXPECT_TRUE(notice->gone);
+    KvWinMgr()->WinMgrKey('L');
+    ASSERT_EQ(cmds->Count(MSG_CtlKey), 1u);
+    EXPECT_EQ(MsgU32(cmds->parms.back()), uint32_t('L'));
+}
+
+// A window made while a box is modal comes up under the box, which waits on
+// the user: an alert said while the program starts is not hidden by the
+// window the program makes after it. Without a box a new window is on top.
+TEST_F(ModalStack, AWindowMadeWhileABoxIsModalComesUpUnderIt)
+{
+    GoneNotice* notice = nullptr;
+    IDialog* alert = Open(Kind::Alert, &notice);
+    ASSERT_NE(alert, nullptr);
+    IMObject* alertWindow = alert->DlgGetCtl()->CtlWindow();
+    IWindow* doc = MakeWindow(WT_DOCUMENT, nullptr, 120, 120, 300, 200, true, false);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(pgp[hWinMgr]->Msg(MSG_WinMgrGetTopWindow, nullptr), alertWindow);
+    EXPECT_TRUE(KvWinMgr()->WinMgrKey(KEY_ESC));
+    Deliver();
+    ASSERT_TRUE(notice->gone);
+
+    IWindow* later = MakeWindow(WT_DOCUMENT, nullptr, 140, 140, 300, 200, true, false);
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(pgp[hWinMgr]->Msg(MSG_WinMgrGetTopWindow, nullptr), later);
+    later->WinClose();
+    doc->WinClose();
+}

@@ -246,8 +246,10 @@ TEST_F(EndToEnd, StartsWithAnEmptyDrawingAndNewOpensASecondDisplay)
 
     RunningKorvane program;
     ASSERT_TRUE(program.Start({}));
-    const ShownWindow first = WaitForWindow(d, program.pid, [&](const ShownWindow& w) { return w.name == untitled; });
-    ASSERT_NE(first.id, 0u) << "no window titled " << untitled;
+    // A fresh home holds no such file yet: the window says the drawing is new.
+    const std::string firstTitle = untitled + " (new drawing)";
+    const ShownWindow first = WaitForWindow(d, program.pid, [&](const ShownWindow& w) { return w.name == firstTitle; });
+    ASSERT_NE(first.id, 0u) << "no window titled " << firstTitle;
     EXPECT_EQ(first.width, 1060);
     EXPECT_EQ(first.height, 844);
     EXPECT_EQ(first.x, 100);
@@ -288,3 +290,41 @@ TEST_F(EndToEnd, StartsWithAnEmptyDrawingAndNewOpensASecondDisplay)
     EXPECT_TRUE(firstShown);
 }
 
+
+// A command chosen from a menu shows its prompt at once, as a typed one
+// does: Draw > Line brings up the command box with no key pressed.
+TEST_F(EndToEnd, ACommandChosenFromAMenuShowsItsPromptAtOnceDisplay)
+{
+    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+    Display* d = display.get();
+    ASSERT_NE(d, nullptr) << "the test needs a display";
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+
+    RunningKorvane program;
+    ASSERT_TRUE(program.Start({}));
+    const ShownWindow main = WaitForWindow(d, program.pid, [](const ShownWindow& w) {
+        return w.width >= kViewWindowMin && w.height >= kViewWindowMin;
+    });
+    ASSERT_NE(main.id, 0u) << "no main window appeared";
+    const auto isPrompt = [](const ShownWindow& w) { return w.width == kPromptWidth && w.height == kPromptHeight; };
+    // The box is away while no command runs and nothing is typed; it hides
+    // a few seconds after it last showed, so the start's own is waited out.
+    const auto quiet = Clock::now() + std::chrono::seconds(8);
+    bool shownAtRest = true;
+    while (Clock::now() < quiet && shownAtRest) {
+        shownAtRest = false;
+        for (const ShownWindow& w : ProgramWindows(d, program.pid))
+            shownAtRest = shownAtRest || isPrompt(w);
+        if (shownAtRest)
+            std::this_thread::sleep_for(kPollE2E);
+    }
+    ASSERT_FALSE(shownAtRest) << "the command box shows with no command running";
+
+    ASSERT_TRUE(ClickAt(main.id, kMainDrawX, kMainDrawY)) << "xdotool is missing or failed";
+    ASSERT_NE(WaitForWindow(d, program.pid, [&](const ShownWindow& w) { return w.id != main.id; }).id, 0u)
+        << "the Draw menu did not open";
+    ASSERT_TRUE(ClickAt(main.id, kMainLineX, kMainLineY));
+    EXPECT_NE(WaitForWindow(d, program.pid, isPrompt).id, 0u) << "Draw > Line showed no prompt";
+    ASSERT_TRUE(PressKey("Escape"));
+}

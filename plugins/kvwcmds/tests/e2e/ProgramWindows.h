@@ -215,6 +215,11 @@ inline Shot Screenshot(Display* d, Window w)
 // start-up script's empty drawing, whose File menu begins with New.
 constexpr int kMainFileX = 21, kMainFileY = 14;
 constexpr int kMainNewX = 57, kMainNewY = 45;
+// The first window's Draw menu and its Line entry.
+constexpr int kMainDrawX = 245, kMainDrawY = 14;
+constexpr int kMainLineX = 268, kMainLineY = 46;
+// The command box: a small window of its own near the pointer.
+constexpr int kPromptWidth = 360, kPromptHeight = 20;
 // A drawing window's own File menu and its Exit entry.
 constexpr int kDrawFileX = 15, kDrawFileY = 14;
 constexpr int kDrawExitX = 36, kDrawExitY = 494;

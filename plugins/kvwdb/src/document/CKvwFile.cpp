@@ -240,7 +240,10 @@ void* CKvwFile::OnOwnDocId(uint32_t id, void* parm, bool* handled)
     case MSG_DocGetCircMenu: return MRTNVAL(kKvwCircularMenu);
     case MSG_DocMenuChosen: return IM_RTN_NOTHING;
     case MSG_DocGetPixelScale: return OnGetPixelScale();
-    case MSG_DocSetReadOnly: m_readOnly = MsgBool(parm) ? 1 : 0; return IM_RTN_NOTHING;
+    case MSG_DocSetReadOnly:
+        m_readOnly = MsgBool(parm) ? 1 : 0;
+        m_fileReadOnly = 0;
+        return IM_RTN_NOTHING;
     case MSG_DocGetReadOnly: return MRTNVAL(m_readOnly);
     case MSG_DocIsLoading: return MRTNVAL(m_loading);
     case MSG_DocIsOldFile: return MRTNVAL(m_oldFile);

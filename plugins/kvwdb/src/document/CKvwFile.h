@@ -188,6 +188,9 @@ private:
     uint8_t m_quietSave = 0;
     uint8_t m_askedForExit = 0;   // the open question came from EXIT
     uint8_t m_readOnly = 0;
+    // Read-only only because the file it was read from may not be written:
+    // the drawing may still be saved under another name.
+    uint8_t m_fileReadOnly = 0;
     // The last save failure the user was told of, until a save goes through
     // with nothing to say: the automatic save tells the same one once.
     std::u16string m_saidSaveFailure;

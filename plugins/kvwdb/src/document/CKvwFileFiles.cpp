@@ -152,8 +152,10 @@ bool CKvwFile::ReadNamedFile()
         return false;
     m_onDisk = 1;
     auto* sys = GPObj<ISystem>(hSystem);
-    if (sys && sys->SysIsReadOnly(DocGetName()))
+    if (sys && sys->SysIsReadOnly(DocGetName())) {
         m_readOnly = 1;
+        m_fileReadOnly = sys->SysFileExists(DocGetName()) ? 1 : 0;
+    }
     return true;
 }
 
@@ -206,7 +208,7 @@ void* CKvwFile::OnNewFromTemplate(MSGP)
     }
     // The template's own file is not the drawing's: the drawing is new, and
     // its first save may write where the template could not be written.
-    m_readOnly = 0;
+    m_readOnly = m_fileReadOnly = 0;
     OnSetName(const_cast<char16_t*>(name.c_str()));
     MSGS_DocShowView show{m->placement, kOpenedView, nullptr};
     OnShowView(&show);
@@ -261,10 +263,17 @@ void* CKvwFile::OnSave()
     return SaveUnder(DocGetName()) ? IM_RTN_TRUE : IM_RTN_FALSE;
 }
 
+// A drawing kept read-only only because its file may not be written is
+// saved under another name as any drawing is; under its own name the writer
+// still refuses it and says why.
 void* CKvwFile::OnSaveAs(MSGP)
 {
     MPARMPTR(const char16_t*, name);
-    SaveUnder(name);
+    const bool elsewhere = m_fileReadOnly && name && std::u16string_view(name) != DocGetName();
+    if (elsewhere)
+        m_readOnly = m_fileReadOnly = 0;
+    if (!SaveUnder(name) && elsewhere)
+        m_readOnly = m_fileReadOnly = 1;
     return IM_RTN_NOTHING;
 }
 
@@ -331,6 +340,13 @@ void* CKvwFile::OnAskResult(MSGP)
     case DLGASK_BUTTON130:
         if (!m_onDisk && !m_readOnly) {
             OnSave();
+            return IM_RTN_NOTHING;
+        }
+        // A file the user may not write cannot take the changes: Save offers
+        // another name, and the drawing stays open until it is saved there.
+        if (m_fileReadOnly) {
+            Send(pgp[hDocMgr], MSG_DMgrSetCurDoc, this);
+            Send(pgp[hDocMgr], MSG_DMgrSaveAs, const_cast<char16_t*>(DocGetName()));
             return IM_RTN_NOTHING;
         }
         if (!SaveUnder(DocGetName()))

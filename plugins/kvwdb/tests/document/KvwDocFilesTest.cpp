@@ -5,6 +5,8 @@
 
 #include <drawkit/cmd/ExitQuery.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -269,6 +271,72 @@ TEST_F(KvwDocFiles, TheAnswerToTheQuestionSavesDiscardsOrKeepsTheDrawingOpen)
         }
         EXPECT_EQ(docMgr.Count(MSG_DMgrClose), c.closes);
     }
+}
+
+// A drawing read from a file the user may not write: Save in the question
+// offers another name instead of a write that must fail, and the drawing
+// stays open and changed until it is saved there; the question's close box
+// keeps it open and changed; under its own name it is still refused.
+TEST_F(KvwDocFiles, SaveInTheQuestionOffersAnotherNameForAFileThatMayNotBeWritten)
+{
+    char folderTemplate[] = "/tmp/kvwroXXXXXX";
+    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+    const std::string folder(folderTemplate);
+    const std::string file = folder + "/plan.kvdwg";
+    std::ofstream(file) << "x";
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    const std::u16string path(file.begin(), file.end());
+    const std::u16string other = path.substr(0, path.size() - 11) + u"/copy.kvdwg";
+    const struct {
+        const char* what;
+        uint32_t code;
+        int offers;   // Save As dialogs started
+    } cases[] = {
+        {"Save", DLGASK_BUTTON130, 1},
+        {"the close box", DLGASK_CLOSED, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        KvwCalls().refuseReadOnly = true;
+        Opened(path.c_str());
+        ASSERT_TRUE(doc->ReadOnly());
+        doc->Msg(MSG_DocSetModified, nullptr);
+        MSGS_DlgAskResult answer{c.code, nullptr, nullptr};
+        doc->Msg(MSG_DlgAskResult, &answer);
+        EXPECT_TRUE(KvwCalls().writes.empty());
+        EXPECT_EQ(docMgr.Count(MSG_DMgrSaveAs), c.offers);
+        EXPECT_TRUE(Modified());
+        EXPECT_TRUE(ran.empty());
+        EXPECT_EQ(docMgr.Count(MSG_DMgrClose), 0);
+    }
+
+    // Under its own name the writer refuses it; under another it is written
+    // and is an ordinary drawing from then on.
+    doc->Msg(MSG_DocSaveAs, const_cast<char16_t*>(path.c_str()));
+    ASSERT_EQ(KvwCalls().writes.size(), 1u);
+    EXPECT_TRUE(KvwCalls().writes[0].readOnly);
+    EXPECT_TRUE(doc->ReadOnly());
+    EXPECT_TRUE(Modified());
+    KvwCalls().writeAnswer = false;
+    doc->Msg(MSG_DocSaveAs, const_cast<char16_t*>(other.c_str()));
+    EXPECT_TRUE(doc->ReadOnly()) << "a failed write elsewhere leaves it as it was";
+    KvwCalls().writeAnswer = true;
+    doc->Msg(MSG_DocSaveAs, const_cast<char16_t*>(other.c_str()));
+    ASSERT_EQ(KvwCalls().writes.size(), 3u);
+    EXPECT_FALSE(KvwCalls().writes[2].readOnly);
+    EXPECT_EQ(Name(), other);
+    EXPECT_FALSE(doc->ReadOnly());
+    EXPECT_FALSE(Modified());
+
+    // A drawing made read-only on purpose stays so under any name.
+    doc->Msg(MSG_DocSetReadOnly, MsgParmBool(true));
+    doc->Msg(MSG_DocSaveAs, const_cast<char16_t*>(u"/d/third.kvdwg"));
+    EXPECT_TRUE(KvwCalls().writes.back().readOnly);
+    EXPECT_EQ(Name(), other);
+    std::filesystem::remove_all(folder);
 }
 
 // When the program ends, the quiet save has run before the question: a

@@ -40,11 +40,15 @@ public:
 struct KvwFileCalls {
     bool readAnswer = true;
     bool writeAnswer = true;
+    // Refuse a read-only drawing as the writer does (the doubles' names
+    // mostly name no file, which counts as read-only).
+    bool refuseReadOnly = false;
     int reads = 0;
     struct Write {
         std::u16string name;
         uint32_t version;
         bool quiet;
+        bool readOnly;   // refused, as the writer refuses a read-only drawing
     };
     std::vector<Write> writes;
     int defaultTables = 0;
@@ -107,8 +111,8 @@ protected:
             return KvwCalls().readAnswer;
         };
         parts.writeFile = [](CKvwFile* d, const char16_t* name, uint32_t version) {
-            KvwCalls().writes.push_back({name, version, d->QuietSave()});
-            return KvwCalls().writeAnswer;
+            KvwCalls().writes.push_back({name, version, d->QuietSave(), d->ReadOnly()});
+            return KvwCalls().writeAnswer && !(KvwCalls().refuseReadOnly && d->ReadOnly());
         };
         parts.defaultTables = [](CKvwFile*) { ++KvwCalls().defaultTables; };
         parts.commonSheet = [](CKvwFile* d) -> IMObject* { return new KvwLine(d, d->DocGetEntList()); };
