@@ -23,15 +23,17 @@ constexpr uint32_t kMTextEscKey = 27;
 
 IMObject* MTextCanvasDocument()
 {
-    IMObject* canvas = DMgrGetCurCanvas();
+    IMObject* docs = pgp[hDocMgr];
+    auto* canvas = docs ? static_cast<IMObject*>(docs->Msg(MSG_DMgrGetCurCanvas, nullptr)) : nullptr;
     return canvas ? static_cast<IMObject*>(canvas->Msg(MSG_CtlGetDoc, nullptr)) : nullptr;
 }
 
 }  // namespace
 
-CCmdMText::CCmdMText() : CDrawCmd(kMTextRow)
+CCmdMText::CCmdMText(IMObject* doc) : CDrawCmd(kMTextRow)
 {
-    hDoc = pgp[hCmdDoc];
+    hDoc = doc;
+    pgp[hCmdDoc] = doc;
 }
 
 CCmdMText::~CCmdMText()
@@ -194,8 +196,7 @@ IMObject* StartCmdMText()
     IMObject* doc = MTextCanvasDocument();
     if (!doc || !MsgBool(doc->Msg(MSG_DocHasEntKind, MsgParm(kKindMText))))
         return TextCmdStatus(CMDSTART_INVALIDDOC);
-    pgp[hCmdDoc] = doc;
-    auto* cmd = new (std::nothrow) CCmdMText();
+    auto* cmd = new (std::nothrow) CCmdMText(doc);
     if (!cmd)
         return nullptr;
     if (!cmd->Start())

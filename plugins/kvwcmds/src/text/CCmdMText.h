@@ -14,7 +14,8 @@ constexpr uint32_t kKindMText = 0x6003A;
 
 class CCmdMText final : public CDrawCmd<GPOINT2D> {
 public:
-    CCmdMText();
+    // doc: the current canvas's document, which the text goes into.
+    explicit CCmdMText(IMObject* doc);
     ~CCmdMText() override;
 
     // Marks the undo step, makes the text and asks for the first corner;

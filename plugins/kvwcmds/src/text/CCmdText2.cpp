@@ -35,9 +35,11 @@ GPOINT2D& KvwLastTextPoint()
     return last;
 }
 
-CCmdText2::CCmdText2() : CDrawCmd(kText2Row)
+// A new command forgets the checked document: it is named again here.
+CCmdText2::CCmdText2(IMObject* doc) : CDrawCmd(kText2Row)
 {
-    hDoc = pgp[hCmdDoc];
+    hDoc = doc;
+    pgp[hCmdDoc] = doc;
 }
 
 bool CCmdText2::Start()
@@ -156,7 +158,7 @@ IMObject* StartCmdText2()
 {
     if (TextCmdRefusesAtStart(kKindText2))
         return TextCmdStatus(CMDSTART_INVALIDDOC);
-    auto* cmd = new (std::nothrow) CCmdText2();
+    auto* cmd = new (std::nothrow) CCmdText2(pgp[hCmdDoc]);
     if (!cmd)
         return nullptr;
     if (!cmd->Start())

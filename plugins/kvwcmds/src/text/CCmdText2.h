@@ -15,7 +15,8 @@ constexpr uint32_t kKindText2 = 0x60005;
 
 class CCmdText2 final : public CDrawCmd<GPOINT2D> {
 public:
-    CCmdText2();
+    // doc: the document the check accepted, which the text goes into.
+    explicit CCmdText2(IMObject* doc);
 
     // Marks the undo step, makes the text and asks for its characters;
     // false when the command has ended.

@@ -21,7 +21,7 @@ IMObject* StartTxItemCmd(const char16_t* kind, bool askTag)
 {
     if (TextCmdRefusesAtStart(kKindTxItem))
         return TextCmdStatus(CMDSTART_INVALIDDOC);
-    auto* cmd = new (std::nothrow) CCmdTxItem(kind, askTag);
+    auto* cmd = new (std::nothrow) CCmdTxItem(pgp[hCmdDoc], kind, askTag);
     if (!cmd)
         return nullptr;
     if (!cmd->Start())
@@ -31,9 +31,12 @@ IMObject* StartTxItemCmd(const char16_t* kind, bool askTag)
 
 }  // namespace
 
-CCmdTxItem::CCmdTxItem(const char16_t* kind, bool askTag) : CDrawCmd(kTxItemRow), m_kind(kind), m_askTag(askTag ? 1 : 0)
+// A new command forgets the checked document: it is named again here.
+CCmdTxItem::CCmdTxItem(IMObject* doc, const char16_t* kind, bool askTag)
+    : CDrawCmd(kTxItemRow), m_kind(kind), m_askTag(askTag ? 1 : 0)
 {
-    hDoc = pgp[hCmdDoc];
+    hDoc = doc;
+    pgp[hCmdDoc] = doc;
 }
 
 CCmdTxItem::~CCmdTxItem()

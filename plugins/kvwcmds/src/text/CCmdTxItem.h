@@ -13,8 +13,9 @@ constexpr uint32_t kKindTxItem = 0x60032;
 
 class CCmdTxItem final : public CDrawCmd<GPOINT2D> {
 public:
-    // kind: the item's "item_type" text; askTag: the tag's name comes first.
-    CCmdTxItem(const char16_t* kind, bool askTag);
+    // doc: the document the check accepted; kind: the item's "item_type"
+    // text; askTag: the tag's name comes first.
+    CCmdTxItem(IMObject* doc, const char16_t* kind, bool askTag);
     ~CCmdTxItem() override;
 
     // Marks the undo step, makes the item and asks for what comes first;
