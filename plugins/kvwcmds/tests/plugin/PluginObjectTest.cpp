@@ -4,6 +4,7 @@
 #include <KvCoreFixture.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -104,18 +105,29 @@ public:
     uint32_t flags = 0;
 };
 
+// The names of the rows before the variant question, in the table's order.
+const std::vector<std::string> kCommonNames = {
+    "TEXT2", "MTEXT", "PTEXT", "PTEXTWH", "LINE", "LINE2", "TDATE", "TTIME", "TFILENAME", "TXTAG",
+};
+
+std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 TEST_F(KvwCmdsPlugin, IdentityFlagsDecideWhetherTheVariantRowsAreRegistered)
 {
     const struct Case {
         uint32_t flags;
         std::vector<std::string> names;
     } cases[] = {
-        {0x1000, {"LINE", "LINE2", "ask:5", "LINE3"}},
-        {0x0, {"LINE", "LINE2", "ask:5", "LINE3"}},
-        {0x1, {"LINE", "LINE2", "ask:5"}},
-        {0x4, {"LINE", "LINE2", "ask:5"}},
-        {0x5 | 0x1000, {"LINE", "LINE2", "ask:5"}},
-        {0x2, {"LINE", "LINE2", "ask:5", "LINE3"}},
+        {0x1000, Joined(kCommonNames, {"ask:5", "LINE3"})},
+        {0x0, Joined(kCommonNames, {"ask:5", "LINE3"})},
+        {0x1, Joined(kCommonNames, {"ask:5"})},
+        {0x4, Joined(kCommonNames, {"ask:5"})},
+        {0x5 | 0x1000, Joined(kCommonNames, {"ask:5"})},
+        {0x2, Joined(kCommonNames, {"ask:5", "LINE3"})},
     };
     for (const Case& c : cases) {
         Events().clear();
@@ -162,11 +174,13 @@ TEST_F(KvwCmdsPlugin, LineAndLine2StartTheSameCommand)
 {
     RegisterKvwCommands(&registry, GPObj<ISystem>(hSystem));
     const auto names = Registered();
-    ASSERT_GE(names.size(), 2u);
-    ASSERT_EQ(names[0], "LINE");
-    ASSERT_EQ(names[1], "LINE2");
-    EXPECT_EQ(registry.starts[0], registry.starts[1]);
-    EXPECT_NE(registry.starts[0], nullptr);
+    const auto line = std::find(names.begin(), names.end(), "LINE");
+    ASSERT_NE(line, names.end());
+    ASSERT_NE(line + 1, names.end());
+    ASSERT_EQ(*(line + 1), "LINE2");
+    const size_t i = size_t(line - names.begin());
+    EXPECT_EQ(registry.starts[i], registry.starts[i + 1]);
+    EXPECT_NE(registry.starts[i], nullptr);
 }
 
 TEST_F(KvwCmdsPlugin, TheObjectJoinsThePluginListAndKeepsItsTextBase)
@@ -179,14 +193,14 @@ TEST_F(KvwCmdsPlugin, TheObjectJoinsThePluginListAndKeepsItsTextBase)
     EXPECT_EQ(numbers.asked, std::vector<uint32_t>{4101});
     EXPECT_EQ(KvwCmdsLibrary().textBase, 17u << 16);
     EXPECT_EQ(KvwCmdsLibrary().plugin, plugin);
-    EXPECT_EQ(Registered(), (std::vector<std::string>{"LINE", "LINE2", "LINE3"}));
+    EXPECT_EQ(Registered(), Joined(kCommonNames, {"LINE3"}));
 }
 
 TEST_F(KvwCmdsPlugin, AFullPluginTableStillRegistersEverything)
 {
     numbers.answer = -1;
     new CKvwCmds(nullptr);
-    EXPECT_EQ(Registered(), (std::vector<std::string>{"LINE", "LINE2", "LINE3"}));
+    EXPECT_EQ(Registered(), Joined(kCommonNames, {"LINE3"}));
 }
 
 TEST_F(KvwCmdsPlugin, TheObjectAnswersItsKindAndNothingElseOutsideTheTree)
@@ -212,7 +226,7 @@ TEST_F(KvwCmdsPlugin, LoadingTheLibraryRegistersItsCommands)
 {
     void* module = dlopen(KV_KVWCMDS_XP, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(module, nullptr) << dlerror();
-    EXPECT_EQ(Registered(), (std::vector<std::string>{"LINE", "LINE2", "LINE3"}));
+    EXPECT_EQ(Registered(), Joined(kCommonNames, {"LINE3"}));
     auto* list = static_cast<IMObject*>(pgp[hXPList]);
     auto* found = static_cast<IMObject*>(list->Msg(MSG_DbFindChildId, MsgParm(4101)));
     ASSERT_NE(found, nullptr);
