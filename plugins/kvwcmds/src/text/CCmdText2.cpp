@@ -48,6 +48,10 @@ bool CCmdText2::Start()
     IMObject* text = MakeNext();
     if (!text)
         return false;   // the command has ended
+    // The text is made: as before LINE's first point, no document is named
+    // for the requests, whose press would otherwise end the placing when
+    // the pointer is over another window (the prompt box among them).
+    pgp[hCmdDoc] = nullptr;
     text->Msg(MSG_EntDataChanged, nullptr);
     TextCmdGetField(text, u"text", &m_text, MDT_STR);
     DrawCmdRequest(u"$REQTEXT", false);
@@ -88,9 +92,13 @@ void* CCmdText2::OnCmdMouse(MSGP)
     if (!pkt || !pgp[hOverGDraw] || MBDynPan(pkt))
         return IM_RTN_NOTHING;
     if (pkt->code == MC_LDOWN) {
-        // A click acts as Enter on the command line.
-        if (IMObject* mgr = pgp[hCmdMgr])
-            mgr->Msg(MSG_CtlKey, MsgParm(kText2EnterKey));
+        // At the text prompt a click acts as Enter on the command line. At
+        // the place the click is the point request's own: as Enter it would
+        // put the text below the last one instead of where it was clicked.
+        if (state == 0) {
+            if (IMObject* mgr = pgp[hCmdMgr])
+                mgr->Msg(MSG_CtlKey, MsgParm(kText2EnterKey));
+        }
         return IM_RTN_NOTHING;
     }
     IMObject* csrDoc = pgp[hCsrDoc];

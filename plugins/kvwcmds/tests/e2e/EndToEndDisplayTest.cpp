@@ -693,19 +693,25 @@ TEST_F(EndToEnd, TextTypedAndClickedIntoPlaceDisplay)
         ASSERT_NE(view.id, 0u) << "File > New opened no view of the new drawing";
 
         // TEXT2, the text, Enter, and a click where it goes.
+        // The text goes into the drawing under the mouse when TEXT2 starts:
+        // the pointer moves within the new view first, so that the view
+        // hears it even where the earlier window stood at the same place.
         const int x = view.width * 2 / 5, y = view.height / 2;
+        ASSERT_TRUE(MoveTo(view.id, view.width / 3, view.height / 3));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
         ASSERT_TRUE(MoveTo(view.id, view.width / 2, view.height / 2));
         ASSERT_TRUE(WaitForKeyboard(d, view.id)) << "the new drawing's window does not have the keyboard";
         ASSERT_TRUE(TypeText("TEXT2"));
         ASSERT_TRUE(PressKey("Return"));
         ASSERT_TRUE(TypeText("Kitchen"));
         ASSERT_TRUE(PressKey("Return"));
-        ASSERT_TRUE(MoveTo(view.id, x, y));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
         ASSERT_TRUE(ClickAt(view.id, x, y));
-        // The glyphs stand to the right of and above the click.
-        const Shot shot = WaitForInk(d, view.id, x, y, view.width / 4, view.height / 8, 20);
-        EXPECT_GE(InkAboveRight(shot, x, y, view.width / 4, view.height / 8), 20) << "no glyphs where the text was placed";
+        // The glyphs stand to the right of and above the click, which the
+        // drawing snaps to its grid: within a snap step of it.
+        const int snap = view.width / 8;
+        const int left = x - snap, bottom = y + snap, wide = view.width / 4 + snap, high = view.height / 8 + 2 * snap;
+        const Shot shot = WaitForInk(d, view.id, left, bottom, wide, high, 20);
+        EXPECT_GE(InkAboveRight(shot, left, bottom, wide, high), 20) << "no glyphs where the text was placed";
         EXPECT_EQ(InkAboveRight(shot, x - view.width / 4, y + view.height / 4, view.width / 8, view.height / 8), 0)
             << "ink far from the text";
 

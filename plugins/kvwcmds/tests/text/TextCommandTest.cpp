@@ -125,6 +125,27 @@ TEST_F(TextCmds, Text2FollowsTheCursorAndAnEmptyTextMakesNothing)
     EXPECT_EQ(pgp[hCmdEnt], nullptr);
 }
 
+// A press at the text prompt accepts the typed text, as Enter does; at the
+// place it is the point request's, and the text goes where it is clicked.
+TEST_F(TextCmds, Text2PressAcceptsTheTextAndThenPlacesIt)
+{
+    Type(u"TEXT2");
+    MoveTo(20, 30);
+    Type(u"Hall", false);
+    Mouse(MC_LDOWN);
+    ASSERT_TRUE(CommandRuns());
+    ASSERT_NE(Request(), nullptr) << "the press did not accept the text";
+    MoveTo(40, 10);
+    Mouse(MC_LDOWN);
+    ASSERT_TRUE(CommandRuns()) << "the press at the place acted as Enter";
+    ClickAt(40, 10);
+    TextObjectDouble* t = Only();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Text(), u"Hall");
+    EXPECT_EQ(t->origin.x, 40);
+    EXPECT_EQ(t->origin.y, 10);
+}
+
 // MTEXT: the box from either pair of corners, then typing straight into it
 // until one of the ways to finish.
 TEST_F(TextCmds, MTextBoxFromEitherCornersAndItsTyping)
