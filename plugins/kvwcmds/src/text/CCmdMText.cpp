@@ -48,6 +48,8 @@ bool CCmdMText::Start()
     IMObject* text = MakeNext();
     if (!text)
         return false;   // the command has ended
+    // Made: no document is named for the requests, as for TEXT2.
+    pgp[hCmdDoc] = nullptr;
     TextCmdGetField(text, u"text", &m_text, MDT_STR);
     Ask(false);
     return true;

@@ -51,6 +51,8 @@ bool CCmdTxItem::Start()
     IMObject* item = MakeNext();
     if (!item)
         return false;   // the command has ended
+    // Made: no document is named for the requests, as for TEXT2.
+    pgp[hCmdDoc] = nullptr;
     TextCmdSetEnumText(item, u"item_type", m_kind);
     item->Msg(MSG_EntDataChanged, nullptr);
     state = m_askTag ? 0 : 1;
