@@ -1,13 +1,14 @@
 // One record of each kind the drawing plug-in reads or keeps itself, over
 // arbitrary bytes, at every file version: the drawing header, a sheet, a
 // kept drawing object, a kept table record, a proxy of another plug-in's
-// object, a 2-D line, a 3-D line and a 2-D point. Whatever reads stays
-// inside the record; what reads is written at 25 and 49, and from the second
-// writing on it is written the same.
+// object, a 2-D line, a 3-D line, a 2-D point, a single-line text and a text
+// field item. Whatever reads stays inside the record; what reads is written
+// at 25 and 49, and from the second writing on it is written the same.
 //
-// Input: byte 0 the kind (modulo 8: header, sheet, kept object, kept table,
-// proxy, 2-D line, 3-D line, 2-D point), bytes 1 and 2 the file version
-// (little-endian, modulo 50); the rest is the record, its length word first.
+// Input: byte 0 the kind (modulo 10: header, sheet, kept object, kept table,
+// proxy, 2-D line, 3-D line, 2-D point, text, text field item), bytes 1 and
+// 2 the file version (little-endian, modulo 50); the rest is the record, its
+// length word first.
 #include <drawkit.h>
 #include "FuzzCore.h"
 
@@ -20,6 +21,8 @@
 #include "entities/CKvwLine3.h"
 #include "entities/CKvwPoint2.h"
 #include "entities/CKvwSheet.h"
+#include "entities/CKvwText2.h"
+#include "entities/CKvwTxItem.h"
 #include "file/CKvwUnknown.h"
 #include "file/CKvwUnknownIB.h"
 #include "file/CKvwXPEnt.h"
@@ -27,7 +30,7 @@
 
 namespace {
 
-constexpr uint32_t kKinds = 8;
+constexpr uint32_t kKinds = 10;
 constexpr uint32_t kVersions = 50;
 constexpr uint32_t kKeptType = 23;
 
@@ -43,6 +46,8 @@ IMObject* Make(CKvwFile* doc, uint32_t kind, uint32_t type)
     case 4: return new CKvwXPEnt(doc);
     case 5: return MakeKvwLine2(doc, nullptr);
     case 6: return new CKvwLine3(doc, nullptr);
+    case 8: return MakeKvwText2(doc, nullptr);
+    case 9: return MakeKvwTxItem(doc, nullptr);
     }
     return MakeKvwPoint2(doc, nullptr);
 }

@@ -12,6 +12,8 @@ XPID 4096
 *102 ; from %1 to %2
 *103 Point
 *104 ; at %1
+*121 Text
+*122 ; font %1, height %2, bearing %3, stretch %4, line spacing %5, %6 spacing, justified %7, "%8" at %9
 *125 3-D line
 *126 ; from %1 to %2
 // A record kept as it was read because no class here reads its type: its
@@ -20,6 +22,12 @@ XPID 4096
 *187 Kept record
 *188 Kept record of type %1, %2 bytes
 *193 Object %1: layer %2 "%3", colour %4, line style %5 "%6"
+// The text field item: its type name, which is also its fixed name in
+// stored XML and so stays one XML-safe word, and its listing line (%1 font,
+// %2 height, %3 bearing, %4 stretch, %5 line spacing, %6 weight, %7 style,
+// %8 the value shown, %9 the insertion point, %10 kind, %11 format, %12 tag).
+*207 Text_Item
+*208 ; font %1, height %2, bearing %3, stretch %4, line spacing %5, %6 %7, "%8" at %9, %10 %11, tag "%12"
 // The class name of a sheet, one page of a drawing.
 *213 Sheet
 

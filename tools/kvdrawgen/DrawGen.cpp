@@ -442,6 +442,73 @@ std::vector<uint8_t> Line3Body(double x1, double y1, double z1, double x2, doubl
     return b.bytes;
 }
 
+namespace {
+
+// From the style id to the justification, as both text records from
+// version 25 store them.
+void TextStyleFrom(LeBytes& b, const TextStyle& s)
+{
+    b.U16(s.styleId);
+    b.F32(s.height);
+    b.F32(s.stretch);
+    b.F32(s.bearing);
+    b.F32(s.spacing);
+    b.U16(s.font);
+    b.U16(s.flags);
+    b.U8(s.justification);
+}
+
+void RecText(LeBytes& b, uint32_t version, const std::string& text, bool terminated)
+{
+    if (version >= 40)
+        Name16(b, text);
+    else
+        Name8(b, text);
+    if (!terminated)
+        b.bytes.resize(b.bytes.size() - (version >= 40 ? 2 : 1));
+}
+
+}  // namespace
+
+std::vector<uint8_t> Text2Body(uint32_t version, double x, double y, const TextStyle& s, const std::string& text,
+                               bool terminated)
+{
+    LeBytes b;
+    if (version < 25) {
+        b.U16(s.font);
+        b.F32(static_cast<float>(x));
+        b.F32(static_cast<float>(y));
+        b.F32(s.height);
+        b.F32(s.stretch);
+        b.F32(s.bearing);
+        b.F32(s.spacing);
+        b.U16(s.flags);
+        b.U16(s.oldWord);
+        b.U16(s.justification);
+    } else {
+        b.F64(x);
+        b.F64(y);
+        b.Zeros(33);
+        TextStyleFrom(b, s);
+    }
+    RecText(b, version, text, terminated);
+    return b.bytes;
+}
+
+std::vector<uint8_t> TxItemBody(uint32_t version, uint32_t kind, uint32_t format, double x, double y, const TextStyle& s,
+                                const std::string& tag)
+{
+    LeBytes b;
+    b.U32(kind);
+    b.U32(format);
+    b.F64(x);
+    b.F64(y);
+    TextStyleFrom(b, s);
+    if (kind == 3)
+        RecText(b, version, tag, true);
+    return b.bytes;
+}
+
 std::vector<uint8_t> LinesDrawing(uint32_t version, uint32_t count)
 {
     DrawingGen g(version);

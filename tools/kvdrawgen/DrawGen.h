@@ -189,6 +189,35 @@ constexpr uint32_t kPoint2Type = 1;
 constexpr uint32_t kLine2Type = 2;
 constexpr uint32_t kLine3Type = 14;
 
+// The text style as the text records store it, field by field; the line
+// spacing is written as given (the files below version 40 hold it as a
+// percentage). oldWord is the oldest form's second flag word.
+struct TextStyle {
+    uint16_t styleId = 0;
+    float height = 0.2f;
+    float stretch = 1.0f;
+    float bearing = 0.0f;
+    float spacing = 1.5f;
+    uint16_t font = 0;
+    uint16_t flags = 0;
+    uint16_t oldWord = 0;
+    uint8_t justification = 0;
+};
+// A single-line text: from version 25 the insertion point as doubles, 33
+// empty bytes, the style from the style id at offset 49 and the text; below
+// 25 the font id, the point as floats, the style with the two flag words
+// and the justification as a word, and the text. The text is 8-bit below
+// version 40 and UTF-16 from 40; terminated unless `terminated` is false.
+std::vector<uint8_t> Text2Body(uint32_t version, double x, double y, const TextStyle& s, const std::string& text,
+                               bool terminated = true);
+// A text field item: kind, format, the insertion point as doubles, the
+// style from the style id at offset 24 and, for a tag item (kind 3), the
+// tag's name.
+std::vector<uint8_t> TxItemBody(uint32_t version, uint32_t kind, uint32_t format, double x, double y, const TextStyle& s,
+                                const std::string& tag);
+constexpr uint32_t kText2Type = 5;
+constexpr uint32_t kTxItemType = 50;
+
 // A drawing of lines and points: the header record, then `count` groups of
 // a 2-D line, a 2-D point and, from version 25, a 3-D line (ids from 100),
 // one more group in a sub-list under the first line. Coordinates are exact

@@ -18,12 +18,14 @@ struct SubField {
 };
 
 // The justification of text: the corner or side of the text's box that
-// stands at its insertion point.
+// stands at its insertion point. The 21 codes are offered with the far-side codes beside their
+// rows: 0, 1, 2, 9, 3, 4, 5, 10, 6, 7, 8, then 11 to 20.
 constexpr char16_t kJustifyTexts[] =
-    u"Bottom Left\0Bottom Center\0Bottom Right\0Mid Left\0Mid Center\0Mid Right\0"
-    u"Top Left\0Top Center\0Top Right\0Mid Far Left\0Mid Far Right\0Below Far Left\0"
-    u"Below Left\0Below Center\0Below Right\0Below Far Right\0";
-constexpr int32_t kJustifyValues[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, -1};
+    u"Bottom Left\0Bottom Center\0Bottom Right\0Mid Far Left\0Mid Left\0Mid Center\0Mid Right\0"
+    u"Mid Far Right\0Top Left\0Top Center\0Top Right\0Below Far Left\0Below Left\0Below Center\0"
+    u"Below Right\0Below Far Right\0Above Far Left\0Above Left\0Above Center\0Above Right\0"
+    u"Above Far Right\0";
+constexpr int32_t kJustifyValues[] = {0, 1, 2, 9, 3, 4, 5, 10, 6, 7, 8, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, -1};
 
 #define MDM_AT(rec, member) offsetof(rec, member)
 

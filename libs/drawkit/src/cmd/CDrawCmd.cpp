@@ -33,8 +33,64 @@ void* CDrawCmd<Pt>::Msg(MSGDISPATCH)
     case MSG_CmdRestore: return OnCmdRestore();
     case MSG_CmdDrawCsr: return OnCmdDrawCsr(static_cast<const MSGS_CmdDrawCsr*>(MPPTR));
     case kResultMsg: return OnResult(MPPTR);
+    case MSG_CmdText: return OnCmdText(MPPTR);
+    case MSG_CmdMouse: return OnCmdMouse(MPPTR);
+    case MSG_CmdAbort: return OnAbort(MPPTR);
+    case MSG_CmdBreak: return OnCmdBreak(MPPTR);
+    case MSG_CmdKey: return OnCmdKey(MPPTR);
+    case MSG_CmdAllowRClick: return OnCmdAllowRClick(MPPTR);
+    case MSG_CmdDist: return OnCmdDist(MPPTR);
+    case MSG_CmdLineChanged: return OnCmdLineChanged(MPPTR);
     }
     return MSGFWDBASE(CCmd, MSGID);
+}
+
+template <class Pt>
+void* CDrawCmd<Pt>::OnCmdText(MSGP)
+{
+    return MSGFWDBASE(CCmd, MSG_CmdText);
+}
+
+template <class Pt>
+void* CDrawCmd<Pt>::OnCmdMouse(MSGP)
+{
+    return MSGFWDBASE(CCmd, MSG_CmdMouse);
+}
+
+template <class Pt>
+void* CDrawCmd<Pt>::OnAbort(MSGP)
+{
+    return MSGFWDBASE(CCmd, MSG_CmdAbort);
+}
+
+template <class Pt>
+void* CDrawCmd<Pt>::OnCmdBreak(MSGP)
+{
+    return MSGFWDBASE(CCmd, MSG_CmdBreak);
+}
+
+template <class Pt>
+void* CDrawCmd<Pt>::OnCmdKey(MSGP)
+{
+    return MSGFWDBASE(CCmd, MSG_CmdKey);
+}
+
+template <class Pt>
+void* CDrawCmd<Pt>::OnCmdAllowRClick(MSGP)
+{
+    return MSGFWDBASE(CCmd, MSG_CmdAllowRClick);
+}
+
+template <class Pt>
+void* CDrawCmd<Pt>::OnCmdDist(MSGP)
+{
+    return MSGFWDBASE(CCmd, MSG_CmdDist);
+}
+
+template <class Pt>
+void* CDrawCmd<Pt>::OnCmdLineChanged(MSGP)
+{
+    return MSGFWDBASE(CCmd, MSG_CmdLineChanged);
 }
 
 template <class Pt>

@@ -6,14 +6,26 @@
 #include "order/CCmdFront.h"
 #include "sheets/CCmdSheet.h"
 #include "sheets/SheetSteps.h"
+#include "text/CCmdMText.h"
+#include "text/CCmdPText.h"
+#include "text/CCmdText2.h"
+#include "text/CCmdTxItem.h"
 
 namespace {
 
 // Rows of the full table whose commands this library carries, in the order
 // of the full table; each further command goes in at its own row number.
 constexpr KvwCmdRow kRows[] = {
+    {17, u"TEXT2", &StartCmdText2, false},
+    {18, u"MTEXT", &StartCmdMText, false},
+    {19, u"PTEXT", &StartCmdPText, false},
+    {20, u"PTEXTWH", &StartCmdPTextWH, false},
     {21, u"LINE", &StartCmdLine2, false},
     {22, u"LINE2", &StartCmdLine2, false},
+    {54, u"TDATE", &StartCmdTDate, false},
+    {55, u"TTIME", &StartCmdTTime, false},
+    {56, u"TFILENAME", &StartCmdTFileName, false},
+    {58, u"TXTAG", &StartCmdTxTag, false},
     {60, u"FRONT", &StartCmdFront, false},
     {61, u"BACK", &StartCmdBack, false},
     {62, u"ABOVE", &StartCmdAbove, false},

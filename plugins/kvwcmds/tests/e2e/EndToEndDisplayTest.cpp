@@ -328,3 +328,179 @@ TEST_F(EndToEnd, ACommandChosenFromAMenuShowsItsPromptAtOnceDisplay)
     EXPECT_NE(WaitForWindow(d, program.pid, isPrompt).id, 0u) << "Draw > Line showed no prompt";
     ASSERT_TRUE(PressKey("Escape"));
 }
+}
+
+
+namespace {
+
+// Dark pixels in the box of w x h pixels whose bottom-left corner is at
+// (x, y): the glyphs of a text placed there by its bottom-left corner.
+int InkAboveRight(const Shot& s, int x, int y, int w, int h)
+{
+    int n = 0;
+    for (int j = y - h; j <= y; ++j)
+        for (int i = x; i <= x + w; ++i)
+            if (i >= 0 && j >= 0 && i < s.width && j < s.height && Dark(s.At(i, j)))
+                ++n;
+    return n;
+}
+
+// The window's picture once at least `least` dark pixels lie in the box, or
+// the last one taken when the patience ran out.
+Shot WaitForInk(Display* d, Window w, int x, int y, int width, int height, int least)
+{
+    const auto until = Clock::now() + kPatienceE2E;
+    Shot s = Screenshot(d, w);
+    while (Clock::now() < until && InkAboveRight(s, x, y, width, height) < least) {
+        std::this_thread::sleep_for(kPollE2E);
+        s = Screenshot(d, w);
+    }
+    return s;
+}
+
+// The single-line texts of a drawing: their characters and places.
+struct ReadText {
+    std::u16string text;
+    GPOINT2D at;
+};
+
+void WalkTexts(IMObject* list, std::vector<ReadText>* out)
+{
+    auto* end = static_cast<IMObject*>(list->Msg(MSG_DbSLEnd, nullptr));
+    for (auto* c = static_cast<IMObject*>(list->Msg(MSG_DbFirstSL, nullptr)); c && c != end;
+         c = static_cast<IMObject*>(c->Msg(MSG_DbNextMain, nullptr))) {
+        if (MsgU32(c->Msg(MSG_DbOType, nullptr)) == 0x60005) {
+            ReadText t{};
+            IStr* chars = nullptr;
+            MSGS_MDMObjData text{c, u"text", &chars, MDT_STR}, at{c, u"origin", &t.at, MDT_PT2};
+            pgp[hMetadata]->Msg(MSG_MDMObjGetData, &text);
+            pgp[hMetadata]->Msg(MSG_MDMObjGetData, &at);
+            t.text = chars ? chars->StrText() : u"";
+            out->push_back(t);
+        }
+        WalkTexts(c, out);
+    }
+}
+
+}  // namespace
+
+// TEXT2 typed over a new drawing, "Kitchen" typed and clicked into place:
+// the view shows the glyphs where the click was, and the saved drawing,
+// opened again, holds the text and shows it.
+TEST_F(EndToEnd, TextTypedAndClickedIntoPlaceDisplay)
+{
+    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+    Display* d = display.get();
+    ASSERT_NE(d, nullptr) << "the test needs a display";
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    const std::string folder = std::string(home) + "/work";
+    mkdir(folder.c_str(), 0700);
+    const std::string made = folder + "/kitchen-new.kvdwg";
+    const std::string saved = folder + "/kitchen.kvdwg";
+
+    {
+        RunningKorvane program;
+        ASSERT_TRUE(program.Start({}));
+        const ShownWindow main = WaitForWindow(d, program.pid, [](const ShownWindow& w) {
+            return w.width >= kViewWindowMin && w.height >= kViewWindowMin;
+        });
+        ASSERT_NE(main.id, 0u) << "no main window appeared";
+
+        // File > New, the new file's name typed into the dialog.
+        ASSERT_TRUE(ClickAt(main.id, kMainFileX, kMainFileY)) << "xdotool is missing or failed";
+        ASSERT_NE(WaitForWindow(d, program.pid, [&](const ShownWindow& w) { return w.id != main.id; }).id, 0u)
+            << "the File menu did not open";
+        ASSERT_TRUE(ClickAt(main.id, kMainNewX, kMainNewY));
+        const ShownWindow create = WaitForWindow(d, program.pid, [&](const ShownWindow& w) {
+            return w.id != main.id && w.width > 200 && w.height > 200;
+        });
+        ASSERT_NE(create.id, 0u) << "File > New showed no file dialog";
+        ASSERT_TRUE(ClickAt(create.id, kNameFieldX, create.height - kNameFieldFromBottom));
+        ASSERT_TRUE(TypeText(made));
+        ASSERT_TRUE(PressKey("Return"));
+        const ShownWindow view =
+            WaitForWindow(d, program.pid, [&](const ShownWindow& w) { return IsViewWindow(w, main.id) && w.id != create.id; });
+        ASSERT_NE(view.id, 0u) << "File > New opened no view of the new drawing";
+
+        // TEXT2, the text, Enter, and a click where it goes.
+        // The text goes into the drawing under the mouse when TEXT2 starts:
+        // the pointer moves within the new view first, so that the view
+        // hears it even where the earlier window stood at the same place.
+        const int x = view.width * 2 / 5, y = view.height / 2;
+        ASSERT_TRUE(MoveTo(view.id, view.width / 3, view.height / 3));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_TRUE(MoveTo(view.id, view.width / 2, view.height / 2));
+        ASSERT_TRUE(WaitForKeyboard(d, view.id)) << "the new drawing's window does not have the keyboard";
+        ASSERT_TRUE(TypeText("TEXT2"));
+        ASSERT_TRUE(PressKey("Return"));
+        ASSERT_TRUE(TypeText("Kitchen"));
+        ASSERT_TRUE(PressKey("Return"));
+        ASSERT_TRUE(ClickAt(view.id, x, y));
+        // The glyphs stand to the right of and above the click, which the
+        // drawing snaps to its grid: within a snap step of it.
+        const int snap = view.width / 8;
+        const int left = x - snap, bottom = y + snap, wide = view.width / 4 + snap, high = view.height / 8 + 2 * snap;
+        const Shot shot = WaitForInk(d, view.id, left, bottom, wide, high, 20);
+        EXPECT_GE(InkAboveRight(shot, left, bottom, wide, high), 20) << "no glyphs where the text was placed";
+        EXPECT_EQ(InkAboveRight(shot, x - view.width / 4, y + view.height / 4, view.width / 8, view.height / 8), 0)
+            << "ink far from the text";
+
+        // Saved under a name of its own, and the program left.
+        ASSERT_TRUE(WaitForKeyboard(d, view.id)) << "the drawing's window lost the keyboard";
+        ASSERT_TRUE(PressKey("ctrl+s"));
+        const ShownWindow saveAs = WaitForWindow(d, program.pid, [&](const ShownWindow& w) {
+            return w.id != main.id && w.id != view.id && w.width > 200 && w.height > 200;
+        });
+        ASSERT_NE(saveAs.id, 0u) << "Ctrl+S showed no file dialog";
+        ASSERT_TRUE(ClickAt(saveAs.id, kNameFieldX, saveAs.height - kNameFieldFromBottom));
+        ASSERT_TRUE(WaitForKeyboard(d, saveAs.id)) << "the file dialog does not have the keyboard";
+        ASSERT_TRUE(PressKey("ctrl+a"));
+        ASSERT_TRUE(TypeText(saved));
+        ASSERT_TRUE(PressKey("Return"));
+        const auto until = Clock::now() + kPatienceE2E;
+        struct stat st {};
+        while (stat(saved.c_str(), &st) != 0 && Clock::now() < until)
+            std::this_thread::sleep_for(kPollE2E);
+        ASSERT_EQ(stat(saved.c_str(), &st), 0) << "the drawing was not saved";
+        ASSERT_TRUE(ClickAt(view.id, kDrawFileX, kDrawFileY));
+        ASSERT_NE(WaitForWindow(d, program.pid, [&](const ShownWindow& w) {
+                      const int ex = view.x + kDrawExitX, ey = view.y + kDrawExitY;
+                      return w.id != main.id && w.id != view.id && w.id != saveAs.id && w.x <= ex &&
+                             ex < w.x + w.width && w.y <= ey && ey < w.y + w.height;
+                  }).id,
+                  0u)
+            << "the drawing's File menu did not open";
+        ASSERT_TRUE(ClickAt(view.id, kDrawExitX, kDrawExitY));
+        EXPECT_EQ(program.WaitExit(), 0);
+    }
+
+    // The file holds the one text.
+    const std::vector<uint8_t> bytes = ReadBytes(saved);
+    ASSERT_FALSE(bytes.empty());
+    auto* read = new KvwCommonSheetFile();
+    auto* h = new KvwHeaderDouble(read);
+    read->DocSetIBlock(IBLOCK_HEADER, h);
+    ASSERT_TRUE(ReadDrawingImage(read, bytes.data(), bytes.size()));
+    std::vector<ReadText> texts;
+    WalkTexts(read->DocGetEntList(), &texts);
+    read->Release();
+    delete h;
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, u"Kitchen");
+
+    // Opened again, the view shows the text's glyphs.
+    {
+        RunningKorvane program;
+        ASSERT_TRUE(program.Start({saved}));
+        const ShownWindow view = WaitForWindow(d, program.pid, [&](const ShownWindow& w) {
+            return w.width >= kViewWindowMin && w.height >= kViewWindowMin && w.name == saved;
+        });
+        ASSERT_NE(view.id, 0u) << "the saved drawing opened no view";
+        const Shot shot = WaitForInk(d, view.id, 0, view.height - 4, view.width - 4, view.height - kBelowMenuBar - 4, 20);
+        EXPECT_GE(InkAboveRight(shot, 4, view.height - 4, view.width - 8, view.height - kBelowMenuBar - 8), 20)
+            << "the opened drawing shows no glyphs";
+    }
+}

@@ -30,9 +30,6 @@ namespace fs = std::filesystem;
 constexpr const char* kShapeCommands =
     "Points, boxes, regular polygons, arcs, circles, ellipses and 3-D circles and arcs: the shape commands a drafter "
     "reaches for first";
-constexpr const char* kTextCommands =
-    "Text in a drawing: single-line texts and text field items, and the TEXT2, MTEXT, PTEXT, PTEXTWH, TDATE, TTIME, "
-    "TFILENAME and TXTAG commands";
 constexpr const char* kSymbolCommands =
     "Changing what is drawn, and symbols: CHANGE* and RESNAP, GROUP, MPOLY and SYMDEF, symbol definitions and "
     "references, placing, deleting, listing and laying out symbols";
@@ -63,8 +60,6 @@ const std::vector<ToCome> kToCome = {
     {u"CIRP", kShapeCommands},
     {u"ARC3", kShapeCommands},
     {u"ELIPP", kShapeCommands},
-    {u"TEXT2", kTextCommands},
-    {u"MTEXT", kTextCommands},
     {u"INSSYM", kSymbolCommands},
     {u"ROTATE", kTurnCommands},
     {u"SCALE", kTurnCommands},

@@ -4,6 +4,7 @@
 #include <KvCoreFixture.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -107,7 +108,8 @@ public:
 
 // The names the table registers, in its order: up to row 70, the rows left
 // out in the sibling variant, and from row 82 on.
-const std::vector<std::string> kUpTo70 = {"LINE", "LINE2", "FRONT", "BACK", "ABOVE", "BELOW"};
+const std::vector<std::string> kUpTo70 = {"TEXT2", "MTEXT", "PTEXT", "PTEXTWH", "LINE",  "LINE2", "TDATE",
+                                          "TTIME", "TFILENAME", "TXTAG", "FRONT", "BACK", "ABOVE", "BELOW"};
 const std::vector<std::string> kRows71To81 = {"LINE3"};
 const std::vector<std::string> kFrom82 = {"NEWSHEETDLG", "RENAMESHEETDLG", "REORDERSHEETSDLG", "NEWSHEET",
                                           "NEXTSHEET", "PRIORSHEET", "FIRSTSHEET", "SWITCHSHEET",
@@ -181,11 +183,13 @@ TEST_F(KvwCmdsPlugin, LineAndLine2StartTheSameCommand)
 {
     RegisterKvwCommands(&registry, GPObj<ISystem>(hSystem));
     const auto names = Registered();
-    ASSERT_GE(names.size(), 2u);
-    ASSERT_EQ(names[0], "LINE");
-    ASSERT_EQ(names[1], "LINE2");
-    EXPECT_EQ(registry.starts[0], registry.starts[1]);
-    EXPECT_NE(registry.starts[0], nullptr);
+    const auto line = std::find(names.begin(), names.end(), "LINE");
+    ASSERT_NE(line, names.end());
+    ASSERT_NE(line + 1, names.end());
+    ASSERT_EQ(*(line + 1), "LINE2");
+    const size_t i = size_t(line - names.begin());
+    EXPECT_EQ(registry.starts[i], registry.starts[i + 1]);
+    EXPECT_NE(registry.starts[i], nullptr);
 }
 
 TEST_F(KvwCmdsPlugin, TheObjectJoinsThePluginListAndKeepsItsTextBase)

@@ -15,7 +15,7 @@ void* KvwEnumFields(CDbEntity* obj, void* parm, const char16_t* tag, std::initia
     auto* mdm = AsView<IMetadata>(m->metadata);
     obj->EnumDataStart(m->parm, mdm, tag);
     for (const KvwField& f : fields) {
-        MSGS_MDMDataItem item{m->parm, f.key, f.data, f.type, nullptr, nullptr, nullptr, 0};
+        MSGS_MDMDataItem item{m->parm, f.key, f.data, f.type, f.texts, f.table, nullptr, f.flags};
         m->metadata->Msg(MSG_MDMDataItem, &item);
     }
     obj->EnumDataEnd(m->parm, mdm);

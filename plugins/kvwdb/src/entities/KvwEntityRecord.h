@@ -54,6 +54,10 @@ struct KvwField {
     const char16_t* key;
     void* data;
     uint32_t type;
+    // Enumerations: the names list and the values table; field flags.
+    const char16_t* texts = nullptr;
+    const void* table = nullptr;
+    uint32_t flags = 0;
 };
 
 // The whole report: the base's part under the tag, the fields, the end.

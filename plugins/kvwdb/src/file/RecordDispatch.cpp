@@ -9,6 +9,8 @@
 #include "entities/CKvwLine3.h"
 #include "entities/CKvwPoint2.h"
 #include "entities/CKvwSheet.h"
+#include "entities/CKvwText2.h"
+#include "entities/CKvwTxItem.h"
 #include "file/DefaultTables.h"
 #include "file/CKvwUnknown.h"
 #include "file/CKvwUnknownIB.h"
@@ -50,6 +52,16 @@ IMObject* MakeSheet(IMObject* doc)
     return MakeKvwSheet(doc, nullptr);
 }
 
+IMObject* MakeText2(IMObject* doc)
+{
+    return MakeKvwText2(doc, nullptr);
+}
+
+IMObject* MakeTxItem(IMObject* doc)
+{
+    return MakeKvwTxItem(doc, nullptr);
+}
+
 // A kind no class is made for.
 constexpr uint32_t kKeptKind = UINT32_MAX;
 
@@ -66,6 +78,9 @@ constexpr RecordMaker kMakers[] = {
     {kKvwLine3Type, MakeLine3},
     {kKvwXPEntType, MakeXPEnt},
     {KVWREC_SHEET, MakeSheet},
+    // Texts: the single-line text and the text field item.
+    {kKvwText2Type, MakeText2},
+    {kKvwTxItemType, MakeTxItem},
 };
 
 // The tables and table entries this plug-in reads, by the sub-code of their

@@ -59,6 +59,7 @@ enum : uint32_t {
     MSG_DlgPrintUpdate = 17159,    // none: the print dialog shows its document and printer again
     MSG_DlgPrintSetDoc = 17161,    // IMObject* document: the print dialog's new document
     MSG_DlgTextEditInit = 17165,   // MSGS_DlgTextEditInit*: the text edit dialog's new object and text
+    MSG_DlgTextEdited = 17170,     // from the text edit dialog to its object: the text changed
     MSG_DlgPropsClosed = 17166,    // 0, to the command manager: the properties dialog went
     MSG_DlgGetPSheet = 17255,      // none: the properties dialog's sheet control
 };

@@ -105,6 +105,14 @@ enum : uint32_t {
     MSG_EntLayerId = 2855,
     MSG_EntSetPoint2 = 2862,         // MSGS_EntSetPoint2* -> 1 when the index names a point
     MSG_EntSetPoint3 = 2864,         // MSGS_EntSetValue* with a GPOINT3D -> 1 when taken
+    // Text-bearing objects: the height, the bearing, the text and the
+    // whole text style by index (MSGS_EntSetValue with a double, a wide text
+    // or a TXSTYLE*), and the object's own text.
+    MSG_EntSetRadius = 2856,         // MSGS_EntSetValue* with a double -> 1 when taken
+    MSG_EntSetStart = 2860,          // MSGS_EntSetValue* with a double -> 1 when taken
+    MSG_EntSetText = 2882,           // MSGS_EntSetValue* with a wide text -> 1 when taken
+    MSG_EntGetTextStr = 2884,        // 0 -> the object's IStr*
+    MSG_EntSetTextRec = 2886,        // MSGS_EntSetValue* with a TXSTYLE* -> 1 when taken
     // An entity's geometry record by kind: the answer is the entity's own
     // record (GLINE2D*, GCIR2D*, GARC2D* or an IArray of GPOINT2D) or null.
     MSG_EntGetGeom = 2895,

@@ -84,6 +84,15 @@ protected:
     // The point the request ended with, copied (the request that held it is
     // going): the derived class hands it to its handler for the state.
     virtual void OnPoint(const Pt& p) = 0;
+    // The rest of what a command may be sent; each default is CCmd's answer.
+    virtual void* OnCmdText(MSGP);          // MSG_CmdText: the typed text
+    virtual void* OnCmdMouse(MSGP);         // MSG_CmdMouse: the mouse packet
+    virtual void* OnAbort(MSGP);            // MSG_CmdAbort
+    virtual void* OnCmdBreak(MSGP);         // MSG_CmdBreak: an empty Enter
+    virtual void* OnCmdKey(MSGP);           // MSG_CmdKey: a key code
+    virtual void* OnCmdAllowRClick(MSGP);   // MSG_CmdAllowRClick
+    virtual void* OnCmdDist(MSGP);          // MSG_CmdDist: a distance
+    virtual void* OnCmdLineChanged(MSGP);   // MSG_CmdLineChanged: the command line's text
 
     // The first object of a run: the container check, the undo mark where
     // the row puts it, the object made temporary into slot 103. Null when
@@ -103,6 +112,12 @@ protected:
     // Starts the row's request; with a base point the point continues from
     // the one just given.
     void Ask(bool fromBasePoint);
+    // The object under construction, or null before it is made and after
+    // it was handed over.
+    IMObject* Made() const { return m_made; }
+    // The object under construction leaves the command's hands without a
+    // hand-over (the command released it, or another took it on).
+    void Forget() { m_made = nullptr; }
 
     int32_t state = 0;
 

@@ -193,6 +193,22 @@ struct MSGS_EntSetValue {
     };
 };
 
+// The text style record of single-line texts and text field items (metadata
+// type 202): height, stretch, line spacing, bearing, flags, style id and
+// justification (codes 0 to 20).
+using TXSTYLE = MDMTEXTSTYLE;
+
+// The text item a single-line text keeps and hands to the drawing engine:
+// the engine's text record (height, stretch, bearing, justification, the
+// insertion point at z 0 and the cached box), with the rest of the style
+// beside it.
+struct GTEXT2D {
+    GTEXTGEOM geom;
+    double lineSpacing;
+    uint32_t flags;
+    uint16_t styleId;
+};
+
 struct MSGS_EntTxEdit {
     IEntity* entity;
     uint32_t word;

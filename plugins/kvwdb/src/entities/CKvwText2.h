@@ -1,0 +1,60 @@
+#pragma once
+// One line of text in the drawing plane, record type 5: the text, its
+// insertion point, its style and a font of the document's fonts table,
+// drawn, measured and picked through that font's drawing font, edited in the
+// text-edit dialog ("EDITTEXT;") and never stored empty.
+
+#include <cstdint>
+
+#include "base/CKvwEntity.h"
+#include "entities/KvwTextItem.h"
+
+constexpr uint32_t kKvwText2Type = 5;
+
+class CKvwText2 final : public CKvwEntity {
+public:
+    CKvwText2(IMObject* doc, IMObject* owner);
+    ~CKvwText2() override;
+
+    void* Msg(MSGDISPATCH) override;
+
+    const KvwTextItem& Text() const { return m_item; }
+    IStr* TextStr() const { return m_text; }
+    IMObject* EditDialog() const { return m_dialog; }
+
+private:
+    void* OnGetColor(MSGP);
+    void* OnSetColor(MSGP);
+    void* OnHitTest(MSGP);
+    void* OnDataChanged(MSGP);
+    void* OnRemapToDoc(MSGP);
+    void* OnDraw(MSGP);
+    void* OnGetExtents();
+    void* OnListText(MSGP);
+    void* OnDuplicate(MSGP);
+    void* OnTransform(MSGP);
+    void* OnSetHeight(MSGP);
+    void* OnSetBearing(MSGP);
+    void* OnSetPoint(MSGP);
+    void* OnSetText(MSGP);
+    void* OnSetTextRec(MSGP);
+    void* OnGetGeom(MSGP);
+    void* OnScale(MSGP);
+    void* OnEnumData(MSGP);
+    void* OnDialogEnd();
+    void* OnTextEdited();
+    void* OnRunText(MSGP);
+    void* OnPostLoad();
+    void* OnReadRec(MSGP);
+    void* OnWriteRec(MSGP);
+    void* OnRecSize(MSGP);
+
+    // Every setter's first step: the box is measured again at the next draw.
+    void Stale();
+
+    KvwTextItem m_item;
+    IStr* m_text = nullptr;         // owned
+    IMObject* m_dialog = nullptr;   // the text-edit dialog open on the text, not counted
+};
+
+IMObject* MakeKvwText2(IMObject* doc, IMObject* owner);

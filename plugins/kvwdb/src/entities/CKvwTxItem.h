@@ -1,0 +1,63 @@
+#pragma once
+// A text field item, record type 50: a line of text styled and placed like
+// a single-line text whose value the drawing fills in itself at every data
+// change, and so at every drawing: the date, the time, the drawing's file
+// name or the value of a named tag. Only the kind, the format, the style,
+// the place and the tag's name are stored.
+
+#include <cstdint>
+
+#include "base/CKvwEntity.h"
+#include "entities/KvwTextItem.h"
+
+constexpr uint32_t kKvwTxItemType = 50;
+
+// What an item shows (its "item_type").
+enum : uint32_t {
+    kKvwTxItemDate = 0,
+    kKvwTxItemTime = 1,
+    kKvwTxItemFileName = 2,
+    kKvwTxItemTag = 3,
+};
+
+class CKvwTxItem final : public CKvwEntity {
+public:
+    CKvwTxItem(IMObject* doc, IMObject* owner);
+    ~CKvwTxItem() override;
+
+    void* Msg(MSGDISPATCH) override;
+
+    const KvwTextItem& Text() const { return m_item; }
+    IStr* Shown() const { return m_text; }
+
+private:
+    void* OnGetColor(MSGP);
+    void* OnSetColor(MSGP);
+    void* OnHitTest(MSGP);
+    void* OnDataChanged(MSGP);
+    void* OnRemapToDoc(MSGP);
+    void* OnDraw(MSGP);
+    void* OnGetExtents();
+    void* OnListText(MSGP);
+    void* OnDuplicate(MSGP);
+    void* OnTransform(MSGP);
+    void* OnScale(MSGP);
+    void* OnGetInfo(MSGP);
+    void* OnGetKeyPoint(MSGP);
+    void* OnEnumData(MSGP);
+    void* OnPostLoad();
+    void* OnReadRec(MSGP);
+    void* OnWriteRec(MSGP);
+    void* OnRecSize(MSGP);
+
+    // The value shown, computed again from the kind.
+    void Compute();
+
+    KvwTextItem m_item;
+    int32_t m_type = kKvwTxItemFileName;
+    int32_t m_format = 0;
+    IStr* m_tagName = nullptr;   // owned
+    IStr* m_text = nullptr;      // owned
+};
+
+IMObject* MakeKvwTxItem(IMObject* doc, IMObject* owner);
