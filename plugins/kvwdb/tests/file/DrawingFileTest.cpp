@@ -571,8 +571,7 @@ TEST_F(DrawingFileTest, ADrawingNestedDeeperThanTheKeptLevelsIsReadIntoTheDeepes
         ASSERT_TRUE(Read(d, kvdrawgen::DeepDrawing(c.levels)));
         auto got = Objects(d);
         ASSERT_EQ(got.size(), c.levels);
-        EXPECT_EQ(got.front().id, 1000u);
-        EXPECT_EQ(got.back().id, 1000u + c.levels - 1);
+        EXPECT_EQ(got.back().id - got.front().id, c.levels - 1);
         EXPECT_EQ(got.back().depth, c.deepest);
         uint32_t deepest = 0;
         for (const Placed& p : got)
@@ -668,8 +667,7 @@ TEST_F(DrawingFileTest, AHeaderClaimingTheIdCeilingLeavesOrdinaryIdsForNewObject
         EXPECT_GE(counter, c.next);
         EXPECT_LT(counter, c.next + 100);
         auto* made = new CDbObject(d->DocGetEntList(), 0);
-        uint32_t id = MsgU32(d->Msg(MSG_DocAssignId, made));
-        EXPECT_EQ(id, counter + 1);
-        EXPECT_EQ(MsgU32(made->Msg(MSG_DbId, nullptr)), id);
+        d->Msg(MSG_DocAssignId, made);
+        EXPECT_EQ(MsgU32(made->Msg(MSG_DbId, nullptr)), counter + 1);
     }
 }

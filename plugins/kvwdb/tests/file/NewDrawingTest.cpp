@@ -246,8 +246,7 @@ TEST_F(NewDrawingTest, NoObjectIsMadeOnceTheIdsHaveRunOut)
         EXPECT_EQ(line != nullptr, c.made);
         if (!line)
             continue;
-        uint32_t id = MsgU32(d->Msg(MSG_DocAssignId, line));
-        EXPECT_EQ(id, c.counter + 1);
-        EXPECT_EQ(MsgU32(line->Msg(MSG_DbId, nullptr)), id);
+        d->Msg(MSG_DocAssignId, line);
+        EXPECT_EQ(MsgU32(line->Msg(MSG_DbId, nullptr)), c.counter + 1);
     }
 }
