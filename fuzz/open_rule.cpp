@@ -1,7 +1,7 @@
 // What the shell may hand to the user's opener, over arbitrary texts. The
 // first byte chooses:
 //  0: the rest is a target (a link, a dropped address): the verdict is one of
-//     the five, Empty and Option exactly for an empty text and a leading "-",
+//     the six, Empty and Option exactly for an empty text and a leading "-",
 //     an address of a scheme other than the four never opens, a file address
 //     that does not decode never opens, and one naming a zero byte never does;
 //  1: the rest is an internet shortcut file's text as UTF-16LE: its target is
@@ -29,9 +29,17 @@ bool IsSchemeChar(char c)
 
 void CheckTarget(std::string_view target)
 {
-    const OpenVerdict v = shell::JudgeOpen(target);
+    std::string opened;
+    const OpenVerdict v = shell::JudgeOpen(target, &opened);
     FuzzCheck(v == OpenVerdict::Open || v == OpenVerdict::Empty || v == OpenVerdict::Option ||
-              v == OpenVerdict::Scheme || v == OpenVerdict::Runnable);
+              v == OpenVerdict::Scheme || v == OpenVerdict::Runnable || v == OpenVerdict::ParentStep);
+    // What the opener gets never reads as an option, and a path handed on
+    // is judged again to the same verdict.
+    if (v == OpenVerdict::Open) {
+        FuzzCheck(!opened.empty() && opened.front() != '-');
+        if (opened != target)
+            FuzzCheck(shell::SchemeOf(opened).empty() && shell::JudgeOpen(opened) == OpenVerdict::Open);
+    }
     FuzzCheck((v == OpenVerdict::Empty) == target.empty());
     FuzzCheck((v == OpenVerdict::Option) == (!target.empty() && target.front() == '-'));
     if (target.empty() || target.front() == '-')
@@ -48,7 +56,7 @@ void CheckTarget(std::string_view target)
     for (char& c : scheme)
         c = kvtext::FoldLower(c);
     if (scheme.empty()) {
-        FuzzCheck(v == OpenVerdict::Open || v == OpenVerdict::Runnable);
+        FuzzCheck(v == OpenVerdict::Open || v == OpenVerdict::Runnable || v == OpenVerdict::ParentStep);
         return;
     }
     if (scheme != "http" && scheme != "https" && scheme != "mailto" && scheme != "file") {

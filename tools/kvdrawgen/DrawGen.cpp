@@ -1,5 +1,6 @@
 #include "DrawGen.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <dcl/DclExplode.h>
@@ -83,12 +84,18 @@ size_t TakeAll(void* ctx, const uint8_t** bytes)
     return n;
 }
 
+// The expanded area, refused past the limits the reader sets.
+struct Kept {
+    std::vector<uint8_t> bytes;
+    size_t limit;
+};
+
 int Keep(void* ctx, const uint8_t* bytes, size_t count)
 {
-    auto* out = static_cast<std::vector<uint8_t>*>(ctx);
-    if (out->size() + count > (size_t{1} << 30))
+    auto* out = static_cast<Kept*>(ctx);
+    if (count > out->limit - out->bytes.size())
         return 1;
-    out->insert(out->end(), bytes, bytes + count);
+    out->bytes.insert(out->bytes.end(), bytes, bytes + count);
     return 0;
 }
 
@@ -596,11 +603,13 @@ std::vector<uint8_t> DamagedDrawing(const std::string& name)
     return g.File();
 }
 
-std::vector<Frame> ListFrames(const std::vector<uint8_t>& file, bool* expanded)
+std::vector<Frame> ListFrames(const std::vector<uint8_t>& file, bool* expanded, bool* refused)
 {
     std::vector<Frame> frames;
     if (expanded)
         *expanded = false;
+    if (refused)
+        *refused = false;
     if (file.size() < 4)
         return frames;
     bool wide = std::memcmp(file.data(), "ORBK", 4) == 0 || std::memcmp(file.data(), "RADO", 4) == 0;
@@ -612,11 +621,17 @@ std::vector<Frame> ListFrames(const std::vector<uint8_t>& file, bool* expanded)
     std::vector<uint8_t> area(file.begin() + static_cast<ptrdiff_t>(header), file.end());
     size_t base = header;
     if (compressed) {
-        std::vector<uint8_t> out;
+        constexpr size_t kCap = size_t{1} << 30;
+        constexpr size_t kRatio = 32;
+        constexpr size_t kFloor = size_t{1} << 20;
+        Kept out{{}, std::min(kCap, std::max(kFloor, area.size() > kCap / kRatio ? kCap : area.size() * kRatio))};
         std::pair<const uint8_t*, size_t> in{area.data(), area.size()};
-        if (DclExplode(TakeAll, &in, Keep, &out) != kDclOk)
+        if (DclExplode(TakeAll, &in, Keep, &out) != kDclOk) {
+            if (refused)
+                *refused = true;
             return frames;
-        area = std::move(out);
+        }
+        area = std::move(out.bytes);
         base = 0;
         if (expanded)
             *expanded = true;
@@ -646,6 +661,66 @@ std::vector<Frame> ListFrames(const std::vector<uint8_t>& file, bool* expanded)
         pos += len;
     }
     return frames;
+}
+
+// Hostile drawings.
+
+std::vector<uint8_t> DeepDrawing(uint32_t levels)
+{
+    DrawingGen g(49);
+    for (uint32_t i = 0; i < levels; ++i) {
+        g.Object(kUnknownType, 1000 + i, {});
+        g.Open();
+    }
+    for (uint32_t i = 0; i < levels; ++i)
+        g.Close();
+    return g.File();
+}
+
+std::vector<uint8_t> InflatingDrawing(size_t expandedBytes)
+{
+    // One record of 32 bytes, then copies of it: each match takes 518 bytes
+    // from 32 back, and 16 matches make whole records again.
+    DrawingGen g(49);
+    g.Object(kUnknownType, 0, Body(2, 7));
+    const std::vector<uint8_t>& rec = g.Records();
+    std::vector<uint8_t> file = DrawingGen(49).File(true);
+    file.resize(16);
+    BitOut out;
+    out.Put(0, 8);              // literals as raw bytes
+    out.Put(6, 8);              // 4 KB dictionary
+    for (uint8_t b : rec) {
+        out.Put(0, 1);
+        out.Put(b, 8);
+    }
+    constexpr uint32_t kMatch = 518;
+    constexpr uint32_t kMatchesPerRound = 16;
+    size_t rounds = (expandedBytes + kMatch * kMatchesPerRound - 1) / (kMatch * kMatchesPerRound);
+    for (size_t r = 0; r < rounds; ++r) {
+        for (uint32_t m = 0; m < kMatchesPerRound; ++m) {
+            out.Put(1, 1);                  // a match
+            out.Put(0, 7);                  // the longest lengths' code
+            out.Put(kMatch - 264, 8);       // 518 = 264 + 254
+            out.Put(3, 2);                  // distance's high bits 0
+            out.Put(static_cast<uint32_t>(rec.size() - 1), 6);
+        }
+    }
+    out.Put(1, 1);                          // the end: length 519
+    out.Put(0, 7);
+    out.Put(0xFF, 8);
+    out.Flush();
+    file.insert(file.end(), out.bytes.begin(), out.bytes.end());
+    return file;
+}
+
+std::vector<uint8_t> ClaimedCounterDrawing(uint32_t nextId, uint32_t objectId)
+{
+    DrawingGen g(49);
+    HeaderFields h;
+    h.nextId = nextId;
+    g.Table(0, 0, HeaderBody(49, h));
+    g.Object(kUnknownType, objectId, Body(4, 1));
+    return g.File();
 }
 
 } // namespace kvdrawgen

@@ -229,6 +229,17 @@ std::vector<uint8_t> LinesDrawing(uint32_t version, uint32_t count);
 std::vector<uint8_t> DamagedDrawing(const std::string& name);
 std::vector<std::string> DamageNames();
 
+// Hostile drawings, each small as a file:
+// - a v8 drawing whose objects nest `levels` deep, each a kept object
+//   followed by an open record, then as many closes;
+// - a compressed v8 drawing whose stream inflates one small object record
+//   repeated until the expanded area reaches at least `expandedBytes`;
+// - a v8 drawing whose header record claims the id counter `nextId`, with
+//   one object of id `objectId`.
+std::vector<uint8_t> DeepDrawing(uint32_t levels);
+std::vector<uint8_t> InflatingDrawing(size_t expandedBytes);
+std::vector<uint8_t> ClaimedCounterDrawing(uint32_t nextId, uint32_t objectId);
+
 // One frame of a file's record area.
 struct Frame {
     size_t offset;       // from the file's first byte (or the expanded area's)
@@ -240,6 +251,8 @@ struct Frame {
 
 // The frames of a file, up to the first that is not whole; *expanded is set
 // when the records were compressed (offsets then count in the expanded area).
-std::vector<Frame> ListFrames(const std::vector<uint8_t>& file, bool* expanded = nullptr);
+// *refused is set when a compressed area is damaged or expands past the
+// reader's limits (1 GiB, or 32 times its own size above 1 MiB).
+std::vector<Frame> ListFrames(const std::vector<uint8_t>& file, bool* expanded = nullptr, bool* refused = nullptr);
 
 } // namespace kvdrawgen

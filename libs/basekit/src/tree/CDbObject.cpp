@@ -1,6 +1,7 @@
 #include "basekit/tree/CDbObject.h"
 
 #include <cassert>
+#include <new>
 
 #include "basekit/core/GPTable.h"
 #include "basekit/core/ObjRef.h"
@@ -61,6 +62,12 @@ void CountSelected(bool on)
     if (CDbMasterList* ml = MasterList())
         ml->CountSelected(on);
 }
+
+// How many sub-list releases may nest on the stack, and where the children
+// met deeper down wait for the outermost release.
+constexpr uint32_t kMaxNestedRelease = 32;
+thread_local uint32_t t_releaseDepth = 0;
+thread_local CDbObject* t_releaseQueue = nullptr;
 
 } // namespace
 
@@ -298,15 +305,56 @@ void* CDbObject::OnDelSL()
         return IM_RTN_NOTHING;
     // A child leaves the list only when its count reaches 0, so the same
     // child is released until it is gone: every child goes, whatever its count.
-    for (CDbObject* o = m_next; o && o != m_slEnd; o = m_next) {
-        if (DbKindOf(o) == DBOTYPE_SCANMARKER) {
-            // An enumeration still running in here: its cursor is taken out
-            // of the list, which ends that walk, and its enumerator keeps it.
-            o->Unlink();
-            continue;
+    auto releaseChildren = [](CDbObject* of) {
+        for (CDbObject* o = of->m_next; o && o != of->m_slEnd; o = of->m_next) {
+            if (DbKindOf(o) == DBOTYPE_SCANMARKER) {
+                // An enumeration still running in here: its cursor is taken
+                // out of the list, which ends that walk, and its enumerator
+                // keeps it.
+                o->Unlink();
+                continue;
+            }
+            o->Release();
         }
-        o->Release();
+    };
+    // Moves every child, with its block, to the end of to's sub-list.
+    auto handChildren = [](CDbObject* from, CDbObject* to) {
+        CDbObject* first = from->m_next;
+        CDbObject* last = from->m_slEnd->m_prior;
+        to->OnNeedSL();
+        if (first == from->m_slEnd || !to->m_slEnd)
+            return;   // nothing to move, or nowhere to: released here after all
+        for (CDbObject* o = first; o && o != from->m_slEnd; o = o->NextMain())
+            o->m_parent = to;
+        from->m_next = from->m_slEnd;
+        from->m_slEnd->m_prior = from;
+        CDbObject* end = to->m_slEnd;
+        CDbObject* before = end->m_prior;
+        before->m_next = first;
+        first->m_prior = before;
+        last->m_next = end;
+        end->m_prior = last;
+    };
+    // Releasing a child releases its own sub-list from its destructor, so a
+    // deep tree would nest one release per level on the stack. Past a few
+    // levels the children are handed to the outermost release instead, which
+    // goes on releasing them after its own children: no tree is too deep.
+    if (t_releaseDepth >= kMaxNestedRelease) {
+        if (!t_releaseQueue)
+            t_releaseQueue = new (std::nothrow) CDbObject(nullptr, 0);
+        if (t_releaseQueue)
+            handChildren(this, t_releaseQueue);
     }
+    bool outermost = t_releaseDepth == 0;
+    ++t_releaseDepth;
+    releaseChildren(this);
+    while (outermost && t_releaseQueue) {
+        CDbObject* queue = t_releaseQueue;
+        releaseChildren(queue);
+        t_releaseQueue = nullptr;
+        queue->Release();
+    }
+    --t_releaseDepth;
     CDbObject* marker = m_slEnd;
     m_slEnd = nullptr;
     marker->Unlink();

@@ -166,6 +166,52 @@ TEST_F(ObjectTree, DeletingASubListDestroysEveryChildWhateverItsCount)
     ExpectConsistent();
 }
 
+TEST_F(ObjectTree, ReleasingATreeOfAnyDepthReturnsAndTakesEveryNode)
+{
+    struct Case {
+        const char* name;
+        int depth;         // nested levels below the parent
+        int siblings;      // further children beside each nested one
+        bool byDelSL;      // DbDelSL on the parent instead of releasing it
+        int heldLevel;     // a node at this level held by someone else; -1 none
+    };
+    const Case cases[] = {
+        {"shallow, released", 3, 0, false, -1},
+        {"just past the nesting the stack takes", 40, 1, false, -1},
+        {"a million deep, released", 1000000, 0, false, -1},
+        {"a million deep, sub-list deleted", 1000000, 0, true, -1},
+        {"deep with siblings at every level", 20000, 2, true, -1},
+        {"deep with a held node far down", 5000, 0, true, 4000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int gone = 0;
+        Node* p = MakeParent();
+        IMObject* parent = p;
+        int made = 0;
+        for (int level = 0; level < c.depth; ++level) {
+            Node* n = new Node(parent, 0, kDrawingKind, &gone);
+            for (int s = 0; s < c.siblings; ++s)
+                new Node(parent, 0, kDrawingKind, &gone);
+            made += 1 + c.siblings;
+            if (level == c.heldLevel)
+                n->AddRef();
+            parent = n;
+        }
+        if (c.byDelSL) {
+            p->DbDelSL();
+            EXPECT_EQ(p->DbSLEnd(), nullptr);
+            EXPECT_EQ(gone, made);
+            ExpectConsistent();
+            p->Release();
+        } else {
+            p->Release();
+            EXPECT_EQ(gone, made);
+            ExpectConsistent();
+        }
+    }
+}
+
 TEST_F(ObjectTree, DeletingASubListUnderARunningEnumerationEndsThatWalk)
 {
     Node* p = MakeParent();

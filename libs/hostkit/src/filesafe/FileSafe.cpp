@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -177,6 +179,74 @@ std::string WithExtension(const std::string& path, const std::string& ext)
     return path.substr(0, dot) + ext;
 }
 
+// A temporary file's lock, held from its making until it is renamed or
+// removed: a save still writing is never taken for one that was cut short.
+// The lock sits on a second descriptor of the file, so that closing the one
+// written through keeps it.
+struct TempLock {
+    explicit TempLock(int fd) : held(::dup(fd))
+    {
+        if (held >= 0 && ::flock(held, LOCK_EX | LOCK_NB) != 0) {
+            ::close(held);
+            held = -1;
+        }
+    }
+    ~TempLock()
+    {
+        if (held >= 0)
+            ::close(held);
+    }
+    TempLock(const TempLock&) = delete;
+    TempLock& operator=(const TempLock&) = delete;
+    int held;
+};
+
+// The characters the system puts in place of the six X of a temporary name.
+bool IsTempTail(const char* tail)
+{
+    size_t n = 0;
+    for (; tail[n]; ++n) {
+        const char c = tail[n];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return n == 6;
+}
+
+// Removes the temporary files an earlier save of the same target left when
+// it was cut short (killed, or the machine stopped): files named stem and
+// six characters, plain files of the user's own that no live save holds
+// locked. Anything else under such a name is left alone.
+void RemoveStaleTemps(const std::string& stem)
+{
+    const std::string folder = FolderOf(stem);
+    const size_t slash = stem.rfind('/');
+    const std::string prefix = slash == std::string::npos ? stem : stem.substr(slash + 1);
+    DIR* d = ::opendir(folder.c_str());
+    if (!d)
+        return;
+    while (dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0 ||
+            !IsTempTail(name.c_str() + prefix.size()))
+            continue;
+        const std::string path = folder + "/" + name;
+        struct stat before {};
+        if (::lstat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode) || before.st_uid != ::geteuid())
+            continue;
+        int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened {};
+        // The file opened must be the one looked at, and no save may hold it.
+        if (::fstat(fd, &opened) == 0 && opened.st_ino == before.st_ino && opened.st_dev == before.st_dev &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+    ::closedir(d);
+}
+
 bool SyncFolder(const FileOps& ops, const std::string& path, int* error)
 {
     int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -331,12 +401,17 @@ ReplaceResult ReplaceFile(const std::string& path, const void* data, uint64_t si
     const bool priv = options.access == FileAccess::kPrivate;
     const mode_t newMode = priv ? kPrivateFileMode : kNewFileMode;
     std::string temp = options.tempExtension.empty() ? target + "." : WithExtension(target, options.tempExtension);
+    // A temporary name of its own kind is the target's alone: what earlier
+    // saves of it left behind goes before this one makes its own.
+    if (!options.tempExtension.empty())
+        RemoveStaleTemps(temp);
     temp += "XXXXXX";
     int fd = ops.makeTemp(temp.data(), newMode);
     if (fd < 0) {
         step.Fail(ReplaceStep::kTemp, errno);
         return result;
     }
+    const TempLock lock(fd);
     // The new file takes the old one's bits and, where allowed, its owner;
     // a private file is the user's alone whatever the old bits were. A new
     // file keeps the usual bits less the umask.

@@ -278,14 +278,15 @@ void* CShellSvc::OnShellOpen(MSGP)
     // Addresses are logged without their query and fragment, which may carry
     // tokens the log should not keep.
     const std::u16string logged = target.substr(0, target.find_first_of(u"?#"));
-    if (shell::JudgeOpen(arg) != shell::OpenVerdict::Open) {
+    std::string opened;
+    if (shell::JudgeOpen(arg, &opened) != shell::OpenVerdict::Open) {
         KvLogStr(kLogRefused, logged.c_str());
         return IM_RTN_NOTHING;
     }
     KvLogStr(kLogOpened, logged.c_str());
     // The opener hands the file to a program of the user's; nobody waits for
-    // that program to end.
-    m_runner(kOpener, {arg}, false);
+    // that program to end. It gets exactly what was judged.
+    m_runner(kOpener, {opened}, false);
     return IM_RTN_NOTHING;
 }
 

@@ -86,7 +86,34 @@ bool FileUrlPath(std::string_view url, std::string* path)
     return true;
 }
 
-OpenVerdict JudgeOpen(std::string_view target)
+bool NormalPath(std::string_view path, std::string* out)
+{
+    const bool absolute = !path.empty() && path.front() == '/';
+    std::string normal = absolute ? "/" : "";
+    size_t at = 0;
+    while (at <= path.size()) {
+        size_t slash = path.find('/', at);
+        if (slash == std::string_view::npos)
+            slash = path.size();
+        const std::string_view part = path.substr(at, slash - at);
+        at = slash + 1;
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..")
+            return false;
+        if (!normal.empty() && normal.back() != '/')
+            normal += '/';
+        normal += part;
+    }
+    if (normal.empty())
+        normal = ".";
+    else if (!absolute && (normal.front() == '-' || !SchemeOf(normal).empty()))
+        normal.insert(0, "./");   // neither an option nor an address to the opener
+    *out = normal;
+    return true;
+}
+
+OpenVerdict JudgeOpen(std::string_view target, std::string* opened)
 {
     if (target.empty())
         return OpenVerdict::Empty;
@@ -95,20 +122,37 @@ OpenVerdict JudgeOpen(std::string_view target)
     std::string scheme = SchemeOf(target);
     for (char& c : scheme)
         c = kvtext::FoldLower(c);
-    if (scheme.empty())
-        return RunsCode(std::string(target)) ? OpenVerdict::Runnable : OpenVerdict::Open;
+    std::string path;
+    if (scheme.empty()) {
+        if (!NormalPath(target, &path))
+            return OpenVerdict::ParentStep;
+        if (RunsCode(path))
+            return OpenVerdict::Runnable;
+        if (opened)
+            *opened = path;
+        return OpenVerdict::Open;
+    }
     bool allowed = false;
     for (std::string_view s : kAllowedSchemes)
         allowed = allowed || scheme == s;
     if (!allowed)
         return OpenVerdict::Scheme;
     if (scheme == "file") {
-        std::string path;
-        if (!FileUrlPath(target, &path))
+        std::string named;
+        if (!FileUrlPath(target, &named))
             return OpenVerdict::Scheme;
-        if (path.find('\0') != std::string::npos || RunsCode(path))
+        if (named.find('\0') != std::string::npos)
             return OpenVerdict::Runnable;
+        if (!NormalPath(named, &path))
+            return OpenVerdict::ParentStep;
+        if (RunsCode(path))
+            return OpenVerdict::Runnable;
+        if (opened)
+            *opened = path;
+        return OpenVerdict::Open;
     }
+    if (opened)
+        *opened = std::string(target);
     return OpenVerdict::Open;
 }
 

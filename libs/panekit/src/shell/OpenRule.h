@@ -16,9 +16,21 @@ enum class OpenVerdict {
     Option,       // starts with "-"
     Scheme,       // an address of another scheme than http, https, mailto, file
     Runnable,     // an executable file or a desktop entry
+    ParentStep,   // a path with a ".." component
 };
 
-OpenVerdict JudgeOpen(std::string_view target);
+// The verdict on a target; when it is Open and `opened` is given, *opened is
+// the text to hand the opener: an address as it stands, a path (plain, or
+// of a "file:" address) in the normal form that was judged, with no empty
+// or "." components and no trailing "/", for the opener would open by a name
+// other than the one judged otherwise.
+OpenVerdict JudgeOpen(std::string_view target, std::string* opened = nullptr);
+
+// A path without empty or "." components and without a trailing "/" (a
+// relative path that would begin with "-" or read as an address begins with
+// "./"); false when
+// it has a ".." component, which names a folder the text does not show.
+bool NormalPath(std::string_view path, std::string* out);
 
 // The scheme of an address ("http" of "http://..."), "" when the text has
 // none: a scheme is a letter followed by letters, digits, "+", "-" or "."

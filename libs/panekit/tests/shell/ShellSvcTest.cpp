@@ -356,7 +356,7 @@ TEST_F(ShellFixture, TheOpenerGetsOneArgumentAndNothingThatCouldRunCode)
         {u"mailto:someone@example.org", "mailto:someone@example.org"},
         {hk::Utf8ToUtf16(docs + "/notes.txt"), docs + "/notes.txt"},
         {u"%Documents/notes.txt", docs + "/notes.txt"},
-        {hk::Utf8ToUtf16("file://" + docs + "/notes.txt"), "file://" + docs + "/notes.txt"},
+        {hk::Utf8ToUtf16("file://" + docs + "/notes.txt"), docs + "/notes.txt"},
         {u"/tmp/x; rm -rf ~ $(id)", "/tmp/x; rm -rf ~ $(id)"},
         {u"", ""},
         {u"-x", ""},
@@ -378,7 +378,23 @@ TEST_F(ShellFixture, TheOpenerGetsOneArgumentAndNothingThatCouldRunCode)
         {hk::Utf8ToUtf16("file://" + docs + "/launch.desktop#notes.txt"), ""},
         {hk::Utf8ToUtf16("file://" + docs + "/notes.txt?"), ""},
         {hk::Utf8ToUtf16("file://" + docs + "/notes.txt#top"), ""},
-        {hk::Utf8ToUtf16("file://" + docs + "/notes%3F.txt"), "file://" + docs + "/notes%3F.txt"},
+        {hk::Utf8ToUtf16("file://" + docs + "/notes%3F.txt"), docs + "/notes?.txt"},
+        // A trailing "/" or "/." would hide the name's ending as well, while
+        // the opener drops it; the opener gets the path that was judged.
+        {hk::Utf8ToUtf16(docs + "/launch.desktop/"), ""},
+        {hk::Utf8ToUtf16(docs + "/launch.desktop/."), ""},
+        {hk::Utf8ToUtf16(docs + "/launch.desktop//./"), ""},
+        {hk::Utf8ToUtf16("file://" + docs + "/launch.desktop/"), ""},
+        {hk::Utf8ToUtf16("file://" + docs + "/launch.desktop/."), ""},
+        {hk::Utf8ToUtf16(docs + "/run me/"), ""},
+        {hk::Utf8ToUtf16("file://" + docs + "/run%20me/"), ""},
+        {hk::Utf8ToUtf16("file://" + docs + "/run%20me%2F."), ""},
+        {hk::Utf8ToUtf16(docs + "/../" + docs.substr(docs.rfind('/') + 1) + "/notes.txt"), ""},
+        {hk::Utf8ToUtf16("file://" + docs + "/x/../run%20me"), ""},
+        {hk::Utf8ToUtf16(docs + "//notes.txt/"), docs + "/notes.txt"},
+        {hk::Utf8ToUtf16("file://" + docs + "/./notes.txt/."), docs + "/notes.txt"},
+        {u"./-x", "./-x"},
+        {u"file:javascript:alert(1)", "./javascript:alert(1)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(hk::Utf16ToUtf8(c.text));

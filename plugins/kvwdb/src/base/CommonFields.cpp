@@ -39,12 +39,6 @@ constexpr uint32_t kOldSolidNumber = 22;
 
 constexpr uint32_t kPaletteRefMark = 0x01000000;
 
-// How far a stored id may lie past the document's next-id counter. A file
-// this program wrote never holds an id past the counter its header gives;
-// the allowance keeps the ids of files whose header says less. An id
-// further out is damage: taken as it stands it would grow the id index to
-// its slot and raise the counter there, leaving later objects no ids.
-constexpr uint64_t kMaxIdLeap = uint64_t{1} << 16;
 
 IMObject* DocOf(IEntity* obj)
 {
@@ -108,7 +102,7 @@ bool PlausibleId(IMObject* doc, uint64_t id)
     if (id == 0)
         return false;   // no id stored: nothing to ask the document
     uint64_t counter = MsgU32(doc->Msg(MSG_DocRaiseNextId, MsgParm(0)));
-    return id <= counter + kMaxIdLeap;
+    return id <= counter + kKvwMaxIdLeap;
 }
 
 // Enters the object read into the id index under its stored id, or gives it

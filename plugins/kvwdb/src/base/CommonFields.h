@@ -37,6 +37,14 @@ enum : uint32_t {
 // Item kinds from this one up are entries; below it, tables.
 constexpr uint16_t kKvwFirstEntryKind = 0x80;
 
+// How far a stored id, or the counter a drawing header stores, may lie past
+// the document's next-id counter. A file this program wrote never holds an
+// id past the counter its header gives; the allowance keeps the ids of files
+// whose header says less. An id
+// further out is damage: taken as it stands it would grow the id index to
+// its slot and raise the counter there, leaving later objects no ids.
+constexpr uint64_t kKvwMaxIdLeap = uint64_t{1} << 16;
+
 // The stored size of the object's common part in a file of that version.
 uint32_t KvwPropsSize(IEntity* obj, uint32_t version);
 

@@ -22,6 +22,10 @@ constexpr uint8_t kOldMagic[] = {'R', 'A', 'D', 'O'};
 constexpr char16_t kShortFileText[] = u"The file is shorter than its header:\n";
 constexpr char16_t kBadRecordText[] = u"The drawing is damaged; it was read up to the record at offset %1 of:\n%2";
 constexpr char16_t kBadStreamText[] = u"The compressed drawing data is damaged:\n";
+constexpr char16_t kTooBigStreamText[] =
+    u"The compressed drawing data expands far beyond any drawing of its size; it was not opened:\n";
+constexpr char16_t kTooDeepText[] =
+    u"Objects nested more than %1 levels deep were read into the deepest level kept:\n%2";
 
 // The expanded record area starts at this many times the compressed bytes.
 constexpr size_t kExpandFactor = 4;
@@ -45,38 +49,46 @@ size_t TakeInput(void* ctx, const uint8_t** bytes)
     return std::exchange(in->size, 0);
 }
 
-// The output grows by doubling and refuses to pass the cap.
+// The output grows by doubling and refuses to pass its limit: the moment a
+// block would carry it past, the expansion stops.
 struct ExpandOutput {
     std::vector<uint8_t> bytes;
     size_t used = 0;
+    size_t limit = 0;
+    bool tooBig = false;
 };
 
 int PutOutput(void* ctx, const uint8_t* bytes, size_t count)
 {
     auto* out = static_cast<ExpandOutput*>(ctx);
-    if (count > kKvwMaxExpanded - out->used)
+    if (count > out->limit - out->used) {
+        out->tooBig = true;
         return 1;
+    }
     if (out->used + count > out->bytes.size()) {
         size_t grown = std::max<size_t>(out->bytes.size(), 1);
         while (grown < out->used + count)
             grown *= 2;
-        out->bytes.resize(std::min(grown, kKvwMaxExpanded));
+        out->bytes.resize(std::min(grown, out->limit));
     }
     std::copy(bytes, bytes + count, out->bytes.begin() + static_cast<ptrdiff_t>(out->used));
     out->used += count;
     return 0;
 }
 
-bool Expand(const uint8_t* bytes, size_t size, std::vector<uint8_t>* out)
+enum class Expanded { Ok, Damaged, TooBig };
+
+Expanded Expand(const uint8_t* bytes, size_t size, std::vector<uint8_t>* out)
 {
     ExpandInput in{bytes, size};
     ExpandOutput expanded;
-    expanded.bytes.resize(std::min(std::max<size_t>(size, 1) * kExpandFactor, kKvwMaxExpanded));
+    expanded.limit = KvwExpandLimit(size);
+    expanded.bytes.resize(std::min(std::max<size_t>(size, 1) * kExpandFactor, expanded.limit));
     if (DclExplode(TakeInput, &in, PutOutput, &expanded) != kDclOk)
-        return false;
+        return expanded.tooBig ? Expanded::TooBig : Expanded::Damaged;
     expanded.bytes.resize(expanded.used);
     *out = std::move(expanded.bytes);
-    return true;
+    return Expanded::Ok;
 }
 
 void DamagedAt(CKvwFile* doc, size_t offset)
@@ -119,6 +131,7 @@ bool Walk(KvwReadState& st, Pass pass)
     st.parent = st.doc->DocGetEntList();
     st.last = nullptr;
     st.depth = 0;
+    st.beyond = 0;
     st.skipping = 0;
     st.pos = 0;
     while (st.pos < st.size) {
@@ -173,8 +186,20 @@ void OpenSubList(KvwReadState& st)
         ++st.skipping;
         return;
     }
-    if (st.depth < kKvwMaxDepth)
-        st.saved[st.depth++] = st.parent;
+    // Deeper than the stack of saved parents, objects go on into the deepest
+    // parent kept: a hostile file cannot build a tree too deep to draw,
+    // save or release.
+    if (st.depth >= kKvwMaxDepth) {
+        ++st.beyond;
+        if (!st.toldBeyond) {
+            st.toldBeyond = true;
+            ObjRef<IStr> text(MakeStr());
+            StrFormat(text.Get(), u"is", kTooDeepText, kKvwMaxDepth, st.doc->DocGetName());
+            KvwFileAlert(text->StrText());
+        }
+        return;
+    }
+    st.saved[st.depth++] = st.parent;
     st.parent = st.last;
 }
 
@@ -184,8 +209,16 @@ void CloseSubList(KvwReadState& st)
         --st.skipping;
         return;
     }
-    if (st.depth > 0)
+    if (st.beyond > 0)
+        --st.beyond;
+    else if (st.depth > 0)
         st.parent = st.saved[--st.depth];
+}
+
+size_t KvwExpandLimit(size_t size)
+{
+    size_t byRatio = size > kKvwMaxExpanded / kKvwMaxExpandRatio ? kKvwMaxExpanded : size * kKvwMaxExpandRatio;
+    return std::min(kKvwMaxExpanded, std::max(byRatio, kKvwMinExpandLimit));
 }
 
 bool ReadDrawingFile(CKvwFile* doc)
@@ -244,9 +277,10 @@ bool ReadDrawingImage(CKvwFile* doc, const uint8_t* bytes, size_t size)
     st.data = bytes + headerSize;
     st.size = size - headerSize;
     if (compressed) {
-        if (!Expand(st.data, st.size, &expanded)) {
+        Expanded how = Expand(st.data, st.size, &expanded);
+        if (how != Expanded::Ok) {
             doc->SetLoading(false);
-            KvwFileAlert(kBadStreamText, doc->DocGetName());
+            KvwFileAlert(how == Expanded::TooBig ? kTooBigStreamText : kBadStreamText, doc->DocGetName());
             return false;
         }
         doc->FileHeader()[kKvwNewCompressedAt] = 0;

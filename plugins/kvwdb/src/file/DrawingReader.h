@@ -18,3 +18,11 @@ bool ReadDrawingImage(CKvwFile* doc, const uint8_t* bytes, size_t size);
 
 // The largest record area a compressed file may expand to.
 constexpr size_t kKvwMaxExpanded = size_t{1} << 30;
+// A compressed record area may also expand to no more than this many times
+// its own size (or to the floor below, for the smallest files). Drawing
+// records (coordinates, ids, colours) compress a few times at most; only a
+// stream made to inflate runs of one pattern comes near this ratio.
+constexpr size_t kKvwMaxExpandRatio = 32;
+constexpr size_t kKvwMinExpandLimit = size_t{1} << 20;
+// How far the record area of a compressed file of `size` bytes may expand.
+size_t KvwExpandLimit(size_t size);

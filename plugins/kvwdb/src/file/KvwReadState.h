@@ -20,6 +20,10 @@ struct KvwReadState {
     IMObject* last = nullptr;         // the object an open record makes the parent
     IMObject* saved[kKvwMaxDepth] = {};
     uint32_t depth = 0;
+    // Open records past the deepest level kept, not yet closed: their
+    // objects stay in the deepest parent. The user is told once.
+    uint32_t beyond = 0;
+    bool toldBeyond = false;
     // Open records inside a sub-list being skipped, whose parent was never
     // made (a rejected record, or a record that makes no object).
     uint32_t skipping = 0;
@@ -28,7 +32,7 @@ struct KvwReadState {
 };
 
 // An open record: the last object made becomes the parent, the current one
-// is saved while there is room. Without a last object the sub-list that
+// saved; past the deepest level kept the parent stays. Without a last object the sub-list that
 // follows is skipped to its matching close.
 void OpenSubList(KvwReadState& st);
 // A close record: back to the parent saved by the matching open.

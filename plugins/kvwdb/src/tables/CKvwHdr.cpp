@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "base/CommonFields.h"
 #include "base/OldColors.h"
 
 namespace {
@@ -288,17 +289,23 @@ bool CKvwHdr::ReadOldest(CBlockReader& in, Stored* f)
     return true;
 }
 
-// The stored counter continues from the one reached before the record: a
-// counter the id index could never hold is not taken, and a file whose ids
-// are not kept numbers its objects from 1000.
+// The stored counter continues from the one reached before the record, at
+// most the allowance of stored ids past it; a counter the id index could
+// never hold is not taken, and a file whose ids are not kept numbers its
+// objects from 1000.
 void CKvwHdr::TakeNextId(Stored* f, uint32_t stored, uint32_t)
 {
     if (MsgBool(SendTo(Doc(), MSG_DocIsOldFile))) {
         f->nextId = kOldFileNextId;
         return;
     }
+    // A counter far past the ids reached would leave every later object
+    // an id at the index's ceiling, then none: it is kept within the same
+    // allowance as the ids stored in records, which raise it as they are read.
     uint64_t next = uint64_t{stored} + m_idBase;
-    f->nextId = next < kIndexMaxSlots ? static_cast<uint32_t>(next) : m_idBase;
+    if (next >= kIndexMaxSlots)
+        next = m_idBase;
+    f->nextId = static_cast<uint32_t>(std::min(next, uint64_t{m_idBase} + kKvwMaxIdLeap));
 }
 
 void CKvwHdr::TakeColors(Stored* f, uint32_t version)

@@ -433,15 +433,16 @@ TEST_F(DrawingFileTest, DamagedFilesOpenAsFarAsTheyAreSoundOrAreRefused)
     }
 }
 
-// Past 63 levels an open saves no parent: the closes return to the parents
-// saved at the outer levels, and the object after all of them is at the top.
+// Past 63 levels an open keeps the deepest parent: the objects below go into
+// it, their closes return to it, and the object after all of them is at the
+// top again.
 TEST_F(DrawingFileTest, SubListsDeeperThanTheStackEndAtTheTop)
 {
     ASSERT_TRUE(Read(doc, kvdrawgen::DamagedDrawing("deep70")));
     auto got = Objects(doc);
     ASSERT_EQ(got.size(), 73u);
     EXPECT_EQ(got[64].depth, 63u);
-    EXPECT_EQ(got[71].depth, 70u);
+    EXPECT_EQ(got[71].depth, 63u);
     EXPECT_EQ(got[72].depth, 0u);
     // The writer's stack grows: every open is closed again.
     Bytes written = Image(BuildDrawingImage(doc, 49));
@@ -456,8 +457,8 @@ TEST_F(DrawingFileTest, SubListsDeeperThanTheStackEndAtTheTop)
     }
     // The objects lie on the COMMON sheet: one sub-list more; and each of
     // the tables every drawing has holds its entries in one.
-    EXPECT_EQ(opens, 71u + tables);
-    EXPECT_EQ(closes, 71u + tables);
+    EXPECT_EQ(opens, 64u + tables);
+    EXPECT_EQ(closes, 64u + tables);
 }
 
 TEST_F(DrawingFileTest, OldEmbeddedChildrenBecomeASubList)
@@ -546,5 +547,127 @@ TEST_F(DrawingFileTest, AKeptRecordIsWrittenWithItsObjectsIdNow)
         for (const Bytes& r : ObjectRecords(Image(BuildDrawingImage(d, version))))
             written.push_back(ReadLE32(&r[KvwCommonIdAt(version)]));
         EXPECT_EQ(written, ids);
+    }
+}
+
+// Objects nested far deeper than the saved parents go on into the deepest
+// parent kept: the tree the file makes stays shallow enough to walk, write
+// and release, however deep the file nests.
+TEST_F(DrawingFileTest, ADrawingNestedDeeperThanTheKeptLevelsIsReadIntoTheDeepest)
+{
+    struct Case {
+        uint32_t levels;
+        uint32_t deepest;   // the depth of the last object on the sheet
+    };
+    const Case cases[] = {
+        {10, 9},
+        {63, 62},
+        {64, 63},
+        {200000, 63},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.levels);
+        CKvwFile* d = Another();
+        ASSERT_TRUE(Read(d, kvdrawgen::DeepDrawing(c.levels)));
+        auto got = Objects(d);
+        ASSERT_EQ(got.size(), c.levels);
+        EXPECT_EQ(got.back().id - got.front().id, c.levels - 1);
+        EXPECT_EQ(got.back().depth, c.deepest);
+        uint32_t deepest = 0;
+        for (const Placed& p : got)
+            deepest = std::max(deepest, p.depth);
+        EXPECT_EQ(deepest, c.deepest);
+        // Written back at the depth it was read, the COMMON sheet around it.
+        auto frames = kvdrawgen::ListFrames(Image(BuildDrawingImage(d, 49)));
+        uint32_t written = 0;
+        for (const Frame& f : frames)
+            written = std::max(written, f.depth);
+        EXPECT_EQ(written, c.deepest + 1);
+    }
+}
+
+// A compressed record area may expand to the cap and to a fixed multiple of
+// its own size, whichever is less, with a floor for the smallest files.
+TEST_F(DrawingFileTest, TheExpansionLimitFollowsTheCompressedSize)
+{
+    struct Case {
+        size_t compressed;
+        size_t limit;
+    };
+    const Case cases[] = {
+        {0, kKvwMinExpandLimit},
+        {1000, kKvwMinExpandLimit},
+        {kKvwMinExpandLimit / kKvwMaxExpandRatio + 1, kKvwMinExpandLimit + kKvwMaxExpandRatio},
+        {size_t{1} << 20, kKvwMaxExpandRatio << 20},
+        {kKvwMaxExpanded / kKvwMaxExpandRatio, kKvwMaxExpanded},
+        {size_t{64} << 20, kKvwMaxExpanded},
+        {SIZE_MAX, kKvwMaxExpanded},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.compressed);
+        EXPECT_EQ(KvwExpandLimit(c.compressed), c.limit);
+    }
+}
+
+// A stream that inflates one record over and over is refused as soon as its
+// output passes what its size allows, and the document keeps nothing; one
+// that stays within it opens with every record.
+TEST_F(DrawingFileTest, ACompressedDrawingThatInflatesPastItsSizeIsRefused)
+{
+    constexpr size_t kRound = 16 * 518;   // the generator's whole records
+    struct Case {
+        const char* name;
+        size_t expanded;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"within the floor", 8 * kRound, true},
+        {"a thousandfold, under the cap", size_t{16} << 20, false},
+        {"past the cap", (size_t{1} << 30) + kRound, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CKvwFile* d = Another();
+        Bytes file = kvdrawgen::InflatingDrawing(c.expanded);
+        bool refused = false;
+        bool expanded = false;
+        auto frames = kvdrawgen::ListFrames(file, &expanded, &refused);
+        EXPECT_EQ(refused, !c.opens);
+        EXPECT_EQ(Read(d, file), c.opens);
+        size_t records = (c.expanded + kRound - 1) / kRound * kRound / 32 + 1;
+        EXPECT_EQ(Objects(d).size(), c.opens ? records : 0u);
+        if (c.opens)
+            EXPECT_EQ(frames.size(), records);
+    }
+}
+
+// A header that claims an id counter just below the index's ceiling keeps it
+// only within the allowance past the ids read: objects made after opening
+// the drawing get ordinary ids.
+TEST_F(DrawingFileTest, AHeaderClaimingTheIdCeilingLeavesOrdinaryIdsForNewObjects)
+{
+    struct Case {
+        uint32_t claimed;
+        uint32_t objectId;
+        uint32_t next;   // the counter after reading
+    };
+    const Case cases[] = {
+        {500, 100, 500},
+        {kIndexMaxSlots - 2, 100, static_cast<uint32_t>(kKvwMaxIdLeap)},
+        {kIndexMaxSlots - 2, 70000, 70000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.claimed);
+        CKvwFile* d = Another(true);
+        ASSERT_TRUE(Read(d, kvdrawgen::ClaimedCounterDrawing(c.claimed, c.objectId)));
+        auto got = Objects(d);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].id, c.objectId);
+        uint32_t counter = MsgU32(d->Msg(MSG_DocRaiseNextId, MsgParm(0)));
+        EXPECT_GE(counter, c.next);
+        EXPECT_LT(counter, c.next + 100);
+        auto* made = new CDbObject(d->DocGetEntList(), 0);
+        d->Msg(MSG_DocAssignId, made);
+        EXPECT_EQ(MsgU32(made->Msg(MSG_DbId, nullptr)), counter + 1);
     }
 }

@@ -220,3 +220,33 @@ TEST_F(NewDrawingTest, HeadersAndSheetsOfEveryGenerationRoundTrip)
         }
     }
 }
+
+// Once every id the index can hold has been given out, a command's new
+// object is not made (the command does nothing with it), so that no object
+// is ever saved with id 0; below the ceiling objects are made and numbered.
+TEST_F(NewDrawingTest, NoObjectIsMadeOnceTheIdsHaveRunOut)
+{
+    struct Case {
+        uint32_t counter;
+        bool made;
+    };
+    const Case cases[] = {
+        {1000, true},
+        {kIndexMaxSlots - 2, true},   // the last id the index holds
+        {kIndexMaxSlots - 1, false},
+        {UINT32_MAX, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.counter);
+        CKvwFile* d = Fresh();
+        SetUpNewDrawing(d);
+        d->Msg(MSG_DocRaiseNextId, MsgParm(c.counter));
+        MSGS_DocMakeEnt make{0x60000 | kvdrawgen::kLine2Type, nullptr};
+        auto* line = static_cast<IMObject*>(d->Msg(MSG_DocMakeEnt, &make));
+        EXPECT_EQ(line != nullptr, c.made);
+        if (!line)
+            continue;
+        d->Msg(MSG_DocAssignId, line);
+        EXPECT_EQ(MsgU32(line->Msg(MSG_DbId, nullptr)), c.counter + 1);
+    }
+}

@@ -141,7 +141,8 @@ TEST_F(HdrTest, EachSwitchIsItsOwnBit)
 }
 
 // The stored counter continues from the one reached before the record; one
-// past what the id index can hold is not taken.
+// past what the id index can hold is not taken, and one far past the count
+// before is kept within the allowance of stored ids.
 TEST_F(HdrTest, TheStoredCounterContinuesFromTheCountBefore)
 {
     struct Case {
@@ -152,6 +153,9 @@ TEST_F(HdrTest, TheStoredCounterContinuesFromTheCountBefore)
         {7, 41, 48, 7},
         {0, kIndexMaxSlots, 0, 0},
         {3, 0xFFFFFFFF, 3, 3},
+        {0, kIndexMaxSlots - 2, kKvwMaxIdLeap, 0},
+        {7, 70000, 7 + kKvwMaxIdLeap, 7},
+        {0, kKvwMaxIdLeap, kKvwMaxIdLeap, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
