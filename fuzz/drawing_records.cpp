@@ -18,6 +18,10 @@
 #include "document/CKvwFile.h"
 #include "entities/CKvwLine2.h"
 #include "entities/CKvwLine3.h"
+#include "entities/CKvwPath2.h"
+#include "entities/CKvwPath3.h"
+#include "entities/CKvwPoly2.h"
+#include "entities/CKvwPoly3.h"
 #include "entities/CKvwPoint2.h"
 #include "entities/CKvwSheet.h"
 #include "file/CKvwUnknown.h"
@@ -27,7 +31,9 @@
 
 namespace {
 
-constexpr uint32_t kKinds = 8;
+constexpr uint32_t kKinds = 12;
+// The kinds from here on are drawing objects.
+constexpr uint32_t kFirstDrawn = 5;
 constexpr uint32_t kVersions = 50;
 constexpr uint32_t kKeptType = 23;
 
@@ -43,8 +49,31 @@ IMObject* Make(CKvwFile* doc, uint32_t kind, uint32_t type)
     case 4: return new CKvwXPEnt(doc);
     case 5: return MakeKvwLine2(doc, nullptr);
     case 6: return new CKvwLine3(doc, nullptr);
+    case 7: return MakeKvwPoint2(doc, nullptr);
+    case 8: return MakeKvwPath2(doc, nullptr);
+    case 9: return MakeKvwPoly2(doc, nullptr);
+    case 10: return new CKvwPath3(doc, nullptr);
     }
-    return MakeKvwPoint2(doc, nullptr);
+    return new CKvwPoly3(doc, nullptr);
+}
+
+// A processor that answers nothing: every primitive reaches it as a view's
+// engine would take it.
+class Sink : public IMObject {
+public:
+    void* Msg(uint32_t, void*) override { return nullptr; }
+};
+
+// What a view and a listing do with an object just read.
+void Use(IMObject* obj)
+{
+    if (ObjRef<IGeoProc> ext{MakeGExtents()})
+        obj->Msg(MSG_EntDraw, ext.Get());
+    Sink sink;
+    obj->Msg(MSG_EntDraw, &sink);
+    obj->Msg(MSG_EntGetExtents, nullptr);
+    if (ObjRef<IStr> text{MakeStr()})
+        obj->Msg(MSG_EntListText, text.Get());
 }
 
 void Drop(CKvwFile* doc, IMObject* obj)
@@ -112,6 +141,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     IMObject* obj = Make(doc, kind, type);
     MSGS_DocReadRec m{record.data(), version, nullptr};
     if (obj->Msg(MSG_DocReadRec, &m) == nullptr) {
+        if (kind >= kFirstDrawn)
+            Use(obj);
         for (uint32_t out : {25u, 49u}) {
             std::vector<uint8_t> first = Write(obj, out);
             if (first.empty())

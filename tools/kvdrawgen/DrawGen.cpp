@@ -442,6 +442,84 @@ std::vector<uint8_t> Line3Body(double x1, double y1, double z1, double x2, doubl
     return b.bytes;
 }
 
+namespace {
+
+constexpr uint8_t kOldClosedBit = 0x80;
+
+std::vector<uint8_t> FlatNodes(uint32_t version, const std::vector<Node2>& corners, bool closed)
+{
+    LeBytes b;
+    if (version < 25) {
+        b.U8(0);
+        b.U8(0);
+        b.F32(0.0f);
+        b.F32(1.0f);
+        b.U16(static_cast<uint32_t>(corners.size()));
+        b.U8(closed ? kOldClosedBit : 0);
+        b.U8(0);
+        for (const Node2& n : corners) {
+            b.F32(static_cast<float>(n.x));
+            b.F32(static_cast<float>(n.y));
+        }
+        return b.bytes;
+    }
+    const bool closing = closed && !corners.empty();
+    b.U16(static_cast<uint32_t>(corners.size() + (closing ? 1 : 0)));
+    for (const Node2& n : corners) {
+        b.F64(n.x);
+        b.F64(n.y);
+    }
+    if (closing) {
+        b.F64(corners[0].x);
+        b.F64(corners[0].y);
+    }
+    return b.bytes;
+}
+
+std::vector<uint8_t> SpaceNodes(const std::vector<Node3>& corners, bool closed)
+{
+    LeBytes b;
+    const bool closing = closed && !corners.empty();
+    b.U16(static_cast<uint32_t>(corners.size() + (closing ? 1 : 0)));
+    auto put = [&b](const Node3& n) {
+        b.F64(n.x);
+        b.F64(n.y);
+        b.F64(n.z);
+    };
+    for (const Node3& n : corners)
+        put(n);
+    if (closing)
+        put(corners[0]);
+    return b.bytes;
+}
+
+} // namespace
+
+std::vector<uint8_t> Path2Body(uint32_t version, const std::vector<Node2>& nodes)
+{
+    return FlatNodes(version, nodes, false);
+}
+
+std::vector<uint8_t> Poly2Body(uint32_t version, const std::vector<Node2>& corners)
+{
+    return FlatNodes(version, corners, true);
+}
+
+std::vector<uint8_t> Path3Body(const std::vector<Node3>& nodes)
+{
+    return SpaceNodes(nodes, false);
+}
+
+std::vector<uint8_t> Poly3Body(const std::vector<Node3>& corners)
+{
+    return SpaceNodes(corners, true);
+}
+
+uint32_t Poly2Type(uint32_t version)
+{
+    return version < 25 ? kPath2Type : kPoly2Type;
+}
+
 std::vector<uint8_t> LinesDrawing(uint32_t version, uint32_t count)
 {
     DrawingGen g(version);

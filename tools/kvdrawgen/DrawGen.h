@@ -189,6 +189,32 @@ constexpr uint32_t kPoint2Type = 1;
 constexpr uint32_t kLine2Type = 2;
 constexpr uint32_t kLine3Type = 14;
 
+// Paths and polygons. A 2-D path or polygon below version 25 has the
+// oldest layout: smoothing kind 0, segment resolution 0, two float
+// parameters, the signed 16-bit count, the flags (bit 7 closed), a reserved
+// byte, then float nodes, a polygon without its closing node. From 25 (and
+// the 3-D ones in every version): the count, then double nodes, a polygon's
+// closing node stored like the others. The corners of a polygon never
+// repeat the first: the body adds the closing node where it is stored.
+struct Node2 {
+    double x, y;
+};
+struct Node3 {
+    double x, y, z;
+};
+std::vector<uint8_t> Path2Body(uint32_t version, const std::vector<Node2>& nodes);
+std::vector<uint8_t> Poly2Body(uint32_t version, const std::vector<Node2>& corners);
+std::vector<uint8_t> Path3Body(const std::vector<Node3>& nodes);
+std::vector<uint8_t> Poly3Body(const std::vector<Node3>& corners);
+
+// Record types of paths and polygons; the oldest files store the 2-D
+// polygon under the path's type, told apart by the closed bit.
+constexpr uint32_t kPath2Type = 3;
+constexpr uint32_t kPoly2Type = 4;
+constexpr uint32_t kPath3Type = 15;
+constexpr uint32_t kPoly3Type = 16;
+uint32_t Poly2Type(uint32_t version);
+
 // A drawing of lines and points: the header record, then `count` groups of
 // a 2-D line, a 2-D point and, from version 25, a 3-D line (ids from 100),
 // one more group in a sub-list under the first line. Coordinates are exact

@@ -31,6 +31,20 @@ void* KvwAnswerKeyPoint(void* parm, const GPOINT3D* pt)
     return IM_RTN_TRUE;
 }
 
+void* KvwStartDynEdit(IEntity* obj, void* parm, const char16_t* request)
+{
+    auto* at = static_cast<const GPOINT3D*>(parm);
+    if (!at)
+        return IM_RTN_NULL;
+    void* started = CmdMgrRunCmd(request);
+    if (reinterpret_cast<uintptr_t>(started) <= CMDSTART_MACRO)
+        return IM_RTN_NULL;
+    GPOINT3D start = *at;
+    MSGS_CmdDynEditSetEnt set{obj, &start};
+    static_cast<IMObject*>(started)->Msg(MSG_CmdDynEditSetEnt, &set);
+    return IM_RTN_NULL;
+}
+
 void* KvwLineKeyPoint(void* parm, const GPOINT3D& a, const GPOINT3D& b)
 {
     auto* m = static_cast<const MSGS_EntGetLinkPt*>(parm);

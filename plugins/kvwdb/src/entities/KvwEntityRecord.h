@@ -136,6 +136,11 @@ void KvwSnapLineEnds(IMObject* obj, const MSGS_EntSnapPoints* m, uint32_t snapMs
     obj->Msg(MSG_EntDataChanged, nullptr);
 }
 
+// MSG_EntDynEdit: runs the object's editing command (request) through the
+// command manager and hands it the object and a copy of the point where the
+// edit begins. Answers 0 whether or not the command started.
+void* KvwStartDynEdit(IEntity* obj, void* parm, const char16_t* request);
+
 // The answer to MSG_EntGetKeyPoint of a line from a to b: key 0 its start,
 // 1 its end, 2 its middle; any other key is none. A flat line gives its
 // ends at z = 0.

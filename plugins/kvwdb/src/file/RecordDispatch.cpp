@@ -7,6 +7,10 @@
 #include "document/CKvwFile.h"
 #include "entities/CKvwLine2.h"
 #include "entities/CKvwLine3.h"
+#include "entities/CKvwPath2.h"
+#include "entities/CKvwPath3.h"
+#include "entities/CKvwPoly2.h"
+#include "entities/CKvwPoly3.h"
 #include "entities/CKvwPoint2.h"
 #include "entities/CKvwSheet.h"
 #include "file/DefaultTables.h"
@@ -45,6 +49,28 @@ IMObject* MakeLine3(IMObject* doc)
     return new CKvwLine3(doc, nullptr);
 }
 
+// Paths and polygons: the oldest files tell them apart by the closed bit of
+// their shared record (RecordKinds); the newer by their types.
+IMObject* MakePath2(IMObject* doc)
+{
+    return MakeKvwPath2(doc, nullptr);
+}
+
+IMObject* MakePoly2(IMObject* doc)
+{
+    return MakeKvwPoly2(doc, nullptr);
+}
+
+IMObject* MakePath3(IMObject* doc)
+{
+    return new CKvwPath3(doc, nullptr);
+}
+
+IMObject* MakePoly3(IMObject* doc)
+{
+    return new CKvwPoly3(doc, nullptr);
+}
+
 IMObject* MakeSheet(IMObject* doc)
 {
     return MakeKvwSheet(doc, nullptr);
@@ -66,6 +92,10 @@ constexpr RecordMaker kMakers[] = {
     {kKvwLine3Type, MakeLine3},
     {kKvwXPEntType, MakeXPEnt},
     {KVWREC_SHEET, MakeSheet},
+    {kKvwPath2Type, MakePath2},
+    {kKvwPoly2Type, MakePoly2},
+    {kKvwPath3Type, MakePath3},
+    {kKvwPoly3Type, MakePoly3},
 };
 
 // The tables and table entries this plug-in reads, by the sub-code of their
