@@ -1,5 +1,7 @@
 #include "entities/KvwEntityRecord.h"
 
+#include <cstring>
+
 namespace {
 
 // The key points of a line by index.
@@ -15,7 +17,7 @@ void* KvwEnumFields(CDbEntity* obj, void* parm, const char16_t* tag, std::initia
     auto* mdm = AsView<IMetadata>(m->metadata);
     obj->EnumDataStart(m->parm, mdm, tag);
     for (const KvwField& f : fields) {
-        MSGS_MDMDataItem item{m->parm, f.key, f.data, f.type, nullptr, nullptr, nullptr, 0};
+        MSGS_MDMDataItem item{m->parm, f.key, f.data, f.type, nullptr, f.table, nullptr, 0};
         m->metadata->Msg(MSG_MDMDataItem, &item);
     }
     obj->EnumDataEnd(m->parm, mdm);
@@ -58,4 +60,21 @@ void* KvwLineKeyPoint(void* parm, const GPOINT3D& a, const GPOINT3D& b)
     default: return IM_RTN_FALSE;
     }
     return KvwAnswerKeyPoint(parm, &pt);
+}
+
+void KvwGetDoubles(CBlockReader& in, uint32_t version, std::initializer_list<double*> fields)
+{
+    for (double* f : fields)
+        *f = version < KVW_V25 ? static_cast<double>(in.GetF32()) : in.GetF64();
+}
+
+bool KvwSetByKey(IMObject* obj, const char16_t* key, const void* value, uint32_t type, void* field, size_t size)
+{
+    if (MDMObjSetData(obj, key, value, type))
+        return true;
+    if (!field)
+        return false;
+    std::memcpy(field, value, size);
+    obj->Msg(MSG_EntDataChanged, field);
+    return true;
 }

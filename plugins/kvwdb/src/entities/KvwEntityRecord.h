@@ -54,6 +54,8 @@ struct KvwField {
     const char16_t* key;
     void* data;
     uint32_t type;
+    // A flag field's mask (type MDT_FLAG); null for the others.
+    const void* table = nullptr;
 };
 
 // The whole report: the base's part under the tag, the fields, the end.
@@ -145,3 +147,13 @@ void* KvwStartDynEdit(IEntity* obj, void* parm, const char16_t* request);
 // 1 its end, 2 its middle; any other key is none. A flat line gives its
 // ends at z = 0.
 void* KvwLineKeyPoint(void* parm, const GPOINT3D& a, const GPOINT3D& b);
+
+// The doubles of a body in order: as floats below version 25, widened, and
+// as doubles from 25.
+void KvwGetDoubles(CBlockReader& in, uint32_t version, std::initializer_list<double*> fields);
+
+// Sets one field of an object by its metadata key through the metadata
+// manager, which tells the object what changed; without one the value
+// (size bytes) is copied into the object's own field and the object told
+// the same. False when neither could set it.
+bool KvwSetByKey(IMObject* obj, const char16_t* key, const void* value, uint32_t type, void* field, size_t size);
