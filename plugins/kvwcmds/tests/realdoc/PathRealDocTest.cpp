@@ -67,23 +67,27 @@ protected:
         d->DocSetIBlock(IBLOCK_FSTYLES, &fstyles);
         return d;
     }
-    // The paths and polygons that stand in the document, in order.
+    // The paths and polygons that stand in the document, in order, nested
+    // ones too (a drawing read is placed on its COMMON sheet).
     static std::vector<Shape> Shapes(CKvwFile* d)
     {
         std::vector<Shape> out;
-        IMObject* list = d->DocGetEntList();
+        Collect(d->DocGetEntList(), &out);
+        return out;
+    }
+    static void Collect(IMObject* list, std::vector<Shape>* out)
+    {
         auto* end = static_cast<IMObject*>(list->Msg(MSG_DbSLEnd, nullptr));
         for (auto* o = static_cast<IMObject*>(list->Msg(MSG_DbFirstSL, nullptr)); o && o != end;
              o = static_cast<IMObject*>(o->Msg(MSG_DbNextMain, nullptr))) {
             if (MsgBool(o->Msg(MSG_DbIsErased, nullptr)) || MsgBool(o->Msg(MSG_DbIsTemp, nullptr)))
                 continue;
-            auto* nodes = static_cast<IArray*>(o->Msg(MSG_EntGetGeom, MsgParm(4)));
-            if (!nodes)
-                continue;
-            auto* p = static_cast<GPOINT2D*>(nodes->ArrayData());
-            out.push_back({MsgU32(o->Msg(MSG_DbOType, nullptr)), std::vector<GPOINT2D>(p, p + nodes->ArrayCount())});
+            if (auto* nodes = static_cast<IArray*>(o->Msg(MSG_EntGetGeom, MsgParm(4)))) {
+                auto* p = static_cast<GPOINT2D*>(nodes->ArrayData());
+                out->push_back({MsgU32(o->Msg(MSG_DbOType, nullptr)), std::vector<GPOINT2D>(p, p + nodes->ArrayCount())});
+            }
+            Collect(o, out);
         }
-        return out;
     }
     static void ExpectSame(const std::vector<Shape>& got, const std::vector<Shape>& want)
     {

@@ -27,13 +27,13 @@ using Bytes = std::vector<uint8_t>;
 using kvdrawgen::Node2;
 using kvdrawgen::Node3;
 
-constexpr uint32_t kPath2Kind = 0x60003;
-constexpr uint32_t kPoly2Kind = 0x60004;
-constexpr uint32_t kPath3Kind = 0x6000F;
-constexpr uint32_t kPoly3Kind = 0x60010;
+constexpr uint32_t kNlPath2Kind = 0x60003;
+constexpr uint32_t kNlPoly2Kind = 0x60004;
+constexpr uint32_t kNlPath3Kind = 0x6000F;
+constexpr uint32_t kNlPoly3Kind = 0x60010;
 constexpr uint32_t kNodeListGeom = 4;
 
-bool Same(const GPOINT3D& a, const GPOINT3D& b)
+bool SameNode(const GPOINT3D& a, const GPOINT3D& b)
 {
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }
@@ -41,7 +41,7 @@ bool Same(const GPOINT3D& a, const GPOINT3D& b)
 // A processor that keeps every primitive's nodes in the order they came,
 // and answers the questions a drawing asks as it is told. It is a
 // processor, so that what only a view's engine is asked reaches it too.
-class DrawRecorder : public IGeoProc {
+class NodeDrawRecorder : public IGeoProc {
 public:
     struct Prim {
         uint32_t id;
@@ -195,7 +195,7 @@ protected:
     static constexpr uint32_t kRed = 0xFFFF0000;
 };
 
-const std::vector<GPOINT2D> kSquare{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+const std::vector<GPOINT2D> kNodeSquare{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
 
 } // namespace
 
@@ -203,7 +203,7 @@ TEST_F(NodeLists, MadeByKindTheyAnswerTheirKindTypeMenuAndEmptySize)
 {
     const struct {
         uint32_t kind, type, menu;
-    } cases[] = {{kPath2Kind, 3, 111}, {kPoly2Kind, 4, 111}, {kPath3Kind, 15, 104}, {kPoly3Kind, 16, 104}};
+    } cases[] = {{kNlPath2Kind, 3, 111}, {kNlPoly2Kind, 4, 111}, {kNlPath3Kind, 15, 104}, {kNlPoly3Kind, 16, 104}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         IMObject* o = Make(c.kind);
@@ -223,7 +223,7 @@ TEST_F(NodeLists, RingsCarryAFillRecordAndTheFlatRingTakesDrops)
     const struct {
         uint32_t kind;
         bool fill, drop;
-    } cases[] = {{kPath2Kind, false, false}, {kPoly2Kind, true, true}, {kPath3Kind, false, false}, {kPoly3Kind, true, false}};
+    } cases[] = {{kNlPath2Kind, false, false}, {kNlPoly2Kind, true, true}, {kNlPath3Kind, false, false}, {kNlPoly3Kind, true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         IMObject* o = Make(c.kind);
@@ -248,16 +248,16 @@ TEST_F(NodeLists, RecordsReadInEveryGenerationAndWriteBackTheSameBody)
         Bytes written;   // the body at 25 and 49
     };
     const Case cases[] = {
-        {kPath2Kind, 24, 3, kvdrawgen::Path2Body(24, flat), kvdrawgen::Path2Body(25, flat)},
-        {kPath2Kind, 25, 3, kvdrawgen::Path2Body(25, flat), kvdrawgen::Path2Body(25, flat)},
-        {kPath2Kind, 49, 3, kvdrawgen::Path2Body(49, flat), kvdrawgen::Path2Body(49, flat)},
-        {kPoly2Kind, 24, 3, kvdrawgen::Poly2Body(24, flat), kvdrawgen::Poly2Body(25, flat)},
-        {kPoly2Kind, 25, 4, kvdrawgen::Poly2Body(25, flat), kvdrawgen::Poly2Body(25, flat)},
-        {kPoly2Kind, 49, 4, kvdrawgen::Poly2Body(49, flat), kvdrawgen::Poly2Body(49, flat)},
-        {kPath3Kind, 25, 15, kvdrawgen::Path3Body(space), kvdrawgen::Path3Body(space)},
-        {kPath3Kind, 49, 15, kvdrawgen::Path3Body(space), kvdrawgen::Path3Body(space)},
-        {kPoly3Kind, 25, 16, kvdrawgen::Poly3Body(space), kvdrawgen::Poly3Body(space)},
-        {kPoly3Kind, 49, 16, kvdrawgen::Poly3Body(space), kvdrawgen::Poly3Body(space)},
+        {kNlPath2Kind, 24, 3, kvdrawgen::Path2Body(24, flat), kvdrawgen::Path2Body(25, flat)},
+        {kNlPath2Kind, 25, 3, kvdrawgen::Path2Body(25, flat), kvdrawgen::Path2Body(25, flat)},
+        {kNlPath2Kind, 49, 3, kvdrawgen::Path2Body(49, flat), kvdrawgen::Path2Body(49, flat)},
+        {kNlPoly2Kind, 24, 3, kvdrawgen::Poly2Body(24, flat), kvdrawgen::Poly2Body(25, flat)},
+        {kNlPoly2Kind, 25, 4, kvdrawgen::Poly2Body(25, flat), kvdrawgen::Poly2Body(25, flat)},
+        {kNlPoly2Kind, 49, 4, kvdrawgen::Poly2Body(49, flat), kvdrawgen::Poly2Body(49, flat)},
+        {kNlPath3Kind, 25, 15, kvdrawgen::Path3Body(space), kvdrawgen::Path3Body(space)},
+        {kNlPath3Kind, 49, 15, kvdrawgen::Path3Body(space), kvdrawgen::Path3Body(space)},
+        {kNlPoly3Kind, 25, 16, kvdrawgen::Poly3Body(space), kvdrawgen::Poly3Body(space)},
+        {kNlPoly3Kind, 49, 16, kvdrawgen::Poly3Body(space), kvdrawgen::Poly3Body(space)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.kind << std::dec << " v" << c.version);
@@ -279,17 +279,17 @@ TEST_F(NodeLists, RecordsReadInEveryGenerationAndWriteBackTheSameBody)
 TEST_F(NodeLists, AnOldTriangleReadsAsFourNodesAndIsWrittenWithTheClosingNode)
 {
     const std::vector<Node2> corners{{0.1, 0.2}, {4, 0}, {2, 3.3}};
-    IMObject* poly = Make(kPoly2Kind);
+    IMObject* poly = Make(kNlPoly2Kind);
     ASSERT_TRUE(Read(poly, OneRecord(24, 3, kvdrawgen::Poly2Body(24, corners)), 24));
     const auto nodes = NodesOf(poly);
     ASSERT_EQ(nodes.size(), 4u);
     EXPECT_EQ(nodes[0].x, double(0.1f));
     EXPECT_EQ(nodes[2].y, double(3.3f));
-    EXPECT_TRUE(Same(nodes[3], nodes[0]));
+    EXPECT_TRUE(SameNode(nodes[3], nodes[0]));
     Bytes rec = Record(poly, 49);
     EXPECT_EQ(Body(rec, 2 + 4 * 16)[0], 4);
     // The same body read as a path has no closing node.
-    IMObject* path = Make(kPath2Kind);
+    IMObject* path = Make(kNlPath2Kind);
     ASSERT_TRUE(Read(path, OneRecord(24, 3, kvdrawgen::Path2Body(24, corners)), 24));
     EXPECT_EQ(NodesOf(path).size(), 3u);
 }
@@ -313,16 +313,16 @@ TEST_F(NodeLists, DamagedCountsRefuseTheRecordAndAnOldEmptyRingIsEmpty)
         size_t nodes;
     };
     const Case cases[] = {
-        {"negative, new", kPath2Kind, 49, 3, withCount(kvdrawgen::Path2Body(49, two), 0, 0xFFFF), false, 0},
-        {"past the end, new", kPath2Kind, 49, 3, withCount(kvdrawgen::Path2Body(49, two), 0, 3), false, 0},
-        {"negative, old", kPath2Kind, 24, 3, withCount(kvdrawgen::Path2Body(24, two), 10, 0x8000), false, 0},
-        {"past the end, old", kPoly2Kind, 24, 3, withCount(kvdrawgen::Poly2Body(24, two), 10, 3), false, 0},
-        {"past the end, 3-D", kPoly3Kind, 49, 16, withCount(kvdrawgen::Poly3Body(two3), 0, 4), false, 0},
-        {"negative, 3-D", kPath3Kind, 25, 15, withCount(kvdrawgen::Path3Body(two3), 0, 0xFFFE), false, 0},
-        {"no count at all", kPath2Kind, 49, 3, Bytes{7}, false, 0},
-        {"an old ring of no nodes", kPoly2Kind, 24, 3, kvdrawgen::Poly2Body(24, {}), true, 0},
-        {"a new path of no nodes", kPath2Kind, 25, 3, kvdrawgen::Path2Body(25, {}), true, 0},
-        {"bytes after the nodes are left alone", kPath2Kind, 49, 3, withCount(kvdrawgen::Path2Body(49, two), 0, 1), true, 1},
+        {"negative, new", kNlPath2Kind, 49, 3, withCount(kvdrawgen::Path2Body(49, two), 0, 0xFFFF), false, 0},
+        {"past the end, new", kNlPath2Kind, 49, 3, withCount(kvdrawgen::Path2Body(49, two), 0, 3), false, 0},
+        {"negative, old", kNlPath2Kind, 24, 3, withCount(kvdrawgen::Path2Body(24, two), 10, 0x8000), false, 0},
+        {"past the end, old", kNlPoly2Kind, 24, 3, withCount(kvdrawgen::Poly2Body(24, two), 10, 3), false, 0},
+        {"past the end, 3-D", kNlPoly3Kind, 49, 16, withCount(kvdrawgen::Poly3Body(two3), 0, 4), false, 0},
+        {"negative, 3-D", kNlPath3Kind, 25, 15, withCount(kvdrawgen::Path3Body(two3), 0, 0xFFFE), false, 0},
+        {"no count at all", kNlPath2Kind, 49, 3, Bytes{7}, false, 0},
+        {"an old ring of no nodes", kNlPoly2Kind, 24, 3, kvdrawgen::Poly2Body(24, {}), true, 0},
+        {"a new path of no nodes", kNlPath2Kind, 25, 3, kvdrawgen::Path2Body(25, {}), true, 0},
+        {"bytes after the nodes are left alone", kNlPath2Kind, 49, 3, withCount(kvdrawgen::Path2Body(49, two), 0, 1), true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -336,9 +336,9 @@ TEST_F(NodeLists, DamagedCountsRefuseTheRecordAndAnOldEmptyRingIsEmpty)
 // answers "cannot be stored", and nothing is written.
 TEST_F(NodeLists, MoreNodesThanACountHoldsCannotBeStored)
 {
-    for (uint32_t kind : {kPath2Kind, kPoly2Kind, kPath3Kind, kPoly3Kind}) {
+    for (uint32_t kind : {kNlPath2Kind, kNlPoly2Kind, kNlPath3Kind, kNlPoly3Kind}) {
         SCOPED_TRACE(kind);
-        const bool flat = kind == kPath2Kind || kind == kPoly2Kind;
+        const bool flat = kind == kNlPath2Kind || kind == kNlPoly2Kind;
         for (uint32_t n : {32767u, 32768u}) {
             IMObject* o = flat ? Flat(kind, std::vector<GPOINT2D>(n, GPOINT2D{1, 2}))
                                : Space(kind, std::vector<GPOINT3D>(n, GPOINT3D{1, 2, 3}));
@@ -357,13 +357,13 @@ TEST_F(NodeLists, MoreNodesThanACountHoldsCannotBeStored)
 
 TEST_F(NodeLists, ThePathDrawsItsBoxFirstThenThePolylineAndHandlesWithTheFrame)
 {
-    IMObject* path = Flat(kPath2Kind, {{0, 0}, {10, 5}, {20, 0}});
+    IMObject* path = Flat(kNlPath2Kind, {{0, 0}, {10, 5}, {20, 0}});
     EXPECT_EQ(path->Msg(MSG_EntGetExtents, nullptr), nullptr);
-    DrawRecorder gp;
+    NodeDrawRecorder gp;
     path->Msg(MSG_EntDraw, &gp);
     EXPECT_EQ(gp.Ids(), (std::vector<uint32_t>{MSG_GPPolyline2}));
     ASSERT_EQ(gp.prims[0].nodes.size(), 3u);
-    EXPECT_TRUE(Same(gp.prims[0].nodes[1], {10, 5, 0}));
+    EXPECT_TRUE(SameNode(gp.prims[0].nodes[1], {10, 5, 0}));
     // The box was measured while drawing, before the processor was asked.
     auto* box = static_cast<GEXT3REC*>(path->Msg(MSG_EntGetExtents, nullptr));
     ASSERT_NE(box, nullptr);
@@ -372,11 +372,11 @@ TEST_F(NodeLists, ThePathDrawsItsBoxFirstThenThePolylineAndHandlesWithTheFrame)
     EXPECT_EQ(gp.Count(MSG_GPIsBoxOutside), 1);
     // With the resize frame on, the handles come after the outline.
     path->Msg(MSG_DbResizeFrameOn, nullptr);
-    DrawRecorder framed;
+    NodeDrawRecorder framed;
     path->Msg(MSG_EntDraw2, &framed);
     EXPECT_EQ(framed.Ids(), (std::vector<uint32_t>{MSG_GPPolyline2, MSG_GPDrawHandles}));
     // A box wholly outside draws nothing, not even the set-up.
-    DrawRecorder away;
+    NodeDrawRecorder away;
     away.outside = true;
     path->Msg(MSG_EntDraw, &away);
     EXPECT_TRUE(away.prims.empty());
@@ -395,21 +395,21 @@ TEST_F(NodeLists, RingsFillBeforeTheirOutlineOnlyWhenAFillIsWanted)
         std::vector<uint32_t> prims;
     };
     const Case cases[] = {
-        {"filled", kPoly2Kind, kSolid, kRed, false, true, {MSG_GPFillPolygon2, MSG_GPPolygon2}},
-        {"No Fill", kPoly2Kind, kNoFill, kRed, false, true, {MSG_GPPolygon2}},
-        {"fill colour 0", kPoly2Kind, kSolid, 0, false, true, {MSG_GPPolygon2}},
-        {"in a fill group", kPoly2Kind, kSolid, kRed, true, true, {MSG_GPPolygon2}},
-        {"3-D filled", kPoly3Kind, kSolid, kRed, false, true, {MSG_GPFillPolygon3, MSG_GPPolygon3}},
-        {"3-D into extents or picks", kPoly3Kind, kSolid, kRed, false, false, {MSG_GPPolygon3}},
-        {"3-D No Fill", kPoly3Kind, kNoFill, kRed, false, true, {MSG_GPPolygon3}},
-        {"3-D in a fill group", kPoly3Kind, kSolid, kRed, true, true, {MSG_GPPolygon3}},
+        {"filled", kNlPoly2Kind, kSolid, kRed, false, true, {MSG_GPFillPolygon2, MSG_GPPolygon2}},
+        {"No Fill", kNlPoly2Kind, kNoFill, kRed, false, true, {MSG_GPPolygon2}},
+        {"fill colour 0", kNlPoly2Kind, kSolid, 0, false, true, {MSG_GPPolygon2}},
+        {"in a fill group", kNlPoly2Kind, kSolid, kRed, true, true, {MSG_GPPolygon2}},
+        {"3-D filled", kNlPoly3Kind, kSolid, kRed, false, true, {MSG_GPFillPolygon3, MSG_GPPolygon3}},
+        {"3-D into extents or picks", kNlPoly3Kind, kSolid, kRed, false, false, {MSG_GPPolygon3}},
+        {"3-D No Fill", kNlPoly3Kind, kNoFill, kRed, false, true, {MSG_GPPolygon3}},
+        {"3-D in a fill group", kNlPoly3Kind, kSolid, kRed, true, true, {MSG_GPPolygon3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        IMObject* o = c.kind == kPoly2Kind ? Flat(c.kind, kSquare)
+        IMObject* o = c.kind == kNlPoly2Kind ? Flat(c.kind, kNodeSquare)
                                            : Space(c.kind, {{0, 0, 1}, {10, 0, 1}, {10, 10, 1}, {0, 0, 1}});
         Fill(o, c.style, c.color);
-        DrawRecorder gp;
+        NodeDrawRecorder gp;
         gp.inGroup = c.inGroup;
         gp.isDraw = c.isDraw;
         o->Msg(MSG_EntDraw, &gp);
@@ -421,9 +421,9 @@ TEST_F(NodeLists, RingsFillBeforeTheirOutlineOnlyWhenAFillIsWanted)
 // A list of no nodes draws an empty outline and keeps no box.
 TEST_F(NodeLists, AnEmptyListDrawsNothingVisibleAndKeepsNoBox)
 {
-    for (uint32_t kind : {kPath2Kind, kPoly2Kind}) {
+    for (uint32_t kind : {kNlPath2Kind, kNlPoly2Kind}) {
         IMObject* o = Flat(kind, {});
-        DrawRecorder gp;
+        NodeDrawRecorder gp;
         o->Msg(MSG_EntDraw, &gp);
         ASSERT_EQ(gp.prims.size(), 1u);
         EXPECT_TRUE(gp.prims[0].nodes.empty());
@@ -438,10 +438,10 @@ TEST_F(NodeLists, AChangeForgetsTheBoxUntilTheNextDrawing)
     TMATD m;
     TMIdentity(&m);
     TMTran(&m, 100, 0, 0);
-    for (uint32_t kind : {kPath2Kind, kPoly2Kind, kPoly3Kind}) {
+    for (uint32_t kind : {kNlPath2Kind, kNlPoly2Kind, kNlPoly3Kind}) {
         SCOPED_TRACE(kind);
-        IMObject* o = kind == kPoly3Kind ? Space(kind, {{0, 0, 0}, {1, 1, 1}, {0, 0, 0}}) : Flat(kind, kSquare);
-        DrawRecorder gp;
+        IMObject* o = kind == kNlPoly3Kind ? Space(kind, {{0, 0, 0}, {1, 1, 1}, {0, 0, 0}}) : Flat(kind, kNodeSquare);
+        NodeDrawRecorder gp;
         o->Msg(MSG_EntDraw, &gp);
         ASSERT_NE(o->Msg(MSG_EntGetExtents, nullptr), nullptr);
         o->Msg(MSG_EntTransform, &m);
@@ -452,13 +452,13 @@ TEST_F(NodeLists, AChangeForgetsTheBoxUntilTheNextDrawing)
         EXPECT_EQ(box->lo.x, 100);
     }
     // The 3-D path keeps no box: the base answers.
-    IMObject* path3 = Space(kPath3Kind, {{0, 0, 0}, {1, 1, 1}});
-    DrawRecorder gp;
+    IMObject* path3 = Space(kNlPath3Kind, {{0, 0, 0}, {1, 1, 1}});
+    NodeDrawRecorder gp;
     path3->Msg(MSG_EntDraw, &gp);
     EXPECT_EQ(gp.Ids(), (std::vector<uint32_t>{MSG_GPPolyline3}));
     EXPECT_EQ(path3->Msg(MSG_EntGetExtents, nullptr), nullptr);
     // ... and the other ways of drawing go to the base.
-    DrawRecorder other;
+    NodeDrawRecorder other;
     path3->Msg(MSG_EntDraw3, &other);
     EXPECT_TRUE(other.prims.empty());
 }
@@ -478,8 +478,8 @@ TEST_F(NodeLists, RingSettersMoveACornerWithItsClosingNode)
     const std::vector<GPOINT2D> ring{{0, 0}, {4, 0}, {2, 3}, {0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
-        IMObject* poly = Flat(kPoly2Kind, ring);
-        DrawRecorder gp;
+        IMObject* poly = Flat(kNlPoly2Kind, ring);
+        NodeDrawRecorder gp;
         poly->Msg(MSG_EntDraw, &gp);
         MSGS_EntSetPoint2 set{c.index, 0, to};
         EXPECT_EQ(MsgBool(poly->Msg(MSG_EntSetPoint2, &set)), c.taken);
@@ -489,10 +489,10 @@ TEST_F(NodeLists, RingSettersMoveACornerWithItsClosingNode)
         for (size_t i = 0; i < 4; ++i) {
             bool moved = std::find(c.moved.begin(), c.moved.end(), i) != c.moved.end();
             GPOINT3D want = moved ? GPOINT3D{to.x, to.y, 0} : GPOINT3D{ring[i].x, ring[i].y, 0};
-            EXPECT_TRUE(Same(nodes[i], want)) << i;
+            EXPECT_TRUE(SameNode(nodes[i], want)) << i;
         }
         // The same in space.
-        IMObject* poly3 = Space(kPoly3Kind, {{0, 0, 0}, {4, 0, 0}, {2, 3, 0}, {0, 0, 0}});
+        IMObject* poly3 = Space(kNlPoly3Kind, {{0, 0, 0}, {4, 0, 0}, {2, 3, 0}, {0, 0, 0}});
         MSGS_EntSetValue v{};
         v.index = c.index;
         v.pt3 = {to.x, to.y, 1};
@@ -504,17 +504,17 @@ TEST_F(NodeLists, RingSettersMoveACornerWithItsClosingNode)
         }
     }
     // An open 3-D path moves the one node named; the 2-D path has no setter.
-    IMObject* path3 = Space(kPath3Kind, {{0, 0, 0}, {1, 1, 1}});
+    IMObject* path3 = Space(kNlPath3Kind, {{0, 0, 0}, {1, 1, 1}});
     MSGS_EntSetValue v{};
     v.index = 0;
     v.pt3 = {9, 9, 9};
     EXPECT_TRUE(MsgBool(path3->Msg(MSG_EntSetPoint3, &v)));
-    EXPECT_TRUE(Same(NodesOf(path3)[0], {9, 9, 9}));
-    EXPECT_TRUE(Same(NodesOf(path3)[1], {1, 1, 1}));
+    EXPECT_TRUE(SameNode(NodesOf(path3)[0], {9, 9, 9}));
+    EXPECT_TRUE(SameNode(NodesOf(path3)[1], {1, 1, 1}));
     v.index = 2;
     EXPECT_FALSE(MsgBool(path3->Msg(MSG_EntSetPoint3, &v)));
     MSGS_EntSetPoint2 set{0, 0, to};
-    EXPECT_FALSE(MsgBool(Flat(kPath2Kind, kSquare)->Msg(MSG_EntSetPoint2, &set)));
+    EXPECT_FALSE(MsgBool(Flat(kNlPath2Kind, kNodeSquare)->Msg(MSG_EntSetPoint2, &set)));
 }
 
 // A list is taken as a copy at index 0 only, and only a list of the
@@ -534,9 +534,9 @@ TEST_F(NodeLists, WholeListsAreTakenAsCopiesOfTheRightKind)
         size_t count;
     };
     const Case cases[] = {
-        {kPoly2Kind, MSG_EntSetNodes2, MSG_EntGetNodes2, flat.Get(), space.Get(), 3},
-        {kPath3Kind, MSG_EntSetNodes3, MSG_EntGetNodes3, space.Get(), flat.Get(), 2},
-        {kPoly3Kind, MSG_EntSetNodes3, MSG_EntGetNodes3, space.Get(), flat.Get(), 2},
+        {kNlPoly2Kind, MSG_EntSetNodes2, MSG_EntGetNodes2, flat.Get(), space.Get(), 3},
+        {kNlPath3Kind, MSG_EntSetNodes3, MSG_EntGetNodes3, space.Get(), flat.Get(), 2},
+        {kNlPoly3Kind, MSG_EntSetNodes3, MSG_EntGetNodes3, space.Get(), flat.Get(), 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -559,8 +559,8 @@ TEST_F(NodeLists, WholeListsAreTakenAsCopiesOfTheRightKind)
 
 TEST_F(NodeLists, KeyPointsAreTheNodes)
 {
-    IMObject* path = Flat(kPath2Kind, {{1, 2}, {3, 4}, {5, 6}});
-    IMObject* poly3 = Space(kPoly3Kind, {{1, 2, 3}, {4, 5, 6}, {1, 2, 3}});
+    IMObject* path = Flat(kNlPath2Kind, {{1, 2}, {3, 4}, {5, 6}});
+    IMObject* poly3 = Space(kNlPoly3Kind, {{1, 2, 3}, {4, 5, 6}, {1, 2, 3}});
     const struct {
         IMObject* o;
         int32_t which;
@@ -572,7 +572,7 @@ TEST_F(NodeLists, KeyPointsAreTheNodes)
         SCOPED_TRACE(c.which);
         GPOINT3D out{9, 9, 9};
         EXPECT_EQ(KeyPoint(c.o, c.which, &out), c.answered);
-        EXPECT_TRUE(Same(out, c.answered ? c.want : GPOINT3D{9, 9, 9}));
+        EXPECT_TRUE(SameNode(out, c.answered ? c.want : GPOINT3D{9, 9, 9}));
     }
 }
 
@@ -581,14 +581,14 @@ TEST_F(NodeLists, LengthsRunAlongTheListAndRoundARing)
 {
     const std::vector<GPOINT2D> open{{0, 0}, {3, 0}, {3, 4}};
     double len = 0;
-    EXPECT_TRUE(static_cast<IEntity*>(Flat(kPath2Kind, open))->EntGetInfo(EGI_LENGTH, nullptr, &len));
+    EXPECT_TRUE(static_cast<IEntity*>(Flat(kNlPath2Kind, open))->EntGetInfo(EGI_LENGTH, nullptr, &len));
     EXPECT_DOUBLE_EQ(len, 7);
-    EXPECT_TRUE(static_cast<IEntity*>(Flat(kPoly2Kind, {{0, 0}, {3, 0}, {3, 4}, {0, 0}}))->EntGetInfo(EGI_LENGTH, nullptr, &len));
+    EXPECT_TRUE(static_cast<IEntity*>(Flat(kNlPoly2Kind, {{0, 0}, {3, 0}, {3, 4}, {0, 0}}))->EntGetInfo(EGI_LENGTH, nullptr, &len));
     EXPECT_DOUBLE_EQ(len, 12);
-    EXPECT_TRUE(static_cast<IEntity*>(Space(kPath3Kind, {{0, 0, 0}, {0, 0, 2}}))->EntGetInfo(EGI_LENGTH, nullptr, &len));
+    EXPECT_TRUE(static_cast<IEntity*>(Space(kNlPath3Kind, {{0, 0, 0}, {0, 0, 2}}))->EntGetInfo(EGI_LENGTH, nullptr, &len));
     EXPECT_DOUBLE_EQ(len, 2);
     // The list is the 2-D objects' geometry record.
-    IMObject* path = Flat(kPath2Kind, open);
+    IMObject* path = Flat(kNlPath2Kind, open);
     auto* list = static_cast<IArray*>(path->Msg(MSG_EntGetGeom, MsgParm(kNodeListGeom)));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->ArrayCount(), 3u);
@@ -621,7 +621,7 @@ TEST_F(NodeLists, SplittingGivesTwoPathsMeetingAtTheCut)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.t << " on " << c.nodes.size());
-        IMObject* path = Flat(kPath2Kind, c.nodes);
+        IMObject* path = Flat(kNlPath2Kind, c.nodes);
         const size_t before = ObjectCount();
         double t = c.t;
         auto* pair = static_cast<IEntity**>(path->Msg(MSG_EntSplitAt, &t));
@@ -668,7 +668,7 @@ TEST_F(NodeLists, APartRunsFromT1ToT2AndAFailedOneLeavesNoCopy)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        IMObject* path = Flat(kPath2Kind, c.nodes);
+        IMObject* path = Flat(kNlPath2Kind, c.nodes);
         const size_t before = ObjectCount();
         MSGS_EntPart m{c.t1, c.t2};
         auto* part = static_cast<IMObject*>(static_cast<IEntity*>(path->Msg(MSG_EntPart, &m)));
@@ -690,7 +690,7 @@ TEST_F(NodeLists, APartRunsFromT1ToT2AndAFailedOneLeavesNoCopy)
 // The polygon's split and part are the base's: it answers neither.
 TEST_F(NodeLists, PolygonsNeitherSplitNorPart)
 {
-    IMObject* poly = Flat(kPoly2Kind, kSquare);
+    IMObject* poly = Flat(kNlPoly2Kind, kNodeSquare);
     double t = 0.5;
     EXPECT_EQ(poly->Msg(MSG_EntSplitAt, &t), nullptr);
     MSGS_EntPart m{0.2, 0.4};
@@ -702,12 +702,12 @@ TEST_F(NodeLists, TransformsSnapsAndDuplicatesCarryEveryNode)
     TMATD m;
     TMIdentity(&m);
     TMTran(&m, 1, 2, 3);
-    IMObject* path = Flat(kPath2Kind, {{0.375, 0.625}, {2.25, 2.875}});
-    IMObject* poly3 = Space(kPoly3Kind, {{0.375, 0.625, 0.25}, {2.25, 2.875, 1.625}, {0.375, 0.625, 0.25}});
+    IMObject* path = Flat(kNlPath2Kind, {{0.375, 0.625}, {2.25, 2.875}});
+    IMObject* poly3 = Space(kNlPoly3Kind, {{0.375, 0.625, 0.25}, {2.25, 2.875, 1.625}, {0.375, 0.625, 0.25}});
     path->Msg(MSG_EntTransform, &m);
     poly3->Msg(MSG_EntTransform, &m);
-    EXPECT_TRUE(Same(NodesOf(path)[1], {3.25, 4.875, 0}));
-    EXPECT_TRUE(Same(NodesOf(poly3)[0], {1.375, 2.625, 3.25}));
+    EXPECT_TRUE(SameNode(NodesOf(path)[1], {3.25, 4.875, 0}));
+    EXPECT_TRUE(SameNode(NodesOf(poly3)[0], {1.375, 2.625, 3.25}));
     KvwRecorder grid;
     grid.hook = [](uint32_t id, void* parm, void**) {
         if (id == MSG_GridSnap2) {
@@ -728,14 +728,14 @@ TEST_F(NodeLists, TransformsSnapsAndDuplicatesCarryEveryNode)
     poly3->Msg(MSG_EntSnapPoints, &on);
     EXPECT_EQ(grid.Count(MSG_GridSnap2), 2);
     EXPECT_EQ(grid.Count(MSG_GridSnap3), 3);
-    EXPECT_TRUE(Same(NodesOf(path)[1], {3, 5, 0}));
-    EXPECT_TRUE(Same(NodesOf(poly3)[2], {1, 3, 3}));
+    EXPECT_TRUE(SameNode(NodesOf(path)[1], {3, 5, 0}));
+    EXPECT_TRUE(SameNode(NodesOf(poly3)[2], {1, 3, 3}));
 
     // Duplicates: the same nodes in a list of their own; a 2-D path keeps the
     // box of the path it copies, a polygon's copy measures its own.
-    DrawRecorder gp;
+    NodeDrawRecorder gp;
     path->Msg(MSG_EntDraw, &gp);
-    IMObject* poly = Flat(kPoly2Kind, kSquare);
+    IMObject* poly = Flat(kNlPoly2Kind, kNodeSquare);
     Fill(poly, kSolid, kRed);
     poly->Msg(MSG_EntDraw, &gp);
     for (IMObject* o : {path, poly, poly3}) {
@@ -745,7 +745,7 @@ TEST_F(NodeLists, TransformsSnapsAndDuplicatesCarryEveryNode)
         const auto a = NodesOf(o), b = NodesOf(copy);
         ASSERT_EQ(a.size(), b.size());
         for (size_t i = 0; i < a.size(); ++i)
-            EXPECT_TRUE(Same(a[i], b[i]));
+            EXPECT_TRUE(SameNode(a[i], b[i]));
         IArray* mine = nullptr;
         IArray* theirs = nullptr;
         auto* mdm = AsView<IMetadata>(pgp[hMetadata]);
@@ -768,22 +768,22 @@ TEST_F(NodeLists, ResizingByAHandleScalesTheNodesIntoTheNewBox)
     KvwRecorder command;
     command.answers[MSG_CmdResizeDrag] = &drag;
     pgp[hCurCmd] = &command;
-    for (uint32_t kind : {kPath2Kind, kPoly2Kind}) {
+    for (uint32_t kind : {kNlPath2Kind, kNlPoly2Kind}) {
         SCOPED_TRACE(kind);
-        IMObject* o = Flat(kind, kSquare);
+        IMObject* o = Flat(kind, kNodeSquare);
         // The drag took the box from (0, 0) to (10, 10) by its top-right corner.
         drag = {};
         drag.handle = RH_TOP | RH_RIGHT;
         drag.last = {10, 10};
         drag.newBox = {5, 5, 10, 10};
-        DrawRecorder gp;
+        NodeDrawRecorder gp;
         o->Msg(MSG_EntDraw, &gp);
         GPOINT2D to{20, 30};
         o->Msg(MSG_EntPrepResize, &to);
         const auto nodes = NodesOf(o);
-        EXPECT_TRUE(Same(nodes[0], {0, 0, 0}));
-        EXPECT_TRUE(Same(nodes[2], {20, 30, 0}));
-        EXPECT_TRUE(Same(nodes[3], {0, 30, 0}));
+        EXPECT_TRUE(SameNode(nodes[0], {0, 0, 0}));
+        EXPECT_TRUE(SameNode(nodes[2], {20, 30, 0}));
+        EXPECT_TRUE(SameNode(nodes[3], {0, 30, 0}));
         EXPECT_EQ(o->Msg(MSG_EntGetExtents, nullptr), nullptr);
     }
     pgp[hCurCmd] = nullptr;
@@ -812,18 +812,18 @@ TEST_F(NodeLists, TheNodeEditorStartsWithTheObjectAndAPointCopy)
         return true;
     };
     pgp[hCmdMgr] = &mgr;
-    for (uint32_t kind : {kPath2Kind, kPoly2Kind}) {
-        IMObject* o = Flat(kind, kSquare);
+    for (uint32_t kind : {kNlPath2Kind, kNlPoly2Kind}) {
+        IMObject* o = Flat(kind, kNodeSquare);
         GPOINT3D at{10, 5, 0};
         o->Msg(MSG_EntDynEdit, &at);
         EXPECT_EQ(asked, u"$DEPATH2");
         EXPECT_EQ(seenEnt, o);
-        EXPECT_TRUE(Same(seen, at));
+        EXPECT_TRUE(SameNode(seen, at));
     }
     // The 3-D objects have no node editor.
     asked.clear();
     GPOINT3D at{};
-    Space(kPath3Kind, {{0, 0, 0}, {1, 1, 1}})->Msg(MSG_EntDynEdit, &at);
+    Space(kNlPath3Kind, {{0, 0, 0}, {1, 1, 1}})->Msg(MSG_EntDynEdit, &at);
     EXPECT_TRUE(asked.empty());
     pgp[hCmdMgr] = nullptr;
 }
@@ -836,10 +836,10 @@ TEST_F(NodeLists, TheMetadataReportNamesTheTagAndTheList)
         uint32_t type;
         const char16_t* other;
         uint32_t otherType;
-    } cases[] = {{kPath2Kind, u"nodelist2", MDT_PTS2, u"nodelist3", MDT_PTS3},
-        {kPoly2Kind, u"nodelist2", MDT_PTS2, u"nodelist3", MDT_PTS3},
-        {kPath3Kind, u"nodelist3", MDT_PTS3, u"nodelist2", MDT_PTS2},
-        {kPoly3Kind, u"nodelist3", MDT_PTS3, u"nodelist2", MDT_PTS2}};
+    } cases[] = {{kNlPath2Kind, u"nodelist2", MDT_PTS2, u"nodelist3", MDT_PTS3},
+        {kNlPoly2Kind, u"nodelist2", MDT_PTS2, u"nodelist3", MDT_PTS3},
+        {kNlPath3Kind, u"nodelist3", MDT_PTS3, u"nodelist2", MDT_PTS2},
+        {kNlPoly3Kind, u"nodelist3", MDT_PTS3, u"nodelist2", MDT_PTS2}};
     auto* mdm = AsView<IMetadata>(pgp[hMetadata]);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -856,13 +856,13 @@ TEST_F(NodeLists, TheMetadataReportNamesTheTagAndTheList)
 // taken as no list: nothing is drawn from it, written or listed.
 TEST_F(NodeLists, AListOfTheWrongNodesCountsAsEmpty)
 {
-    IMObject* path = Make(kPath2Kind);
+    IMObject* path = Make(kNlPath2Kind);
     IArray* wrong = MakeArray(sizeof(GPOINT3D), 8, 8);
     const GPOINT3D p[] = {{1, 2, 3}, {4, 5, 6}};
     wrong->ArrayAppend(p, 2);
     ASSERT_TRUE(MDMObjSetData(path, u"nodelist2", &wrong, MDT_PTS2));
     EXPECT_EQ(MsgI32(path->Msg(MSG_DocRecSize, MsgParm(49))), 2);
-    DrawRecorder gp;
+    NodeDrawRecorder gp;
     path->Msg(MSG_EntDraw, &gp);
     ASSERT_EQ(gp.prims.size(), 1u);
     EXPECT_TRUE(gp.prims[0].nodes.empty());
@@ -901,10 +901,10 @@ TEST_F(NodeListsListing, TheListingNamesEveryNodeAndGrowsWithTheList)
         IMObject* o;
         std::vector<std::u16string> parts;
     } cases[] = {
-        {Flat(kPath2Kind, many), {u"0.5", u"299.5", u"-299"}},
-        {Flat(kPoly2Kind, {{1, 2}, {3, 4}, {5, 6}, {1, 2}}), {u"5", u"6"}},
-        {Space(kPath3Kind, {{1, 2, 3.25}, {4, 5, 6}}), {u"3.25", u"6"}},
-        {Space(kPoly3Kind, {{1, 2, 7.5}, {4, 5, 6}, {1, 2, 7.5}}), {u"7.5"}},
+        {Flat(kNlPath2Kind, many), {u"0.5", u"299.5", u"-299"}},
+        {Flat(kNlPoly2Kind, {{1, 2}, {3, 4}, {5, 6}, {1, 2}}), {u"5", u"6"}},
+        {Space(kNlPath3Kind, {{1, 2, 3.25}, {4, 5, 6}}), {u"3.25", u"6"}},
+        {Space(kNlPoly3Kind, {{1, 2, 7.5}, {4, 5, 6}, {1, 2, 7.5}}), {u"7.5"}},
     };
     for (const auto& c : cases) {
         const auto* name = static_cast<const char16_t*>(c.o->Msg(MSG_EntTypeName, nullptr));

@@ -24,20 +24,34 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes Load(const std::string& path)
+Bytes StoredBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-void Store(const std::string& path, const Bytes& b)
+void StoreBytes(const std::string& path, const Bytes& b)
 {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
-std::u16string U16(const std::string& s)
+std::u16string Wide(const std::string& s)
 {
     return std::u16string(s.begin(), s.end());
+}
+
+// The node lists of a list's objects and of everything nested in them (a
+// drawing read is placed on its COMMON sheet), in the drawing's order, with
+// each object's kind.
+void CollectNodeLists(IMObject* list, std::vector<std::pair<uint32_t, uint32_t>>* out)
+{
+    auto* end = static_cast<IMObject*>(list->Msg(MSG_DbSLEnd, nullptr));
+    for (auto* o = static_cast<IMObject*>(list->Msg(MSG_DbFirstSL, nullptr)); o && o != end;
+         o = static_cast<IMObject*>(o->Msg(MSG_DbNextMain, nullptr))) {
+        if (auto* nodes = static_cast<IArray*>(o->Msg(MSG_EntGetGeom, MsgParm(4))))
+            out->emplace_back(MsgU32(o->Msg(MSG_DbOType, nullptr)), nodes->ArrayCount());
+        CollectNodeLists(o, out);
+    }
 }
 
 class CannotStore : public KvwDocFixture {
@@ -89,7 +103,7 @@ TEST_F(CannotStore, APathOfFortyThousandNodesRefusesTheSaveAndKeepsEverything)
     ASSERT_NE(undo, nullptr);
     const std::string target = dir + "/plan.kvdwg";
     const Bytes old{'O', 'R', 'B', 'K', 49, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    Store(target, old);
+    StoreBytes(target, old);
     // Step 1 makes the path and a line, step 2 erases the line, and UNDO
     // takes step 2 back: REDO can bring it again while the history stays.
     undo->DbMLMarkUndo();
@@ -107,9 +121,9 @@ TEST_F(CannotStore, APathOfFortyThousandNodesRefusesTheSaveAndKeepsEverything)
         IMObject* refused = nullptr;
         EXPECT_EQ(BuildDrawingImage(doc, version, &refused), nullptr);
         EXPECT_EQ(refused, path);
-        EXPECT_FALSE(WriteDrawingFile(doc, U16(target).c_str(), version));
+        EXPECT_FALSE(WriteDrawingFile(doc, Wide(target).c_str(), version));
     }
-    EXPECT_EQ(Load(target), old);
+    EXPECT_EQ(StoredBytes(target), old);
     EXPECT_FALSE(::access((dir + "/plan.$$$").c_str(), F_OK) == 0);
     EXPECT_TRUE(doc->Modified());
     EXPECT_EQ(undo->DbMLOpNow(), opBefore);
@@ -122,7 +136,7 @@ TEST_F(CannotStore, APathOfFortyThousandNodesRefusesTheSaveAndKeepsEverything)
     if (name)
         EXPECT_NE(text.find(name), std::u16string::npos);
     const std::string id = std::to_string(MsgU32(path->Msg(MSG_DbId, nullptr)));
-    EXPECT_NE(text.find(U16(id)), std::u16string::npos);
+    EXPECT_NE(text.find(Wide(id)), std::u16string::npos);
     EXPECT_NE(text.find(u"32767"), std::u16string::npos);
 }
 
@@ -137,24 +151,17 @@ TEST_F(CannotStore, WithinTheLimitTheSameDrawingSavesAndReopens)
     const GPOINT2D corners[] = {{0, 0}, {4, 0}, {2, 3}, {0, 0}};
     ring->ArrayAppend(corners, 4);
     ASSERT_TRUE(MDMObjSetData(poly, u"nodelist2", &ring, MDT_PTS2));
-    ASSERT_TRUE(WriteDrawingFile(doc, U16(target).c_str(), 49));
-    const Bytes saved = Load(target);
+    ASSERT_TRUE(WriteDrawingFile(doc, Wide(target).c_str(), 49));
+    const Bytes saved = StoredBytes(target);
     ASSERT_FALSE(saved.empty());
 
     auto* again = new CKvwFile();
     auto* header = new KvwHeaderDouble(again);
     again->DocSetIBlock(IBLOCK_HEADER, header);
     ASSERT_TRUE(ReadDrawingImage(again, saved.data(), saved.size()));
-    std::vector<uint32_t> counts;
-    IMObject* list = again->DocGetEntList();
-    auto* end = static_cast<IMObject*>(list->Msg(MSG_DbSLEnd, nullptr));
-    for (auto* o = static_cast<IMObject*>(list->Msg(MSG_DbFirstSL, nullptr)); o && o != end;
-         o = static_cast<IMObject*>(o->Msg(MSG_DbNextMain, nullptr))) {
-        auto* nodes = static_cast<IArray*>(o->Msg(MSG_EntGetGeom, MsgParm(4)));
-        if (nodes)
-            counts.push_back(nodes->ArrayCount());
-    }
-    EXPECT_EQ(counts, (std::vector<uint32_t>{kKvwMaxNodes, 4}));
+    std::vector<std::pair<uint32_t, uint32_t>> got;
+    CollectNodeLists(again->DocGetEntList(), &got);
+    EXPECT_EQ(got, (std::vector<std::pair<uint32_t, uint32_t>>{{0x60003, kKvwMaxNodes}, {0x60004, 4}}));
     EXPECT_EQ(MsgI32(path->Msg(MSG_DocRecSize, MsgParm(49))), int32_t(2 + 16 * kKvwMaxNodes));
     again->Release();
     delete header;
@@ -170,12 +177,6 @@ TEST_F(CannotStore, AnOldDrawingOpensWithItsPathAndItsPolygon)
     const Bytes file = g.File();
     ASSERT_TRUE(ReadDrawingImage(doc, file.data(), file.size()));
     std::vector<std::pair<uint32_t, uint32_t>> got;   // kind, nodes
-    IMObject* list = Entities();
-    auto* end = static_cast<IMObject*>(list->Msg(MSG_DbSLEnd, nullptr));
-    for (auto* o = static_cast<IMObject*>(list->Msg(MSG_DbFirstSL, nullptr)); o && o != end;
-         o = static_cast<IMObject*>(o->Msg(MSG_DbNextMain, nullptr))) {
-        if (auto* nodes = static_cast<IArray*>(o->Msg(MSG_EntGetGeom, MsgParm(4))))
-            got.emplace_back(MsgU32(o->Msg(MSG_DbOType, nullptr)), nodes->ArrayCount());
-    }
+    CollectNodeLists(Entities(), &got);
     EXPECT_EQ(got, (std::vector<std::pair<uint32_t, uint32_t>>{{0x60003, 2}, {0x60004, 4}}));
 }
