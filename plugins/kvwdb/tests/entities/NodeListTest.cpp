@@ -174,7 +174,11 @@ protected:
         g.Object(type, 5, body);
         return g.Records();
     }
-    static Bytes Body(const Bytes& rec, size_t n) { return Bytes(rec.end() - static_cast<ptrdiff_t>(n), rec.end()); }
+    // The body: the record's last n bytes (all of it when shorter).
+    static Bytes Body(const Bytes& rec, size_t n)
+    {
+        return Bytes(rec.end() - static_cast<ptrdiff_t>(std::min(n, rec.size())), rec.end());
+    }
     static bool KeyPoint(IMObject* o, int32_t which, GPOINT3D* out)
     {
         MSGS_EntGetLinkPt m{which, out};
@@ -266,9 +270,11 @@ TEST_F(NodeLists, RecordsReadInEveryGenerationAndWriteBackTheSameBody)
         for (uint32_t out : {25u, 49u}) {
             Bytes first = Record(o, out);
             EXPECT_EQ(Body(first, c.written.size()), c.written) << out;
+            // Read once more (under a fresh id: the document holds the
+            // first), the body is written the same.
             IMObject* again = Make(c.kind);
             ASSERT_TRUE(Read(again, first, out));
-            EXPECT_EQ(Record(again, out), first) << out;
+            EXPECT_EQ(Body(Record(again, out), c.written.size()), c.written) << out;
         }
     }
 }
