@@ -5,6 +5,12 @@
 
 #include "base/CommonFields.h"
 #include "document/CKvwFile.h"
+#include "entities/CKvwArc2.h"
+#include "entities/CKvwArc3.h"
+#include "entities/CKvwCir2.h"
+#include "entities/CKvwCir3.h"
+#include "entities/CKvwElA2.h"
+#include "entities/CKvwElp2.h"
 #include "entities/CKvwLine2.h"
 #include "entities/CKvwLine3.h"
 #include "entities/CKvwPath2.h"
@@ -76,6 +82,37 @@ IMObject* MakeSheet(IMObject* doc)
     return MakeKvwSheet(doc, nullptr);
 }
 
+// Circles, arcs, ellipses and elliptic arcs.
+IMObject* MakeCir2(IMObject* doc)
+{
+    return MakeKvwCir2(doc, nullptr);
+}
+
+IMObject* MakeArc2(IMObject* doc)
+{
+    return MakeKvwArc2(doc, nullptr);
+}
+
+IMObject* MakeCir3(IMObject* doc)
+{
+    return new CKvwCir3(doc, nullptr);
+}
+
+IMObject* MakeArc3(IMObject* doc)
+{
+    return new CKvwArc3(doc, nullptr);
+}
+
+IMObject* MakeElp2(IMObject* doc)
+{
+    return new CKvwElp2(doc, nullptr);
+}
+
+IMObject* MakeElA2(IMObject* doc)
+{
+    return new CKvwElA2(doc, nullptr);
+}
+
 // A kind no class is made for.
 constexpr uint32_t kKeptKind = UINT32_MAX;
 
@@ -92,6 +129,14 @@ constexpr RecordMaker kMakers[] = {
     {kKvwLine3Type, MakeLine3},
     {kKvwXPEntType, MakeXPEnt},
     {KVWREC_SHEET, MakeSheet},
+    // Circles, arcs, ellipses and elliptic arcs.
+    {kKvwCir2Type, MakeCir2},
+    {kKvwArc2Type, MakeArc2},
+    {kKvwElp2Type, MakeElp2},
+    {kKvwElA2Type, MakeElA2},
+    {kKvwCir3Type, MakeCir3},
+    {kKvwArc3Type, MakeArc3},
+    // Paths and polygons.
     {kKvwPath2Type, MakePath2},
     {kKvwPoly2Type, MakePoly2},
     {kKvwPath3Type, MakePath3},

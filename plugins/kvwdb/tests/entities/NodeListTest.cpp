@@ -167,13 +167,18 @@ protected:
         MSGS_DocReadRec r{rec.data(), version, nullptr};
         return o->Msg(MSG_DocReadRec, &r) == nullptr;
     }
-    // The one object record of a generated drawing.
-    static Bytes OneRecord(uint32_t version, uint32_t type, const Bytes& body)
+    // The one object record of a generated drawing; a polygon's with the
+    // fill record its common fields carry.
+    static Bytes OneRecord(uint32_t version, uint32_t type, const Bytes& body, bool filled = false)
     {
         kvdrawgen::DrawingGen g(version);
-        g.Object(type, 5, body);
+        if (filled)
+            g.FilledObject(type, 5, body, kvdrawgen::CurvesFill(version));
+        else
+            g.Object(type, 5, body);
         return g.Records();
     }
+    static bool Ring(uint32_t kind) { return kind == kNlPoly2Kind || kind == kNlPoly3Kind; }
     // The body: the record's last n bytes (all of it when shorter).
     static Bytes Body(const Bytes& rec, size_t n)
     {
@@ -266,7 +271,7 @@ TEST_F(NodeLists, RecordsReadInEveryGenerationAndWriteBackTheSameBody)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.kind << std::dec << " v" << c.version);
         IMObject* o = Make(c.kind);
-        ASSERT_TRUE(Read(o, OneRecord(c.version, c.type, c.body), c.version));
+        ASSERT_TRUE(Read(o, OneRecord(c.version, c.type, c.body, Ring(c.kind)), c.version));
         for (uint32_t out : {25u, 49u}) {
             Bytes first = Record(o, out);
             EXPECT_EQ(Body(first, c.written.size()), c.written) << out;
@@ -286,7 +291,7 @@ TEST_F(NodeLists, AnOldTriangleReadsAsFourNodesAndIsWrittenWithTheClosingNode)
 {
     const std::vector<Node2> corners{{0.1, 0.2}, {4, 0}, {2, 3.3}};
     IMObject* poly = Make(kNlPoly2Kind);
-    ASSERT_TRUE(Read(poly, OneRecord(24, 3, kvdrawgen::Poly2Body(24, corners)), 24));
+    ASSERT_TRUE(Read(poly, OneRecord(24, 3, kvdrawgen::Poly2Body(24, corners), true), 24));
     const auto nodes = NodesOf(poly);
     ASSERT_EQ(nodes.size(), 4u);
     EXPECT_EQ(nodes[0].x, double(0.1f));
@@ -333,7 +338,7 @@ TEST_F(NodeLists, DamagedCountsRefuseTheRecordAndAnOldEmptyRingIsEmpty)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         IMObject* o = Make(c.kind);
-        EXPECT_EQ(Read(o, OneRecord(c.version, c.type, c.body), c.version), c.reads);
+        EXPECT_EQ(Read(o, OneRecord(c.version, c.type, c.body, Ring(c.kind)), c.version), c.reads);
         EXPECT_EQ(NodesOf(o).size(), c.nodes);
     }
 }

@@ -173,7 +173,7 @@ TEST_F(CannotStore, AnOldDrawingOpensWithItsPathAndItsPolygon)
 {
     kvdrawgen::DrawingGen g(24);
     g.Object(kvdrawgen::kPath2Type, 5, kvdrawgen::Path2Body(24, {{0, 0}, {1, 1}}));
-    g.Object(kvdrawgen::Poly2Type(24), 6, kvdrawgen::Poly2Body(24, {{0, 0}, {4, 0}, {2, 3}}));
+    g.FilledObject(kvdrawgen::Poly2Type(24), 6, kvdrawgen::Poly2Body(24, {{0, 0}, {4, 0}, {2, 3}}), kvdrawgen::CurvesFill(24));
     const Bytes file = g.File();
     ASSERT_TRUE(ReadDrawingImage(doc, file.data(), file.size()));
     std::vector<std::pair<uint32_t, uint32_t>> got;   // kind, nodes
