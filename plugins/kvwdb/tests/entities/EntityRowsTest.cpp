@@ -68,6 +68,12 @@ struct Row {
     // as a quaternion in the object, 0 for none: those 24 bytes come back
     // only up to the conversion and are compared apart.
     size_t orientationAt = 0;
+    // Whether a box wholly outside the processor's area stops the drawing
+    // (the 3-D polygon measures its box for the views' extents only).
+    bool rejectsOutside = true;
+    // For an oldest body laid out otherwise than as its floats widened:
+    // the body written at 25.
+    Bytes bodyAt25 = {};
 };
 
 std::vector<Row> Rows()
@@ -104,6 +110,32 @@ std::vector<Row> Rows()
             {c + r, c}, {5, 5}, u"Circle_3D", cir3, false, 32});
         rows.push_back({"arc 3-D", v, kArc3Type, Arc3Body(c, c, 0, r, {0, 0, 0}, 0.5, 1.5), false, {MSG_GPArc3},
             false, arcMid, below, u"Arc_3D", arc3, false, 32});
+    }
+    // Paths and polygons: an open corner and a closed square. The oldest
+    // files keep the 2-D ones in one layout, a ring without its closing
+    // node; written again they take the newer.
+    const std::vector<Node2> corner{{30, 30}, {70, 30}, {70, 70}};
+    const std::vector<Node2> square{{30, 30}, {70, 30}, {70, 70}, {30, 70}};
+    const std::vector<Node3> corner3{{30, 30, 0}, {70, 30, 0}, {70, 70, 0}};
+    const std::vector<Node3> square3{{30, 30, 0}, {70, 30, 0}, {70, 70, 0}, {30, 70, 0}};
+    const std::vector<Field> nodes2 = {{u"nodelist2", MDT_PTS2}};
+    const std::vector<Field> nodes3 = {{u"nodelist3", MDT_PTS3}};
+    for (uint32_t v : {24u, 25u, 49u}) {
+        const Bytes path25 = v < 25 ? Path2Body(25, corner) : Bytes{};
+        const Bytes poly25 = v < 25 ? Poly2Body(25, square) : Bytes{};
+        rows.push_back({"path 2-D", v, kPath2Type, Path2Body(v, corner), false, {MSG_GPPolyline2}, true, {50, 30},
+            {50, 50}, u"path2", nodes2, true, 0, true, path25});
+        // (Made as a polygon by kind: its oldest files' record type, the
+        // path's, is told apart by the reader, not by the class.)
+        rows.push_back({"polygon 2-D", v, kPoly2Type, Poly2Body(v, square), true,
+            {MSG_GPFillPolygon2, MSG_GPPolygon2}, true, {30, 50}, {5, 5}, u"poly2", nodes2, true, 0, true, poly25});
+        if (v < 25)
+            continue;   // the oldest files know no 3-D path or polygon
+        rows.push_back({"path 3-D", v, kPath3Type, Path3Body(corner3), false, {MSG_GPPolyline3}, false, {50, 30},
+            {50, 50}, u"path3", nodes3, true});
+        // Only a drawing engine fills a 3-D polygon: the recording gets the outline.
+        rows.push_back({"polygon 3-D", v, kPoly3Type, Poly3Body(square3), true, {MSG_GPPolygon3}, true, {30, 50},
+            {5, 5}, u"poly3", nodes3, true, 0, false});
     }
     return rows;
 }
@@ -244,7 +276,10 @@ TEST_F(EntityRows, RecordsReadAndAreWrittenAlikeInBothWrittenVersions)
         }
         if (row.version < 25) {
             Bytes doubles = Tail(Written(o, 25), body);
-            EXPECT_EQ(doubles.size() * 2, row.body.size() * 4);
+            if (!row.bodyAt25.empty())
+                EXPECT_EQ(doubles, row.bodyAt25);
+            else
+                EXPECT_EQ(doubles.size() * 2, row.body.size() * 4);
         }
     }
 }
@@ -282,7 +317,7 @@ TEST_F(EntityRows, DrawingSendsTheFillBeforeTheOutlineAndNothingOutside)
             o->Msg(MSG_EntDraw, &gp);
             PrimitiveRecorder outside(true);
             o->Msg(MSG_EntDraw, &outside);
-            EXPECT_TRUE(outside.sent.empty());
+            EXPECT_EQ(outside.sent.empty(), row.rejectsOutside);
         }
     }
 }
