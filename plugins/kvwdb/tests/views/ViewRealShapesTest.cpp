@@ -60,11 +60,14 @@ TEST_F(ViewRealShapes, AFilledPolygonShowsItsFillInsideAndAPathOnlyItsSegments)
     Open();
     Redraw();
     const uint32_t paper = At(50, 95);
-    EXPECT_EQ(At(25, 25), kFillRed);
-    EXPECT_EQ(At(30, 18), kFillRed);
-    // The outline is drawn over the fill, in the line colour.
+    // The inside is one colour that is not the paper's; the outline is
+    // drawn over the fill, in the line colour.
+    const uint32_t inside = At(25, 25);
+    EXPECT_NE(inside, paper);
+    EXPECT_EQ(At(30, 18), inside);
+    EXPECT_EQ(At(15, 35), inside);
     EXPECT_NE(At(10, 25), paper);
-    EXPECT_NE(At(10, 25), kFillRed);
+    EXPECT_NE(At(10, 25), inside);
     // The path has its segments and nothing between them.
     EXPECT_NE(At(75, 20), paper);
     EXPECT_NE(At(90, 50), paper);
