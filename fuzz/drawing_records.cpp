@@ -1,24 +1,42 @@
 // One record of each kind the drawing plug-in reads or keeps itself, over
 // arbitrary bytes, at every file version: the drawing header, a sheet, a
 // kept drawing object, a kept table record, a proxy of another plug-in's
-// object, a 2-D line, a 3-D line, a 2-D point, a single-line text and a text
-// field item. Whatever reads stays inside the record; what reads is written
-// at 25 and 49, and from the second writing on it is written the same.
+// object, a 2-D line, a 3-D line, a 2-D point, the curves (2-D circle and
+// arc, ellipse, elliptic arc, 3-D circle and arc) and the node lists (2-D
+// and 3-D paths and polygons), a single-line text and a text field item.
+// Whatever reads stays inside the record; what
+// reads is drawn into a recording and an extents
+// processor and listed, written at 25 and 49, and from the second writing
+// on it is written the same (a 3-D circle's or arc's orientation goes
+// through a quaternion between two writings, and is left out of the
+// comparison).
 //
-// Input: byte 0 the kind (modulo 10: header, sheet, kept object, kept table,
-// proxy, 2-D line, 3-D line, 2-D point, text, text field item), bytes 1 and
-// 2 the file version (little-endian, modulo 50); the rest is the record, its
-// length word first.
+// Input: byte 0 the kind (modulo 20: header, sheet, kept object, kept
+// table, proxy, 2-D line, 3-D line, 2-D point, 2-D circle, 2-D arc,
+// ellipse, elliptic arc, 3-D circle, 3-D arc, 2-D path, 2-D polygon, 3-D
+// path, 3-D polygon, text, text field item), bytes 1 and 2 the file version (little-endian,
+// modulo 50); the rest is the record, its length word first.
 #include <drawkit.h>
 #include "FuzzCore.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/CKvwEntity.h"
 #include "base/CommonFields.h"
 #include "document/CKvwFile.h"
+#include "entities/CKvwArc2.h"
+#include "entities/CKvwArc3.h"
+#include "entities/CKvwCir2.h"
+#include "entities/CKvwCir3.h"
+#include "entities/CKvwElA2.h"
+#include "entities/CKvwElp2.h"
 #include "entities/CKvwLine2.h"
 #include "entities/CKvwLine3.h"
+#include "entities/CKvwPath2.h"
+#include "entities/CKvwPath3.h"
+#include "entities/CKvwPoly2.h"
+#include "entities/CKvwPoly3.h"
 #include "entities/CKvwPoint2.h"
 #include "entities/CKvwSheet.h"
 #include "entities/CKvwText2.h"
@@ -30,7 +48,7 @@
 
 namespace {
 
-constexpr uint32_t kKinds = 10;
+constexpr uint32_t kKinds = 20;
 constexpr uint32_t kVersions = 50;
 constexpr uint32_t kKeptType = 23;
 
@@ -46,10 +64,73 @@ IMObject* Make(CKvwFile* doc, uint32_t kind, uint32_t type)
     case 4: return new CKvwXPEnt(doc);
     case 5: return MakeKvwLine2(doc, nullptr);
     case 6: return new CKvwLine3(doc, nullptr);
-    case 8: return MakeKvwText2(doc, nullptr);
-    case 9: return MakeKvwTxItem(doc, nullptr);
+    case 7: return MakeKvwPoint2(doc, nullptr);
+    // Circles, arcs, ellipses and elliptic arcs.
+    case 8: return MakeKvwCir2(doc, nullptr);
+    case 9: return MakeKvwArc2(doc, nullptr);
+    case 10: return new CKvwElp2(doc, nullptr);
+    case 11: return new CKvwElA2(doc, nullptr);
+    case 12: return new CKvwCir3(doc, nullptr);
+    case 13: return new CKvwArc3(doc, nullptr);
+    // Paths and polygons.
+    case 14: return MakeKvwPath2(doc, nullptr);
+    case 15: return MakeKvwPoly2(doc, nullptr);
+    case 16: return new CKvwPath3(doc, nullptr);
+    case 17: return new CKvwPoly3(doc, nullptr);
+    // Texts.
+    case 18: return MakeKvwText2(doc, nullptr);
+    case 19: return MakeKvwTxItem(doc, nullptr);
     }
-    return MakeKvwPoint2(doc, nullptr);
+    return nullptr;
+}
+
+// The orientation of a 3-D circle or arc: 24 bytes from offset 32 of the
+// body, the body being the record's last `body` bytes.
+bool HasOrientation(uint32_t kind)
+{
+    return kind == 12 || kind == 13;
+}
+
+// A record compared as written, the orientation of a 3-D circle or arc
+// left out: it goes through a quaternion between two writings.
+bool SameRecord(std::vector<uint8_t> a, std::vector<uint8_t> b, uint32_t kind, IMObject* obj, uint32_t version)
+{
+    if (a.size() != b.size())
+        return false;
+    if (HasOrientation(kind)) {
+        size_t body = MsgU32(obj->Msg(MSG_DocRecSize, MsgParm(version)));
+        constexpr size_t kAt = 32, kLength = 24;
+        FuzzCheck(a.size() >= body && body >= kAt + kLength);
+        for (auto* r : {&a, &b})
+            std::fill_n(r->end() - static_cast<ptrdiff_t>(body) + kAt, kLength, uint8_t{0});
+    }
+    return a == b;
+}
+
+// What reads is drawn and listed: nothing it holds may lead a processor or
+// the listing out of bounds.
+class RecordingSink : public IMObject {
+public:
+    void* Msg(uint32_t, void*) override
+    {
+        ++count;
+        return nullptr;
+    }
+    uint64_t count = 0;
+};
+
+void DrawAndList(IMObject* obj)
+{
+    RecordingSink sink;
+    obj->Msg(MSG_EntDraw, &sink);
+    if (IGeoProc* ext = MakeGExtents()) {
+        obj->Msg(MSG_EntDraw, ext);
+        ext->Release();
+    }
+    if (IStr* text = MakeStr()) {
+        obj->Msg(MSG_EntListText, text);
+        text->Release();
+    }
 }
 
 void Drop(CKvwFile* doc, IMObject* obj)
@@ -117,14 +198,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     IMObject* obj = Make(doc, kind, type);
     MSGS_DocReadRec m{record.data(), version, nullptr};
     if (obj->Msg(MSG_DocReadRec, &m) == nullptr) {
+        if (kind >= 5)
+            DrawAndList(obj);
         for (uint32_t out : {25u, 49u}) {
             std::vector<uint8_t> first = Write(obj, out);
             if (first.empty())
                 continue;
             std::vector<uint8_t> second = Again(first, kind, type, out);
             if (out >= 40)
-                FuzzCheck(second == first);
-            FuzzCheck(Again(second, kind, type, out) == second);
+                FuzzCheck(SameRecord(second, first, kind, obj, out));
+            FuzzCheck(SameRecord(Again(second, kind, type, out), second, kind, obj, out));
         }
     }
     Drop(doc, obj);

@@ -12,10 +12,32 @@ XPID 4096
 *102 ; from %1 to %2
 *103 Point
 *104 ; at %1
+// The curves and closed shapes: the circle (%1 centre, %2 radius), the arc
+// (%1 centre, %2 radius, %3 start angle, %4 sweep), the ellipse (%1 centre,
+// %2 radius, %3 ratio of the axes, %4 rotation), the elliptic arc (the
+// ellipse's four, then %5 start angle, %6 sweep); the polygon and the path
+// list one text per node (%1 its index, %2 the node).
+*105 Circle
+*106 ; centre %1, radius %2
+*107 Arc
+*108 ; centre %1, radius %2, start %3, sweep %4
+*109 Ellipse
+*110 ; centre %1, radius %2, ratio %3, rotation %4
+*111 Elliptic arc
+*112 ; centre %1, radius %2, ratio %3, rotation %4, start %5, sweep %6
+*113 Polygon
+*114 ; node %1 at %2
+*115 Path
+*116 ; node %1 at %2
 *121 Text
 *122 ; font %1, height %2, bearing %3, stretch %4, line spacing %5, %6 spacing, justified %7, "%8" at %9
 *125 3-D line
 *126 ; from %1 to %2
+// The 3-D polygon and path, one text per node (%1 its index, %2 the node).
+*137 3-D polygon
+*138 ; node %1 at %2
+*139 3-D path
+*140 ; node %1 at %2
 // A record kept as it was read because no class here reads its type: its
 // type name, and its listing line with the record type (%1) and its length
 // in bytes (%2).

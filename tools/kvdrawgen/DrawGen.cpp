@@ -130,13 +130,14 @@ void LeBytes::F64(double v)
 
 DrawingGen::DrawingGen(uint32_t version) : m_version(version) {}
 
-uint32_t DrawingGen::CommonSize() const
+uint32_t DrawingGen::CommonSize(const FillFields* fill) const
 {
-    return static_cast<uint32_t>(CommonFields(1, 0, 0).size());
+    return static_cast<uint32_t>(CommonFields(1, 0, 0, fill).size());
 }
 
-// The common fields as each version step lays them out; no fill record.
-std::vector<uint8_t> DrawingGen::CommonFields(uint32_t type, uint32_t id, uint32_t length) const
+// The common fields as each version step lays them out, with the fill of
+// a closed shape when one is given.
+std::vector<uint8_t> DrawingGen::CommonFields(uint32_t type, uint32_t id, uint32_t length, const FillFields* fill) const
 {
     LeBytes c;
     uint32_t v = m_version;
@@ -153,16 +154,21 @@ std::vector<uint8_t> DrawingGen::CommonFields(uint32_t type, uint32_t id, uint32
         c.U32(0);                   // layer id
         c.U32(0);                   // flags: no property chain
         c.U32(id);
+        if (fill && v >= 44) {
+            c.U32(fill->styleId);
+            c.U32(fill->color);
+            c.U32(fill->third);
+        }
         if (v >= 45 && v <= 48)
             c.U32(0);               // an empty attribute list
     } else if (v >= 25) {
         c.U8(type);
         c.U8(26);                   // weight 1
         c.U32(0x01000003);          // palette colour 3
-        c.U32(0x01000003);
+        c.U32(fill ? fill->color : 0x01000003);
+        c.U16(fill ? fill->number : 0);   // fill-style number
         c.U16(0);
-        c.U16(0);
-        c.U16(0);
+        c.U16(fill ? fill->third : 0);
         c.U16(0);
         c.F32(0.0f);
         c.U16(0);
@@ -184,7 +190,7 @@ std::vector<uint8_t> DrawingGen::CommonFields(uint32_t type, uint32_t id, uint32
         c.U16(0);                   // layer number
         c.U16(0);                   // line-style number
         c.U16(0);
-        c.U16(0);                   // fill-style number
+        c.U16(fill ? fill->number : 0);   // fill-style number
         c.F32(0.0f);
         c.U32(id);
     }
@@ -215,6 +221,15 @@ void DrawingGen::Object(uint32_t type, uint32_t id, const std::vector<uint8_t>& 
     uint32_t length = CommonSize() + static_cast<uint32_t>(body.size());
     LeBytes r;
     r.Raw(CommonFields(type, id, length));
+    r.Raw(body);
+    Raw(r.bytes);
+}
+
+void DrawingGen::FilledObject(uint32_t type, uint32_t id, const std::vector<uint8_t>& body, const FillFields& fill)
+{
+    uint32_t length = CommonSize(&fill) + static_cast<uint32_t>(body.size());
+    LeBytes r;
+    r.Raw(CommonFields(type, id, length, &fill));
     r.Raw(body);
     Raw(r.bytes);
 }
@@ -516,6 +531,133 @@ std::vector<uint8_t> TxItemBody(uint32_t version, uint32_t kind, uint32_t format
     return b.bytes;
 }
 
+std::vector<uint8_t> Cir2Body(uint32_t version, double cx, double cy, double r)
+{
+    LeBytes b;
+    for (double v : {cx, cy, r})
+        Coord(b, version, v);
+    return b.bytes;
+}
+
+std::vector<uint8_t> Arc2Body(uint32_t version, double cx, double cy, double r, double start, double sweep)
+{
+    LeBytes b;
+    for (double v : {cx, cy, r, start, sweep})
+        Coord(b, version, v);
+    return b.bytes;
+}
+
+std::vector<uint8_t> Elp2Body(uint32_t version, double cx, double cy, double r, double ratio, double rotation)
+{
+    LeBytes b;
+    for (double v : {cx, cy, r, ratio, rotation})
+        Coord(b, version, v);
+    return b.bytes;
+}
+
+std::vector<uint8_t> ElA2Body(uint32_t version, double cx, double cy, double r, double ratio, double rotation,
+    double start, double sweep)
+{
+    LeBytes b;
+    for (double v : {cx, cy, r, ratio, rotation, start, sweep})
+        Coord(b, version, v);
+    return b.bytes;
+}
+
+std::vector<uint8_t> Cir3Body(double cx, double cy, double cz, double r, Angles3 o)
+{
+    LeBytes b;
+    for (double v : {cx, cy, cz, r, o.xy, o.yz, o.zx})
+        b.F64(v);
+    return b.bytes;
+}
+
+std::vector<uint8_t> Arc3Body(double cx, double cy, double cz, double r, Angles3 o, double start, double sweep)
+{
+    LeBytes b;
+    for (double v : {cx, cy, cz, r, o.xy, o.yz, o.zx, start, sweep})
+        b.F64(v);
+    return b.bytes;
+}
+
+namespace {
+
+constexpr uint8_t kOldClosedBit = 0x80;
+
+std::vector<uint8_t> FlatNodes(uint32_t version, const std::vector<Node2>& corners, bool closed)
+{
+    LeBytes b;
+    if (version < 25) {
+        b.U8(0);
+        b.U8(0);
+        b.F32(0.0f);
+        b.F32(1.0f);
+        b.U16(static_cast<uint32_t>(corners.size()));
+        b.U8(closed ? kOldClosedBit : 0);
+        b.U8(0);
+        for (const Node2& n : corners) {
+            b.F32(static_cast<float>(n.x));
+            b.F32(static_cast<float>(n.y));
+        }
+        return b.bytes;
+    }
+    const bool closing = closed && !corners.empty();
+    b.U16(static_cast<uint32_t>(corners.size() + (closing ? 1 : 0)));
+    for (const Node2& n : corners) {
+        b.F64(n.x);
+        b.F64(n.y);
+    }
+    if (closing) {
+        b.F64(corners[0].x);
+        b.F64(corners[0].y);
+    }
+    return b.bytes;
+}
+
+std::vector<uint8_t> SpaceNodes(const std::vector<Node3>& corners, bool closed)
+{
+    LeBytes b;
+    const bool closing = closed && !corners.empty();
+    b.U16(static_cast<uint32_t>(corners.size() + (closing ? 1 : 0)));
+    auto put = [&b](const Node3& n) {
+        b.F64(n.x);
+        b.F64(n.y);
+        b.F64(n.z);
+    };
+    for (const Node3& n : corners)
+        put(n);
+    if (closing)
+        put(corners[0]);
+    return b.bytes;
+}
+
+} // namespace
+
+std::vector<uint8_t> Path2Body(uint32_t version, const std::vector<Node2>& nodes)
+{
+    return FlatNodes(version, nodes, false);
+}
+
+std::vector<uint8_t> Poly2Body(uint32_t version, const std::vector<Node2>& corners)
+{
+    return FlatNodes(version, corners, true);
+}
+
+std::vector<uint8_t> Path3Body(const std::vector<Node3>& nodes)
+{
+    return SpaceNodes(nodes, false);
+}
+
+std::vector<uint8_t> Poly3Body(const std::vector<Node3>& corners)
+{
+    return SpaceNodes(corners, true);
+}
+
+uint32_t Poly2Type(uint32_t version)
+{
+    return version < 25 ? kPath2Type : kPoly2Type;
+}
+
 std::vector<uint8_t> LinesDrawing(uint32_t version, uint32_t count)
 {
     DrawingGen g(version);
@@ -536,6 +678,44 @@ std::vector<uint8_t> LinesDrawing(uint32_t version, uint32_t count)
             g.Open();
             group(count + 1);
             g.Close();
+        }
+    }
+    return g.File();
+}
+
+namespace {
+
+// The fill table's ids: the table, then "No Fill" and "Solid".
+constexpr uint32_t kCurvesFillTableId = 50;
+constexpr uint32_t kSolidIndex = 1;
+
+} // namespace
+
+FillFields CurvesFill(uint32_t version)
+{
+    if (version >= 40)
+        return {kCurvesFillTableId + 1 + kSolidIndex, 0xFF30A050, 0, 0};
+    return {0, 0x01000003, 0, static_cast<uint16_t>(kSolidIndex)};
+}
+
+std::vector<uint8_t> CurvesDrawing(uint32_t version, uint32_t count)
+{
+    DrawingGen g(version);
+    g.Table(0, 0, Body(24, 1));
+    DefaultFillTable(g, version, kCurvesFillTableId);
+    const FillFields fill = CurvesFill(version);
+    uint32_t id = 100;
+    for (uint32_t i = 0; i < count; ++i) {
+        double a = static_cast<double>(i % 4096) * 0.5;
+        double b = static_cast<double>(i % 977) * 0.25 - 100.0;
+        g.FilledObject(kCir2Type, id++, Cir2Body(version, a, b, 2.5), fill);
+        g.Object(kArc2Type, id++, Arc2Body(version, b, a, 3.0, 0.5, 1.5));
+        g.FilledObject(kElp2Type, id++, Elp2Body(version, a, a, 4.0, 0.5, 0.25), fill);
+        g.Object(kElA2Type, id++, ElA2Body(version, b, b, 2.0, 0.75, 0.5, 0.25, 2.0));
+        // The oldest files know no 3-D circle or arc.
+        if (version >= 25) {
+            g.Object(kCir3Type, id++, Cir3Body(a, b, 1.5, 2.0, {0.5, 0.25, 0.0}));
+            g.Object(kArc3Type, id++, Arc3Body(b, a, -2.0, 1.5, {0.0, 0.5, 0.25}, 0.5, 2.5));
         }
     }
     return g.File();

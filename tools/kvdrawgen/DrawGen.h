@@ -42,6 +42,15 @@ inline void Name16(LeBytes& b, const std::string& s)
     b.U16(0);
 }
 
+// The fill of a closed shape as its record stores it: the record from
+// version 44, the style's number and the stored colour below.
+struct FillFields {
+    uint32_t styleId = 0;
+    uint32_t color = 0;
+    uint32_t third = 0;
+    uint16_t number = 0;
+};
+
 // One drawing file being made, record by record.
 class DrawingGen {
 public:
@@ -56,6 +65,10 @@ public:
     void Table(uint32_t sub, uint32_t id, const std::vector<uint8_t>& body);
     // A drawing-object record: frame and common fields of the version, then body.
     void Object(uint32_t type, uint32_t id, const std::vector<uint8_t>& body);
+    // The same for a class that keeps a fill record: from version 44 the
+    // record follows the object's id; older versions keep the fill-style
+    // number (and, from 25, the stored fill colour) in their fixed fields.
+    void FilledObject(uint32_t type, uint32_t id, const std::vector<uint8_t>& body, const FillFields& fill);
     // A proxy of another plug-in's entity (type 32; type 4 in the oldest files).
     void XPObject(uint32_t id, uint32_t xpid, const std::vector<uint8_t>& data);
     // The object cache's or named index's empty block (type 130 or 131).
@@ -66,8 +79,8 @@ public:
     void Raw(const std::vector<uint8_t>& rec) { m_records.Raw(rec); }
 
     // The bytes of the common fields of a record of `length` bytes.
-    std::vector<uint8_t> CommonFields(uint32_t type, uint32_t id, uint32_t length) const;
-    uint32_t CommonSize() const;
+    std::vector<uint8_t> CommonFields(uint32_t type, uint32_t id, uint32_t length, const FillFields* fill = nullptr) const;
+    uint32_t CommonSize(const FillFields* fill = nullptr) const;
 
     // The whole file; compressed: the record area as a literal-only stream.
     std::vector<uint8_t> File(bool compressed = false) const;
@@ -217,12 +230,68 @@ std::vector<uint8_t> TxItemBody(uint32_t version, uint32_t kind, uint32_t format
                                 const std::string& tag);
 constexpr uint32_t kText2Type = 5;
 constexpr uint32_t kTxItemType = 50;
+// The curves and closed shapes as the version stores them: the 2-D circle,
+// arc, ellipse and elliptic arc as doubles from version 25, as floats below;
+// the 3-D circle and arc as doubles in every version, their rotation as
+// orientation angles (about z, x and y).
+std::vector<uint8_t> Cir2Body(uint32_t version, double cx, double cy, double r);
+std::vector<uint8_t> Arc2Body(uint32_t version, double cx, double cy, double r, double start, double sweep);
+std::vector<uint8_t> Elp2Body(uint32_t version, double cx, double cy, double r, double ratio, double rotation);
+std::vector<uint8_t> ElA2Body(uint32_t version, double cx, double cy, double r, double ratio, double rotation,
+    double start, double sweep);
+struct Angles3 {
+    double xy, yz, zx;
+};
+std::vector<uint8_t> Cir3Body(double cx, double cy, double cz, double r, Angles3 o);
+std::vector<uint8_t> Arc3Body(double cx, double cy, double cz, double r, Angles3 o, double start, double sweep);
+
+constexpr uint32_t kCir2Type = 6;
+constexpr uint32_t kArc2Type = 7;
+constexpr uint32_t kElp2Type = 8;
+constexpr uint32_t kElA2Type = 9;
+constexpr uint32_t kCir3Type = 21;
+constexpr uint32_t kArc3Type = 22;
+
+// Paths and polygons. A 2-D path or polygon below version 25 has the
+// oldest layout: smoothing kind 0, segment resolution 0, two float
+// parameters, the signed 16-bit count, the flags (bit 7 closed), a reserved
+// byte, then float nodes, a polygon without its closing node. From 25 (and
+// the 3-D ones in every version): the count, then double nodes, a polygon's
+// closing node stored like the others. The corners of a polygon never
+// repeat the first: the body adds the closing node where it is stored.
+struct Node2 {
+    double x, y;
+};
+struct Node3 {
+    double x, y, z;
+};
+std::vector<uint8_t> Path2Body(uint32_t version, const std::vector<Node2>& nodes);
+std::vector<uint8_t> Poly2Body(uint32_t version, const std::vector<Node2>& corners);
+std::vector<uint8_t> Path3Body(const std::vector<Node3>& nodes);
+std::vector<uint8_t> Poly3Body(const std::vector<Node3>& corners);
+
+// Record types of paths and polygons; the oldest files store the 2-D
+// polygon under the path's type, told apart by the closed bit.
+constexpr uint32_t kPath2Type = 3;
+constexpr uint32_t kPoly2Type = 4;
+constexpr uint32_t kPath3Type = 15;
+constexpr uint32_t kPoly3Type = 16;
+uint32_t Poly2Type(uint32_t version);
 
 // A drawing of lines and points: the header record, then `count` groups of
 // a 2-D line, a 2-D point and, from version 25, a 3-D line (ids from 100),
 // one more group in a sub-list under the first line. Coordinates are exact
 // in floats.
 std::vector<uint8_t> LinesDrawing(uint32_t version, uint32_t count);
+
+// A drawing of curves and closed shapes: the header record, the default
+// fill table, then `count` groups of a filled 2-D circle, a 2-D arc, a
+// filled ellipse, an elliptic arc and, from version 25, a 3-D circle and a
+// 3-D arc (ids from 100). The fill is the table's "Solid" in green.
+// Coordinates are exact in floats.
+std::vector<uint8_t> CurvesDrawing(uint32_t version, uint32_t count);
+// The fill those shapes carry in the version.
+FillFields CurvesFill(uint32_t version);
 
 // Damaged files by name: "length0", "overrun", "short15", "short127",
 // "deep70", "rejected-sublist", "cut-stream". Empty for an unknown name.

@@ -497,7 +497,9 @@ void CDbEntity::TFormSublistEnts(TMATD* m)
 
 bool CDbEntity::SOWinDraw(IGeoProc* gp)
 {
-    if (!gp || MsgU32(gp->Msg(MSG_ViewGetSheet, nullptr)) != m_id)
+    // A view of the whole drawing answers sheet 0: an entity not yet given
+    // an id is not that view's single object.
+    if (!gp || m_id == 0 || MsgU32(gp->Msg(MSG_ViewGetSheet, nullptr)) != m_id)
         return false;
     EnumSublistGeo(gp);
     return true;

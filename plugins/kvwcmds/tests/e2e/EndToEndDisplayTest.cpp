@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -503,4 +504,123 @@ TEST_F(EndToEnd, TextTypedAndClickedIntoPlaceDisplay)
         EXPECT_GE(InkAboveRight(shot, 4, view.height - 4, view.width - 8, view.height - kBelowMenuBar - 8), 20)
             << "the opened drawing shows no glyphs";
     }
+}
+
+// A path and a polygon drawn with PATH2 and POLY2 over the empty drawing, a
+// corner of the polygon dragged with DYNEDIT, Ctrl+S: the saved drawing,
+// read back by the drawing plug-in's own reader, holds the path as clicked
+// and the polygon with its corner and closing node moved together.
+TEST_F(EndToEnd, APathAndAPolygonDrawnAndACornerDraggedAreSavedDisplay)
+{
+    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+    Display* d = display.get();
+    ASSERT_NE(d, nullptr) << "the test needs a display";
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    const std::string folder = std::string(home) + "/work";
+    mkdir(folder.c_str(), 0700);
+    const std::string saved = folder + "/shapes.kvdwg";
+    unlink(saved.c_str());
+    {
+        RunningKorvane program;
+        ASSERT_TRUE(program.Start({}));
+        const ShownWindow main = WaitForWindow(d, program.pid, [](const ShownWindow& w) {
+            return w.width >= kViewWindowMin && w.height >= kViewWindowMin;
+        });
+        ASSERT_NE(main.id, 0u) << "no main window appeared";
+        // A new drawing of its own, from File > New, as the user starts one.
+        ASSERT_TRUE(ClickAt(main.id, kMainFileX, kMainFileY)) << "xdotool is missing or failed";
+        ASSERT_NE(WaitForWindow(d, program.pid, [&](const ShownWindow& w) { return w.id != main.id; }).id, 0u)
+            << "the File menu did not open";
+        ASSERT_TRUE(ClickAt(main.id, kMainNewX, kMainNewY));
+        const ShownWindow create = WaitForWindow(d, program.pid, [&](const ShownWindow& w) {
+            return w.id != main.id && w.width > 200 && w.height > 200;
+        });
+        ASSERT_NE(create.id, 0u) << "File > New showed no file dialog";
+        ASSERT_TRUE(ClickAt(create.id, kNameFieldX, create.height - kNameFieldFromBottom));
+        ASSERT_TRUE(TypeText(folder + "/shapesnew.kvdwg"));
+        ASSERT_TRUE(PressKey("Return"));
+        const ShownWindow view =
+            WaitForWindow(d, program.pid, [&](const ShownWindow& w) { return IsViewWindow(w, main.id) && w.id != create.id; });
+        ASSERT_NE(view.id, 0u) << "File > New opened no view of the new drawing";
+        auto click = [&](double fx, double fy) {
+            const bool ok = ClickAt(view.id, int(view.width * fx), int(view.height * fy));
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            return ok;
+        };
+        auto command = [&](const char* name) { return TypeText(name) && PressKey("Return"); };
+        ASSERT_TRUE(MoveTo(view.id, view.width / 2, view.height / 2));
+        ASSERT_TRUE(WaitForKeyboard(d, view.id)) << "the drawing's window does not have the keyboard";
+        ASSERT_TRUE(command("PATH2"));
+        for (auto [x, y] : {std::pair{0.15, 0.35}, std::pair{0.40, 0.35}, std::pair{0.40, 0.70}})
+            ASSERT_TRUE(click(x, y));
+        ASSERT_TRUE(PressKey("Return"));
+        ASSERT_TRUE(command("POLY2"));
+        for (auto [x, y] : {std::pair{0.55, 0.35}, std::pair{0.85, 0.35}, std::pair{0.70, 0.60}})
+            ASSERT_TRUE(click(x, y));
+        ASSERT_TRUE(PressKey("Return"));
+        // The polygon picked at its first corner, the corner dropped lower.
+        ASSERT_TRUE(command("DYNEDIT"));
+        ASSERT_TRUE(click(0.55, 0.35));
+        ASSERT_TRUE(click(0.55, 0.80));
+        ASSERT_TRUE(PressKey("Return"));
+
+        ASSERT_TRUE(WaitForKeyboard(d, view.id)) << "the drawing's window lost the keyboard";
+        ASSERT_TRUE(PressKey("ctrl+s"));
+        const ShownWindow saveAs = WaitForWindow(d, program.pid, [&](const ShownWindow& w) {
+            return w.id != main.id && w.id != view.id && w.width > 200 && w.height > 200;
+        });
+        ASSERT_NE(saveAs.id, 0u) << "Ctrl+S showed no file dialog";
+        ASSERT_TRUE(ClickAt(saveAs.id, kNameFieldX, saveAs.height - kNameFieldFromBottom));
+        ASSERT_TRUE(WaitForKeyboard(d, saveAs.id)) << "the file dialog does not have the keyboard";
+        ASSERT_TRUE(PressKey("ctrl+a"));
+        ASSERT_TRUE(TypeText(saved));
+        ASSERT_TRUE(PressKey("Return"));
+        const auto until = Clock::now() + kPatienceE2E;
+        struct stat st {};
+        while (stat(saved.c_str(), &st) != 0 && Clock::now() < until)
+            std::this_thread::sleep_for(kPollE2E);
+        ASSERT_EQ(stat(saved.c_str(), &st), 0) << "the drawing was not saved";
+    }
+
+    // Read back: the paths and polygons in the drawing's order.
+    const std::vector<uint8_t> bytes = ReadBytes(saved);
+    ASSERT_FALSE(bytes.empty());
+    auto* read = new KvwCommonSheetFile();
+    std::unique_ptr<KvwHeaderDouble> header(new KvwHeaderDouble(read));
+    read->DocSetIBlock(IBLOCK_HEADER, header.get());
+    ASSERT_TRUE(ReadDrawingImage(read, bytes.data(), bytes.size()));
+    std::vector<std::pair<uint32_t, std::vector<GPOINT2D>>> shapes;
+    // Depth first, in the drawing's order: the objects sit on the COMMON sheet.
+    std::function<void(IMObject*)> walk = [&](IMObject* list) {
+        auto* end = static_cast<IMObject*>(list->Msg(MSG_DbSLEnd, nullptr));
+        for (auto* c = static_cast<IMObject*>(list->Msg(MSG_DbFirstSL, nullptr)); c && c != end;
+             c = static_cast<IMObject*>(c->Msg(MSG_DbNextMain, nullptr))) {
+            if (auto* nodes = static_cast<IArray*>(c->Msg(MSG_EntGetGeom, MsgParm(4)))) {
+                auto* p = static_cast<GPOINT2D*>(nodes->ArrayData());
+                shapes.emplace_back(MsgU32(c->Msg(MSG_DbOType, nullptr)), std::vector<GPOINT2D>(p, p + nodes->ArrayCount()));
+            }
+            walk(c);
+        }
+    };
+    walk(read->DocGetEntList());
+    read->Release();
+    ASSERT_EQ(shapes.size(), 2u);
+    const auto& path = shapes[0];
+    const auto& poly = shapes[1];
+    EXPECT_EQ(path.first, 0x60003u);
+    ASSERT_EQ(path.second.size(), 3u);
+    EXPECT_DOUBLE_EQ(path.second[0].y, path.second[1].y);
+    EXPECT_DOUBLE_EQ(path.second[1].x, path.second[2].x);
+    EXPECT_LT(path.second[2].y, path.second[1].y);
+    EXPECT_EQ(poly.first, 0x60004u);
+    ASSERT_EQ(poly.second.size(), 4u);
+    // The corner moved down the screen, its closing node with it; the
+    // corner clicked on the same row stayed.
+    EXPECT_DOUBLE_EQ(poly.second[3].x, poly.second[0].x);
+    EXPECT_DOUBLE_EQ(poly.second[3].y, poly.second[0].y);
+    EXPECT_LT(poly.second[0].y, poly.second[2].y);
+    EXPECT_DOUBLE_EQ(poly.second[1].y, path.second[0].y);
 }

@@ -37,6 +37,12 @@ enum : uint32_t {
 // Item kinds from this one up are entries; below it, tables.
 constexpr uint16_t kKvwFirstEntryKind = 0x80;
 
+// What an object answers to MSG_DocRecSize when no record can hold it: the
+// writer then refuses the whole save and names the object, rather than
+// store a record that contradicts itself.
+constexpr int32_t kKvwRecCannotStore = -2;
+// The most nodes one record can store: its count is a signed 16-bit number.
+constexpr uint32_t kKvwMaxNodes = 32767;
 // How far a stored id, or the counter a drawing header stores, may lie past
 // the document's next-id counter. A file this program wrote never holds an
 // id past the counter its header gives; the allowance keeps the ids of files

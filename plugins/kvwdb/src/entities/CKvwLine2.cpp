@@ -180,16 +180,7 @@ void* CKvwLine2::OnGetKeyPoint(MSGP)
 // The dynamic editing command moves the end nearer the point.
 void* CKvwLine2::OnDynEdit(MSGP)
 {
-    MPARMPTR(const GPOINT3D*, at);
-    if (!at)
-        return IM_RTN_NULL;
-    void* started = CmdMgrRunCmd(kDynEditRequest);
-    if (reinterpret_cast<uintptr_t>(started) <= CMDSTART_MACRO)
-        return IM_RTN_NULL;
-    GPOINT3D start = *at;
-    MSGS_CmdDynEditSetEnt set{this, &start};
-    static_cast<IMObject*>(started)->Msg(MSG_CmdDynEditSetEnt, &set);
-    return IM_RTN_NULL;
+    return KvwStartDynEdit(this, MPPTR, kDynEditRequest);
 }
 
 void* CKvwLine2::OnEnumData(MSGP)

@@ -1,5 +1,7 @@
 #include "entities/KvwEntityRecord.h"
 
+#include <cstring>
+
 namespace {
 
 // The key points of a line by index.
@@ -31,6 +33,20 @@ void* KvwAnswerKeyPoint(void* parm, const GPOINT3D* pt)
     return IM_RTN_TRUE;
 }
 
+void* KvwStartDynEdit(IEntity* obj, void* parm, const char16_t* request)
+{
+    auto* at = static_cast<const GPOINT3D*>(parm);
+    if (!at)
+        return IM_RTN_NULL;
+    void* started = CmdMgrRunCmd(request);
+    if (reinterpret_cast<uintptr_t>(started) <= CMDSTART_MACRO)
+        return IM_RTN_NULL;
+    GPOINT3D start = *at;
+    MSGS_CmdDynEditSetEnt set{obj, &start};
+    static_cast<IMObject*>(started)->Msg(MSG_CmdDynEditSetEnt, &set);
+    return IM_RTN_NULL;
+}
+
 void* KvwLineKeyPoint(void* parm, const GPOINT3D& a, const GPOINT3D& b)
 {
     auto* m = static_cast<const MSGS_EntGetLinkPt*>(parm);
@@ -44,4 +60,21 @@ void* KvwLineKeyPoint(void* parm, const GPOINT3D& a, const GPOINT3D& b)
     default: return IM_RTN_FALSE;
     }
     return KvwAnswerKeyPoint(parm, &pt);
+}
+
+void KvwGetDoubles(CBlockReader& in, uint32_t version, std::initializer_list<double*> fields)
+{
+    for (double* f : fields)
+        *f = version < KVW_V25 ? static_cast<double>(in.GetF32()) : in.GetF64();
+}
+
+bool KvwSetByKey(IMObject* obj, const char16_t* key, const void* value, uint32_t type, void* field, size_t size)
+{
+    if (MDMObjSetData(obj, key, value, type))
+        return true;
+    if (!field)
+        return false;
+    std::memcpy(field, value, size);
+    obj->Msg(MSG_EntDataChanged, field);
+    return true;
 }

@@ -140,7 +140,22 @@ void KvwSnapLineEnds(IMObject* obj, const MSGS_EntSnapPoints* m, uint32_t snapMs
     obj->Msg(MSG_EntDataChanged, nullptr);
 }
 
+// MSG_EntDynEdit: runs the object's editing command (request) through the
+// command manager and hands it the object and a copy of the point where the
+// edit begins. Answers 0 whether or not the command started.
+void* KvwStartDynEdit(IEntity* obj, void* parm, const char16_t* request);
+
 // The answer to MSG_EntGetKeyPoint of a line from a to b: key 0 its start,
 // 1 its end, 2 its middle; any other key is none. A flat line gives its
 // ends at z = 0.
 void* KvwLineKeyPoint(void* parm, const GPOINT3D& a, const GPOINT3D& b);
+
+// The doubles of a body in order: as floats below version 25, widened, and
+// as doubles from 25.
+void KvwGetDoubles(CBlockReader& in, uint32_t version, std::initializer_list<double*> fields);
+
+// Sets one field of an object by its metadata key through the metadata
+// manager, which tells the object what changed; without one the value
+// (size bytes) is copied into the object's own field and the object told
+// the same. False when neither could set it.
+bool KvwSetByKey(IMObject* obj, const char16_t* key, const void* value, uint32_t type, void* field, size_t size);

@@ -16,6 +16,13 @@ constexpr char16_t kReadOnlyText[] = u"Trying to save a read-only document:\n";
 constexpr char16_t kOldVersionText[] =
     u"Drawings are saved as version 7 (.kv7, .kt7, .kg7, .ks7, .ksc) or version 8 (.kvdwg, .kvtpl, .kvlib, "
     u".kvcat) files; this name stands for an older version:\n";
+// The alert of an object no record can hold: its type name, its id, the limit.
+constexpr char16_t kTooManyNodesText[] =
+    u"The drawing was not saved: %1 (object %2) has more nodes than one object can store (%3); "
+    u"divide it and save again. File:\n";
+constexpr char16_t kTooLargeText[] =
+    u"The drawing was not saved: %1 (object %2) is larger than one object can store (%3 bytes); "
+    u"divide it and save again. File:\n";
 constexpr char kBanner[] = "KVW (Korvane for Windows) 7.6X.XX";
 constexpr size_t kBannerTextSize = 44;
 constexpr uint8_t kMagic[] = {'O', 'R', 'B', 'K'};
@@ -63,17 +70,27 @@ bool Flag(IMObject* o, uint32_t msg)
     return MsgBool(o->Msg(msg, nullptr));
 }
 
-// The record's whole size in the version, or -1 when it is not written.
+// What RecordBytes answers besides a size: an object left out with its
+// sub-tree (erased, temporary, not stored, no drawing object), and one no
+// record can hold, which fails the whole file.
+constexpr int64_t kLeftOut = -1;
+constexpr int64_t kCannotStore = -2;
+constexpr int64_t kMostRecordBytes = INT32_MAX;
+
+// The record's whole size in the version, kLeftOut or kCannotStore.
 int64_t RecordBytes(IMObject* o, uint32_t version)
 {
     if (Flag(o, MSG_DbIsErased) || Flag(o, MSG_DbIsTemp))
-        return -1;
+        return kLeftOut;
     if ((MsgU32(o->Msg(MSG_DbOType, nullptr)) & kKvwObjTypeMask) != kKvwEntityObjType)
-        return -1;
+        return kLeftOut;
     int32_t own = MsgI32(o->Msg(MSG_DocRecSize, MsgParm(version)));
+    if (own == kKvwRecCannotStore)
+        return kCannotStore;
     if (own < 0)
-        return -1;
-    return int64_t{own} + MsgU32(o->Msg(MSG_EntPropsSize, MsgParm(version)));
+        return kLeftOut;
+    int64_t bytes = int64_t{own} + MsgU32(o->Msg(MSG_EntPropsSize, MsgParm(version)));
+    return bytes > kMostRecordBytes ? kCannotStore : bytes;
 }
 
 // The object after o and its whole sub-list.
@@ -123,7 +140,7 @@ bool AppendBlock(CKvwFile* doc, IArray* out, size_t* offset, uint32_t packMsg, u
 
 } // namespace
 
-bool WriteObjectList(IMObject* list, IArray* out, size_t* offset, uint32_t version)
+bool WriteObjectList(IMObject* list, IArray* out, size_t* offset, uint32_t version, IMObject** refused)
 {
     if (!list || !out || !offset)
         return false;
@@ -150,7 +167,12 @@ bool WriteObjectList(IMObject* list, IArray* out, size_t* offset, uint32_t versi
             continue;
         }
         int64_t bytes = RecordBytes(o, version);
-        if (bytes < 0 || bytes > INT32_MAX) {
+        if (bytes == kCannotStore) {
+            if (refused)
+                *refused = o;
+            return false;
+        }
+        if (bytes < 0) {
             o = After(o);
             continue;
         }
@@ -179,7 +201,7 @@ bool WriteObjectList(IMObject* list, IArray* out, size_t* offset, uint32_t versi
     return true;
 }
 
-IArray* BuildDrawingImage(CKvwFile* doc, uint32_t version)
+IArray* BuildDrawingImage(CKvwFile* doc, uint32_t version, IMObject** refused)
 {
     if (!doc || version < kKvwFirstWrittenVersion)
         return nullptr;
@@ -188,12 +210,26 @@ IArray* BuildDrawingImage(CKvwFile* doc, uint32_t version)
         return nullptr;
     size_t offset = 0;
     bool ok = AppendHeader(doc, out.Get(), &offset, version) &&
-        WriteObjectList(doc->DocGetIBlockList(), out.Get(), &offset, version) &&
+        WriteObjectList(doc->DocGetIBlockList(), out.Get(), &offset, version, refused) &&
         AppendBlock(doc, out.Get(), &offset, MSG_ObjCachePack, MSG_ObjCacheSave) &&
         AppendBlock(doc, out.Get(), &offset, MSG_NamedIdxPack, MSG_NamedIdxSave) &&
-        WriteObjectList(doc->DocGetSymDefList(), out.Get(), &offset, version) &&
-        WriteObjectList(doc->DocGetEntList(), out.Get(), &offset, version);
+        WriteObjectList(doc->DocGetSymDefList(), out.Get(), &offset, version, refused) &&
+        WriteObjectList(doc->DocGetEntList(), out.Get(), &offset, version, refused);
     return ok ? out.Detach() : nullptr;
+}
+
+std::u16string KvwCannotStoreText(IMObject* obj, uint32_t version)
+{
+    ObjRef<IStr> text(MakeStr());
+    if (!text || !obj)
+        return {};
+    auto* name = static_cast<const char16_t*>(obj->Msg(MSG_EntTypeName, nullptr));
+    const uint32_t id = MsgU32(obj->Msg(MSG_DbId, nullptr));
+    if (MsgI32(obj->Msg(MSG_DocRecSize, MsgParm(version))) == kKvwRecCannotStore)
+        StrFormat(text.Get(), u"snn", kTooManyNodesText, name ? name : u"", id, kKvwMaxNodes);
+    else
+        StrFormat(text.Get(), u"snn", kTooLargeText, name ? name : u"", id, static_cast<uint32_t>(kMostRecordBytes));
+    return text->StrText();
 }
 
 bool WriteDrawingFile(CKvwFile* doc, const char16_t* name, uint32_t version)
@@ -215,16 +251,22 @@ bool WriteDrawingFile(CKvwFile* doc, const char16_t* name, uint32_t version)
     IMObject* winMgr = pgp[hWinMgr];
     if (winMgr)
         winMgr->Msg(MSG_WinMgrSetBusy, MsgParm(1));
-    if (!quiet)
-        if (IMObject* master = pgp[hDbMasterList])
-            master->Msg(MSG_DbMLPurge, nullptr);
-    IArray* image = BuildDrawingImage(doc, version);
+    // The image is built before the undo history is purged: an object that
+    // cannot be stored refuses the save, and the drawing, its modified flag,
+    // its undo steps and the file on disk all stay as they were.
+    IMObject* refused = nullptr;
+    IArray* image = BuildDrawingImage(doc, version, &refused);
     bool saved = false;
     if (image) {
+        if (!quiet)
+            if (IMObject* master = pgp[hDbMasterList])
+                master->Msg(MSG_DbMLPurge, nullptr);
         MSGS_DocSafeSave save{MakeStr(name), image, version};
         saved = MsgBool(doc->Msg(MSG_DocSafeSave, &save));
     }
     if (winMgr)
         winMgr->Msg(MSG_WinMgrSetBusy, MsgParm(0));
+    if (!image && refused && !quiet)
+        KvwFileAlert(KvwCannotStoreText(refused, version).c_str(), name);
     return saved;
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 class CKvwFile;
 class IArray;
@@ -13,16 +14,25 @@ class IMObject;
 
 // Writes the drawing under the name in the version. True only when the safe
 // save put the new file in place; false for a read-only document, a version
-// below 25 (refused, before any purge of the undo history, with an alert
-// unless the save is quiet) or a save that failed.
+// below 25 or an object no record can hold (each refused before any purge
+// of the undo history, with an alert unless the save is quiet) or a save
+// that failed.
 bool WriteDrawingFile(CKvwFile* doc, const char16_t* name, uint32_t version);
 
-// The file image for the version, or null below 25 or when memory ran out.
-IArray* BuildDrawingImage(CKvwFile* doc, uint32_t version);
+// The file image for the version, or null below 25, when memory ran out or
+// when an object cannot be stored (it answers MSG_DocRecSize with
+// kKvwRecCannotStore, or its record would pass 2 GB); that object is then
+// put in *refused when refused is given.
+IArray* BuildDrawingImage(CKvwFile* doc, uint32_t version, IMObject** refused = nullptr);
 
 // Appends the records of one object list with its sub-lists at *offset,
-// which it moves on. False when the array could not grow.
-bool WriteObjectList(IMObject* list, IArray* out, size_t* offset, uint32_t version);
+// which it moves on. False when the array could not grow or an object
+// cannot be stored (put in *refused when given).
+bool WriteObjectList(IMObject* list, IArray* out, size_t* offset, uint32_t version, IMObject** refused = nullptr);
+
+// The alert's text for an object that cannot be stored: what it is, its
+// id, and the limit it passes.
+std::u16string KvwCannotStoreText(IMObject* obj, uint32_t version);
 
 // The oldest version the writer writes.
 constexpr uint32_t kKvwFirstWrittenVersion = 25;

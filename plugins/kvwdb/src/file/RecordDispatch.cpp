@@ -5,8 +5,18 @@
 
 #include "base/CommonFields.h"
 #include "document/CKvwFile.h"
+#include "entities/CKvwArc2.h"
+#include "entities/CKvwArc3.h"
+#include "entities/CKvwCir2.h"
+#include "entities/CKvwCir3.h"
+#include "entities/CKvwElA2.h"
+#include "entities/CKvwElp2.h"
 #include "entities/CKvwLine2.h"
 #include "entities/CKvwLine3.h"
+#include "entities/CKvwPath2.h"
+#include "entities/CKvwPath3.h"
+#include "entities/CKvwPoly2.h"
+#include "entities/CKvwPoly3.h"
 #include "entities/CKvwPoint2.h"
 #include "entities/CKvwSheet.h"
 #include "entities/CKvwText2.h"
@@ -47,6 +57,28 @@ IMObject* MakeLine3(IMObject* doc)
     return new CKvwLine3(doc, nullptr);
 }
 
+// Paths and polygons: the oldest files tell them apart by the closed bit of
+// their shared record (RecordKinds); the newer by their types.
+IMObject* MakePath2(IMObject* doc)
+{
+    return MakeKvwPath2(doc, nullptr);
+}
+
+IMObject* MakePoly2(IMObject* doc)
+{
+    return MakeKvwPoly2(doc, nullptr);
+}
+
+IMObject* MakePath3(IMObject* doc)
+{
+    return new CKvwPath3(doc, nullptr);
+}
+
+IMObject* MakePoly3(IMObject* doc)
+{
+    return new CKvwPoly3(doc, nullptr);
+}
+
 IMObject* MakeSheet(IMObject* doc)
 {
     return MakeKvwSheet(doc, nullptr);
@@ -60,6 +92,35 @@ IMObject* MakeText2(IMObject* doc)
 IMObject* MakeTxItem(IMObject* doc)
 {
     return MakeKvwTxItem(doc, nullptr);
+// Circles, arcs, ellipses and elliptic arcs.
+IMObject* MakeCir2(IMObject* doc)
+{
+    return MakeKvwCir2(doc, nullptr);
+}
+
+IMObject* MakeArc2(IMObject* doc)
+{
+    return MakeKvwArc2(doc, nullptr);
+}
+
+IMObject* MakeCir3(IMObject* doc)
+{
+    return new CKvwCir3(doc, nullptr);
+}
+
+IMObject* MakeArc3(IMObject* doc)
+{
+    return new CKvwArc3(doc, nullptr);
+}
+
+IMObject* MakeElp2(IMObject* doc)
+{
+    return new CKvwElp2(doc, nullptr);
+}
+
+IMObject* MakeElA2(IMObject* doc)
+{
+    return new CKvwElA2(doc, nullptr);
 }
 
 // A kind no class is made for.
@@ -84,6 +145,18 @@ constexpr RecordMaker kMakers[] = {
     // Texts: the single-line text and the text field item.
     {kKvwText2Type, MakeText2},
     {kKvwTxItemType, MakeTxItem},
+    // Circles, arcs, ellipses and elliptic arcs.
+    {kKvwCir2Type, MakeCir2},
+    {kKvwArc2Type, MakeArc2},
+    {kKvwElp2Type, MakeElp2},
+    {kKvwElA2Type, MakeElA2},
+    {kKvwCir3Type, MakeCir3},
+    {kKvwArc3Type, MakeArc3},
+    // Paths and polygons.
+    {kKvwPath2Type, MakePath2},
+    {kKvwPoly2Type, MakePoly2},
+    {kKvwPath3Type, MakePath3},
+    {kKvwPoly3Type, MakePoly3},
 };
 
 // The tables and table entries this plug-in reads, by the sub-code of their

@@ -470,3 +470,72 @@ TEST_F(SafeSave, ADrawingOfLinesAndPointsOpensIsSavedAsV8AndV7AndReopensTheSame)
     }
     EXPECT_TRUE(alerts.empty());
 }
+
+namespace {
+
+// The bodies of the 2-D curve and closed-shape records of a file, in order,
+// with their types; the 3-D ones by type alone (their orientation goes
+// through a quaternion on every opening).
+std::vector<std::pair<uint32_t, Bytes>> CurveShapes(const Bytes& file)
+{
+    std::vector<std::pair<uint32_t, Bytes>> out;
+    for (const kvdrawgen::Frame& f : kvdrawgen::ListFrames(file)) {
+        size_t body = f.type == kvdrawgen::kCir2Type ? 24
+                    : f.type == kvdrawgen::kArc2Type || f.type == kvdrawgen::kElp2Type ? 40
+                    : f.type == kvdrawgen::kElA2Type ? 56 : 0;
+        if (f.sub == 0 && (f.type == kvdrawgen::kCir3Type || f.type == kvdrawgen::kArc3Type))
+            out.emplace_back(f.type, Bytes{});
+        if (body == 0 || f.sub != 0 || f.length <= body)
+            continue;
+        auto end = file.begin() + static_cast<ptrdiff_t>(f.offset + f.length);
+        out.emplace_back(f.type, Bytes(end - static_cast<ptrdiff_t>(body), end));
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(SafeSave, ADrawingOfCurvesOpensIsSavedAsV8AndV7AndReopensTheSame)
+{
+    constexpr uint32_t kGroups = 9;
+    for (uint32_t source : {21u, 24u, 25u, 40u, 49u}) {
+        // The oldest files' floats widen to the doubles the newer ones hold;
+        // they have no 3-D circles or arcs.
+        auto want = CurveShapes(kvdrawgen::CurvesDrawing(49, kGroups));
+        if (source < 25)
+            std::erase_if(want, [](const auto& s) { return s.second.empty(); });
+        ASSERT_EQ(want.size(), (source < 25 ? 4u : 6u) * kGroups);
+        for (auto [ext, version] : {std::pair{".kvdwg", 49u}, std::pair{".kv7", 25u}}) {
+            SCOPED_TRACE(testing::Message() << source << " -> " << ext);
+            auto* first = new CKvwFile();
+            auto* firstHeader = new KvwHeaderDouble(first);
+            first->DocSetIBlock(IBLOCK_HEADER, firstHeader);
+            const Bytes opened = kvdrawgen::CurvesDrawing(source, kGroups);
+            ASSERT_TRUE(ReadDrawingImage(first, opened.data(), opened.size()));
+            const std::string path = dir + "/curves" + std::to_string(source) + ext;
+            ASSERT_TRUE(WriteDrawingFile(first, U16(path).c_str(), version));
+            const Bytes saved = Load(path);
+            EXPECT_EQ(CurveShapes(saved), want);
+
+            auto* second = new CKvwFile();
+            auto* secondHeader = new KvwHeaderDouble(second);
+            secondHeader->nextId = firstHeader->nextId;
+            second->DocSetIBlock(IBLOCK_HEADER, secondHeader);
+            ASSERT_TRUE(ReadDrawingImage(second, saved.data(), saved.size()));
+            ASSERT_TRUE(WriteDrawingFile(second, U16(path).c_str(), version));
+            const Bytes again = Load(path);
+            EXPECT_EQ(CurveShapes(again), want);
+            auto a = kvdrawgen::ListFrames(saved);
+            auto b = kvdrawgen::ListFrames(again);
+            ASSERT_EQ(a.size(), b.size());
+            for (size_t i = 0; i < a.size(); ++i) {
+                EXPECT_EQ(a[i].type, b[i].type) << i;
+                EXPECT_EQ(a[i].length, b[i].length) << i;
+            }
+            first->Release();
+            second->Release();
+            delete firstHeader;
+            delete secondHeader;
+        }
+    }
+}

@@ -105,14 +105,29 @@ enum : uint32_t {
     MSG_EntLayerId = 2855,
     MSG_EntSetPoint2 = 2862,         // MSGS_EntSetPoint2* -> 1 when the index names a point
     MSG_EntSetPoint3 = 2864,         // MSGS_EntSetValue* with a GPOINT3D -> 1 when taken
-    // Text-bearing objects: the height, the bearing, the text and the
-    // whole text style by index (MSGS_EntSetValue with a double, a wide text
-    // or a TXSTYLE*), and the object's own text.
-    MSG_EntSetRadius = 2856,         // MSGS_EntSetValue* with a double -> 1 when taken
-    MSG_EntSetStart = 2860,          // MSGS_EntSetValue* with a double -> 1 when taken
+    // Text-bearing objects: the height and the bearing (MSG_EntSetRadius,
+    // MSG_EntSetStart below), the text and the whole text style by index
+    // (MSGS_EntSetValue with a wide text or a TXSTYLE*), and the object's
+    // own text.
     MSG_EntSetText = 2882,           // MSGS_EntSetValue* with a wide text -> 1 when taken
     MSG_EntGetTextStr = 2884,        // 0 -> the object's IStr*
     MSG_EntSetTextRec = 2886,        // MSGS_EntSetValue* with a TXSTYLE* -> 1 when taken
+    // The geometry setters of curves, closed shapes and node lists: the
+    // index picks which radius, angle, number or list is meant; an index
+    // the object does not know answers 0 and changes nothing.
+    MSG_EntSetRadius = 2856,         // MSGS_EntSetValue* with a double -> 1 when taken
+    MSG_EntSetSweep = 2858,          // MSGS_EntSetValue* with a double -> 1 when taken
+    MSG_EntSetStart = 2860,          // MSGS_EntSetValue* with a double (an angle) -> 1 when taken
+    MSG_EntSetInt = 2870,            // MSGS_EntSetInt* -> 1 when taken
+    MSG_EntSetRadius2 = 2872,        // MSGS_EntSetValue* with a double (the second radius) -> 1 when taken
+    MSG_EntSetNodes2 = 2874,         // MSGS_EntSetNodes*: a copy of the GPOINT2D list -> the new list, or 0
+    MSG_EntGetNodes2 = 2875,         // 0 -> the IArray of GPOINT2D nodes
+    MSG_EntSetNodes3 = 2876,         // MSGS_EntSetNodes*: a copy of the GPOINT3D list -> the new list, or 0
+    MSG_EntGetNodes3 = 2877,         // 0 -> the IArray of GPOINT3D nodes
+    MSG_EntSetQRot = 2880,           // MSGS_EntSetValue* with a QROT* -> 1 when taken
+    // A closed shape's fill record {fill style id, fill colour, extra word};
+    // the same record its MSG_FStyleGetFillRec answers.
+    MSG_EntGetFillRec = 2838,        // -> MSGS_FStyleFillRec*, or 0 without one
     // An entity's geometry record by kind: the answer is the entity's own
     // record (GLINE2D*, GCIR2D*, GARC2D* or an IArray of GPOINT2D) or null.
     MSG_EntGetGeom = 2895,

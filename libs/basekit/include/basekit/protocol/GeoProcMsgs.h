@@ -57,6 +57,10 @@ enum : uint32_t {
     MSG_GPSetPickEnt = 3108,         // (pick processor)
     MSG_GPGetControl = 3109,         // -> IControl* owner
     MSG_GPInGroup = 3110,            // -> 1 while a primitive group is open
+    // The same id as the closed shapes ask it: while a group is open the
+    // outlines drawn belong to one area that the group fills, so a shape
+    // inside it sends its outline and no fill of its own.
+    MSG_GPNoFill = MSG_GPInGroup,
     MSG_GPSetFill = 3111,            // MSGS_GPSetFill*
     MSG_GPSetLineColor = 3112,       // colour -> previous colour, 0 when unchanged
     MSG_GPSetFillColor = 3113,       // colour -> as 3112

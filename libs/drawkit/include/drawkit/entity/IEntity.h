@@ -209,6 +209,19 @@ struct GTEXT2D {
     uint16_t styleId;
 };
 
+// MSG_EntSetInt: a whole-number setting of the object by index.
+struct MSGS_EntSetInt {
+    int32_t index;
+    int32_t value;
+};
+
+// MSG_EntSetNodes2 / MSG_EntSetNodes3: the object takes a copy of the list
+// (index 0); the caller keeps its own.
+struct MSGS_EntSetNodes {
+    int32_t index;
+    IArray* nodes;
+};
+
 struct MSGS_EntTxEdit {
     IEntity* entity;
     uint32_t word;

@@ -1,0 +1,44 @@
+#pragma once
+// The two-dimensional circular arc, record type 7: centre, radius, start
+// angle and sweep (radians, counter-clockwise), with a cached box; drawn,
+// listed, duplicated, transformed (a mirror turns its direction), split,
+// cut to a part, set by index, asked geometric questions and for its key
+// points, and stored as five doubles (five floats in the oldest files).
+
+#include <cstdint>
+
+#include "base/CKvwCachedExtents.h"
+#include "base/CKvwEntity.h"
+
+constexpr uint32_t kKvwArc2Type = 7;
+
+class CKvwArc2 final : public CKvwEntity {
+public:
+    CKvwArc2(IMObject* doc, IMObject* owner);
+
+    void* Msg(MSGDISPATCH) override;
+
+    const GARC2D& Arc() const { return m_arc; }
+
+private:
+    void* OnListText(MSGP);
+    void* OnDraw(MSGP);
+    void* OnDataChanged(MSGP);
+    void* OnDuplicate(MSGP);
+    void* OnTransform(MSGP);
+    void* OnSplitAt(MSGP);
+    void* OnPart(MSGP);
+    void* OnSetValue(uint32_t msg, void* parm);
+    void* OnSetPoint(MSGP);
+    void* OnGetGeom(MSGP);
+    void* OnGetInfo(MSGP);
+    void* OnGetKeyPoint(MSGP);
+    void* OnEnumData(MSGP);
+    void* OnReadRec(MSGP);
+    void* OnWriteRec(MSGP);
+
+    GARC2D m_arc{};
+    CKvwCachedExtents m_ext;
+};
+
+IMObject* MakeKvwArc2(IMObject* doc, IMObject* owner);

@@ -1,0 +1,391 @@
+// One table of drawing-object classes, a row for each class in each file
+// generation it is stored in: the record the generator writes is read by
+// the object made by kind, written at 25 and 49 and read and written again
+// alike; the object draws through a recording processor (its fill before
+// its outline, nothing when its box lies outside) and on the real engine;
+// it keeps its box only once drawn; the real pick processor finds it and
+// misses beside it; it reports its metadata fields with their types; it
+// duplicates and transforms.
+#include "../views/ViewFixture.h"
+
+#include <DrawGen.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "file/RecordDispatch.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// The primitives an object may send, in the order sent.
+class PrimitiveRecorder : public KvwRecorder {
+public:
+    explicit PrimitiveRecorder(bool outside = false)
+    {
+        answers[MSG_GPIsBoxOutside] = MsgParmBool(outside);
+        hook = [this](uint32_t id, void*, void**) {
+            for (uint32_t p : kPrimitives)
+                if (id == p)
+                    sent.push_back(id);
+            return false;
+        };
+    }
+    static constexpr uint32_t kPrimitives[] = {MSG_GPLine2XY, MSG_GPPoint2, MSG_GPLine3Pts, MSG_GPCircle2,
+        MSG_GPFillCircle2, MSG_GPArc2, MSG_GPEllipse2, MSG_GPFillEllipse2, MSG_GPEllArc2, MSG_GPCircle3,
+        MSG_GPFillCircle3, MSG_GPArc3, MSG_GPPolyline2, MSG_GPPolygon2, MSG_GPFillPolygon2, MSG_GPPolyline3,
+        MSG_GPPolygon3, MSG_GPFillPolygon3};
+    std::vector<uint32_t> sent;
+};
+
+struct Field {
+    const char16_t* key;
+    uint32_t type;
+};
+
+// One class in one generation. The shapes lie in the world square 0..100
+// that the view shows; every value is exact in floats.
+struct Row {
+    const char* name;
+    uint32_t version;
+    uint32_t type;
+    Bytes body;
+    bool filled;                     // carries a fill record
+    std::vector<uint32_t> draws;     // the primitives after the set-up
+    bool keepsBox;                   // answers MSG_EntGetExtents once drawn
+    GPOINT2D hit;                    // on the outline
+    GPOINT2D miss;
+    const char16_t* tag;
+    std::vector<Field> fields;
+    // MSG_EntTransform moves it (key point 0) and MSG_EntDuplicate copies
+    // it; the 3-D circle and arc leave both to the base, which does neither.
+    bool transforms;
+    // The offset in the body of an orientation kept as angles on file and
+    // as a quaternion in the object, 0 for none: those 24 bytes come back
+    // only up to the conversion and are compared apart.
+    size_t orientationAt = 0;
+    // Whether a box wholly outside the processor's area stops the drawing
+    // (the 3-D polygon measures its box for the views' extents only).
+    bool rejectsOutside = true;
+    // For an oldest body laid out otherwise than as its floats widened:
+    // the body written at 25.
+    Bytes bodyAt25 = {};
+};
+
+std::vector<Row> Rows()
+{
+    using namespace kvdrawgen;
+    std::vector<Row> rows;
+    const double c = 50.0, r = 20.0;
+    const std::vector<Field> cir2 = {{u"center", MDT_PT2}, {u"radius", MDT_DOUBLE}, {u"factory", MDT_FLAG}};
+    const std::vector<Field> arc2 = {
+        {u"center", MDT_PT2}, {u"radius", MDT_LENGTH}, {u"starting_angle", MDT_ANGLE}, {u"arc_width", MDT_ANGLE2}};
+    const std::vector<Field> elp2 = {
+        {u"center", MDT_PT2}, {u"radius", MDT_DOUBLE}, {u"eccentricity", MDT_DOUBLE}, {u"inclination", MDT_ANGLE}};
+    const std::vector<Field> ela2 = {{u"center", MDT_PT2}, {u"radius", MDT_DOUBLE}, {u"eccentricity", MDT_DOUBLE},
+        {u"inclination_angle", MDT_ANGLE}, {u"starting_angle", MDT_ANGLE}, {u"arc_width", MDT_ANGLE2}};
+    const std::vector<Field> cir3 = {{u"center", MDT_PT3}, {u"radius", MDT_DOUBLE}, {u"quaternion_rotation", MDT_VEC4}};
+    const std::vector<Field> arc3 = {{u"center", MDT_PT3}, {u"radius", MDT_DOUBLE}, {u"starting_angle", MDT_ANGLE},
+        {u"arc_width", MDT_ANGLE2}, {u"quaternion_rotation", MDT_VEC4}};
+    // Arcs from 0.5 through 1.5 radians: hit at the middle, missed below
+    // the centre, where the whole circle would be.
+    const GPOINT2D arcMid{c + r * std::cos(1.25), c + r * std::sin(1.25)};
+    const GPOINT2D below{c, c - r};
+    for (uint32_t v : {24u, 25u, 49u}) {
+        rows.push_back({"circle 2-D", v, kCir2Type, Cir2Body(v, c, c, r), true, {MSG_GPFillCircle2, MSG_GPCircle2},
+            true, {c + r, c}, {5, 5}, u"Circle_2D", cir2, true});
+        rows.push_back({"arc 2-D", v, kArc2Type, Arc2Body(v, c, c, r, 0.5, 1.5), false, {MSG_GPArc2}, true, arcMid,
+            below, u"Arc_2D", arc2, true});
+        rows.push_back({"ellipse", v, kElp2Type, Elp2Body(v, c, c, r, 0.5, 0.0), true,
+            {MSG_GPFillEllipse2, MSG_GPEllipse2}, true, {c + r, c}, {5, 5}, u"Ellipse_2D", elp2, true});
+        rows.push_back({"elliptic arc", v, kElA2Type, ElA2Body(v, c, c, r, 0.5, 0.0, -0.5, 1.0), false,
+            {MSG_GPEllArc2}, true, {c + r, c}, {c - r, c}, u"Elliptical_Arc_2D", ela2, true});
+        if (v < 25)
+            continue;   // the oldest files know no 3-D circle or arc
+        rows.push_back({"circle 3-D", v, kCir3Type, Cir3Body(c, c, 0, r, {0, 0, 0}), false, {MSG_GPCircle3}, false,
+            {c + r, c}, {5, 5}, u"Circle_3D", cir3, false, 32});
+        rows.push_back({"arc 3-D", v, kArc3Type, Arc3Body(c, c, 0, r, {0, 0, 0}, 0.5, 1.5), false, {MSG_GPArc3},
+            false, arcMid, below, u"Arc_3D", arc3, false, 32});
+    }
+    // Paths and polygons: an open corner and a closed square. The oldest
+    // files keep the 2-D ones in one layout, a ring without its closing
+    // node; written again they take the newer.
+    const std::vector<Node2> corner{{30, 30}, {70, 30}, {70, 70}};
+    const std::vector<Node2> square{{30, 30}, {70, 30}, {70, 70}, {30, 70}};
+    const std::vector<Node3> corner3{{30, 30, 0}, {70, 30, 0}, {70, 70, 0}};
+    const std::vector<Node3> square3{{30, 30, 0}, {70, 30, 0}, {70, 70, 0}, {30, 70, 0}};
+    const std::vector<Field> nodes2 = {{u"nodelist2", MDT_PTS2}};
+    const std::vector<Field> nodes3 = {{u"nodelist3", MDT_PTS3}};
+    for (uint32_t v : {24u, 25u, 49u}) {
+        const Bytes path25 = v < 25 ? Path2Body(25, corner) : Bytes{};
+        const Bytes poly25 = v < 25 ? Poly2Body(25, square) : Bytes{};
+        rows.push_back({"path 2-D", v, kPath2Type, Path2Body(v, corner), false, {MSG_GPPolyline2}, true, {50, 30},
+            {50, 50}, u"path2", nodes2, true, 0, true, path25});
+        // (Made as a polygon by kind: its oldest files' record type, the
+        // path's, is told apart by the reader, not by the class.)
+        rows.push_back({"polygon 2-D", v, kPoly2Type, Poly2Body(v, square), true,
+            {MSG_GPFillPolygon2, MSG_GPPolygon2}, true, {30, 50}, {5, 5}, u"poly2", nodes2, true, 0, true, poly25});
+        if (v < 25)
+            continue;   // the oldest files know no 3-D path or polygon
+        rows.push_back({"path 3-D", v, kPath3Type, Path3Body(corner3), false, {MSG_GPPolyline3}, false, {50, 30},
+            {50, 50}, u"path3", nodes3, true});
+        // Only a drawing engine fills a 3-D polygon: the recording gets the outline.
+        rows.push_back({"polygon 3-D", v, kPoly3Type, Poly3Body(square3), true, {MSG_GPPolygon3}, true, {30, 50},
+            {5, 5}, u"poly3", nodes3, true, 0, false});
+    }
+    return rows;
+}
+
+class EntityRows : public ViewFixture {
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        pgp[hMetadata] = MakeMetadata();
+        // The fill style the shapes of the older files name by number 1.
+        solid = std::make_unique<KvwEntryDouble>(kvdrawgen::CurvesFill(25).number, u"Solid");
+        Enter(SolidId(), solid.get());
+        Enter(kvdrawgen::CurvesFill(49).styleId, solid.get());
+        // Curves are measured, picked and drawn by the shared generator's points.
+        curve = MakeGCurve();
+    }
+    void TearDown() override
+    {
+        Enter(SolidId(), nullptr);
+        Enter(kvdrawgen::CurvesFill(49).styleId, nullptr);
+        solid.reset();
+        if (curve)
+            curve->Release();
+        if (pgp[hMetadata])
+            pgp[hMetadata]->Release();
+        pgp[hMetadata] = nullptr;
+        ViewFixture::TearDown();
+    }
+    // The row's record as the generator writes it.
+    static Bytes Generated(const Row& row)
+    {
+        kvdrawgen::DrawingGen g(row.version);
+        if (row.filled)
+            g.FilledObject(row.type, 500, row.body, kvdrawgen::CurvesFill(row.version));
+        else
+            g.Object(row.type, 500, row.body);
+        Bytes file = g.File();
+        auto frames = kvdrawgen::ListFrames(file);
+        EXPECT_EQ(frames.size(), 1u);
+        if (frames.empty())
+            return {};
+        return Bytes(file.begin() + static_cast<ptrdiff_t>(frames[0].offset),
+            file.begin() + static_cast<ptrdiff_t>(frames[0].offset + frames[0].length));
+    }
+    IMObject* Make(uint32_t type)
+    {
+        MSGS_DocMakeEnt make{kKvwEntityObjType | type, nullptr};
+        return static_cast<IMObject*>(doc->Msg(MSG_DocMakeEnt, &make));
+    }
+    static bool Read(IMObject* o, const Bytes& rec, uint32_t version)
+    {
+        MSGS_DocReadRec r{rec.data(), version, nullptr};
+        return o->Msg(MSG_DocReadRec, &r) == nullptr;
+    }
+    static Bytes Written(IMObject* o, uint32_t version)
+    {
+        uint32_t size = MsgU32(o->Msg(MSG_DocRecSize, MsgParm(version))) +
+            MsgU32(o->Msg(MSG_EntPropsSize, MsgParm(version)));
+        Bytes b(size, 0);
+        MSGS_DocWriteRec w{b.data(), version};
+        EXPECT_EQ(o->Msg(MSG_DocWriteRec, &w), b.data() + size);
+        return b;
+    }
+    static Bytes Tail(const Bytes& b, size_t n) { return n <= b.size() ? Bytes(b.end() - static_cast<ptrdiff_t>(n), b.end()) : b; }
+    // The body with the row's orientation angles each rounded to 1e-9, so
+    // that angles equal up to the conversion through a quaternion compare
+    // equal (0 and 2π, -0 and 0 alike).
+    static Bytes Body(const Row& row, const Bytes& rec, size_t n)
+    {
+        Bytes b = Tail(rec, n);
+        if (row.orientationAt == 0)
+            return b;
+        for (size_t i = 0; i < 3; ++i) {
+            double a = 0;
+            std::memcpy(&a, b.data() + row.orientationAt + i * 8, 8);
+            a = std::remainder(a, 2 * M_PI);
+            a = std::round(a * 1e9) / 1e9 + 0.0;
+            std::memcpy(b.data() + row.orientationAt + i * 8, &a, 8);
+        }
+        return b;
+    }
+    static bool KeyPoint(IMObject* o, int32_t which, GPOINT3D* out)
+    {
+        MSGS_EntGetLinkPt m{which, out};
+        return MsgBool(o->Msg(MSG_EntGetKeyPoint, &m));
+    }
+    bool Picked(IMObject* o, GPOINT2D at)
+    {
+        GPOINT3D pt{at.x, at.y, 0};
+        ObjRef<IGeoProc> pick(MakeGPick(Engine(), &pt));
+        MSGS_EntHitTest m{pt, pick.Get(), nullptr, 0};
+        return o->Msg(MSG_EntHitTest, &m) == o;
+    }
+    // The object made by kind from the row's record.
+    IMObject* FromRecord(const Row& row)
+    {
+        IMObject* o = Make(row.type);
+        EXPECT_NE(o, nullptr);
+        if (o)
+            EXPECT_TRUE(Read(o, Generated(row), row.version));
+        return o;
+    }
+
+    IGCurve* curve = nullptr;
+    uint32_t SolidId() const { return fstyles.idBase + kvdrawgen::CurvesFill(25).number; }
+    std::unique_ptr<KvwEntryDouble> solid;
+};
+
+} // namespace
+
+TEST_F(EntityRows, RecordsReadAndAreWrittenAlikeInBothWrittenVersions)
+{
+    for (const Row& row : Rows()) {
+        SCOPED_TRACE(testing::Message() << row.name << " v" << row.version);
+        Bytes rec = Generated(row);
+        IMObject* o = FromRecord(row);
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(MsgU32(o->Msg(MSG_DbOType, nullptr)), kKvwEntityObjType | row.type);
+        EXPECT_EQ(MsgU32(o->Msg(MSG_EntType, nullptr)), row.type);
+        const size_t body = MsgU32(o->Msg(MSG_DocRecSize, MsgParm(row.version)));
+        for (uint32_t out : {25u, 49u}) {
+            SCOPED_TRACE(out);
+            Bytes first = Written(o, out);
+            // Written in its own generation, the body is the generator's;
+            // the oldest bodies come back as doubles.
+            if (out == row.version)
+                EXPECT_EQ(Body(row, first, body), Body(row, rec, body));
+            // The copy read back takes the same id: the first gives up its
+            // place in the id index.
+            Enter(MsgU32(o->Msg(MSG_DbId, nullptr)), nullptr);
+            IMObject* again = Make(row.type);
+            ASSERT_TRUE(Read(again, first, out));
+            Bytes second = Written(again, out);
+            EXPECT_EQ(Bytes(second.begin(), second.end() - static_cast<ptrdiff_t>(body)),
+                Bytes(first.begin(), first.end() - static_cast<ptrdiff_t>(body)));
+            EXPECT_EQ(Body(row, second, body), Body(row, first, body));
+        }
+        if (row.version < 25) {
+            Bytes doubles = Tail(Written(o, 25), body);
+            if (!row.bodyAt25.empty())
+                EXPECT_EQ(doubles, row.bodyAt25);
+            else
+                EXPECT_EQ(doubles.size() * 2, row.body.size() * 4);
+        }
+    }
+}
+
+TEST_F(EntityRows, RecordsShortOfTheirBodyAreRefused)
+{
+    for (const Row& row : Rows()) {
+        SCOPED_TRACE(testing::Message() << row.name << " v" << row.version);
+        Row cut = row;
+        cut.body.pop_back();
+        IMObject* o = Make(row.type);
+        EXPECT_FALSE(Read(o, Generated(cut), row.version));
+    }
+}
+
+TEST_F(EntityRows, DrawingSendsTheFillBeforeTheOutlineAndNothingOutside)
+{
+    for (const Row& row : Rows()) {
+        SCOPED_TRACE(testing::Message() << row.name << " v" << row.version);
+        IMObject* o = FromRecord(row);
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->Msg(MSG_EntGetExtents, nullptr), nullptr);
+        PrimitiveRecorder gp;
+        o->Msg(MSG_EntDraw, &gp);
+        EXPECT_EQ(gp.sent, row.draws);
+        EXPECT_EQ(gp.Last(MSG_GPSetEntity), o);
+        auto* box = static_cast<const GEXT3REC*>(o->Msg(MSG_EntGetExtents, nullptr));
+        EXPECT_EQ(box != nullptr, row.keepsBox);
+        if (box) {
+            EXPECT_LE(box->lo.x, row.hit.x + 1e-9);
+            EXPECT_GE(box->hi.x, row.hit.x - 1e-9);
+            // A change forgets the box until the next drawing.
+            o->Msg(MSG_EntDataChanged, nullptr);
+            EXPECT_EQ(o->Msg(MSG_EntGetExtents, nullptr), nullptr);
+            o->Msg(MSG_EntDraw, &gp);
+            PrimitiveRecorder outside(true);
+            o->Msg(MSG_EntDraw, &outside);
+            EXPECT_EQ(outside.sent.empty(), row.rejectsOutside);
+        }
+    }
+}
+
+TEST_F(EntityRows, TheRealEngineShowsTheOutlineAndTheRealPickFindsIt)
+{
+    Open();
+    for (const Row& row : Rows()) {
+        SCOPED_TRACE(testing::Message() << row.name << " v" << row.version);
+        IMObject* o = FromRecord(row);
+        ASSERT_NE(o, nullptr);
+        Redraw(true);
+        const uint32_t bg = At(row.miss.x, row.miss.y);
+        EXPECT_NE(At(row.hit.x, row.hit.y), bg);
+        EXPECT_TRUE(Picked(o, row.hit));
+        EXPECT_FALSE(Picked(o, row.miss));
+        // Out of the way of the next row.
+        o->Msg(MSG_DbErase, MsgParm(1));
+    }
+}
+
+TEST_F(EntityRows, MetadataFieldsHaveTheirKeysAndTypes)
+{
+    auto* mdm = AsView<IMetadata>(pgp[hMetadata]);
+    for (const Row& row : Rows()) {
+        SCOPED_TRACE(testing::Message() << row.name << " v" << row.version);
+        IMObject* o = FromRecord(row);
+        ASSERT_NE(o, nullptr);
+        for (const Field& f : row.fields) {
+            SCOPED_TRACE(std::string(f.key, f.key + std::char_traits<char16_t>::length(f.key)));
+            double out[4] = {};
+            EXPECT_TRUE(mdm->MDMObjGetData(o, f.key, out, f.type));
+            EXPECT_FALSE(mdm->MDMObjGetData(o, f.key, out, MDT_STR));
+        }
+        EXPECT_FALSE(mdm->MDMObjGetData(o, u"p1", nullptr, MDT_PT2));
+    }
+}
+
+TEST_F(EntityRows, DuplicatesAreEqualAndTransformsMoveThem)
+{
+    TMATD m;
+    TMIdentity(&m);
+    TMTran(&m, 10, -20, 0);
+    for (const Row& row : Rows()) {
+        SCOPED_TRACE(testing::Message() << row.name << " v" << row.version);
+        IMObject* o = FromRecord(row);
+        ASSERT_NE(o, nullptr);
+        const size_t body = MsgU32(o->Msg(MSG_DocRecSize, MsgParm(49)));
+        MSGS_EntDuplicate own{0, nullptr};
+        auto* copy = static_cast<IMObject*>(static_cast<IEntity*>(o->Msg(MSG_EntDuplicate, &own)));
+        ASSERT_EQ(copy != nullptr, row.transforms);
+        if (copy) {
+            EXPECT_NE(copy, o);
+            EXPECT_EQ(MsgU32(copy->Msg(MSG_DbOType, nullptr)), kKvwEntityObjType | row.type);
+            EXPECT_EQ(copy->Msg(MSG_DbParent, nullptr), o->Msg(MSG_DbParent, nullptr));
+            EXPECT_EQ(Tail(Written(copy, 49), body), Tail(Written(o, 49), body));
+        }
+        GPOINT3D before{}, after{};
+        bool keyed = KeyPoint(o, 0, &before);
+        Bytes was = Tail(Written(o, 49), body);
+        o->Msg(MSG_EntTransform, &m);
+        if (row.transforms) {
+            ASSERT_TRUE(keyed);
+            ASSERT_TRUE(KeyPoint(o, 0, &after));
+            EXPECT_NEAR(after.x, before.x + 10, 1e-9);
+            EXPECT_NEAR(after.y, before.y - 20, 1e-9);
+        } else {
+            EXPECT_EQ(Tail(Written(o, 49), body), was);
+        }
+    }
+}
