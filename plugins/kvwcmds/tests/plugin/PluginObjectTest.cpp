@@ -110,12 +110,12 @@ TEST_F(KvwCmdsPlugin, IdentityFlagsDecideWhetherTheVariantRowsAreRegistered)
         uint32_t flags;
         std::vector<std::string> names;
     } cases[] = {
-        {0x1000, {"LINE", "LINE2", "ask:5", "LINE3"}},
-        {0x0, {"LINE", "LINE2", "ask:5", "LINE3"}},
-        {0x1, {"LINE", "LINE2", "ask:5"}},
-        {0x4, {"LINE", "LINE2", "ask:5"}},
-        {0x5 | 0x1000, {"LINE", "LINE2", "ask:5"}},
-        {0x2, {"LINE", "LINE2", "ask:5", "LINE3"}},
+        {0x1000, {"STRETCH", "QSTRETCH", "MIRROR", "MIRCPY", "SCALE", "DYNSCL", "ROTATE", "ROTALN", "DYNROT", "LINE", "LINE2", "ask:5", "LINE3"}},
+        {0x0, {"STRETCH", "QSTRETCH", "MIRROR", "MIRCPY", "SCALE", "DYNSCL", "ROTATE", "ROTALN", "DYNROT", "LINE", "LINE2", "ask:5", "LINE3"}},
+        {0x1, {"STRETCH", "QSTRETCH", "MIRROR", "MIRCPY", "SCALE", "DYNSCL", "ROTATE", "ROTALN", "DYNROT", "LINE", "LINE2", "ask:5"}},
+        {0x4, {"STRETCH", "QSTRETCH", "MIRROR", "MIRCPY", "SCALE", "DYNSCL", "ROTATE", "ROTALN", "DYNROT", "LINE", "LINE2", "ask:5"}},
+        {0x5 | 0x1000, {"STRETCH", "QSTRETCH", "MIRROR", "MIRCPY", "SCALE", "DYNSCL", "ROTATE", "ROTALN", "DYNROT", "LINE", "LINE2", "ask:5"}},
+        {0x2, {"STRETCH", "QSTRETCH", "MIRROR", "MIRCPY", "SCALE", "DYNSCL", "ROTATE", "ROTALN", "DYNROT", "LINE", "LINE2", "ask:5", "LINE3"}},
     };
     for (const Case& c : cases) {
         Events().clear();
@@ -179,14 +179,14 @@ TEST_F(KvwCmdsPlugin, TheObjectJoinsThePluginListAndKeepsItsTextBase)
     EXPECT_EQ(numbers.asked, std::vector<uint32_t>{4101});
     EXPECT_EQ(KvwCmdsLibrary().textBase, 17u << 16);
     EXPECT_EQ(KvwCmdsLibrary().plugin, plugin);
-    EXPECT_EQ(Registered(), (std::vector<std::string>{"LINE", "LINE2", "LINE3"}));
+    EXPECT_EQ(Registered(), (std::vector<std::string>{"STRETCH", "QSTRETCH", "MIRROR", "MIRCPY", "SCALE", "DYNSCL", "ROTATE", "ROTALN", "DYNROT", "LINE", "LINE2", "LINE3"}));
 }
 
 TEST_F(KvwCmdsPlugin, AFullPluginTableStillRegistersEverything)
 {
     numbers.answer = -1;
     new CKvwCmds(nullptr);
-    EXPECT_EQ(Registered(), (std::vector<std::string>{"LINE", "LINE2", "LINE3"}));
+    EXPECT_EQ(Registered(), (std::vector<std::string>{"STRETCH", "QSTRETCH", "MIRROR", "MIRCPY", "SCALE", "DYNSCL", "ROTATE", "ROTALN", "DYNROT", "LINE", "LINE2", "LINE3"}));
 }
 
 TEST_F(KvwCmdsPlugin, TheObjectAnswersItsKindAndNothingElseOutsideTheTree)
@@ -212,7 +212,7 @@ TEST_F(KvwCmdsPlugin, LoadingTheLibraryRegistersItsCommands)
 {
     void* module = dlopen(KV_KVWCMDS_XP, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(module, nullptr) << dlerror();
-    EXPECT_EQ(Registered(), (std::vector<std::string>{"LINE", "LINE2", "LINE3"}));
+    EXPECT_EQ(Registered(), (std::vector<std::string>{"STRETCH", "QSTRETCH", "MIRROR", "MIRCPY", "SCALE", "DYNSCL", "ROTATE", "ROTALN", "DYNROT", "LINE", "LINE2", "LINE3"}));
     auto* list = static_cast<IMObject*>(pgp[hXPList]);
     auto* found = static_cast<IMObject*>(list->Msg(MSG_DbFindChildId, MsgParm(4101)));
     ASSERT_NE(found, nullptr);
