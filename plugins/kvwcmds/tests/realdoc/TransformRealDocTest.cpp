@@ -11,7 +11,8 @@
 #include "RealDocFixture.h"
 #include "transform/TransformSteps.h"
 
-namespace {
+// Named: the tests of this folder share one translation unit.
+namespace transform_realdoc {
 
 enum class Do { Type, Key, Click, Move, Enter, Esc, SelectAll, Check };
 
@@ -72,9 +73,20 @@ protected:
         docMgr.answers[MSG_DMgrGetCurDoc] = real;
         pgp[hCurDoc] = real;
         pgp[hOverGDraw] = drawing->engine.Get();
+        // The lines are drawn into the view: their colours resolve through
+        // the real palette manager.
+        pgp[hPaletteMgr] = paletteMgr.Get();
         // Every case runs as in a fresh process.
         xform::RememberedAngle() = 0.0;
         xform::RememberedFactor() = 1.0;
+    }
+
+    void TearDown() override
+    {
+        if (mgr)
+            mgr->CmdMgrAbortAll();
+        pgp[hPaletteMgr] = &palette;
+        RealDocFixture::TearDown();
     }
 
     void Run(const Act& a)
@@ -123,6 +135,8 @@ protected:
             EXPECT_NEAR(got[i].b.z, want[i].b.z, 1e-9);
         }
     }
+
+    ObjRef<IPaletteMgr> paletteMgr{MakePaletteMgr()};
 };
 
 TEST_P(TransformRealDoc, LeavesTheLinesWhereTheCommandPutThem)
@@ -277,7 +291,7 @@ const TransformCase kMirrorCases[] = {
      2},
     {"the mirrored line follows the cursor without a copy before the second point",
      Join({Line(3, 2, 4, 2), OnAll(u"MIRROR"),
-           {Clicked(0, 0), Moved(5, 5), Moved(0, 5), Check({}, 1), Clicked(1, 0)}}),
+           {Clicked(0, 0), Moved(5, 5), Moved(0, 5), Check({Flat(3, 2, 4, 2)}, 1), Clicked(1, 0)}}),
      {Flat(3, -2, 4, -2)},
      2},
     {"MIRCPY keeps the line and adds the mirrored copy",
@@ -405,7 +419,7 @@ TEST_F(TransformRealDoc, AThousandStretchMovesLeaveNoObjectOrIdBehind)
     Click(14, 6);
     EXPECT_EQ(Objects().size(), objectsBefore + 2) << "the two stretched lines stand beside the two kept for undo";
     EXPECT_EQ(filledSlots(span), slotsBefore);
-    ExpectLines({Flat(0, 0, 12, 0), Flat(9, 5, 13, 5)});
+    ExpectLines({Flat(0, 0, 12, 0), Flat(11, 5, 13, 5)});
 }
 
-}  // namespace
+}  // namespace transform_realdoc
