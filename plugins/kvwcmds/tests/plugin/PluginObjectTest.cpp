@@ -4,6 +4,7 @@
 #include <KvCoreFixture.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -162,11 +163,11 @@ TEST_F(KvwCmdsPlugin, LineAndLine2StartTheSameCommand)
 {
     RegisterKvwCommands(&registry, GPObj<ISystem>(hSystem));
     const auto names = Registered();
-    ASSERT_GE(names.size(), 2u);
-    ASSERT_EQ(names[0], "LINE");
-    ASSERT_EQ(names[1], "LINE2");
-    EXPECT_EQ(registry.starts[0], registry.starts[1]);
-    EXPECT_NE(registry.starts[0], nullptr);
+    const size_t line = size_t(std::find(names.begin(), names.end(), "LINE") - names.begin());
+    ASSERT_LT(line + 1, names.size());
+    ASSERT_EQ(names[line + 1], "LINE2");
+    EXPECT_EQ(registry.starts[line], registry.starts[line + 1]);
+    EXPECT_NE(registry.starts[line], nullptr);
 }
 
 TEST_F(KvwCmdsPlugin, TheObjectJoinsThePluginListAndKeepsItsTextBase)

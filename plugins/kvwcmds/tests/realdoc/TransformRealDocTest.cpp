@@ -5,6 +5,7 @@
 // at its checkpoints and at the end, and the undo steps the run left.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -143,6 +144,8 @@ TEST_P(TransformRealDoc, LeavesTheLinesWhereTheCommandPutThem)
 {
     const TransformCase& c = GetParam();
     const uint32_t opBefore = OpNow();
+    const bool preselected =
+        std::any_of(c.acts.begin(), c.acts.end(), [](const Act& a) { return a.what == Do::SelectAll; });
     for (size_t i = 0; i < c.acts.size(); ++i) {
         SCOPED_TRACE("step " + std::to_string(i));
         Run(c.acts[i]);
@@ -150,8 +153,16 @@ TEST_P(TransformRealDoc, LeavesTheLinesWhereTheCommandPutThem)
     EXPECT_FALSE(LineCommandRuns());
     ExpectLines(c.lines);
     EXPECT_EQ(int(OpNow() - opBefore), c.undoSteps);
-    for (IMObject* o : Objects())
+    for (IMObject* o : Objects()) {
         EXPECT_FALSE(MsgBool(o->Msg(MSG_DbIsTemp, nullptr))) << "a temporary object outlived its command";
+        if (MsgBool(o->Msg(MSG_DbIsErased, nullptr)))
+            continue;
+        // What stands is drawn as drawn: neither left selected (unless the
+        // user had selected it before) nor faded.
+        if (!preselected)
+            EXPECT_FALSE(MsgBool(o->Msg(MSG_DbIsSelected, nullptr))) << "a line was left selected";
+        EXPECT_FALSE(MsgBool(o->Msg(MSG_DbIsVisRef, nullptr))) << "a line was left faded";
+    }
 }
 
 const GPOINT3D kO{0, 0, 0};
