@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "KvTestText.h"
 #include "RealDocFixture.h"
 #include "transform/TransformSteps.h"
 
@@ -431,6 +432,23 @@ TEST_F(TransformRealDoc, AThousandStretchMovesLeaveNoObjectOrIdBehind)
     EXPECT_EQ(Objects().size(), objectsBefore + 2) << "the two stretched lines stand beside the two kept for undo";
     EXPECT_EQ(filledSlots(span), slotsBefore);
     ExpectLines({Flat(0, 0, 12, 0), Flat(11, 5, 13, 5)});
+}
+
+// With no drawing under the canvas, each command starts, takes Esc at its
+// first prompt and ends without touching anything.
+TEST_F(TransformRealDoc, EachCommandEndsCleanlyWithNoDrawingOpen)
+{
+    for (const Act& a : Line(1, 0, 2, 0))
+        Run(a);
+    canvas.answers[MSG_CtlGetDoc] = nullptr;
+    for (const char16_t* name :
+         {u"ROTATE", u"ROTALN", u"DYNROT", u"SCALE", u"DYNSCL", u"MIRROR", u"MIRCPY", u"STRETCH", u"QSTRETCH"}) {
+        SCOPED_TRACE(KvNarrow(name));
+        Type(name);
+        Esc();
+        EXPECT_FALSE(LineCommandRuns());
+    }
+    ExpectLines({Flat(1, 0, 2, 0)});
 }
 
 }  // namespace transform_realdoc
