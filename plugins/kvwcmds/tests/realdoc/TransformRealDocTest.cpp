@@ -106,8 +106,9 @@ protected:
             break;
         case Do::Check:
             ExpectLines(a.lines);
-            if (a.objects >= 0)
+            if (a.objects >= 0) {
                 EXPECT_EQ(int(Objects().size()), a.objects) << "objects of the entity list";
+            }
             break;
         }
     }
@@ -160,8 +161,9 @@ TEST_P(TransformRealDoc, LeavesTheLinesWhereTheCommandPutThem)
             continue;
         // What stands is drawn as drawn: neither left selected (unless the
         // user had selected it before) nor faded.
-        if (!preselected)
+        if (!preselected) {
             EXPECT_FALSE(MsgBool(o->Msg(MSG_DbIsSelected, nullptr))) << "a line was left selected";
+        }
         EXPECT_FALSE(MsgBool(o->Msg(MSG_DbIsVisRef, nullptr))) << "a line was left faded";
     }
 }
