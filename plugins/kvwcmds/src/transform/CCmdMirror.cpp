@@ -90,8 +90,12 @@ void* CCmdMirror::OnDrawCsr(MSGP)
 void* CCmdMirror::OnSelSet(MSGP)
 {
     auto* set = static_cast<ISelSet*>(MPPTR);
-    if (!set || state != 0)
+    if (!set)
         return IM_RTN_NOTHING;
+    if (state != 0) {
+        set->Release();   // a set out of turn is not kept
+        return IM_RTN_NOTHING;
+    }
     if (pSetEx)
         pSetEx->Release();
     pSetEx = MakeSelSetEx(hDoc, set);
