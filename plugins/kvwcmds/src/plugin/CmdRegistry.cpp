@@ -10,12 +10,28 @@
 #include "text/CCmdPText.h"
 #include "text/CCmdText2.h"
 #include "text/CCmdTxItem.h"
+#include "transform/CCmdDynRot.h"
+#include "transform/CCmdDynScl.h"
+#include "transform/CCmdMirror.h"
+#include "transform/CCmdRotAln.h"
+#include "transform/CCmdRotate.h"
+#include "transform/CCmdScale.h"
+#include "transform/CCmdStretch.h"
 
 namespace {
 
 // Rows of the full table whose commands this library carries, in the order
 // of the full table; each further command goes in at its own row number.
 constexpr KvwCmdRow kRows[] = {
+    {1, u"STRETCH", &StartCmdStretch, false},
+    {2, u"QSTRETCH", &StartCmdQStretch, false},
+    {3, u"MIRROR", &StartCmdMirror, false},
+    {4, u"MIRCPY", &StartCmdMirCpy, false},
+    {11, u"SCALE", &StartCmdScale, false},
+    {12, u"DYNSCL", &StartCmdDynScl, false},
+    {13, u"ROTATE", &StartCmdRotate, false},
+    {14, u"ROTALN", &StartCmdRotAln, false},
+    {15, u"DYNROT", &StartCmdDynRot, false},
     {17, u"TEXT2", &StartCmdText2, false},
     {18, u"MTEXT", &StartCmdMText, false},
     {19, u"PTEXT", &StartCmdPText, false},

@@ -624,3 +624,214 @@ TEST_F(EndToEnd, APathAndAPolygonDrawnAndACornerDraggedAreSavedDisplay)
     EXPECT_LT(poly.second[0].y, poly.second[2].y);
     EXPECT_DOUBLE_EQ(poly.second[1].y, path.second[0].y);
 }
+
+// Turning, mirroring and stretching as a user does it, from the drawing
+// window's Modify menu: two lines are drawn, turned by a typed angle,
+// mirrored with a turn from the tracker's arrow key, and stretched by a
+// window; each step moves the pixels, and three UNDOs give back the
+// pixels of the lines as drawn.
+namespace {
+
+// The Modify menu of a drawing window and its entries, in window pixels.
+constexpr int kModifyX = 296, kModifyY = 14;
+constexpr int kModifyEntryX = 320;
+constexpr int kRotateY = 102, kMirrorY = 158, kStretchY = 214;
+// The Rotate submenu opens beside its entry; its first entry turns by angle.
+constexpr int kByAngleX = 345, kByAngleY = 109;
+// Half the side of the stretch window, and the step of its drag: clicks
+// snap to the drawing's grid, so both are a grid step or more.
+constexpr int kStretchReach = 50;
+
+// The pixels of the view that no other window of the program covers
+// (prompt boxes and menus come and go over it) differ in fewer than
+// `most` places.
+int Differing(const Shot& a, const Shot& b, const std::vector<ShownWindow>& over, const ShownWindow& view)
+{
+    if (a.width != b.width || a.height != b.height)
+        return -1;
+    int n = 0;
+    for (int y = kBelowMenuBar; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            bool covered = false;
+            for (const ShownWindow& w : over)
+                covered = covered || (w.id != view.id && view.x + x >= w.x && view.x + x < w.x + w.width &&
+                                      view.y + y >= w.y && view.y + y < w.y + w.height);
+            if (!covered && a.At(x, y) != b.At(x, y))
+                ++n;
+        }
+    }
+    return n;
+}
+
+// The picture once it differs from `from` (moved = true) or equals it
+// (moved = false), or the last one taken when the patience ran out.
+Shot WaitForPicture(Display* d, pid_t pid, const ShownWindow& view, const Shot& from, bool moved)
+{
+    const auto until = Clock::now() + kPatienceE2E;
+    Shot s = Screenshot(d, view.id);
+    while (Clock::now() < until) {
+        const int n = Differing(s, from, ProgramWindows(d, pid), view);
+        if (moved ? n > 0 : n == 0)
+            break;
+        std::this_thread::sleep_for(kPollE2E);
+        s = Screenshot(d, view.id);
+    }
+    return s;
+}
+
+// The same for the ink alone: the pixels where a picture differs from the
+// empty drawing. Lines restored by UNDO may be drawn in another shade than
+// when they were first drawn; where they lie must be the same.
+int DifferingInk(const Shot& a, const Shot& b, const Shot& empty, const std::vector<ShownWindow>& over,
+                 const ShownWindow& view)
+{
+    if (a.width != b.width || a.height != b.height || a.width != empty.width || a.height != empty.height)
+        return -1;
+    int n = 0;
+    for (int y = kBelowMenuBar; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            bool covered = false;
+            for (const ShownWindow& w : over)
+                covered = covered || (w.id != view.id && view.x + x >= w.x && view.x + x < w.x + w.width &&
+                                      view.y + y >= w.y && view.y + y < w.y + w.height);
+            const uint32_t paper = empty.At(x, y);
+            if (!covered && (a.At(x, y) != paper) != (b.At(x, y) != paper))
+                ++n;
+        }
+    }
+    return n;
+}
+
+Shot WaitForInk(Display* d, pid_t pid, const ShownWindow& view, const Shot& like, const Shot& empty)
+{
+    const auto until = Clock::now() + kPatienceE2E;
+    Shot s = Screenshot(d, view.id);
+    while (Clock::now() < until && DifferingInk(s, like, empty, ProgramWindows(d, pid), view) != 0) {
+        std::this_thread::sleep_for(kPollE2E);
+        s = Screenshot(d, view.id);
+    }
+    return s;
+}
+
+bool ChooseFromModify(const ShownWindow& view, int entryY)
+{
+    if (!ClickAt(view.id, kModifyX, kModifyY))
+        return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    return ClickAt(view.id, kModifyEntryX, entryY);
+}
+
+}  // namespace
+
+TEST_F(EndToEnd, RotateMirrorAndStretchFromTheModifyMenuDisplay)
+{
+    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+    Display* d = display.get();
+    ASSERT_NE(d, nullptr) << "the test needs a display";
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    const std::string untitled = std::string(home) + "/Documents/Untitled.kvdwg";
+
+    RunningKorvane program;
+    ASSERT_TRUE(program.Start({}));
+    const ShownWindow view = WaitForWindow(d, program.pid, [&](const ShownWindow& w) { return w.name == untitled + " (new drawing)"; });
+    ASSERT_NE(view.id, 0u) << "no window titled " << untitled;
+    const int cx = view.width / 2, cy = view.height / 2;
+    ASSERT_TRUE(MoveTo(view.id, cx, cy)) << "xdotool is missing or failed";
+    ASSERT_TRUE(WaitForKeyboard(d, view.id));
+    // The empty drawing, once its view shows its paper.
+    Shot empty;
+    for (const auto until = Clock::now() + kPatienceE2E; Clock::now() < until;) {
+        empty = Screenshot(d, view.id);
+        if (empty.width > 0 && !Dark(empty.At(empty.width / 2, empty.height / 2)))
+            break;
+        std::this_thread::sleep_for(kPollE2E);
+    }
+    ASSERT_GT(empty.width, 0);
+    ASSERT_FALSE(Dark(empty.At(empty.width / 2, empty.height / 2))) << "the view was never painted";
+
+    // A line and a second one across it, drawn with LINE.
+    const int lines[2][4] = {{cx - 240, cy - 120, cx - 60, cy - 120}, {cx + 120, cy - 180, cx + 120, cy + 60}};
+    for (const auto& l : lines) {
+        ASSERT_TRUE(TypeText("LINE"));
+        ASSERT_TRUE(PressKey("Return"));
+        ASSERT_TRUE(ClickAt(view.id, l[0], l[1]));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_TRUE(ClickAt(view.id, l[2], l[3]));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_TRUE(PressKey("Return"));
+    }
+    const Shot drawn = WaitForPicture(d, program.pid, view, empty, true);
+    ASSERT_GT(Differing(drawn, empty, ProgramWindows(d, program.pid), view), 0) << "the lines were not drawn";
+
+    // Modify > Rotate > By angle: both picked, 90 degrees about the
+    // vertical axis through the middle of the view.
+    ASSERT_TRUE(ChooseFromModify(view, kRotateY));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    ASSERT_TRUE(ClickAt(view.id, kByAngleX, kByAngleY));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    ASSERT_TRUE(MoveTo(view.id, cx, cy));
+    ASSERT_TRUE(WaitForKeyboard(d, view.id));
+    ASSERT_TRUE(PressKey("ctrl+a"));
+    ASSERT_TRUE(PressKey("Return"));
+    ASSERT_TRUE(TypeText("90"));
+    ASSERT_TRUE(PressKey("Return"));
+    ASSERT_TRUE(ClickAt(view.id, cx, cy));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(PressKey("Return"));
+    const Shot turned = WaitForPicture(d, program.pid, view, drawn, true);
+    EXPECT_GT(Differing(turned, drawn, ProgramWindows(d, program.pid), view), 0) << "ROTATE moved no pixel";
+
+    // Modify > Mirror: picked, the first point clicked, the mouse moved,
+    // the tracker's Right arrow, the second point clicked.
+    ASSERT_TRUE(ChooseFromModify(view, kMirrorY));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    ASSERT_TRUE(MoveTo(view.id, cx, cy));
+    ASSERT_TRUE(WaitForKeyboard(d, view.id));
+    ASSERT_TRUE(PressKey("ctrl+a"));
+    ASSERT_TRUE(PressKey("Return"));
+    ASSERT_TRUE(ClickAt(view.id, cx, cy));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(MoveTo(view.id, cx + 10, cy - 150));
+    ASSERT_TRUE(MoveTo(view.id, cx, cy - 160));
+    ASSERT_TRUE(PressKey("Right"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(ClickAt(view.id, cx, cy - 160));
+    const Shot mirrored = WaitForPicture(d, program.pid, view, turned, true);
+    EXPECT_GT(Differing(mirrored, turned, ProgramWindows(d, program.pid), view), 0) << "MIRROR moved no pixel";
+
+    // Modify > Stretch: a window over the end of a line that lies furthest
+    // right, dragged down and right.
+    int endX = -1, endY = -1;
+    // The window's own frame is dark too: its outer pixels are left out.
+    constexpr int kFrame = 3;
+    for (int y = kBelowMenuBar; y < mirrored.height - kFrame; ++y)
+        for (int x = kFrame; x < mirrored.width - kFrame; ++x)
+            if (Dark(mirrored.At(x, y)) && x > endX)
+                endX = x, endY = y;
+    ASSERT_GE(endX, 0) << "no line shown after MIRROR";
+    ASSERT_TRUE(ChooseFromModify(view, kStretchY));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    ASSERT_TRUE(ClickAt(view.id, endX - kStretchReach, endY - kStretchReach));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(ClickAt(view.id, endX + kStretchReach, endY + kStretchReach));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(MoveTo(view.id, endX + 2 * kStretchReach, endY + 2 * kStretchReach));
+    ASSERT_TRUE(ClickAt(view.id, endX + 3 * kStretchReach, endY + 3 * kStretchReach));
+    const Shot stretched = WaitForPicture(d, program.pid, view, mirrored, true);
+    EXPECT_GT(Differing(stretched, mirrored, ProgramWindows(d, program.pid), view), 0) << "STRETCH moved no pixel";
+
+    // Three UNDOs: the lines stand as drawn.
+    ASSERT_TRUE(MoveTo(view.id, cx, cy));
+    ASSERT_TRUE(WaitForKeyboard(d, view.id));
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(TypeText("UNDO"));
+        ASSERT_TRUE(PressKey("Return"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    const Shot back = WaitForInk(d, program.pid, view, drawn, empty);
+    EXPECT_EQ(DifferingInk(back, drawn, empty, ProgramWindows(d, program.pid), view), 0)
+        << "three UNDOs did not give back the lines as drawn";
+}

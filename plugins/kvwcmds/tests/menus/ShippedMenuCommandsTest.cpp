@@ -33,9 +33,6 @@ constexpr const char* kShapeCommands =
 constexpr const char* kSymbolCommands =
     "Changing what is drawn, and symbols: CHANGE* and RESNAP, GROUP, MPOLY and SYMDEF, symbol definitions and "
     "references, placing, deleting, listing and laying out symbols";
-constexpr const char* kTurnCommands =
-    "Turning, scaling, mirroring and stretching a selection: ROTATE, ROTALN, DYNROT, SCALE, DYNSCL, MIRROR, MIRCPY, "
-    "STRETCH and QSTRETCH";
 constexpr const char* kNodeCommands =
     "Node by node: arrows, splines, spline polygons and 3-D paths and polygons with in-command UNDO and REDO, and "
     "double lines with mitred corners";
@@ -61,9 +58,6 @@ const std::vector<ToCome> kToCome = {
     {u"ARC3", kShapeCommands},
     {u"ELIPP", kShapeCommands},
     {u"INSSYM", kSymbolCommands},
-    {u"ROTATE", kTurnCommands},
-    {u"SCALE", kTurnCommands},
-    {u"MIRROR", kTurnCommands},
     {u"SPLINE2", kNodeCommands},
     {u"PASTEOBJ", kDiagramCommands},
     {u"IMAGE", kPictureCommands},

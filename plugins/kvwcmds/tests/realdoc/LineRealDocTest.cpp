@@ -4,11 +4,7 @@
 // document's entity list and undone and redone by the real master list.
 #include <gtest/gtest.h>
 
-#include "../support/LineCmdFixture.h"
-// The drawing plug-in's document and its tables' doubles.
-#include "KvwDocFixture.h"
-#include "entities/CKvwLine2.h"
-#include "entities/CKvwLine3.h"
+#include "RealDocFixture.h"
 
 namespace {
 
@@ -25,11 +21,6 @@ Act Clicked(double x, double y, double z = 0) { return {Do::Click, {x, y, z}}; }
 Act Entered() { return {Do::Enter}; }
 Act Escaped() { return {Do::Esc}; }
 
-struct Made {
-    bool is3d;
-    GPOINT3D a, b;
-};
-
 struct RealDocCase {
     const char* what;
     std::vector<Act> acts;
@@ -37,75 +28,7 @@ struct RealDocCase {
     int undoSteps;             // steps the master list moved on
 };
 
-class LineRealDoc : public LineCmdFixture, public ::testing::WithParamInterface<RealDocCase> {
-protected:
-    void SetUp() override
-    {
-        LineCmdFixture::SetUp();
-        // The document subscribes to the real subscription service.
-        recordedSubscribe = pgp[hSubscribe];
-        pgp[hSubscribe] = MakeSubscribe(nullptr);
-        pgp[hPaletteMgr] = &palette;
-        palette.hook = [](uint32_t id, void* parm, void** r) {
-            if (id != MSG_PalResolve)
-                return false;
-            *r = parm;
-            return true;
-        };
-        real = new CKvwFile();
-        header = new KvwHeaderDouble(real);
-        real->DocSetIBlock(IBLOCK_HEADER, header);
-        real->DocSetIBlock(IBLOCK_LAYERS, &layers);
-        real->DocSetIBlock(IBLOCK_LSTYLES, &lstyles);
-        real->DocSetIBlock(IBLOCK_FSTYLES, &fstyles);
-        // The cursor is over the real drawing: the commands work in it.
-        canvas.answers[MSG_CtlGetDoc] = real;
-        pgp[hCsrDoc] = real;
-    }
-    void TearDown() override
-    {
-        if (mgr)
-            mgr->CmdMgrAbortAll();
-        pgp[hCsrDoc] = nullptr;
-        pgp[hCurDoc] = nullptr;
-        if (real)
-            real->Release();
-        real = nullptr;
-        delete header;
-        pgp[hPaletteMgr] = nullptr;
-        if (pgp[hSubscribe])
-            pgp[hSubscribe]->Release();
-        pgp[hSubscribe] = recordedSubscribe;
-        LineCmdFixture::TearDown();
-    }
-    // The document's lines that stand (erased ones are undone).
-    std::vector<Made> Lines()
-    {
-        std::vector<Made> out;
-        IMObject* list = real->DocGetEntList();
-        auto* end = static_cast<IMObject*>(list->Msg(MSG_DbSLEnd, nullptr));
-        for (auto* o = static_cast<IMObject*>(list->Msg(MSG_DbFirstSL, nullptr)); o && o != end;
-             o = static_cast<IMObject*>(o->Msg(MSG_DbNextMain, nullptr))) {
-            if (MsgBool(o->Msg(MSG_DbIsErased, nullptr)))
-                continue;
-            if (auto* l2 = dynamic_cast<CKvwLine2*>(o))
-                out.push_back({false, {l2->Line().p1.x, l2->Line().p1.y, 0}, {l2->Line().p2.x, l2->Line().p2.y, 0}});
-            else if (auto* l3 = dynamic_cast<CKvwLine3*>(o))
-                out.push_back({true, l3->Line().p1, l3->Line().p2});
-            else
-                ADD_FAILURE() << "an object that is no line: " << std::hex << MsgU32(o->Msg(MSG_DbOType, nullptr));
-        }
-        return out;
-    }
-
-    CKvwFile* real = nullptr;
-    KvwHeaderDouble* header = nullptr;
-    KvwTableDouble layers{1000};
-    KvwTableDouble lstyles{2000};
-    KvwTableDouble fstyles{3000};
-    KvwRecorder palette;
-    IMObject* recordedSubscribe = nullptr;
-};
+class LineRealDoc : public RealDocFixture, public ::testing::WithParamInterface<RealDocCase> {};
 
 TEST_P(LineRealDoc, LeavesTheRealDrawingHoldingTheLinesDrawn)
 {

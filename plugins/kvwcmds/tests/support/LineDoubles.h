@@ -28,6 +28,13 @@ public:
             return MSGFWDBASE(CDbObject, MSGID);
         switch (MSGID) {
         case MSG_CmdIsRequest: return IM_RTN_TRUE;
+        // An empty Enter ends the request and tells the command so, as the
+        // point requests do; nothing else of the drawing changes.
+        case MSG_CmdBreak:
+            nResultMsg = MSG_CmdBreak;
+            pResult = nullptr;
+            Release();
+            return nullptr;
         case MSG_CmdRestore:
         case MSG_CmdDrawCsr:
         case MSG_CmdGetWorkEnt: return hParent ? hParent->Msg(MSGID, MPPTR) : nullptr;

@@ -1,0 +1,33 @@
+#pragma once
+// DYNROT: the picked objects turn in plan about a base point, live: at the
+// base point each is replaced by a copy in its place, and at every cursor
+// move the same copies turn by the change of direction from the base point
+// to the cursor, so that they always stand turned by that direction
+// measured from +X. A click leaves them there; Esc or an empty Enter undoes
+// the run.
+
+#include <drawkit.h>
+
+class CCmdDynRot final : public CCmd {
+public:
+    CCmdDynRot();
+    ~CCmdDynRot() override;
+
+    void* Msg(MSGDISPATCH) override;
+
+private:
+    void* OnRestore();
+    void* OnDrawCsr(MSGP);
+    void* OnSelected();
+    void* OnPoint(MSGP);
+    void* OnAbort();
+    // The copies turned to the direction from the base point to q.
+    void TurnTo(const GPOINT2D& q);
+
+    IArray* aCopies = nullptr;   // the copies' pointers; the copies are the drawing's
+    GPOINT2D ptBase{};
+    double dAngleDone = 0.0;     // the angle the copies stand turned by, negated
+    int32_t state = 0;           // 0 picking, 1 base point, 2 turning
+};
+
+IMObject* StartCmdDynRot();
