@@ -82,3 +82,9 @@ bool WorkerGate::Stopping()
     std::lock_guard<std::mutex> lk(m_lock);
     return m_stopping;
 }
+
+int32_t WorkerGate::Pending()
+{
+    std::lock_guard<std::mutex> lk(m_lock);
+    return m_pending;
+}

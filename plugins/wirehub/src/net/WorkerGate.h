@@ -24,6 +24,8 @@ public:
     void Untrack(int fd);
     void Stop();
     bool Stopping();
+    // Requests made and not finished yet.
+    int32_t Pending();
 
 private:
     std::mutex m_lock;
