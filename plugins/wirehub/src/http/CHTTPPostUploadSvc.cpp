@@ -53,6 +53,9 @@ CHTTPPostUploadSvc::CHTTPPostUploadSvc(CURLObj* url, IMObject* replyTo, const ch
 
 CHTTPPostUploadSvc::~CHTTPPostUploadSvc()
 {
+    // A worker that never ran still holds the result it was given.
+    if (m_result)
+        m_result->Release();
     if (m_queue)
         m_queue->MQClose();
 }

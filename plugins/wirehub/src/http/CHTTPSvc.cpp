@@ -39,6 +39,9 @@ CHTTPSvc::CHTTPSvc(CURLObj* url, IStr* request, IMObject* replyTo, IData* result
 
 CHTTPSvc::~CHTTPSvc()
 {
+    // A worker that never ran still holds the result it was given.
+    if (m_result)
+        m_result->Release();
     if (m_queue)
         m_queue->MQClose();
 }

@@ -49,12 +49,15 @@ IStr* Form(const std::array<uint8_t, 20>& d, uint8_t base64)
 std::string Utf8Of(IStr* s) { return s ? hk::Utf16ToUtf8(std::u16string_view(s->StrText(), s->StrLength())) : ""; }
 
 // Starts a worker on a queue of its own; without a queue or a worker the
-// request ends at once with code -1.
-template <class Worker, class Make>
-void* Launch(uint32_t work, IData* result, IMObject* replyTo, uint32_t ref, Make make)
+// request ends at once with code -1. make hands the worker what the request
+// took over, or lets it go itself when it makes none; drop lets it go when
+// the request is refused.
+template <class Worker, class Make, class Drop>
+void* Launch(uint32_t work, IData* result, IMObject* replyTo, uint32_t ref, Make make, Drop drop)
 {
     if (!Gate().Admit()) {
-        // Shutting down: the request is refused and its result let go.
+        // Shutting down: the request is refused and what it carried let go.
+        drop();
         if (result)
             result->Release();
         return nullptr;
@@ -69,8 +72,10 @@ void* Launch(uint32_t work, IData* result, IMObject* replyTo, uint32_t ref, Make
         return MsgParm(1);
     }
     if (!q->MQPost(w, work, 0, nullptr)) {
-        w->Release();   // closes the queue
-        httpreply::Post(result, NETERR_NOCONNECT, replyTo, ref);
+        // The worker lets go of the result with itself; the requester hears
+        // nothing more of it, as of a request without a reply object.
+        w->Release();   // lets go of the result and closes the queue
+        q->Release();
         Gate().Finished();
     }
     return MsgParm(1);
@@ -85,17 +90,18 @@ void* CWirehub::StartGet(const MSGS_NetHTTPGet* m)
     if (!m)
         return nullptr;
     IData* result = m->result;
-    auto* url = new (std::nothrow) CURLObj(m->url);
-    if (!url) {
-        httpreply::Post(result, NETERR_NOCONNECT, m->replyTo, m->replyRef);
-        return MsgParm(1);
-    }
-    return Launch<CHTTPSvc>(MSG_NetHTTPGet, result, m->replyTo, m->replyRef, [&](IMsgQueue* q) {
-        CHTTPSvc* w = new (std::nothrow) CHTTPSvc(url, nullptr, m->replyTo, result, m->replyRef, q);
-        if (!w)
-            url->Release();
-        return w;
-    });
+    return Launch<CHTTPSvc>(
+        MSG_NetHTTPGet, result, m->replyTo, m->replyRef,
+        [&](IMsgQueue* q) -> CHTTPSvc* {
+            auto* url = new (std::nothrow) CURLObj(m->url);
+            if (!url)
+                return nullptr;
+            CHTTPSvc* w = new (std::nothrow) CHTTPSvc(url, nullptr, m->replyTo, result, m->replyRef, q);
+            if (!w)
+                url->Release();
+            return w;
+        },
+        [] {});
 }
 
 void* CWirehub::StartRequest(const MSGS_NetHTTPRequest* m)
@@ -110,37 +116,44 @@ void* CWirehub::StartRequest(const MSGS_NetHTTPRequest* m)
         return MsgParm(1);
     }
     IStr* request = m->request ? MakeStr(m->request) : nullptr;
-    return Launch<CHTTPSvc>(MSG_NetHTTPRequest, m->result, m->replyTo, 0, [&](IMsgQueue* q) {
-        CHTTPSvc* w = new (std::nothrow) CHTTPSvc(url, request, m->replyTo, m->result, 0, q);
-        if (!w) {
-            url->Release();
-            if (request)
-                request->Release();
-        }
-        return w;
-    });
+    auto drop = [&] {
+        url->Release();
+        if (request)
+            request->Release();
+    };
+    return Launch<CHTTPSvc>(
+        MSG_NetHTTPRequest, m->result, m->replyTo, 0,
+        [&](IMsgQueue* q) {
+            CHTTPSvc* w = new (std::nothrow) CHTTPSvc(url, request, m->replyTo, m->result, 0, q);
+            if (!w)
+                drop();
+            return w;
+        },
+        drop);
 }
 
 void* CWirehub::StartUpload(const MSGS_NetHTTPPostUpload* m)
 {
     if (!m)
         return nullptr;
-    auto* url = new (std::nothrow) CURLObj(m->url);
-    if (!url) {
+    auto drop = [&] {
         if (m->bytes)
             m->bytes->Release();
-        httpreply::Post(m->result, NETERR_NOCONNECT, m->replyTo, 0);
-        return MsgParm(1);
-    }
-    return Launch<CHTTPPostUploadSvc>(MSG_NetHTTPPostUpload, m->result, m->replyTo, 0, [&](IMsgQueue* q) {
-        auto* w = new (std::nothrow) CHTTPPostUploadSvc(url, m->replyTo, m->path, m->bytes, m->result, q);
-        if (!w) {
-            url->Release();
-            if (m->bytes)
-                m->bytes->Release();
-        }
-        return w;
-    });
+    };
+    return Launch<CHTTPPostUploadSvc>(
+        MSG_NetHTTPPostUpload, m->result, m->replyTo, 0,
+        [&](IMsgQueue* q) -> CHTTPPostUploadSvc* {
+            auto* url = new (std::nothrow) CURLObj(m->url);
+            auto* w = url ? new (std::nothrow) CHTTPPostUploadSvc(url, m->replyTo, m->path, m->bytes, m->result, q)
+                          : nullptr;
+            if (!w) {
+                if (url)
+                    url->Release();
+                drop();
+            }
+            return w;
+        },
+        drop);
 }
 
 void* CWirehub::PublicAddress(IMObject* notify)
