@@ -46,8 +46,8 @@ bool CaseBlindContains(const std::string& text, const char* word)
 } // namespace
 
 CHTTPPostUploadSvc::CHTTPPostUploadSvc(CURLObj* url, IMObject* replyTo, const char16_t* path, IArray* bytes,
-                                       IData* result, IMsgQueue* queue)
-    : m_url(url), m_replyTo(replyTo), m_path(path), m_bytes(bytes), m_result(result), m_queue(queue)
+                                       IData* result, IMsgQueue* queue, uint64_t ticket)
+    : m_url(url), m_replyTo(replyTo), m_path(path), m_bytes(bytes), m_result(result), m_queue(queue), m_ticket(ticket)
 {
 }
 
@@ -67,7 +67,7 @@ void* CHTTPPostUploadSvc::Msg(uint32_t id, void* /*parm*/)
     if (m_result)
         m_result->DataClear();
     int32_t code = NETERR_NOTALLOWED;
-    if (Gate().Enter()) {
+    if (Gate().Enter(m_ticket)) {
         code = Upload();
         Gate().Leave();
     }

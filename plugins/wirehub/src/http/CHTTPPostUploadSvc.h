@@ -12,9 +12,10 @@
 class CHTTPPostUploadSvc : public IMObject {
 public:
     // Takes over url, bytes (or null), result and queue; path is the
-    // caller's and stays valid until the reply.
+    // caller's and stays valid until the reply;
+    // ticket is its place in the order of requests.
     CHTTPPostUploadSvc(CURLObj* url, IMObject* replyTo, const char16_t* path, IArray* bytes, IData* result,
-                       IMsgQueue* queue);
+                       IMsgQueue* queue, uint64_t ticket);
     ~CHTTPPostUploadSvc() override;
 
     void* Msg(uint32_t id, void* parm) override;
@@ -27,4 +28,5 @@ private:
     ObjRef<IArray> m_bytes;
     IData* m_result;
     IMsgQueue* m_queue;
+    uint64_t m_ticket;   // its place in the order of requests
 };

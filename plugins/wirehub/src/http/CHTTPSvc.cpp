@@ -32,8 +32,10 @@ std::string NarrowRequest(IStr* s)
 
 } // namespace
 
-CHTTPSvc::CHTTPSvc(CURLObj* url, IStr* request, IMObject* replyTo, IData* result, uint32_t replyRef, IMsgQueue* queue)
-    : m_url(url), m_request(request), m_replyTo(replyTo), m_result(result), m_replyRef(replyRef), m_queue(queue)
+CHTTPSvc::CHTTPSvc(CURLObj* url, IStr* request, IMObject* replyTo, IData* result, uint32_t replyRef, IMsgQueue* queue,
+                   uint64_t ticket)
+    : m_url(url), m_request(request), m_replyTo(replyTo), m_result(result), m_replyRef(replyRef), m_queue(queue),
+      m_ticket(ticket)
 {
 }
 
@@ -53,7 +55,7 @@ void* CHTTPSvc::Msg(uint32_t id, void* /*parm*/)
     if (m_result)
         m_result->DataClear();
     int32_t code = NETERR_NOTALLOWED;
-    if (Gate().Enter()) {
+    if (Gate().Enter(m_ticket)) {
         code = id == MSG_NetHTTPGet ? Get() : Prepared();
         Gate().Leave();
     }

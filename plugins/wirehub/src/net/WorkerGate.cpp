@@ -9,31 +9,47 @@ WorkerGate& Gate()
     return gate;
 }
 
-bool WorkerGate::Admit()
+bool WorkerGate::Admit(uint64_t* ticket)
 {
     std::lock_guard<std::mutex> lk(m_lock);
     if (m_stopping)
         return false;
     ++m_pending;
+    *ticket = m_nextTicket++;
     return true;
 }
 
-bool WorkerGate::Enter()
+void WorkerGate::PassSkipped()
+{
+    while (!m_skipped.empty() && *m_skipped.begin() == m_serving) {
+        m_skipped.erase(m_skipped.begin());
+        ++m_serving;
+    }
+}
+
+void WorkerGate::Skip(uint64_t ticket)
+{
+    std::lock_guard<std::mutex> lk(m_lock);
+    m_skipped.insert(ticket);
+    PassSkipped();
+    m_cv.notify_all();
+}
+
+bool WorkerGate::Enter(uint64_t ticket)
 {
     std::unique_lock<std::mutex> lk(m_lock);
-    const uint64_t ticket = m_nextTicket++;
     m_cv.wait(lk, [&] {
         return m_stopping || (ticket == m_serving && m_running < Limits().maxWorkers.load());
     });
-    if (ticket == m_serving)
-        ++m_serving;
     if (m_stopping) {
-        // Let the tickets behind this one through to see the shutdown too.
-        if (ticket >= m_serving)
-            m_serving = ticket + 1;
+        // Every place counts as passed: nobody waits behind this one.
+        m_skipped.insert(ticket);
+        PassSkipped();
         m_cv.notify_all();
         return false;
     }
+    ++m_serving;
+    PassSkipped();
     ++m_running;
     m_cv.notify_all();
     return true;

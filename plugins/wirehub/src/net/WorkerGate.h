@@ -12,11 +12,14 @@
 
 class WorkerGate {
 public:
-    // On the requesting thread, before a worker is made: false once the
-    // shutdown began (the request is refused).
-    bool Admit();
+    // On the requesting thread, before a worker is made: its place in the
+    // order of requests; false once the shutdown began (the request is
+    // refused).
+    bool Admit(uint64_t* ticket);
+    // A place whose worker will never run: the next ones do not wait for it.
+    void Skip(uint64_t ticket);
     // The worker's own thread: waits for its turn; false when shutting down.
-    bool Enter();
+    bool Enter(uint64_t ticket);
     void Leave();
     // After the worker's last step: the request is finished.
     void Finished();
@@ -30,7 +33,9 @@ public:
 private:
     std::mutex m_lock;
     std::condition_variable m_cv;
+    void PassSkipped();
     std::set<int> m_fds;
+    std::set<uint64_t> m_skipped;
     uint64_t m_nextTicket = 0;
     uint64_t m_serving = 0;   // tickets below this have been let in
     int32_t m_running = 0;

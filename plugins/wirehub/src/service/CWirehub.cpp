@@ -55,7 +55,8 @@ std::string Utf8Of(IStr* s) { return s ? hk::Utf16ToUtf8(std::u16string_view(s->
 template <class Worker, class Make, class Drop>
 void* Launch(uint32_t work, IData* result, IMObject* replyTo, uint32_t ref, Make make, Drop drop)
 {
-    if (!Gate().Admit()) {
+    uint64_t ticket = 0;
+    if (!Gate().Admit(&ticket)) {
         // Shutting down: the request is refused and what it carried let go.
         drop();
         if (result)
@@ -63,11 +64,12 @@ void* Launch(uint32_t work, IData* result, IMObject* replyTo, uint32_t ref, Make
         return nullptr;
     }
     IMsgQueue* q = MakeMsgQueue2(MQTYPE_THREAD);
-    Worker* w = q ? make(q) : nullptr;
+    Worker* w = q ? make(q, ticket) : nullptr;
     if (!w) {
         if (q)
             q->Release();
         httpreply::Post(result, NETERR_NOCONNECT, replyTo, ref);
+        Gate().Skip(ticket);
         Gate().Finished();
         return MsgParm(1);
     }
@@ -76,6 +78,7 @@ void* Launch(uint32_t work, IData* result, IMObject* replyTo, uint32_t ref, Make
         // nothing more of it, as of a request without a reply object.
         w->Release();   // lets go of the result and closes the queue
         q->Release();
+        Gate().Skip(ticket);
         Gate().Finished();
     }
     return MsgParm(1);
@@ -92,11 +95,11 @@ void* CWirehub::StartGet(const MSGS_NetHTTPGet* m)
     IData* result = m->result;
     return Launch<CHTTPSvc>(
         MSG_NetHTTPGet, result, m->replyTo, m->replyRef,
-        [&](IMsgQueue* q) -> CHTTPSvc* {
+        [&](IMsgQueue* q, uint64_t ticket) -> CHTTPSvc* {
             auto* url = new (std::nothrow) CURLObj(m->url);
             if (!url)
                 return nullptr;
-            CHTTPSvc* w = new (std::nothrow) CHTTPSvc(url, nullptr, m->replyTo, result, m->replyRef, q);
+            CHTTPSvc* w = new (std::nothrow) CHTTPSvc(url, nullptr, m->replyTo, result, m->replyRef, q, ticket);
             if (!w)
                 url->Release();
             return w;
@@ -123,8 +126,8 @@ void* CWirehub::StartRequest(const MSGS_NetHTTPRequest* m)
     };
     return Launch<CHTTPSvc>(
         MSG_NetHTTPRequest, m->result, m->replyTo, 0,
-        [&](IMsgQueue* q) {
-            CHTTPSvc* w = new (std::nothrow) CHTTPSvc(url, request, m->replyTo, m->result, 0, q);
+        [&](IMsgQueue* q, uint64_t ticket) {
+            CHTTPSvc* w = new (std::nothrow) CHTTPSvc(url, request, m->replyTo, m->result, 0, q, ticket);
             if (!w)
                 drop();
             return w;
@@ -142,9 +145,9 @@ void* CWirehub::StartUpload(const MSGS_NetHTTPPostUpload* m)
     };
     return Launch<CHTTPPostUploadSvc>(
         MSG_NetHTTPPostUpload, m->result, m->replyTo, 0,
-        [&](IMsgQueue* q) -> CHTTPPostUploadSvc* {
+        [&](IMsgQueue* q, uint64_t ticket) -> CHTTPPostUploadSvc* {
             auto* url = new (std::nothrow) CURLObj(m->url);
-            auto* w = url ? new (std::nothrow) CHTTPPostUploadSvc(url, m->replyTo, m->path, m->bytes, m->result, q)
+            auto* w = url ? new (std::nothrow) CHTTPPostUploadSvc(url, m->replyTo, m->path, m->bytes, m->result, q, ticket)
                           : nullptr;
             if (!w) {
                 if (url)
