@@ -129,6 +129,9 @@ def answer(conn, line, headers, raw):
         conn.sendall(ok + b"\r\n")
     elif path.startswith("/echo"):
         conn.sendall(ok + b"Content-Length: " + str(len(raw)).encode() + b"\r\n\r\n" + raw)
+    elif path == "/info.txt":
+        info = b"[Korvane8]\r\nCurVersion=0382\r\nNewsDate=\r\nNewsURL=\r\nWin32UpdateURL=\r\n*\r\n"
+        conn.sendall(ok + b"Content-Length: " + str(len(info)).encode() + b"\r\n\r\n" + info)
     elif path == "/upload-error":
         conn.sendall(ok + b"Content-Length: 17\r\n\r\nAn Error happened")
     else:
