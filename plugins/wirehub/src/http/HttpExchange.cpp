@@ -10,10 +10,13 @@ int32_t HttpExchange::Resolve(CURLObj* url, HttpTarget* t)
 {
     // Only the web's own schemes: a drawing cannot aim a request at
     // another service's port by naming its scheme.
-    const auto& scheme = url->Scheme();
-    if (scheme && *scheme != u"http" && *scheme != u"https" && *scheme != u"HTTP" && *scheme != u"HTTPS")
+    std::u16string scheme = url->Scheme().value_or(u"http");
+    for (char16_t& c : scheme)
+        if (c >= u'A' && c <= u'Z')
+            c = char16_t(c - u'A' + u'a');
+    if (scheme != u"http" && scheme != u"https")
         return NETERR_NOTALLOWED;
-    t->secure = scheme && (*scheme == u"https" || *scheme == u"HTTPS");
+    t->secure = scheme == u"https";
     const uint32_t port = url->Port();
     if (port > 65535)
         return NETERR_NOTALLOWED;

@@ -52,6 +52,7 @@ const GetCase kGets[] = {
     {"blank in the path", Srv::Plain, "http", "127.0.0.1", "/a b.txt", NETERR_NOTALLOWED, DT_NONE, u"", u""},
     {"https by name", Srv::Tls, "https", "localhost", "/hello.txt", 0, DT_STRING, u"hello world", u""},
     {"https by address", Srv::Tls, "https", "127.0.0.1", "/hello.txt", 0, DT_STRING, u"hello world", u""},
+    {"scheme in capitals", Srv::Tls, "HTTPS", "localhost", "/hello.txt", 0, DT_STRING, u"hello world", u""},
     {"https chunked", Srv::Tls, "https", "localhost", "/chunked.txt", 0, DT_STRING, u"Wikipedia", u""},
     {"wrong host name", Srv::WrongName, "https", "localhost", "/hello.txt", NETERR_SECURE, DT_NONE, u"", u""},
     {"untrusted certificate", Srv::Untrusted, "https", "localhost", "/hello.txt", NETERR_SECURE, DT_NONE, u"", u""},
