@@ -24,7 +24,20 @@ CWirehubXP::CWirehubXP(void* module) : CDbObject(pgp[hXPList], XPID_WIREHUB)
     if (net->Msg(MSG_NetStartupResult, nullptr) != nullptr) {
         pgp[hWirehub] = nullptr;
         net->Release();
+        return;
     }
+    m_service = net;
+}
+
+CWirehubXP::~CWirehubXP()
+{
+    if (!m_service)
+        return;
+    // No request may outlive the service's module or the main queue.
+    Gate().Stop();
+    if (pgp && pgp[hWirehub] == m_service)
+        pgp[hWirehub] = nullptr;
+    m_service->Release();
 }
 
 void* CWirehubXP::Msg(MSGDISPATCH)

@@ -43,13 +43,11 @@ protected:
     }
     void TearDown() override
     {
-        if (IMObject* net = pgp[hWirehub]) {
-            pgp[hWirehub] = nullptr;
-            net->Release();
-        }
+        // The plug-in list lets the plug-in object go, and the service with it.
+        ml->Release();
+        EXPECT_EQ(pgp[hWirehub], nullptr);
         pgp[hMsgQueue] = nullptr;
         queue->Release();
-        ml->Release();
         KvCoreFixture::TearDown();
     }
     IDbMasterList* ml = nullptr;
