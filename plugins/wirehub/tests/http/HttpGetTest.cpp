@@ -115,10 +115,10 @@ TEST_F(HttpGetTest, NoConnectionAndNoName)
     ASSERT_TRUE(r);
     EXPECT_EQ(r->DataGetCode(), -1);
 
-    r = Get(u"http://no-such-host.invalid/x.txt");
+    // No host at all: nothing is looked up or sent.
+    r = Get(u"http://:80/x.txt");
     ASSERT_TRUE(r);
-    EXPECT_GE(r->DataGetCode(), 11001);
-    EXPECT_LE(r->DataGetCode(), 11004);
+    EXPECT_EQ(r->DataGetCode(), NETERR_NOTALLOWED);
 }
 
 TEST_F(HttpGetTest, SilentServerEndsInBoundedTime)

@@ -50,8 +50,9 @@ TEST_F(PrimitivesTest, HostAddress)
     EXPECT_EQ(MsgU32(net->Msg(MSG_NetHostAddress, &dotted)), kLoopback);
     EXPECT_EQ(err, 0);
 
-    // ".invalid" never resolves; the resolver's failure is an 1100x code.
-    MSGS_NetHostAddress bad{u"no-such-host.invalid", &err};
+    // An empty name fails in the resolver itself, without asking any name
+    // server: its failure is an 1100x code.
+    MSGS_NetHostAddress bad{u"", &err};
     EXPECT_EQ(MsgU32(net->Msg(MSG_NetHostAddress, &bad)), 0u);
     EXPECT_GE(err, 11001);
     EXPECT_LE(err, 11004);
