@@ -70,8 +70,9 @@ TEST_F(HttpGetTest, Answers)
         ASSERT_TRUE(r) << c.name;
         EXPECT_EQ(r->DataGetCode(), c.code) << c.name;
         EXPECT_EQ(r->DataGetKind(), c.kind) << c.name;
-        if (c.kind == DT_STRING)
+        if (c.kind == DT_STRING) {
             EXPECT_EQ(Ascii(TextOf(r)), Ascii(c.text)) << c.name;
+        }
         IStr* err = r->DataGetError();
         EXPECT_EQ(Ascii(err ? std::u16string(err->StrText()) : u""), Ascii(c.errorText)) << c.name;
     }

@@ -56,8 +56,9 @@ TEST_F(LighttpdTest, StaticDigestAndTls)
         IData* r = Get(Url(c.tls ? s_server->tls : s_server->plain, c.path, c.tls ? "https" : "http", c.host));
         ASSERT_TRUE(r) << c.name;
         EXPECT_EQ(r->DataGetCode(), c.code) << c.name;
-        if (!c.text.empty())
+        if (!c.text.empty()) {
             EXPECT_EQ(Ascii(TextOf(r)), Ascii(c.text)) << c.name;
+        }
     }
 }
 

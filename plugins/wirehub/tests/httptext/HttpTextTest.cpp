@@ -33,10 +33,11 @@ TEST(HttpTextTest, FieldsMatchWholeNamesWithoutCase)
     };
     for (const Case& c : cases) {
         auto v = httptext::Field(kHeader, c.name);
-        if (!c.value)
+        if (!c.value) {
             EXPECT_FALSE(v) << c.name;
-        else
+        } else {
             EXPECT_EQ(v.value_or("<none>"), c.value) << c.name;
+        }
     }
     EXPECT_EQ(httptext::Status(kHeader), 301);
     EXPECT_EQ(httptext::ContentLength(kHeader).value_or(0), 12u);
@@ -93,8 +94,9 @@ TEST(HttpTextTest, RequestParts)
     for (const Case& c : cases) {
         std::string out;
         EXPECT_EQ(httptext::RequestPart(c.part, &out), c.ok) << c.out;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(out, c.out);
+        }
     }
     std::string host;
     EXPECT_TRUE(httptext::HostPart(u"example.org", &host));
