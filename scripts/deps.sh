@@ -15,6 +15,7 @@ packages=(
   fonts-dejavu-core fonts-liberation2 hershey-fonts-data unicode-data
   xvfb xauth libx11-dev xclip xdotool
   desktop-file-utils shared-mime-info
+  libssl-dev ca-certificates openssl curl netbase lighttpd lighttpd-mod-openssl apache2-utils python3
 )
 
 missing=()

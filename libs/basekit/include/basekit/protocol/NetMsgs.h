@@ -5,26 +5,99 @@
 // queue, on the user-interface thread: code 0 on success, else an HTTP
 // status or a socket error; the payload is text (kind 1) for text files,
 // names of no kind and every failure, bytes (kind 3) for other files.
-// Declared here only; the service itself is not part of this program yet.
+// The service is the wirehub plug-in; a caller that finds slot 43 empty
+// does without the network.
 
 #include <cstdint>
 
+class IArray;
 class IData;
 class IMObject;
 class IStr;
 
+// The service (category 0x84).
 enum : uint32_t {
-    MSG_NetErrorText = 33793,   // const uint32_t code -> a new IStr
-    MSG_NetHTTPGet = 33797,     // const MSGS_NetHTTPGet* -> 0, the GET starts
-    MSG_NetEMailSend = 33798,   // const MSGS_NetEMailSend* -> 1, the sending starts on a worker
-    MSG_NetEMailNew = 33843,    // const MSGS_NetEMailNew* -> a new mail object, or 0
-    MSG_NetReply = 33982,       // IData*, to the reply target
+    MSG_NetStartupResult = 33792,   // -> 0 when the service is ready
+    MSG_NetErrorText = 33793,       // const uint32_t code -> a new IStr
+    MSG_NetDNSLookup = 33794,
+    MSG_NetDNSReverse = 33795,
+    MSG_NetServicePort = 33796,     // MSGS_NetServicePort* -> 0, or the socket error
+    MSG_NetHTTPGet = 33797,         // const MSGS_NetHTTPGet* -> 1, the GET starts
+    MSG_NetEMailSend = 33798,       // const MSGS_NetEMailSend* -> 1, the sending starts on a worker
+    MSG_NetEMailReceive = 33799,
+    MSG_NetHTTPPostUpload = 33800,  // const MSGS_NetHTTPPostUpload* -> 1, the upload starts
+    MSG_NetHTTPRequest = 33801,     // const MSGS_NetHTTPRequest* -> 1, the request starts
+    MSG_NetServerStart = 33802,
+    MSG_NetPeerAddress = 33803,     // socket -> the peer's IPv4 address, host order
+    MSG_NetDateText = 33804,        // -> the date text, valid until the next call on this thread
+    MSG_NetPeerAddressPort = 33805, // MSGS_NetPeerAddressPort* -> the peer's IPv4 address
+    MSG_NetLocalPort = 33806,       // socket -> its local port, 0 when it has none
+    MSG_NetPipeNew = 33807,
+    MSG_NetMD5Text = 33822,         // IStr* -> a new IStr: MD5 in hex
+    MSG_NetMD5Data = 33823,         // MSGS_NetDigestData* -> a new IStr: MD5 in hex
+    MSG_NetSHA1Text = 33824,        // MSGS_NetDigestText* -> a new IStr: SHA-1 in hex or Base64
+    MSG_NetSHA1Data = 33825,        // MSGS_NetDigestData* -> a new IStr: SHA-1 in hex or Base64
+    MSG_NetHMACSHA1 = 33826,        // MSGS_NetHMACSHA1* -> a new IStr: HMAC-SHA1 in hex or Base64
+    MSG_NetURLNew = 33832,          // URL text -> a new URL object
+    MSG_NetEMailAcctNew = 33842,    // account file path or null (the default file): new account
+    MSG_NetEMailNew = 33843,        // const MSGS_NetEMailNew* -> a new mail object, or 0
+    MSG_NetReply = 33982,           // IData*, to the reply target
+    MSG_NetServerStartAccept = 34022,
+    MSG_NetSendNew = 34027,
+    MSG_NetHostAddress = 34033,     // MSGS_NetHostAddress* -> the first IPv4 address, or 0
+    MSG_NetConnect = 34034,         // MSGS_NetConnect* -> a connected socket, or -1
+    MSG_NetSendAll = 34035,         // MSGS_NetSendAll* -> 0, or the socket error
+    MSG_NetRecvArray = 34036,       // MSGS_NetRecvArray* -> 0, the socket error, or 12001
+    MSG_NetListen = 34037,          // MSGS_NetListen* -> a listening socket, or -1
+    MSG_NetAccept = 34038,          // MSGS_NetAccept* -> the accepted socket, or -1
+    MSG_NetClose = 34039,           // socket -> 0
+    MSG_NetRecv = 34043,            // MSGS_NetRecv* -> 0, the socket error, or 12001
+    MSG_NetPublicAddress = 34044,   // object to notify -> 0 at once
+    MSG_NetPublicAddressReply = 34045,   // to that object: the IPv4 address, or 0
+};
+
+// What a URL object answers: the part's text (valid while the object lives)
+// or null when the URL has no such part; the port as a number, 0 when none.
+enum : uint32_t {
+    MSG_NetURLScheme = 33992,
+    MSG_NetURLUser = 33993,
+    MSG_NetURLPassword = 33994,
+    MSG_NetURLHost = 33995,
+    MSG_NetURLPort = 33996,
+    MSG_NetURLPath = 33997,
+    MSG_NetURLQuery = 33998,
+    MSG_NetURLText = 33999,
 };
 
 // What a mail object and an e-mail account answer.
 enum : uint32_t {
-    MSG_NetAcctPath = 33902,     // to an account: -> the path of the file it was read from
-    MSG_NetEMailAddPart = 33974, // to a mail: const MSGS_NetEMailAddPart* -> 0
+    MSG_NetAcctSave = 33901,        // account name or null ("default"): writes its file
+    MSG_NetAcctPath = 33902,        // to an account: -> the path of the file it was read from
+    MSG_NetEMailHeader = 33952,     // -> the header IStr itself (no new reference)
+    MSG_NetEMailFrom = 33953,       // -> a new IStr: the value of "From:"
+    MSG_NetEMailTo = 33954,
+    MSG_NetEMailCC = 33955,
+    MSG_NetEMailReplyTo = 33956,
+    MSG_NetEMailSubject = 33957,    // -> a new copy of the subject
+    MSG_NetEMailBody = 33958,       // -> a new copy of the body
+    MSG_NetEMailPart = 33959,       // part number from 0 -> a new IData with the decoded part, or 0
+    MSG_NetEMailPartCount = 33960,  // -> the number of parts of a received message
+    MSG_NetEMailSetSubject = 33972, // text -> 0
+    MSG_NetEMailSetBody = 33973,    // text -> 0
+    MSG_NetEMailAddPart = 33974,    // to a mail: const MSGS_NetEMailAddPart* -> 1 when added, else 0
+    MSG_NetEMailWrite = 33975,      // const MSGS_NetEMailWrite* -> 0; the message is appended
+};
+
+// Result codes beside the socket errors (Winsock numbering) and HTTP statuses.
+enum : int32_t {
+    NETERR_NOCONNECT = -1,          // no connection could be made
+    NETERR_UPLOADERROR = 499,       // an upload answered with a page that reports an error
+    NETERR_IMAGEDECODE = 1007,      // an image body that does not decode
+    NETERR_TIMEDOUT = 10060,        // a connection or a reply took too long
+    NETERR_CLOSED = 12001,          // the peer closed the connection
+    NETERR_SECURE = 12002,          // the secure connection failed: no check passed, nothing sent
+    NETERR_TOOLARGE = 12003,        // a reply beyond the bounds
+    NETERR_NOTALLOWED = 12004,      // an address the client will not send
 };
 
 struct MSGS_NetEMailNew {
@@ -37,6 +110,13 @@ struct MSGS_NetEMailNew {
 struct MSGS_NetEMailAddPart {
     IMObject* content;
     const char16_t* fileName;   // or null
+};
+
+// The whole message is appended to out, ready for the mail server's data.
+struct MSGS_NetEMailWrite {
+    IStr* out;
+    IStr* to;
+    IStr* cc;                   // or null
 };
 
 // The reply target hears MSG_NetReply with result once the sending ended:
@@ -56,4 +136,91 @@ struct MSGS_NetHTTPGet {
     IMObject* replyTo;
     IData* result;        // made by the requester with its tag set
     uint32_t replyRef;    // 0: none
+};
+
+// The request takes over the URL object's reference.
+struct MSGS_NetHTTPRequest {
+    IMObject* url;
+    IStr* request;        // request line, header lines and the blank line
+    IMObject* replyTo;
+    IData* result;
+};
+
+// The request takes over the bytes' reference; without bytes the file at
+// path is read. path must stay valid until the reply.
+struct MSGS_NetHTTPPostUpload {
+    const char16_t* url;
+    IMObject* replyTo;
+    const char16_t* path;
+    IArray* bytes;        // or null
+    IData* result;
+};
+
+struct MSGS_NetServicePort {
+    const char16_t* service;
+    int32_t* port;
+};
+
+struct MSGS_NetHostAddress {
+    const char16_t* host;
+    int32_t* error;
+};
+
+struct MSGS_NetConnect {
+    uint32_t address;
+    int32_t port;
+    int32_t* error;
+};
+
+struct MSGS_NetSendAll {
+    int32_t socket;
+    const void* bytes;
+    uint32_t length;
+};
+
+struct MSGS_NetRecvArray {
+    int32_t socket;
+    IArray* bytes;
+    int32_t* received;    // or null
+};
+
+struct MSGS_NetRecv {
+    int32_t socket;
+    void* buffer;
+    uint32_t size;
+    int32_t* received;    // or null
+};
+
+struct MSGS_NetListen {
+    uint32_t address;     // 0: every interface
+    int32_t port;
+    int32_t* error;
+};
+
+struct MSGS_NetAccept {
+    int32_t socket;
+    int32_t* error;
+};
+
+struct MSGS_NetPeerAddressPort {
+    int32_t socket;
+    uint32_t* address;
+    int32_t* port;
+};
+
+struct MSGS_NetDigestData {
+    const void* bytes;
+    uint32_t length;
+    uint8_t base64;       // SHA-1 only: non-zero for Base64
+};
+
+struct MSGS_NetDigestText {
+    IStr* text;
+    uint8_t base64;
+};
+
+struct MSGS_NetHMACSHA1 {
+    IStr* key;
+    IStr* message;
+    uint8_t base64;
 };

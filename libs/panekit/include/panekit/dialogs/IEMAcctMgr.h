@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include <basekit.h>
+#include <basekit/protocol/NetMsgs.h>
 
 #include "panekit/core/Export.h"
 
@@ -16,12 +17,6 @@ enum : uint32_t {
     // Answered by the manager: the held account (not referenced for the
     // caller), fetched at need; null without the network service.
     MSG_EMAcctGetAccount = 5396,
-};
-
-// Messages of the network service and its account objects.
-enum : uint32_t {
-    MSG_NetEMailAcctNew = 33842,   // account file path or null (the default file): new account
-    MSG_NetAcctSave = 33901,       // account name or null ("default"): writes its file
 };
 
 class KV_EXPORT IEMAcctMgr : public IMObject {

@@ -1,0 +1,141 @@
+#include "http/CHTTPSvc.h"
+
+#include "basekit/protocol/NetMsgs.h"
+#include "http/DigestAuth.h"
+#include "http/HttpExchange.h"
+#include "http/HttpReply.h"
+#include "http/HttpText.h"
+#include "net/WorkerGate.h"
+
+namespace {
+
+constexpr char kUserAgent[] = "orbk/0354 bmlabs";
+
+std::string CredUtf8(const std::u16string& s)
+{
+    std::string out;
+    httptext::RequestPart(s, &out);
+    return out;
+}
+
+// The 8-bit form of a prepared request: units above 255 become "_".
+std::string NarrowRequest(IStr* s)
+{
+    std::string out;
+    if (!s)
+        return out;
+    const char16_t* p = s->StrText();
+    for (uint32_t i = 0, n = s->StrLength(); i < n; ++i)
+        out += p[i] > 255 ? '_' : char(p[i]);
+    return out;
+}
+
+} // namespace
+
+CHTTPSvc::CHTTPSvc(CURLObj* url, IStr* request, IMObject* replyTo, IData* result, uint32_t replyRef, IMsgQueue* queue,
+                   uint64_t ticket)
+    : m_url(url), m_request(request), m_replyTo(replyTo), m_result(result), m_replyRef(replyRef), m_queue(queue),
+      m_ticket(ticket)
+{
+}
+
+CHTTPSvc::~CHTTPSvc()
+{
+    // A worker that never ran still holds the result it was given.
+    if (m_result)
+        m_result->Release();
+    if (m_queue)
+        m_queue->MQClose();
+}
+
+void* CHTTPSvc::Msg(uint32_t id, void* /*parm*/)
+{
+    if (id != MSG_NetHTTPGet && id != MSG_NetHTTPRequest)
+        return nullptr;
+    if (m_result)
+        m_result->DataClear();
+    int32_t code = NETERR_NOTALLOWED;
+    if (Gate().Enter(m_ticket)) {
+        code = id == MSG_NetHTTPGet ? Get() : Prepared();
+        Gate().Leave();
+    }
+    httpreply::Post(m_result, code, m_replyTo, m_replyRef);
+    m_result = nullptr;
+    Gate().Finished();
+    Release();
+    return nullptr;
+}
+
+int32_t CHTTPSvc::Get()
+{
+    HttpTarget t;
+    int32_t code = HttpExchange::Resolve(m_url.Get(), &t);
+    if (code != 0)
+        return code;
+    HttpExchange x(t);
+    const std::string request = "GET " + t.target + " HTTP/1.1\r\nHost: " + t.host + "\r\nUser-Agent: " + kUserAgent +
+                                "\r\nConnection: close\r\n\r\n";
+    code = x.Send(request);
+    bool retried = false;
+    for (;;) {
+        if (code != 0)
+            return code;
+        if (IStr* h = MakeStr(httptext::Widen(x.Header()).c_str()))
+            m_result->DataSetObj(h);
+        if (x.Status() == 301) {
+            if (auto where = httptext::Field(x.Header(), "Location")) {
+                if (!where->empty())
+                    m_result->DataSetErrorStr(MakeStr(httptext::Widen(*where).c_str()));
+                return 301;
+            }
+        }
+        if (x.Status() != 401 || retried || !t.hasUser || !t.hasPassword)
+            break;
+        const digestauth::Challenge c = digestauth::Read(x.Header());
+        if (!c.digest)
+            break;
+        retried = true;
+        const std::string auth = digestauth::Answer(c, CredUtf8(t.user), CredUtf8(t.password), "GET", t.target, 1,
+                                                    digestauth::NewClientNonce());
+        code = x.Send("GET " + t.target + " HTTP/1.1\r\nHost: " + t.host + "\r\n" + auth + "\r\nUser-Agent: " +
+                      kUserAgent + "\r\nConnection: close\r\n\r\n");
+    }
+    code = x.ReadBody(true);
+    if (code != 0)
+        return code;
+    code = x.Status() == 200 ? 0 : x.Status();
+    const bool page = x.Body().size() >= 2 && x.Body()[0] == '<' && x.Body()[1] == '!';
+    return httpreply::SetContent(m_result, t, x.Body(), code, code != 0 || page);
+}
+
+int32_t CHTTPSvc::Prepared()
+{
+    HttpTarget t;
+    int32_t code = HttpExchange::Resolve(m_url.Get(), &t);
+    if (code != 0)
+        return code;
+    const std::string request = NarrowRequest(m_request.Get());
+    // The caller's text must be one request: a line end inside the request
+    // line or a header that does not end it would smuggle another.
+    if (request.size() < 4 || request.compare(request.size() - 4, 4, "\r\n\r\n") != 0 ||
+        request.find("\r\n\r\n") != request.size() - 4)
+        return NETERR_NOTALLOWED;
+    HttpExchange x(t);
+    code = x.Send(request);
+    if (code != 0)
+        return code;
+    if (IStr* h = MakeStr(httptext::Widen(x.Header()).c_str()))
+        m_result->DataSetObj(h);
+    if (x.Status() == 301) {
+        if (auto where = httptext::Field(x.Header(), "Location")) {
+            if (!where->empty())
+                m_result->DataSetErrorStr(MakeStr(httptext::Widen(*where).c_str()));
+            return 301;
+        }
+    }
+    code = x.ReadBody(x.Status() >= 200 && x.Status() <= 299);
+    if (code != 0)
+        return code;
+    code = x.Status() == 200 ? 0 : x.Status();
+    return httpreply::SetContent(m_result, t, x.Body(), code, false);
+}

@@ -1,0 +1,101 @@
+#include "http/HttpConn.h"
+
+#include <cerrno>
+#include <sys/socket.h>
+#include <sys/time.h>
+
+#include "basekit/protocol/NetMsgs.h"
+#include "net/NetLimits.h"
+#include "net/NetSocket.h"
+#include "net/WorkerGate.h"
+
+HttpConn::HttpConn() : m_deadline(std::chrono::steady_clock::now() + std::chrono::milliseconds(Limits().requestMs.load())) {}
+
+HttpConn::~HttpConn() { Close(); }
+
+// The socket's time-outs: the idle time, never past the request's end;
+// false when the request's time is up.
+bool HttpConn::ArmTimeout()
+{
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0)
+        return false;
+    long ms = left < Limits().idleMs.load() ? long(left) : long(Limits().idleMs.load());
+    timeval tv{ms / 1000, (ms % 1000) * 1000};
+    setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    setsockopt(m_fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+    return true;
+}
+
+int32_t HttpConn::Open(uint32_t address, int32_t port, bool secure, const std::string& host)
+{
+    Close();
+    int32_t err = 0;
+    m_fd = netsock::Connect(address, port, &err);
+    if (m_fd < 0)
+        return err == NETERR_TIMEDOUT ? NETERR_TIMEDOUT : NETERR_NOCONNECT;
+    Gate().Track(m_fd);
+    if (!ArmTimeout())
+        return NETERR_TIMEDOUT;
+    if (!secure)
+        return 0;
+    m_tls = std::make_unique<hk::TlsChannel>();
+    if (!m_tls->Start(m_fd, host)) {
+        m_tls.reset();
+        return NETERR_SECURE;
+    }
+    return 0;
+}
+
+int32_t HttpConn::SendAll(const std::string& bytes)
+{
+    if (m_fd < 0)
+        return 10057;
+    if (!ArmTimeout())
+        return NETERR_TIMEDOUT;
+    if (!m_tls)
+        return netsock::SendAll(m_fd, bytes.data(), bytes.size());
+    size_t done = 0;
+    while (done < bytes.size()) {
+        long r = m_tls->Send(bytes.data() + done, bytes.size() - done);
+        if (r <= 0)
+            return netsock::ErrorFromErrno(errno);
+        done += size_t(r);
+    }
+    return 0;
+}
+
+int32_t HttpConn::Recv(std::string* into)
+{
+    if (m_fd < 0)
+        return 10057;
+    if (!ArmTimeout())
+        return NETERR_TIMEDOUT;
+    char buf[4096];
+    long got = 0;
+    if (m_tls) {
+        got = m_tls->Recv(buf, sizeof buf);
+        if (got < 0)
+            return netsock::ErrorFromErrno(errno);
+        if (got == 0)
+            return NETERR_CLOSED;
+    } else {
+        int32_t r = netsock::Recv(m_fd, buf, sizeof buf, &got);
+        if (r != 0)
+            return r;
+    }
+    into->append(buf, size_t(got));
+    return 0;
+}
+
+void HttpConn::Close()
+{
+    if (m_tls) {
+        m_tls.reset();
+    }
+    if (m_fd >= 0) {
+        Gate().Untrack(m_fd);
+        netsock::Close(m_fd);
+        m_fd = -1;
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+// One connection of a request: plain TCP, or TLS over it for https, with
+// the request's time-outs, known to the worker gate while it is open.
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "hostkit/TlsChannel.h"
+
+class HttpConn {
+public:
+    HttpConn();
+    ~HttpConn();
+    HttpConn(const HttpConn&) = delete;
+    HttpConn& operator=(const HttpConn&) = delete;
+
+    // 0; -1 when no connection could be made; the time-out code; 12002
+    // when the secure channel could not be set up or the peer not proved.
+    int32_t Open(uint32_t address, int32_t port, bool secure, const std::string& host);
+    int32_t SendAll(const std::string& bytes);
+    // Appends at most 4096 bytes: 0, 12001 when the peer closed, the time-out
+    // code, or the socket error.
+    int32_t Recv(std::string* into);
+    void Close();
+
+private:
+    bool ArmTimeout();
+    int m_fd = -1;
+    std::unique_ptr<hk::TlsChannel> m_tls;
+    std::chrono::steady_clock::time_point m_deadline;
+};

@@ -1,0 +1,51 @@
+#pragma once
+// The dialogue of one HTTP request over its connections: the target taken
+// from a URL object and checked, the request sent, the header received
+// within its bound, the status read and the body read by its length, in
+// chunks, or to the peer's close, within its bound.
+
+#include <cstdint>
+#include <string>
+
+#include "http/HttpConn.h"
+
+class CURLObj;
+
+struct HttpTarget {
+    bool secure = false;
+    std::string host;        // as sent in the Host line
+    int32_t port = 80;
+    uint32_t address = 0;
+    std::string path;        // "/" when the URL has none
+    std::string target;      // the path and "?" query when there is one
+    std::string pathOnly;    // the URL's own path, empty when none
+    std::u16string user, password;
+    bool hasUser = false, hasPassword = false;
+};
+
+class HttpExchange {
+public:
+    // 0, or the code that ends the request: 12004 for a scheme other than
+    // http and https or a part that cannot go into a request line, the
+    // resolver's error for a host that does not resolve.
+    static int32_t Resolve(CURLObj* url, HttpTarget* t);
+
+    explicit HttpExchange(const HttpTarget& t) : m_t(t) {}
+    // Connects (again), sends the request and receives the header: 0 or
+    // the code that ends the request.
+    int32_t Send(const std::string& request);
+    const std::string& Header() const { return m_header; }
+    int32_t Status() const { return m_status; }
+    // Reads the body after the header; without a length and not chunked,
+    // to the peer's close when toClose, else not at all. 0 or the code.
+    int32_t ReadBody(bool toClose);
+    std::string& Body() { return m_body; }
+    void Close() { m_conn.Close(); }
+
+private:
+    const HttpTarget& m_t;
+    HttpConn m_conn;
+    std::string m_header;
+    std::string m_body;
+    int32_t m_status = 0;
+};

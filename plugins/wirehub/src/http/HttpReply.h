@@ -1,0 +1,22 @@
+#pragma once
+// The end of every HTTP request: the result filled from the exchange and
+// posted to the requester through the main message queue.
+
+#include <basekit.h>
+
+#include <string>
+
+class HttpExchange;
+struct HttpTarget;
+
+namespace httpreply {
+
+// The body as the payload: an image for an image path, bytes for other
+// files, else text; a failed image becomes text with code 1007. textOnly
+// forces text (a failed request, a page that begins "<!").
+int32_t SetContent(IData* result, const HttpTarget& t, std::string& body, int32_t code, bool textOnly);
+// Sets the code and posts MSG_NetReply to replyTo, or to the object that
+// ref names in the reference list; with neither the result is released.
+void Post(IData* result, int32_t code, IMObject* replyTo, uint32_t ref);
+
+} // namespace httpreply

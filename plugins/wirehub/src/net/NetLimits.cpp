@@ -1,0 +1,7 @@
+#include "net/NetLimits.h"
+
+NetLimits& Limits()
+{
+    static NetLimits limits;
+    return limits;
+}

@@ -1,0 +1,7 @@
+#include "plugin/WirehubLib.h"
+
+WirehubLib& WirehubLibrary()
+{
+    static WirehubLib lib;
+    return lib;
+}
