@@ -92,6 +92,8 @@ IMObject* MakeText2(IMObject* doc)
 IMObject* MakeTxItem(IMObject* doc)
 {
     return MakeKvwTxItem(doc, nullptr);
+}
+
 // Circles, arcs, ellipses and elliptic arcs.
 IMObject* MakeCir2(IMObject* doc)
 {
