@@ -1,0 +1,245 @@
+// Drawings of 100,000 filled circles, arcs or filled ellipses against one of
+// 100,000 lines, each a v8 file of the drawing plug-in's own objects:
+// opening the file (reading its image into a document), redrawing the whole
+// 1920 x 1080 view through the real canvas and drawing engine, and the same
+// redraw with every object outside the view, where a curve's cached box
+// rejects it before it draws (the lines are clipped one by one). Each
+// curve figure is reported with its ratio to the lines' ("x_lines"); the
+// redraw outside is meant to stay within 1.5 times the lines'.
+#include <drawkit.h>
+#include <panekit.h>
+#include <benchmark/benchmark.h>
+
+#include <DrawGen.h>
+
+#include <chrono>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "BenchCore.h"
+#include "document/CKvwFile.h"
+#include "file/DrawingReader.h"
+#include "views/CKvwView.h"
+
+namespace {
+
+constexpr int32_t kWidth = 1920;
+constexpr int32_t kHeight = 1080;
+constexpr uint32_t kObjects = 100000;
+constexpr uint32_t kVersion = 49;
+constexpr uint32_t kFillTableId = 50;
+
+enum Kind { kLines, kCircles, kArcs, kEllipses, kKinds };
+
+// A v8 drawing of the kind scattered over the view (world units are
+// pixels, y up from the image's top-left corner), filled where it can be.
+std::vector<uint8_t> MakeDrawing(int kind)
+{
+    using namespace kvdrawgen;
+    DrawingGen g(kVersion);
+    DefaultFillTable(g, kVersion, kFillTableId);
+    const FillFields fill = CurvesFill(kVersion);
+    std::mt19937 rng(2026);
+    std::uniform_real_distribution<double> x(0, kWidth - 1), y(0, kHeight - 1), size(2, 30), angle(0, 6);
+    uint32_t id = 100;
+    for (uint32_t i = 0; i < kObjects; ++i) {
+        const double cx = x(rng), cy = -y(rng), r = size(rng);
+        switch (kind) {
+        case kLines: g.Object(kLine2Type, id++, Line2Body(kVersion, cx, cy, cx + r, cy - r)); break;
+        case kCircles: g.FilledObject(kCir2Type, id++, Cir2Body(kVersion, cx, cy, r), fill); break;
+        case kArcs: g.Object(kArc2Type, id++, Arc2Body(kVersion, cx, cy, r, angle(rng), 2.5)); break;
+        case kEllipses: g.FilledObject(kElp2Type, id++, Elp2Body(kVersion, cx, cy, r, 0.5, angle(rng)), fill); break;
+        }
+    }
+    return g.File();
+}
+
+const std::vector<uint8_t>& Drawing(int kind)
+{
+    static std::vector<uint8_t> files[kKinds];
+    if (files[kind].empty())
+        files[kind] = MakeDrawing(kind);
+    return files[kind];
+}
+
+// The drawing header: the paper colour every redraw starts from.
+class BenchHeader : public IMObject {
+public:
+    void* Msg(uint32_t id, void*) override { return id == MSG_DocGetBkColor ? MsgParm(0xFFFFFFFFu) : nullptr; }
+};
+
+class Parent : public CControl {
+public:
+    explicit Parent(IMObject* draw) : CControl(nullptr, 1) { m_draw = draw; }
+};
+
+// The core objects, the palette, the curve generator and the subscriptions
+// every scene needs.
+class Services {
+public:
+    Services()
+    {
+        DbInitMasterList();
+        pgp[hPaletteMgr] = MakePaletteMgr();
+        pgp[hSubscribe] = MakeSubscribe(nullptr);
+        m_curve = MakeGCurve();
+    }
+    ~Services()
+    {
+        m_curve->Release();
+        pgp[hPaletteMgr]->Release();
+        pgp[hPaletteMgr] = nullptr;
+        pgp[hSubscribe]->Release();
+        pgp[hSubscribe] = nullptr;
+    }
+
+private:
+    BenchCore m_core;
+    IGCurve* m_curve;
+};
+
+CKvwFile* Open(const std::vector<uint8_t>& file, BenchHeader* header)
+{
+    auto* doc = new CKvwFile();
+    doc->DocSetIBlock(IBLOCK_HEADER, header);
+    if (!ReadDrawingImage(doc, file.data(), file.size())) {
+        doc->DocSetIBlock(IBLOCK_HEADER, nullptr);
+        doc->Release();
+        return nullptr;
+    }
+    return doc;
+}
+
+void Close(CKvwFile* doc)
+{
+    doc->DocSetIBlock(IBLOCK_HEADER, nullptr);
+    doc->Release();
+    if (pgp[hCurDoc] == doc)
+        pgp[hCurDoc] = nullptr;
+}
+
+// A drawing of the kind open in a view on a 1920 x 1080 image.
+class Scene {
+public:
+    explicit Scene(int kind)
+    {
+        m_image = MakeImage(kWidth, kHeight);
+        m_paper = MakeDraw(m_image);
+        m_doc = Open(Drawing(kind), &m_header);
+        BenchCheck("drawing_curves", m_doc != nullptr, "the drawing did not open");
+        m_parent = new Parent(m_paper);
+        m_canvas = MakeCanvas(m_parent, 7);
+        m_view = MakeKvwView(m_canvas, nullptr, m_doc);
+        RECT area{0, 0, kWidth - 1, kHeight - 1};
+        m_canvas->Msg(MSG_CtlResize, &area);
+        Show(kWidth / 2.0, -kHeight / 2.0);
+    }
+    ~Scene()
+    {
+        m_parent->Release();   // the canvas and the view go with it
+        Close(m_doc);
+        m_paper->Release();
+        m_image->Release();
+    }
+    // The view centred on the point, at one world unit per pixel.
+    void Show(double x, double y)
+    {
+        GVIEW rec = *static_cast<GVIEW*>(m_view->Msg(MSG_ViewGetRecord, nullptr));
+        rec.center[0] = x;
+        rec.center[1] = y;
+        rec.width = kWidth;
+        rec.height = kHeight;
+        m_view->Msg(MSG_ViewSetRecord, &rec);
+    }
+    void Redraw() { m_view->Msg(MSG_ViewRedraw, MsgParm(1)); }
+    size_t Painted()
+    {
+        IMGBITS* b = m_image->ImgGetBits();
+        size_t n = 0;
+        for (const uint32_t* p = b->pixels; p != b->end; ++p)
+            n += (*p & 0xFFFFFF) != 0xFFFFFF;
+        return n;
+    }
+
+private:
+    BenchHeader m_header;
+    IImage* m_image;
+    IDraw* m_paper;
+    CKvwFile* m_doc;
+    Parent* m_parent;
+    ICanvas* m_canvas;
+    IMObject* m_view;
+};
+
+// Seconds per redraw of a scene, measured outside the framework's timing.
+double SecondsPerRedraw(Scene& scene, int times)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < times; ++i)
+        scene.Redraw();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / times;
+}
+
+void BM_Open(benchmark::State& state)
+{
+    Services services;
+    const int kind = int(state.range(0));
+    BenchHeader header;
+    auto once = [&](int k) {
+        CKvwFile* doc = Open(Drawing(k), &header);
+        BenchCheck("drawing_curves", doc != nullptr, "the drawing did not open");
+        return doc;
+    };
+    Close(once(kind));
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        CKvwFile* doc = once(kind);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        Close(doc);
+        state.ResumeTiming();
+    }
+    if (kind != kLines && state.iterations() > 0) {
+        const auto start = std::chrono::steady_clock::now();
+        CKvwFile* doc = once(kLines);
+        const double lines = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        Close(doc);
+        state.counters["x_lines"] = total / double(state.iterations()) / lines;
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kObjects);
+}
+
+void Redraws(benchmark::State& state, bool outside)
+{
+    Services services;
+    const int kind = int(state.range(0));
+    auto scene = std::make_unique<Scene>(kind);
+    // Far to the right of everything drawn.
+    const double away = outside ? 10.0 * kWidth : kWidth / 2.0;
+    scene->Show(away, -kHeight / 2.0);
+    scene->Redraw();
+    BenchCheck("drawing_curves", (scene->Painted() == 0) == outside, outside ? "something drawn outside" : "nothing drawn");
+    for (auto _ : state)
+        scene->Redraw();
+    if (kind != kLines) {
+        const double mine = SecondsPerRedraw(*scene, 3);
+        scene.reset();
+        Scene lines(kLines);
+        lines.Show(away, -kHeight / 2.0);
+        state.counters["x_lines"] = mine / SecondsPerRedraw(lines, 3);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kObjects);
+}
+
+void BM_Redraw(benchmark::State& state) { Redraws(state, false); }
+void BM_RedrawAllOutside(benchmark::State& state) { Redraws(state, true); }
+
+BENCHMARK(BM_Open)->DenseRange(kLines, kEllipses)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Redraw)->DenseRange(kLines, kEllipses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawAllOutside)->DenseRange(kLines, kEllipses)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
