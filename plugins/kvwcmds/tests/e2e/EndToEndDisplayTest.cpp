@@ -329,7 +329,6 @@ TEST_F(EndToEnd, ACommandChosenFromAMenuShowsItsPromptAtOnceDisplay)
     EXPECT_NE(WaitForWindow(d, program.pid, isPrompt).id, 0u) << "Draw > Line showed no prompt";
     ASSERT_TRUE(PressKey("Escape"));
 }
-}
 
 
 namespace {
