@@ -115,22 +115,8 @@ TEST_F(EndToEnd, TwoLinesDrawnSavedAndOpenedAgainDisplay)
         ASSERT_NE(main.id, 0u) << "no main window appeared";
 
         // File > New, clicked; the new file's name typed into the dialog.
-        ASSERT_TRUE(ClickAt(main.id, kMainFileX, kMainFileY)) << "xdotool is missing or failed";
-        ASSERT_NE(WaitForWindow(d, program.pid, [&](const ShownWindow& w) { return w.id != main.id; }).id, 0u)
-            << "the File menu did not open";
-        ASSERT_TRUE(ClickAt(main.id, kMainNewX, kMainNewY));
-        const ShownWindow create = WaitForWindow(d, program.pid, [&](const ShownWindow& w) {
-            return w.id != main.id && w.width > 200 && w.height > 200;
-        });
-        ASSERT_NE(create.id, 0u) << "File > New showed no file dialog";
-        ASSERT_TRUE(ClickAt(create.id, kNameFieldX, create.height - kNameFieldFromBottom));
-        ASSERT_TRUE(TypeText(made));
-        ASSERT_TRUE(PressKey("Return"));
-
-        // The new drawing's view window.
-        const ShownWindow view =
-            WaitForWindow(d, program.pid, [&](const ShownWindow& w) { return IsViewWindow(w, main.id) && w.id != create.id; });
-        ASSERT_NE(view.id, 0u) << "File > New opened no view of the new drawing";
+        ShownWindow view{};
+        ASSERT_TRUE(NewDrawingFromFileMenu(d, program.pid, main, made, &view));
 
         // LINE typed over the view, three points clicked, Enter.
         ASSERT_TRUE(MoveTo(view.id, view.width / 2, view.height / 2));
@@ -164,38 +150,11 @@ TEST_F(EndToEnd, TwoLinesDrawnSavedAndOpenedAgainDisplay)
         // Ctrl+S over the drawing: it has no file yet, so the dialog asks
         // for a name. The prompt box came and went while the points were
         // clicked; the keyboard stayed with the drawing's window.
-        ASSERT_TRUE(WaitForKeyboard(d, view.id)) << "the drawing's window lost the keyboard";
-        ASSERT_TRUE(PressKey("ctrl+s"));
-        const ShownWindow saveAs = WaitForWindow(d, program.pid, [&](const ShownWindow& w) {
-            return w.id != main.id && w.id != view.id && w.width > 200 && w.height > 200;
-        });
-        ASSERT_NE(saveAs.id, 0u) << "Ctrl+S showed no file dialog";
-        ASSERT_TRUE(ClickAt(saveAs.id, kNameFieldX, saveAs.height - kNameFieldFromBottom));
-        // The server routes each key to the window that has the keyboard when
-        // the key is sent: on a busy machine the dialog may not have it yet,
-        // and Ctrl+A would select the drawing's objects instead of the name.
-        ASSERT_TRUE(WaitForKeyboard(d, saveAs.id)) << "the file dialog does not have the keyboard";
-        // The field offers the drawing's own name: the typed path replaces it.
-        ASSERT_TRUE(PressKey("ctrl+a"));
-        ASSERT_TRUE(TypeText(saved));
-        ASSERT_TRUE(PressKey("Return"));
-        const auto until = Clock::now() + kPatienceE2E;
-        struct stat st {};
-        while (stat(saved.c_str(), &st) != 0 && Clock::now() < until)
-            std::this_thread::sleep_for(kPollE2E);
-        ASSERT_EQ(stat(saved.c_str(), &st), 0) << "the drawing was not saved";
+        Window saveAs = 0;
+        ASSERT_TRUE(SaveAsWithCtrlS(d, program.pid, {main.id, view.id}, view, saved, &saveAs));
 
         // File > Exit, from the drawing window's own menu.
-        ASSERT_TRUE(ClickAt(view.id, kDrawFileX, kDrawFileY));
-        ASSERT_NE(WaitForWindow(d, program.pid, [&](const ShownWindow& w) {
-                      // The menu window covers its Exit entry.
-                      const int x = view.x + kDrawExitX, y = view.y + kDrawExitY;
-                      return w.id != main.id && w.id != view.id && w.id != saveAs.id && w.x <= x &&
-                             x < w.x + w.width && w.y <= y && y < w.y + w.height;
-                  }).id,
-                  0u)
-            << "the drawing's File menu did not open";
-        ASSERT_TRUE(ClickAt(view.id, kDrawExitX, kDrawExitY));
+        ASSERT_TRUE(ExitFromDrawingMenu(d, program.pid, {main.id, view.id, saveAs}, view));
         EXPECT_EQ(program.WaitExit(), 0);
     }
 
@@ -410,20 +369,8 @@ TEST_F(EndToEnd, TextTypedAndClickedIntoPlaceDisplay)
         ASSERT_NE(main.id, 0u) << "no main window appeared";
 
         // File > New, the new file's name typed into the dialog.
-        ASSERT_TRUE(ClickAt(main.id, kMainFileX, kMainFileY)) << "xdotool is missing or failed";
-        ASSERT_NE(WaitForWindow(d, program.pid, [&](const ShownWindow& w) { return w.id != main.id; }).id, 0u)
-            << "the File menu did not open";
-        ASSERT_TRUE(ClickAt(main.id, kMainNewX, kMainNewY));
-        const ShownWindow create = WaitForWindow(d, program.pid, [&](const ShownWindow& w) {
-            return w.id != main.id && w.width > 200 && w.height > 200;
-        });
-        ASSERT_NE(create.id, 0u) << "File > New showed no file dialog";
-        ASSERT_TRUE(ClickAt(create.id, kNameFieldX, create.height - kNameFieldFromBottom));
-        ASSERT_TRUE(TypeText(made));
-        ASSERT_TRUE(PressKey("Return"));
-        const ShownWindow view =
-            WaitForWindow(d, program.pid, [&](const ShownWindow& w) { return IsViewWindow(w, main.id) && w.id != create.id; });
-        ASSERT_NE(view.id, 0u) << "File > New opened no view of the new drawing";
+        ShownWindow view{};
+        ASSERT_TRUE(NewDrawingFromFileMenu(d, program.pid, main, made, &view));
 
         // TEXT2, the text, Enter, and a click where it goes.
         // The text goes into the drawing under the mouse when TEXT2 starts:
@@ -449,31 +396,9 @@ TEST_F(EndToEnd, TextTypedAndClickedIntoPlaceDisplay)
             << "ink far from the text";
 
         // Saved under a name of its own, and the program left.
-        ASSERT_TRUE(WaitForKeyboard(d, view.id)) << "the drawing's window lost the keyboard";
-        ASSERT_TRUE(PressKey("ctrl+s"));
-        const ShownWindow saveAs = WaitForWindow(d, program.pid, [&](const ShownWindow& w) {
-            return w.id != main.id && w.id != view.id && w.width > 200 && w.height > 200;
-        });
-        ASSERT_NE(saveAs.id, 0u) << "Ctrl+S showed no file dialog";
-        ASSERT_TRUE(ClickAt(saveAs.id, kNameFieldX, saveAs.height - kNameFieldFromBottom));
-        ASSERT_TRUE(WaitForKeyboard(d, saveAs.id)) << "the file dialog does not have the keyboard";
-        ASSERT_TRUE(PressKey("ctrl+a"));
-        ASSERT_TRUE(TypeText(saved));
-        ASSERT_TRUE(PressKey("Return"));
-        const auto until = Clock::now() + kPatienceE2E;
-        struct stat st {};
-        while (stat(saved.c_str(), &st) != 0 && Clock::now() < until)
-            std::this_thread::sleep_for(kPollE2E);
-        ASSERT_EQ(stat(saved.c_str(), &st), 0) << "the drawing was not saved";
-        ASSERT_TRUE(ClickAt(view.id, kDrawFileX, kDrawFileY));
-        ASSERT_NE(WaitForWindow(d, program.pid, [&](const ShownWindow& w) {
-                      const int ex = view.x + kDrawExitX, ey = view.y + kDrawExitY;
-                      return w.id != main.id && w.id != view.id && w.id != saveAs.id && w.x <= ex &&
-                             ex < w.x + w.width && w.y <= ey && ey < w.y + w.height;
-                  }).id,
-                  0u)
-            << "the drawing's File menu did not open";
-        ASSERT_TRUE(ClickAt(view.id, kDrawExitX, kDrawExitY));
+        Window saveAs = 0;
+        ASSERT_TRUE(SaveAsWithCtrlS(d, program.pid, {main.id, view.id}, view, saved, &saveAs));
+        ASSERT_TRUE(ExitFromDrawingMenu(d, program.pid, {main.id, view.id, saveAs}, view));
         EXPECT_EQ(program.WaitExit(), 0);
     }
 
@@ -530,20 +455,8 @@ TEST_F(EndToEnd, APathAndAPolygonDrawnAndACornerDraggedAreSavedDisplay)
         });
         ASSERT_NE(main.id, 0u) << "no main window appeared";
         // A new drawing of its own, from File > New, as the user starts one.
-        ASSERT_TRUE(ClickAt(main.id, kMainFileX, kMainFileY)) << "xdotool is missing or failed";
-        ASSERT_NE(WaitForWindow(d, program.pid, [&](const ShownWindow& w) { return w.id != main.id; }).id, 0u)
-            << "the File menu did not open";
-        ASSERT_TRUE(ClickAt(main.id, kMainNewX, kMainNewY));
-        const ShownWindow create = WaitForWindow(d, program.pid, [&](const ShownWindow& w) {
-            return w.id != main.id && w.width > 200 && w.height > 200;
-        });
-        ASSERT_NE(create.id, 0u) << "File > New showed no file dialog";
-        ASSERT_TRUE(ClickAt(create.id, kNameFieldX, create.height - kNameFieldFromBottom));
-        ASSERT_TRUE(TypeText(folder + "/shapesnew.kvdwg"));
-        ASSERT_TRUE(PressKey("Return"));
-        const ShownWindow view =
-            WaitForWindow(d, program.pid, [&](const ShownWindow& w) { return IsViewWindow(w, main.id) && w.id != create.id; });
-        ASSERT_NE(view.id, 0u) << "File > New opened no view of the new drawing";
+        ShownWindow view{};
+        ASSERT_TRUE(NewDrawingFromFileMenu(d, program.pid, main, folder + "/shapesnew.kvdwg", &view));
         auto click = [&](double fx, double fy) {
             const bool ok = ClickAt(view.id, int(view.width * fx), int(view.height * fy));
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -566,22 +479,8 @@ TEST_F(EndToEnd, APathAndAPolygonDrawnAndACornerDraggedAreSavedDisplay)
         ASSERT_TRUE(click(0.55, 0.80));
         ASSERT_TRUE(PressKey("Return"));
 
-        ASSERT_TRUE(WaitForKeyboard(d, view.id)) << "the drawing's window lost the keyboard";
-        ASSERT_TRUE(PressKey("ctrl+s"));
-        const ShownWindow saveAs = WaitForWindow(d, program.pid, [&](const ShownWindow& w) {
-            return w.id != main.id && w.id != view.id && w.width > 200 && w.height > 200;
-        });
-        ASSERT_NE(saveAs.id, 0u) << "Ctrl+S showed no file dialog";
-        ASSERT_TRUE(ClickAt(saveAs.id, kNameFieldX, saveAs.height - kNameFieldFromBottom));
-        ASSERT_TRUE(WaitForKeyboard(d, saveAs.id)) << "the file dialog does not have the keyboard";
-        ASSERT_TRUE(PressKey("ctrl+a"));
-        ASSERT_TRUE(TypeText(saved));
-        ASSERT_TRUE(PressKey("Return"));
-        const auto until = Clock::now() + kPatienceE2E;
-        struct stat st {};
-        while (stat(saved.c_str(), &st) != 0 && Clock::now() < until)
-            std::this_thread::sleep_for(kPollE2E);
-        ASSERT_EQ(stat(saved.c_str(), &st), 0) << "the drawing was not saved";
+        Window saveAs = 0;
+        ASSERT_TRUE(SaveAsWithCtrlS(d, program.pid, {main.id, view.id}, view, saved, &saveAs));
     }
 
     // Read back: the paths and polygons in the drawing's order.

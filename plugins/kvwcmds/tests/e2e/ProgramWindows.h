@@ -10,6 +10,7 @@
 #include <X11/Xutil.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -323,4 +324,84 @@ inline Shot WaitForCornerShown(Display* d, Window w, int skipTop)
         s = Screenshot(d, w);
     }
     return s;
+}
+
+// ---- the steps every drawing session starts and ends with ------------------
+
+// File > New on the first window, the new drawing's path typed into the file
+// dialog: the new drawing's view window in *view.
+inline ::testing::AssertionResult NewDrawingFromFileMenu(Display* d, pid_t pid, const ShownWindow& main,
+                                                         const std::string& path, ShownWindow* view)
+{
+    if (!ClickAt(main.id, kMainFileX, kMainFileY))
+        return ::testing::AssertionFailure() << "xdotool is missing or failed";
+    if (WaitForWindow(d, pid, [&](const ShownWindow& w) { return w.id != main.id; }).id == 0)
+        return ::testing::AssertionFailure() << "the File menu did not open";
+    if (!ClickAt(main.id, kMainNewX, kMainNewY))
+        return ::testing::AssertionFailure() << "File > New could not be clicked";
+    const ShownWindow create =
+        WaitForWindow(d, pid, [&](const ShownWindow& w) { return w.id != main.id && w.width > 200 && w.height > 200; });
+    if (create.id == 0)
+        return ::testing::AssertionFailure() << "File > New showed no file dialog";
+    if (!ClickAt(create.id, kNameFieldX, create.height - kNameFieldFromBottom) || !TypeText(path) ||
+        !PressKey("Return"))
+        return ::testing::AssertionFailure() << "the new drawing's name could not be typed";
+    *view = WaitForWindow(d, pid, [&](const ShownWindow& w) { return IsViewWindow(w, main.id) && w.id != create.id; });
+    if (view->id == 0)
+        return ::testing::AssertionFailure() << "File > New opened no view of the new drawing";
+    return ::testing::AssertionSuccess();
+}
+
+// Ctrl+S over a drawing that has no file yet: the dialog asks for a name,
+// the path typed replaces the one it offers; done once the file exists.
+// `others` are the program's windows that are not the dialog (the first
+// window, the view, a box that may still be closing); the dialog's own
+// window comes back in *dialog.
+inline ::testing::AssertionResult SaveAsWithCtrlS(Display* d, pid_t pid, const std::vector<Window>& others,
+                                                  const ShownWindow& view, const std::string& path, Window* dialog)
+{
+    if (!WaitForKeyboard(d, view.id))
+        return ::testing::AssertionFailure() << "the drawing's window lost the keyboard";
+    if (!PressKey("ctrl+s"))
+        return ::testing::AssertionFailure() << "xdotool is missing or failed";
+    const ShownWindow saveAs = WaitForWindow(d, pid, [&](const ShownWindow& w) {
+        return std::find(others.begin(), others.end(), w.id) == others.end() && w.width > 200 && w.height > 200;
+    });
+    if (saveAs.id == 0)
+        return ::testing::AssertionFailure() << "Ctrl+S showed no file dialog";
+    *dialog = saveAs.id;
+    if (!ClickAt(saveAs.id, kNameFieldX, saveAs.height - kNameFieldFromBottom))
+        return ::testing::AssertionFailure() << "the name field could not be clicked";
+    // The server routes each key to the window that has the keyboard when
+    // the key is sent: on a busy machine the dialog may not have it yet,
+    // and Ctrl+A would select the drawing's objects instead of the name.
+    if (!WaitForKeyboard(d, saveAs.id))
+        return ::testing::AssertionFailure() << "the file dialog does not have the keyboard";
+    if (!PressKey("ctrl+a") || !TypeText(path) || !PressKey("Return"))
+        return ::testing::AssertionFailure() << "the name could not be typed";
+    const auto until = Clock::now() + kPatienceE2E;
+    struct stat st {};
+    while (stat(path.c_str(), &st) != 0 && Clock::now() < until)
+        std::this_thread::sleep_for(kPollE2E);
+    if (stat(path.c_str(), &st) != 0)
+        return ::testing::AssertionFailure() << "the drawing was not saved";
+    return ::testing::AssertionSuccess();
+}
+
+// File > Exit from the drawing window's own menu, once the menu window
+// covers its Exit entry; `others` are the windows that are not the menu.
+inline ::testing::AssertionResult ExitFromDrawingMenu(Display* d, pid_t pid, const std::vector<Window>& others,
+                                                      const ShownWindow& view)
+{
+    if (!ClickAt(view.id, kDrawFileX, kDrawFileY))
+        return ::testing::AssertionFailure() << "xdotool is missing or failed";
+    const int x = view.x + kDrawExitX, y = view.y + kDrawExitY;
+    if (WaitForWindow(d, pid, [&](const ShownWindow& w) {
+            return std::find(others.begin(), others.end(), w.id) == others.end() && w.x <= x && x < w.x + w.width &&
+                   w.y <= y && y < w.y + w.height;
+        }).id == 0)
+        return ::testing::AssertionFailure() << "the drawing's File menu did not open";
+    if (!ClickAt(view.id, kDrawExitX, kDrawExitY))
+        return ::testing::AssertionFailure() << "File > Exit could not be clicked";
+    return ::testing::AssertionSuccess();
 }

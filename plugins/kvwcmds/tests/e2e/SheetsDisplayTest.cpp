@@ -196,19 +196,8 @@ TEST_F(SheetsEndToEnd, SheetOrderAndStackingSavedAndOpenedAgainDisplay)
             return w.width >= kViewWindowMin && w.height >= kViewWindowMin;
         });
         ASSERT_NE(main.id, 0u) << "no main window appeared";
-        ASSERT_TRUE(ClickAt(main.id, kMainFileX, kMainFileY)) << "xdotool is missing or failed";
-        ASSERT_NE(WaitForWindow(d, program.pid, [&](const ShownWindow& w) { return w.id != main.id; }).id, 0u);
-        ASSERT_TRUE(ClickAt(main.id, kMainNewX, kMainNewY));
-        const ShownWindow create = WaitForWindow(d, program.pid, [&](const ShownWindow& w) {
-            return w.id != main.id && w.width > 200 && w.height > 200;
-        });
-        ASSERT_NE(create.id, 0u) << "File > New showed no file dialog";
-        ASSERT_TRUE(ClickAt(create.id, kNameFieldX, create.height - kNameFieldFromBottom));
-        ASSERT_TRUE(TypeText(made));
-        ASSERT_TRUE(PressKey("Return"));
-        const ShownWindow view = WaitForWindow(
-            d, program.pid, [&](const ShownWindow& w) { return IsViewWindow(w, main.id) && w.id != create.id; });
-        ASSERT_NE(view.id, 0u) << "File > New opened no view of the new drawing";
+        ShownWindow view{};
+        ASSERT_TRUE(NewDrawingFromFileMenu(d, program.pid, main, made, &view));
 
         // Sheets > New Sheet, "Plan" typed: the new sheet becomes current.
         ASSERT_TRUE(Choose(d, program.pid, view, {kSheetsMenu, kNewSheet})) << "the Sheets menu did not open";
@@ -244,26 +233,9 @@ TEST_F(SheetsEndToEnd, SheetOrderAndStackingSavedAndOpenedAgainDisplay)
 
         // Saved under a name, and the program left from the File menu.
         ASSERT_TRUE(MoveTo(view.id, view.width / 2, view.height / 2));
-        ASSERT_TRUE(WaitForKeyboard(d, view.id));
-        ASSERT_TRUE(PressKey("ctrl+s"));
-        const ShownWindow saveAs = WaitForWindow(d, program.pid, [&](const ShownWindow& w) {
-            return w.id != main.id && w.id != view.id && w.width > 200 && w.height > 200 &&
-                   std::abs(w.width - kReorderWidth) >= kReorderSlack;
-        });
-        ASSERT_NE(saveAs.id, 0u) << "Ctrl+S showed no file dialog";
-        ASSERT_TRUE(ClickAt(saveAs.id, kNameFieldX, saveAs.height - kNameFieldFromBottom));
-        ASSERT_TRUE(WaitForKeyboard(d, saveAs.id));
-        ASSERT_TRUE(PressKey("ctrl+a"));
-        ASSERT_TRUE(TypeText(saved));
-        ASSERT_TRUE(PressKey("Return"));
-        const auto until = Clock::now() + kPatienceE2E;
-        struct stat st {};
-        while (stat(saved.c_str(), &st) != 0 && Clock::now() < until)
-            std::this_thread::sleep_for(kPollE2E);
-        ASSERT_EQ(stat(saved.c_str(), &st), 0) << "the drawing was not saved";
-        ASSERT_TRUE(ClickAt(view.id, kDrawFileX, kDrawFileY));
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        ASSERT_TRUE(ClickAt(view.id, kDrawExitX, kDrawExitY));
+        Window saveAs = 0;
+        ASSERT_TRUE(SaveAsWithCtrlS(d, program.pid, {main.id, view.id, reorder.id}, view, saved, &saveAs));
+        ASSERT_TRUE(ExitFromDrawingMenu(d, program.pid, {main.id, view.id, reorder.id, saveAs}, view));
         EXPECT_EQ(program.WaitExit(), 0);
     }
 
