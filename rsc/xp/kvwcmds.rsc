@@ -5,6 +5,17 @@ XPID 4101
 *1 First point of line:
 *2 Next point (Enter to finish):
 
+// The circle commands' prompts: the centre, a point on the circle (also
+// either end of a diameter), the diameter, the radius, and the first,
+// second and third of three points on the circle.
+*3 Centre of the circle:
+*4 Point on the circle:
+*5 Diameter of the circles:
+*6 Radius of the circles:
+*7 First point on the circle:
+*8 Second point on the circle:
+*9 Third point on the circle:
+
 // The drawing-order and sheet commands' prompts: the objects to move (also
 // MOVESHEET's), the object to place them above, the object to place them
 // below, a sheet or a sheet name, the sheet to delete, the objects to copy.

@@ -2,6 +2,11 @@
 
 #include <iterator>
 
+#include "circle/CCmdCir2.h"
+#include "circle/CCmdCir3.h"
+#include "circle/CCmdCirD.h"
+#include "circle/CCmdCirP.h"
+#include "circle/CCmdCirR.h"
 #include "line/LineCmds.h"
 #include "order/CCmdFront.h"
 #include "sheets/CCmdSheet.h"
@@ -38,6 +43,11 @@ constexpr KvwCmdRow kRows[] = {
     {20, u"PTEXTWH", &StartCmdPTextWH, false},
     {21, u"LINE", &StartCmdLine2, false},
     {22, u"LINE2", &StartCmdLine2, false},
+    {24, u"CIRP", &StartCmdCirP, false},
+    {25, u"CIRD", &StartCmdCirD, false},
+    {26, u"CIRR", &StartCmdCirR, false},
+    {27, u"CIR2", &StartCmdCir2, false},
+    {28, u"CIR3", &StartCmdCir3, false},
     {54, u"TDATE", &StartCmdTDate, false},
     {55, u"TTIME", &StartCmdTTime, false},
     {56, u"TFILENAME", &StartCmdTFileName, false},

@@ -76,4 +76,50 @@ const RefusalCase kRefusalCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, LineRefusal, ::testing::ValuesIn(kRefusalCases),
                          [](const ::testing::TestParamInfo<RefusalCase>& i) { return "Case" + std::to_string(i.index); });
 
+// The circle commands in a document without circles: the refusal comes at
+// the first answer of a run (a point, or the radius or diameter measured),
+// before any undo step is marked, and nothing is left behind.
+struct CircleRefusalCase {
+    const char16_t* command;
+    int clicks;   // the first answer: a point, or a distance measured between two
+};
+
+class CircleRefusal : public LineCmdFixture, public ::testing::WithParamInterface<CircleRefusalCase> {};
+
+TEST_P(CircleRefusal, ShowsTheRefusalAtTheFirstAnswerAndMarksNoStep)
+{
+    const CircleRefusalCase& c = GetParam();
+    ASSERT_EQ(drawing->takes.count(0x60006u), 0u) << "the document double takes no circles";
+    const uint32_t opBefore = OpNow();
+    Type(c.command);
+    EXPECT_TRUE(LineCommandRuns());
+    Click(10, 10);
+    if (c.clicks == 2)
+        Click(20, 10);
+
+    EXPECT_EQ(AlertTitle(), std::u16string(u"Unable to complete command:"));
+    EXPECT_EQ(AlertText(), std::u16string(u"Unable to create entity in this type of document"));
+    EXPECT_FALSE(LineCommandRuns());
+    EXPECT_EQ(pgp[hCurCmd], pgp[hBaseCmd]);
+    EXPECT_EQ(pgp[hCmdEnt], nullptr);
+    EXPECT_TRUE(drawing->Lines().empty());
+    EXPECT_EQ(OpNow(), opBefore);
+}
+
+const CircleRefusalCase kCircleRefusalCases[] = {
+    {u"CIR2", 1},
+    {u"CIR3", 1},
+    {u"CIRP", 1},
+    {u"CIRR", 2},
+    {u"CIRD", 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Circles, CircleRefusal, ::testing::ValuesIn(kCircleRefusalCases),
+                         [](const ::testing::TestParamInfo<CircleRefusalCase>& i) {
+                             std::string name;
+                             for (const char16_t* p = i.param.command; *p; ++p)
+                                 name += char(*p);
+                             return name;
+                         });
+
 }  // namespace

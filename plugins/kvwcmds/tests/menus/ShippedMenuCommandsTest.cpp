@@ -54,7 +54,6 @@ struct ToCome {
 };
 const std::vector<ToCome> kToCome = {
     {u"BOX", kShapeCommands},
-    {u"CIRP", kShapeCommands},
     {u"ARC3", kShapeCommands},
     {u"ELIPP", kShapeCommands},
     {u"INSSYM", kSymbolCommands},

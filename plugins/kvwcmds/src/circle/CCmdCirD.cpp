@@ -1,0 +1,24 @@
+#include "circle/CCmdCirD.h"
+
+#include "circle/CircleSteps.h"
+#include "plugin/KvwCmdsLib.h"
+
+namespace {
+
+constexpr uint32_t kCirDPrompts[] = {
+    5,   // the diameter
+    3,   // a centre
+};
+
+// The first request is the diameter; the centres are asked by the command.
+//                             kind       points   request      undo mark                   moving      set when given      texts         prompts
+constexpr DrawCmdRow kCirDRow{kKindCir2, MDT_PT2, u"$REQDIST", DrawCmdUndo::AtFirstObject, u"center", 0, DrawCmdEnd::ByKey, &KvwCmdsText, kCirDPrompts};
+
+}  // namespace
+
+CCmdCirD::CCmdCirD() : CCmdCirR(kCirDRow, 0.5) {}
+
+IMObject* StartCmdCirD()
+{
+    return StartDrawCmd<CCmdCirD>();
+}

@@ -1,0 +1,74 @@
+#include "circle/CCmdCirR.h"
+
+#include "circle/CircleSteps.h"
+#include "plugin/KvwCmdsLib.h"
+
+namespace {
+
+constexpr uint32_t kCirRPrompts[] = {
+    6,   // the radius
+    3,   // a centre
+};
+
+// The first request is the radius; the centres are asked by the command.
+//                             kind       points   request      undo mark                   moving      set when given      texts         prompts
+constexpr DrawCmdRow kCirRRow{kKindCir2, MDT_PT2, u"$REQDIST", DrawCmdUndo::AtFirstObject, u"center", 0, DrawCmdEnd::ByKey, &KvwCmdsText, kCirRPrompts};
+
+}  // namespace
+
+CCmdCirR::CCmdCirR() : CCmdCirR(kCirRRow, 1.0) {}
+
+CCmdCirR::CCmdCirR(const DrawCmdRow& row, double toRadius) : CDrawCmd(row), m_toRadius(toRadius) {}
+
+// The cursor is moved onto the drawing plane first; once the radius is
+// known, the circle's centre follows it.
+void* CCmdCirR::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
+{
+    GPOINT2D v{};
+    if (!circle::CursorAt(m, true, &v))
+        return IM_RTN_NOTHING;
+    circle::CrossHair(m);
+    if (state == 0 || !Made())
+        return IM_RTN_NOTHING;
+    circle::SetCenter(Made(), v);
+    DrawCmdDrawNow(m->view, Made());
+    return IM_RTN_NOTHING;
+}
+
+// The radius (or diameter), once: the first circle of the run is made with it.
+void* CCmdCirR::OnCmdDist(MSGP)
+{
+    MPARMPTR(const double*, d);
+    if (!d || state != 0)
+        return IM_RTN_NOTHING;
+    IMObject* cir = MakeFirst();
+    if (!cir)
+        return IM_RTN_NOTHING;   // the command has ended
+    dRadius = *d * m_toRadius;
+    circle::SetRadius(cir, dRadius);
+    state = 1;
+    Msg(MSG_CmdRestoreCsr, nullptr);
+    DrawCmdRequest(u"$REQPT2", false);
+    return IM_RTN_NOTHING;
+}
+
+// A centre: the circle there is handed over and the next one of the same
+// radius waits, in the same undo step.
+void CCmdCirR::OnPoint(const GPOINT2D& p)
+{
+    if (state != 1)
+        return;
+    circle::SetRadius(Made(), dRadius);
+    circle::SetCenter(Made(), p);
+    HandOver();
+    IMObject* next = MakeNext();
+    if (!next)
+        return;   // the command has ended
+    circle::SetRadius(next, dRadius);
+    DrawCmdRequest(u"$REQPT2", false);
+}
+
+IMObject* StartCmdCirR()
+{
+    return StartDrawCmd<CCmdCirR>();
+}
