@@ -1,11 +1,12 @@
-// Drawings of 100,000 filled circles, arcs or filled ellipses against one of
-// 100,000 lines, each a v8 file of the drawing plug-in's own objects:
+// Drawings of 100,000 filled circles, arcs, filled ellipses, 10-node paths
+// or filled 5-node polygons against one of 100,000 lines, each a v8 file of
+// the drawing plug-in's own objects:
 // opening the file (reading its image into a document), redrawing the whole
 // 1920 x 1080 view through the real canvas and drawing engine, and the same
-// redraw with every object outside the view, where a curve's cached box
+// redraw with every object outside the view, where a shape's cached box
 // rejects it before it draws (the lines are clipped one by one). Each
-// curve figure is reported with its ratio to the lines' ("x_lines"); the
-// redraw outside is meant to stay within 1.5 times the lines'.
+// shape's figure is reported with its ratio to the lines' ("x_lines");
+// the redraw outside is meant to stay within 1.5 times the lines'.
 #include <drawkit.h>
 #include <panekit.h>
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include <DrawGen.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
@@ -30,7 +32,10 @@ constexpr uint32_t kObjects = 100000;
 constexpr uint32_t kVersion = 49;
 constexpr uint32_t kFillTableId = 50;
 
-enum Kind { kLines, kCircles, kArcs, kEllipses, kKinds };
+enum Kind { kLines, kCircles, kArcs, kEllipses, kPaths, kPolygons, kKinds };
+
+constexpr size_t kPathNodes = 10;
+constexpr size_t kPolygonCorners = 5;
 
 // A v8 drawing of the kind scattered over the view (world units are
 // pixels, y up from the image's top-left corner), filled where it can be.
@@ -50,6 +55,26 @@ std::vector<uint8_t> MakeDrawing(int kind)
         case kCircles: g.FilledObject(kCir2Type, id++, Cir2Body(kVersion, cx, cy, r), fill); break;
         case kArcs: g.Object(kArc2Type, id++, Arc2Body(kVersion, cx, cy, r, angle(rng), 2.5)); break;
         case kEllipses: g.FilledObject(kElp2Type, id++, Elp2Body(kVersion, cx, cy, r, 0.5, angle(rng)), fill); break;
+        case kPaths: {
+            // A walk of steps up to the size from the point.
+            std::uniform_real_distribution<double> step(-r, r);
+            std::vector<Node2> nodes{{cx, cy}};
+            while (nodes.size() < kPathNodes)
+                nodes.push_back({nodes.back().x + step(rng), nodes.back().y + step(rng)});
+            g.Object(kPath2Type, id++, Path2Body(kVersion, nodes));
+            break;
+        }
+        case kPolygons: {
+            // Corners around the point at the size, turned at random.
+            const double turn = angle(rng);
+            std::vector<Node2> corners;
+            for (size_t c = 0; c < kPolygonCorners; ++c) {
+                const double a = turn + 6.283185307179586 * double(c) / double(kPolygonCorners);
+                corners.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+            }
+            g.FilledObject(Poly2Type(kVersion), id++, Poly2Body(kVersion, corners), fill);
+            break;
+        }
         }
     }
     return g.File();
@@ -236,9 +261,9 @@ void Redraws(benchmark::State& state, bool outside)
 void BM_Redraw(benchmark::State& state) { Redraws(state, false); }
 void BM_RedrawAllOutside(benchmark::State& state) { Redraws(state, true); }
 
-BENCHMARK(BM_Open)->DenseRange(kLines, kEllipses)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Redraw)->DenseRange(kLines, kEllipses)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedrawAllOutside)->DenseRange(kLines, kEllipses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open)->DenseRange(kLines, kKinds - 1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Redraw)->DenseRange(kLines, kKinds - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawAllOutside)->DenseRange(kLines, kKinds - 1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
