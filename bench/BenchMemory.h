@@ -2,6 +2,8 @@
 // The process's resident memory as the benchmarks of documents report it:
 // the current size and the peak since the last reset, from /proc.
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -23,11 +25,27 @@ inline void BenchResetPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// One measured step's memory: the resident size when it starts, the peak
-// counted afresh from there. Made where the step begins.
+// The heap's free pages go back to the system, so that what a step takes
+// shows as resident memory gained instead of reusing what an earlier step
+// (or a warm-up) freed. Called where timing is paused, it keeps the cost of
+// giving back out of the next step's time.
+inline void BenchGiveBackHeap()
+{
+    malloc_trim(0);
+}
+
+inline long BenchTrimmedRssKb()
+{
+    BenchGiveBackHeap();
+    return BenchStatusKb("VmRSS:");
+}
+
+// One measured step's memory: the resident size when it starts, after the
+// heap has given its free pages back, and the peak counted afresh from
+// there. Made where the step begins.
 class BenchMemoryStep {
 public:
-    BenchMemoryStep() : m_before(BenchStatusKb("VmRSS:")) { BenchResetPeak(); }
+    BenchMemoryStep() : m_before(BenchTrimmedRssKb()) { BenchResetPeak(); }
     // What the step still holds.
     long HeldKb() const { return BenchStatusKb("VmRSS:") - m_before; }
     // The most it reached.

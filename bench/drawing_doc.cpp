@@ -126,16 +126,24 @@ void Opens(benchmark::State& state, bool throughDocument)
             ObjectCount(a.doc) < kLines)
             Fail("the document and the bare reader read different drawings");
     }
+    // The memory of the first open: later ones reuse what it freed, and the
+    // warm-up's memory goes back to the system before it.
     long docKb = 0, peakKb = 0;
+    bool first = true;
+    BenchGiveBackHeap();
     for (auto _ : state) {
         BenchMemoryStep step;
         auto d = std::make_unique<DocBenchDoc>();
         if (!OpenLines(*d, throughDocument))
             state.SkipWithError("the open failed");
         state.PauseTiming();
-        docKb = step.HeldKb();
-        peakKb = step.PeakKb();
+        if (first) {
+            docKb = step.HeldKb();
+            peakKb = step.PeakKb();
+            first = false;
+        }
         d.reset();
+        BenchGiveBackHeap();
         state.ResumeTiming();
     }
     BenchReportDocMemory(state, docKb, peakKb, kLines);

@@ -50,16 +50,23 @@ void BM_OpenLines(benchmark::State& state)
     BenchCore core;
     const uint32_t version = static_cast<uint32_t>(state.range(0));
     const std::vector<uint8_t>& image = Image(version);
+    // The memory of the first open: later ones reuse what it freed.
     long docKb = 0, peakKb = 0;
+    bool first = true;
+    BenchGiveBackHeap();
     for (auto _ : state) {
         BenchMemoryStep step;
         auto* d = new BenchDoc();
         bool ok = ReadDrawingImage(d->doc, image.data(), image.size());
         benchmark::DoNotOptimize(ok);
         state.PauseTiming();
-        docKb = step.HeldKb();
-        peakKb = step.PeakKb();
+        if (first) {
+            docKb = step.HeldKb();
+            peakKb = step.PeakKb();
+            first = false;
+        }
         delete d;
+        BenchGiveBackHeap();
         state.ResumeTiming();
     }
     BenchReportDocMemory(state, docKb, peakKb, kLines);

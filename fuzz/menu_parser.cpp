@@ -1,14 +1,22 @@
 // The menu-file parser over arbitrary bytes, as 8-bit or UTF-16 text: every
 // parse ends, every set it makes ends with its terminating record, and
-// building, accelerators and edits on the result stay inside the records.
+// building (each menu a set names), accelerators and edits on the result stay
+// inside the records. Inputs past 64 KiB are passed over.
 #include "FuzzCore.h"
 
 #include <panekit.h>
 
+#include <bitset>
 #include <cstring>
 #include <vector>
 
 namespace {
+
+// Menu numbers below this are built.
+constexpr size_t kMenuNumbers = 400;
+// Longer inputs reach no part of the parser that a shorter one does not (the
+// shipped menu files are under 8 KiB): they only make each run slower.
+constexpr size_t kMaxInput = 64 * 1024;
 
 // Counts the entries it is handed and reads every string of each.
 struct Receiver : IMObject {
@@ -37,9 +45,15 @@ void Exercise(IMenuMgr* menus)
         size_t n = 0;
         for (MENUITEM* r = first; r->menu != 0; ++r)
             ++n;
+        // Each menu the set names is built once: a build walks the whole
+        // set, and building a menu again for each of its records adds no
+        // path, only time.
+        std::bitset<kMenuNumbers> built;
         for (const MENUITEM* r = first; r != first + n; ++r)
-            if (r->menu > 0 && r->menu < 400)
+            if (r->menu > 0 && r->menu < int32_t(kMenuNumbers) && !built.test(size_t(r->menu))) {
+                built.set(size_t(r->menu));
                 menus->MenuMgrBuildMenu(&receiver, set, r->menu, 0);
+            }
         menus->MenuMgrAccelerator(set, first->key);
         menus->MenuMgrSetItemFlags(set, first->id, 0x30, true);
         MENUITEM extra{};
@@ -54,7 +68,15 @@ void Exercise(IMenuMgr* menus)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static FuzzCore core;
+    if (size > kMaxInput)
+        return 0;
+    // Made without the shipped packs' menu files, which are seeds of their
+    // own: parsing them again before every input explores nothing new. The
+    // input's icons are still looked up in the packs.
+    IMObject* packs = pgp[hPackMgr];
+    pgp[hPackMgr] = nullptr;
     IMenuMgr* menus = MakeMenuMgr();
+    pgp[hPackMgr] = packs;
     // As bytes from a pack: decoded as the file's own encoding says.
     std::vector<uint8_t> bytes(data, data + size);
     bytes.resize(size + 2, 0);

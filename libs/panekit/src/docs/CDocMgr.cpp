@@ -12,6 +12,7 @@
 #include "panekit/dialogs/ColorDlgs.h"
 #include "panekit/dialogs/FileDialogs.h"
 #include "panekit/dialogs/StdBoxes.h"
+#include "panekit/docs/OpenErrorTitle.h"
 #include "panekit/session/ISessionMgr.h"
 #include "panekit/window/IWinMgr.h"
 #include "panekit/window/WinIds.h"
@@ -25,7 +26,6 @@ constexpr char16_t kDocSetKeyword[] = u"LOADDOC\0";
 constexpr const char16_t* kTemplateExts[] = {u".kvtpl", u".kt7"};
 // What the user is told when a file asked for cannot be opened, and when a
 // name asked for names no file yet.
-constexpr char16_t kOpenErrorTitle[] = u"Error Opening File";
 constexpr char16_t kIsFolderText[] = u"This is a folder, not a drawing file:\n";
 constexpr char16_t kEmptyFileText[] = u"The file is empty:\n";
 constexpr char16_t kUnreadableText[] =
@@ -296,7 +296,7 @@ bool CDocMgr::RefusedToOpen(ISystem* sys, const std::u16string& path)
         return false;
     KvLogStr(u"Cannot open doc file: ", path.c_str());
     const std::u16string text = reason + path;
-    MakeDlgAlert(kOpenErrorTitle, text.c_str(), nullptr);
+    MakeDlgAlert(kDocOpenErrorTitle, text.c_str(), nullptr);
     return true;
 }
 

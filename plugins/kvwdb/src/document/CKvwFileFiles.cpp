@@ -203,7 +203,7 @@ void* CKvwFile::OnNewFromTemplate(MSGP)
     const bool read = ReadNamedFile();
     m_modified = 0;
     if (!read) {
-        KvwFileAlert(kBadTemplateText, templ.c_str());
+        KvwOpenFileAlert(kBadTemplateText, templ.c_str());
         return IM_RTN_FALSE;
     }
     // The template's own file is not the drawing's: the drawing is new, and

@@ -3,17 +3,29 @@
 #include <basekit.h>
 #include <panekit.h>
 
+#include "panekit/docs/OpenErrorTitle.h"
+
 namespace {
 
 // The framework's title of file errors.
 constexpr uint32_t kFileErrorTitle = 517;
 
-} // namespace
-
-void KvwFileAlert(const char16_t* text, const char16_t* name)
+void Alert(const char16_t* title, const char16_t* text, const char16_t* name)
 {
     ObjRef<IStr> message(MakeStr(text));
     if (name)
         message->StrAppend(name);
-    MakeDlgAlert(RscText(kFileErrorTitle), message->StrText(), nullptr);
+    MakeDlgAlert(title, message->StrText(), nullptr);
+}
+
+} // namespace
+
+void KvwFileAlert(const char16_t* text, const char16_t* name)
+{
+    Alert(RscText(kFileErrorTitle), text, name);
+}
+
+void KvwOpenFileAlert(const char16_t* text, const char16_t* name)
+{
+    Alert(kDocOpenErrorTitle, text, name);
 }

@@ -40,7 +40,7 @@ void* KvwWriteRecord(IEntity* obj, const void* parm, Body body)
     auto* m = static_cast<const MSGS_DocWriteRec*>(parm);
     if (!m || !m->cursor)
         return IM_RTN_NULL;
-    CBlockWriter out;
+    CBlockWriter out(KvwRecordLength(obj, m->version));
     KvwWriteCommonFields(obj, out, m->version);
     body(out);
     if (!out.Ok())

@@ -95,7 +95,7 @@ void DamagedAt(CKvwFile* doc, size_t offset)
 {
     ObjRef<IStr> text(MakeStr());
     StrFormat(text.Get(), u"is", kBadRecordText, static_cast<uint32_t>(offset), doc->DocGetName());
-    KvwFileAlert(text->StrText());
+    KvwOpenFileAlert(text->StrText());
 }
 
 // The record at st.pos: its length word and type, and the sub-code of the
@@ -195,7 +195,7 @@ void OpenSubList(KvwReadState& st)
             st.toldBeyond = true;
             ObjRef<IStr> text(MakeStr());
             StrFormat(text.Get(), u"is", kTooDeepText, kKvwMaxDepth, st.doc->DocGetName());
-            KvwFileAlert(text->StrText());
+            KvwOpenFileAlert(text->StrText());
         }
         return;
     }
@@ -265,7 +265,7 @@ bool ReadDrawingImage(CKvwFile* doc, const uint8_t* bytes, size_t size)
         }
     }
     if (size < headerSize) {
-        KvwFileAlert(kShortFileText, doc->DocGetName());
+        KvwOpenFileAlert(kShortFileText, doc->DocGetName());
         return false;
     }
     doc->SetLoading(true);
@@ -280,7 +280,7 @@ bool ReadDrawingImage(CKvwFile* doc, const uint8_t* bytes, size_t size)
         Expanded how = Expand(st.data, st.size, &expanded);
         if (how != Expanded::Ok) {
             doc->SetLoading(false);
-            KvwFileAlert(how == Expanded::TooBig ? kTooBigStreamText : kBadStreamText, doc->DocGetName());
+            KvwOpenFileAlert(how == Expanded::TooBig ? kTooBigStreamText : kBadStreamText, doc->DocGetName());
             return false;
         }
         doc->FileHeader()[kKvwNewCompressedAt] = 0;

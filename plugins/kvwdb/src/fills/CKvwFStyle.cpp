@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "base/CommonFields.h"
 #include "base/KvwTableEntry.h"
 
 namespace {
@@ -343,7 +344,7 @@ void* CKvwFStyle::OnWriteRec(MSGP)
     MPARMPTR(const MSGS_DocWriteRec*, m);
     if (!m || !m->cursor)
         return IM_RTN_NULL;
-    CBlockWriter out;
+    CBlockWriter out(KvwRecordLength(this, m->version));
     WriteStyle(out, m->version);
     return KvwPutRecord(out, m->cursor);
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/CommonFields.h"
+
 namespace {
 
 constexpr char16_t kColorTableName[] = u"Color Table";
@@ -81,7 +83,7 @@ void* CKvwColorDefTbl::OnWriteRec(MSGP)
     MPARMPTR(const MSGS_DocWriteRec*, m);
     if (!m || !m->cursor)
         return IM_RTN_NULL;
-    CBlockWriter out;
+    CBlockWriter out(KvwRecordLength(this, m->version));
     KvwWriteTableHeader(this, out, Head(), m->version);
     out.Put32(m_stored);
     out.Put32(m_pages);

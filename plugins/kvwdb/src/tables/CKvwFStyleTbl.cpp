@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "base/CommonFields.h"
 #include "fills/CKvwFStyle.h"
 #include "fills/FStyleMakers.h"
 
@@ -416,7 +417,7 @@ void* CKvwFStyleTbl::OnWriteRec(MSGP)
         return IM_RTN_NULL;
     uint32_t version = m->version;
     OnRecSize(MsgParm(version));
-    CBlockWriter out;
+    CBlockWriter out(KvwRecordLength(this, m->version));
     KvwWriteTableHeader(this, out, Head(), version);
     SetEntriesInline(version < KVW_V40);
     if (version >= KVW_V40) {

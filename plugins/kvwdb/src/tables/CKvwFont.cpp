@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/CommonFields.h"
 #include "tables/CKvwTable.h"
 
 namespace {
@@ -311,7 +312,7 @@ void* CKvwFont::OnWriteRec(MSGP)
     MPARMPTR(const MSGS_DocWriteRec*, m);
     if (!m || !m->cursor)
         return IM_RTN_NULL;
-    CBlockWriter out;
+    CBlockWriter out(KvwRecordLength(this, m->version));
     WriteEntry(out, m->version);
     return KvwPutRecord(out, m->cursor);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "base/CommonFields.h"
 #include "tables/CKvwFont.h"
 
 namespace {
@@ -237,7 +238,7 @@ void* CKvwFontTbl::OnWriteRec(MSGP)
         return IM_RTN_NULL;
     uint32_t version = m->version;
     OnRecSize(MsgParm(version));
-    CBlockWriter out;
+    CBlockWriter out(KvwRecordLength(this, m->version));
     KvwWriteTableHeader(this, out, Head(), version);
     if (version < KVW_V25) {
         SetEntriesInline(true);

@@ -1,5 +1,6 @@
 #include "tables/CKvwGridTbl.h"
 
+#include "base/CommonFields.h"
 #include "tables/CKvwGrid.h"
 
 #include "tables/CKvwGrid0.h"
@@ -200,7 +201,7 @@ void* CKvwGridTbl::OnWriteRec(MSGP)
     if (!m || !m->cursor)
         return IM_RTN_NULL;
     m_revision = kRevision;
-    CBlockWriter out;
+    CBlockWriter out(KvwRecordLength(this, m->version));
     KvwWriteTableHeader(this, out, Head(), m->version);
     out.Put8(static_cast<uint8_t>(m_revision));
     if (m->version >= KVW_V40) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/CommonFields.h"
 #include "tables/CKvwLStyle0.h"
 #include "tables/CKvwLStyle1.h"
 #include "tables/InlineEntries.h"
@@ -295,7 +296,7 @@ void* CKvwLStyleTbl::OnWriteRec(MSGP)
     MPARMPTR(const MSGS_DocWriteRec*, m);
     if (!m || !m->cursor)
         return IM_RTN_NULL;
-    CBlockWriter out;
+    CBlockWriter out(KvwRecordLength(this, m->version));
     KvwWriteTableHeader(this, out, Head(), m->version);
     out.Put8(static_cast<uint8_t>(m_stored));
     out.Put16(static_cast<uint16_t>(Counter() > UINT16_MAX ? UINT16_MAX : Counter()));

@@ -1,5 +1,6 @@
 #include "tables/CKvwLayerTbl.h"
 
+#include "base/CommonFields.h"
 #include "tables/CKvwLayer.h"
 #include "tables/CKvwTableItem.h"
 #include "tables/InlineEntries.h"
@@ -192,7 +193,7 @@ void* CKvwLayerTbl::OnWriteRec(MSGP)
     MPARMPTR(const MSGS_DocWriteRec*, m);
     if (!m || !m->cursor)
         return IM_RTN_NULL;
-    CBlockWriter out;
+    CBlockWriter out(KvwRecordLength(this, m->version));
     KvwWriteTableHeader(this, out, Head(), m->version);
     out.Put8(m_reserved);
     out.Put16(static_cast<uint16_t>(Counter() > UINT16_MAX ? UINT16_MAX : Counter()));

@@ -1,5 +1,6 @@
 #include "tables/CKvwTableItem.h"
 
+#include "base/CommonFields.h"
 #include "tables/CKvwTable.h"
 
 #include <algorithm>
@@ -97,7 +98,7 @@ void* CKvwTableItem::OnWriteRec(MSGP)
     MPARMPTR(const MSGS_DocWriteRec*, m);
     if (!m || !m->cursor)
         return IM_RTN_NULL;
-    CBlockWriter out;
+    CBlockWriter out(KvwRecordLength(this, m->version));
     if (m->version >= KVW_V40) {
         KVWITEMHDR head{m_length, 0, m_sub};
         KvwWriteTableHeader(this, out, head, m->version);
