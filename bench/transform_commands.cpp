@@ -3,13 +3,16 @@
 // Per mouse move, with 1k and 10k lines picked: a DYNROT step and a DYNSCL
 // step (the same copies transformed in place and drawn) against
 // transforming and drawing the same copies directly into the same engine
-// (goal: at most 1.2 times the direct road, and under 16 ms at 10k).
+// (goal: at most 1.2 times the direct road, and under 16 ms at 10k); a
+// STRETCH step, which makes fresh stretched copies of the found lines at
+// every move (goal: at most 3 times a DYNROT step on as many lines).
 // ROTATE of a tenth of a million and of a million lines, and
 // the UNDO that follows it, each timed alone: ten times the lines should
 // take about ten times as long.
 #include <benchmark/benchmark.h>
 #include <drawkit.h>
 
+#include <array>
 #include <cmath>
 
 #include "BenchCmdDrawing.h"
@@ -27,9 +30,10 @@ constexpr int32_t kHeight = 600;
 constexpr double kWorldWidth = 400;   // two pixels a unit
 constexpr int32_t kBase = 300;        // the base point, in pixels of both axes
 
-// A 2-D line that draws itself, moves by a matrix and makes its own
-// duplicates: with insert set the duplicate takes its place and the line is
-// erased for undo, as the drawing's lines do.
+// A 2-D line that draws itself, moves by a matrix, hands its ends to a
+// collector and makes its own duplicates: with insert set the duplicate
+// takes its place and the line is erased for undo, otherwise it is a free
+// copy the caller owns, as the drawing's lines do.
 class XformLine : public BenchCmdLine {
 public:
     using BenchCmdLine::BenchCmdLine;
@@ -44,6 +48,12 @@ public:
             }
             return nullptr;
         case MSG_EntDuplicate: return OnDuplicate(static_cast<const MSGS_EntDuplicate*>(parm));
+        case MSG_EntSnapPoints:
+            if (auto* m = static_cast<const MSGS_EntSnapPoints*>(parm); m && m->collector) {
+                m->collector->Msg(MSG_GridSnap2, &line.p1);
+                m->collector->Msg(MSG_GridSnap2, &line.p2);
+            }
+            return nullptr;
         }
         return BenchCmdLine::Msg(id, parm);
     }
@@ -56,8 +66,6 @@ private:
         if (m && m->insert) {
             copy->Msg(MSG_DbInsBefore, this);
             Msg(MSG_DbErase, MsgParm(1));
-        } else {
-            doc->Msg(MSG_DbAppend, copy);
         }
         return static_cast<IEntity*>(copy);
     }
@@ -247,6 +255,35 @@ void BM_ScaleDrawDirect(benchmark::State& state)
     TransformDrawDirect(state, AboutBase(0, 0.5), steps);
 }
 BENCHMARK(BM_ScaleDrawDirect)->Unit(benchmark::kMicrosecond)->Arg(kSmall)->Arg(kGoal);
+
+// STRETCH over a window that holds the second end of every line (the first
+// ends of some): at the second corner every line is found and hidden, and
+// each measured step is one mouse move between two destinations in turn,
+// which makes fresh stretched copies of every line and draws them.
+void BM_StretchStep(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    BenchCore core;
+    XformBench bench(n);
+    bench.Type(u"STRETCH");
+    // The window from (105, 52) to (210, 160) in units.
+    for (const auto& corner : {std::array<int32_t, 2>{210, 496}, std::array<int32_t, 2>{420, 280}}) {
+        bench.At(MC_LDOWN, corner[0], corner[1]);
+        bench.At(MC_LUP, corner[0], corner[1]);
+    }
+    const int32_t at[2][2] = {{430, 270}, {440, 260}};
+    int k = 0;
+    bench.At(MC_MOVE, at[0][0], at[0][1]);
+    int none = 0;
+    if (bench.Shown(100, 50, &none) != 0)
+        state.SkipWithError("the window did not find every line");
+    for (auto _ : state) {
+        k ^= 1;
+        bench.At(MC_MOVE, at[k][0], at[k][1]);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_StretchStep)->Unit(benchmark::kMicrosecond)->Arg(kSmall)->Arg(kGoal);
 
 // ROTATE 90 about the vertical through the base point on every line, and
 // the UNDO typed after it: each timed on its own.
