@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "BenchCmdDrawing.h"
 #include "BenchCore.h"
@@ -109,8 +110,8 @@ public:
 private:
     void* OnDrawEnt(const MSGS_DocDrawEnt* m)
     {
-        auto* e = m ? dynamic_cast<IDbObject*>(m->entity) : nullptr;
-        if (!e || e->DbIsErased())
+        IMObject* e = m ? m->entity : nullptr;
+        if (!e || MsgBool(e->Msg(MSG_DbIsErased, nullptr)))
             return nullptr;
         if (!m_inCursor)
             engine->Msg(MSG_CtlBeginDraw, nullptr);
@@ -204,24 +205,27 @@ void BM_DynSclStep(benchmark::State& state)
 }
 BENCHMARK(BM_DynSclStep)->Unit(benchmark::kMicrosecond)->Arg(kSmall)->Arg(kGoal);
 
-// The baseline: the same lines placed by first, then transformed in place
-// about the base point by one of two matrices in turn and drawn, one
-// drawing into the same engine.
+// The baseline: the same lines, listed once, placed by first, then
+// transformed in place about the base point by one of two matrices in turn
+// and drawn, one drawing into the same engine.
 void TransformDrawDirect(benchmark::State& state, const TMATD& first, const TMATD (&steps)[2])
 {
     const int n = int(state.range(0));
     BenchCore core;
     XformBench bench(n);
     IGeoProc* engine = bench.drawing->engine.Get();
-    bench.drawing->ForEachShown([&](XformLine* l) { l->Msg(MSG_EntTransform, const_cast<TMATD*>(&first)); });
+    std::vector<XformLine*> lines;
+    bench.drawing->ForEachShown([&](XformLine* l) { lines.push_back(l); });
+    for (XformLine* l : lines)
+        l->Msg(MSG_EntTransform, const_cast<TMATD*>(&first));
     int k = 1;
     for (auto _ : state) {
         k ^= 1;
         engine->Msg(MSG_CtlBeginDraw, nullptr);
-        bench.drawing->ForEachShown([&](XformLine* l) {
+        for (XformLine* l : lines) {
             l->Msg(MSG_EntTransform, const_cast<TMATD*>(&steps[k]));
             l->Msg(MSG_EntDraw, engine);
-        });
+        }
         engine->Msg(MSG_CtlEndDraw, nullptr);
     }
     state.SetItemsProcessed(state.iterations() * n);
@@ -240,15 +244,24 @@ TMATD AboutBase(double a, double f)
     return m;
 }
 
-// Against DYNROT: a turn by a fifth of a radian and back.
+// The direction from the base point to a cursor position in pixels.
+double TurnOf(const int32_t (&at)[2])
+{
+    return std::atan2(double(kBase - at[1]), double(at[0] - kBase));
+}
+
+// Against DYNROT: the lines stand turned as at the first position, then go
+// between the two positions' turns.
 void BM_TurnDrawDirect(benchmark::State& state)
 {
-    const TMATD steps[2] = {AboutBase(0.2, 1), AboutBase(-0.2, 1)};
-    TransformDrawDirect(state, AboutBase(0, 1), steps);
+    const double a0 = TurnOf(kTurnAt[0]), a1 = TurnOf(kTurnAt[1]);
+    const TMATD steps[2] = {AboutBase(a0 - a1, 1), AboutBase(a1 - a0, 1)};
+    TransformDrawDirect(state, AboutBase(a0, 1), steps);
 }
 BENCHMARK(BM_TurnDrawDirect)->Unit(benchmark::kMicrosecond)->Arg(kSmall)->Arg(kGoal);
 
-// Against DYNSCL: from half to one and a half and back.
+// Against DYNSCL: the lines stand at half their size, as at the first
+// position, then go from half to one and a half and back.
 void BM_ScaleDrawDirect(benchmark::State& state)
 {
     const TMATD steps[2] = {AboutBase(0, 3), AboutBase(0, 1.0 / 3)};
