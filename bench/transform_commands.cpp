@@ -5,7 +5,8 @@
 // transforming and drawing the same copies directly into the same engine
 // (goal: at most 1.2 times the direct road, and under 16 ms at 10k); a
 // STRETCH step, which makes fresh stretched copies of the found lines at
-// every move (goal: at most 3 times a DYNROT step on as many lines).
+// every move (goal: at most 3 times a DYNROT step on as many lines); a
+// MIRROR step, the lines drawn reflected, is reported.
 // ROTATE of a tenth of a million and of a million lines, and
 // the UNDO that follows it, each timed alone: ten times the lines should
 // take about ten times as long.
@@ -268,6 +269,31 @@ void BM_ScaleDrawDirect(benchmark::State& state)
     TransformDrawDirect(state, AboutBase(0, 0.5), steps);
 }
 BENCHMARK(BM_ScaleDrawDirect)->Unit(benchmark::kMicrosecond)->Arg(kSmall)->Arg(kGoal);
+
+// MIRROR started on every line, the first point of the line clicked at the
+// base point; each measured step is one mouse move between the two turning
+// positions in turn, which draws the lines reflected under the matrix
+// (nothing is copied).
+void BM_MirrorStep(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    BenchCore core;
+    XformBench bench(n);
+    bench.OnAll(u"MIRROR");
+    bench.At(MC_LDOWN, kBase, kBase);
+    bench.At(MC_LUP, kBase, kBase);
+    int k = 0;
+    bench.At(MC_MOVE, kTurnAt[0][0], kTurnAt[0][1]);
+    int unmoved = 0;
+    if (bench.Shown(100, 50, &unmoved) != n || unmoved != (n + 99) / 100)
+        state.SkipWithError("the lines changed before the second point");
+    for (auto _ : state) {
+        k ^= 1;
+        bench.At(MC_MOVE, kTurnAt[k][0], kTurnAt[k][1]);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_MirrorStep)->Unit(benchmark::kMicrosecond)->Arg(kSmall)->Arg(kGoal);
 
 // STRETCH over a window that holds the second end of every line (the first
 // ends of some): at the second corner every line is found and hidden, and
