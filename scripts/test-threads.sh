@@ -32,6 +32,7 @@ default_programs=(
   panekit_dialogs panekit_docs panekit_drop panekit_menu panekit_pages
   panekit_scrncap panekit_shell
   kvwdb_startup kvwcmds_plugin kvwcmds_menus
+  wirehub_service wirehub_http wirehub_plugin
 )
 
 usage() {
@@ -52,6 +53,7 @@ it. Any data race or lock-order report fails.
                  panekit_controls panekit_dialogs panekit_docs
                  panekit_drop panekit_menu panekit_pages panekit_scrncap
                  panekit_shell kvwdb_startup kvwcmds_plugin kvwcmds_menus
+                 wirehub_service wirehub_http wirehub_plugin
   PROGRAM...     only these test programs (CMake target names)
   --all          every test program
 

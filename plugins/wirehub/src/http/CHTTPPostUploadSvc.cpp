@@ -56,8 +56,10 @@ CHTTPPostUploadSvc::~CHTTPPostUploadSvc()
     // A worker that never ran still holds the result it was given.
     if (m_result)
         m_result->Release();
+    // The queue's thread is running this very destructor: another thread
+    // ends and waits for it.
     if (m_queue)
-        m_queue->MQClose();
+        Gate().Retire(m_queue);
 }
 
 void* CHTTPPostUploadSvc::Msg(uint32_t id, void* /*parm*/)
@@ -76,8 +78,10 @@ void* CHTTPPostUploadSvc::Msg(uint32_t id, void* /*parm*/)
     else if (m_result)
         m_result->DataSetCode(code);   // left to the requester
     m_result = nullptr;
-    Gate().Finished();
+    // Finished only once this worker has let go of everything it held: the
+    // shutdown that waits for it may release the system right after.
     Release();
+    Gate().Finished();
     return nullptr;
 }
 

@@ -44,8 +44,10 @@ CHTTPSvc::~CHTTPSvc()
     // A worker that never ran still holds the result it was given.
     if (m_result)
         m_result->Release();
+    // The queue's thread is running this very destructor: another thread
+    // ends and waits for it.
     if (m_queue)
-        m_queue->MQClose();
+        Gate().Retire(m_queue);
 }
 
 void* CHTTPSvc::Msg(uint32_t id, void* /*parm*/)
@@ -61,8 +63,10 @@ void* CHTTPSvc::Msg(uint32_t id, void* /*parm*/)
     }
     httpreply::Post(m_result, code, m_replyTo, m_replyRef);
     m_result = nullptr;
-    Gate().Finished();
+    // Finished only once this worker has let go of everything it held: the
+    // shutdown that waits for it may release the system right after.
     Release();
+    Gate().Finished();
     return nullptr;
 }
 

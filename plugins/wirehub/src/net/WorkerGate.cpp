@@ -3,6 +3,8 @@
 #include "net/NetLimits.h"
 #include "net/NetSocket.h"
 
+#include <basekit.h>
+
 WorkerGate& Gate()
 {
     static WorkerGate gate;
@@ -91,6 +93,27 @@ void WorkerGate::Stop()
         netsock::Shutdown(fd);
     m_cv.notify_all();
     m_cv.wait(lk, [&] { return m_pending == 0; });
+    lk.unlock();
+    JoinRetired();
+}
+
+void WorkerGate::Retire(IMsgQueue* queue)
+{
+    std::lock_guard<std::mutex> lk(m_lock);
+    m_retired.push_back(queue);
+}
+
+void WorkerGate::JoinRetired()
+{
+    std::vector<IMsgQueue*> retired;
+    {
+        std::lock_guard<std::mutex> lk(m_lock);
+        retired.swap(m_retired);
+    }
+    // The last reference: the queue ends its worker, waits for the thread
+    // and goes, all on this thread.
+    for (IMsgQueue* q : retired)
+        q->Release();
 }
 
 bool WorkerGate::Stopping()

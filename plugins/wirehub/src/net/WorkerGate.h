@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <mutex>
 #include <set>
+#include <vector>
+
+class IMsgQueue;
 
 class WorkerGate {
 public:
@@ -23,8 +26,18 @@ public:
     void Leave();
     // After the worker's last step: the request is finished.
     void Finished();
+    // A finished worker's queue, handed over by the worker's last step: its
+    // thread is ended and waited for, and the queue let go, by JoinRetired on
+    // another thread. A queue closed by its own worker would end its thread
+    // unwaited-for, still freeing memory while the program shuts down.
+    void Retire(IMsgQueue* queue);
+    // Ends and waits for the threads of the retired queues and lets the
+    // queues go; never on a worker's own thread.
+    void JoinRetired();
     void Track(int fd);
     void Untrack(int fd);
+    // Refuses new requests, shuts the open sockets, waits until every
+    // request has finished and every worker thread has ended.
     void Stop();
     bool Stopping();
     // Requests made and not finished yet.
@@ -35,6 +48,7 @@ private:
     std::condition_variable m_cv;
     void PassSkipped();
     std::set<int> m_fds;
+    std::vector<IMsgQueue*> m_retired;
     std::set<uint64_t> m_skipped;
     uint64_t m_nextTicket = 0;
     uint64_t m_serving = 0;   // tickets below this have been let in

@@ -55,6 +55,9 @@ std::string Utf8Of(IStr* s) { return s ? hk::Utf16ToUtf8(std::u16string_view(s->
 template <class Worker, class Make, class Drop>
 void* Launch(uint32_t work, IData* result, IMObject* replyTo, uint32_t ref, Make make, Drop drop)
 {
+    // The threads of the workers that finished since the last request end
+    // here, on the requesting thread.
+    Gate().JoinRetired();
     uint64_t ticket = 0;
     if (!Gate().Admit(&ticket)) {
         // Shutting down: the request is refused and what it carried let go.
@@ -76,8 +79,7 @@ void* Launch(uint32_t work, IData* result, IMObject* replyTo, uint32_t ref, Make
     if (!q->MQPost(w, work, 0, nullptr)) {
         // The worker lets go of the result with itself; the requester hears
         // nothing more of it, as of a request without a reply object.
-        w->Release();   // lets go of the result and closes the queue
-        q->Release();
+        w->Release();   // lets go of the result and retires the queue
         Gate().Skip(ticket);
         Gate().Finished();
     }

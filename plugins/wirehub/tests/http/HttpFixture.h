@@ -60,6 +60,7 @@ protected:
     {
         // Every worker finishes before the queue it answers through goes.
         WaitFor([] { return Gate().Pending() == 0; });
+        Gate().JoinRetired();
         m_queue->MQDispatch();
         catcher.Clear();
         Limits().idleMs = 30000;
