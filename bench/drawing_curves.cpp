@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "BenchCore.h"
+#include "BenchKvwDoc.h"
 #include "document/CKvwFile.h"
 #include "file/DrawingReader.h"
 #include "views/CKvwView.h"
@@ -88,17 +89,6 @@ const std::vector<uint8_t>& Drawing(int kind)
     return files[kind];
 }
 
-// The drawing header: the paper colour every redraw starts from.
-class BenchHeader : public IMObject {
-public:
-    void* Msg(uint32_t id, void*) override { return id == MSG_DocGetBkColor ? MsgParm(0xFFFFFFFFu) : nullptr; }
-};
-
-class Parent : public CControl {
-public:
-    explicit Parent(IMObject* draw) : CControl(nullptr, 1) { m_draw = draw; }
-};
-
 // The core objects, the palette, the curve generator and the subscriptions
 // every scene needs.
 class Services {
@@ -124,26 +114,6 @@ private:
     IGCurve* m_curve;
 };
 
-CKvwFile* Open(const std::vector<uint8_t>& file, BenchHeader* header)
-{
-    auto* doc = new CKvwFile();
-    doc->DocSetIBlock(IBLOCK_HEADER, header);
-    if (!ReadDrawingImage(doc, file.data(), file.size())) {
-        doc->DocSetIBlock(IBLOCK_HEADER, nullptr);
-        doc->Release();
-        return nullptr;
-    }
-    return doc;
-}
-
-void Close(CKvwFile* doc)
-{
-    doc->DocSetIBlock(IBLOCK_HEADER, nullptr);
-    doc->Release();
-    if (pgp[hCurDoc] == doc)
-        pgp[hCurDoc] = nullptr;
-}
-
 // A drawing of the kind open in a view on a 1920 x 1080 image.
 class Scene {
 public:
@@ -151,9 +121,9 @@ public:
     {
         m_image = MakeImage(kWidth, kHeight);
         m_paper = MakeDraw(m_image);
-        m_doc = Open(Drawing(kind), &m_header);
+        m_doc = BenchOpenDrawing(Drawing(kind), &m_header);
         BenchCheck("drawing_curves", m_doc != nullptr, "the drawing did not open");
-        m_parent = new Parent(m_paper);
+        m_parent = new BenchParent(m_paper);
         m_canvas = MakeCanvas(m_parent, 7);
         m_view = MakeKvwView(m_canvas, nullptr, m_doc);
         RECT area{0, 0, kWidth - 1, kHeight - 1};
@@ -163,7 +133,7 @@ public:
     ~Scene()
     {
         m_parent->Release();   // the canvas and the view go with it
-        Close(m_doc);
+        BenchCloseDrawing(m_doc);
         m_paper->Release();
         m_image->Release();
     }
@@ -192,7 +162,7 @@ private:
     IImage* m_image;
     IDraw* m_paper;
     CKvwFile* m_doc;
-    Parent* m_parent;
+    BenchParent* m_parent;
     ICanvas* m_canvas;
     IMObject* m_view;
 };
@@ -212,25 +182,25 @@ void BM_Open(benchmark::State& state)
     const int kind = int(state.range(0));
     BenchHeader header;
     auto once = [&](int k) {
-        CKvwFile* doc = Open(Drawing(k), &header);
+        CKvwFile* doc = BenchOpenDrawing(Drawing(k), &header);
         BenchCheck("drawing_curves", doc != nullptr, "the drawing did not open");
         return doc;
     };
-    Close(once(kind));
+    BenchCloseDrawing(once(kind));
     double total = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         CKvwFile* doc = once(kind);
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
-        Close(doc);
+        BenchCloseDrawing(doc);
         state.ResumeTiming();
     }
     if (kind != kLines && state.iterations() > 0) {
         const auto start = std::chrono::steady_clock::now();
         CKvwFile* doc = once(kLines);
         const double lines = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        Close(doc);
+        BenchCloseDrawing(doc);
         state.counters["x_lines"] = total / double(state.iterations()) / lines;
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kObjects);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "BenchCore.h"
+#include "BenchKvwDoc.h"
 #include "document/CKvwFile.h"
 #include "file/DrawingReader.h"
 #include "views/CKvwView.h"
@@ -84,17 +85,6 @@ const std::vector<uint8_t>& Drawing(int kind, uint32_t count)
     return file;
 }
 
-// The drawing header: the paper colour every redraw starts from.
-class BenchHeader : public IMObject {
-public:
-    void* Msg(uint32_t id, void*) override { return id == MSG_DocGetBkColor ? MsgParm(0xFFFFFFFFu) : nullptr; }
-};
-
-class Parent : public CControl {
-public:
-    explicit Parent(IMObject* draw) : CControl(nullptr, 1) { m_draw = draw; }
-};
-
 // The core objects, the palette, the curve generator, the packs with the
 // shipped fonts, the font manager and the subscriptions every scene needs.
 class Services {
@@ -126,26 +116,6 @@ private:
     IMObject* m_fonts;
 };
 
-CKvwFile* Open(const std::vector<uint8_t>& file, BenchHeader* header)
-{
-    auto* doc = new CKvwFile();
-    doc->DocSetIBlock(IBLOCK_HEADER, header);
-    if (!ReadDrawingImage(doc, file.data(), file.size())) {
-        doc->DocSetIBlock(IBLOCK_HEADER, nullptr);
-        doc->Release();
-        return nullptr;
-    }
-    return doc;
-}
-
-void Close(CKvwFile* doc)
-{
-    doc->DocSetIBlock(IBLOCK_HEADER, nullptr);
-    doc->Release();
-    if (pgp[hCurDoc] == doc)
-        pgp[hCurDoc] = nullptr;
-}
-
 // 10,000 texts or items open in a view on a 1920 x 1080 image, the view
 // centred on them at one world unit per pixel.
 class Scene {
@@ -154,9 +124,9 @@ public:
     {
         m_image = MakeImage(kWidth, kHeight);
         m_paper = MakeDraw(m_image);
-        m_doc = Open(Drawing(kind, kDrawn), &m_header);
+        m_doc = BenchOpenDrawing(Drawing(kind, kDrawn), &m_header);
         BenchCheck("drawing_texts", m_doc != nullptr, "the drawing did not open");
-        m_parent = new Parent(m_paper);
+        m_parent = new BenchParent(m_paper);
         m_canvas = MakeCanvas(m_parent, 7);
         m_view = MakeKvwView(m_canvas, nullptr, m_doc);
         RECT area{0, 0, kWidth - 1, kHeight - 1};
@@ -171,7 +141,7 @@ public:
     ~Scene()
     {
         m_parent->Release();   // the canvas and the view go with it
-        Close(m_doc);
+        BenchCloseDrawing(m_doc);
         m_paper->Release();
         m_image->Release();
     }
@@ -187,7 +157,7 @@ private:
     IImage* m_image;
     IDraw* m_paper;
     CKvwFile* m_doc;
-    Parent* m_parent;
+    BenchParent* m_parent;
     ICanvas* m_canvas;
     IMObject* m_view;
 };
@@ -215,25 +185,25 @@ void BM_Open(benchmark::State& state)
     const int kind = int(state.range(0));
     BenchHeader header;
     auto once = [&](int k) {
-        CKvwFile* doc = Open(Drawing(k, kOpened), &header);
+        CKvwFile* doc = BenchOpenDrawing(Drawing(k, kOpened), &header);
         BenchCheck("drawing_texts", doc != nullptr, "the drawing did not open");
         return doc;
     };
-    Close(once(kind));
+    BenchCloseDrawing(once(kind));
     double total = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         CKvwFile* doc = once(kind);
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
-        Close(doc);
+        BenchCloseDrawing(doc);
         state.ResumeTiming();
     }
     if (kind != kTexts && state.iterations() > 0) {
         const auto start = std::chrono::steady_clock::now();
         CKvwFile* doc = once(kTexts);
         const double texts = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        Close(doc);
+        BenchCloseDrawing(doc);
         state.counters["x_texts"] = total / double(state.iterations()) / texts;
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kOpened);
