@@ -16,6 +16,30 @@ XPID 4101
 *8 Second point on the circle:
 *9 Third point on the circle:
 
+// The shape commands' prompts: the arcs' start and end points, the ellipses'
+// major axis end and a point on them, the normal direction of a circle or
+// arc in space (POINT and BOX share 14, 17 and 18 with the text commands
+// below), a regular polygon's number of
+// sides (the last number given at %1), a vertex and the midpoint of a side,
+// the points of an arc through three points, an ellipse's tilt angle,
+// inclination and radii.
+*10 Start point of the arc:
+*11 End point of the arc:
+*12 End of the major axis:
+*13 Point on the ellipse:
+*15 Point in the normal direction:
+*19 Number of sides <%1>:
+*20 Vertex of the polygon (Enter for the midpoint of a side):
+*21 First point of the arc:
+*22 Point on the arc:
+*23 End point of the arc:
+*24 Point the arc passes through:
+*25 Tilt angle:
+*26 Inclination of the major axis:
+*27 Major radius:
+*28 Minor radius:
+*72 Midpoint of a side:
+
 // The drawing-order and sheet commands' prompts: the objects to move (also
 // MOVESHEET's), the object to place them above, the object to place them
 // below, a sheet or a sheet name, the sheet to delete, the objects to copy.

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include <panekit/controls/IControl.h>
+
 namespace {
 
 // The cursor as the command's point: a flat command takes its x and y.
@@ -41,6 +43,9 @@ void* CDrawCmd<Pt>::Msg(MSGDISPATCH)
     case MSG_CmdAllowRClick: return OnCmdAllowRClick(MPPTR);
     case MSG_CmdDist: return OnCmdDist(MPPTR);
     case MSG_CmdLineChanged: return OnCmdLineChanged(MPPTR);
+    case MSG_CmdInt: return OnCmdInt(MPPTR);
+    case MSG_CmdBrng: return OnCmdBrng(MPPTR);
+    case MSG_CtlKey: return OnCtlKey(MPPTR);
     }
     return MSGFWDBASE(CCmd, MSGID);
 }
@@ -91,6 +96,24 @@ template <class Pt>
 void* CDrawCmd<Pt>::OnCmdLineChanged(MSGP)
 {
     return MSGFWDBASE(CCmd, MSG_CmdLineChanged);
+}
+
+template <class Pt>
+void* CDrawCmd<Pt>::OnCmdInt(MSGP)
+{
+    return MSGFWDBASE(CCmd, MSG_CmdInt);
+}
+
+template <class Pt>
+void* CDrawCmd<Pt>::OnCmdBrng(MSGP)
+{
+    return MSGFWDBASE(CCmd, MSG_CmdBrng);
+}
+
+template <class Pt>
+void* CDrawCmd<Pt>::OnCtlKey(MSGP)
+{
+    return MSGFWDBASE(CCmd, MSG_CtlKey);
 }
 
 template <class Pt>

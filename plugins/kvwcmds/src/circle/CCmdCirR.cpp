@@ -35,12 +35,18 @@ void* CCmdCirR::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
     return IM_RTN_NOTHING;
 }
 
-// The radius (or diameter), once: the first circle of the run is made with it.
+// The radius (or diameter), once: the first circle of the run is made with
+// it. A negative one (typed with a sign) makes no circle: it is asked again
+// before anything is checked, marked or made.
 void* CCmdCirR::OnCmdDist(MSGP)
 {
     MPARMPTR(const double*, d);
     if (!d || state != 0)
         return IM_RTN_NOTHING;
+    if (!(*d >= 0.0)) {
+        DrawCmdRequest(u"$REQDIST", false);
+        return IM_RTN_NOTHING;
+    }
     IMObject* cir = MakeFirst();
     if (!cir)
         return IM_RTN_NOTHING;   // the command has ended

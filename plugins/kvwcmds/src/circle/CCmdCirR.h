@@ -2,7 +2,8 @@
 // CIRR: circles of one radius, given first as a distance; every centre
 // given afterwards makes one more circle of that radius, which follows the
 // cursor with its centre until the centre is given. All circles of one run
-// are one undo step; the command goes on until Esc or an empty Enter.
+// are one undo step; the command goes on until Esc or an empty Enter. A
+// negative radius is asked again.
 // CIRD (CCmdCirD) is the same command with a diameter given.
 
 #include <drawkit.h>

@@ -7,6 +7,18 @@
 #include "circle/CCmdCirD.h"
 #include "circle/CCmdCirP.h"
 #include "circle/CCmdCirR.h"
+#include "arc/CCmdArcB.h"
+#include "arc/CCmdArcR.h"
+#include "arc/CCmdArcS.h"
+#include "ellipse/CCmdElipA.h"
+#include "ellipse/CCmdElipC.h"
+#include "ellipse/CCmdElipI.h"
+#include "ellipse/CCmdElipP.h"
+#include "shapes/CCmdBox.h"
+#include "shapes/CCmdPoint2.h"
+#include "shapes/CCmdRPoly.h"
+#include "space/CCmdArc3d.h"
+#include "space/CCmdCir3d.h"
 #include "line/LineCmds.h"
 #include "order/CCmdFront.h"
 #include "sheets/CCmdSheet.h"
@@ -37,6 +49,7 @@ constexpr KvwCmdRow kRows[] = {
     {13, u"ROTATE", &StartCmdRotate, false},
     {14, u"ROTALN", &StartCmdRotAln, false},
     {15, u"DYNROT", &StartCmdDynRot, false},
+    {16, u"POINT", &StartCmdPoint2, false},
     {17, u"TEXT2", &StartCmdText2, false},
     {18, u"MTEXT", &StartCmdMText, false},
     {19, u"PTEXT", &StartCmdPText, false},
@@ -48,6 +61,16 @@ constexpr KvwCmdRow kRows[] = {
     {26, u"CIRR", &StartCmdCirR, false},
     {27, u"CIR2", &StartCmdCir2, false},
     {28, u"CIR3", &StartCmdCir3, false},
+    {29, u"ARCS", &StartCmdArcS, false},
+    {30, u"ARCR", &StartCmdArcR, false},
+    {31, u"ARC3", &StartCmdArc3, false},
+    {32, u"ARCB", &StartCmdArcB, false},
+    {37, u"BOX", &StartCmdBox, false},
+    {38, u"RPOLY", &StartCmdRPoly, false},
+    {43, u"ELIPP", &StartCmdElipP, false},
+    {44, u"ELIPA", &StartCmdElipA, false},
+    {45, u"ELIPC", &StartCmdElipC, false},
+    {46, u"ELIPI", &StartCmdElipI, false},
     {54, u"TDATE", &StartCmdTDate, false},
     {55, u"TTIME", &StartCmdTTime, false},
     {56, u"TFILENAME", &StartCmdTFileName, false},
@@ -57,6 +80,8 @@ constexpr KvwCmdRow kRows[] = {
     {62, u"ABOVE", &StartCmdAbove, false},
     {63, u"BELOW", &StartCmdBelow, false},
     {73, u"LINE3", &StartCmdLine3, true},
+    {74, u"CIR3D", &StartCmdCir3d, true},
+    {75, u"ARC3D", &StartCmdArc3d, true},
     {98, u"NEWSHEETDLG", &StartCmdNewSheetDlg, false},
     {99, u"RENAMESHEETDLG", &StartCmdRenameSheetDlg, false},
     {100, u"REORDERSHEETSDLG", &StartCmdReorderSheetsDlg, false},

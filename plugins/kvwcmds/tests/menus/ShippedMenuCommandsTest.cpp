@@ -27,9 +27,6 @@ namespace fs = std::filesystem;
 
 // The issues of this round that bring commands the shipped menus run, by
 // their titles.
-constexpr const char* kShapeCommands =
-    "Points, boxes, regular polygons, arcs, circles, ellipses and 3-D circles and arcs: the shape commands a drafter "
-    "reaches for first";
 constexpr const char* kSymbolCommands =
     "Changing what is drawn, and symbols: CHANGE* and RESNAP, GROUP, MPOLY and SYMDEF, symbol definitions and "
     "references, placing, deleting, listing and laying out symbols";
@@ -53,9 +50,6 @@ struct ToCome {
     const char* issue;
 };
 const std::vector<ToCome> kToCome = {
-    {u"BOX", kShapeCommands},
-    {u"ARC3", kShapeCommands},
-    {u"ELIPP", kShapeCommands},
     {u"INSSYM", kSymbolCommands},
     {u"SPLINE2", kNodeCommands},
     {u"PASTEOBJ", kDiagramCommands},

@@ -73,6 +73,14 @@ protected:
         ASSERT_NE(r, nullptr) << "no point request is waiting";
         r->Give({x, y, z});
     }
+    // A number typed at the point prompt (a distance, for a distance
+    // request that asks through it).
+    void TypeNumber(double value)
+    {
+        PointRequestDouble* r = Request();
+        ASSERT_NE(r, nullptr) << "no point request is waiting";
+        r->GiveNumber(value);
+    }
     // The mouse moved over the view to a world point.
     void Move(double x, double y, double z = 0)
     {

@@ -52,10 +52,20 @@ public:
         pResult = m_resultMsg == MSG_CmdGPoint3 ? static_cast<void*>(&m_pt3) : static_cast<void*>(&m_pt2);
         Release();
     }
+    // Ends the request with a single number typed at its prompt, as the
+    // point requests do: a distance request above it takes it as the distance.
+    void GiveNumber(double value)
+    {
+        m_number = value;
+        nResultMsg = MSG_CmdDbl;
+        pResult = &m_number;
+        Release();
+    }
     bool HasBasePoint() const { return fBasePt != 0; }
 
 private:
     uint32_t m_resultMsg;
+    double m_number = 0.0;
     GPOINT2D m_pt2{};
     GPOINT3D m_pt3{};
 };

@@ -60,8 +60,8 @@ struct DrawCmdRow {
     std::span<const uint32_t> prompts;   // text number by state; a state past the end has none
 };
 
-template <class Cmd>
-IMObject* StartDrawCmd();
+template <class Cmd, class... Args>
+IMObject* StartDrawCmd(Args... args);
 
 template <class Pt>
 class DRAWKIT_API CDrawCmd : public CCmd {
@@ -93,6 +93,9 @@ protected:
     virtual void* OnCmdAllowRClick(MSGP);   // MSG_CmdAllowRClick
     virtual void* OnCmdDist(MSGP);          // MSG_CmdDist: a distance
     virtual void* OnCmdLineChanged(MSGP);   // MSG_CmdLineChanged: the command line's text
+    virtual void* OnCmdInt(MSGP);           // MSG_CmdInt: a whole number, the value itself
+    virtual void* OnCmdBrng(MSGP);          // MSG_CmdBrng: an angle in radians
+    virtual void* OnCtlKey(MSGP);           // MSG_CtlKey: a key offered to the command as the window manager's tracker
 
     // The first object of a run: the container check, the undo mark where
     // the row puts it, the object made temporary into slot 103. Null when
@@ -122,8 +125,8 @@ protected:
     int32_t state = 0;
 
 private:
-    template <class Cmd>
-    friend IMObject* StartDrawCmd();
+    template <class Cmd, class... Args>
+    friend IMObject* StartDrawCmd(Args... args);
 
     static constexpr uint32_t kResultMsg = std::is_same_v<Pt, GPOINT2D> ? MSG_CmdGPoint2 : MSG_CmdGPoint3;
     static constexpr uint32_t kPointField = std::is_same_v<Pt, GPOINT2D> ? MDT_PT2 : MDT_PT3;
@@ -139,11 +142,12 @@ private:
 };
 
 // A drawing command's start function: the command (current, waiting for its
-// first answer), or null when it could not be made.
-template <class Cmd>
-IMObject* StartDrawCmd()
+// first answer), or null when it could not be made. The arguments go to the
+// command's constructor (one class, started in more than one way).
+template <class Cmd, class... Args>
+IMObject* StartDrawCmd(Args... args)
 {
-    auto* cmd = new (std::nothrow) Cmd();
+    auto* cmd = new (std::nothrow) Cmd(args...);
     if (!cmd)
         return nullptr;
     cmd->Begin();
