@@ -67,14 +67,18 @@ void* CCmdArcB::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
     if (state == 0 || (state == 2 && !Made())) {
         if (m->engine)
             m->engine->Msg(MSG_GPXHCsr2, m->point);
-    } else if (state == 1) {
-        MSGS_GPLineCsr line{&ptFirst3, m->point};
-        if (m->engine)
-            m->engine->Msg(MSG_GPLineCsr, &line);
-    } else {
-        SetArc(v);
-        DrawCmdDrawNow(m->view, Made());
+        return IM_RTN_NOTHING;
     }
+    if (state == 2 && (SetArc(v) || fHasArc)) {
+        fHasArc = true;
+        DrawCmdDrawNow(m->view, Made());
+        return IM_RTN_NOTHING;
+    }
+    // Before the second point, and while the points have made no arc yet,
+    // the rubber line from the first point.
+    MSGS_GPLineCsr line{&ptFirst3, m->point};
+    if (m->engine)
+        m->engine->Msg(MSG_GPLineCsr, &line);
     return IM_RTN_NOTHING;
 }
 

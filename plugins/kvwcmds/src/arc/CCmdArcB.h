@@ -34,6 +34,7 @@ private:
     GPOINT2D ptSecond{};
     IMObject* hPrevTracker = nullptr;   // not counted: the window manager's
     bool fEndsFirst;
+    bool fHasArc = false;   // the points have made an arc to show
 };
 
 IMObject* StartCmdArc3();

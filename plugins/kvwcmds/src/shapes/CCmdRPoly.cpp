@@ -90,8 +90,7 @@ void* CCmdRPoly::OnCmdInt(MSGP)
     if (state != 0)
         return IM_RTN_NOTHING;
     if (n < 1 || n > kMostSides) {
-        Msg(MSG_CmdRestore, nullptr);
-        CmdMgrRunCmd(u"$REQINT");
+        Ask(false);
         return IM_RTN_NOTHING;
     }
     DefaultSides() = int32_t(n);

@@ -122,4 +122,68 @@ INSTANTIATE_TEST_SUITE_P(Circles, CircleRefusal, ::testing::ValuesIn(kCircleRefu
                              return name;
                          });
 
+// The shape commands in a document that makes none of their kinds. Where
+// the container check comes at an answer, the refusal shows then and the
+// command ends with nothing left behind; ARC3 and ARCB have marked their
+// empty step before the check. The ellipse commands test the document as
+// they start: they do not start at all.
+struct ShapeRefusalCase {
+    const char16_t* command;
+    bool enterFirst;   // the number of sides taken as it stands first
+    int clicks;        // answers before the refusal; 0: the start refuses
+    int steps;         // undo steps marked by then
+};
+
+class ShapeRefusal : public LineCmdFixture, public ::testing::WithParamInterface<ShapeRefusalCase> {};
+
+TEST_P(ShapeRefusal, RefusesWhereTheDocumentIsCheckedAndLeavesNothing)
+{
+    const ShapeRefusalCase& c = GetParam();
+    for (uint32_t kind : {0x60001u, 0x60004u, 0x60007u, 0x60008u, 0x60009u, 0x60015u, 0x60016u})
+        ASSERT_EQ(drawing->takes.count(kind), 0u) << "the document double takes no " << std::hex << kind;
+    const uint32_t opBefore = OpNow();
+    Type(c.command);
+    if (c.clicks == 0) {
+        EXPECT_FALSE(LineCommandRuns());
+        EXPECT_EQ(pgp[hCurCmd], pgp[hBaseCmd]);
+    } else {
+        EXPECT_TRUE(LineCommandRuns());
+        if (c.enterFirst)
+            Enter();
+        for (int i = 0; i < c.clicks; ++i)
+            Click(10 + i, 10 + 2 * i);
+        EXPECT_EQ(AlertTitle(), std::u16string(u"Unable to complete command:"));
+        EXPECT_EQ(AlertText(), std::u16string(u"Unable to create entity in this type of document"));
+        EXPECT_FALSE(LineCommandRuns());
+    }
+    EXPECT_EQ(pgp[hCurCmd], pgp[hBaseCmd]);
+    EXPECT_EQ(pgp[hCmdEnt], nullptr);
+    EXPECT_TRUE(drawing->Lines().empty());
+    EXPECT_EQ(int(OpNow() - opBefore), c.steps);
+}
+
+const ShapeRefusalCase kShapeRefusalCases[] = {
+    {u"POINT", false, 1, 0},
+    {u"BOX", false, 1, 0},
+    {u"RPOLY", true, 1, 0},
+    {u"ARC3", false, 2, 1},
+    {u"ARCB", false, 2, 1},
+    {u"ARCR", false, 1, 0},
+    {u"ARCS", false, 1, 0},
+    {u"CIR3D", false, 1, 0},
+    {u"ARC3D", false, 1, 0},
+    {u"ELIPP", false, 0, 0},
+    {u"ELIPA", false, 0, 0},
+    {u"ELIPC", false, 0, 0},
+    {u"ELIPI", false, 0, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ShapeRefusal, ::testing::ValuesIn(kShapeRefusalCases),
+                         [](const ::testing::TestParamInfo<ShapeRefusalCase>& i) {
+                             std::string name;
+                             for (const char16_t* p = i.param.command; *p; ++p)
+                                 name += char(*p);
+                             return name;
+                         });
+
 }  // namespace

@@ -120,7 +120,7 @@ void PrintTo(const ShapeCase& c, std::ostream* os)
     *os << c.what;
 }
 
-class ShapesRealDoc : public RealDocFixture, public ::testing::WithParamInterface<ShapeCase> {
+class ShapesDoc : public RealDocFixture {
 protected:
     void SetUp() override
     {
@@ -186,6 +186,8 @@ protected:
     IMObject* tracker = nullptr;
 };
 
+class ShapesRealDoc : public ShapesDoc, public ::testing::WithParamInterface<ShapeCase> {};
+
 TEST_P(ShapesRealDoc, MakesTheObjectsGiven)
 {
     const ShapeCase& c = GetParam();
@@ -211,7 +213,7 @@ TEST_P(ShapesRealDoc, MakesTheObjectsGiven)
 
 // The command manager shutting down ends ARC3 too: the window manager gets
 // its tracker before back.
-TEST_F(ShapesRealDoc, ArcThroughThreePointsGivesTheTrackerBackAtShutdown)
+TEST_F(ShapesDoc, ArcThroughThreePointsGivesTheTrackerBackAtShutdown)
 {
     MsgRecorder before;
     tracker = &before;
@@ -420,5 +422,79 @@ const ShapeCase kCircleRadiusCases[] = {
      1},
 };
 INSTANTIATE_TEST_SUITE_P(CircleRadius, ShapesRealDoc, ::testing::ValuesIn(kCircleRadiusCases));
+
+// What one mouse move draws in each state: the cursor the command asks the
+// engine for (a flat or spatial cross-hair, or the rubber line from a first
+// point), and the objects drawn at once, by kind: only the object under
+// construction and its axis or radius line, never the whole view.
+struct CursorCase {
+    const char* what;
+    std::vector<Act> acts;         // the steps before the move
+    GPOINT3D at;                   // where the mouse moves
+    uint32_t cursor;               // the engine's cursor message, or 0
+    std::vector<uint32_t> drawn;   // kinds drawn at once, in order
+};
+
+void PrintTo(const CursorCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class ShapeCursor : public ShapesDoc, public ::testing::WithParamInterface<CursorCase> {};
+
+TEST_P(ShapeCursor, DrawsOnlyWhatTheMoveChanges)
+{
+    const CursorCase& c = GetParam();
+    for (size_t i = 0; i < c.acts.size(); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i));
+        Run(c.acts[i]);
+    }
+    drawing->got.clear();
+    drawing->drawn.clear();
+    MsgRecorderOf<IGeoProc> engine;
+    GPOINT3D at = c.at;
+    MSGS_CmdDrawCsr move{drawing, &engine, &at};
+    ASSERT_NE(pgp[hCurCmd], nullptr);
+    pgp[hCurCmd]->Msg(MSG_CmdDrawCsr, &move);
+    const std::vector<uint32_t> cursors = engine.Ids({MSG_GPXHCsr2, MSG_GPXHCsr3, MSG_GPLineCsr});
+    if (c.cursor)
+        EXPECT_EQ(cursors, std::vector<uint32_t>{c.cursor});
+    else
+        EXPECT_TRUE(cursors.empty());
+    std::vector<uint32_t> kinds;
+    for (IMObject* o : drawing->drawn)
+        kinds.push_back(MsgU32(o->Msg(MSG_DbOType, nullptr)));
+    EXPECT_EQ(kinds, c.drawn);
+    EXPECT_EQ(drawing->Count(MSG_DocRedraw), 0) << "the whole view was drawn again";
+    mgr->CmdMgrAbortAll();
+}
+
+const CursorCase kCursorCases[] = {
+    {"POINT: a flat cross-hair", {Typed(u"POINT")}, {1, 1, 0}, MSG_GPXHCsr2, {}},
+    {"BOX: the box to the cursor", {Typed(u"BOX"), Clicked(0, 0)}, {2, 1, 0}, MSG_GPXHCsr3, {0x60004}},
+    {"RPOLY: the centre's cross-hair", {Typed(u"RPOLY"), Entered()}, {1, 1, 0}, MSG_GPXHCsr2, {}},
+    {"RPOLY: the polygon to the vertex", {Typed(u"RPOLY"), Entered(), Clicked(0, 0)}, {1, 1, 0}, 0, {0x60004}},
+    {"ARC3: the cross-hair, then the rubber line", {Typed(u"ARC3")}, {1, 1, 0}, MSG_GPXHCsr2, {}},
+    {"ARC3: the rubber line from the first point", {Typed(u"ARC3"), Clicked(1, 0)}, {0, 1, 0}, MSG_GPLineCsr, {}},
+    {"ARC3: three points on one line before any arc: the rubber line alone",
+     {Typed(u"ARC3"), Clicked(0, 0), Clicked(1, 0)}, {2, 0, 0}, MSG_GPLineCsr, {}},
+    {"ARC3: the arc through the cursor", {Typed(u"ARC3"), Clicked(1, 0), Clicked(0, 1)}, {-1, 0, 0}, 0, {0x60007}},
+    {"ARCR: the arc and its radius line", {Typed(u"ARCR"), Clicked(0, 0), Number(2)}, {0, 3, 0}, 0,
+     {0x60007, 0x60002}},
+    {"ARCS: the circle through the cursor and its radius line", {Typed(u"ARCS"), Clicked(0, 0)}, {0, 3, 0}, 0,
+     {0x60007, 0x60002}},
+    {"ELIPP: the growing circle and its axis line", {Typed(u"ELIPP"), Clicked(0, 0)}, {3, 0, 0}, MSG_GPXHCsr3,
+     {0x60008, 0x60002}},
+    {"ELIPP: the ellipse alone for its ratio", {Typed(u"ELIPP"), Clicked(0, 0), Clicked(4, 0)}, {1, 2, 0},
+     MSG_GPXHCsr3, {0x60008}},
+    {"ELIPA: the arc and the line to its end", {Typed(u"ELIPA"), Clicked(0, 0), Clicked(4, 0), Clicked(0, 2),
+     Clicked(1, 0)}, {0, 3, 0}, MSG_GPXHCsr3, {0x60009, 0x60002}},
+    {"CIR3D: the rubber line to the normal point", {Typed(u"CIR3D"), Clicked(0, 0, 0)}, {0, 0, 5}, 0, {0x6000E}},
+    {"CIR3D: the circle to the cursor", {Typed(u"CIR3D"), Clicked(0, 0, 0), Clicked(0, 0, 5)}, {3, 0, 4}, 0,
+     {0x60015}},
+    {"ARC3D: the arc and its line in the arc's plane", {Typed(u"ARC3D"), Clicked(0, 0, 0), Clicked(0, 0, 5)},
+     {3, 0, 0}, 0, {0x60016, 0x6000E}},
+};
+INSTANTIATE_TEST_SUITE_P(Cursor, ShapeCursor, ::testing::ValuesIn(kCursorCases));
 
 }  // namespace shapes_realdoc
