@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -72,11 +73,22 @@ private:
             const uint32_t kind = MsgU32(c->Msg(MSG_DbOType, nullptr));
             if (kind == 0x60004 || kind == 0x60006 || kind == 0x60007)
                 ++(*out)[kind];
+            if (kind == 0x60007) {
+                MSGS_MDMObjData fields[] = {{c, u"center", &arc.center, MDT_PT2},
+                                            {c, u"radius", &arc.radius, MDT_LENGTH},
+                                            {c, u"starting_angle", &arc.start, MDT_ANGLE},
+                                            {c, u"arc_width", &arc.sweep, MDT_ANGLE2}};
+                for (MSGS_MDMObjData& f : fields)
+                    pgp[hMetadata]->Msg(MSG_MDMObjGetData, &f);
+            }
             Walk(c, out);
         }
     }
     CKvwFile* m_read = nullptr;
     std::unique_ptr<KvwHeaderDouble> m_header;
+
+protected:
+    GARC2D arc{};   // the last arc the file holds
 };
 
 // Clicks the points given as fractions of the view, with a pause after each
@@ -182,6 +194,13 @@ TEST_F(ShapesInProgram, CircleArcAndPolygonDrawnAndSavedDisplay)
     EXPECT_EQ(kinds.count(0x60006) ? kinds.at(0x60006) : 0, 1) << "circles in the saved drawing";
     EXPECT_EQ(kinds.count(0x60007) ? kinds.at(0x60007) : 0, 1) << "arcs in the saved drawing";
     EXPECT_EQ(kinds.count(0x60004) ? kinds.at(0x60004) : 0, 1) << "polygons in the saved drawing";
+    // Insert made the second click the arc's end: its two ends lie on the
+    // same row, as those clicks did (without it they would be the first
+    // and the third click, on different rows).
+    const double y1 = arc.center.y + arc.radius * std::sin(arc.start);
+    const double y2 = arc.center.y + arc.radius * std::sin(arc.start + arc.sweep);
+    EXPECT_GT(arc.radius, 0.0);
+    EXPECT_NEAR(y1, y2, 1e-6 * arc.radius) << "the arc does not end at the first two clicks";
 }
 
 }  // namespace shapes_e2e
