@@ -26,7 +26,7 @@ namespace shapes_realdoc {
 
 constexpr double kPi = 3.141592654;
 
-enum class Do { Type, Run, Click, Move, Number, Enter, Esc, Insert, Prompt, Runs };
+enum class Do { Type, Run, Click, Move, Number, Enter, Esc, Insert, Prompt, PromptWith, Runs };
 
 struct Act {
     Do what;
@@ -49,6 +49,8 @@ Act Escaped() { return {Do::Esc}; }
 Act Inserted() { return {Do::Insert}; }
 // The prompt shown last is the plug-in's text n.
 Act Prompted(uint32_t n) { return {Do::Prompt, {}, nullptr, double(n)}; }
+// The prompt shown last is the plug-in's text n with the whole number k.
+Act PromptedWith(uint32_t n, int32_t k) { return {Do::PromptWith, {double(k), 0, 0}, nullptr, double(n)}; }
 Act StillRuns(bool runs) { return {Do::Runs, {}, nullptr, 0.0, runs}; }
 Act Undone() { return {Do::Type, {}, u"UNDO"}; }
 
@@ -162,6 +164,13 @@ protected:
             ASSERT_FALSE(prompt.prompts.empty());
             EXPECT_EQ(prompt.prompts.back(), std::u16string(KvwCmdsText(uint32_t(a.value))));
             break;
+        case Do::PromptWith: {
+            ASSERT_FALSE(prompt.prompts.empty());
+            ObjRef<IStr> text(MakeStr());
+            StrFormat(text.Get(), u"i", KvwCmdsText(uint32_t(a.value)), int32_t(a.at.x));
+            EXPECT_EQ(prompt.prompts.back(), std::u16string(text->StrText()));
+            break;
+        }
         case Do::Runs: EXPECT_EQ(LineCommandRuns(), a.runs); break;
         case Do::Run: CmdMgrRunCmd(a.text); break;
         }
@@ -272,6 +281,16 @@ const ShapeCase kRPolyCases[] = {
      {{0x60004, {2, 0, -1, 2 * kS120, -1, -2 * kS120, 2, 0}},
       {0x60004, {0, 1, -kS120, -0.5, kS120, -0.5, 0, 1}}},
      2},
+    {"a count no polygon's node list could hold is asked again, the one before standing",
+     {Typed(u"RPOLY"), Typed(u"5"), Clicked(0, 0), Clicked(1, 0), Typed(u"RPOLY"), Typed(u"2000000000"),
+      StillRuns(true), PromptedWith(19, 5), Entered(), Clicked(0, 0), Clicked(0, 1)},
+     {{0x60004, {1, 0, std::cos(kTwoPi / 5), std::sin(kTwoPi / 5), std::cos(2 * kTwoPi / 5),
+                 std::sin(2 * kTwoPi / 5), std::cos(3 * kTwoPi / 5), std::sin(3 * kTwoPi / 5),
+                 std::cos(4 * kTwoPi / 5), std::sin(4 * kTwoPi / 5), 1, 0}},
+      {0x60004, {0, 1, -std::sin(kTwoPi / 5), std::cos(kTwoPi / 5), -std::sin(2 * kTwoPi / 5),
+                 std::cos(2 * kTwoPi / 5), -std::sin(3 * kTwoPi / 5), std::cos(3 * kTwoPi / 5),
+                 -std::sin(4 * kTwoPi / 5), std::cos(4 * kTwoPi / 5), 0, 1}}},
+     2},
     {"1 side gives two equal nodes, 2 sides a line out and back",
      {Typed(u"RPOLY"), Typed(u"1"), Clicked(0, 0), Clicked(0, 2), Typed(u"RPOLY"), Typed(u"2"), Clicked(0, 0),
       Clicked(3, 0)},
@@ -358,6 +377,10 @@ const ShapeCase kEllipseCases[] = {
      {Typed(u"ELIPC"), Clicked(0, 0), Clicked(0, 2), Prompted(25), Typed(u"60"), Clicked(5, 0), Clicked(8, 0),
       Typed(u"0"), Entered()},
      {{0x60008, {0, 0, 2, 0.5, kPi / 2}}, {0x60008, {5, 0, 3, 1, 0}}},
+     1},
+    {"ELIPC: a tilt past a right angle shows the ellipse of its supplement, never a negative ratio",
+     {Typed(u"ELIPC"), Clicked(0, 0), Clicked(2, 0), Typed(u"120"), Escaped()},
+     {{0x60008, {0, 0, 2, 0.5, 0}}},
      1},
     {"ELIPI: inclination, then 4 and 1 typed: radius 4, ratio 0.25; a major radius of 0 is asked again",
      {Typed(u"ELIPI"), Clicked(0, 0), Prompted(26), Clicked(0, 10), Prompted(27), Number(0), StillRuns(true),
