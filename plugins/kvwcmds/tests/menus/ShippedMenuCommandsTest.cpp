@@ -30,9 +30,6 @@ namespace fs = std::filesystem;
 constexpr const char* kShapeCommands =
     "Points, boxes, regular polygons, arcs, circles, ellipses and 3-D circles and arcs: the shape commands a drafter "
     "reaches for first";
-constexpr const char* kSymbolCommands =
-    "Changing what is drawn, and symbols: CHANGE* and RESNAP, GROUP, MPOLY and SYMDEF, symbol definitions and "
-    "references, placing, deleting, listing and laying out symbols";
 constexpr const char* kNodeCommands =
     "Node by node: arrows, splines, spline polygons and 3-D paths and polygons with in-command UNDO and REDO, and "
     "double lines with mitred corners";
@@ -56,7 +53,6 @@ const std::vector<ToCome> kToCome = {
     {u"BOX", kShapeCommands},
     {u"ARC3", kShapeCommands},
     {u"ELIPP", kShapeCommands},
-    {u"INSSYM", kSymbolCommands},
     {u"SPLINE2", kNodeCommands},
     {u"PASTEOBJ", kDiagramCommands},
     {u"IMAGE", kPictureCommands},
