@@ -12,10 +12,15 @@
 #include <string>
 #include <vector>
 
+#include <DrawGen.h>
+
+#include "../file/CommonSheetDouble.h"
 #include "../support/KvwPluginTexts.h"
 #include "base/CommonFields.h"
 #include "base/KvwText.h"
 #include "entities/CKvwLine2.h"
+#include "file/DrawingReader.h"
+#include "file/DrawingWriter.h"
 #include "symbols/CKvwSymDef.h"
 #include "symbols/CKvwSymRef.h"
 
@@ -535,6 +540,68 @@ TEST_F(Symbols, TheListingShowsNameInsertionPointAndBasePoint)
     EXPECT_EQ(std::u16string(static_cast<const char16_t*>(ref->Msg(MSG_EntTypeName, nullptr))), KvwText(123));
     EXPECT_EQ(std::u16string(static_cast<const char16_t*>(def->Msg(MSG_EntTypeName, nullptr))), KvwText(157));
     UnloadKvwPluginTexts();
+}
+
+// A drawing of nested and cyclic symbols, read in every generation and
+// written back: the definitions with their content, the references placed,
+// the nested one drawn through two levels, the cycle cut, the missing one
+// drawing nothing.
+TEST_F(Symbols, ADrawingOfNestedAndCyclicSymbolsReadsDrawsAndWritesBack)
+{
+    auto defsOf = [](CKvwFile* d) {
+        std::vector<CKvwSymDef*> out;
+        auto* list = static_cast<IDbObject*>(d->DocGetSymDefList());
+        for (IDbObject* o = list->DbFirstSL(); o && o != list->DbSLEnd(); o = o->DbNextMain())
+            if (auto* def = dynamic_cast<CKvwSymDef*>(static_cast<IMObject*>(o)))
+                out.push_back(def);
+        return out;
+    };
+    auto refsOf = [](CKvwFile* d) {
+        std::vector<CKvwSymRef*> out;
+        ObjRef<IDbEnumObj> walk(static_cast<IDbEnumObj*>(d->Msg(MSG_DocGetEntEnum, nullptr)));
+        while (IDbObject* o = walk ? walk->DbEnumNext() : nullptr)
+            if (auto* ref = dynamic_cast<CKvwSymRef*>(static_cast<IMObject*>(o)))
+                out.push_back(ref);
+        return out;
+    };
+    for (uint32_t version : {24u, 25u, 40u, 49u}) {
+        SCOPED_TRACE(testing::Message() << "version " << version);
+        const std::vector<uint8_t> file = kvdrawgen::SymbolsDrawing(version);
+        for (int pass = 0; pass < 2; ++pass) {
+            auto* d = new KvwCommonSheetFile();
+            std::vector<uint8_t> bytes = file;
+            if (pass == 1) {
+                auto* first = new KvwCommonSheetFile();
+                ASSERT_TRUE(ReadDrawingImage(first, file.data(), file.size()));
+                IArray* image = BuildDrawingImage(first, version);
+                ASSERT_NE(image, nullptr);
+                const auto* data = static_cast<const uint8_t*>(image->ArrayData());
+                bytes.assign(data, data + image->ArrayCount());
+                image->Release();
+                first->Release();
+            }
+            ASSERT_TRUE(ReadDrawingImage(d, bytes.data(), bytes.size()));
+            auto defs = defsOf(d);
+            ASSERT_EQ(defs.size(), 3u);
+            EXPECT_EQ(std::u16string(defs[1]->Name()), u"Door");
+            EXPECT_EQ(defs[1]->Origin().x, version >= 25 ? 1 : 0);
+            EXPECT_EQ(ChildCount(defs[1]), 2u);
+            auto refs = refsOf(d);
+            ASSERT_EQ(refs.size(), 3u);
+            EXPECT_EQ(std::u16string(refs[0]->Name()), u"door");
+            EXPECT_EQ(refs[1]->Transform().m[0][0], 2);
+            EXPECT_EQ(refs[1]->Transform().m[3][1], 100);
+            EXPECT_EQ(MsgBool(refs[1]->Msg(MSG_EntIsFactory, nullptr)), version >= 40);
+            // "door": its own line and the frame's, placed through both.
+            EXPECT_EQ(Drawn(refs[0]).size(), 2u);
+            // "Loop": its line; the reference inside meets the cycle.
+            EXPECT_EQ(Drawn(refs[1]).size(), 1u);
+            EXPECT_EQ(Drawn(refs[2]).size(), 0u);
+            d->Release();
+            if (pgp[hCurDoc] == d)
+                pgp[hCurDoc] = nullptr;
+        }
+    }
 }
 
 }  // namespace
