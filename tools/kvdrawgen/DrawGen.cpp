@@ -761,30 +761,42 @@ std::vector<uint8_t> SymRefBody(uint32_t version, double x, double y, double sca
     return b.bytes;
 }
 
+uint32_t SymDefType(uint32_t version)
+{
+    return version < 25 ? 28 : kSymDefType;
+}
+
+uint32_t SymRefType(uint32_t version)
+{
+    return version < 25 ? 29 : kSymRefType;
+}
+
 std::vector<uint8_t> SymbolsDrawing(uint32_t version)
 {
+    const uint32_t defType = SymDefType(version);
+    const uint32_t refType = SymRefType(version);
     DrawingGen g(version);
     g.Table(0, 0, Body(24, 1));
     DefaultFillTable(g, version, kCurvesFillTableId);
     const FillFields fill = CurvesFill(version);
     uint32_t id = 100;
-    g.Object(kSymDefType, id++, SymDefBody(version, 0, 0, 0, "Frame"));
+    g.Object(defType, id++, SymDefBody(version, 0, 0, 0, "Frame"));
     g.Open();
     g.Object(kLine2Type, id++, Line2Body(version, 0, 0, 0, 4));
     g.Close();
-    g.Object(kSymDefType, id++, SymDefBody(version, 1, 0, 0, "Door"));
+    g.Object(defType, id++, SymDefBody(version, 1, 0, 0, "Door"));
     g.Open();
     g.Object(kLine2Type, id++, Line2Body(version, 1, 0, 5, 0));
-    g.FilledObject(kSymRefType, id++, SymRefBody(version, 1, 0, 1, "frame"), fill);
+    g.FilledObject(refType, id++, SymRefBody(version, 1, 0, 1, "frame"), fill);
     g.Close();
-    g.Object(kSymDefType, id++, SymDefBody(version, 0, 0, 0, "Loop"));
+    g.Object(defType, id++, SymDefBody(version, 0, 0, 0, "Loop"));
     g.Open();
     g.Object(kLine2Type, id++, Line2Body(version, 0, 0, 1, 1));
-    g.FilledObject(kSymRefType, id++, SymRefBody(version, 2, 2, 0.5, "LOOP"), fill);
+    g.FilledObject(refType, id++, SymRefBody(version, 2, 2, 0.5, "LOOP"), fill);
     g.Close();
-    g.FilledObject(kSymRefType, id++, SymRefBody(version, 100, 0, 1, "door"), fill);
-    g.FilledObject(kSymRefType, id++, SymRefBody(version, 0, 100, 2, "Loop", true), fill);
-    g.FilledObject(kSymRefType, id++, SymRefBody(version, 0, 0, 1, "Missing"), fill);
+    g.FilledObject(refType, id++, SymRefBody(version, 100, 0, 1, "door"), fill);
+    g.FilledObject(refType, id++, SymRefBody(version, 0, 100, 2, "Loop", true), fill);
+    g.FilledObject(refType, id++, SymRefBody(version, 0, 0, 1, "Missing"), fill);
     return g.File();
 }
 

@@ -305,6 +305,9 @@ std::vector<uint8_t> SymRefBody(uint32_t version, double x, double y, double sca
                                 bool factory = false);
 constexpr uint32_t kSymDefType = 11;
 constexpr uint32_t kSymRefType = 12;
+// The oldest files name them by codes of their own.
+uint32_t SymDefType(uint32_t version);
+uint32_t SymRefType(uint32_t version);
 
 // A drawing of symbols: the header record, the default fill table, the
 // definitions "Frame" (a line), "Door" (a line and a reference to "frame",

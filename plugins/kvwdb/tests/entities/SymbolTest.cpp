@@ -567,7 +567,9 @@ TEST_F(Symbols, ADrawingOfNestedAndCyclicSymbolsReadsDrawsAndWritesBack)
     for (uint32_t version : {24u, 25u, 40u, 49u}) {
         SCOPED_TRACE(testing::Message() << "version " << version);
         const std::vector<uint8_t> file = kvdrawgen::SymbolsDrawing(version);
-        for (int pass = 0; pass < 2; ++pass) {
+        // The writer keeps the newer record types, which the oldest
+        // generation does not read: it is read only.
+        for (int pass = 0; pass < (version >= 25 ? 2 : 1); ++pass) {
             auto* d = new KvwCommonSheetFile();
             std::vector<uint8_t> bytes = file;
             if (pass == 1) {
