@@ -17,6 +17,7 @@
 #include "../support/SheetDocFixture.h"
 #include "entities/CKvwCir2.h"
 #include "entities/CKvwLine2.h"
+#include "file/DefaultTables.h"
 #include "symbols/CKvwSymDef.h"
 #include "symbols/CKvwSymRef.h"
 
@@ -598,6 +599,94 @@ TEST_F(SymbolCommands, LayoutSymsPlacesEverySymbolFittedInItsCell)
     }
     Type(u"UNDO");
     EXPECT_TRUE(References().empty());
+}
+
+// ---- gathering into a group --------------------------------------------------------
+
+// Stands in for the group and the multi-polygon, which the drawing does not
+// make yet: an object of the kind with a sub-list, in the drawing's list.
+class GatheringDouble final : public CKvwEntity {
+public:
+    GatheringDouble(IMObject* doc, IMObject* owner, uint32_t kind) : CKvwEntity(doc, nullptr), m_kind(kind)
+    {
+        Msg(MSG_DbNeedSL, nullptr);
+        if (owner)
+            owner->Msg(MSG_DbAppend, this);
+    }
+    void* Msg(uint32_t id, void* parm) override
+    {
+        if (id == MSG_DbOType)
+            return MsgParm(m_kind);
+        return CKvwEntity::Msg(id, parm);
+    }
+
+private:
+    uint32_t m_kind;
+};
+
+// The drawing, but making the double for the two kinds.
+class GatheringFile final : public CKvwFile {
+public:
+    void* Msg(uint32_t id, void* parm) override
+    {
+        if (id == MSG_DocMakeEnt && parm) {
+            const auto* m = static_cast<const MSGS_DocMakeEnt*>(parm);
+            if (m->kind == 0x6000A || m->kind == 0x6000D)
+                return new GatheringDouble(this, m->owner ? m->owner : DocGetEntList(), m->kind);
+        }
+        return CKvwFile::Msg(id, parm);
+    }
+};
+
+class GroupCommands : public SymbolCommands {
+protected:
+    void SetUp() override
+    {
+        SymbolCommands::SetUp();
+        // The fixture's drawing gives way to one that makes the double.
+        drawing->Release();
+        drawing = new GatheringFile();
+        SetUpNewDrawing(drawing);
+        canvas->Release();
+        canvas = new CanvasDouble(drawing);
+        pgp[hDocMgr] = canvas;
+        pgp[hCsrDoc] = drawing;
+        common = Current();
+    }
+};
+
+// GROUP and MPOLY on three lines: one new object holds three copies with
+// the lines' ids, in list order; one UNDO shows the lines again and no
+// object.
+TEST_F(GroupCommands, GatheringKeepsTheIdsInOneUndoStep)
+{
+    for (uint32_t kind : {0x6000Au, 0x6000Du}) {
+        const std::vector<IMObject*> before = Children(common);
+        IMObject* a = LineAt(0, 0, 1, 0);
+        IMObject* b = LineAt(0, 1, 1, 1);
+        IMObject* c = LineAt(0, 2, 1, 2);
+        const std::vector<uint32_t> ids{IdOf(a), IdOf(b), IdOf(c)};
+        Type(kind == 0x6000A ? u"GROUP" : u"MPOLY");
+        PickMany({c, a, b});
+        EXPECT_TRUE(AtRest());
+        GatheringDouble* made = nullptr;
+        for (IMObject* o : Children(Entities()))
+            if (auto* g = dynamic_cast<GatheringDouble*>(o); g && MsgU32(g->Msg(MSG_DbOType, nullptr)) == kind)
+                made = g;
+        ASSERT_NE(made, nullptr);
+        std::vector<uint32_t> held;
+        for (IMObject* o : Children(made))
+            held.push_back(IdOf(o));
+        EXPECT_EQ(held, ids);
+        for (IMObject* o : Children(made))
+            EXPECT_FALSE(Selected(o));
+        EXPECT_EQ(Children(common), before);
+        Type(u"UNDO");
+        std::vector<IMObject*> back = before;
+        back.insert(back.end(), {a, b, c});
+        EXPECT_EQ(Children(common), back);
+        EXPECT_TRUE(static_cast<IDbObject*>(static_cast<IMObject*>(made))->DbIsErased());
+    }
 }
 
 }  // namespace
