@@ -8,15 +8,15 @@
 
 namespace {
 
-constexpr char16_t kPickSetRequest[] = u"$REQPICKSS";
-constexpr uint32_t kTextPickObjects = 39;
+constexpr char16_t kChgPickSetRequest[] = u"$REQPICKSS";
+constexpr uint32_t kChgTextPickObjects = 39;
 
 // What each kind asks for and with which prompt.
 struct ChangeKind {
     const char16_t* request;
     uint32_t prompt;
 };
-constexpr ChangeKind kKinds[] = {
+constexpr ChangeKind kChgKinds[] = {
     {u"$REQCOLOR", 38}, {u"$REQCOLOR", 83}, {u"$REQLSTYLE", 84},
     {u"$REQFSTYLE", 85}, {u"$REQLAYER", 86}, {u"$REQINT", 89},
 };
@@ -86,7 +86,7 @@ void CCmdChangeC::Begin()
 {
     DrawCmdMarkUndo();
     m_state = 0;
-    DrawCmdRequest(kPickSetRequest, false);
+    DrawCmdRequest(kChgPickSetRequest, false);
 }
 
 void* CCmdChangeC::Msg(MSGDISPATCH)
@@ -113,9 +113,9 @@ void* CCmdChangeC::Msg(MSGDISPATCH)
 void* CCmdChangeC::OnRestore()
 {
     if (m_state == 0)
-        DrawCmdPrompt(KvwCmdsText(kTextPickObjects));
+        DrawCmdPrompt(KvwCmdsText(kChgTextPickObjects));
     else if (m_state == 1)
-        DrawCmdPrompt(KvwCmdsText(kKinds[m_kind].prompt));
+        DrawCmdPrompt(KvwCmdsText(kChgKinds[m_kind].prompt));
     return IM_RTN_NOTHING;
 }
 
@@ -134,7 +134,7 @@ void* CCmdChangeC::OnSelSet(MSGP)
 // value from the document's current one.
 void CCmdChangeC::AskValue()
 {
-    DrawCmdRequest(kKinds[m_kind].request, false);
+    DrawCmdRequest(kChgKinds[m_kind].request, false);
     IMObject* request = pgp[hCurCmd];
     switch (m_kind) {
     case kLineColor:

@@ -7,10 +7,10 @@
 
 namespace {
 
-constexpr char16_t kPickSetRequest[] = u"$REQPICKSS";
-constexpr uint32_t kTextPickObjects = 66;
+constexpr char16_t kSnapPickSetRequest[] = u"$REQPICKSS";
+constexpr uint32_t kSnapTextPickObjects = 66;
 // Every defining point, and the lengths.
-constexpr uint32_t kSnapFlags = 3;
+constexpr uint32_t kSnapSnapFlags = 3;
 
 } // namespace
 
@@ -39,7 +39,7 @@ CCmdReSnap::~CCmdReSnap()
 
 void CCmdReSnap::Begin()
 {
-    DrawCmdRequest(kPickSetRequest, false);
+    DrawCmdRequest(kSnapPickSetRequest, false);
 }
 
 void* CCmdReSnap::Msg(MSGDISPATCH)
@@ -59,7 +59,7 @@ void* CCmdReSnap::Msg(MSGDISPATCH)
 
 void* CCmdReSnap::OnRestore()
 {
-    DrawCmdPrompt(KvwCmdsText(kTextPickObjects));
+    DrawCmdPrompt(KvwCmdsText(kSnapTextPickObjects));
     return IM_RTN_NOTHING;
 }
 
@@ -94,7 +94,7 @@ void* CCmdReSnap::OnEachMember(MSGP)
     MsgTo(m_doc, MSG_DocDrawEnt, &erase);
     if (!copy)
         return IM_RTN_NOTHING;
-    MSGS_EntSnapPoints snap{m_grid, kSnapFlags};
+    MSGS_EntSnapPoints snap{m_grid, kSnapSnapFlags};
     copy->Msg(MSG_EntSnapPoints, &snap);
     MSGS_DocDrawEnt draw{copy, 0};
     MsgTo(m_doc, MSG_DocDrawEnt, &draw);

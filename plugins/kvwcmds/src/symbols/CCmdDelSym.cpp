@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr char16_t kTextRequest[] = u"$REQTEXT";
-constexpr uint32_t kTextName = 51;
-constexpr char16_t kUsedTitle[] = u"Cannot delete currently-used symbol";
+constexpr char16_t kDelTextRequest[] = u"$REQTEXT";
+constexpr uint32_t kDelTextName = 51;
+constexpr char16_t kDelUsedTitle[] = u"Cannot delete currently-used symbol";
 
 } // namespace
 
@@ -37,7 +37,7 @@ CCmdDelSym::~CCmdDelSym()
 void CCmdDelSym::Begin()
 {
     DrawCmdMarkUndo();
-    DrawCmdRequest(kTextRequest, false);
+    DrawCmdRequest(kDelTextRequest, false);
 }
 
 void* CCmdDelSym::Msg(MSGDISPATCH)
@@ -58,14 +58,14 @@ void* CCmdDelSym::Msg(MSGDISPATCH)
 
 void* CCmdDelSym::OnRestore()
 {
-    DrawCmdPrompt(KvwCmdsText(kTextName));
+    DrawCmdPrompt(KvwCmdsText(kDelTextName));
     return IM_RTN_NOTHING;
 }
 
 void CCmdDelSym::DeleteUnlessUsed(IMObject* def, IStr* name)
 {
     if (static_cast<IDbObject*>(def)->DbIsUsedFlag()) {
-        MakeDlgAlert(kUsedTitle, name->StrText(), nullptr);
+        MakeDlgAlert(kDelUsedTitle, name->StrText(), nullptr);
         return;
     }
     MsgTo(m_doc, MSG_DocDeleteSymDef, name);

@@ -8,16 +8,16 @@
 
 namespace {
 
-constexpr uint32_t kGroupKind = 0x6000A;
-constexpr uint32_t kMPolyKind = 0x6000D;
-constexpr uint32_t kSymDefKind = 0x6000B;
-constexpr char16_t kPickRequest[] = u"$REQPICKM";
-constexpr char16_t kTextRequest[] = u"$REQTEXT";
-constexpr char16_t kPointRequest[] = u"$REQPT3";
-constexpr uint32_t kTextName = 49;
-constexpr uint32_t kTextBase = 50;
-constexpr char16_t kTakenTitle[] = u"Symbol Name Already Defined";
-constexpr char16_t kTakenQuestion[] = u"Please enter another name:";
+constexpr uint32_t kGrpGroupKind = 0x6000A;
+constexpr uint32_t kGrpMPolyKind = 0x6000D;
+constexpr uint32_t kGrpSymDefKind = 0x6000B;
+constexpr char16_t kGrpPickRequest[] = u"$REQPICKM";
+constexpr char16_t kGrpTextRequest[] = u"$REQTEXT";
+constexpr char16_t kGrpPointRequest[] = u"$REQPT3";
+constexpr uint32_t kGrpTextName = 49;
+constexpr uint32_t kGrpTextBase = 50;
+constexpr char16_t kGrpTakenTitle[] = u"Symbol Name Already Defined";
+constexpr char16_t kGrpTakenQuestion[] = u"Please enter another name:";
 
 IMObject* StartGroupCmd(uint32_t kind)
 {
@@ -32,17 +32,17 @@ IMObject* StartGroupCmd(uint32_t kind)
 
 IMObject* StartCmdGroup()
 {
-    return StartGroupCmd(kGroupKind);
+    return StartGroupCmd(kGrpGroupKind);
 }
 
 IMObject* StartCmdMPoly()
 {
-    return StartGroupCmd(kMPolyKind);
+    return StartGroupCmd(kGrpMPolyKind);
 }
 
 IMObject* StartCmdSymDef()
 {
-    return StartGroupCmd(kSymDefKind);
+    return StartGroupCmd(kGrpSymDefKind);
 }
 
 CCmdGroup::CCmdGroup(uint32_t kind) : CCmd(CMDTYPE_NORMAL), m_kind(kind)
@@ -62,12 +62,12 @@ CCmdGroup::~CCmdGroup()
 void CCmdGroup::Begin()
 {
     DrawCmdMarkUndo();
-    if (m_kind == kSymDefKind) {
+    if (m_kind == kGrpSymDefKind) {
         m_state = 0;
-        DrawCmdRequest(kTextRequest, false);
+        DrawCmdRequest(kGrpTextRequest, false);
     } else {
         m_state = 2;
-        DrawCmdRequest(kPickRequest, false);
+        DrawCmdRequest(kGrpPickRequest, false);
     }
 }
 
@@ -92,9 +92,9 @@ void* CCmdGroup::Msg(MSGDISPATCH)
 void* CCmdGroup::OnRestore()
 {
     if (m_state == 0)
-        DrawCmdPrompt(KvwCmdsText(kTextName));
+        DrawCmdPrompt(KvwCmdsText(kGrpTextName));
     else if (m_state == 1)
-        DrawCmdPrompt(KvwCmdsText(kTextBase));
+        DrawCmdPrompt(KvwCmdsText(kGrpTextBase));
     else
         DrawCmdPrompt(nullptr);
     return IM_RTN_NOTHING;
@@ -122,7 +122,7 @@ void* CCmdGroup::OnText(MSGP)
     IMObject* csrDoc = pgp[hCsrDoc];
     if (csrDoc && csrDoc->Msg(MSG_DocFindSymDef, m_name)) {
         IDialog* dialog = nullptr;
-        m_question = CAskRelay::Ask(this, kTakenTitle, kTakenQuestion, &dialog);
+        m_question = CAskRelay::Ask(this, kGrpTakenTitle, kGrpTakenQuestion, &dialog);
         if (dialog) {
             dialog->DlgAskSetup(DLGASKITEM_EDIT, u"");
             dialog->DlgAskSetup(DLGASKITEM_BUTTON120, u"Cancel");
@@ -135,7 +135,7 @@ void* CCmdGroup::OnText(MSGP)
     if (m_state != 1) {
         m_state = 1;
         MsgTo(pgp[hCmdMgr], MSG_CmdMgrPromptOn);
-        DrawCmdRequest(kPointRequest, false);
+        DrawCmdRequest(kGrpPointRequest, false);
     }
     return IM_RTN_NOTHING;
 }
@@ -156,7 +156,7 @@ void* CCmdGroup::OnPoint(MSGP)
     if (p)
         m_base = *p;
     m_state = 2;
-    DrawCmdRequest(kPickRequest, false);
+    DrawCmdRequest(kGrpPickRequest, false);
     return IM_RTN_NOTHING;
 }
 
@@ -178,12 +178,12 @@ void* CCmdGroup::OnSelected()
     container->Msg(MSG_DocAssignId, made);
     made->Msg(MSG_EntSetProps, nullptr);
     Gather(container, made);
-    if (m_kind == kSymDefKind) {
+    if (m_kind == kGrpSymDefKind) {
         DrawCmdSetField(made, u"origin", &m_base, MDT_PT3);
         DrawCmdSetField(made, u"symname", &m_name, MDT_STR);
     }
     const SESSIONDATA* session = KvSession();
-    if (m_kind == kSymDefKind || (session && session->editRedraw))
+    if (m_kind == kGrpSymDefKind || (session && session->editRedraw))
         container->Msg(MSG_DocRedraw, nullptr);
     else
         container->Msg(MSG_DocRefreshViews, nullptr);

@@ -9,21 +9,21 @@
 
 namespace {
 
-constexpr uint32_t kSymRefKind = 0x6000C;
-constexpr char16_t kWindowRequest[] = u"$REQWIN2";
-constexpr uint32_t kTextWindow = 56;
+constexpr uint32_t kLaySymRefKind = 0x6000C;
+constexpr char16_t kLayWindowRequest[] = u"$REQWIN2";
+constexpr uint32_t kLayTextWindow = 56;
 // The margin around a symbol in its cell, on each side.
-constexpr double kMargin = 0.05;
-constexpr double kFill = 0.9;
+constexpr double kLayMargin = 0.05;
+constexpr double kLayFill = 0.9;
 // The scale along an axis the symbol has no extent in.
-constexpr double kNoExtentScale = 1e99;
+constexpr double kLayNoExtentScale = 1e99;
 
 } // namespace
 
 IMObject* StartCmdLayoutSyms()
 {
     IMObject* doc = CanvasDocument();
-    if (!MsgBool(MsgTo(doc, MSG_DocHasEntKind, MsgParm(kSymRefKind))))
+    if (!MsgBool(MsgTo(doc, MSG_DocHasEntKind, MsgParm(kLaySymRefKind))))
         return CmdStartStatus(CMDSTART_INVALIDDOC);
     auto* cmd = new (std::nothrow) CCmdLayoutSyms(doc);
     if (!cmd)
@@ -39,7 +39,7 @@ CCmdLayoutSyms::CCmdLayoutSyms(IMObject* document) : CCmd(CMDTYPE_NORMAL), m_doc
 
 void CCmdLayoutSyms::Begin()
 {
-    DrawCmdRequest(kWindowRequest, false);
+    DrawCmdRequest(kLayWindowRequest, false);
 }
 
 void* CCmdLayoutSyms::Msg(MSGDISPATCH)
@@ -57,7 +57,7 @@ void* CCmdLayoutSyms::Msg(MSGDISPATCH)
 
 void* CCmdLayoutSyms::OnRestore()
 {
-    DrawCmdPrompt(KvwCmdsText(kTextWindow));
+    DrawCmdPrompt(KvwCmdsText(kLayTextWindow));
     return IM_RTN_NOTHING;
 }
 
@@ -72,11 +72,11 @@ void* CCmdLayoutSyms::OnWindow(MSGP)
     }
     m_stepX = w->xmax - w->xmin;
     m_stepY = w->ymax - w->ymin;
-    m_rowStartX = w->xmin + kMargin * m_stepX;
+    m_rowStartX = w->xmin + kLayMargin * m_stepX;
     m_cellX = m_rowStartX;
-    m_cellY = w->ymax - kMargin * m_stepY;
-    m_cellW = kFill * m_stepX;
-    m_cellH = kFill * m_stepY;
+    m_cellY = w->ymax - kLayMargin * m_stepY;
+    m_cellW = kLayFill * m_stepX;
+    m_cellH = kLayFill * m_stepY;
     MsgTo(doc, MSG_DocEraseCursor, MsgParm(1));
     DrawCmdMarkUndo();
     int32_t count = 0;
@@ -118,7 +118,7 @@ void CCmdLayoutSyms::Place(IMObject* def)
     auto* md = GPObj<IMetadata>(hMetadata);
     if (!md || !md->MDMObjGetData(def, u"origin", &base, MDT_PT3))
         base = symbols::BasePoint(def);
-    MSGS_DocMakeEnt make{kSymRefKind, nullptr};
+    MSGS_DocMakeEnt make{kLaySymRefKind, nullptr};
     auto* ref = static_cast<IMObject*>(MsgTo(m_doc, MSG_DocMakeEnt, &make));
     if (!ref)
         return;
@@ -127,8 +127,8 @@ void CCmdLayoutSyms::Place(IMObject* def)
     ref->Msg(MSG_EntSetProps, nullptr);
     const double dw = ext.hi.x - ext.lo.x;
     const double dh = ext.hi.y - ext.lo.y;
-    const double sx = dw == 0.0 ? kNoExtentScale : m_cellW / dw;
-    const double sy = dh == 0.0 ? kNoExtentScale : m_cellH / dh;
+    const double sx = dw == 0.0 ? kLayNoExtentScale : m_cellW / dw;
+    const double sy = dh == 0.0 ? kLayNoExtentScale : m_cellH / dh;
     const double s = sy < sx ? sy : sx;
     TMATD m{};
     TMIdentity(&m);

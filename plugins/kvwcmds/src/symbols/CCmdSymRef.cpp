@@ -8,13 +8,13 @@
 
 namespace {
 
-constexpr uint32_t kSymRefKind = 0x6000C;
-constexpr char16_t kTextRequest[] = u"$REQTEXT";
-constexpr char16_t kScaleRequest[] = u"$REQDBL";
-constexpr char16_t kBearingRequest[] = u"$REQBRNG";
-constexpr char16_t kPointRequest[] = u"$REQPT3";
-constexpr uint32_t kPrompts[] = {62, 58, 59, 57};
-constexpr char16_t kNotDefined[] = u"Symbol Not Defined";
+constexpr uint32_t kRefSymRefKind = 0x6000C;
+constexpr char16_t kRefTextRequest[] = u"$REQTEXT";
+constexpr char16_t kRefScaleRequest[] = u"$REQDBL";
+constexpr char16_t kRefBearingRequest[] = u"$REQBRNG";
+constexpr char16_t kRefPointRequest[] = u"$REQPT3";
+constexpr uint32_t kRefPrompts[] = {62, 58, 59, 57};
+constexpr char16_t kRefNotDefined[] = u"Symbol Not Defined";
 
 IMObject* StartSymRefCmd(bool asksScale)
 {
@@ -56,7 +56,7 @@ void CCmdSymRef::Begin()
 {
     DrawCmdMarkUndo();
     m_state = 0;
-    DrawCmdRequest(kTextRequest, false);
+    DrawCmdRequest(kRefTextRequest, false);
 }
 
 void* CCmdSymRef::Msg(MSGDISPATCH)
@@ -83,7 +83,7 @@ void* CCmdSymRef::Msg(MSGDISPATCH)
 void* CCmdSymRef::OnRestore()
 {
     if (m_state >= 0 && m_state <= 3)
-        DrawCmdPrompt(KvwCmdsText(kPrompts[m_state]));
+        DrawCmdPrompt(KvwCmdsText(kRefPrompts[m_state]));
     return IM_RTN_NOTHING;
 }
 
@@ -101,7 +101,7 @@ void* CCmdSymRef::OnText(MSGP)
     pgp[hCmdDoc] = doc;
     m_def = m_name && doc ? static_cast<IMObject*>(doc->Msg(MSG_DocFindSymDef, m_name)) : nullptr;
     if (!m_def) {
-        MakeDlgAlert(kNotDefined, m_name ? m_name->StrText() : u"", nullptr);
+        MakeDlgAlert(kRefNotDefined, m_name ? m_name->StrText() : u"", nullptr);
         return Msg(MSG_CmdAbort, nullptr);
     }
     Continue();
@@ -112,7 +112,7 @@ void CCmdSymRef::Continue()
 {
     if (m_asksScale) {
         m_state = 1;
-        DrawCmdRequest(kScaleRequest, false);
+        DrawCmdRequest(kRefScaleRequest, false);
     } else {
         StartPlacing();
     }
@@ -133,7 +133,7 @@ void* CCmdSymRef::OnBreak()
     case 1:
         m_state = 2;
         m_scale = 1.0;
-        DrawCmdRequest(kBearingRequest, false);
+        DrawCmdRequest(kRefBearingRequest, false);
         return IM_RTN_NOTHING;
     case 2:
         m_bearing = 0.0;
@@ -164,7 +164,7 @@ void* CCmdSymRef::OnScale(MSGP)
     m_state = 2;
     if (v)
         m_scale = *v;
-    DrawCmdRequest(kBearingRequest, false);
+    DrawCmdRequest(kRefBearingRequest, false);
     return IM_RTN_NOTHING;
 }
 
@@ -189,7 +189,7 @@ void CCmdSymRef::StartPlacing()
         }
     }
     m_state = 3;
-    DrawCmdRequest(kPointRequest, false);
+    DrawCmdRequest(kRefPointRequest, false);
     IMObject* request = pgp[hCurCmd];
     if (!m_tracker)
         return;
@@ -214,11 +214,11 @@ void* CCmdSymRef::OnPoint(MSGP)
     m_last = *p;
     if (m_tracker)
         m_tracker->DTSetPoint(&m_last);
-    if (DrawCmdRefusesKind(this, kSymRefKind))
+    if (DrawCmdRefusesKind(this, kRefSymRefKind))
         return IM_RTN_NOTHING;
     IMObject* container = pgp[hCmdDoc];
     DrawCmdMarkUndo();
-    MSGS_DocMakeEnt make{kSymRefKind, nullptr};
+    MSGS_DocMakeEnt make{kRefSymRefKind, nullptr};
     auto* ref = static_cast<IMObject*>(MsgTo(container, MSG_DocMakeEnt, &make));
     if (!ref) {
         DrawCmdCannotMake(this);

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr char16_t kListFile[] = u"%Documents/temp.txt";
-constexpr char16_t kWriteFailed[] = u"The list could not be written:";
+constexpr char16_t kListListFile[] = u"%Documents/temp.txt";
+constexpr char16_t kListWriteFailed[] = u"The list could not be written:";
 
 // Keeps the text the list window shows for as long as the window lives:
 // the window only borrows it, and tells this object when it ends.
@@ -66,9 +66,9 @@ IMObject* StartCmdListSyms()
             }
         }
     }
-    const std::u16string path = SvcExpandedPath(kListFile);
+    const std::u16string path = SvcExpandedPath(kListListFile);
     if (path.empty() || !WriteList(path, out.Get()))
-        MakeDlgAlert(kWriteFailed, path.empty() ? kListFile : path.c_str(), nullptr);
+        MakeDlgAlert(kListWriteFailed, path.empty() ? kListListFile : path.c_str(), nullptr);
     else
         ShowList(path, out.Get());
     return CmdStartStatus(CMDSTART_DONE);

@@ -50,7 +50,10 @@ public:
             initId = MsgU32(MPPTR);
             initGiven = true;
             return nullptr;
-        case MSG_CmdBreak: Give(MSG_CmdBreak, nullptr); return nullptr;
+        // Esc and an empty Enter end the request and tell the command so,
+        // as the value requests do.
+        case MSG_CmdAbort:
+        case MSG_CmdBreak: Give(MSGID, nullptr); return nullptr;
         case MSG_CmdRestore:
         case MSG_CmdDrawCsr: return hParent ? hParent->Msg(MSGID, MPPTR) : nullptr;
         }

@@ -199,8 +199,9 @@ void* CKvwFile::OnFindSymDef(MSGP)
     auto* list = static_cast<IDbObject*>(static_cast<IMObject*>(m_symDefs));
     if (!want || !list)
         return IM_RTN_NULL;
+    // A definition undone is erased and no longer there.
     for (IDbObject* o = list->DbFirstSL(); o && o != list->DbSLEnd(); o = o->DbNextMain()) {
-        if (MsgU32(o->Msg(MSG_DbOType, nullptr)) != kSymDefKind)
+        if (o->DbIsErased() || MsgU32(o->Msg(MSG_DbOType, nullptr)) != kSymDefKind)
             continue;
         IStr* name = SymbolName(o);
         if (name && EqualNoCase(name->StrText(), want->StrText()))

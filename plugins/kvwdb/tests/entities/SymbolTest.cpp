@@ -211,9 +211,9 @@ TEST_F(Symbols, RecordsRoundTripTheTransformNameAndFactoryFlagByVersion)
     const struct {
         uint32_t version;
         bool factoryKept;
-        bool translationKept;
-    } cases[] = {{49, true, true}, {40, true, true}, {39, false, true}, {25, false, true}, {24, false, true}};
+    } cases[] = {{49, true}, {39, false}, {25, false}, {24, false}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "version " << c.version);
         auto* ref = Ref(u"Window", {7.25, -3.5, 2});
         TMATD m = ref->Transform();
         m.m[0][0] = 2;
@@ -282,6 +282,7 @@ TEST_F(Symbols, DefinitionRecordsKeepTheBasePointFromVersion25)
         uint32_t version;
         GPOINT3D origin;
     } cases[] = {{49, {1.5, -2, 3}}, {39, {1.5, -2, 3}}, {25, {1.5, -2, 3}}, {24, {0, 0, 0}}};
+    // (The writer lays out every generation from 40 in the newest form.)
     for (const auto& c : cases) {
         auto* def = Def(u"Table", {1.5, -2, 3});
         Bytes rec = Record(def, c.version);
@@ -564,7 +565,7 @@ TEST_F(Symbols, ADrawingOfNestedAndCyclicSymbolsReadsDrawsAndWritesBack)
                 out.push_back(ref);
         return out;
     };
-    for (uint32_t version : {24u, 25u, 40u, 49u}) {
+    for (uint32_t version : {24u, 25u, 39u, 49u}) {
         SCOPED_TRACE(testing::Message() << "version " << version);
         const std::vector<uint8_t> file = kvdrawgen::SymbolsDrawing(version);
         // The writer keeps the newer record types, which the oldest
@@ -593,7 +594,7 @@ TEST_F(Symbols, ADrawingOfNestedAndCyclicSymbolsReadsDrawsAndWritesBack)
             EXPECT_EQ(std::u16string(refs[0]->Name()), u"door");
             EXPECT_EQ(refs[1]->Transform().m[0][0], 2);
             EXPECT_EQ(refs[1]->Transform().m[3][1], 100);
-            EXPECT_EQ(MsgBool(refs[1]->Msg(MSG_EntIsFactory, nullptr)), version >= 40);
+            EXPECT_EQ(MsgBool(refs[1]->Msg(MSG_EntIsFactory, nullptr)), version >= 40u);
             // "door": its own line and the frame's, placed through both.
             EXPECT_EQ(Drawn(refs[0]).size(), 2u);
             // "Loop": its line; the reference inside meets the cycle.
