@@ -365,7 +365,8 @@ void* CKvwSymRef::OnTooltip(MSGP)
     MPARMPTR(const MSGS_CtlTooltip*, m);
     if (MsgBool(CKvwEntity::Msg(MSG_CtlTooltip, MPPTR)) || !m)
         return IM_RTN_TRUE;
-    auto* canvas = static_cast<IControl*>(SendTo(pgp[hDocMgr], MSG_DMgrGetCurCanvas));
+    // The tooltip belongs to the canvas the cursor is over.
+    auto* canvas = dynamic_cast<IControl*>(static_cast<IMObject*>(SendTo(pgp[hDocMgr], MSG_DMgrGetCurCanvas)));
     if (canvas)
         MakeTooltip(canvas, m->x + kTipDx, m->y + kTipDy, Name());
     return IM_RTN_TRUE;
