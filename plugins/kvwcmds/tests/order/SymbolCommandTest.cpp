@@ -627,11 +627,15 @@ private:
     uint32_t m_kind;
 };
 
-// The drawing, but making the double for the two kinds.
+// The drawing, but making the double for the two kinds, and refusing
+// symbol definitions and references when told to.
 class GatheringFile final : public CKvwFile {
 public:
+    bool refuseSymbols = false;
     void* Msg(uint32_t id, void* parm) override
     {
+        if (id == MSG_DocHasEntKind && refuseSymbols && (MsgU32(parm) == 0x6000B || MsgU32(parm) == 0x6000C))
+            return nullptr;
         if (id == MSG_DocMakeEnt && parm) {
             const auto* m = static_cast<const MSGS_DocMakeEnt*>(parm);
             if (m->kind == 0x6000A || m->kind == 0x6000D)
@@ -648,7 +652,8 @@ protected:
         SymbolCommands::SetUp();
         // The fixture's drawing gives way to one that makes the double.
         drawing->Release();
-        drawing = new GatheringFile();
+        gathering = new GatheringFile();
+        drawing = gathering;
         SetUpNewDrawing(drawing);
         canvas->Release();
         canvas = new CanvasDouble(drawing);
@@ -656,7 +661,37 @@ protected:
         pgp[hCsrDoc] = drawing;
         common = Current();
     }
+    GatheringFile* gathering = nullptr;
 };
+
+// A drawing that takes no symbols: SYMDEF shows the refusal once the
+// objects are picked and changes nothing; SYMREF refuses at the first
+// point; LAYOUTSYMS does not start.
+TEST_F(GroupCommands, ADrawingWithoutSymbolsRefusesThem)
+{
+    ASSERT_NE(Define(u"Door", {{0, 0, 1, 0}}), nullptr);
+    gathering->refuseSymbols = true;
+    IMObject* a = LineAt(0, 0, 1, 0);
+    ClearAlert();
+    Type(u"SYMDEF");
+    Type(u"Window");
+    Click(0, 0);
+    PickMany({a});
+    EXPECT_TRUE(AtRest());
+    EXPECT_EQ(AlertText(), Text(RscText(kRscCannotCreateEnt)));
+    EXPECT_EQ(Definition(u"Window"), nullptr);
+    EXPECT_EQ(Children(common).back(), a);
+    ClearAlert();
+    Type(u"SYMREF");
+    Type(u"Door");
+    Click(5, 5);
+    EXPECT_TRUE(AtRest());
+    EXPECT_EQ(AlertText(), Text(RscText(kRscCannotCreateEnt)));
+    EXPECT_TRUE(References().empty());
+    Type(u"LAYOUTSYMS");
+    EXPECT_TRUE(AtRest());
+    EXPECT_TRUE(References().empty());
+}
 
 // GROUP and MPOLY on three lines: one new object holds three copies with
 // the lines' ids, in list order; one UNDO shows the lines again and no
