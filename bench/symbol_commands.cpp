@@ -23,8 +23,8 @@
 #include "entities/CKvwLine2.h"
 #include "file/DefaultTables.h"
 #include "plugin/CKvwCmds.h"
-#include "symbols/CKvwSymDef.h"
-#include "symbols/CKvwSymRef.h"
+#include "entities/CKvwSymDef.h"
+#include "entities/CKvwSymRef.h"
 
 namespace {
 

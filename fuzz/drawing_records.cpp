@@ -42,13 +42,13 @@
 #include "entities/CKvwPoly3.h"
 #include "entities/CKvwPoint2.h"
 #include "entities/CKvwSheet.h"
+#include "entities/CKvwSymDef.h"
+#include "entities/CKvwSymRef.h"
 #include "entities/CKvwText2.h"
 #include "entities/CKvwTxItem.h"
 #include "file/CKvwUnknown.h"
 #include "file/CKvwUnknownIB.h"
 #include "file/CKvwXPEnt.h"
-#include "symbols/CKvwSymDef.h"
-#include "symbols/CKvwSymRef.h"
 #include "tables/CKvwHdr.h"
 
 namespace {

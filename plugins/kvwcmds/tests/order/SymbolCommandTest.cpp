@@ -18,8 +18,8 @@
 #include "entities/CKvwCir2.h"
 #include "entities/CKvwLine2.h"
 #include "file/DefaultTables.h"
-#include "symbols/CKvwSymDef.h"
-#include "symbols/CKvwSymRef.h"
+#include "entities/CKvwSymDef.h"
+#include "entities/CKvwSymRef.h"
 
 namespace {
 

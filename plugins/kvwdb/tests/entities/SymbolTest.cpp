@@ -21,8 +21,8 @@
 #include "entities/CKvwLine2.h"
 #include "file/DrawingReader.h"
 #include "file/DrawingWriter.h"
-#include "symbols/CKvwSymDef.h"
-#include "symbols/CKvwSymRef.h"
+#include "entities/CKvwSymDef.h"
+#include "entities/CKvwSymRef.h"
 
 namespace {
 

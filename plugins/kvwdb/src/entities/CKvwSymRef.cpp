@@ -1,12 +1,12 @@
-#include "symbols/CKvwSymRef.h"
+#include "entities/CKvwSymRef.h"
 
 #include <cstring>
 #include <new>
 
 #include "base/KvwText.h"
 #include "entities/KvwEntityRecord.h"
-#include "symbols/CKvwSymDef.h"
-#include "symbols/SymbolNesting.h"
+#include "entities/CKvwSymDef.h"
+#include "entities/SymbolNesting.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "symbols/CKvwSymDef.h"
+#include "entities/CKvwSymDef.h"
 
 #include "basekit/strings/NoCase.h"
 
 #include "base/KvwText.h"
 #include "entities/KvwEntityRecord.h"
-#include "symbols/CKvwSymRef.h"
+#include "entities/CKvwSymRef.h"
 
 namespace {
 

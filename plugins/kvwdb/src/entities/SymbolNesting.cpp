@@ -1,4 +1,4 @@
-#include "symbols/SymbolNesting.h"
+#include "entities/SymbolNesting.h"
 
 #include <algorithm>
 #include <iterator>
