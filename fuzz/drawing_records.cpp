@@ -14,8 +14,11 @@
 // Input: byte 0 the kind (modulo 20: header, sheet, kept object, kept
 // table, proxy, 2-D line, 3-D line, 2-D point, 2-D circle, 2-D arc,
 // ellipse, elliptic arc, 3-D circle, 3-D arc, 2-D path, 2-D polygon, 3-D
-// path, 3-D polygon, text, text field item), bytes 1 and 2 the file version (little-endian,
-// modulo 50); the rest is the record, its length word first.
+// path, 3-D polygon, text, text field item; 40 a symbol definition, 41 a
+// symbol reference, 42 a symbol reference placed where a definition of its
+// name holds a line and a reference to itself; kinds no class reads yet are
+// passed by), bytes 1 and 2 the file version (little-endian, modulo 50);
+// the rest is the record, its length word first.
 #include <drawkit.h>
 #include "FuzzCore.h"
 
@@ -39,6 +42,8 @@
 #include "entities/CKvwPoly3.h"
 #include "entities/CKvwPoint2.h"
 #include "entities/CKvwSheet.h"
+#include "entities/CKvwSymDef.h"
+#include "entities/CKvwSymRef.h"
 #include "entities/CKvwText2.h"
 #include "entities/CKvwTxItem.h"
 #include "file/CKvwUnknown.h"
@@ -48,7 +53,7 @@
 
 namespace {
 
-constexpr uint32_t kKinds = 20;
+constexpr uint32_t kKinds = 45;
 constexpr uint32_t kVersions = 50;
 constexpr uint32_t kKeptType = 23;
 
@@ -80,8 +85,37 @@ IMObject* Make(CKvwFile* doc, uint32_t kind, uint32_t type)
     // Texts.
     case 18: return MakeKvwText2(doc, nullptr);
     case 19: return MakeKvwTxItem(doc, nullptr);
+    // Symbols.
+    case 40: return MakeKvwSymDef(doc, nullptr);
+    case 41:
+    case 42: return MakeKvwSymRef(doc, nullptr);
     }
     return nullptr;
+}
+
+// A definition of the reference's name that holds a line and a reference
+// to itself, so that drawing and listing go through the content and meet
+// the cycle.
+void GiveDefinition(CKvwFile* doc, IMObject* obj, uint32_t kind)
+{
+    auto* ref = dynamic_cast<CKvwSymRef*>(obj);
+    if (kind != 42 || !ref)
+        return;
+    auto* def = MakeKvwSymDef(doc, doc->DocGetSymDefList());
+    IStr* name = MakeStr(ref->Name());
+    IMetadata* md = MakeMetadata();
+    if (def && name && md) {
+        md->MDMObjSetData(def, u"symname", &name, MDT_STR);
+        auto* line = MakeKvwLine2(doc, def);
+        GPOINT2D end{1, 1};
+        md->MDMObjSetData(line, u"p2", &end, MDT_PT2);
+        auto* inner = MakeKvwSymRef(doc, def);
+        md->MDMObjSetData(inner, u"symname", &name, MDT_STR);
+    }
+    if (md)
+        md->Release();
+    if (name)
+        name->Release();
 }
 
 // The orientation of a 3-D circle or arc: 24 bytes from offset 32 of the
@@ -196,8 +230,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto* doc = new CKvwFile();
     MakeKvwHdr(doc);
     IMObject* obj = Make(doc, kind, type);
+    if (!obj) {
+        doc->Release();
+        return 0;
+    }
     MSGS_DocReadRec m{record.data(), version, nullptr};
     if (obj->Msg(MSG_DocReadRec, &m) == nullptr) {
+        GiveDefinition(doc, obj, kind);
         if (kind >= 5)
             DrawAndList(obj);
         for (uint32_t out : {25u, 49u}) {

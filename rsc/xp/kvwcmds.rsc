@@ -39,6 +39,29 @@ XPID 4101
 *27 Major radius:
 *28 Minor radius:
 *72 Midpoint of a side:
+// Changing what is drawn: the objects to change, the new line colour, fill
+// colour, line style, fill style, layer and line weight, the objects to
+// re-snap.
+*39 Pick the objects to change:
+*38 New line colour:
+*83 New fill colour:
+*84 New line style:
+*85 New fill style:
+*86 New layer:
+*89 New line weight:
+*66 Pick the objects to re-snap:
+
+// Symbols: the name of a new symbol, its base point, the symbol to delete,
+// the window of the first cell of the layout, the placement point, the
+// scale, the bearing, the symbol to place.
+*49 Name of the new symbol:
+*50 Base point of the symbol:
+*51 Symbol to delete (Enter to pick):
+*56 Window of the first cell:
+*57 Place the symbol (Enter to finish):
+*58 Scale of the symbol <1>:
+*59 Bearing of the symbol <0>:
+*62 Symbol to place (Enter to pick):
 
 // The drawing-order and sheet commands' prompts: the objects to move (also
 // MOVESHEET's), the object to place them above, the object to place them

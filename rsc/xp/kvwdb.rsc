@@ -53,4 +53,12 @@ XPID 4096
 // The class name of a sheet, one page of a drawing.
 *213 Sheet
 
+// Symbols: the reference (%1 the name, %2 the insertion point, %3 the base
+// point of its definition) and the definition (%1 the name, %2 the base
+// point).
+*123 Symbol reference
+*124 ; symbol "%1" at %2, base point %3
+*157 Symbol definition
+*158 ; symbol "%1", base point %2
+
 END

@@ -721,6 +721,85 @@ std::vector<uint8_t> CurvesDrawing(uint32_t version, uint32_t count)
     return g.File();
 }
 
+std::vector<uint8_t> SymDefBody(uint32_t version, double x, double y, double z, const std::string& name)
+{
+    LeBytes b;
+    if (version >= 25) {
+        b.U32(0);
+        for (double v : {x, y, z})
+            b.F64(v);
+    } else {
+        b.Zeros(28);
+    }
+    RecText(b, version, name, true);
+    return b.bytes;
+}
+
+std::vector<uint8_t> SymRefBody(uint32_t version, double x, double y, double scale, const std::string& name,
+                                bool factory)
+{
+    const double columns[3][4] = {{scale, 0, 0, x}, {0, scale, 0, y}, {0, 0, scale, 0}};
+    LeBytes b;
+    if (version < 25) {
+        b.Zeros(24);
+        std::string field = name.substr(0, 35);
+        for (char c : field)
+            b.U8(static_cast<uint8_t>(c));
+        b.Zeros(36 - field.size());
+        for (const auto& col : columns)
+            for (double v : col)
+                b.F32(static_cast<float>(v));
+        return b.bytes;
+    }
+    b.U8(0);
+    b.U8(version >= 40 && factory ? 1 : 0);
+    b.U16(0);
+    for (const auto& col : columns)
+        for (double v : col)
+            b.F64(v);
+    RecText(b, version, name, true);
+    return b.bytes;
+}
+
+uint32_t SymDefType(uint32_t version)
+{
+    return version < 25 ? 28 : kSymDefType;
+}
+
+uint32_t SymRefType(uint32_t version)
+{
+    return version < 25 ? 29 : kSymRefType;
+}
+
+std::vector<uint8_t> SymbolsDrawing(uint32_t version)
+{
+    const uint32_t defType = SymDefType(version);
+    const uint32_t refType = SymRefType(version);
+    DrawingGen g(version);
+    g.Table(0, 0, Body(24, 1));
+    DefaultFillTable(g, version, kCurvesFillTableId);
+    const FillFields fill = CurvesFill(version);
+    uint32_t id = 100;
+    g.Object(defType, id++, SymDefBody(version, 0, 0, 0, "Frame"));
+    g.Open();
+    g.Object(kLine2Type, id++, Line2Body(version, 0, 0, 0, 4));
+    g.Close();
+    g.Object(defType, id++, SymDefBody(version, 1, 0, 0, "Door"));
+    g.Open();
+    g.Object(kLine2Type, id++, Line2Body(version, 1, 0, 5, 0));
+    g.FilledObject(refType, id++, SymRefBody(version, 1, 0, 1, "frame"), fill);
+    g.Close();
+    g.Object(defType, id++, SymDefBody(version, 0, 0, 0, "Loop"));
+    g.Open();
+    g.Object(kLine2Type, id++, Line2Body(version, 0, 0, 1, 1));
+    g.FilledObject(refType, id++, SymRefBody(version, 2, 2, 0.5, "LOOP"), fill);
+    g.Close();
+    g.FilledObject(refType, id++, SymRefBody(version, 100, 0, 1, "door"), fill);
+    g.FilledObject(refType, id++, SymRefBody(version, 0, 100, 2, "Loop", true), fill);
+    g.FilledObject(refType, id++, SymRefBody(version, 0, 0, 1, "Missing"), fill);
+    return g.File();
+}
+
 std::vector<std::string> DamageNames()
 {
     return {"length0", "overrun", "short15", "short127", "deep70", "rejected-sublist", "cut-stream"};

@@ -293,6 +293,29 @@ std::vector<uint8_t> CurvesDrawing(uint32_t version, uint32_t count);
 // The fill those shapes carry in the version.
 FillFields CurvesFill(uint32_t version);
 
+// Symbols. A definition: from version 25 a reserved word, the base point
+// as doubles and the name; below 25 28 bytes not read, then the name. A
+// reference: from version 25 a flags word (its second byte the factory
+// flag from version 40), the first three columns of a scale-and-move
+// transform as doubles, and the name; below 25 24 bytes not read, the name
+// in a 36-byte field and the columns as floats. Names are 8-bit below
+// version 40 and UTF-16 from 40.
+std::vector<uint8_t> SymDefBody(uint32_t version, double x, double y, double z, const std::string& name);
+std::vector<uint8_t> SymRefBody(uint32_t version, double x, double y, double scale, const std::string& name,
+                                bool factory = false);
+constexpr uint32_t kSymDefType = 11;
+constexpr uint32_t kSymRefType = 12;
+// The oldest files name them by codes of their own.
+uint32_t SymDefType(uint32_t version);
+uint32_t SymRefType(uint32_t version);
+
+// A drawing of symbols: the header record, the default fill table, the
+// definitions "Frame" (a line), "Door" (a line and a reference to "frame",
+// nested) and "Loop" (a line and a reference to "LOOP", a cycle), then
+// references to "door" at (100, 0), to "Loop" at (0, 100) scaled by 2 and
+// to "Missing", which no definition bears (ids from 100).
+std::vector<uint8_t> SymbolsDrawing(uint32_t version);
+
 // Damaged files by name: "length0", "overrun", "short15", "short127",
 // "deep70", "rejected-sublist", "cut-stream". Empty for an unknown name.
 std::vector<uint8_t> DamagedDrawing(const std::string& name);

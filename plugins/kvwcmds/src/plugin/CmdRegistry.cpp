@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "change/CCmdChangeC.h"
+#include "change/CCmdReSnap.h"
 #include "circle/CCmdCir2.h"
 #include "circle/CCmdCir3.h"
 #include "circle/CCmdCirD.h"
@@ -23,6 +25,11 @@
 #include "order/CCmdFront.h"
 #include "sheets/CCmdSheet.h"
 #include "sheets/SheetSteps.h"
+#include "symbols/CCmdDelSym.h"
+#include "symbols/CCmdGroup.h"
+#include "symbols/CCmdLayoutSyms.h"
+#include "symbols/CCmdSymRef.h"
+#include "symbols/ListSyms.h"
 #include "text/CCmdMText.h"
 #include "text/CCmdPText.h"
 #include "text/CCmdText2.h"
@@ -44,6 +51,12 @@ constexpr KvwCmdRow kRows[] = {
     {2, u"QSTRETCH", &StartCmdQStretch, false},
     {3, u"MIRROR", &StartCmdMirror, false},
     {4, u"MIRCPY", &StartCmdMirCpy, false},
+    {5, u"CHANGELC", &StartCmdChangeLC, false},
+    {6, u"CHANGEFC", &StartCmdChangeFC, false},
+    {7, u"CHANGELS", &StartCmdChangeLS, false},
+    {8, u"CHANGEFS", &StartCmdChangeFS, false},
+    {9, u"CHANGELYR", &StartCmdChangeLyr, false},
+    {10, u"CHANGELW", &StartCmdChangeLW, false},
     {11, u"SCALE", &StartCmdScale, false},
     {12, u"DYNSCL", &StartCmdDynScl, false},
     {13, u"ROTATE", &StartCmdRotate, false},
@@ -75,10 +88,20 @@ constexpr KvwCmdRow kRows[] = {
     {55, u"TTIME", &StartCmdTTime, false},
     {56, u"TFILENAME", &StartCmdTFileName, false},
     {58, u"TXTAG", &StartCmdTxTag, false},
+    {59, u"RESNAP", &StartCmdReSnap, false},
     {60, u"FRONT", &StartCmdFront, false},
     {61, u"BACK", &StartCmdBack, false},
     {62, u"ABOVE", &StartCmdAbove, false},
     {63, u"BELOW", &StartCmdBelow, false},
+    {64, u"GROUP", &StartCmdGroup, false},
+    {65, u"MPOLY", &StartCmdMPoly, false},
+    {66, u"SYMDEF", &StartCmdSymDef, false},
+    {67, u"DELSYM", &StartCmdDelSym, false},
+    {68, u"SYMREF", &StartCmdSymRef, false},
+    {69, u"SYMREFM", &StartCmdSymRefM, false},
+    {70, u"INSSYM", &StartCmdSymRefM, false},
+    {71, u"LISTSYMS", &StartCmdListSyms, true},
+    {72, u"LAYOUTSYMS", &StartCmdLayoutSyms, true},
     {73, u"LINE3", &StartCmdLine3, true},
     {74, u"CIR3D", &StartCmdCir3d, true},
     {75, u"ARC3D", &StartCmdArc3d, true},

@@ -27,9 +27,6 @@ namespace fs = std::filesystem;
 
 // The issues of this round that bring commands the shipped menus run, by
 // their titles.
-constexpr const char* kSymbolCommands =
-    "Changing what is drawn, and symbols: CHANGE* and RESNAP, GROUP, MPOLY and SYMDEF, symbol definitions and "
-    "references, placing, deleting, listing and laying out symbols";
 constexpr const char* kNodeCommands =
     "Node by node: arrows, splines, spline polygons and 3-D paths and polygons with in-command UNDO and REDO, and "
     "double lines with mitred corners";
@@ -50,7 +47,6 @@ struct ToCome {
     const char* issue;
 };
 const std::vector<ToCome> kToCome = {
-    {u"INSSYM", kSymbolCommands},
     {u"SPLINE2", kNodeCommands},
     {u"PASTEOBJ", kDiagramCommands},
     {u"IMAGE", kPictureCommands},

@@ -24,14 +24,20 @@
 class CanvasDouble : public IMObject {
 public:
     explicit CanvasDouble(IMObject* doc) : m_doc(doc) {}
-    void* Msg(uint32_t id, void*) override
+    void* Msg(uint32_t id, void* parm) override
     {
         if (id == MSG_DMgrGetCurCanvas)
             return this;
-        if (id == MSG_CtlGetDoc)
+        if (id == MSG_CtlGetDoc || id == MSG_DMgrGetActiveDoc)
             return m_doc;
+        // A file the manager is asked to open is noted, as though shown.
+        if (id == MSG_DMgrLoadDoc && parm) {
+            loaded.emplace_back(static_cast<const MSGS_DMgrLoadDoc*>(parm)->path);
+            return this;
+        }
         return nullptr;
     }
+    std::vector<std::u16string> loaded;
 
 private:
     IMObject* m_doc;

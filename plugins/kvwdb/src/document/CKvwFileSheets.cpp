@@ -42,6 +42,17 @@ IStr* SheetName(IMObject* sheet)
     return name;
 }
 
+// A symbol definition's name: its "symname" field; a definition that
+// reports only a "name" is named by that.
+IStr* SymbolName(IMObject* def)
+{
+    auto* md = GPObj<IMetadata>(hMetadata);
+    IStr* name = nullptr;
+    if (md && md->MDMObjGetData(def, u"symname", &name, MDT_STR))
+        return name;
+    return SheetName(def);
+}
+
 // The sheets of the "Entities" list, in list order.
 template <typename Fn>
 IMObject* EachSheet(IMObject* entities, Fn&& fn)
@@ -188,10 +199,11 @@ void* CKvwFile::OnFindSymDef(MSGP)
     auto* list = static_cast<IDbObject*>(static_cast<IMObject*>(m_symDefs));
     if (!want || !list)
         return IM_RTN_NULL;
+    // A definition undone is erased and no longer there.
     for (IDbObject* o = list->DbFirstSL(); o && o != list->DbSLEnd(); o = o->DbNextMain()) {
-        if (MsgU32(o->Msg(MSG_DbOType, nullptr)) != kSymDefKind)
+        if (o->DbIsErased() || MsgU32(o->Msg(MSG_DbOType, nullptr)) != kSymDefKind)
             continue;
-        IStr* name = SheetName(o);
+        IStr* name = SymbolName(o);
         if (name && EqualNoCase(name->StrText(), want->StrText()))
             return o;
     }

@@ -19,6 +19,8 @@
 #include "entities/CKvwPoly3.h"
 #include "entities/CKvwPoint2.h"
 #include "entities/CKvwSheet.h"
+#include "entities/CKvwSymDef.h"
+#include "entities/CKvwSymRef.h"
 #include "entities/CKvwText2.h"
 #include "entities/CKvwTxItem.h"
 #include "file/DefaultTables.h"
@@ -124,6 +126,15 @@ IMObject* MakeElA2(IMObject* doc)
 {
     return new CKvwElA2(doc, nullptr);
 }
+// Symbol definitions and the references that place them.
+IMObject* MakeSymDef(IMObject* doc)
+{
+    return MakeKvwSymDef(doc, nullptr);
+}
+IMObject* MakeSymRef(IMObject* doc)
+{
+    return MakeKvwSymRef(doc, nullptr);
+}
 
 // A kind no class is made for.
 constexpr uint32_t kKeptKind = UINT32_MAX;
@@ -159,6 +170,9 @@ constexpr RecordMaker kMakers[] = {
     {kKvwPoly2Type, MakePoly2},
     {kKvwPath3Type, MakePath3},
     {kKvwPoly3Type, MakePoly3},
+    // Symbol definitions and references.
+    {kKvwSymDefType, MakeSymDef},
+    {kKvwSymRefType, MakeSymRef},
 };
 
 // The tables and table entries this plug-in reads, by the sub-code of their

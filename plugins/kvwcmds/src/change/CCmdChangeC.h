@@ -1,0 +1,56 @@
+#pragma once
+// CHANGELC, CHANGEFC, CHANGELS, CHANGEFS, CHANGELYR and CHANGELW: every
+// picked object gets a new line colour, fill colour, line style, fill
+// style, layer or line weight. Each object is replaced by a copy that takes
+// its place and id, and the copy is changed, so that the whole change is
+// one undo step that brings the objects back as they were.
+
+#include <cstdint>
+
+#include <drawkit.h>
+
+class CCmdChangeC final : public CCmd {
+public:
+    enum Kind : int32_t {
+        kLineColor = 0,
+        kFillColor = 1,
+        kLineStyle = 2,
+        kFillStyle = 3,
+        kLayer = 4,
+        kWeight = 5,
+    };
+
+    CCmdChangeC(IMObject* document, Kind kind);
+    ~CCmdChangeC() override;
+
+    void* Msg(MSGDISPATCH) override;
+
+    // Opens the undo step and asks for the objects.
+    void Begin();
+
+private:
+    void* OnRestore();
+    void* OnAbort();
+    void* OnSelSet(MSGP);
+    void* OnValue(uint32_t msg, MSGP);
+    void* OnEachMember(MSGP);
+    // The value request of the kind, started with its initial value.
+    void AskValue();
+    void WalkMembers();
+
+    IMObject* m_doc;                  // not held
+    int32_t m_state = 0;              // 0 waiting for the objects, 1 for the value
+    Kind m_kind;
+    ISelSet* m_selection = nullptr;   // owned
+    uint8_t m_aborting = 0;
+    int32_t m_color = 0;
+    uint32_t m_tableId = 0;
+    int32_t m_weight = 0;
+};
+
+IMObject* StartCmdChangeLC();
+IMObject* StartCmdChangeFC();
+IMObject* StartCmdChangeLS();
+IMObject* StartCmdChangeFS();
+IMObject* StartCmdChangeLyr();
+IMObject* StartCmdChangeLW();

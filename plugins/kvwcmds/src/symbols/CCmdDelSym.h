@@ -1,0 +1,34 @@
+#pragma once
+// DELSYM: deletes one symbol definition, named by the user or picked in the
+// symbol dialog, unless a reference anywhere in the drawing uses it. The
+// deletion is for good: it leaves nothing for undo to take back.
+
+#include <cstdint>
+
+#include <drawkit.h>
+
+class CCmdDelSym final : public CCmd {
+public:
+    explicit CCmdDelSym(IMObject* document);
+    ~CCmdDelSym() override;
+
+    void* Msg(MSGDISPATCH) override;
+
+    void Begin();
+
+private:
+    void* OnText(MSGP);
+    void* OnRestore();
+    void* OnAbort();
+    void* OnBreak();
+    void* OnPicked(MSGP);
+    // Deletes the definition of the name unless it is used; the alert
+    // tells the user when it is.
+    void DeleteUnlessUsed(IMObject* def, IStr* name);
+
+    IMObject* m_doc;                // not held
+    int32_t m_dialogShown = 0;
+    IDialog* m_picker = nullptr;    // the open symbol dialog
+};
+
+IMObject* StartCmdDelSym();

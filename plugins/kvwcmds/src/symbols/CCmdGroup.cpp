@@ -1,0 +1,224 @@
+#include "symbols/CCmdGroup.h"
+
+#include <new>
+
+#include "plugin/CmdStarts.h"
+#include "plugin/KvwCmdsLib.h"
+#include "symbols/AskRelay.h"
+
+namespace {
+
+constexpr uint32_t kGrpGroupKind = 0x6000A;
+constexpr uint32_t kGrpMPolyKind = 0x6000D;
+constexpr uint32_t kGrpSymDefKind = 0x6000B;
+constexpr char16_t kGrpPickRequest[] = u"$REQPICKM";
+constexpr char16_t kGrpTextRequest[] = u"$REQTEXT";
+constexpr char16_t kGrpPointRequest[] = u"$REQPT3";
+constexpr uint32_t kGrpTextName = 49;
+constexpr uint32_t kGrpTextBase = 50;
+constexpr char16_t kGrpTakenTitle[] = u"Symbol Name Already Defined";
+constexpr char16_t kGrpTakenQuestion[] = u"Please enter another name:";
+
+IMObject* StartGroupCmd(uint32_t kind)
+{
+    auto* cmd = new (std::nothrow) CCmdGroup(kind);
+    if (!cmd)
+        return CmdStartStatus(CMDSTART_DONE);
+    cmd->Begin();
+    return cmd;
+}
+
+} // namespace
+
+IMObject* StartCmdGroup()
+{
+    return StartGroupCmd(kGrpGroupKind);
+}
+
+IMObject* StartCmdMPoly()
+{
+    return StartGroupCmd(kGrpMPolyKind);
+}
+
+IMObject* StartCmdSymDef()
+{
+    return StartGroupCmd(kGrpSymDefKind);
+}
+
+CCmdGroup::CCmdGroup(uint32_t kind) : CCmd(CMDTYPE_NORMAL), m_kind(kind)
+{
+    fRepeatable = 1;
+    m_canvas = static_cast<IMObject*>(MsgTo(pgp[hDocMgr], MSG_DMgrGetCurCanvas));
+    m_doc = static_cast<IMObject*>(MsgTo(m_canvas, MSG_CtlGetDoc));
+}
+
+CCmdGroup::~CCmdGroup()
+{
+    CAskRelay::Forget(m_question);
+    if (m_name)
+        m_name->Release();
+}
+
+void CCmdGroup::Begin()
+{
+    DrawCmdMarkUndo();
+    if (m_kind == kGrpSymDefKind) {
+        m_state = 0;
+        DrawCmdRequest(kGrpTextRequest, false);
+    } else {
+        m_state = 2;
+        DrawCmdRequest(kGrpPickRequest, false);
+    }
+}
+
+void* CCmdGroup::Msg(MSGDISPATCH)
+{
+    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
+        return MSGFWDBASE(CDbObject, MSGID);
+    switch (MSGID) {
+    case MSG_CmdText: return OnText(MPPTR);
+    case MSG_CmdRestore: return OnRestore();
+    case MSG_CmdAbort: return OnAbort();
+    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
+    case MSG_CmdGPoint3: return OnPoint(MPPTR);
+    case MSG_CmdSelected: return OnSelected();
+    case MSG_DlgAskResult: return OnAskResult(MPPTR);
+    }
+    if ((MSGID & MSGC_MASK) == MSGC_CMD)
+        return MSGFWDBASE(CCmd, MSGID);
+    return IM_RTN_NOTHING;
+}
+
+void* CCmdGroup::OnRestore()
+{
+    if (m_state == 0)
+        DrawCmdPrompt(KvwCmdsText(kGrpTextName));
+    else if (m_state == 1)
+        DrawCmdPrompt(KvwCmdsText(kGrpTextBase));
+    else
+        DrawCmdPrompt(nullptr);
+    return IM_RTN_NOTHING;
+}
+
+void* CCmdGroup::OnDrawCsr(MSGP)
+{
+    MPARMPTR(const MSGS_CmdDrawCsr*, m);
+    if (m_state == 1 && m && m->engine && m->point)
+        m->engine->Msg(MSG_GPXHCsr3, m->point);
+    return IM_RTN_NOTHING;
+}
+
+// A name that a definition of the drawing bears already, in any letter
+// case, is asked again.
+void* CCmdGroup::OnText(MSGP)
+{
+    MPARMPTR(const char16_t*, text);
+    if (!m_name)
+        m_name = MakeStr(text ? text : u"");
+    else
+        m_name->StrSet(text ? text : u"");
+    if (!m_name)
+        return IM_RTN_NOTHING;
+    IMObject* csrDoc = pgp[hCsrDoc];
+    if (csrDoc && csrDoc->Msg(MSG_DocFindSymDef, m_name)) {
+        IDialog* dialog = nullptr;
+        m_question = CAskRelay::Ask(this, kGrpTakenTitle, kGrpTakenQuestion, &dialog);
+        if (dialog) {
+            dialog->DlgAskSetup(DLGASKITEM_EDIT, u"");
+            dialog->DlgAskSetup(DLGASKITEM_BUTTON120, u"Cancel");
+            dialog->DlgAskSetup(DLGASKITEM_BUTTON130, u"Ok");
+            dialog->Msg(MSG_DlgRedraw, nullptr);
+        }
+        MsgTo(pgp[hCmdMgr], MSG_CmdMgrPromptOff);
+        return IM_RTN_NOTHING;
+    }
+    if (m_state != 1) {
+        m_state = 1;
+        MsgTo(pgp[hCmdMgr], MSG_CmdMgrPromptOn);
+        DrawCmdRequest(kGrpPointRequest, false);
+    }
+    return IM_RTN_NOTHING;
+}
+
+void* CCmdGroup::OnAskResult(MSGP)
+{
+    MPARMPTR(const MSGS_DlgAskResult*, r);
+    m_question = 0;
+    if (r && (r->code == DLGASK_BUTTON130 || r->code == DLGASK_ENTER))
+        return Msg(MSG_CmdText, const_cast<char16_t*>(r->answer ? r->answer : u""));
+    Release();
+    return IM_RTN_NOTHING;
+}
+
+void* CCmdGroup::OnPoint(MSGP)
+{
+    MPARMPTR(const GPOINT3D*, p);
+    if (p)
+        m_base = *p;
+    m_state = 2;
+    DrawCmdRequest(kGrpPickRequest, false);
+    return IM_RTN_NOTHING;
+}
+
+void* CCmdGroup::OnSelected()
+{
+    if (DrawCmdRefusesKind(this, m_kind))
+        return IM_RTN_NOTHING;
+    IMObject* container = pgp[hCmdDoc];
+    if (!container)
+        container = m_doc;
+    DrawCmdMarkUndo();
+    MSGS_DocMakeEnt make{m_kind, nullptr};
+    auto* made = static_cast<IMObject*>(MsgTo(container, MSG_DocMakeEnt, &make));
+    if (!made) {
+        DrawCmdCannotMake(this);
+        return IM_RTN_NOTHING;
+    }
+    static_cast<IDbObject*>(made)->DbSetTemp(false);
+    container->Msg(MSG_DocAssignId, made);
+    made->Msg(MSG_EntSetProps, nullptr);
+    Gather(container, made);
+    if (m_kind == kGrpSymDefKind) {
+        DrawCmdSetField(made, u"origin", &m_base, MDT_PT3);
+        DrawCmdSetField(made, u"symname", &m_name, MDT_STR);
+    }
+    const SESSIONDATA* session = KvSession();
+    if (m_kind == kGrpSymDefKind || (session && session->editRedraw))
+        container->Msg(MSG_DocRedraw, nullptr);
+    else
+        container->Msg(MSG_DocRefreshViews, nullptr);
+    Release();
+    return IM_RTN_NOTHING;
+}
+
+// Objects on visible sheets, in list order; members of other objects and
+// objects of the drawing's other lists stay where they are.
+void CCmdGroup::Gather(IMObject* container, IMObject* into)
+{
+    ObjRef<IDbEnumObj> walk(static_cast<IDbEnumObj*>(container->Msg(MSG_DocGetEntEnum, nullptr)));
+    if (!walk)
+        return;
+    walk->DbEnumSelected();
+    while (IDbObject* o = walk->DbEnumNext()) {
+        if (static_cast<IMObject*>(o) == into)
+            continue;
+        o->DbSetSelected(false);
+        MSGS_EntDuplicate replace{1, nullptr};
+        if (auto* copy = static_cast<IMObject*>(o->Msg(MSG_EntDuplicate, &replace)))
+            into->Msg(MSG_DbAppend, copy);
+        MSGS_DocDrawEnt draw{o, 0};
+        container->Msg(MSG_DocDrawEnt, &draw);
+    }
+}
+
+// The step opened at the start is taken back; what is needed after the
+// command ends is taken first.
+void* CCmdGroup::OnAbort()
+{
+    IMObject* doc = m_doc;
+    Release();
+    if (IMObject* ml = pgp[hDbMasterList])
+        ml->Msg(MSG_DbMLUndo, nullptr);
+    MsgTo(doc, MSG_DocRedraw);
+    return IM_RTN_NOTHING;
+}

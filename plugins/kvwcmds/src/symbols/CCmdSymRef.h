@@ -1,0 +1,51 @@
+#pragma once
+// SYMREF, SYMREFM and INSSYM: references to a symbol definition are placed
+// one after the other while the symbol's outline follows the cursor (the
+// dynamic tracker turns cursor moves, Shift, Ctrl and the arrow keys into
+// the placement matrix); an empty Enter ends the placing. The symbol is
+// named by the user (in any letter case) or picked in the symbol dialog;
+// SYMREFM and INSSYM also ask for a scale and a bearing, which the outline
+// starts with.
+
+#include <cstdint>
+
+#include <drawkit.h>
+
+class CCmdSymRef final : public CCmd {
+public:
+    explicit CCmdSymRef(bool asksScale);
+    ~CCmdSymRef() override;
+
+    void* Msg(MSGDISPATCH) override;
+
+    void Begin();
+
+private:
+    void* OnText(MSGP);
+    void* OnRestore();
+    void* OnAbort();
+    void* OnBreak();
+    void* OnDrawCsr(MSGP);
+    void* OnPoint(MSGP);
+    void* OnScale(MSGP);
+    void* OnBearing(MSGP);
+    void* OnMatrix(MSGP);
+    void* OnPicked(MSGP);
+    // After the symbol is known: the scale, or the placing at once.
+    void Continue();
+    void StartPlacing();
+
+    int32_t m_state = 0;               // 0 name, 1 scale, 2 bearing, 3 placing
+    IStr* m_name = nullptr;            // owned
+    GPOINT3D m_last{};
+    double m_scale = 1.0;
+    double m_bearing = 0.0;
+    IMObject* m_def = nullptr;         // not held
+    IDialog* m_picker = nullptr;       // the open symbol dialog
+    TMATD m_matrix{};
+    IDynTrak* m_tracker = nullptr;     // owned
+    uint8_t m_asksScale;
+};
+
+IMObject* StartCmdSymRef();
+IMObject* StartCmdSymRefM();
