@@ -23,6 +23,7 @@ void* CKvwCurve2::Msg(MSGDISPATCH)
     case MSG_EntCheckResize: return OnCheckResize(MPPTR);
     case MSG_EntPrepResize: return OnPrepResize(MPPTR);
     case MSG_EntDynEdit: return KvwStartDynEdit(this, MPPTR, kDynEditRequest);
+    case MSG_EntGetInfo: return OnGetInfo(MPPTR);
     }
     return CKvwSplineEntity<GPOINT2D>::Msg(MSGID, MPPTR);
 }
@@ -60,6 +61,17 @@ void* CKvwCurve2::OnDraw(MSGP)
         DrawHandlesXT(engine, false, &box);
     }
     return IM_RTN_NULL;
+}
+
+// The node editor places its cursor by the parameter of the picked point
+// along the nodes; the curve answers that from its control polygon and
+// leaves every other query to the base, as before.
+void* CKvwCurve2::OnGetInfo(MSGP)
+{
+    MPARMPTR(MSGS_EntGetInfo*, m);
+    if (m && m->code == EGI_PARAM_U && GetInfoNList2(KvwSplineList(m_rec), false, EGI_PARAM_U, m->in, m->out))
+        return IM_RTN_TRUE;
+    return CKvwSplineEntity<GPOINT2D>::Msg(MSG_EntGetInfo, MPPTR);
 }
 
 GEXT3 CKvwCurve2::HandleBox() const

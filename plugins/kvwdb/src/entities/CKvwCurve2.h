@@ -26,6 +26,7 @@ private:
     void* OnDraw(MSGP);
     void* OnCheckResize(MSGP);
     void* OnPrepResize(MSGP);
+    void* OnGetInfo(MSGP);
     GEXT3 HandleBox() const;
 
     CKvwCachedExtents m_extents;

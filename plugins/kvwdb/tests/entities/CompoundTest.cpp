@@ -693,3 +693,23 @@ TEST_F(Compound, GroupsOfGroupsMoveAndCopyAsOne)
     EXPECT_EQ(objects(Listing(outer)), 4u);
     EXPECT_EQ(objects(Listing(copy)), 4u);
 }
+
+// The node editor finds the node nearest the pick by its parameter along
+// the control nodes; a spline and a Bézier curve answer it, the 3-D spline
+// (which the editor does not take) does not.
+TEST_F(Compound, TheNodeEditorFindsTheNodeNearestThePick)
+{
+    for (uint32_t kind : {kSpline2Kind, kBezierKind, kSpline3Kind}) {
+        SCOPED_TRACE(kind);
+        IMObject* o = Make(kind);
+        if (kind != kSpline3Kind)
+            SetNodes(o, kQuad);
+        GPOINT3D near{10.2, 9.5, 0};
+        double u = -1;
+        MSGS_EntGetInfo q{EGI_PARAM_U, &near, &u};
+        const bool answered = MsgBool(o->Msg(MSG_EntGetInfo, &q));
+        EXPECT_EQ(answered, kind != kSpline3Kind);
+        if (answered)
+            EXPECT_NEAR(u, 2.0, 0.1);
+    }
+}
