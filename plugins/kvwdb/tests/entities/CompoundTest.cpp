@@ -449,6 +449,30 @@ TEST_F(Compound, ArrowHeadsAimAlongTheEndSegments)
 
 // An arrow of one node (still being built) draws its line and no head; a
 // transform moves the nodes and leaves the heads their size.
+// A new arrow copies the drawing's head; a drawing whose stored length is
+// 0 gives the default 0.18 by 0.08.
+TEST_F(Compound, NewArrowsTakeTheDrawingsHead)
+{
+    struct Case {
+        MDMARROW stored;
+        MDMARROW taken;
+    };
+    const Case cases[] = {{{0.5f, 0.25f, 3, 1}, {0.5f, 0.25f, 3, 1}}, {{0.0f, 0.3f, 2, 0}, {0.18f, 0.08f, 0, 0}}};
+    auto* mdm = AsView<IMetadata>(pgp[hMetadata]);
+    for (const Case& c : cases) {
+        MDMARROW stored = c.stored;
+        header->answers[MSG_DocGetArrowSize] = &stored;
+        IMObject* o = Make(kArrowKind);
+        MDMARROW got{};
+        ASSERT_TRUE(mdm->MDMObjGetData(o, u"ArrowStyle", &got, MDT_ARROW));
+        EXPECT_FLOAT_EQ(got.length, c.taken.length);
+        EXPECT_FLOAT_EQ(got.height, c.taken.height);
+        EXPECT_EQ(got.style, c.taken.style);
+        EXPECT_EQ(got.thick, c.taken.thick);
+    }
+    header->answers.erase(MSG_DocGetArrowSize);
+}
+
 TEST_F(Compound, ArrowsOfOneNodeHaveNoHeadsAndScalingKeepsTheHeads)
 {
     ListRecorder one;
