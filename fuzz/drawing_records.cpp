@@ -3,7 +3,10 @@
 // kept drawing object, a kept table record, a proxy of another plug-in's
 // object, a 2-D line, a 3-D line, a 2-D point, the curves (2-D circle and
 // arc, ellipse, elliptic arc, 3-D circle and arc) and the node lists (2-D
-// and 3-D paths and polygons), a single-line text and a text field item.
+// and 3-D paths and polygons), a single-line text and a text field item,
+// the 2-D and 3-D splines, the Bézier curve, the arrow, the 2-D and 3-D
+// multi-polygons and the group (the curves flattened by the shared curve
+// object, whose work the stored range and resolution bound).
 // Whatever reads stays inside the record; what
 // reads is drawn into a recording and an extents
 // processor and listed, written at 25 and 49, and from the second writing
@@ -11,11 +14,12 @@
 // through a quaternion between two writings, and is left out of the
 // comparison).
 //
-// Input: byte 0 the kind (modulo 20: header, sheet, kept object, kept
+// Input: byte 0 the kind (modulo kKinds: header, sheet, kept object, kept
 // table, proxy, 2-D line, 3-D line, 2-D point, 2-D circle, 2-D arc,
 // ellipse, elliptic arc, 3-D circle, 3-D arc, 2-D path, 2-D polygon, 3-D
-// path, 3-D polygon, text, text field item; 40 a symbol definition, 41 a
-// symbol reference, 42 a symbol reference placed where a definition of its
+// path, 3-D polygon, text, text field item, 2-D spline, 3-D spline, Bézier
+// curve, arrow, 2-D and 3-D multi-polygon, group; 40 a symbol definition, 41
+// a symbol reference, 42 a symbol reference placed where a definition of its
 // name holds a line and a reference to itself; kinds no class reads yet are
 // passed by), bytes 1 and 2 the file version (little-endian, modulo 50);
 // the rest is the record, its length word first.
@@ -30,6 +34,13 @@
 #include "document/CKvwFile.h"
 #include "entities/CKvwArc2.h"
 #include "entities/CKvwArc3.h"
+#include "entities/CKvwArrow.h"
+#include "entities/CKvwBezier2.h"
+#include "entities/CKvwGroup.h"
+#include "entities/CKvwMPoly2.h"
+#include "entities/CKvwMPoly3.h"
+#include "entities/CKvwSpline2.h"
+#include "entities/CKvwSpline3.h"
 #include "entities/CKvwCir2.h"
 #include "entities/CKvwCir3.h"
 #include "entities/CKvwElA2.h"
@@ -85,6 +96,14 @@ IMObject* Make(CKvwFile* doc, uint32_t kind, uint32_t type)
     // Texts.
     case 18: return MakeKvwText2(doc, nullptr);
     case 19: return MakeKvwTxItem(doc, nullptr);
+    // Splines, Bézier curves, arrows, multi-polygons and groups.
+    case 20: return MakeKvwSpline2(doc, nullptr);
+    case 21: return new CKvwSpline3(doc, nullptr);
+    case 22: return MakeKvwBezier2(doc, nullptr);
+    case 23: return MakeKvwArrow(doc, nullptr);
+    case 24: return MakeKvwMPoly2(doc, nullptr);
+    case 25: return MakeKvwMPoly3(doc, nullptr);
+    case 26: return MakeKvwGroup(doc, nullptr);
     // Symbols.
     case 40: return MakeKvwSymDef(doc, nullptr);
     case 41:
@@ -209,6 +228,9 @@ std::vector<uint8_t> Again(const std::vector<uint8_t>& rec, uint32_t kind, uint3
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static FuzzCore core;
+    // The curves are flattened by the shared curve object.
+    if (!pgp[hGCurve])
+        pgp[hGCurve] = MakeGCurve();
     if (size < 3 + 4)
         return 0;
     uint32_t kind = data[0] % kKinds;

@@ -29,6 +29,11 @@ XPID 4096
 *114 ; node %1 at %2
 *115 Path
 *116 ; node %1 at %2
+// The 2-D spline: its class name and its curve line (%1 the kind, %2 and
+// %3 the parameter range drawn, %4 points per parameter unit, 0 the
+// default).
+*117 Spline
+*118 ; %1, parameters %2 to %3, %4 points per unit
 *121 Text
 *122 ; font %1, height %2, bearing %3, stretch %4, line spacing %5, %6 spacing, justified %7, "%8" at %9
 *125 3-D line
@@ -38,6 +43,19 @@ XPID 4096
 *138 ; node %1 at %2
 *139 3-D path
 *140 ; node %1 at %2
+// The 3-D spline (its curve line as the 2-D one's), the multi-polygons
+// and the group, which list their members after their common properties,
+// and the line of one node of a spline or Bezier curve (%1 its index, %2
+// the node).
+*141 3-D spline
+*142 ; %1, parameters %2 to %3, %4 points per unit
+*145 Multi-polygon
+*147 3-D multi-polygon
+*149 Group
+*151 ; node %1 at %2
+// The arrow, one line per node (%1 its index, %2 the node).
+*184 Arrow
+*185 ; node %1 at %2
 // A record kept as it was read because no class here reads its type: its
 // type name, and its listing line with the record type (%1) and its length
 // in bytes (%2).
@@ -52,6 +70,10 @@ XPID 4096
 *208 ; font %1, height %2, bearing %3, stretch %4, line spacing %5, %6 %7, "%8" at %9, %10 %11, tag "%12"
 // The class name of a sheet, one page of a drawing.
 *213 Sheet
+// The Bezier curve: its class name and its curve line (%1 and %2 the
+// parameter range drawn, %3 points per parameter unit, 0 the default).
+*219 Bezier curve
+*220 ; parameters %1 to %2, %3 points per unit
 
 // Symbols: the reference (%1 the name, %2 the insertion point, %3 the base
 // point of its definition) and the definition (%1 the name, %2 the base

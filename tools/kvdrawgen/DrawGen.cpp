@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include <dcl/DclExplode.h>
 
@@ -13,6 +14,7 @@ constexpr uint32_t kTableType = 0;
 constexpr uint32_t kXPType = 32;
 constexpr uint32_t kOldXPType = 4;
 constexpr uint32_t kUnknownType = 23;
+constexpr uint32_t kUnknownParentType = 200;
 // A table sub-code that no generation names (6 is the oldest files' line styles).
 constexpr uint32_t kUnknownTableSub = 9;
 constexpr uint32_t kUnknownEntrySub = 150;
@@ -234,6 +236,20 @@ void DrawingGen::FilledObject(uint32_t type, uint32_t id, const std::vector<uint
     Raw(r.bytes);
 }
 
+void DrawingGen::Embedding(uint32_t type, uint32_t id, const std::vector<uint8_t>& head, const DrawingGen& children,
+    const FillFields* fill)
+{
+    std::vector<uint8_t> inner = children.Records();
+    const std::vector<uint8_t> close{4, 0, 0, 0};
+    inner.insert(inner.end(), close.begin(), close.end());
+    uint32_t length = CommonSize(fill) + static_cast<uint32_t>(head.size() + inner.size());
+    LeBytes r;
+    r.Raw(CommonFields(type, id, length, fill));
+    r.Raw(head);
+    r.Raw(inner);
+    Raw(r.bytes);
+}
+
 void DrawingGen::XPObject(uint32_t id, uint32_t xpid, const std::vector<uint8_t>& data)
 {
     LeBytes body;
@@ -320,7 +336,9 @@ std::vector<uint8_t> SampleDrawing(uint32_t version, bool compressed)
     }
     g.Object(kUnknownType, 100, Body(16, 4));
     g.XPObject(101, kSampleXPId, Body(9, 5));
-    g.Object(kUnknownType + 1, 102, Body(8, 6));   // a parent
+    // A parent of a type no class reads (24, once used here, is now the
+    // 3-D multi-polygon's).
+    g.Object(kUnknownParentType, 102, Body(8, 6));
     g.Open();
     g.Object(kUnknownType, 103, Body(8, 7));
     g.Object(kUnknownType, 104, {});
@@ -658,6 +676,97 @@ uint32_t Poly2Type(uint32_t version)
     return version < 25 ? kPath2Type : kPoly2Type;
 }
 
+namespace {
+
+template <class Node>
+void CurveNodes(LeBytes& b, const CurveFields& c, const std::vector<Node>& nodes)
+{
+    b.U8(c.kind);
+    b.U8(c.res);
+    b.F64(c.start);
+    b.F64(c.end);
+    b.U16(static_cast<uint32_t>(nodes.size()));
+    for (const Node& n : nodes) {
+        b.F64(n.x);
+        b.F64(n.y);
+        if constexpr (std::is_same_v<Node, Node3>)
+            b.F64(n.z);
+    }
+}
+
+} // namespace
+
+std::vector<uint8_t> Spline2Body(uint32_t version, const CurveFields& c, const std::vector<Node2>& nodes)
+{
+    LeBytes b;
+    if (version >= 25) {
+        CurveNodes(b, c, nodes);
+        return b.bytes;
+    }
+    b.U8(c.kind);
+    b.U8(c.res);
+    b.F32(static_cast<float>(c.start));
+    b.F32(static_cast<float>(c.end));
+    b.U16(static_cast<uint32_t>(nodes.size()));
+    b.U8(0);
+    b.U8(0);
+    for (const Node2& n : nodes) {
+        b.F32(static_cast<float>(n.x));
+        b.F32(static_cast<float>(n.y));
+    }
+    return b.bytes;
+}
+
+std::vector<uint8_t> Spline3Body(const CurveFields& c, const std::vector<Node3>& nodes)
+{
+    LeBytes b;
+    CurveNodes(b, c, nodes);
+    return b.bytes;
+}
+
+std::vector<uint8_t> Bezier2Body(const CurveFields& c, const std::vector<Node2>& nodes)
+{
+    LeBytes b;
+    CurveNodes(b, c, nodes);
+    return b.bytes;
+}
+
+std::vector<uint8_t> ArrowBody(const ArrowFields& a, const std::vector<Node2>& nodes)
+{
+    LeBytes b;
+    b.F32(a.length);
+    b.F32(a.height);
+    b.U8(a.shape);
+    b.U8(a.thick);
+    b.U8(a.flags);
+    b.U16(static_cast<uint32_t>(nodes.size()));
+    for (const Node2& n : nodes) {
+        b.F64(n.x);
+        b.F64(n.y);
+    }
+    return b.bytes;
+}
+
+uint32_t Spline2Type(uint32_t version)
+{
+    return version < 25 ? kPath2Type : kSpline2Type;
+}
+
+uint32_t MPoly2Type(uint32_t version)
+{
+    return version < 25 ? 17 : kMPoly2Type;
+}
+
+uint32_t GroupType(uint32_t version)
+{
+    return version < 25 ? 18 : kGroupType;
+}
+
+std::vector<uint8_t> EmbeddingHeadBody(uint32_t type)
+{
+    return std::vector<uint8_t>(type == 17 ? 2 : 0, 0);
+}
+
 std::vector<uint8_t> LinesDrawing(uint32_t version, uint32_t count)
 {
     DrawingGen g(version);
@@ -797,6 +906,61 @@ std::vector<uint8_t> SymbolsDrawing(uint32_t version)
     g.FilledObject(refType, id++, SymRefBody(version, 100, 0, 1, "door"), fill);
     g.FilledObject(refType, id++, SymRefBody(version, 0, 100, 2, "Loop", true), fill);
     g.FilledObject(refType, id++, SymRefBody(version, 0, 0, 1, "Missing"), fill);
+    return g.File();
+}
+
+std::vector<uint8_t> CompoundDrawing(uint32_t version, uint32_t count)
+{
+    DrawingGen g(version);
+    g.Table(0, 0, Body(24, 1));
+    DefaultFillTable(g, version, kCurvesFillTableId);
+    const FillFields fill = CurvesFill(version);
+    const bool embeds = version < 22;
+    uint32_t id = 100;
+    // The members of a compound object: embedded below 22, else a sub-list.
+    auto compound = [&](uint32_t type, bool filled, auto members) {
+        const uint32_t own = id++;
+        if (embeds) {
+            DrawingGen inner(version);
+            members(inner);
+            g.Embedding(type, own, EmbeddingHeadBody(type), inner, filled ? &fill : nullptr);
+            return;
+        }
+        if (filled)
+            g.FilledObject(type, own, {}, fill);
+        else
+            g.Object(type, own, {});
+        g.Open();
+        members(g);
+        g.Close();
+    };
+    for (uint32_t i = 0; i < count; ++i) {
+        const double x = static_cast<double>(i % 4096) * 0.5;
+        const double y = static_cast<double>(i % 977) * 0.25 - 100.0;
+        std::vector<Node2> wave;
+        for (int k = 0; k < 10; ++k)
+            wave.push_back({x + k, y + ((k % 2) ? 1.5 : -1.5)});
+        g.Object(Spline2Type(version), id++, Spline2Body(version, CurveFields{2, 0, 0.0, 9.0}, wave));
+        compound(MPoly2Type(version), true, [&](DrawingGen& d) {
+            d.FilledObject(Poly2Type(version), id++, Poly2Body(version, {{x, y}, {x + 8, y}, {x + 8, y + 8}, {x, y + 8}}),
+                fill);
+            d.FilledObject(Poly2Type(version), id++,
+                Poly2Body(version, {{x + 2, y + 2}, {x + 6, y + 2}, {x + 6, y + 6}, {x + 2, y + 6}}), fill);
+        });
+        compound(GroupType(version), false, [&](DrawingGen& d) {
+            for (int k = 0; k < 5; ++k)
+                d.Object(kLine2Type, id++, Line2Body(version, x, y + k, x + 4.0, y + k + 0.5));
+        });
+        if (version >= 25) {
+            const std::vector<Node2> quad{{x, y}, {x + 2, y + 4}, {x + 6, y + 4}, {x + 8, y}};
+            g.Object(kBezier2Type, id++, Bezier2Body(CurveFields{1, 0, 0.0, 3.0}, quad));
+            const std::vector<Node2> five{{x, y}, {x + 2, y + 1}, {x + 4, y}, {x + 6, y + 1}, {x + 8, y}};
+            ArrowFields straight;
+            straight.flags = 0x3;
+            g.Object(kArrowType, id++, ArrowBody(straight, five));
+            g.Object(kArrowType, id++, ArrowBody(ArrowFields{}, five));
+        }
+    }
     return g.File();
 }
 

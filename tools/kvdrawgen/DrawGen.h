@@ -69,6 +69,12 @@ public:
     // record follows the object's id; older versions keep the fill-style
     // number (and, from 25, the stored fill colour) in their fixed fields.
     void FilledObject(uint32_t type, uint32_t id, const std::vector<uint8_t>& body, const FillFields& fill);
+    // A record of the oldest files (below version 22) that holds its
+    // children: the common fields and the head body, then the children's
+    // records as `children` made them, ended by the old close record; the
+    // length word covers them all.
+    void Embedding(uint32_t type, uint32_t id, const std::vector<uint8_t>& head, const DrawingGen& children,
+        const FillFields* fill = nullptr);
     // A proxy of another plug-in's entity (type 32; type 4 in the oldest files).
     void XPObject(uint32_t id, uint32_t xpid, const std::vector<uint8_t>& data);
     // The object cache's or named index's empty block (type 130 or 131).
@@ -278,6 +284,49 @@ constexpr uint32_t kPath3Type = 15;
 constexpr uint32_t kPoly3Type = 16;
 uint32_t Poly2Type(uint32_t version);
 
+// Splines, Bézier curves and arrows. A 2-D spline below version 25 has
+// the oldest layout (the path's record with a non-zero kind byte: float
+// parameters, the flags byte clear, float nodes); the newer and the 3-D
+// ones: kind and resolution bytes, double parameters, the signed 16-bit
+// count, double nodes. The Bézier curve stores the same with an unsigned
+// count; the arrow its head's length and height (floats), shape, thickness
+// and flags bytes (bit 0 start head, bit 1 end head, bit 2 smooth), the
+// signed count, double nodes.
+struct CurveFields {
+    uint8_t kind = 1;
+    uint8_t res = 0;
+    double start = 0.0;
+    double end = 0.0;
+};
+std::vector<uint8_t> Spline2Body(uint32_t version, const CurveFields& c, const std::vector<Node2>& nodes);
+std::vector<uint8_t> Spline3Body(const CurveFields& c, const std::vector<Node3>& nodes);
+std::vector<uint8_t> Bezier2Body(const CurveFields& c, const std::vector<Node2>& nodes);
+struct ArrowFields {
+    float length = 0.18f;
+    float height = 0.08f;
+    uint8_t shape = 0;
+    uint8_t thick = 0;
+    uint8_t flags = 0x7;
+};
+std::vector<uint8_t> ArrowBody(const ArrowFields& a, const std::vector<Node2>& nodes);
+
+// Record types of the curves, multi-polygons and groups; the oldest files
+// store the 2-D spline under the path's type, the 2-D multi-polygon as 17
+// and the group as 18, and below version 22 embed the rings and members
+// of those two in their record (after a head body of 2 and 0 bytes).
+constexpr uint32_t kGroupType = 10;
+constexpr uint32_t kMPoly2Type = 13;
+constexpr uint32_t kMPoly3Type = 24;
+constexpr uint32_t kSpline2Type = 26;
+constexpr uint32_t kSpline3Type = 41;
+constexpr uint32_t kBezier2Type = 45;
+constexpr uint32_t kArrowType = 80;
+uint32_t Spline2Type(uint32_t version);
+uint32_t MPoly2Type(uint32_t version);
+uint32_t GroupType(uint32_t version);
+// The head body of an embedding record of the type below version 22.
+std::vector<uint8_t> EmbeddingHeadBody(uint32_t type);
+
 // A drawing of lines and points: the header record, then `count` groups of
 // a 2-D line, a 2-D point and, from version 25, a 3-D line (ids from 100),
 // one more group in a sub-list under the first line. Coordinates are exact
@@ -315,6 +364,14 @@ uint32_t SymRefType(uint32_t version);
 // references to "door" at (100, 0), to "Loop" at (0, 100) scaled by 2 and
 // to "Missing", which no definition bears (ids from 100).
 std::vector<uint8_t> SymbolsDrawing(uint32_t version);
+// A drawing of curves and compound objects: the header record, the
+// default fill table, then `count` groups of a 10-node 2-D spline through
+// its nodes, a filled two-ring multi-polygon (an outer and an inner square
+// polygon) and a group of five 2-D lines, and from version 25 a 4-node
+// Bézier curve and two 5-node arrows (straight and smooth), ids from 100.
+// Below version 22 the rings and the lines are embedded in their records;
+// from 25 they follow as sub-lists. Versions 22 to 24 are not made.
+std::vector<uint8_t> CompoundDrawing(uint32_t version, uint32_t count);
 
 // Damaged files by name: "length0", "overrun", "short15", "short127",
 // "deep70", "rejected-sublist", "cut-stream". Empty for an unknown name.

@@ -88,10 +88,5 @@ void* CKvwNodeEntity2::OnCheckResize(MSGP)
 void* CKvwNodeEntity2::OnPrepResize(MSGP)
 {
     MPARMPTR(GPOINT2D*, q);
-    if (!q)
-        return IM_RTN_NULL;
-    PrepResizeXT(q);
-    ResizeNodes2XT(NodeCount(), Nodes());
-    Msg(MSG_EntDataChanged, nullptr);
-    return IM_RTN_NULL;
+    return ResizeNodeList2(this, q, NodeCount(), Nodes());
 }

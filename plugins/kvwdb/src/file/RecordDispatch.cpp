@@ -6,6 +6,13 @@
 #include "base/CommonFields.h"
 #include "document/CKvwFile.h"
 #include "entities/CKvwArc2.h"
+#include "entities/CKvwArrow.h"
+#include "entities/CKvwBezier2.h"
+#include "entities/CKvwGroup.h"
+#include "entities/CKvwMPoly2.h"
+#include "entities/CKvwMPoly3.h"
+#include "entities/CKvwSpline2.h"
+#include "entities/CKvwSpline3.h"
 #include "entities/CKvwArc3.h"
 #include "entities/CKvwCir2.h"
 #include "entities/CKvwCir3.h"
@@ -136,6 +143,42 @@ IMObject* MakeSymRef(IMObject* doc)
     return MakeKvwSymRef(doc, nullptr);
 }
 
+// Splines, Bézier curves, arrows, multi-polygons and groups.
+IMObject* MakeSpline2(IMObject* doc)
+{
+    return MakeKvwSpline2(doc, nullptr);
+}
+
+IMObject* MakeSpline3(IMObject* doc)
+{
+    return new CKvwSpline3(doc, nullptr);
+}
+
+IMObject* MakeBezier2(IMObject* doc)
+{
+    return MakeKvwBezier2(doc, nullptr);
+}
+
+IMObject* MakeArrow(IMObject* doc)
+{
+    return MakeKvwArrow(doc, nullptr);
+}
+
+IMObject* MakeMPoly2(IMObject* doc)
+{
+    return MakeKvwMPoly2(doc, nullptr);
+}
+
+IMObject* MakeMPoly3(IMObject* doc)
+{
+    return MakeKvwMPoly3(doc, nullptr);
+}
+
+IMObject* MakeGroup(IMObject* doc)
+{
+    return MakeKvwGroup(doc, nullptr);
+}
+
 // A kind no class is made for.
 constexpr uint32_t kKeptKind = UINT32_MAX;
 
@@ -173,6 +216,14 @@ constexpr RecordMaker kMakers[] = {
     // Symbol definitions and references.
     {kKvwSymDefType, MakeSymDef},
     {kKvwSymRefType, MakeSymRef},
+    // Splines, Bézier curves, arrows, multi-polygons and groups.
+    {kKvwSpline2Type, MakeSpline2},
+    {kKvwSpline3Type, MakeSpline3},
+    {kKvwBezier2Type, MakeBezier2},
+    {kKvwArrowType, MakeArrow},
+    {kKvwMPoly2Type, MakeMPoly2},
+    {kKvwMPoly3Type, MakeMPoly3},
+    {kKvwGroupType, MakeGroup},
 };
 
 // The tables and table entries this plug-in reads, by the sub-code of their

@@ -74,6 +74,8 @@ struct Row {
     // For an oldest body laid out otherwise than as its floats widened:
     // the body written at 25.
     Bytes bodyAt25 = {};
+    // A curve without key points: its transform is seen in its body.
+    bool keyless = false;
 };
 
 std::vector<Row> Rows()
@@ -136,6 +138,33 @@ std::vector<Row> Rows()
         // Only a drawing engine fills a 3-D polygon: the recording gets the outline.
         rows.push_back({"polygon 3-D", v, kPoly3Type, Poly3Body(square3), true, {MSG_GPPolygon3}, true, {30, 50},
             {5, 5}, u"poly3", nodes3, true, 0, false});
+    }
+    // Splines, Bézier curves and arrows over the same corner: a spline
+    // through its nodes (kind 2) passes its middle node; the Bézier curve
+    // starts at its first; the straight arrow runs along its first segment.
+    const std::vector<Field> spline2 = {{u"smtype", MDT_UINT32}, {u"segres", MDT_UINT32},
+        {u"startparm", MDT_DOUBLE}, {u"endparm", MDT_DOUBLE}, {u"nodelist2", MDT_PTS2}};
+    std::vector<Field> spline3 = spline2;
+    spline3.back() = {u"nodelist3", MDT_PTS3};
+    const std::vector<Field> arrow = {{u"nodelist2", MDT_PTS2}, {u"hasStartArrow", MDT_BOOL},
+        {u"hasEndArrow", MDT_BOOL}, {u"DrawAsSpline", MDT_BOOL}, {u"ArrowStyle", MDT_ARROW}};
+    const CurveFields through{2, 0, 0.0, 2.0};
+    const CurveFields cubic{1, 0, 0.0, 3.0};
+    const std::vector<Node2> quad{{30, 30}, {70, 30}, {70, 70}, {30, 70}};
+    ArrowFields straight;
+    straight.flags = 0x3;
+    for (uint32_t v : {24u, 25u, 49u}) {
+        const Bytes spline25 = v < 25 ? Spline2Body(25, through, corner) : Bytes{};
+        rows.push_back({"spline 2-D", v, kSpline2Type, Spline2Body(v, through, corner), false, {MSG_GPPolyline2},
+            true, {70, 30}, {30, 70}, u"spline2", spline2, true, 0, true, spline25, true});
+        if (v < 25)
+            continue;   // the oldest files know no 3-D spline, Bézier curve or arrow
+        rows.push_back({"spline 3-D", v, kSpline3Type, Spline3Body(through, corner3), false, {MSG_GPPolyline3}, false,
+            {70, 30}, {30, 70}, u"spline3", spline3, true, 0, true, {}, true});
+        rows.push_back({"Bezier curve", v, kBezier2Type, Bezier2Body(cubic, quad), false, {MSG_GPPolyline2}, true,
+            {30, 30}, {50, 50}, u"bezier2", spline2, true, 0, true, {}, true});
+        rows.push_back({"arrow", v, kArrowType, ArrowBody(straight, corner), false, {MSG_GPPolyline2}, true,
+            {50, 30}, {50, 50}, u"path2", arrow, true});
     }
     return rows;
 }
@@ -379,7 +408,9 @@ TEST_F(EntityRows, DuplicatesAreEqualAndTransformsMoveThem)
         bool keyed = KeyPoint(o, 0, &before);
         Bytes was = Tail(Written(o, 49), body);
         o->Msg(MSG_EntTransform, &m);
-        if (row.transforms) {
+        if (row.keyless) {
+            EXPECT_NE(Tail(Written(o, 49), body), was);
+        } else if (row.transforms) {
             ASSERT_TRUE(keyed);
             ASSERT_TRUE(KeyPoint(o, 0, &after));
             EXPECT_NEAR(after.x, before.x + 10, 1e-9);
@@ -388,4 +419,48 @@ TEST_F(EntityRows, DuplicatesAreEqualAndTransformsMoveThem)
             EXPECT_EQ(Tail(Written(o, 49), body), was);
         }
     }
+}
+
+// On the real engine: a multi-polygon of an outer and an inner square fills
+// the ring between them and leaves the hole open; an arrow shows its
+// style-0 heads, filled triangles at both ends.
+TEST_F(EntityRows, AMultiPolygonKeepsItsHoleOpenAndArrowsShowTheirHeads)
+{
+    Open();
+    auto* mdm = AsView<IMetadata>(pgp[hMetadata]);
+    IMObject* area = Make(kvdrawgen::kMPoly2Type);
+    ASSERT_NE(area, nullptr);
+    MSGS_FStyleFillRec fill{SolidId(), 0xFF00A000, 0};
+    area->Msg(MSG_FStyleSetFillRec, &fill);
+    for (double lo : {10.0, 40.0}) {
+        const double hi = 100.0 - lo;
+        MSGS_DocMakeEnt make{kKvwEntityObjType | kvdrawgen::kPoly2Type, area};
+        auto* ring = static_cast<IMObject*>(doc->Msg(MSG_DocMakeEnt, &make));
+        ASSERT_NE(ring, nullptr);
+        IArray* list = MakeArray(sizeof(GPOINT2D), 8, 8);
+        const GPOINT2D pts[] = {{lo, lo}, {hi, lo}, {hi, hi}, {lo, hi}, {lo, lo}};
+        list->ArrayAppend(pts, 5);
+        ASSERT_TRUE(mdm->MDMObjSetData(ring, u"nodelist2", &list, MDT_PTS2));
+    }
+    Redraw(true);
+    const uint32_t bg = At(5, 5);
+    EXPECT_NE(At(25, 50), bg);
+    EXPECT_EQ(At(50, 50), bg);
+    EXPECT_TRUE(Picked(area, {10, 50}));
+    EXPECT_TRUE(Picked(area, {40, 50}));
+    area->Msg(MSG_DbErase, MsgParm(1));
+
+    IMObject* arrow = Make(kvdrawgen::kArrowType);
+    ASSERT_NE(arrow, nullptr);
+    IArray* list = MakeArray(sizeof(GPOINT2D), 8, 8);
+    const GPOINT2D pts[] = {{20, 80}, {80, 80}};
+    list->ArrayAppend(pts, 2);
+    ASSERT_TRUE(mdm->MDMObjSetData(arrow, u"nodelist2", &list, MDT_PTS2));
+    MDMARROW style{10.0f, 8.0f, 0, 0};
+    ASSERT_TRUE(mdm->MDMObjSetData(arrow, u"ArrowStyle", &style, MDT_ARROW));
+    Redraw(true);
+    EXPECT_NE(At(50, 80), bg);
+    EXPECT_EQ(At(50, 82.5), bg);
+    EXPECT_NE(At(74, 81.5), bg);
+    EXPECT_NE(At(26, 78.5), bg);
 }

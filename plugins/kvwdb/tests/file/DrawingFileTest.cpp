@@ -671,3 +671,75 @@ TEST_F(DrawingFileTest, AHeaderClaimingTheIdCeilingLeavesOrdinaryIdsForNewObject
         EXPECT_EQ(MsgU32(made->Msg(MSG_DbId, nullptr)), counter + 1);
     }
 }
+
+// A drawing of the oldest generation with a spline, a multi-polygon whose
+// rings and a group whose lines its records embed: the compound objects
+// open with their members below them; moving the group moves its members;
+// saved as v8 the drawing reopens and saves back the same, and at 25 its
+// objects do.
+TEST_F(DrawingFileTest, CompoundObjectsOfTheOldestFilesOpenMoveAndSaveBack)
+{
+    CKvwFile* d = Another();
+    ASSERT_TRUE(Read(d, kvdrawgen::CompoundDrawing(21, 1)));
+    auto placed = Objects(d);
+    const std::vector<Placed> tree = {
+        {0x6001A, 100, 0},
+        {0x6000D, 101, 0}, {0x60004, 102, 1}, {0x60004, 103, 1},
+        {0x6000A, 104, 0}, {0x60002, 105, 1}, {0x60002, 106, 1}, {0x60002, 107, 1}, {0x60002, 108, 1},
+        {0x60002, 109, 1},
+    };
+    ASSERT_EQ(placed, tree);
+    auto* group = static_cast<IMObject*>(d->Msg(MSG_IndexGet, MsgParm(104)));
+    auto* line = static_cast<IMObject*>(d->Msg(MSG_IndexGet, MsgParm(105)));
+    ASSERT_NE(group, nullptr);
+    ASSERT_NE(line, nullptr);
+    GPOINT3D before{}, after{};
+    MSGS_EntGetLinkPt kp{0, &before};
+    ASSERT_TRUE(MsgBool(line->Msg(MSG_EntGetKeyPoint, &kp)));
+    TMATD m;
+    TMIdentity(&m);
+    TMTran(&m, 7, -3, 0);
+    group->Msg(MSG_EntTransform, &m);
+    kp.out = &after;
+    ASSERT_TRUE(MsgBool(line->Msg(MSG_EntGetKeyPoint, &kp)));
+    EXPECT_DOUBLE_EQ(after.x, before.x + 7);
+    EXPECT_DOUBLE_EQ(after.y, before.y - 3);
+    for (uint32_t out : {49u, 25u}) {
+        SCOPED_TRACE(out);
+        Bytes written = Image(BuildDrawingImage(d, out));
+        ASSERT_FALSE(written.empty());
+        CKvwFile* again = Another();
+        ASSERT_TRUE(Read(again, written));
+        EXPECT_EQ(Objects(again), tree);
+        // (At 25 the default tables of the second document take other ids.)
+        Bytes second = Image(BuildDrawingImage(again, out));
+        if (out >= 40)
+            EXPECT_EQ(second, written);
+        EXPECT_EQ(ObjectRecords(second), ObjectRecords(written));
+    }
+}
+
+// The newer generations keep the members in sub-lists and add the Bézier
+// curve and the two arrows.
+TEST_F(DrawingFileTest, CompoundObjectsOfTheNewerFilesSaveBackTheSame)
+{
+    for (uint32_t version : {25u, 49u}) {
+        SCOPED_TRACE(version);
+        CKvwFile* d = Another();
+        ASSERT_TRUE(Read(d, kvdrawgen::CompoundDrawing(version, 2)));
+        auto placed = Objects(d);
+        ASSERT_EQ(placed.size(), 26u);
+        EXPECT_EQ(placed[10].kind, 0x6002Du);
+        EXPECT_EQ(placed[11].kind, 0x60050u);
+        EXPECT_EQ(placed[12].kind, 0x60050u);
+        Bytes written = Image(BuildDrawingImage(d, version));
+        CKvwFile* again = Another();
+        ASSERT_TRUE(Read(again, written));
+        EXPECT_EQ(Objects(again), placed);
+        // (At 25 the default tables of the second document take other ids.)
+        Bytes second = Image(BuildDrawingImage(again, version));
+        if (version >= 40)
+            EXPECT_EQ(second, written);
+        EXPECT_EQ(ObjectRecords(second), ObjectRecords(written));
+    }
+}

@@ -166,6 +166,17 @@ enum : uint32_t {
     MSG_GPGetDeviceInfo = 3304,      // -> DEVICE*
 };
 
+// The names the drawing objects use. A container raises the colour lock
+// while its members draw, so that they take its colours; the shadow forms
+// draw a shape in the drawing's item style.
+constexpr uint32_t MSG_GPPushNoDraw = MSG_GPLockColors;
+constexpr uint32_t MSG_GPPopNoDraw = MSG_GPUnlockColors;
+constexpr uint32_t MSG_GPStyledRect2 = MSG_GPShadowRect2;
+constexpr uint32_t MSG_GPStyledRoundRect2 = MSG_GPShadowRoundRect2;
+constexpr uint32_t MSG_GPStyledCircle2 = MSG_GPShadowCircle2;
+constexpr uint32_t MSG_GPStyledEllipse2 = MSG_GPShadowEllipse2;
+constexpr uint32_t MSG_GPStyledPolygon2 = MSG_GPShadowPolygon2;
+
 // The line clipper: clips 3-D segments against an axis-aligned box.
 enum : uint32_t {
     MSG_GPLClipSegment = 3282,       // MSGS_GPLClip {box, GPOINT3D[2]} in place -> 1 when part lies in the box

@@ -169,3 +169,16 @@ private:
     // Sends msg with parm to every object on the notify list, when there is one.
     void NotifyListSend(uint32_t msg, void* parm);
 };
+
+// The resize of an object kept as a list of flat nodes: the new box from the
+// handle the drag holds and the cursor point q, every node carried from the
+// old box into it, and the object told its data changed. Answers 0.
+inline void* ResizeNodeList2(CDbEntity* obj, GPOINT2D* q, uint32_t n, GPOINT2D* nodes)
+{
+    if (!obj || !q)
+        return nullptr;
+    obj->PrepResizeXT(q);
+    obj->ResizeNodes2XT(n, nodes);
+    obj->Msg(MSG_EntDataChanged, nullptr);
+    return nullptr;
+}

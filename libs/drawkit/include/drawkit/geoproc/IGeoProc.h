@@ -364,6 +364,62 @@ public:
         MSGS_GPPointList2 m{n, pts};
         Msg(MSG_GPFillPolygon2, &m);
     }
+    // Rectangles from the top-left corner (x, y) to (x + w, y - h); the
+    // round forms take the corner radius in world units, the frame its
+    // fixed style, the styled forms the drawing's item style.
+    void GPRect2(double x, double y, double w, double h)
+    {
+        MSGS_GPRect2 m{x, y, w, h};
+        Msg(MSG_GPRect2, &m);
+    }
+    void GPFillRect2(double x, double y, double w, double h)
+    {
+        MSGS_GPRect2 m{x, y, w, h};
+        Msg(MSG_GPFillRect2, &m);
+    }
+    void GPStyledRect2(double x, double y, double w, double h)
+    {
+        MSGS_GPRect2 m{x, y, w, h};
+        Msg(MSG_GPStyledRect2, &m);
+    }
+    void GPRoundRect2(double x, double y, double w, double h, double radius)
+    {
+        MSGS_GPRoundRect2 m{x, y, w, h, radius};
+        Msg(MSG_GPRoundRect2, &m);
+    }
+    void GPFillRoundRect2(double x, double y, double w, double h, double radius)
+    {
+        MSGS_GPRoundRect2 m{x, y, w, h, radius};
+        Msg(MSG_GPFillRoundRect2, &m);
+    }
+    void GPStyledRoundRect2(double x, double y, double w, double h, double radius)
+    {
+        MSGS_GPRoundRect2 m{x, y, w, h, radius};
+        Msg(MSG_GPStyledRoundRect2, &m);
+    }
+    static constexpr int32_t kGPFrameStyle = 8;
+    void GPFrame2(double x, double y, double w, double h)
+    {
+        MSGS_GPFrame2 m{x, y, w, h, kGPFrameStyle};
+        Msg(MSG_GPFrame2, &m);
+    }
+    void GPStyledCircle2(const GCIR2D& c) { Msg(MSG_GPStyledCircle2, const_cast<GCIR2D*>(&c)); }
+    void GPStyledEllipse2(const GELIP2D& e) { Msg(MSG_GPStyledEllipse2, const_cast<GELIP2D*>(&e)); }
+    void GPStyledPolygon2(uint32_t n, GPOINT2D* pts, GEXT3* box)
+    {
+        MSGS_GPShadowPolygon2 m{n, pts, box};
+        Msg(MSG_GPStyledPolygon2, &m);
+    }
+    // Text in a drawing font inside the box corners[0] (top left) to
+    // corners[1] (bottom right): no selection, no caret, no character
+    // boxes; the flag and the alignment are the processor's to read.
+    bool GPFontText2(IMObject* font, IStr* text, const GPOINT2D* corners, uint8_t flag, uint32_t alignment,
+        double height)
+    {
+        double rect[4] = {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+        MSGS_GPFontText2 m{font, height, text, rect, flag, nullptr, nullptr, nullptr, alignment};
+        return MsgBool(Msg(MSG_GPFontText2, &m));
+    }
     void GPBeginGroup() { Msg(MSG_GPBeginGroup, nullptr); }
     void GPEndGroup() { Msg(MSG_GPEndGroup, nullptr); }
     void GPClearPoints() { Msg(MSG_GPClearPoints, nullptr); }
