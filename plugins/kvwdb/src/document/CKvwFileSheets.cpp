@@ -10,6 +10,7 @@
 
 #include "base/CKvwEntity.h"
 #include "document/CKvwFile.h"
+#include "document/IdRoom.h"
 #include "document/KvwDocSend.h"
 
 using kvwdoc::ObjOf;
@@ -237,6 +238,10 @@ void* CKvwFile::OnAddCopy(MSGP)
         return IM_RTN_NULL;
     // The record names its parent as an entity; a list is one here too.
     IMObject* parent = m->parent ? m->parent : static_cast<IMObject*>(m_entities);
+    // Every object of the copy takes an id of this drawing: a drawing that
+    // has too few left takes none of it.
+    if (!KvwRoomForIds(this, KvwTreeCount(m->entity)))
+        return IM_RTN_NULL;
     MSGS_EntDuplicate dup{0, reinterpret_cast<IEntity*>(parent)};
     auto* copy = static_cast<IDbObject*>(ObjOf(m->entity->Msg(MSG_EntDuplicate, &dup)));
     if (!copy)

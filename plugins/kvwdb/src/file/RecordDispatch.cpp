@@ -5,6 +5,7 @@
 
 #include "base/CommonFields.h"
 #include "document/CKvwFile.h"
+#include "document/IdRoom.h"
 #include "entities/CKvwArc2.h"
 #include "entities/CKvwArc3.h"
 #include "entities/CKvwCir2.h"
@@ -127,9 +128,6 @@ IMObject* MakeElA2(IMObject* doc)
 
 // A kind no class is made for.
 constexpr uint32_t kKeptKind = UINT32_MAX;
-
-constexpr char16_t kNoIdsTitle[] = u"Drawing Full";
-constexpr char16_t kNoIdsText[] = u"Every object id has been given out; no more objects can be added to:\n";
 
 struct RecordMaker {
     uint32_t type;
@@ -379,12 +377,8 @@ void* MakeEntityByType(IMObject* doc, uint32_t kind, IMObject* owner)
     // Every object is numbered when it is added; once the drawing has given
     // out every id its index can hold, no object is made, for one without
     // an id would be saved as id 0. The user is told why.
-    if (uint64_t{MsgU32(file->Msg(MSG_DocRaiseNextId, MsgParm(0)))} + 1 >= kIndexMaxSlots) {
-        ObjRef<IStr> text(MakeStr(kNoIdsText));
-        text->StrAppend(file->DocGetName());
-        MakeDlgAlert(kNoIdsTitle, text->StrText(), nullptr);
+    if (!KvwRoomForIds(file, 1))
         return nullptr;
-    }
     IMObject* entities = file->DocGetEntList();
     if (!owner) {
         owner = entities;
