@@ -9,8 +9,8 @@
 #include "basekit/strings/NoCase.h"
 
 #include "base/CKvwEntity.h"
+#include "base/IdRoom.h"
 #include "document/CKvwFile.h"
-#include "document/IdRoom.h"
 #include "document/KvwDocSend.h"
 
 using kvwdoc::ObjOf;

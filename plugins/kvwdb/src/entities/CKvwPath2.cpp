@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "document/IdRoom.h"
+#include "base/IdRoom.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "base/CommonFields.h"
+#include "base/IdRoom.h"
 #include "base/KvwText.h"
-#include "document/IdRoom.h"
 
 namespace {
 

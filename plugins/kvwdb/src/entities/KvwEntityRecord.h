@@ -15,7 +15,7 @@
 
 #include "base/CKvwEntity.h"
 #include "base/CommonFields.h"
-#include "document/IdRoom.h"
+#include "base/IdRoom.h"
 
 // Reads the common fields and then the class's body with body(in, version).
 // A record too short for either answers non-zero: the reader drops the

@@ -4,8 +4,8 @@
 #include <iterator>
 
 #include "base/CommonFields.h"
+#include "base/IdRoom.h"
 #include "document/CKvwFile.h"
-#include "document/IdRoom.h"
 #include "entities/CKvwArc2.h"
 #include "entities/CKvwArc3.h"
 #include "entities/CKvwCir2.h"

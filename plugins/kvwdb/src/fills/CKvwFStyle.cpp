@@ -4,8 +4,8 @@
 #include <iterator>
 
 #include "base/CommonFields.h"
+#include "base/IdRoom.h"
 #include "base/KvwTableEntry.h"
-#include "document/IdRoom.h"
 
 namespace {
 

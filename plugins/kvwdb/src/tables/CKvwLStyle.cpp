@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "base/IdRoom.h"
 #include "tables/CKvwTable.h"
-#include "document/IdRoom.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "document/IdRoom.h"
+#include "base/IdRoom.h"
 
 #include <basekit.h>
 #include <panekit.h>
