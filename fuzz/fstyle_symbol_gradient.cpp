@@ -97,8 +97,27 @@ public:
         case MSG_GPGetFillColor: return MsgParm(fill);
         case MSG_GPSetLineColor: line = MsgU32(parm); return nullptr;
         case MSG_GPSetFillColor: fill = MsgU32(parm); return nullptr;
+        // The view the device box shows, as the drawing engine gives it, so
+        // that the symbol fill places only the copies near the box.
+        case MSG_GPGetViewMatrix: return View();
+        case MSG_GPGetViewSize: {
+            auto* m = static_cast<MSGS_GPViewSize*>(parm);
+            *m->width = *m->height = kImageSide * pixel;
+            return nullptr;
+        }
         }
         return FillFuzzEngine::Msg(id, parm);
+    }
+    // World to view space: the middle of the device box at the origin, in
+    // world units (device y runs down from world y = 0).
+    TMATD* View()
+    {
+        m_view = TMATD{};
+        for (int i = 0; i < 4; ++i)
+            m_view.m[i][i] = 1.0;
+        m_view.m[3][0] = -(kImageSide / 2.0) * pixel;
+        m_view.m[3][1] = kImageSide / 2.0 * pixel;
+        return &m_view;
     }
     uint32_t noModel = 1;
     uint32_t line = 11;
@@ -108,6 +127,7 @@ public:
 private:
     IMObject* m_draw;
     ITMStack* m_stack;
+    TMATD m_view{};
 };
 
 // A symbol definition of the drawing: found by its name, placed by its

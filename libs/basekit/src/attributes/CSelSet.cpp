@@ -68,7 +68,7 @@ void* CSelSet::Msg(MSGDISPATCH)
     case MSG_SSGetDoc: return m_doc;
     case MSG_SSFirst: m_cursor = 0; return IM_RTN_NOTHING;
     case MSG_SSCount: return MRTNVAL(m_count);
-    case MSG_SSClear: m_count = 0; return IM_RTN_NOTHING;
+    case MSG_SSClear: m_count = 0; m_where.clear(); return IM_RTN_NOTHING;
     case MSG_SSAddList: return OnAddList(MPPTR);
     case MSG_SSHide: return SendMembers(MSG_DbSetVisible, MsgParmBool(false));
     case MSG_SSShow: return SendMembers(MSG_DbSetVisible, MsgParmBool(true));
@@ -99,17 +99,71 @@ bool CSelSet::Append(IMObject* obj)
 {
     if (!Grow(1))
         return false;
+    Noted(m_count, obj);
     m_members[m_count++] = obj;
     return true;
 }
 
-int32_t CSelSet::IndexOf(IMObject* obj) const
+void CSelSet::Noted(uint32_t i, IMObject* obj)
 {
-    for (uint32_t i = 0; i < m_count; ++i) {
-        if (m_members[i] == obj)
-            return static_cast<int32_t>(i);
+    if (!obj)
+        return;
+    auto [it, made] = m_where.try_emplace(obj, Where{i, 0});
+    if (!made && i < it->second.first)
+        it->second.first = i;
+    ++it->second.count;
+}
+
+void CSelSet::Clear(uint32_t i)
+{
+    IMObject* obj = m_members[i];
+    m_members[i] = nullptr;
+    auto it = obj ? m_where.find(obj) : m_where.end();
+    if (it == m_where.end())
+        return;
+    if (--it->second.count == 0) {
+        m_where.erase(it);
+        return;
     }
-    return -1;
+    // Only objects added through the messages that keep every entry (the
+    // selected objects, the plug-in list, stored ids) are held twice: the
+    // next entry is looked for after this one.
+    if (it->second.first == i) {
+        uint32_t next = i + 1;
+        while (next < m_count && m_members[next] != obj)
+            ++next;
+        it->second.first = next;
+    }
+}
+
+void CSelSet::Rebuild()
+{
+    m_where.clear();
+    for (uint32_t i = 0; i < m_count; ++i)
+        Noted(i, m_members[i]);
+}
+
+int32_t CSelSet::IndexOf(IMObject* obj)
+{
+    // A cleared entry is found by walking the array: the table keeps objects.
+    if (!obj) {
+        for (uint32_t i = 0; i < m_count; ++i) {
+            if (!m_members[i])
+                return static_cast<int32_t>(i);
+        }
+        return -1;
+    }
+    auto it = m_where.find(obj);
+    if (it == m_where.end())
+        return -1;
+    // The entry a caller cleared through the array is noticed here.
+    if (it->second.first >= m_count || m_members[it->second.first] != obj) {
+        Rebuild();
+        it = m_where.find(obj);
+        if (it == m_where.end())
+            return -1;
+    }
+    return static_cast<int32_t>(it->second.first);
 }
 
 void* CSelSet::OnAdd(MSGP)
@@ -119,7 +173,7 @@ void* CSelSet::OnAdd(MSGP)
         return IM_RTN_FALSE;
     // An object is in the set once: its earlier entry is cleared.
     if (const int32_t i = IndexOf(obj); i >= 0 && obj)
-        m_members[i] = nullptr;
+        Clear(static_cast<uint32_t>(i));
     return MRTNVAL(Append(obj));
 }
 
@@ -153,7 +207,7 @@ void* CSelSet::OnRemove(MSGP)
     const int32_t i = IndexOf(static_cast<IMObject*>(MPPTR));
     if (i < 0 || !MPPTR)
         return IM_RTN_FALSE;
-    m_members[i] = nullptr;
+    Clear(static_cast<uint32_t>(i));
     return IM_RTN_TRUE;
 }
 
@@ -163,7 +217,9 @@ void* CSelSet::OnReplace(MSGP)
     const int32_t i = m ? IndexOf(m->oldObj) : -1;
     if (i < 0)
         return IM_RTN_FALSE;
+    Clear(static_cast<uint32_t>(i));
     m_members[i] = m->newObj;
+    Noted(static_cast<uint32_t>(i), m->newObj);
     return IM_RTN_TRUE;
 }
 
@@ -212,8 +268,9 @@ void* CSelSet::OnReadIds(MSGP)
         return IM_RTN_NULL;
     const uint8_t* p = m->block + kIdBytes;
     for (uint32_t i = 0; i < count; ++i, p += kIdBytes) {
-        void* obj = m->doc ? m->doc->Msg(kDocObjectOfId, MsgParm(Read32(p))) : nullptr;
-        m_members[m_count++] = static_cast<IMObject*>(obj);
+        auto* obj = static_cast<IMObject*>(m->doc ? m->doc->Msg(kDocObjectOfId, MsgParm(Read32(p))) : nullptr);
+        Noted(m_count, obj);
+        m_members[m_count++] = obj;
     }
     return const_cast<uint8_t*>(p);
 }

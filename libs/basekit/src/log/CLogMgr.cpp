@@ -92,8 +92,9 @@ void CLogMgr::Emit(bool lineEnd)
     if (!m_on)
         return;
     m_log->StrAppendStr(m_line);
-    // The debugger output of this platform: standard error.
-    const std::string line = sys::HostPath(m_line->StrText());
+    // The debugger output of this platform: standard error. A line is text,
+    // not a path: a name that holds a backslash is shown as it is, as in the file.
+    const std::string line = hk::Utf16ToUtf8(m_line->StrText());
     std::fputs(line.c_str(), stderr);
     if (m_target.empty())
         return;

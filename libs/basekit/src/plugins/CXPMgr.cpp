@@ -103,6 +103,12 @@ void* CXPMgr::OnLoad(MSGP)
     // user can have written and runs the plug-in's own initialisers, which
     // register it.
     void* module = KvSystem()->SysLoadLibrary(m->path);
+    // A plug-in that was not loaded says so: left as it is, the line above
+    // would read as if it had been.
+    if (!module) {
+        KvLogStr(u"Refused .xp file (not loaded): ", m->path);
+        return IM_RTN_NULL;
+    }
     m_modules->ArrayAppend(&module, 1);
     return module;
 }

@@ -271,3 +271,97 @@ TEST_F(SelSetTest, ThePluginListCanBeAdded)
     ASSERT_EQ(m_set->SSCount(), 1u);
     EXPECT_EQ(m_set->SSGetArray()[0], p);
 }
+
+// The set finds its members through a table kept beside the array: every
+// road that writes or clears an entry (adding again, removing, replacing,
+// stored ids read in with repeats, an entry cleared through the array,
+// emptying) leaves the order and each object's first entry as a plain
+// walk of the array finds them.
+TEST_F(SelSetTest, EveryRoadKeepsTheFirstEntryOfEachMember)
+{
+    enum Op { kAdd, kRemove, kReplace, kReadIds, kClearEntry, kEmpty };
+    struct Row {
+        Op op;
+        int a;                      // member, entry (kClearEntry) or -1 for none
+        int b;                      // the new member of kReplace
+        std::vector<uint32_t> ids;  // kReadIds: ids read in, 0 for a cleared entry
+    };
+    const Row rows[] = {
+        {kAdd, 0, 0, {}},
+        {kAdd, 1, 0, {}},
+        {kReadIds, 0, 0, {1, 2, 1, 0, 3}},   // M(0) three times, M(1) twice
+        {kAdd, 0, 0, {}},                    // clears M(0)'s first entry only
+        {kRemove, 0, 0, {}},                 // and then its next one
+        {kReplace, 1, 3, {}},                // M(1)'s first entry becomes M(3)
+        {kReplace, -1, 1, {}},               // the first cleared entry takes M(1)
+        {kClearEntry, 4, 0, {}},             // a caller clears an entry itself
+        {kAdd, 2, 0, {}},
+        {kRemove, 0, 0, {}},
+        {kRemove, 0, 0, {}},                 // nothing left of M(0)
+        {kReadIds, 0, 0, {4, 4}},
+        {kClearEntry, 0, 0, {}},
+        {kAdd, 3, 0, {}},
+        {kEmpty, 0, 0, {}},
+        {kAdd, 2, 0, {}},
+        {kReadIds, 0, 0, {3, 3}},
+        {kAdd, 2, 0, {}},
+    };
+    auto member = [&](int i) -> IMObject* { return i < 0 ? nullptr : M(i); };
+    std::vector<IMObject*> model;
+    auto first = [&](IMObject* o) {
+        for (size_t i = 0; i < model.size(); ++i)
+            if (model[i] == o)
+                return int32_t(i);
+        return int32_t{-1};
+    };
+    int n = 0;
+    for (const Row& r : rows) {
+        ++n;
+        switch (r.op) {
+        case kAdd:
+            if (const int32_t i = first(member(r.a)); i >= 0)
+                model[size_t(i)] = nullptr;
+            model.push_back(member(r.a));
+            EXPECT_TRUE(m_set->SSAdd(member(r.a))) << "row " << n;
+            break;
+        case kRemove: {
+            const int32_t i = first(member(r.a));
+            if (i >= 0)
+                model[size_t(i)] = nullptr;
+            EXPECT_EQ(m_set->SSRemove(member(r.a)), i >= 0) << "row " << n;
+            break;
+        }
+        case kReplace: {
+            const int32_t i = first(member(r.a));
+            if (i >= 0)
+                model[size_t(i)] = member(r.b);
+            EXPECT_EQ(m_set->SSReplace(member(r.a), member(r.b)), i >= 0) << "row " << n;
+            break;
+        }
+        case kReadIds: {
+            std::vector<uint8_t> block(4 + 4 * r.ids.size(), 0);
+            block[0] = uint8_t(r.ids.size());
+            for (size_t k = 0; k < r.ids.size(); ++k) {
+                block[4 + 4 * k] = uint8_t(r.ids[k]);
+                model.push_back(r.ids[k] ? M(int(r.ids[k]) - 1) : nullptr);
+            }
+            EXPECT_NE(m_set->SSReadIds(block.data(), uint32_t(block.size()), &m_doc), nullptr) << "row " << n;
+            break;
+        }
+        case kClearEntry:
+            model[size_t(r.a)] = nullptr;
+            m_set->SSGetArray()[r.a] = nullptr;
+            break;
+        case kEmpty:
+            model.clear();
+            m_set->SSClear();
+            break;
+        }
+        ASSERT_EQ(m_set->SSCount(), model.size()) << "row " << n;
+        EXPECT_EQ(std::vector<IMObject*>(m_set->SSGetArray(), m_set->SSGetArray() + model.size()), model)
+            << "row " << n;
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(m_set->SSIndexOf(M(k)), first(M(k))) << "row " << n << ", member " << k;
+        EXPECT_EQ(m_set->SSIndexOf(nullptr), first(nullptr)) << "row " << n;
+    }
+}

@@ -220,3 +220,43 @@ TEST_F(XPMgrTest, AFoundNameIsLoadedAsFoundNotExpandedIntoAnotherPath)
     EXPECT_EQ(m_mgr->XPLoad(found.c_str(), kXPLoadNow), nullptr);
     EXPECT_EQ(m_mgr->XPFind(kTestXpid), nullptr);
 }
+
+// The log tells what became of each plug-in named to it, by the name as it
+// was found: one that is not loaded is logged as refused, and a name that
+// holds a backslash is shown with it, not as a path it would be read as.
+TEST_F(XPMgrTest, TheLogSaysWhichPlugInsWereRefusedByTheirNamesAsFound)
+{
+    namespace fs = std::filesystem;
+    const std::string home = std::getenv("HOME");
+    fs::create_directories(home + "/own");
+    ASSERT_EQ(chmod((home + "/own").c_str(), 0700), 0);
+    fs::copy_file(TestPluginPath(), home + "/own/p.xp", fs::copy_options::overwrite_existing);
+    chmod((home + "/own/p.xp").c_str(), 0755);
+    fs::copy_file(TestPluginPath(), home + "/own/open.xp", fs::copy_options::overwrite_existing);
+    chmod((home + "/own/open.xp").c_str(), 0777);
+    fs::create_directories(home + "/elsewhere");
+    fs::copy_file(TestPluginPath(), home + "/elsewhere/q.xp", fs::copy_options::overwrite_existing);
+    chmod((home + "/elsewhere/q.xp").c_str(), 0755);
+
+    struct Case {
+        std::string name;
+        bool loads;
+    };
+    const Case cases[] = {
+        {home + "/own/open.xp", false},                 // anyone may write it
+        {home + "/own/missing.xp", false},
+        {home + "/own/..\\elsewhere\\q.xp", false},     // one name, not a path up and over
+        {home + "/own/p.xp", true},
+    };
+    pgp[hLogMgr] = MakeLogMgr();
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        void* module = m_mgr->XPLoad(KvWide(c.name).c_str(), kXPLoadNow);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(module != nullptr, c.loads) << c.name;
+        EXPECT_NE(log.find("Loading .xp file: " + c.name + "\r\n"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Refused .xp file (not loaded): " + c.name + "\r\n") != std::string::npos, !c.loads)
+            << log;
+    }
+    pgp[hLogMgr]->Release();
+}

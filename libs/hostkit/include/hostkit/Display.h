@@ -229,6 +229,12 @@ HK_SHARED bool HostWindowShown(void* window);
 HK_SHARED void HostMaximizeWindow(void* window, bool maximize);
 HK_SHARED void HostMinimizeWindow(void* window);
 HK_SHARED void HostRaiseWindow(void* window);
+// The window becomes a dialog of owner: the window system keeps it above
+// owner (transient for it), and so does the host where no window manager
+// runs, whenever owner is shown or raised.
+HK_SHARED void HostSetWindowOwner(void* window, void* owner);
+// The window it is a dialog of, or null.
+HK_SHARED void* HostWindowOwner(void* window);
 HK_SHARED void HostPlaceWindow(void* window, int32_t x, int32_t y, int32_t w, int32_t h);
 HK_SHARED void HostMoveWindow(void* window, int32_t x, int32_t y);
 // The outer rectangle on the screen and the client area's size.

@@ -837,9 +837,10 @@ void* HostCreateWindow(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t styl
         return nullptr;
     }
     // Dialogs and floating windows stay with their owner.
-    if (owner && !(styles & (HWS_POPUP | HWS_TOOLTIP)))
+    const bool dialog = owner && !(styles & (HWS_POPUP | HWS_TOOLTIP));
+    if (dialog)
         SDL_SetWindowModalFor(win, static_cast<SDL_Window*>(owner));
-    State().windows.Made(win);
+    State().windows.Made(win, dialog ? static_cast<SDL_Window*>(owner) : nullptr);
     if (!(styles & (HWS_POPUP | HWS_TOOLTIP)))
         State().windows.SetDropProxy(win, State().selection.ProxyWindow());
     return win;
@@ -901,8 +902,28 @@ void HostMinimizeWindow(void* window)
 
 void HostRaiseWindow(void* window)
 {
-    if (window)
-        SDL_RaiseWindow(static_cast<SDL_Window*>(window));
+    if (!window)
+        return;
+    SDL_RaiseWindow(static_cast<SDL_Window*>(window));
+    State().windows.Raised(static_cast<SDL_Window*>(window));
+}
+
+void HostSetWindowOwner(void* window, void* owner)
+{
+    if (!window || window == owner)
+        return;
+    auto* win = static_cast<SDL_Window*>(window);
+    if (owner)
+        SDL_SetWindowModalFor(win, static_cast<SDL_Window*>(owner));
+    State().windows.SetOwner(win, static_cast<SDL_Window*>(owner));
+    // A dialog shown before it was given its window goes above that window.
+    if (owner && HostWindowShown(window))
+        State().windows.Raised(static_cast<SDL_Window*>(owner));
+}
+
+void* HostWindowOwner(void* window)
+{
+    return window ? State().windows.Owner(static_cast<SDL_Window*>(window)) : nullptr;
 }
 
 void HostPlaceWindow(void* window, int32_t x, int32_t y, int32_t w, int32_t h)

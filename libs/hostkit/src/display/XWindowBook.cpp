@@ -74,10 +74,51 @@ XWindowBook::Entry* XWindowBook::Find(SDL_Window* win)
     return nullptr;
 }
 
-void XWindowBook::Made(SDL_Window* win)
+void XWindowBook::Made(SDL_Window* win, SDL_Window* owner)
 {
     // A new window has not had the keyboard yet: it goes first.
-    m_windows.insert(m_windows.begin(), Entry{win, XWindowOf(win).w});
+    Entry e{win, XWindowOf(win).w};
+    e.owner = owner;
+    m_windows.insert(m_windows.begin(), e);
+}
+
+void XWindowBook::SetOwner(SDL_Window* win, SDL_Window* owner)
+{
+    if (Entry* e = Find(win))
+        e->owner = owner != win ? owner : nullptr;
+}
+
+SDL_Window* XWindowBook::Owner(SDL_Window* win)
+{
+    const Entry* e = Find(win);
+    return e ? e->owner : nullptr;
+}
+
+void XWindowBook::Raised(SDL_Window* win)
+{
+    const XWin x = XWindowOf(win);
+    if (!x.d || WindowManagerRuns(x.d))
+        return;
+    RaiseDialogsOf(win, 0);
+    XFlush(x.d);
+}
+
+// Oldest first, so that a later dialog stays above an earlier one; a
+// dialog's own dialogs go above it. The depth bounds a chain of owners.
+void XWindowBook::RaiseDialogsOf(SDL_Window* win, int depth)
+{
+    constexpr int kMostOwners = 16;
+    if (depth >= kMostOwners)
+        return;
+    for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it) {
+        if (it->owner != win || !(SDL_GetWindowFlags(it->win) & SDL_WINDOW_SHOWN))
+            continue;
+        const XWin x = XWindowOf(it->win);
+        if (!x.d)
+            continue;
+        XRaiseWindow(x.d, x.w);
+        RaiseDialogsOf(it->win, depth + 1);
+    }
 }
 
 void XWindowBook::Destroy(SDL_Window* win)
@@ -86,6 +127,9 @@ void XWindowBook::Destroy(SDL_Window* win)
     const bool handOn = x.d && !WindowManagerRuns(x.d) && HoldsKeyboard(x);
     m_windows.erase(std::remove_if(m_windows.begin(), m_windows.end(), [win](const Entry& e) { return e.win == win; }),
                     m_windows.end());
+    for (Entry& e : m_windows)
+        if (e.owner == win)
+            e.owner = nullptr;
     SDL_DestroyWindow(win);
     if (handOn)
         HandOnKeyboard(nullptr);
@@ -105,6 +149,9 @@ void XWindowBook::Show(SDL_Window* win)
     SDL_ShowWindow(win);
     if (WindowManagerRuns(x.d))
         return;
+    // Mapped, the window is on top of everything: its dialogs go back above it.
+    RaiseDialogsOf(win, 0);
+    XFlush(x.d);
     if (!(SDL_GetWindowFlags(win) & kNonActivating)) {
         TookKeyboard(win);
         return;

@@ -15,7 +15,9 @@
 // away the keyboard goes nowhere: keys typed then are lost. Without a
 // manager the book does its part: a non-activating window leaves the
 // keyboard where it was, and a window that goes away hands it to the
-// window that had it before.
+// window that had it before. Nor does anything keep a dialog above the
+// window it belongs to when that window is raised: the book raises a
+// window's shown dialogs after it, as a manager would.
 
 #include <SDL.h>
 
@@ -25,8 +27,15 @@ namespace hk {
 
 class XWindowBook {
 public:
-    // A window the host just made, and one it is about to destroy.
-    void Made(SDL_Window* win);
+    // A window the host just made (owned: a dialog of that window), and one
+    // it is about to destroy.
+    void Made(SDL_Window* win, SDL_Window* owner = nullptr);
+    // The window now belongs to owner (null: to none).
+    void SetOwner(SDL_Window* win, SDL_Window* owner);
+    SDL_Window* Owner(SDL_Window* win);
+    // The window was raised: with no window manager its shown dialogs are
+    // raised after it, so that they stay above it.
+    void Raised(SDL_Window* win);
     void Destroy(SDL_Window* win);
     // Shows or hides the window, keeping the keyboard as a window manager
     // would when none runs.
@@ -50,7 +59,9 @@ private:
         unsigned long xwin;   // 0 off X
         int x = 0, y = 0;
         bool known = false;   // x, y hold the server's answer
+        SDL_Window* owner = nullptr;   // the window this one is a dialog of
     };
+    void RaiseDialogsOf(SDL_Window* win, int depth);
     Entry* Find(SDL_Window* win);
     void Forget(SDL_Window* win);
     void ForgetX(unsigned long xwin);

@@ -9,6 +9,7 @@
 #include <SDL_syswm.h>
 // Xlib's macros (None, Status, ...) come after the test framework.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -113,6 +114,30 @@ protected:
         const ::Window want = XOf(win);
         return PumpUntil([&] { return Focus() == want; });
     }
+    // Whether a stands above b in the server's stacking order, once the
+    // host's own requests have reached the server.
+    bool StacksAbove(void* a, void* b)
+    {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(static_cast<SDL_Window*>(a), &info) && info.subsystem == SDL_SYSWM_X11)
+            XSync(info.info.x11.display, False);
+        ::Window root = 0, parent = 0;
+        ::Window* children = nullptr;
+        unsigned int n = 0;
+        if (!XQueryTree(m_x, DefaultRootWindow(m_x), &root, &parent, &children, &n))
+            return false;
+        int ia = -1, ib = -1;
+        for (unsigned int i = 0; i < n; ++i) {
+            if (children[i] == XOf(a))
+                ia = int(i);
+            if (children[i] == XOf(b))
+                ib = int(i);
+        }
+        if (children)
+            XFree(children);
+        return ia >= 0 && ib >= 0 && ia > ib;   // bottom to top
+    }
     ::Display* m_x = nullptr;
     std::vector<void*> m_made;
 };
@@ -211,4 +236,47 @@ TEST_F(HostWindowDisplay, AWindowThatGoesAwayHandsTheKeyboardBackDisplay)
     // latest goes.
     hk::HostShowWindow(second, false);
     EXPECT_TRUE(KeyboardWith(first));
+}
+
+// With no window manager nothing keeps a dialog above the window it belongs
+// to: the server marks it transient for that window, and the host stacks it
+// above the window whenever the window is raised or shown again, whether
+// the dialog was made for the window or given to it once both were up.
+TEST_F(HostWindowDisplay, ADialogStaysAboveTheWindowItBelongsToDisplay)
+{
+    for (const bool givenLater : {false, true}) {
+        SCOPED_TRACE(givenLater ? "given to the window once both were up" : "made for the window");
+        void* main = Make(100, 100, 320, 240, 0);
+        ASSERT_NE(main, nullptr);
+        hk::HostShowWindow(main, true);
+        void* dialog = Make(150, 150, 200, 120, 0, givenLater ? nullptr : main);
+        ASSERT_NE(dialog, nullptr);
+        hk::HostShowWindow(dialog, true);
+        if (givenLater) {
+            // The window comes up over the dialog before the dialog is given to it.
+            hk::HostRaiseWindow(main);
+            ASSERT_TRUE(StacksAbove(main, dialog));
+            hk::HostSetWindowOwner(dialog, main);
+            EXPECT_TRUE(StacksAbove(dialog, main)) << "given to the window, the dialog stayed under it";
+        }
+        ::Window transientFor = 0;
+        EXPECT_TRUE(XGetTransientForHint(m_x, XOf(dialog), &transientFor));
+        EXPECT_EQ(transientFor, XOf(main));
+        EXPECT_TRUE(StacksAbove(dialog, main));
+
+        hk::HostRaiseWindow(main);
+        EXPECT_TRUE(StacksAbove(dialog, main)) << "the window was raised over its dialog";
+        hk::HostShowWindow(main, false);
+        hk::HostShowWindow(main, true);
+        EXPECT_TRUE(StacksAbove(dialog, main)) << "the window was shown again over its dialog";
+        // A window of no one's is raised over the others as ever.
+        void* other = Make(0, 36, 320, 240, 0);
+        ASSERT_NE(other, nullptr);
+        hk::HostShowWindow(other, true);
+        hk::HostRaiseWindow(other);
+        EXPECT_TRUE(StacksAbove(other, dialog));
+        Destroy(other);
+        Destroy(dialog);
+        Destroy(main);
+    }
 }

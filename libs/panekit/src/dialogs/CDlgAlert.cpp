@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "dialogs/StdBoxParts.h"
+#include "hostkit/Display.h"
 #include "panekit/controls/IButtonCtl.h"
 #include "panekit/controls/ILabelCtl.h"
 #include "panekit/window/IWinMgr.h"
@@ -58,7 +59,10 @@ IDialog* MakeDlgAlert(const char16_t* title, const char16_t* text, IImage* image
         CopyCut(titleBlock, title, kTitleRoom);
         CopyCut(textBlock, text, kTextRoom);
     }
-    ObjRef<CDlgAlert> owner(new CDlgAlert(image, text));
+    // The window the box belongs to is asked before the box has one.
+    IMObject* mgr = pgp[hWinMgr];
+    auto* belongsTo = mgr ? static_cast<IMObject*>(mgr->Msg(MSG_WinMgrGetTopWindow, nullptr)) : nullptr;
+    ObjRef<CDlgAlert> owner(new CDlgAlert(image, text, belongsTo));
     pgp[hCurAlert] = owner.Get();
     IDlgCtl* dialog = BuildStdBox(owner.Get(), image ? kLayoutAlertImage : kLayoutAlert);
     if (!dialog)
@@ -68,7 +72,10 @@ IDialog* MakeDlgAlert(const char16_t* title, const char16_t* text, IImage* image
     return static_cast<IDialog*>(pgp[hCurAlert]);
 }
 
-CDlgAlert::CDlgAlert(IImage* image, const char16_t* text) : m_image(image), m_text(text) {}
+CDlgAlert::CDlgAlert(IImage* image, const char16_t* text, IMObject* belongsTo) :
+    m_image(image), m_text(text), m_belongsTo(belongsTo)
+{
+}
 
 CDlgAlert::~CDlgAlert()
 {
@@ -105,6 +112,13 @@ void* CDlgAlert::OnInit(MSGP)
         mgr->Msg(MSG_WinMgrPushModal, this);
         m_pushed = true;
     }
+    // Transient for its window, so that raising that window (which a
+    // window manager would not do past its dialog, and nothing else does
+    // when none runs) never hides the box.
+    auto* boxWindow = m_dialog ? static_cast<IMObject*>(m_dialog->Msg(MSG_CtlWindow, nullptr)) : nullptr;
+    if (boxWindow && m_belongsTo && m_belongsTo != boxWindow)
+        hk::HostSetWindowOwner(boxWindow->Msg(MSG_WinGetHwnd, nullptr), m_belongsTo->Msg(MSG_WinGetHwnd, nullptr));
+    m_belongsTo = nullptr;
     if (IMObject* ok = DlgControl(m_dialog, kAlertOkButton))
         ok->Msg(MSG_CtlSetNotify, this);
     return IM_RTN_NOTHING;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "WinFixture.h"
+#include "hostkit/Display.h"
 #include "panekit/dialogs/StdBoxes.h"
 
 namespace {
@@ -241,5 +242,30 @@ TEST_F(ModalStack, AWindowMadeWhileABoxIsModalComesUpUnderIt)
     ASSERT_NE(later, nullptr);
     EXPECT_EQ(pgp[hWinMgr]->Msg(MSG_WinMgrGetTopWindow, nullptr), later);
     later->WinClose();
+    doc->WinClose();
+}
+
+// An alert said over a drawing window is a dialog of that window, which the
+// host keeps it above (where no window manager does, the host itself); an
+// alert said over another alert belongs to that one.
+TEST_F(ModalStack, AnAlertBelongsToTheWindowItWasSaidOver)
+{
+    IWindow* doc = MakeWindow(WT_DOCUMENT, nullptr, 120, 120, 300, 200, true, false);
+    ASSERT_NE(doc, nullptr);
+    GoneNotice* first = nullptr;
+    GoneNotice* second = nullptr;
+    IDialog* alert = Open(Kind::Alert, &first);
+    ASSERT_NE(alert, nullptr);
+    IMObject* alertWindow = alert->DlgGetCtl()->CtlWindow();
+    EXPECT_EQ(hk::HostWindowOwner(alertWindow->Msg(MSG_WinGetHwnd, nullptr)), doc->Msg(MSG_WinGetHwnd, nullptr));
+    IDialog* over = Open(Kind::Alert, &second);
+    ASSERT_NE(over, nullptr);
+    EXPECT_EQ(hk::HostWindowOwner(over->DlgGetCtl()->CtlWindow()->Msg(MSG_WinGetHwnd, nullptr)),
+              alertWindow->Msg(MSG_WinGetHwnd, nullptr));
+    for (GoneNotice* n : {second, first}) {
+        EXPECT_TRUE(KvWinMgr()->WinMgrKey(KEY_ESC));
+        Deliver();
+        EXPECT_TRUE(n->gone);
+    }
     doc->WinClose();
 }

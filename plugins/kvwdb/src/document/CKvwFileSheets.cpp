@@ -9,6 +9,7 @@
 #include "basekit/strings/NoCase.h"
 
 #include "base/CKvwEntity.h"
+#include "base/IdRoom.h"
 #include "document/CKvwFile.h"
 #include "document/KvwDocSend.h"
 
@@ -249,6 +250,10 @@ void* CKvwFile::OnAddCopy(MSGP)
         return IM_RTN_NULL;
     // The record names its parent as an entity; a list is one here too.
     IMObject* parent = m->parent ? m->parent : static_cast<IMObject*>(m_entities);
+    // Every object of the copy takes an id of this drawing: a drawing that
+    // has too few left takes none of it.
+    if (!KvwRoomForIds(this, KvwTreeCount(m->entity)))
+        return IM_RTN_NULL;
     MSGS_EntDuplicate dup{0, reinterpret_cast<IEntity*>(parent)};
     auto* copy = static_cast<IDbObject*>(ObjOf(m->entity->Msg(MSG_EntDuplicate, &dup)));
     if (!copy)

@@ -95,6 +95,8 @@ void* CKvwArc2::OnDataChanged(MSGP)
 void* CKvwArc2::OnDuplicate(MSGP)
 {
     CKvwArc2* copy = KvwNewDuplicate(this, MPPTR);
+    if (!copy)
+        return IM_RTN_NULL;
     copy->m_arc = m_arc;
     return static_cast<IEntity*>(copy);
 }
@@ -129,9 +131,14 @@ void* CKvwArc2::OnSplitAt(MSGP)
     if (!tp || !(*tp >= 0.0 && *tp <= 1.0))
         return IM_RTN_NULL;
     double a = m_arc.sweep * *tp;
+    // Both halves or neither: the drawing must have ids for two copies.
+    if (!KvwRoomForIds(Document(), 2))
+        return IM_RTN_NULL;
     MSGS_EntDuplicate dup{0, nullptr};
     auto* first = static_cast<CKvwArc2*>(static_cast<IEntity*>(OnDuplicate(&dup)));
     auto* second = static_cast<CKvwArc2*>(static_cast<IEntity*>(OnDuplicate(&dup)));
+    if (!first || !second)
+        return IM_RTN_NULL;
     double start = ANorm(m_arc.start + a);
     double rest = m_arc.sweep - a;
     KvwSetByKey(first, u"arc_width", &a, MDT_ANGLE2, &first->m_arc.sweep, sizeof a);

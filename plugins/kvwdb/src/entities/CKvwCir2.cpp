@@ -108,6 +108,8 @@ void* CKvwCir2::OnHitTest(MSGP)
 void* CKvwCir2::OnDuplicate(MSGP)
 {
     CKvwCir2* copy = KvwNewDuplicate(this, MPPTR);
+    if (!copy)
+        return IM_RTN_NULL;
     copy->m_cir = m_cir;
     return static_cast<IEntity*>(copy);
 }

@@ -83,6 +83,8 @@ void* CKvwElA2::OnDataChanged(MSGP)
 void* CKvwElA2::OnDuplicate(MSGP)
 {
     CKvwElA2* copy = KvwNewDuplicate(this, MPPTR);
+    if (!copy)
+        return IM_RTN_NULL;
     copy->m_arc = m_arc;
     return static_cast<IEntity*>(copy);
 }

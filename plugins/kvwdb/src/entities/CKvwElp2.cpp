@@ -80,6 +80,8 @@ void* CKvwElp2::OnDataChanged(MSGP)
 void* CKvwElp2::OnDuplicate(MSGP)
 {
     CKvwElp2* copy = KvwNewDuplicate(this, MPPTR);
+    if (!copy)
+        return IM_RTN_NULL;
     copy->m_elp = m_elp;
     return static_cast<IEntity*>(copy);
 }

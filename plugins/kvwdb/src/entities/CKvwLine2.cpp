@@ -75,6 +75,8 @@ void* CKvwLine2::OnDraw(MSGP)
 void* CKvwLine2::OnDuplicate(MSGP)
 {
     CKvwLine2* copy = KvwNewDuplicate(this, MPPTR);
+    if (!copy)
+        return IM_RTN_NULL;
     copy->m_line = m_line;
     return static_cast<IEntity*>(copy);
 }
@@ -131,9 +133,14 @@ void* CKvwLine2::OnSplitAt(MSGP)
     if (!GetInfoGLine2(&m_line, EGI_PT_AT_T, &t, &at))
         return IM_RTN_NULL;
     GPOINT2D cut{at.x, at.y};
+    // Both halves or neither: the drawing must have ids for two copies.
+    if (!KvwRoomForIds(Document(), 2))
+        return IM_RTN_NULL;
     MSGS_EntDuplicate dup{0, nullptr};
     auto* first = static_cast<CKvwLine2*>(static_cast<IEntity*>(OnDuplicate(&dup)));
     auto* second = static_cast<CKvwLine2*>(static_cast<IEntity*>(OnDuplicate(&dup)));
+    if (!first || !second)
+        return IM_RTN_NULL;
     SetEnd(first, u"p2", &first->m_line.p2, cut);
     SetEnd(second, u"p1", &second->m_line.p1, cut);
     s_splitPair[0] = first;
@@ -150,6 +157,8 @@ void* CKvwLine2::OnPart(MSGP)
         return IM_RTN_NULL;
     MSGS_EntDuplicate dup{0, nullptr};
     auto* copy = static_cast<IEntity*>(Msg(MSG_EntDuplicate, &dup));
+    if (!copy)
+        return IM_RTN_NULL;
     GPOINT2D from = PointAt(m->t1);
     GPOINT2D to = PointAt(m->t2);
     if (auto* line = static_cast<GLINE2D*>(copy->Msg(MSG_EntGetGeom, MsgParm(kLineGeomKind)))) {

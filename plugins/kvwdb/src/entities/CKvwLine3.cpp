@@ -72,6 +72,8 @@ void* CKvwLine3::OnDraw(MSGP)
 void* CKvwLine3::OnDuplicate(MSGP)
 {
     CKvwLine3* copy = KvwNewDuplicate(this, MPPTR);
+    if (!copy)
+        return IM_RTN_NULL;
     copy->m_line = m_line;
     return static_cast<IEntity*>(copy);
 }

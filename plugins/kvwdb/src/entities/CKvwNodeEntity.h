@@ -90,6 +90,8 @@ public:
     static void* DuplicateWithNodes(T* self, const void* parm)
     {
         T* copy = KvwNewDuplicate(self, parm);
+        if (!copy)
+            return nullptr;
         if (IArray* mine = self->NodeList())
             static_cast<CKvwNodeEntity*>(copy)->TakeList(mine->ArrayCopy());
         return static_cast<IEntity*>(copy);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/IdRoom.h"
+
 namespace {
 
 const KvwNodeClass kPath2Class{kKvwPath2Type, 111, 115, 116, u"path2", false};
@@ -38,6 +40,8 @@ void* CKvwPath2::Msg(MSGDISPATCH)
 void* CKvwPath2::OnDuplicate(MSGP)
 {
     auto* copy = static_cast<CKvwPath2*>(static_cast<IEntity*>(DuplicateWithNodes(this, MPPTR)));
+    if (!copy)
+        return IM_RTN_NULL;
     copy->m_extents.CopyFrom(m_extents);
     return static_cast<IEntity*>(copy);
 }
@@ -69,8 +73,13 @@ void* CKvwPath2::OnSplitAt(MSGP)
         return IM_RTN_NULL;
     const GPOINT2D cut = Flat(at);
     const uint32_t n = NodeCount();
+    // Both halves or neither: the drawing must have ids for two copies.
+    if (!KvwRoomForIds(Document(), 2))
+        return IM_RTN_NULL;
     CKvwPath2* first = Copy();
     CKvwPath2* second = Copy();
+    if (!first || !second)
+        return IM_RTN_NULL;
     // The first keeps the nodes up to the segment and ends at the cut.
     IArray* a = first->NodeList();
     IArray* b = second->NodeList();
@@ -103,6 +112,8 @@ void* CKvwPath2::OnPart(MSGP)
     // Parameters given the wrong way round keep the one segment of the later.
     s1 = std::min(s1, s2);
     CKvwPath2* part = Copy();
+    if (!part)
+        return IM_RTN_NULL;
     IArray* list = part->NodeList();
     if (!list)
         return IM_RTN_NULL;

@@ -63,6 +63,8 @@ void* CKvwPoint2::OnDraw(MSGP)
 void* CKvwPoint2::OnDuplicate(MSGP)
 {
     CKvwPoint2* copy = KvwNewDuplicate(this, MPPTR);
+    if (!copy)
+        return IM_RTN_NULL;
     copy->m_pt = m_pt;
     return static_cast<IEntity*>(copy);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/CommonFields.h"
+#include "base/IdRoom.h"
 #include "base/KvwText.h"
 
 namespace {
@@ -223,6 +224,9 @@ void* CKvwSheet::OnDuplicate(MSGP)
 {
     MPARMPTR(const MSGS_EntDuplicate*, m);
     IMObject* parent = m && m->parent ? m->parent : static_cast<IMObject*>(Msg(MSG_DbParent, nullptr));
+    // A copy beside the sheet numbers it and everything on it afresh.
+    if (!(m && m->insert) && !KvwRoomForIds(Doc(), KvwTreeCount(this)))
+        return IM_RTN_NULL;
     auto* copy = new CKvwSheet(Doc(), parent);
     MSGS_EntFinishCopy finish{static_cast<uint8_t>(m && m->insert), copy};
     Msg(MSG_EntFinishCopy, &finish);

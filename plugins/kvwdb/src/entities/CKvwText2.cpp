@@ -191,6 +191,8 @@ void* CKvwText2::OnDuplicate(MSGP)
 {
     MPARMPTR(const MSGS_EntDuplicate*, m);
     CKvwText2* copy = KvwNewDuplicate(this, MPPTR);
+    if (!copy)
+        return IM_RTN_NULL;
     copy->m_item.CopyFrom(m_item);
     if (copy->m_text && m_text)
         copy->m_text->StrSetStr(m_text);

@@ -205,6 +205,8 @@ void* CKvwTxItem::OnListText(MSGP)
 void* CKvwTxItem::OnDuplicate(MSGP)
 {
     CKvwTxItem* copy = KvwNewDuplicate(this, MPPTR);
+    if (!copy)
+        return IM_RTN_NULL;
     copy->m_item.CopyFrom(m_item);
     copy->m_type = m_type;
     copy->m_format = m_format;

@@ -15,6 +15,7 @@
 
 #include "base/CKvwEntity.h"
 #include "base/CommonFields.h"
+#include "base/IdRoom.h"
 
 // Reads the common fields and then the class's body with body(in, version).
 // A record too short for either answers non-zero: the reader drops the
@@ -66,10 +67,14 @@ void* KvwEnumFields(CDbEntity* obj, void* parm, const char16_t* tag, std::initia
 // A new object of class T for a duplicate: in the same document, owned by
 // the given owner or else by the owner of the object copied, completed by
 // the base (ids, properties, the insert flag). The caller copies its fields.
+// Null, with nothing made, when the copy would need a new id and the
+// drawing has none left (a copy that replaces its original keeps its id).
 template <class T>
 T* KvwNewDuplicate(T* self, const void* parm)
 {
     auto* m = static_cast<const MSGS_EntDuplicate*>(parm);
+    if (!(m && m->insert) && !KvwRoomForIds(self->Document(), 1))
+        return nullptr;
     IMObject* owner = m && m->parent ? m->parent : static_cast<IMObject*>(self->Msg(MSG_DbParent, nullptr));
     T* copy = new T(self->Document(), owner);
     MSGS_EntFinishCopy finish{static_cast<uint8_t>(m && m->insert ? 1 : 0), copy};

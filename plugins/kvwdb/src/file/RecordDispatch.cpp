@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "base/CommonFields.h"
+#include "base/IdRoom.h"
 #include "document/CKvwFile.h"
 #include "entities/CKvwArc2.h"
 #include "entities/CKvwArrow.h"
@@ -181,9 +182,6 @@ IMObject* MakeGroup(IMObject* doc)
 
 // A kind no class is made for.
 constexpr uint32_t kKeptKind = UINT32_MAX;
-
-constexpr char16_t kNoIdsTitle[] = u"Drawing Full";
-constexpr char16_t kNoIdsText[] = u"Every object id has been given out; no more objects can be added to:\n";
 
 struct RecordMaker {
     uint32_t type;
@@ -444,12 +442,8 @@ void* MakeEntityByType(IMObject* doc, uint32_t kind, IMObject* owner)
     // Every object is numbered when it is added; once the drawing has given
     // out every id its index can hold, no object is made, for one without
     // an id would be saved as id 0. The user is told why.
-    if (uint64_t{MsgU32(file->Msg(MSG_DocRaiseNextId, MsgParm(0)))} + 1 >= kIndexMaxSlots) {
-        ObjRef<IStr> text(MakeStr(kNoIdsText));
-        text->StrAppend(file->DocGetName());
-        MakeDlgAlert(kNoIdsTitle, text->StrText(), nullptr);
+    if (!KvwRoomForIds(file, 1))
         return nullptr;
-    }
     IMObject* entities = file->DocGetEntList();
     if (!owner) {
         owner = entities;

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "base/CommonFields.h"
+#include "base/IdRoom.h"
 #include "base/KvwTableEntry.h"
 
 namespace {
@@ -185,6 +186,8 @@ void* CKvwFStyle::OnDuplicate(MSGP)
     MPARMPTR(const MSGS_EntDuplicate*, m);
     bool replace = m && m->insert;
     IMObject* parent = m && m->parent ? m->parent : Table();
+    if (!replace && !KvwRoomForIds(Document(), 1))
+        return IM_RTN_NULL;
     CKvwFStyle* copy = MakeSame(Document(), parent);
     MSGS_EntFinishCopy finish{static_cast<uint8_t>(replace ? 1 : 0), copy};
     Msg(MSG_EntFinishCopy, &finish);

@@ -14,8 +14,12 @@ constexpr uint32_t kFixedData = 60;
 constexpr uint32_t kOldFixedData = 20;
 
 // A fill that would place more copies than this draws nothing: with steps
-// of at least one device pixel it is about twice a full-screen box.
+// of at least one device pixel it is about twice a full-screen box. Only
+// the copies near the view count where those can be told apart.
 constexpr double kMaxCopies = 4194304.0;
+// Grid indices stay below this, where every one converts to a double and
+// back exactly.
+constexpr double kMaxIndex = 9007199254740992.0;
 
 // The state a symbol fill changes on its engine, put back when it ends:
 // the line and fill colours, the model transform's on/off state and the
@@ -65,6 +69,138 @@ private:
 bool Usable(double step)
 {
     return std::isfinite(step) && step > 0.0;
+}
+
+// A copy whose objects lie within this many pixels of the device box is
+// drawn: wide lines and smoothed edges reach past an object's own extents.
+constexpr double kCullMarginPixels = 64.0;
+
+// The copies of one fill that can ink the device box, as index ranges of the
+// grid: columns [i0, i1) and rows [j0, j1).
+struct GridRange {
+    double i0, i1, j0, j1;
+};
+
+// The extents of the definition's objects in its own units, or false.
+bool DefinitionExtents(CDbEntity* sub, GEXT3REC* out)
+{
+    ObjRef<IGeoProc> ext(MakeGExtents());
+    if (!ext)
+        return false;
+    sub->EnumSublistGeo(ext.Get());
+    const auto* box = static_cast<const GEXT3REC*>(ext->Msg(MSG_GPGetExtents, nullptr));
+    if (!box || !box->valid)
+        return false;
+    *out = *box;
+    return true;
+}
+
+// A point of the grid's units in the engine's view space: through the model
+// transform the copies are drawn over (none over an identity level), then
+// the view matrix. False where the view is not affine (a perspective view).
+struct ViewMap {
+    IMObject* stack;
+    const TMATD* view;
+    bool overIdentity;
+    bool At(GPOINT3D p, double* vx, double* vy) const
+    {
+        if (!overIdentity)
+            stack->Msg(MSG_TMXformP3, &p);
+        const auto& a = view->m;
+        *vx = p.x * a[0][0] + p.y * a[1][0] + p.z * a[2][0] + a[3][0];
+        *vy = p.x * a[0][1] + p.y * a[1][1] + p.z * a[2][1] + a[3][1];
+        return std::isfinite(*vx) && std::isfinite(*vy);
+    }
+};
+
+// Narrows the grid's index ranges to the copies whose objects can ink the
+// device box (with a margin). The copy at grid point (x, y) draws the
+// definition's objects moved by the same turn, scale and origin as every
+// other copy and then placed at (x, y): its extents in view space are the
+// point's image plus a fixed offset box. The device box, widened by that
+// box, is taken back into the grid's units and bounds the columns and rows.
+// Leaves the range as it is when the view is not affine, the transform has
+// no inverse, or the definition has no extents.
+void VisibleCopies(IGeoProc* g, CDbEntity* sub, double x0, double y0, double xs, double ys, double turn,
+                   const double back[3], const double scale[3], bool overIdentity, GridRange* range)
+{
+    auto* stack = static_cast<IMObject*>(g->GPGetTMStack());
+    const auto* view = static_cast<const TMATD*>(g->Msg(MSG_GPGetViewMatrix, nullptr));
+    double w = 0.0;
+    double h = 0.0;
+    MSGS_GPViewSize size{&w, &h};
+    g->Msg(MSG_GPGetViewSize, &size);
+    const double pixel = g->GPUnitsPerPixel();
+    if (!stack || !view || view->m[0][3] != 0.0 || view->m[1][3] != 0.0 || view->m[2][3] != 0.0 ||
+        !Usable(w) || !Usable(h) || !Usable(pixel))
+        return;
+    GEXT3REC ext{};
+    if (!DefinitionExtents(sub, &ext))
+        return;
+
+    // The definition's corners as a copy places them, before the move to
+    // its grid point: the same steps on the same stack as each copy's.
+    GPOINT3D corners[8];
+    for (int k = 0; k < 8; ++k)
+        corners[k] = GPOINT3D{(k & 1) ? ext.hi.x : ext.lo.x, (k & 2) ? ext.hi.y : ext.lo.y,
+                              (k & 4) ? ext.hi.z : ext.lo.z};
+    if (!MsgBool(stack->Msg(MSG_TMPush, nullptr)))
+        return;
+    stack->Msg(MSG_TMIdentity, nullptr);
+    stack->Msg(MSG_TMPreRotZ, &turn);
+    stack->Msg(MSG_TMPreScale, const_cast<double*>(scale));
+    stack->Msg(MSG_TMPreTranslate, const_cast<double*>(back));
+    for (GPOINT3D& c : corners)
+        stack->Msg(MSG_TMXformP3, &c);
+    stack->Msg(MSG_TMPop, nullptr);
+
+    // The view-space image of a grid point is o + x·a + y·b; of an offset
+    // d it is d's own linear image.
+    const ViewMap map{stack, view, overIdentity};
+    double ox, oy, ax, ay, bx, by, cx, cy;
+    if (!map.At({0, 0, 0}, &ox, &oy) || !map.At({1, 0, 0}, &ax, &ay) || !map.At({0, 1, 0}, &bx, &by) ||
+        !map.At({0, 0, 1}, &cx, &cy))
+        return;
+    ax -= ox, ay -= oy, bx -= ox, by -= oy, cx -= ox, cy -= oy;
+    double dx0 = HUGE_VAL, dx1 = -HUGE_VAL, dy0 = HUGE_VAL, dy1 = -HUGE_VAL;
+    for (const GPOINT3D& c : corners) {
+        const double dx = c.x * ax + c.y * bx + c.z * cx;
+        const double dy = c.x * ay + c.y * by + c.z * cy;
+        dx0 = std::min(dx0, dx);
+        dx1 = std::max(dx1, dx);
+        dy0 = std::min(dy0, dy);
+        dy1 = std::max(dy1, dy);
+    }
+    // Where a grid point's image must lie for its copy to reach the box.
+    const double margin = kCullMarginPixels * pixel;
+    const double left = -w / 2 - margin - dx1 - ox, right = w / 2 + margin - dx0 - ox;
+    const double bottom = -h / 2 - margin - dy1 - oy, top = h / 2 + margin - dy0 - oy;
+    const double det = ax * by - bx * ay;
+    if (!std::isfinite(det) || det == 0.0 || !std::isfinite(left + right + bottom + top))
+        return;
+    double gx0 = HUGE_VAL, gx1 = -HUGE_VAL, gy0 = HUGE_VAL, gy1 = -HUGE_VAL;
+    for (const double vx : {left, right}) {
+        for (const double vy : {bottom, top}) {
+            const double x = (vx * by - vy * bx) / det;
+            const double y = (vy * ax - vx * ay) / det;
+            gx0 = std::min(gx0, x);
+            gx1 = std::max(gx1, x);
+            gy0 = std::min(gy0, y);
+            gy1 = std::max(gy1, y);
+        }
+    }
+    // One column and row more each way than the bounds need: the copies at
+    // the edges are never lost to rounding.
+    const double i0 = std::floor((gx0 - x0) / xs) - 1.0;
+    const double i1 = std::floor((gx1 - x0) / xs) + 2.0;
+    const double j0 = std::floor((gy0 - y0) / ys) - 1.0;
+    const double j1 = std::floor((gy1 - y0) / ys) + 2.0;
+    if (!std::isfinite(i0 + i1 + j0 + j1))
+        return;
+    range->i0 = std::clamp(i0, 0.0, range->i1);
+    range->i1 = std::clamp(i1, range->i0, range->i1);
+    range->j0 = std::clamp(j0, 0.0, range->j1);
+    range->j1 = std::clamp(j1, range->j0, range->j1);
 }
 
 } // namespace
@@ -179,22 +315,32 @@ void CKvwFStyle5::DrawCopies(IGeoProc* g, IMObject* def, const GPOINT2D* box, bo
     y1 = RoundHigh(y1 + ys, ys);
     double columns = std::ceil((x1 - x0) / xs);
     double rows = std::ceil((y1 - y0) / ys);
+    auto* sub = dynamic_cast<CDbEntity*>(def);
+    double back[3] = {-origin.x, -origin.y, -origin.z};
+    double scale[3] = {m_rec.xScale, m_rec.yScale, 1.0};
+    // Only the copies that can reach the device box are placed: a box far
+    // larger than the view costs what the view shows. Where that cannot be
+    // worked out every copy of the box is placed.
+    GridRange range{0.0, columns, 0.0, rows};
+    if (sub && columns >= 0.0 && rows >= 0.0)
+        VisibleCopies(g, sub, x0, y0, xs, ys, turn, back, scale, overIdentity, &range);
     // Each count on its own as well as their product: one side may come out
     // astronomically long while the other snaps to nothing, and such a
     // count does not fit the loop's integer. Not-a-number fails each test.
-    if (!(columns >= 0.0 && columns <= kMaxCopies && rows >= 0.0 && rows <= kMaxCopies) ||
-        columns * rows > kMaxCopies)
+    const double across = range.i1 - range.i0;
+    const double down = range.j1 - range.j0;
+    if (!(across >= 0.0 && across <= kMaxCopies && down >= 0.0 && down <= kMaxCopies) ||
+        across * down > kMaxCopies || !(range.i1 <= kMaxIndex && range.j1 <= kMaxIndex))
         return;
-    auto* sub = dynamic_cast<CDbEntity*>(def);
-    const auto nx = static_cast<int64_t>(columns);
-    const auto ny = static_cast<int64_t>(rows);
-    double back[3] = {-origin.x, -origin.y, -origin.z};
-    double scale[3] = {m_rec.xScale, m_rec.yScale, 1.0};
-    for (int64_t j = 0; j < ny; ++j) {
+    const auto i0 = static_cast<int64_t>(range.i0);
+    const auto nx = static_cast<int64_t>(range.i1);
+    const auto j0 = static_cast<int64_t>(range.j0);
+    const auto ny = static_cast<int64_t>(range.j1);
+    for (int64_t j = j0; j < ny; ++j) {
         double y = y0 + static_cast<double>(j) * ys;
         if (!(y < y1))
             break;
-        for (int64_t i = 0; i < nx; ++i) {
+        for (int64_t i = i0; i < nx; ++i) {
             double x = x0 + static_cast<double>(i) * xs;
             if (!(x < x1))
                 break;

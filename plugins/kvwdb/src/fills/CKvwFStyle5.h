@@ -2,7 +2,8 @@
 // The symbol kind ("Symbol Fill"): copies of one symbol definition of the
 // drawing on a regular grid, each drawn by the definition's own objects
 // through the drawing engine under a transform that moves, scales and
-// turns it; the engine's clip keeps the copies inside the shape. The style
+// turns it; the engine's clip keeps the copies inside the shape, and only
+// the copies that can reach the view are placed at all. The style
 // names its definition; the definition's id is a cache looked up again
 // while it is 0.
 

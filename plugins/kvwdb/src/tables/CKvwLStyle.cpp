@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/IdRoom.h"
 #include "tables/CKvwTable.h"
 
 namespace {
@@ -53,6 +54,8 @@ void* CKvwLStyle::OnDuplicate(MSGP)
     MPARMPTR(const MSGS_EntDuplicate*, m);
     const bool replace = m && m->insert;
     IMObject* parent = m && m->parent ? m->parent : Table();
+    if (!replace && !KvwRoomForIds(Document(), 1))
+        return IM_RTN_NULL;
     CKvwLStyle* copy = MakeSame(Document(), parent);
     MSGS_EntFinishCopy finish{static_cast<uint8_t>(replace ? 1 : 0), copy};
     Msg(MSG_EntFinishCopy, &finish);

@@ -250,3 +250,112 @@ TEST_F(NewDrawingTest, NoObjectIsMadeOnceTheIdsHaveRunOut)
         EXPECT_EQ(MsgU32(line->Msg(MSG_DbId, nullptr)), c.counter + 1);
     }
 }
+
+// Copies take ids as new objects do. Once the drawing has given out every
+// id it can hold, a copy beside its original, a line split in two, a copy
+// brought in from another drawing and a copy of a sheet are not made:
+// nothing is added and no object is numbered 0. A copy that takes its
+// original's place keeps the original's id and is made.
+TEST_F(NewDrawingTest, NoCopyIsMadeOnceTheIdsHaveRunOut)
+{
+    enum Road { kBeside, kReplacing, kSplit, kFromOtherDrawing, kSheet };
+    struct Case {
+        Road road;
+        uint32_t counter;
+        bool made;
+    };
+    const Case cases[] = {
+        {kBeside, 1000, true},
+        {kBeside, kIndexMaxSlots - 2, true},
+        {kBeside, kIndexMaxSlots - 1, false},
+        {kReplacing, kIndexMaxSlots - 1, true},
+        {kSplit, kIndexMaxSlots - 3, true},
+        {kSplit, kIndexMaxSlots - 2, false},   // one id left, two halves
+        {kFromOtherDrawing, 1000, true},
+        {kFromOtherDrawing, kIndexMaxSlots - 1, false},
+        {kSheet, 1000, true},
+        {kSheet, kIndexMaxSlots - 2, false},   // the sheet and its line
+    };
+    auto makeLine = [](CKvwFile* d, IMObject* owner) {
+        MSGS_DocMakeEnt make{0x60000 | kvdrawgen::kLine2Type, owner};
+        auto* line = static_cast<IMObject*>(d->Msg(MSG_DocMakeEnt, &make));
+        if (!line)
+            return line;
+        d->Msg(MSG_DocAssignId, line);
+        MSGS_EntSetPoint2 p2{1, 0, {4.0, 2.0}};
+        line->Msg(MSG_EntSetPoint2, &p2);
+        return line;
+    };
+    // Every object in the drawing's tree, and how many of them have id 0.
+    auto census = [](CKvwFile* d, uint32_t* unnumbered) {
+        auto* list = static_cast<IDbObject*>(d->DocGetEntList());
+        uint32_t n = 0;
+        *unnumbered = 0;
+        IDbObject* end = list->DbSLEnd();
+        for (IDbObject* o = list->DbFirstSL(); o && o != end; o = o->DbNext()) {
+            ++n;
+            if (MsgBool(o->Msg(MSG_EntIsEntity, nullptr)) && o->DbId() == 0)
+                ++*unnumbered;
+        }
+        return n;
+    };
+    const char* names[] = {"beside", "replacing", "split", "from another drawing", "sheet"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(names[c.road]) + " at " + std::to_string(c.counter));
+        CKvwFile* d = Fresh();
+        SetUpNewDrawing(d);
+        IMObject* original = nullptr;
+        if (c.road == kFromOtherDrawing) {
+            CKvwFile* other = Fresh();
+            SetUpNewDrawing(other);
+            original = makeLine(other, nullptr);
+        } else if (c.road == kSheet) {
+            MSGS_DocMakeEnt make{0x60024, nullptr};
+            original = static_cast<IMObject*>(d->Msg(MSG_DocMakeEnt, &make));
+            ASSERT_NE(original, nullptr);
+            d->Msg(MSG_DocAssignId, original);
+            ASSERT_NE(makeLine(d, original), nullptr);
+        } else {
+            original = makeLine(d, nullptr);
+        }
+        ASSERT_NE(original, nullptr);
+        const uint32_t originalId = MsgU32(original->Msg(MSG_DbId, nullptr));
+        d->Msg(MSG_DocRaiseNextId, MsgParm(c.counter));
+        uint32_t unnumbered = 0;
+        const uint32_t before = census(d, &unnumbered);
+
+        void* made = nullptr;
+        switch (c.road) {
+        case kBeside:
+        case kSheet: {
+            MSGS_EntDuplicate dup{0, nullptr};
+            made = original->Msg(MSG_EntDuplicate, &dup);
+            break;
+        }
+        case kReplacing: {
+            MSGS_EntDuplicate dup{1, nullptr};
+            made = original->Msg(MSG_EntDuplicate, &dup);
+            if (made)
+                EXPECT_EQ(MsgU32(static_cast<IMObject*>(made)->Msg(MSG_DbId, nullptr)), originalId);
+            break;
+        }
+        case kSplit: {
+            double t = 0.5;
+            made = original->Msg(MSG_EntSplitAt, &t);
+            break;
+        }
+        case kFromOtherDrawing: {
+            MSGS_DocAddCopy add{original, nullptr};
+            made = d->Msg(MSG_DocAddCopy, &add);
+            break;
+        }
+        }
+        EXPECT_EQ(made != nullptr, c.made);
+        const uint32_t after = census(d, &unnumbered);
+        EXPECT_EQ(unnumbered, 0u);
+        if (!c.made)
+            EXPECT_EQ(after, before);
+        else if (c.road != kReplacing)
+            EXPECT_GT(after, before);
+    }
+}

@@ -3,11 +3,14 @@
 // end, its records in every version, and the definition looked up by name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "../tables/TablesFixture.h"
 #include "FillTableAt.h"
 #include "fills/CKvwFStyle5.h"
+#include "entities/CKvwLine2.h"
 #include "fills/FStyleMakers.h"
 
 namespace {
@@ -535,3 +538,125 @@ TEST_F(SymbolFillTest, AnImportFindsTheDefinitionByNameOrLeavesTheIdZero)
 }
 
 } // namespace
+
+namespace {
+
+// The real engine seen through a pass-through that counts the lines it is
+// sent and, when asked, hides its view, which leaves the fill no way to
+// tell which copies lie near the view: it then places every copy.
+class LineCounter : public IGeoProc {
+public:
+    explicit LineCounter(IGeoProc* real) : m_real(real) {}
+    void* Msg(uint32_t id, void* parm) override
+    {
+        if (id == MSG_GPGetViewMatrix && hideView)
+            return nullptr;
+        if (id == MSG_GPLine2XY)
+            ++lines;
+        return m_real->Msg(id, parm);
+    }
+    bool hideView = false;
+    size_t lines = 0;
+
+private:
+    IGeoProc* m_real;
+};
+
+} // namespace
+
+// The real engine and renderer, 20 pixels to the unit, a view of 8 by 6
+// units about (3, 2): a symbol fill over a box far larger than the view inks
+// exactly the pixels it inks when every copy of the box is placed, and
+// places only the copies near the view (a band of a few pixels around it),
+// however the copies are turned or scaled, whether they go through the
+// model transform or over an identity level, and for a box of a million.
+TEST_F(SymbolFillTest, OnlyCopiesNearTheViewArePlacedAndThePixelsStayTheSame)
+{
+    constexpr int32_t kW = 160;
+    constexpr int32_t kH = 120;
+    constexpr uint32_t kPaper = 0xFFFFFFFFu;
+    constexpr uint32_t kInk = 0xFF303030u;
+    struct Case {
+        const char* what;
+        GPOINT2D a, b;          // the box
+        double step, turn, xScale;
+        double modelTurn;       // a model transform turning the copies
+        bool overIdentity;      // the model transform off, as for a filled polygon
+        bool compare;           // also fill with every copy placed
+    } const cases[] = {
+        {"plain, model transform off", {-30, 30}, {30, -30}, 0.5, 0, 1, 0, true, true},
+        {"plain, model transform on", {-30, 30}, {30, -30}, 0.5, 0, 1, 0, false, true},
+        {"turned pattern, scaled copies", {-30, 30}, {30, -30}, 0.5, 0.4, 3, 0, true, true},
+        {"through a turning model transform", {-30, 30}, {30, -30}, 0.5, 0, 1, 0.3, false, true},
+        {"a box over the view's right part", {2, 6}, {60, -60}, 0.25, 0, 1, 0, true, true},
+        {"a box of a million copies", {-250, 250}, {250, -250}, 0.5, 0, 1, 0, true, false},
+    };
+    pgp[hPaletteMgr] = nullptr;
+    IMObject* keptCurve = pgp[hGCurve];
+    pgp[hGCurve] = MakeGCurve();
+    // A short stroke and a long one reaching 2.5 units past the origin: a
+    // copy inks well outside its own grid cell.
+    auto* def = new SymDef(doc, u"Strokes", {0.1, 0.1, 0});
+    for (const auto& ends : {std::pair<GPOINT2D, GPOINT2D>{{0, 0}, {0.2, 0.3}}, {{0.1, 0.1}, {2.6, 0.4}}}) {
+        auto* line = new CKvwLine2(doc, def);
+        MSGS_EntSetPoint2 p1{0, 0, ends.first};
+        MSGS_EntSetPoint2 p2{1, 0, ends.second};
+        line->Msg(MSG_EntSetPoint2, &p1);
+        line->Msg(MSG_EntSetPoint2, &p2);
+    }
+    CKvwFStyle5* style = Symbol(u"Strokes", u"strokes");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        style->Rec().xStep = style->Rec().yStep = c.step;
+        style->Rec().patternRotation = c.turn;
+        style->Rec().xScale = c.xScale;
+        ObjRef<IImage> img(MakeImage(kW, kH));
+        ASSERT_TRUE(img);
+        ObjRef<IDraw> draw(MakeDraw(img.Get()));
+        ObjRef<IGeoProc> g(MakeGDraw(nullptr));
+        ASSERT_TRUE(draw && g);
+        int32_t rect[4] = {0, 0, kW - 1, kH - 1};
+        g->GPSetDevice(draw.Get(), rect, 96, 96);
+        GVIEW view{};
+        view.center[0] = 3;
+        view.center[1] = 2;
+        view.width = 8;
+        view.height = 6;
+        view.fwdVector[2] = -1;
+        view.upVector[1] = 1;
+        g->GPSetView(&view);
+        auto* stack = static_cast<IMObject*>(g->GPGetTMStack());
+        stack->Msg(MSG_TMPush, nullptr);
+        double turn = c.modelTurn;
+        stack->Msg(MSG_TMRotZ, &turn);
+        if (c.overIdentity)
+            g->Msg(MSG_GPToggleNoModelTM, nullptr);
+        auto fill = [&](bool every, size_t* lines) {
+            g->Msg(MSG_GPClear, MsgParm(kPaper));
+            g->GPSetLineColor(kInk);
+            g->GPSetLineWeight(0);
+            LineCounter counter(g.Get());
+            counter.hideView = every;
+            GPOINT2D box[2] = {c.a, c.b};
+            MSGS_FStyleFill m{&counter, box};
+            style->Msg(MSG_FStyleFill, &m);
+            *lines = counter.lines;
+            const IMGBITS* bits = img->ImgGetBits();
+            return std::vector<uint32_t>(bits->pixels, bits->pixels + size_t(kW) * kH);
+        };
+        size_t near = 0;
+        const std::vector<uint32_t> culled = fill(false, &near);
+        // The copies ink the view (in the colour their lines are drawn in).
+        EXPECT_GT(std::count_if(culled.begin(), culled.end(), [](uint32_t px) { return px != kPaper; }), 100);
+        // The view and its band hold a few hundred grid points of these steps.
+        EXPECT_LE(near, size_t{6000}) << "lines drawn";
+        if (c.compare) {
+            size_t all = 0;
+            const std::vector<uint32_t> every = fill(true, &all);
+            EXPECT_GT(all, near);
+            EXPECT_TRUE(culled == every) << "the copies near the view inked other pixels than every copy";
+        }
+    }
+    pgp[hGCurve]->Release();
+    pgp[hGCurve] = keptCurve;
+}
