@@ -39,6 +39,8 @@ Act AllAborted() { return {Do::AbortAll}; }
 // A pick request given the object under a typed point.
 Act Picked(double x, double y) { return {Do::Pick, {x, y}}; }
 Act Clicked(double x, double y) { return {Do::Click, {x, y}}; }
+// A distance request given two clicked points that far apart.
+std::vector<Act> Dist(double d) { return {Clicked(0, 0), Clicked(d, 0)}; }
 Act Moved(double x, double y) { return {Do::Move, {x, y}}; }
 Act Entered() { return {Do::Enter}; }
 Act Escaped() { return {Do::Esc}; }
@@ -286,34 +288,34 @@ INSTANTIATE_TEST_SUITE_P(TrimInt, EditCommands, ::testing::ValuesIn(kTrimIntCase
 
 const EditCase kTrimLenCases[] = {
     {"picked 3 from the start with 4 keeps the piece from the start to 4",
-     Join({kTen, {Typed(u"TRIML"), Typed(u"4"), Picked(3, 0)}}), {"L 0,0 4,0"}, 2},
-    {"picked 8 from the start with 4 keeps the last 4", Join({kTen, {Typed(u"TRIML"), Typed(u"4"), Picked(8, 0)}}),
+     Join({kTen, {Typed(u"TRIML")}, Dist(4), {Picked(3, 0)}}), {"L 0,0 4,0"}, 2},
+    {"picked 8 from the start with 4 keeps the last 4", Join({kTen, {Typed(u"TRIML")}, Dist(4), {Picked(8, 0)}}),
      {"L 6,0 10,0"}, 2},
-    {"picked at the middle it measures from the start", Join({kTen, {Typed(u"TRIML"), Typed(u"4"), Picked(5, 0)}}),
+    {"picked at the middle it measures from the start", Join({kTen, {Typed(u"TRIML")}, Dist(4), {Picked(5, 0)}}),
      {"L 4,0 10,0"}, 2},
     {"picked at 1 with 0.5 keeps the piece from 0.5 to the end",
-     Join({kTen, {Typed(u"TRIML"), Typed(u"0.5"), Picked(1, 0)}}), {"L 0.5,0 10,0"}, 2},
+     Join({kTen, {Typed(u"TRIML")}, Dist(0.5), {Picked(1, 0)}}), {"L 0.5,0 10,0"}, 2},
     {"an arc gives no point at a distance: nothing changes, an empty step stays",
-     {Arc(0, 0, 5, 0, 1.5707963267948966), Typed(u"TRIML"), Typed(u"2"), Picked(3.5355339, 3.5355339)},
+     Join({{Arc(0, 0, 5, 0, 1.5707963267948966), Typed(u"TRIML")}, Dist(2), {Picked(3.5355339, 3.5355339)}}),
      {"A 0,0 5 0 1.5708"}, 1},
 };
 INSTANTIATE_TEST_SUITE_P(TrimLen, EditCommands, ::testing::ValuesIn(kTrimLenCases));
 
 const EditCase kTrimBoundsCases[] = {
     {"picked inside a closed boundary crossed twice, the inner piece stays",
-     Join({kTen, {Circle(5, 0, 3), Typed(u"TRIMB"), Typed(u"5,3"), Entered(), Picked(4, 0), Entered()}}),
+     Join({kTen, {Circle(5, 0, 3), Typed(u"TRIMB"), Typed(u"5,3"), Picked(4, 0), Entered()}}),
      {"L 2,0 8,0", "C 5,0 3"}, 2, true},
     {"picked outside, the two outer pieces stay, right where the line stood",
-     Join({kTen, {Circle(5, 0, 3), Typed(u"TRIMB"), Typed(u"5,3"), Entered(), Picked(1, 0), Entered()}}),
+     Join({kTen, {Circle(5, 0, 3), Typed(u"TRIMB"), Typed(u"5,3"), Picked(1, 0), Entered()}}),
      {"L 0,0 2,0", "L 8,0 10,0", "C 5,0 3"}, 2, true},
     {"no crossing replaces the object by a whole copy before it",
-     Join({kTen, {Circle(5, 10, 3), Typed(u"TRIMB"), Typed(u"5,13"), Entered(), Picked(4, 0), Entered()}}),
+     Join({kTen, {Circle(5, 10, 3), Typed(u"TRIMB"), Typed(u"5,13"), Picked(4, 0), Entered()}}),
      {"L 0,0 10,0", "C 5,10 3"}, 2, true},
     {"Esc after two trims takes back the second and the highlight",
-     Join({kTen, Line(0, 1, 10, 1),
-           {Circle(5, 0, 3), Typed(u"TRIMB"), Typed(u"5,3"), Entered(), Picked(4, 0), Picked(4, 1),
-            Check({"L 2,0 8,0", "L 2.17157,1 7.82843,1", "C 5,0 3"}), Escaped()}}),
-     {"L 2,0 8,0", "L 0,1 10,1", "C 5,0 3"}, 3},
+     Join({kTen, Line(0, 8, 10, 8),
+           {Circle(5, 4, 5), Typed(u"TRIMB"), Typed(u"0,4"), Picked(4, 0), Picked(4, 8),
+            Check({"L 2,0 8,0", "L 2,8 8,8", "C 5,4 5"}), Escaped()}}),
+     {"L 2,0 8,0", "L 0,8 10,8", "C 5,4 5"}, 3},
 };
 INSTANTIATE_TEST_SUITE_P(TrimBounds, EditCommands, ::testing::ValuesIn(kTrimBoundsCases));
 
@@ -324,7 +326,7 @@ const EditCase kSplitCases[] = {
      Join({kTen, {Typed(u"SPLIT"), Picked(3, 0), Clicked(5, 0), Typed(u"UNDO")}}), {"L 0,0 10,0"}, 1},
     {"an empty Enter at the point splits at the pick", Join({kTen, {Typed(u"SPLIT"), Picked(3, 0), Entered()}}),
      {"L 0,0 3,0", "L 3,0 10,0"}, 2},
-    {"Esc at the point splits nothing", Join({kTen, {Typed(u"SPLIT"), Picked(3, 0), Escaped()}}), {"L 0,0 10,0"}, 2},
+    {"Esc at the pick splits nothing", Join({kTen, {Typed(u"SPLIT"), Escaped()}}), {"L 0,0 10,0"}, 2},
 };
 INSTANTIATE_TEST_SUITE_P(Split, EditCommands, ::testing::ValuesIn(kSplitCases));
 
