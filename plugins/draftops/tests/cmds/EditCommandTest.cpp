@@ -204,8 +204,9 @@ protected:
         const std::set<IMObject*> inList(objects.begin(), objects.end());
         for (uint32_t id = 1; id < kIdsScanned; ++id) {
             auto* o = static_cast<IMObject*>(real->Msg(MSG_IndexGet, MsgParm(id)));
-            if (o)
+            if (o) {
                 EXPECT_TRUE(inList.count(o)) << "id " << id << " names an object outside the drawing";
+            }
         }
         for (IMObject* o : objects)
             EXPECT_FALSE(MsgBool(o->Msg(MSG_DbIsTemp, nullptr))) << "a temporary object outlived its command";
