@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "BenchCore.h"
@@ -49,13 +50,14 @@ public:
         doc->DocSetIBlock(IBLOCK_HEADER, &header);
         IMObject* list = doc->DocGetEntList();
         path = MakeKvwPath2(doc, list);
-        ObjRef<IArray> nodes(MakeArray(sizeof(GPOINT2D), kNodes, 0));
+        // A 2-D path's record is its node list, filled in place.
+        auto* nodes = static_cast<IArray*>(path->Msg(MSG_EntGetGeom, MsgParm(EGEOM_NODES)));
+        BenchCheck("trim_commands", nodes != nullptr, "a path without its node list");
         for (uint32_t i = 0; i < kNodes; ++i) {
             const GPOINT2D p = Node(i);
             nodes->ArrayAppend(&p, 1);
         }
-        MSGS_EntSetNodes set{0, nodes.Get()};
-        path->Msg(MSG_EntSetNodes2, &set);
+        path->Msg(MSG_EntDataChanged, nullptr);
         bounds = MakeSelSet(doc);
         for (uint32_t k = 0; k < kBounds; ++k) {
             IMObject* line = MakeKvwLine2(doc, list);
@@ -155,6 +157,8 @@ void BM_TrimbCrossings(benchmark::State& state)
         state.ResumeTiming();
     }
     const std::vector<double> theirs = geos.Crossings();
+    if (ours.size() != kBounds || theirs.size() != kBounds)
+        std::fprintf(stderr, "ours %zu, GEOS %zu\n", ours.size(), theirs.size());
     BenchCheck("BM_TrimbCrossings", ours.size() == kBounds && theirs.size() == kBounds, "a crossing is missing");
     double worst = 0.0;
     for (size_t i = 0; i < ours.size(); ++i)
