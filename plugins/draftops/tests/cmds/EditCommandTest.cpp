@@ -16,17 +16,18 @@
 #include "RealDocFixture.h"
 #include "entities/CKvwArc2.h"
 #include "entities/CKvwCir2.h"
+#include "entities/CKvwPath2.h"
 #include "plugin/CDraftops.h"
 #include "plugin/DraftopsRegistry.h"
 #include "trim/CCmdTrimBounds.h"
 
 namespace draftops_cmds {
 
-enum class Do { Type, Run, AbortAll, Pick, Click, Move, Enter, Esc, Insert, Circle, Arc, Check };
+enum class Do { Type, Run, AbortAll, Pick, Click, Move, Enter, Esc, Insert, Circle, Arc, Path, Check };
 
 struct Act {
     Do what;
-    double v[5]{};
+    double v[6]{};
     const char16_t* text = nullptr;
     std::vector<std::string> standing{};   // Check: the objects standing then
 };
@@ -47,6 +48,8 @@ Act Escaped() { return {Do::Esc}; }
 Act Insert() { return {Do::Insert}; }
 Act Circle(double cx, double cy, double r) { return {Do::Circle, {cx, cy, r}}; }
 Act Arc(double cx, double cy, double r, double start, double sweep) { return {Do::Arc, {cx, cy, r, start, sweep}}; }
+// A path of three nodes.
+Act Path3(GPOINT2D a, GPOINT2D b, GPOINT2D c) { return {Do::Path, {a.x, a.y, b.x, b.y, c.x, c.y}}; }
 Act Check(std::vector<std::string> standing) { return {Do::Check, {}, nullptr, std::move(standing)}; }
 
 std::vector<Act> Join(std::initializer_list<std::vector<Act>> parts)
@@ -126,6 +129,7 @@ protected:
             break;
         case Do::Circle: AddCircle(a.v[0], a.v[1], a.v[2]); break;
         case Do::Arc: AddArc(a.v[0], a.v[1], a.v[2], a.v[3], a.v[4]); break;
+        case Do::Path: AddPath(a.v); break;
         case Do::Check:
             ExpectStanding(a.standing, false);
             ExpectNoOrphans();
@@ -157,6 +161,20 @@ protected:
         real->Msg(MSG_DocAssignId, o);
         o->Msg(MSG_EntDataChanged, nullptr);
     }
+    // A 2-D path's record is its node list, filled in place.
+    void AddPath(const double (&v)[6])
+    {
+        auto* o = static_cast<IMObject*>(MakeKvwPath2(real, real->DocGetEntList()));
+        ASSERT_NE(o, nullptr);
+        auto* nodes = static_cast<IArray*>(o->Msg(MSG_EntGetGeom, MsgParm(EGEOM_NODES)));
+        ASSERT_NE(nodes, nullptr);
+        for (int i = 0; i < 3; ++i) {
+            const GPOINT2D p{v[2 * i], v[2 * i + 1]};
+            nodes->ArrayAppend(&p, 1);
+        }
+        real->Msg(MSG_DocAssignId, o);
+        o->Msg(MSG_EntDataChanged, nullptr);
+    }
     // Every object of the entity list, erased ones too.
     std::vector<IMObject*> Objects()
     {
@@ -175,6 +193,12 @@ protected:
         if (auto* a = dynamic_cast<CKvwArc2*>(o))
             return "A " + Pt(a->Arc().center) + " " + Num(a->Arc().radius) + " " + Num(a->Arc().start) + " " +
                    Num(a->Arc().sweep);
+        if (auto* p = dynamic_cast<CKvwPath2*>(o)) {
+            std::string out = "P";
+            for (uint32_t i = 0; i < p->NodeCount(); ++i)
+                out += " " + Pt(p->Nodes()[i]);
+            return out;
+        }
         if (auto* c = dynamic_cast<CKvwCir2*>(o))
             return "C " + Pt(c->Circle().center) + " " + Num(c->Circle().radius);
         return "? " + std::to_string(MsgU32(o->Msg(MSG_DbOType, nullptr)));
@@ -317,6 +341,10 @@ const EditCase kTrimBoundsCases[] = {
            {Circle(5, 4, 5), Typed(u"TRIMB"), Typed(u"0,4"), Picked(4, 0), Picked(4, 8),
             Check({"L 2,0 8,0", "L 2,8 8,8", "C 5,4 5"}), Escaped()}}),
      {"L 2,0 8,0", "L 0,8 10,8", "C 5,4 5"}, 3},
+    {"a path keeps the stretch on the pick's side of the crossing, in its place",
+     Join({{Path3({0, 0}, {4, 0}, {8, 4})}, Line(6, -3, 6, 5),
+           {Typed(u"TRIMB"), Typed(u"6,-2.5"), Picked(1, 0), Entered()}}),
+     {"P 0,0 4,0 6,2", "L 6,-3 6,5"}, 2, true},
 };
 INSTANTIATE_TEST_SUITE_P(TrimBounds, EditCommands, ::testing::ValuesIn(kTrimBoundsCases));
 
