@@ -151,6 +151,22 @@ IMAGE 1505 "DarkRbYes.png"
 *492 Same Y as prior point:
 *493 Same Z as prior point:
 *499 Entity to edit:
+
+// The CAD editing commands' prompts: split, break, and the five trims.
+*494 Entity to split:
+*495 Split at point[pick pt]:
+*496 Entity to break:
+*497 Break from point[pick pt]:
+*498 Break to point:
+*543 Entity to trim to:
+*544 Entity to trim:
+*545 Trim to point:
+*546 Trim to Int of:
+*547 Trim to Int with:
+*548 Trim to length:
+*549 Pick bounding entity (%1 selected):
+*550 Entity to trim:
+
 *500 New line endpoint:
 *501 Angle delta to entity:
 *502 Move path node (use LEFT / RIGHT / DEL / INS):

@@ -16,6 +16,7 @@ packages=(
   xvfb xauth libx11-dev xclip xdotool
   desktop-file-utils shared-mime-info
   libssl-dev ca-certificates openssl curl netbase lighttpd lighttpd-mod-openssl apache2-utils python3
+  libgeos-dev
 )
 
 missing=()

@@ -3,6 +3,7 @@
 // parameters or searched for the one nearest to a point.
 
 #include "drawkit/entity/EntityInts.h"
+#include "drawkit/entity/EntityIntsUnsorted.h"
 
 #include <algorithm>
 #include <cassert>
@@ -140,6 +141,13 @@ IArray* CalcAllInts(IEntity* a, IEntity* b)
 
 IArray* CalcAllIntsT(IEntity* a, IEntity* b, IArray* out)
 {
+    IArray* all = CalcAllIntsTUnsorted(a, b, out);
+    SortIntsT(all);
+    return all;
+}
+
+IArray* CalcAllIntsTUnsorted(IEntity* a, IEntity* b, IArray* out)
+{
     // Parameters are doubles: an array of anything else would be written
     // past its elements.
     if (out && out->ArrayElemSize() != sizeof(double)) {
@@ -162,12 +170,18 @@ IArray* CalcAllIntsT(IEntity* a, IEntity* b, IArray* out)
         if (a->EntGetInfo(EGI_PARAM, &at, &t))
             out->ArrayAppend(&t, 1);
     }
-    const uint32_t count = out->ArrayCount();
+    return out;
+}
+
+void SortIntsT(IArray* params)
+{
+    if (!params || params->ArrayElemSize() != sizeof(double))
+        return;
+    const uint32_t count = params->ArrayCount();
     if (count >= 2) {
-        auto* t = static_cast<double*>(out->ArrayData());
+        auto* t = static_cast<double*>(params->ArrayData());
         std::sort(t, t + count, ParamBefore);
     }
-    return out;
 }
 
 bool CalcInt2Enties(IEntity* a, IEntity* b, const GPOINT3D* nearPt, GPOINT3D* out)

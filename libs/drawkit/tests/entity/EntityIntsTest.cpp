@@ -5,6 +5,8 @@
 #include <drawkit.h>
 #include <gtest/gtest.h>
 
+#include <drawkit/entity/EntityIntsUnsorted.h>
+
 #include <KvCoreFixture.h>
 
 #include <algorithm>
@@ -254,6 +256,39 @@ TEST_F(EntityIntsTest, ParametersJoinWhatTheOutputArrayHeldAndSortNaNLast)
                 EXPECT_NEAR(got[i], c.expected[i], 1e-12) << i;
         }
     }
+}
+
+// Gathering the crossings with many objects unsorted and sorting once
+// gives what sorting after each object gives; before the sort they stand
+// in the order they were found.
+TEST_F(EntityIntsTest, CrossingsGatheredUnsortedSortOnceToTheSameParameters)
+{
+    auto line = IntEntDouble::Line(0, 0, 10, 0);
+    std::vector<std::unique_ptr<IntEntDouble>> across;
+    for (double x : {7.0, 2.0, 5.0, 2.0})
+        across.push_back(IntEntDouble::Line(x, -1, x, 1));
+    IArray* once = MakeArray(sizeof(double), 0, 0);
+    IArray* each = MakeArray(sizeof(double), 0, 0);
+    for (const auto& b : across) {
+        EXPECT_EQ(CalcAllIntsTUnsorted(line.get(), b.get(), once), once);
+        EXPECT_EQ(CalcAllIntsT(line.get(), b.get(), each), each);
+    }
+    const std::vector<double> found = DoublesOf(once);
+    ASSERT_EQ(found.size(), 4u);
+    EXPECT_NEAR(found[0], 0.7, 1e-12);
+    EXPECT_NEAR(found[1], 0.2, 1e-12);
+    SortIntsT(once);
+    EXPECT_EQ(DoublesOf(once), DoublesOf(each));
+    once->Release();
+    each->Release();
+    // An array of anything but doubles is left as it is.
+    IArray* points = MakeArray(sizeof(GPOINT2D), 0, 0);
+    const GPOINT2D p[2] = {{3, 0}, {1, 0}};
+    points->ArrayAppend(p, 2);
+    SortIntsT(points);
+    EXPECT_EQ(static_cast<const GPOINT2D*>(points->ArrayData())[0].x, 3.0);
+    points->Release();
+    SortIntsT(nullptr);
 }
 
 TEST_F(EntityIntsTest, NoCrossingAnswersNullAndLeavesTheOutputArrayAlone)

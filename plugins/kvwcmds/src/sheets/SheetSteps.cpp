@@ -1,7 +1,7 @@
 #include "sheets/SheetSteps.h"
 
 #include "basekit/strings/NoCase.h"
-#include "plugin/CmdStarts.h"
+#include <drawkit/cmd/CmdStarts.h>
 #include "sheets/CDlgReorderSheets.h"
 
 namespace {

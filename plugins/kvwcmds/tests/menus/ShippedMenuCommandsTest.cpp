@@ -52,7 +52,6 @@ const std::vector<ToCome> kToCome = {
     {u"IMAGE", kPictureCommands},
     {u"WRIMGFILE", kPictureCommands},
     {u"WRIMGCLIP", kPictureCommands},
-    {u"TRIM", kCadCommands},
     {u"DIML", kCadCommands},
     {u"DIMP", kCadCommands},
     {u"DIMAQ", kCadCommands},

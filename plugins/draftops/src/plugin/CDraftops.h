@@ -1,0 +1,14 @@
+#pragma once
+// The CAD editing plug-in object: it hangs in the plug-in list under id
+// 4098 and, while it is made, registers the plug-in's command names with the
+// command manager. After that it only answers the object-kind query; the
+// commands themselves are reached through their start functions.
+
+#include <basekit.h>
+
+class CDraftops : public CDbObject {
+public:
+    explicit CDraftops(void* module);
+
+    void* Msg(MSGDISPATCH) override;
+};

@@ -1,0 +1,57 @@
+#include "plugin/DraftopsRegistry.h"
+
+#include <iterator>
+
+#include "breaks/CCmdBreak.h"
+#include "breaks/CCmdSplit.h"
+#include "trim/CCmdTrim.h"
+#include "trim/CCmdTrimBounds.h"
+#include "trim/CCmdTrimInt.h"
+#include "trim/CCmdTrimLen.h"
+#include "trim/CCmdTrimTo.h"
+
+namespace {
+
+// Rows of the full table whose commands this library carries, in the order
+// of the full table; each further command goes in at its own row number.
+constexpr DraftopsRow kRows[] = {
+    {8, u"SPLIT", &StartCmdSplit},
+    {9, u"BREAK", &StartCmdBreak},
+    {10, u"TRIM", &StartCmdTrim},
+    {11, u"TRIMTO", &StartCmdTrimTo},
+    {12, u"TRIMINT", &StartCmdTrimInt},
+    {13, u"TRIML", &StartCmdTrimLength},
+    {14, u"TRIMB", &StartCmdTrimBounds},
+};
+
+static_assert([] {
+    for (size_t i = 0; i < std::size(kRows); ++i) {
+        if (kRows[i].row < 1 || kRows[i].row > kDraftopsFullTable)
+            return false;
+        if (i > 0 && kRows[i - 1].row >= kRows[i].row)
+            return false;
+    }
+    return true;
+}(), "the rows are registered in the order of their numbers");
+
+}  // namespace
+
+const DraftopsRow* DraftopsRows(size_t* count)
+{
+    if (count)
+        *count = std::size(kRows);
+    return kRows;
+}
+
+void RegisterDraftopsCommands(IMObject* cmdMgr)
+{
+    if (!cmdMgr)
+        return;
+    // One record, filled again for each row.
+    MSGS_CmdMgrRegister reg{};
+    for (const DraftopsRow& r : kRows) {
+        reg.name = r.name;
+        reg.start = r.start;
+        cmdMgr->Msg(MSG_CmdMgrRegister, &reg);
+    }
+}

@@ -1,0 +1,438 @@
+// The CAD editing commands as a user drives them, through the real command
+// manager over the drawing plug-in's real document: lines drawn with LINE
+// (circles and arcs placed directly), objects picked by typed points, trim
+// and break points clicked, lengths typed, Insert pressed where the window
+// manager hands keys to its tracker. Each case reads back the objects that
+// stand, the undo steps the run left, that no piece outlived its command
+// in the list or the id index, and that the tracker is the one it was.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "RealDocFixture.h"
+#include "entities/CKvwArc2.h"
+#include "entities/CKvwCir2.h"
+#include "entities/CKvwPath2.h"
+#include "plugin/CDraftops.h"
+#include "plugin/DraftopsRegistry.h"
+#include "trim/CCmdTrimBounds.h"
+
+namespace draftops_cmds {
+
+enum class Do { Type, Run, AbortAll, Pick, Click, Move, Enter, Esc, Insert, Circle, Arc, Path, Check };
+
+struct Act {
+    Do what;
+    double v[6]{};
+    const char16_t* text = nullptr;
+    std::vector<std::string> standing{};   // Check: the objects standing then
+};
+
+Act Typed(const char16_t* t) { return {Do::Type, {}, t}; }
+// A command started from a menu while another runs.
+Act Ran(const char16_t* name) { return {Do::Run, {}, name}; }
+// Every command ended, as at the program's end.
+Act AllAborted() { return {Do::AbortAll}; }
+// A pick request given the object under a typed point.
+Act Picked(double x, double y) { return {Do::Pick, {x, y}}; }
+Act Clicked(double x, double y) { return {Do::Click, {x, y}}; }
+// A distance request given two clicked points that far apart.
+std::vector<Act> Dist(double d) { return {Clicked(0, 0), Clicked(d, 0)}; }
+Act Moved(double x, double y) { return {Do::Move, {x, y}}; }
+Act Entered() { return {Do::Enter}; }
+Act Escaped() { return {Do::Esc}; }
+Act Insert() { return {Do::Insert}; }
+Act Circle(double cx, double cy, double r) { return {Do::Circle, {cx, cy, r}}; }
+Act Arc(double cx, double cy, double r, double start, double sweep) { return {Do::Arc, {cx, cy, r, start, sweep}}; }
+// A path of three nodes.
+Act Path3(GPOINT2D a, GPOINT2D b, GPOINT2D c) { return {Do::Path, {a.x, a.y, b.x, b.y, c.x, c.y}}; }
+Act Check(std::vector<std::string> standing) { return {Do::Check, {}, nullptr, std::move(standing)}; }
+
+std::vector<Act> Join(std::initializer_list<std::vector<Act>> parts)
+{
+    std::vector<Act> all;
+    for (const auto& p : parts)
+        all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+std::vector<Act> Line(double x1, double y1, double x2, double y2)
+{
+    return {Typed(u"LINE"), Clicked(x1, y1), Clicked(x2, y2), Entered()};
+}
+
+std::string Num(double v)
+{
+    if (std::fabs(v) < 5e-7)
+        v = 0.0;
+    char b[32];
+    std::snprintf(b, sizeof b, "%.6g", v);
+    return b;
+}
+std::string Pt(const GPOINT2D& p) { return Num(p.x) + "," + Num(p.y); }
+
+struct EditCase {
+    const char* what;
+    std::vector<Act> acts;
+    std::vector<std::string> standing;   // the objects standing at the end
+    int undoSteps;                       // steps the master list moved on, the drawing included
+    bool inListOrder = false;            // standing compared in list order, else as a set
+};
+
+class EditCommands : public RealDocFixture, public ::testing::WithParamInterface<EditCase> {
+protected:
+    void SetUp() override
+    {
+        RealDocFixture::SetUp();
+        docMgr.answers[MSG_DMgrGetCurDoc] = real;
+        pgp[hCurDoc] = real;
+        pgp[hOverGDraw] = drawing->engine.Get();
+        pgp[hPaletteMgr] = paletteMgr.Get();
+        // The window manager keeps one tracker, handing back the one before.
+        tracker = &canvas;
+        winMgr.hook = [this](uint32_t id, void* parm, void** r) {
+            if (id != MSG_WinMgrSetTracker)
+                return false;
+            *r = tracker;
+            tracker = static_cast<IMObject*>(parm);
+            return true;
+        };
+        plugins.answers[MSG_XPSlot] = MsgParm(kTestPluginNumber);
+        draftops = new CDraftops(nullptr);
+    }
+    void TearDown() override
+    {
+        if (mgr)
+            mgr->CmdMgrAbortAll();
+        winMgr.hook = nullptr;
+        pgp[hPaletteMgr] = &palette;
+        RealDocFixture::TearDown();
+    }
+
+    void Run(const Act& a)
+    {
+        switch (a.what) {
+        case Do::Type: Type(a.text); break;
+        case Do::Run: CmdMgrRunCmd(a.text); break;
+        case Do::AbortAll: mgr->CmdMgrAbortAll(); break;
+        case Do::Pick: Type(PointText(a.v[0], a.v[1])); break;
+        case Do::Click: Click(a.v[0], a.v[1]); break;
+        case Do::Move: Move(a.v[0], a.v[1]); break;
+        case Do::Enter: Enter(); break;
+        case Do::Esc: Esc(); break;
+        case Do::Insert:
+            ASSERT_NE(tracker, nullptr);
+            EXPECT_TRUE(MsgBool(tracker->Msg(MSG_CtlKey, MsgParm(KEY_INSERT)))) << "the tracker did not take Insert";
+            break;
+        case Do::Circle: AddCircle(a.v[0], a.v[1], a.v[2]); break;
+        case Do::Arc: AddArc(a.v[0], a.v[1], a.v[2], a.v[3], a.v[4]); break;
+        case Do::Path: AddPath(a.v); break;
+        case Do::Check:
+            ExpectStanding(a.standing, false);
+            ExpectNoOrphans();
+            break;
+        }
+    }
+    static std::u16string PointText(double x, double y)
+    {
+        const std::string s = Num(x) + "," + Num(y);
+        return std::u16string(s.begin(), s.end());
+    }
+    void AddCircle(double cx, double cy, double r)
+    {
+        auto* o = static_cast<IMObject*>(MakeKvwCir2(real, real->DocGetEntList()));
+        ASSERT_NE(o, nullptr);
+        auto* g = static_cast<GCIR2D*>(o->Msg(MSG_EntGetGeom, MsgParm(EGEOM_CIRCLE)));
+        ASSERT_NE(g, nullptr);
+        *g = {{cx, cy}, r};
+        real->Msg(MSG_DocAssignId, o);
+        o->Msg(MSG_EntDataChanged, nullptr);
+    }
+    void AddArc(double cx, double cy, double r, double start, double sweep)
+    {
+        auto* o = static_cast<IMObject*>(MakeKvwArc2(real, real->DocGetEntList()));
+        ASSERT_NE(o, nullptr);
+        auto* g = static_cast<GARC2D*>(o->Msg(MSG_EntGetGeom, MsgParm(EGEOM_ARC)));
+        ASSERT_NE(g, nullptr);
+        *g = {{cx, cy}, r, start, sweep};
+        real->Msg(MSG_DocAssignId, o);
+        o->Msg(MSG_EntDataChanged, nullptr);
+    }
+    // A 2-D path's record is its node list, filled in place.
+    void AddPath(const double (&v)[6])
+    {
+        auto* o = static_cast<IMObject*>(MakeKvwPath2(real, real->DocGetEntList()));
+        ASSERT_NE(o, nullptr);
+        auto* nodes = static_cast<IArray*>(o->Msg(MSG_EntGetGeom, MsgParm(EGEOM_NODES)));
+        ASSERT_NE(nodes, nullptr);
+        for (int i = 0; i < 3; ++i) {
+            const GPOINT2D p{v[2 * i], v[2 * i + 1]};
+            nodes->ArrayAppend(&p, 1);
+        }
+        real->Msg(MSG_DocAssignId, o);
+        o->Msg(MSG_EntDataChanged, nullptr);
+    }
+    // Every object of the entity list, erased ones too.
+    std::vector<IMObject*> Objects()
+    {
+        std::vector<IMObject*> out;
+        IMObject* list = real->DocGetEntList();
+        auto* end = static_cast<IMObject*>(list->Msg(MSG_DbSLEnd, nullptr));
+        for (auto* o = static_cast<IMObject*>(list->Msg(MSG_DbFirstSL, nullptr)); o && o != end;
+             o = static_cast<IMObject*>(o->Msg(MSG_DbNextMain, nullptr)))
+            out.push_back(o);
+        return out;
+    }
+    static std::string Describe(IMObject* o)
+    {
+        if (auto* l = dynamic_cast<CKvwLine2*>(o))
+            return "L " + Pt(l->Line().p1) + " " + Pt(l->Line().p2);
+        if (auto* a = dynamic_cast<CKvwArc2*>(o))
+            return "A " + Pt(a->Arc().center) + " " + Num(a->Arc().radius) + " " + Num(a->Arc().start) + " " +
+                   Num(a->Arc().sweep);
+        if (auto* p = dynamic_cast<CKvwPath2*>(o)) {
+            std::string out = "P";
+            for (uint32_t i = 0; i < p->NodeCount(); ++i)
+                out += " " + Pt(p->Nodes()[i]);
+            return out;
+        }
+        if (auto* c = dynamic_cast<CKvwCir2*>(o))
+            return "C " + Pt(c->Circle().center) + " " + Num(c->Circle().radius);
+        return "? " + std::to_string(MsgU32(o->Msg(MSG_DbOType, nullptr)));
+    }
+    std::vector<std::string> Standing()
+    {
+        std::vector<std::string> out;
+        for (IMObject* o : Objects())
+            if (!MsgBool(o->Msg(MSG_DbIsErased, nullptr)))
+                out.push_back(Describe(o));
+        return out;
+    }
+    void ExpectStanding(std::vector<std::string> want, bool inOrder)
+    {
+        std::vector<std::string> got = Standing();
+        if (!inOrder) {
+            std::sort(got.begin(), got.end());
+            std::sort(want.begin(), want.end());
+        }
+        EXPECT_EQ(got, want);
+    }
+    // Every id the drawing's index holds names an object of its list: a
+    // piece let go left nothing behind.
+    void ExpectNoOrphans()
+    {
+        const std::vector<IMObject*> objects = Objects();
+        const std::set<IMObject*> inList(objects.begin(), objects.end());
+        for (uint32_t id = 1; id < kIdsScanned; ++id) {
+            auto* o = static_cast<IMObject*>(real->Msg(MSG_IndexGet, MsgParm(id)));
+            if (o) {
+                EXPECT_TRUE(inList.count(o)) << "id " << id << " names an object outside the drawing";
+            }
+        }
+        for (IMObject* o : objects)
+            EXPECT_FALSE(MsgBool(o->Msg(MSG_DbIsTemp, nullptr))) << "a temporary object outlived its command";
+    }
+
+    static constexpr uint32_t kIdsScanned = 400;
+    ObjRef<IPaletteMgr> paletteMgr{MakePaletteMgr()};
+    IMObject* tracker = nullptr;
+    CDraftops* draftops = nullptr;
+};
+
+TEST_P(EditCommands, LeavesTheDrawingAsTheUserCutIt)
+{
+    const EditCase& c = GetParam();
+    const uint32_t opBefore = OpNow();
+    for (size_t i = 0; i < c.acts.size(); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i));
+        Run(c.acts[i]);
+    }
+    EXPECT_FALSE(LineCommandRuns());
+    ExpectStanding(c.standing, c.inListOrder);
+    EXPECT_EQ(int(OpNow() - opBefore), c.undoSteps);
+    ExpectNoOrphans();
+    EXPECT_EQ(tracker, &canvas) << "the tracker before the command did not come back";
+    for (IMObject* o : Objects())
+        EXPECT_FALSE(MsgBool(o->Msg(MSG_DbIsSelected, nullptr))) << "an object was left selected";
+}
+
+const std::vector<Act> kTen = Line(0, 0, 10, 0);
+
+const EditCase kTrimCases[] = {
+    {"the side of the trim point that holds the pick stays", Join({kTen, {Typed(u"TRIM"), Picked(8, 0), Clicked(4, 0)}}),
+     {"L 4,0 10,0"}, 2},
+    {"a pick before the trim point keeps the start", Join({kTen, {Typed(u"TRIM"), Picked(2, 0), Clicked(4, 0)}}),
+     {"L 0,0 4,0"}, 2},
+    {"a trim point at the pick's own parameter keeps the part from the start",
+     Join({kTen, {Typed(u"TRIM"), Picked(4, 0), Clicked(4, 0)}}), {"L 0,0 4,0"}, 2},
+    {"a trim point off the object cuts at its nearest point",
+     Join({kTen, {Typed(u"TRIM"), Picked(8, 0), Clicked(3, 5)}}), {"L 3,0 10,0"}, 2},
+    {"Esc before any trim leaves the drawing and its history", Join({kTen, {Typed(u"TRIM"), Picked(8, 0), Escaped()}}),
+     {"L 0,0 10,0"}, 1},
+    {"a pick of nothing ends the command", Join({kTen, {Typed(u"TRIM"), Picked(50, 50)}}), {"L 0,0 10,0"}, 1},
+    {"one UNDO brings the whole line back",
+     Join({kTen, {Typed(u"TRIM"), Picked(8, 0), Clicked(4, 0), Typed(u"UNDO")}}), {"L 0,0 10,0"}, 1},
+};
+INSTANTIATE_TEST_SUITE_P(Trim, EditCommands, ::testing::ValuesIn(kTrimCases));
+
+const std::vector<Act> kThreeAcross =
+    Join({Line(5, -5, 5, 5), Line(0, 1, 10, 1), Line(0, 2, 10, 2), Line(0, 3, 10, 3)});
+
+const EditCase kTrimToCases[] = {
+    {"three objects trimmed to one boundary, each to the pick's side",
+     Join({kThreeAcross, {Typed(u"TRIMTO"), Picked(5, -4), Picked(8, 1), Picked(8, 2), Picked(2, 3), Entered()}}),
+     {"L 5,-5 5,5", "L 5,1 10,1", "L 5,2 10,2", "L 0,3 5,3"}, 7},
+    {"one UNDO after the command takes back only the last trim",
+     Join({kThreeAcross,
+           {Typed(u"TRIMTO"), Picked(5, -4), Picked(8, 1), Picked(8, 2), Picked(2, 3), Entered(), Typed(u"UNDO")}}),
+     {"L 5,-5 5,5", "L 5,1 10,1", "L 5,2 10,2", "L 0,3 10,3"}, 6},
+    {"Esc after two trims takes back the second and drops it",
+     Join({kThreeAcross, {Typed(u"TRIMTO"), Picked(5, -4), Picked(8, 1), Picked(8, 2),
+                          Check({"L 5,-5 5,5", "L 5,1 10,1", "L 5,2 10,2", "L 0,3 10,3"}), Escaped()}}),
+     {"L 5,-5 5,5", "L 5,1 10,1", "L 0,2 10,2", "L 0,3 10,3"}, 5},
+    {"an object that never meets the boundary is left alone",
+     Join({Line(5, -5, 5, 5), Line(0, 8, 10, 8), {Typed(u"TRIMTO"), Picked(5, -4), Picked(8, 8), Entered()}}),
+     {"L 5,-5 5,5", "L 0,8 10,8"}, 2},
+};
+INSTANTIATE_TEST_SUITE_P(TrimTo, EditCommands, ::testing::ValuesIn(kTrimToCases));
+
+const EditCase kTrimIntCases[] = {
+    {"both objects are cut back to their crossing, keeping the picked sides",
+     Join({kTen, Line(5, -5, 5, 5), {Typed(u"TRIMINT"), Picked(8, 0), Picked(5, 3)}}), {"L 5,0 10,0", "L 5,0 5,5"}, 3},
+    {"objects that do not cross stay as they were",
+     Join({kTen, Line(0, 4, 10, 4), {Typed(u"TRIMINT"), Picked(8, 0), Picked(5, 4)}}), {"L 0,0 10,0", "L 0,4 10,4"},
+     2},
+    {"UNDO takes back both cuts at once",
+     Join({kTen, Line(5, -5, 5, 5), {Typed(u"TRIMINT"), Picked(8, 0), Picked(5, 3), Typed(u"UNDO")}}),
+     {"L 0,0 10,0", "L 5,-5 5,5"}, 2},
+};
+INSTANTIATE_TEST_SUITE_P(TrimInt, EditCommands, ::testing::ValuesIn(kTrimIntCases));
+
+const EditCase kTrimLenCases[] = {
+    {"picked 3 from the start with 4 keeps the piece from the start to 4",
+     Join({kTen, {Typed(u"TRIML")}, Dist(4), {Picked(3, 0)}}), {"L 0,0 4,0"}, 2},
+    {"picked 8 from the start with 4 keeps the last 4", Join({kTen, {Typed(u"TRIML")}, Dist(4), {Picked(8, 0)}}),
+     {"L 6,0 10,0"}, 2},
+    {"picked at the middle it measures from the start", Join({kTen, {Typed(u"TRIML")}, Dist(4), {Picked(5, 0)}}),
+     {"L 4,0 10,0"}, 2},
+    {"picked at 1 with 0.5 keeps the piece from 0.5 to the end",
+     Join({kTen, {Typed(u"TRIML")}, Dist(0.5), {Picked(1, 0)}}), {"L 0.5,0 10,0"}, 2},
+    {"an arc gives no point at a distance: nothing changes, an empty step stays",
+     Join({{Arc(0, 0, 5, 0, 1.5707963267948966), Typed(u"TRIML")}, Dist(2), {Picked(3.5355339, 3.5355339)}}),
+     {"A 0,0 5 0 1.5708"}, 1},
+};
+INSTANTIATE_TEST_SUITE_P(TrimLen, EditCommands, ::testing::ValuesIn(kTrimLenCases));
+
+const EditCase kTrimBoundsCases[] = {
+    {"picked inside a closed boundary crossed twice, the inner piece stays",
+     Join({kTen, {Circle(5, 0, 3), Typed(u"TRIMB"), Typed(u"5,3"), Picked(4, 0), Entered()}}),
+     {"L 2,0 8,0", "C 5,0 3"}, 2, true},
+    {"picked outside, the two outer pieces stay, right where the line stood",
+     Join({kTen, {Circle(5, 0, 3), Typed(u"TRIMB"), Typed(u"5,3"), Picked(1, 0), Entered()}}),
+     {"L 0,0 2,0", "L 8,0 10,0", "C 5,0 3"}, 2, true},
+    {"no crossing replaces the object by a whole copy before it",
+     Join({kTen, {Circle(5, 10, 3), Typed(u"TRIMB"), Typed(u"5,13"), Picked(4, 0), Entered()}}),
+     {"L 0,0 10,0", "C 5,10 3"}, 2, true},
+    {"Esc after two trims takes back the second and the highlight",
+     Join({kTen, Line(0, 8, 10, 8),
+           {Circle(5, 4, 5), Typed(u"TRIMB"), Typed(u"0,4"), Picked(4, 0), Picked(4, 8),
+            Check({"L 2,0 8,0", "L 2,8 8,8", "C 5,4 5"}), Escaped()}}),
+     {"L 2,0 8,0", "L 0,8 10,8", "C 5,4 5"}, 3},
+    {"a path keeps the stretch on the pick's side of the crossing, in its place",
+     Join({{Path3({0, 0}, {4, 0}, {8, 4})}, Line(6, -3, 6, 5),
+           {Typed(u"TRIMB"), Typed(u"6,-2.5"), Picked(1, 0), Entered()}}),
+     {"P 0,0 4,0 6,2", "L 6,-3 6,5"}, 2, true},
+};
+INSTANTIATE_TEST_SUITE_P(TrimBounds, EditCommands, ::testing::ValuesIn(kTrimBoundsCases));
+
+const EditCase kSplitCases[] = {
+    {"a line split at its middle leaves two lines meeting there",
+     Join({kTen, {Typed(u"SPLIT"), Picked(3, 0), Clicked(5, 0)}}), {"L 0,0 5,0", "L 5,0 10,0"}, 2},
+    {"one UNDO brings the single line back",
+     Join({kTen, {Typed(u"SPLIT"), Picked(3, 0), Clicked(5, 0), Typed(u"UNDO")}}), {"L 0,0 10,0"}, 1},
+    {"an empty Enter at the point splits at the pick", Join({kTen, {Typed(u"SPLIT"), Picked(3, 0), Entered()}}),
+     {"L 0,0 3,0", "L 3,0 10,0"}, 2},
+    {"Esc at the pick splits nothing", Join({kTen, {Typed(u"SPLIT"), Escaped()}}), {"L 0,0 10,0"}, 2},
+};
+INSTANTIATE_TEST_SUITE_P(Split, EditCommands, ::testing::ValuesIn(kSplitCases));
+
+const EditCase kBreakCases[] = {
+    {"between two inner points two lines remain",
+     Join({kTen, {Typed(u"BREAK"), Picked(1, 0), Clicked(3, 0), Moved(6, 0), Clicked(7, 0)}}),
+     {"L 0,0 3,0", "L 7,0 10,0"}, 2},
+    {"the preview shows the pieces without leaving any behind",
+     Join({kTen, {Typed(u"BREAK"), Picked(1, 0), Clicked(3, 0), Moved(6, 0), Check({}), Insert(), Moved(7, 0),
+                  Check({}), Escaped()}}),
+     {"L 0,0 10,0"}, 1},
+    {"Insert once keeps only the stretch between the points",
+     Join({kTen, {Typed(u"BREAK"), Picked(1, 0), Clicked(3, 0), Insert(), Moved(6, 0), Clicked(7, 0)}}),
+     {"L 3,0 7,0"}, 2},
+    {"Insert twice returns to the two outer pieces",
+     Join({kTen, {Typed(u"BREAK"), Picked(1, 0), Clicked(3, 0), Insert(), Insert(), Clicked(7, 0)}}),
+     {"L 0,0 3,0", "L 7,0 10,0"}, 2},
+    {"the points in reverse order give the same pieces",
+     Join({kTen, {Typed(u"BREAK"), Picked(1, 0), Clicked(7, 0), Clicked(3, 0)}}), {"L 0,0 3,0", "L 7,0 10,0"}, 2},
+    {"a circle keeps the stretch that holds the pick",
+     {Circle(0, 0, 5), Typed(u"BREAK"), Picked(0, 5), Clicked(5, 0), Moved(-4, 1), Clicked(-5, 0)},
+     {"A 0,0 5 0 3.14159"}, 1},
+    {"a circle with Insert keeps the other stretch",
+     {Circle(0, 0, 5), Typed(u"BREAK"), Picked(0, 5), Clicked(5, 0), Insert(), Clicked(-5, 0)},
+     {"A 0,0 5 3.14159 3.14159"}, 1},
+    {"the second point on the end leaves only the piece before the first",
+     Join({kTen, {Typed(u"BREAK"), Picked(1, 0), Clicked(4, 0), Clicked(10, 0)}}), {"L 0,0 4,0"}, 2},
+    {"the second point on the end with Insert leaves the piece after the first",
+     Join({kTen, {Typed(u"BREAK"), Picked(1, 0), Clicked(4, 0), Insert(), Clicked(10, 0)}}), {"L 4,0 10,0"}, 2},
+    {"Esc at the second point leaves the object as it was, visible, and no step",
+     Join({kTen, {Typed(u"BREAK"), Picked(1, 0), Clicked(3, 0), Moved(6, 0), Escaped()}}), {"L 0,0 10,0"}, 1},
+    {"an empty Enter at the first point breaks from the pick",
+     Join({kTen, {Typed(u"BREAK"), Picked(2, 0), Entered(), Clicked(6, 0)}}), {"L 0,0 2,0", "L 6,0 10,0"}, 2},
+    {"another command ends the break and puts the tracker back",
+     Join({kTen, {Typed(u"BREAK"), Picked(1, 0), Clicked(3, 0), Ran(u"TRIM"), Escaped()}}), {"L 0,0 10,0"}, 1},
+    {"the end of every command puts the tracker back",
+     Join({kTen, {Typed(u"BREAK"), Picked(1, 0), Clicked(3, 0), Moved(5, 0), AllAborted()}}), {"L 0,0 10,0"}, 1},
+};
+INSTANTIATE_TEST_SUITE_P(Break, EditCommands, ::testing::ValuesIn(kBreakCases));
+
+// The crossings of many boundaries gathered and sorted once are those of
+// sorting after each boundary.
+TEST_F(EditCommands, BoundaryCrossingsComeSortedOnce)
+{
+    for (const Act& a : Join({Line(0, 0, 10, 0), Line(7, -1, 7, 1), Line(2, -1, 2, 1), Line(5, -1, 5, 1)}))
+        Run(a);
+    const std::vector<IMObject*> objects = Objects();
+    ASSERT_EQ(objects.size(), 4u);
+    ObjRef<ISelSet> bounds(MakeSelSet(real));
+    for (size_t i = 1; i < objects.size(); ++i)
+        bounds->SSAdd(objects[i]);
+    ObjRef<IArray> params(TrimBoundsCrossings(objects[0], bounds.Get()));
+    ASSERT_TRUE(params);
+    ASSERT_EQ(params->ArrayCount(), 3u);
+    const auto* t = static_cast<const double*>(params->ArrayData());
+    EXPECT_NEAR(t[0], 0.2, 1e-12);
+    EXPECT_NEAR(t[1], 0.5, 1e-12);
+    EXPECT_NEAR(t[2], 0.7, 1e-12);
+}
+
+// The plug-in object as the plug-in list sees it, and every command of the
+// table started by its name.
+TEST_F(EditCommands, RegistersItsCommandsInTheirOrder)
+{
+    EXPECT_EQ(MsgU32(draftops->Msg(MSG_DbOType, nullptr)), kXPObjectType);
+    EXPECT_EQ(MsgU32(draftops->Msg(MSG_DbId, nullptr)), uint32_t{XPID_DRAFTOPS});
+    EXPECT_EQ(draftops->Msg(MSG_DbParent, nullptr), pgp[hXPList]);
+    size_t n = 0;
+    const DraftopsRow* rows = DraftopsRows(&n);
+    ASSERT_GT(n, 0u);
+    for (size_t i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        Type(rows[i].name);
+        EXPECT_TRUE(LineCommandRuns()) << "the name started no command";
+        Esc();
+        EXPECT_FALSE(LineCommandRuns());
+    }
+}
+
+}  // namespace draftops_cmds
