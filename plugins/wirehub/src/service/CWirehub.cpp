@@ -12,6 +12,8 @@
 #include "http/CURLObj.h"
 #include "http/HttpReply.h"
 #include "mail/CEMail.h"
+#include "mail/CEMailAcct.h"
+#include "mail/CEMailSvc.h"
 #include "mail/MimeText.h"
 #include "net/NetDateText.h"
 #include "net/NetErrorText.h"
@@ -159,6 +161,50 @@ void* CWirehub::StartUpload(const MSGS_NetHTTPPostUpload* m)
             return w;
         },
         drop);
+}
+
+// The account is copied here, on the requesting thread, so that editing it
+// while the mail travels changes nothing under the worker.
+void* CWirehub::StartMailSend(const MSGS_NetEMailSend* m)
+{
+    if (!m)
+        return nullptr;
+    auto* account = dynamic_cast<CEMailAcct*>(m->account);
+    if (!account || !m->mail) {
+        if (m->result) {
+            m->result->DataSetDetail(ObjRef<IStr>(NetErrorText(NETMAIL_NOSERVER)).Get());
+            httpreply::Post(m->result, NETMAIL_NOSERVER, m->replyTo, 0);
+        }
+        return MsgParm(1);
+    }
+    const MailAccount a = account->Copy();
+    auto text = [](IStr* s) { return s ? std::u16string(s->StrText(), s->StrLength()) : std::u16string(); };
+    const std::u16string to = text(m->recipient), cc = text(m->copyTo);
+    return Launch<CEMailSvc>(
+        MSG_NetEMailSendWork, m->result, m->replyTo, 0,
+        [&](IMsgQueue* q, uint64_t ticket) {
+            return new (std::nothrow) CEMailSvc(a, to, cc, m->copyTo != nullptr, m->mail, m->replyTo, m->result, q, ticket);
+        },
+        [] {});
+}
+
+void* CWirehub::StartMailReceive(const MSGS_NetEMailReceive* m)
+{
+    if (!m)
+        return nullptr;
+    auto* account = dynamic_cast<CEMailAcct*>(m->account);
+    const MailAccount a = account ? account->Copy() : MailAccount();
+    // The failure that ends a receive before it starts comes as one reply.
+    IData* early = MakeData();
+    if (early)
+        early->DataSetDetail(ObjRef<IStr>(NetErrorText(NETERR_NOCONNECT)).Get());
+    void* r = Launch<CEMailSvc>(
+        MSG_NetEMailReceiveWork, early, m->replyTo, 0,
+        [&](IMsgQueue* q, uint64_t ticket) {
+            return new (std::nothrow) CEMailSvc(a, m->replyTo, m->deleteEach != 0, early, q, ticket);
+        },
+        [] {});
+    return r;
 }
 
 void* CWirehub::PublicAddress(IMObject* notify)
@@ -363,6 +409,14 @@ void* CWirehub::Msg(uint32_t id, void* parm)
     case MSG_NetSHA1Data:
     case MSG_NetHMACSHA1: return Digest(id, parm);
     case MSG_NetURLNew: return new (std::nothrow) CURLObj(static_cast<const char16_t*>(parm));
+    case MSG_NetEMailAcctNew: {
+        auto* account = new (std::nothrow) CEMailAcct();
+        if (account)
+            account->Msg(MSG_NetAcctLoad, parm);
+        return account;
+    }
+    case MSG_NetEMailSend: return StartMailSend(static_cast<const MSGS_NetEMailSend*>(parm));
+    case MSG_NetEMailReceive: return StartMailReceive(static_cast<const MSGS_NetEMailReceive*>(parm));
     case MSG_NetEMailNew: {
         const auto* m = static_cast<const MSGS_NetEMailNew*>(parm);
         return m ? new (std::nothrow) CEMail(m->subject, m->body) : nullptr;

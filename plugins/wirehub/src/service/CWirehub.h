@@ -17,6 +17,8 @@ private:
     void* StartGet(const MSGS_NetHTTPGet* m);
     void* StartRequest(const MSGS_NetHTTPRequest* m);
     void* StartUpload(const MSGS_NetHTTPPostUpload* m);
+    void* StartMailSend(const MSGS_NetEMailSend* m);
+    void* StartMailReceive(const MSGS_NetEMailReceive* m);
     void* PublicAddress(IMObject* notify);
     void* PublicAddressReply(IData* result);
     void* Digest(uint32_t id, void* parm);

@@ -100,6 +100,58 @@ enum : int32_t {
     NETERR_NOTALLOWED = 12004,      // an address the client will not send
 };
 
+// An e-mail account: its fields as texts that stay valid while it lives,
+// its file read and written, its fields set. The account file is private to
+// the user (0600 in a 0700 folder); its password never leaves it but for
+// the login over a checked secure connection.
+enum : uint32_t {
+    MSG_NetAcctDisplayName = 33892,
+    MSG_NetAcctAddress = 33893,
+    MSG_NetAcctPOP3Server = 33894,
+    MSG_NetAcctPOP3User = 33895,
+    MSG_NetAcctPOP3Password = 33896,
+    MSG_NetAcctSMTPServer = 33897,
+    MSG_NetAcctSMTPUser = 33898,
+    MSG_NetAcctDomain = 33899,      // -> the address after its first "@", the whole address without one
+    MSG_NetAcctLoad = 33900,        // file path or null (the default file) -> 1 when read
+    MSG_NetAcctSetDisplayName = 33912,   // text -> 0
+    MSG_NetAcctSetAddress = 33913,
+    MSG_NetAcctSetPOP3Server = 33914,
+    MSG_NetAcctSetPOP3User = 33915,
+    MSG_NetAcctSetPOP3Password = 33916,
+    MSG_NetAcctSetSMTPServer = 33917,
+    MSG_NetAcctSetSMTPUser = 33918,
+    MSG_NetAcctSetPOP3Login = 33919,     // "user:password" -> 0
+    MSG_NetEMailSendWork = 34002,        // to a mail worker, on its own queue
+    MSG_NetEMailReceiveWork = 34003,
+};
+
+// Result codes of a mail worker's own failures (beside reply codes such as
+// 550 and the codes above): the account names no server (1), the SMTP
+// server does not resolve (2) or names no port (3), a command did not go
+// out (4), the POP3 server refused the login or a command of a receive (5),
+// a reply did not come or the POP3 server does not resolve (6).
+enum : int32_t {
+    NETMAIL_NOSERVER = 1,
+    NETMAIL_NOSMTPHOST = 2,
+    NETMAIL_NOSMTPPORT = 3,
+    NETMAIL_SENDFAILED = 4,
+    NETMAIL_REFUSED = 5,
+    NETMAIL_NOREPLY = 6,
+    NETMAIL_NOPOP3PORT = 7,
+};
+
+// Every waiting message comes to replyTo as MSG_NetReply with a new IData
+// (code 0, the mail object in its parameter word, the receiver owns both),
+// then one with code 0 and parameter 0 marks the end; a failure ends with
+// one reply of a non-zero code and parameter 0.
+struct MSGS_NetEMailReceive {
+    IMObject* account;
+    IMObject* replyTo;
+    uint32_t reserved;    // 0
+    uint8_t deleteEach;   // non-zero: each message is deleted once retrieved
+};
+
 struct MSGS_NetEMailNew {
     const char16_t* subject;
     const char16_t* body;
