@@ -20,6 +20,11 @@
 #include "net/NetSocket.h"
 #include "net/WorkerGate.h"
 #include "service/PublicAddressUrl.h"
+#include "tcp/CDNSSvc.h"
+#include "tcp/CNetAccept.h"
+#include "tcp/CNetPipe.h"
+#include "tcp/CNetSend.h"
+#include "tcp/CServer.h"
 
 namespace {
 
@@ -205,6 +210,56 @@ void* CWirehub::StartMailReceive(const MSGS_NetEMailReceive* m)
         },
         [] {});
     return r;
+}
+
+void* CWirehub::StartLookup(uint32_t id, const MSGS_NetDNS* m)
+{
+    if (!m)
+        return nullptr;
+    // The name is copied: the worker does not read the caller's text.
+    const std::string name = id == MSG_NetDNSLookup ? Name(m->host.name) : std::string();
+    const uint32_t address = id == MSG_NetDNSReverse ? uint32_t(m->host.address) : 0;
+    return Launch<CDNSSvc>(
+        id, m->result, m->replyTo, 0,
+        [&](IMsgQueue* q, uint64_t ticket) {
+            return new (std::nothrow) CDNSSvc(name, address, m->replyTo, m->result, q, ticket);
+        },
+        [] {});
+}
+
+void* CWirehub::StartServer(int32_t port, NetConnFactory factory, void* user)
+{
+    IMsgQueue* q = MakeMsgQueue2(MQTYPE_THREAD);
+    auto* server = q ? new (std::nothrow) CServer(port, factory, user, q) : nullptr;
+    if (!server) {
+        if (q)
+            q->Release();
+        return nullptr;
+    }
+    q->MQPost(server, MSG_NetServerRun, 0, nullptr);
+    return server;
+}
+
+// The worker lives only until its exchange ends: the caller gets no
+// reference of its own and must not keep the answer.
+void* CWirehub::StartSend(const MSGS_NetSendNew* m)
+{
+    if (!m)
+        return nullptr;
+    CNetSend* made = nullptr;
+    Launch<CNetSend>(
+        MSG_NetSendRun, nullptr, nullptr, 0,
+        [&](IMsgQueue* q, uint64_t ticket) {
+            made = new (std::nothrow) CNetSend(m->address, m->port, m->request, m->handler, q, ticket);
+            if (!made && m->request)
+                m->request->Release();
+            return made;
+        },
+        [&] {
+            if (m->request)
+                m->request->Release();
+        });
+    return made;
 }
 
 void* CWirehub::PublicAddress(IMObject* notify)
@@ -417,6 +472,30 @@ void* CWirehub::Msg(uint32_t id, void* parm)
     }
     case MSG_NetEMailSend: return StartMailSend(static_cast<const MSGS_NetEMailSend*>(parm));
     case MSG_NetEMailReceive: return StartMailReceive(static_cast<const MSGS_NetEMailReceive*>(parm));
+    case MSG_NetDNSLookup:
+    case MSG_NetDNSReverse: return StartLookup(id, static_cast<const MSGS_NetDNS*>(parm));
+    case MSG_NetServerStart: {
+        const auto* m = static_cast<const MSGS_NetServerStart*>(parm);
+        return m ? StartServer(m->port, m->factory, m->user) : nullptr;
+    }
+    case MSG_NetServerStartAccept: {
+        const auto* m = static_cast<const MSGS_NetServerStartAccept*>(parm);
+        return m ? StartServer(m->port, CNetAccept::Make, m->handler) : nullptr;
+    }
+    case MSG_NetSendNew: return StartSend(static_cast<const MSGS_NetSendNew*>(parm));
+    case MSG_NetPipeNew: {
+        const auto* m = static_cast<const MSGS_NetPipeNew*>(parm);
+        if (!m)
+            return nullptr;
+        auto* pipe = new (std::nothrow) CNetPipe(m->address, m->port, m->owner, m->ownerQueue, -1);
+        if (pipe && !pipe->Ready()) {
+            pipe->Release();
+            return nullptr;
+        }
+        if (pipe)
+            pipe->Msg(m->address ? MSG_PipeConnect : MSG_PipeListen, nullptr);
+        return pipe;
+    }
     case MSG_NetEMailNew: {
         const auto* m = static_cast<const MSGS_NetEMailNew*>(parm);
         return m ? new (std::nothrow) CEMail(m->subject, m->body) : nullptr;
