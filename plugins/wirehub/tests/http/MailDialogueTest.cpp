@@ -26,12 +26,12 @@ protected:
     // An account read from a file, as the program reads it.
     IMObject* Account(const std::string& smtp, const std::string& pop3, const std::string& password = "s3cret pw",
                       const char* security = "TLS", const std::string& pop3User = "ann",
-                      const std::string& smtpUser = "")
+                      const std::string& smtpUser = "", const std::string& address = "ann@example.test")
     {
         const std::string path = s_peer->Dir() + "/acct.email.ini";
         std::ofstream(path, std::ios::binary)
             << "DisplayName:Ann Example\r\nPOP3Server:" << pop3 << "\r\nPOP3UserName:" << pop3User << "\r\nPOP3Password:"
-            << password << "\r\nSMTPServer:" << smtp << "\r\nEMailAddress:ann@example.test\r\nSMTPUserName:"
+            << password << "\r\nSMTPServer:" << smtp << "\r\nEMailAddress:" << address << "\r\nSMTPUserName:"
             << smtpUser << "\r\nSecurity:" << security << "\r\n";
         const std::u16string wide = hk::Utf8ToUtf16(path);
         return static_cast<IMObject*>(net->Msg(MSG_NetEMailAcctNew, const_cast<char16_t*>(wide.c_str())));
@@ -112,6 +112,7 @@ TEST_F(MailDialogue, FaultyServersAndUnsafeInputEndTheSendWithTheirCode)
         int32_t code;
         const char* recordHas;       // a line the record must hold, or null
         const char* recordLacks;     // text the record must not hold, or null
+        const char* address = "ann@example.test";
     };
     const Case cases[] = {
         {"login only", P().smtpLoginOnly, "loginonly", u"x@example.test", "s3cret pw", "TLS", 0,
@@ -136,13 +137,15 @@ TEST_F(MailDialogue, FaultyServersAndUnsafeInputEndTheSendWithTheirCode)
          NETERR_NOTALLOWED, nullptr, nullptr},
         {"nobody to send to", P().smtpGood, nullptr, u" , ", "s3cret pw", "TLS", NETERR_NOTALLOWED, nullptr,
          nullptr},
+        {"an address without @ is named whole in EHLO", P().smtpGood, "good", u"x@example.test", "s3cret pw", "TLS",
+         0, "[tls] EHLO localpart", nullptr, "localpart"},
         {"a server that never greets", P().plain, nullptr, u"x@example.test", "s3cret pw", "TLS", NETMAIL_NOREPLY, nullptr,
          nullptr},
     };
     for (const Case& c : cases) {
         if (c.script)
             Forget(std::string("smtp-") + c.script + ".txt");
-        ObjRef<IMObject> a(Account(At(c.port), "", c.password, c.security));
+        ObjRef<IMObject> a(Account(At(c.port), "", c.password, c.security, "ann", "", c.address));
         IData* r = Send(a.Get(), c.to);
         ASSERT_NE(r, nullptr) << c.name;
         EXPECT_EQ(r->DataGetCode(), c.code) << c.name << ": " << ErrorText(r);
