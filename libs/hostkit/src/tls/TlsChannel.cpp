@@ -1,6 +1,7 @@
 #include "hostkit/TlsChannel.h"
 
 #include <cerrno>
+#include <sys/socket.h>
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
@@ -37,6 +38,39 @@ bool IsDottedAddress(const std::string& host)
         if (c != '.' && (c < '0' || c > '9'))
             return false;
     return true;
+}
+
+// Writes to the socket as the system's socket BIO does, but a peer that
+// closed makes the write fail with EPIPE instead of raising SIGPIPE, which
+// would end the whole program.
+int SendNoSignal(BIO* b, const char* data, int n)
+{
+    int fd = -1;
+    BIO_get_fd(b, &fd);
+    errno = 0;
+    const ssize_t r = ::send(fd, data, size_t(n), MSG_NOSIGNAL);
+    BIO_clear_retry_flags(b);
+    if (r <= 0 && BIO_sock_should_retry(int(r)))
+        BIO_set_retry_write(b);
+    return int(r);
+}
+
+const BIO_METHOD* SocketMethod()
+{
+    static const BIO_METHOD* method = [] {
+        const BIO_METHOD* base = BIO_s_socket();
+        BIO_METHOD* m = BIO_meth_new(BIO_TYPE_SOCKET, "socket without SIGPIPE");
+        if (!m)
+            return base;
+        BIO_meth_set_write(m, SendNoSignal);
+        BIO_meth_set_read(m, BIO_meth_get_read(base));
+        BIO_meth_set_puts(m, BIO_meth_get_puts(base));
+        BIO_meth_set_ctrl(m, BIO_meth_get_ctrl(base));
+        BIO_meth_set_create(m, BIO_meth_get_create(base));
+        BIO_meth_set_destroy(m, BIO_meth_get_destroy(base));
+        return static_cast<const BIO_METHOD*>(m);
+    }();
+    return method;
 }
 
 } // namespace
@@ -78,7 +112,12 @@ bool TlsChannel::Start(int fd, const std::string& host)
     }
     m_ssl = ssl;
     SSL_set_mode(ssl, SSL_MODE_AUTO_RETRY);
-    bool ok = SSL_set_fd(ssl, fd) == 1;
+    BIO* bio = BIO_new(SocketMethod());
+    bool ok = bio != nullptr;
+    if (ok) {
+        BIO_set_fd(bio, fd, BIO_NOCLOSE);
+        SSL_set_bio(ssl, bio, bio);
+    }
     if (IsDottedAddress(host)) {
         ok = ok && X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl), host.c_str()) == 1;
     } else {

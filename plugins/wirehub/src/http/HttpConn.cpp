@@ -37,8 +37,15 @@ int32_t HttpConn::Open(uint32_t address, int32_t port, bool secure, const std::s
     Gate().Track(m_fd);
     if (!ArmTimeout())
         return NETERR_TIMEDOUT;
-    if (!secure)
-        return 0;
+    return secure ? Secure(host) : 0;
+}
+
+int32_t HttpConn::Secure(const std::string& host)
+{
+    if (m_fd < 0)
+        return 10057;
+    if (m_tls)
+        return NETERR_SECURE;
     m_tls = std::make_unique<hk::TlsChannel>();
     if (!m_tls->Start(m_fd, host)) {
         m_tls.reset();

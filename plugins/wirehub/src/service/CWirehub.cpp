@@ -12,12 +12,19 @@
 #include "http/CURLObj.h"
 #include "http/HttpReply.h"
 #include "mail/CEMail.h"
+#include "mail/CEMailAcct.h"
+#include "mail/CEMailSvc.h"
 #include "mail/MimeText.h"
 #include "net/NetDateText.h"
 #include "net/NetErrorText.h"
 #include "net/NetSocket.h"
 #include "net/WorkerGate.h"
 #include "service/PublicAddressUrl.h"
+#include "tcp/CDNSSvc.h"
+#include "tcp/CNetAccept.h"
+#include "tcp/CNetPipe.h"
+#include "tcp/CNetSend.h"
+#include "tcp/CServer.h"
 
 namespace {
 
@@ -159,6 +166,100 @@ void* CWirehub::StartUpload(const MSGS_NetHTTPPostUpload* m)
             return w;
         },
         drop);
+}
+
+// The account is copied here, on the requesting thread, so that editing it
+// while the mail travels changes nothing under the worker.
+void* CWirehub::StartMailSend(const MSGS_NetEMailSend* m)
+{
+    if (!m)
+        return nullptr;
+    auto* account = dynamic_cast<CEMailAcct*>(m->account);
+    if (!account || !m->mail) {
+        if (m->result) {
+            m->result->DataSetDetail(ObjRef<IStr>(NetErrorText(NETMAIL_NOSERVER)).Get());
+            httpreply::Post(m->result, NETMAIL_NOSERVER, m->replyTo, 0);
+        }
+        return MsgParm(1);
+    }
+    const MailAccount a = account->Copy();
+    auto text = [](IStr* s) { return s ? std::u16string(s->StrText(), s->StrLength()) : std::u16string(); };
+    const std::u16string to = text(m->recipient), cc = text(m->copyTo);
+    return Launch<CEMailSvc>(
+        MSG_NetEMailSendWork, m->result, m->replyTo, 0,
+        [&](IMsgQueue* q, uint64_t ticket) {
+            return new (std::nothrow) CEMailSvc(a, to, cc, m->copyTo != nullptr, m->mail, m->replyTo, m->result, q, ticket);
+        },
+        [] {});
+}
+
+void* CWirehub::StartMailReceive(const MSGS_NetEMailReceive* m)
+{
+    if (!m)
+        return nullptr;
+    auto* account = dynamic_cast<CEMailAcct*>(m->account);
+    const MailAccount a = account ? account->Copy() : MailAccount();
+    // The failure that ends a receive before it starts comes as one reply.
+    IData* early = MakeData();
+    if (early)
+        early->DataSetDetail(ObjRef<IStr>(NetErrorText(NETERR_NOCONNECT)).Get());
+    void* r = Launch<CEMailSvc>(
+        MSG_NetEMailReceiveWork, early, m->replyTo, 0,
+        [&](IMsgQueue* q, uint64_t ticket) {
+            return new (std::nothrow) CEMailSvc(a, m->replyTo, m->deleteEach != 0, early, q, ticket);
+        },
+        [] {});
+    return r;
+}
+
+void* CWirehub::StartLookup(uint32_t id, const MSGS_NetDNS* m)
+{
+    if (!m)
+        return nullptr;
+    // The name is copied: the worker does not read the caller's text.
+    const std::string name = id == MSG_NetDNSLookup ? Name(m->host.name) : std::string();
+    const uint32_t address = id == MSG_NetDNSReverse ? uint32_t(m->host.address) : 0;
+    return Launch<CDNSSvc>(
+        id, m->result, m->replyTo, 0,
+        [&](IMsgQueue* q, uint64_t ticket) {
+            return new (std::nothrow) CDNSSvc(name, address, m->replyTo, m->result, q, ticket);
+        },
+        [] {});
+}
+
+void* CWirehub::StartServer(int32_t port, NetConnFactory factory, void* user)
+{
+    IMsgQueue* q = MakeMsgQueue2(MQTYPE_THREAD);
+    auto* server = q ? new (std::nothrow) CServer(port, factory, user, q) : nullptr;
+    if (!server) {
+        if (q)
+            q->Release();
+        return nullptr;
+    }
+    q->MQPost(server, MSG_NetServerRun, 0, nullptr);
+    return server;
+}
+
+// The worker lives only until its exchange ends: the caller gets no
+// reference of its own and must not keep the answer.
+void* CWirehub::StartSend(const MSGS_NetSendNew* m)
+{
+    if (!m)
+        return nullptr;
+    CNetSend* made = nullptr;
+    Launch<CNetSend>(
+        MSG_NetSendRun, nullptr, nullptr, 0,
+        [&](IMsgQueue* q, uint64_t ticket) {
+            made = new (std::nothrow) CNetSend(m->address, m->port, m->request, m->handler, q, ticket);
+            if (!made && m->request)
+                m->request->Release();
+            return made;
+        },
+        [&] {
+            if (m->request)
+                m->request->Release();
+        });
+    return made;
 }
 
 void* CWirehub::PublicAddress(IMObject* notify)
@@ -363,6 +464,38 @@ void* CWirehub::Msg(uint32_t id, void* parm)
     case MSG_NetSHA1Data:
     case MSG_NetHMACSHA1: return Digest(id, parm);
     case MSG_NetURLNew: return new (std::nothrow) CURLObj(static_cast<const char16_t*>(parm));
+    case MSG_NetEMailAcctNew: {
+        auto* account = new (std::nothrow) CEMailAcct();
+        if (account)
+            account->Msg(MSG_NetAcctLoad, parm);
+        return account;
+    }
+    case MSG_NetEMailSend: return StartMailSend(static_cast<const MSGS_NetEMailSend*>(parm));
+    case MSG_NetEMailReceive: return StartMailReceive(static_cast<const MSGS_NetEMailReceive*>(parm));
+    case MSG_NetDNSLookup:
+    case MSG_NetDNSReverse: return StartLookup(id, static_cast<const MSGS_NetDNS*>(parm));
+    case MSG_NetServerStart: {
+        const auto* m = static_cast<const MSGS_NetServerStart*>(parm);
+        return m ? StartServer(m->port, m->factory, m->user) : nullptr;
+    }
+    case MSG_NetServerStartAccept: {
+        const auto* m = static_cast<const MSGS_NetServerStartAccept*>(parm);
+        return m ? StartServer(m->port, CNetAccept::Make, m->handler) : nullptr;
+    }
+    case MSG_NetSendNew: return StartSend(static_cast<const MSGS_NetSendNew*>(parm));
+    case MSG_NetPipeNew: {
+        const auto* m = static_cast<const MSGS_NetPipeNew*>(parm);
+        if (!m)
+            return nullptr;
+        auto* pipe = new (std::nothrow) CNetPipe(m->address, m->port, m->owner, m->ownerQueue, -1);
+        if (pipe && !pipe->Ready()) {
+            pipe->Release();
+            return nullptr;
+        }
+        if (pipe)
+            pipe->Msg(m->address ? MSG_PipeConnect : MSG_PipeListen, nullptr);
+        return pipe;
+    }
     case MSG_NetEMailNew: {
         const auto* m = static_cast<const MSGS_NetEMailNew*>(parm);
         return m ? new (std::nothrow) CEMail(m->subject, m->body) : nullptr;

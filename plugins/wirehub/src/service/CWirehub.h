@@ -17,6 +17,11 @@ private:
     void* StartGet(const MSGS_NetHTTPGet* m);
     void* StartRequest(const MSGS_NetHTTPRequest* m);
     void* StartUpload(const MSGS_NetHTTPPostUpload* m);
+    void* StartMailSend(const MSGS_NetEMailSend* m);
+    void* StartMailReceive(const MSGS_NetEMailReceive* m);
+    void* StartLookup(uint32_t id, const MSGS_NetDNS* m);
+    void* StartServer(int32_t port, NetConnFactory factory, void* user);
+    void* StartSend(const MSGS_NetSendNew* m);
     void* PublicAddress(IMObject* notify);
     void* PublicAddressReply(IData* result);
     void* Digest(uint32_t id, void* parm);

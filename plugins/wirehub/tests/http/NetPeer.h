@@ -24,6 +24,11 @@ class NetPeer {
 public:
     struct Ports {
         int plain = 0, tls = 0, wrongName = 0, untrusted = 0;
+        // The mail peers: SMTP by script (good, login-only, no STARTTLS,
+        // untrusted certificate, no 221, plain relay), POP3 over TLS (good,
+        // a STAT beyond the bound).
+        int smtpGood = 0, smtpLoginOnly = 0, smtpNoStartTls = 0, smtpUntrusted = 0, smtpNo221 = 0, smtpPlain = 0;
+        int pop3 = 0, pop3HugeStat = 0;
     };
 
     bool Start()
@@ -43,7 +48,10 @@ public:
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (std::chrono::steady_clock::now() < end) {
             std::ifstream in(m_dir + "/ports");
-            if (in >> ports.plain >> ports.tls >> ports.wrongName >> ports.untrusted) {
+            std::ifstream mail(m_dir + "/mailports");
+            if (in >> ports.plain >> ports.tls >> ports.wrongName >> ports.untrusted &&
+                mail >> ports.smtpGood >> ports.smtpLoginOnly >> ports.smtpNoStartTls >> ports.smtpUntrusted >>
+                    ports.smtpNo221 >> ports.smtpPlain >> ports.pop3 >> ports.pop3HugeStat) {
                 setenv("SSL_CERT_FILE", (m_dir + "/ca.pem").c_str(), 1);
                 unsetenv("SSL_CERT_DIR");
                 return true;

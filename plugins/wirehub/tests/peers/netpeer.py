@@ -15,6 +15,8 @@ import sys
 import threading
 import time
 
+import mailpeer
+
 ROOT = sys.argv[1]
 PARENT = os.getppid()
 
@@ -179,6 +181,10 @@ def tls(cert):
 def main():
     make_certs()
     ports = [listen(None), listen(tls("good")), listen(tls("wrong")), listen(tls("self"))]
+    # The mail peers' ports are in place before the web ports say "ready".
+    with open(os.path.join(ROOT, "mailports.tmp"), "w") as f:
+        f.write(mailpeer.start(ROOT, tls))
+    os.rename(os.path.join(ROOT, "mailports.tmp"), os.path.join(ROOT, "mailports"))
     tmp = os.path.join(ROOT, "ports.tmp")
     with open(tmp, "w") as f:
         f.write(" ".join(str(p) for p in ports) + "\n")

@@ -13,6 +13,7 @@
 class IArray;
 class IData;
 class IMObject;
+class IMsgQueue;
 class IStr;
 
 // The service (category 0x84).
@@ -98,6 +99,187 @@ enum : int32_t {
     NETERR_SECURE = 12002,          // the secure connection failed: no check passed, nothing sent
     NETERR_TOOLARGE = 12003,        // a reply beyond the bounds
     NETERR_NOTALLOWED = 12004,      // an address the client will not send
+};
+
+// An e-mail account: its fields as texts that stay valid while it lives,
+// its file read and written, its fields set. The account file is private to
+// the user (0600 in a 0700 folder); its password never leaves it but for
+// the login over a checked secure connection.
+enum : uint32_t {
+    MSG_NetAcctDisplayName = 33892,
+    MSG_NetAcctAddress = 33893,
+    MSG_NetAcctPOP3Server = 33894,
+    MSG_NetAcctPOP3User = 33895,
+    MSG_NetAcctPOP3Password = 33896,
+    MSG_NetAcctSMTPServer = 33897,
+    MSG_NetAcctSMTPUser = 33898,
+    MSG_NetAcctDomain = 33899,      // -> the address after its first "@", the whole address without one
+    MSG_NetAcctLoad = 33900,        // file path or null (the default file) -> 1 when read
+    MSG_NetAcctSetDisplayName = 33912,   // text -> 0
+    MSG_NetAcctSetAddress = 33913,
+    MSG_NetAcctSetPOP3Server = 33914,
+    MSG_NetAcctSetPOP3User = 33915,
+    MSG_NetAcctSetPOP3Password = 33916,
+    MSG_NetAcctSetSMTPServer = 33917,
+    MSG_NetAcctSetSMTPUser = 33918,
+    MSG_NetAcctSetPOP3Login = 33919,     // "user:password" -> 0
+    MSG_NetEMailSendWork = 34002,        // to a mail worker, on its own queue
+    MSG_NetEMailReceiveWork = 34003,
+};
+
+// Result codes of a mail worker's own failures (beside reply codes such as
+// 550 and the codes above): the account names no server (1), the SMTP
+// server does not resolve (2) or names no port (3), a command did not go
+// out (4), the POP3 server refused the login or a command of a receive (5),
+// a reply did not come or the POP3 server does not resolve (6).
+enum : int32_t {
+    NETMAIL_NOSERVER = 1,
+    NETMAIL_NOSMTPHOST = 2,
+    NETMAIL_NOSMTPPORT = 3,
+    NETMAIL_SENDFAILED = 4,
+    NETMAIL_REFUSED = 5,
+    NETMAIL_NOREPLY = 6,
+    NETMAIL_NOPOP3PORT = 7,
+};
+
+// Every waiting message comes to replyTo as MSG_NetReply with a new IData
+// (code 0, the mail object in its parameter word, the receiver owns both),
+// then one with code 0 and parameter 0 marks the end; a failure ends with
+// one reply of a non-zero code and parameter 0.
+struct MSGS_NetEMailReceive {
+    IMObject* account;
+    IMObject* replyTo;
+    uint32_t reserved;    // 0
+    uint8_t deleteEach;   // non-zero: each message is deleted once retrieved
+};
+
+// Look-ups, servers, request workers and pipes: TCP building blocks whose
+// blocking work runs on worker queues of their own. Servers and pipes listen
+// on 127.0.0.1 only; a caller that serves other users checks its peers.
+enum : uint32_t {
+    MSG_NetAcceptRequest = 34023,   // to the handler: const MSGS_NetAcceptRequest* -> an IArray to answer, or 0
+    MSG_NetAcceptError = 34024,     // to the handler: const MSGS_NetStageError* (stage 2 receive, 3 send)
+    MSG_NetAcceptNeedMore = 34025,  // to the handler: the request bytes so far -> non-zero to read on
+    MSG_NetSendResponse = 34028,    // to the handler: const MSGS_NetSendResponse*
+    MSG_NetSendError = 34029,       // to the handler: const MSGS_NetStageError* (1 connect, 2 receive, 3 send)
+    MSG_NetSendNeedMore = 34030,    // to the handler: the response bytes so far -> non-zero to read on
+    MSG_NetServerRun = 34040,       // a server's accept loop, on its own queue
+    MSG_NetServerStop = 34041,      // -> 0; the loop ends after the accept under way
+    MSG_NetAcceptRun = 34042,       // const MSGS_NetAcceptRun*, posted by the server to a connection
+    MSG_NetSendRun = 34046,
+    // A server's own answers; they stand outside the service's block of
+    // ids because a server, not the service, answers them.
+    MSG_NetServerPort = 34048,      // -> the listening port, 0 without a listener
+    MSG_NetServerError = 34049,     // -> the last socket error
+};
+
+// A connection object for each accepted socket, made on the server's thread
+// with the new connection's worker queue and the server's user value.
+typedef IMObject* (*NetConnFactory)(IMsgQueue* queue, void* user);
+
+// The host is a name for a look-up and an IPv4 address in host order for a
+// reverse look-up; a name must live until the reply. The reply carries the
+// first address in the value word, or the name as text; a failure the
+// resolver's error as code.
+struct MSGS_NetDNS {
+    union {
+        const char16_t* name;
+        uintptr_t address;
+    } host;
+    IMObject* replyTo;
+    IData* result;
+};
+
+struct MSGS_NetServerStart {
+    int32_t port;
+    NetConnFactory factory;
+    void* user;
+};
+
+struct MSGS_NetServerStartAccept {
+    int32_t port;
+    IMObject* handler;
+};
+
+struct MSGS_NetAcceptRun {
+    IMsgQueue* serverQueue;   // not read
+    int32_t socket;
+};
+
+struct MSGS_NetAcceptRequest {
+    uint32_t peer;            // IPv4, host order
+    IArray* request;
+};
+
+struct MSGS_NetStageError {
+    int32_t stage;
+    int32_t error;
+};
+
+// The worker takes over the request.
+struct MSGS_NetSendNew {
+    uint32_t address;
+    int32_t port;
+    IArray* request;
+    IMObject* handler;        // or null: the request is sent and nothing read
+};
+
+struct MSGS_NetSendResponse {
+    uint32_t address;
+    IArray* response;
+};
+
+// A pipe carries frames, each a 32-bit little-endian length that counts
+// itself and then the payload, in IArrays of bytes that start with the
+// length word. It reports to its owner through the owner's queue; a notice
+// is delivered only while its pipe lives. States: 0 ready, 1 connect
+// failed, 2 receive failed, 3 send failed, 4 listen failed, 5 accept failed,
+// 6 closed; the failure stages of MSG_PipeError use the same numbers.
+enum : uint32_t {
+    MSG_PipeIsPipe = 28928,         // -> 1
+    MSG_PipeAddress = 28929,        // -> the IPv4 address, host order
+    MSG_PipePort = 28930,
+    MSG_PipeSetOwner = 28931,       // const MSGS_PipeSetOwner* -> 0
+    MSG_PipeName = 28932,           // -> the name IStr (no new reference)
+    MSG_PipeError = 28962,          // to the owner: const MSGS_PipeError*
+    MSG_PipeConnect = 28938,
+    MSG_PipeSend = 28939,           // frame IArray -> 0; ignored while the state is not 0
+    MSG_PipeStartRead = 28940,
+    MSG_PipeClose = 28941,          // -> 0; state 6, the connection shut
+    MSG_PipeConnectWork = 28942,
+    MSG_PipeSendWork = 28943,
+    MSG_PipeReadWork = 28944,
+    MSG_PipeListen = 28945,
+    MSG_PipeListenWork = 28946,
+    MSG_PipeResetError = 28947,     // -> 0; state and error 0
+    MSG_PipeAccepted = 28958,       // to the owner: the new pipe, handed over
+    MSG_PipeConnected = 28959,      // to the owner: the pipe
+    MSG_PipeSent = 28960,           // to the owner: const MSGS_PipeFrame* (the frame stays the sender's)
+    MSG_PipeReceived = 28961,       // to the owner: const MSGS_PipeFrame* (the owner takes the frame over)
+};
+
+// address 0 makes a pipe that listens on 127.0.0.1 at port.
+struct MSGS_NetPipeNew {
+    uint32_t address;
+    int32_t port;
+    IMObject* owner;
+    IMsgQueue* ownerQueue;
+};
+
+struct MSGS_PipeSetOwner {
+    IMObject* owner;
+    IMsgQueue* ownerQueue;
+};
+
+struct MSGS_PipeFrame {
+    IMObject* pipe;
+    IArray* frame;
+};
+
+struct MSGS_PipeError {
+    IMObject* pipe;
+    int32_t stage;
+    int32_t error;
 };
 
 struct MSGS_NetEMailNew {
