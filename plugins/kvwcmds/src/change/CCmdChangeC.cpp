@@ -3,7 +3,7 @@
 #include <iterator>
 #include <new>
 
-#include "plugin/CmdStarts.h"
+#include <drawkit/cmd/CmdStarts.h>
 #include "plugin/KvwCmdsLib.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "ellipse/CCmdElipA.h"
 
-#include "plugin/CmdStarts.h"
+#include <drawkit/cmd/CmdStarts.h>
 #include "plugin/KvwCmdsLib.h"
 #include "shapes/ShapeSteps.h"
 

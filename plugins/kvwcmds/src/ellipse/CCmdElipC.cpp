@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "plugin/CmdStarts.h"
+#include <drawkit/cmd/CmdStarts.h>
 #include "plugin/KvwCmdsLib.h"
 #include "shapes/ShapeSteps.h"
 

@@ -1,6 +1,6 @@
 #include "ellipse/CCmdElipP.h"
 
-#include "plugin/CmdStarts.h"
+#include <drawkit/cmd/CmdStarts.h>
 #include "plugin/KvwCmdsLib.h"
 #include "shapes/ShapeSteps.h"
 

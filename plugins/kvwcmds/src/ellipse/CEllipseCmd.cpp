@@ -1,7 +1,7 @@
 #include "ellipse/CEllipseCmd.h"
 
 #include "shapes/ShapeSteps.h"
-#include "plugin/CmdStarts.h"
+#include <drawkit/cmd/CmdStarts.h>
 
 CEllipseCmd::CEllipseCmd(const DrawCmdRow& row, IMObject* doc) : CDrawCmd(row), hDoc(doc) {}
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <new>
 
-#include "plugin/CmdStarts.h"
+#include <drawkit/cmd/CmdStarts.h>
 #include "plugin/KvwCmdsLib.h"
 #include "symbols/SymbolSteps.h"
 

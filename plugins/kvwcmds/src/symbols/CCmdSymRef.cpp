@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "plugin/CmdStarts.h"
+#include <drawkit/cmd/CmdStarts.h>
 #include "plugin/KvwCmdsLib.h"
 #include "symbols/SymbolSteps.h"
 

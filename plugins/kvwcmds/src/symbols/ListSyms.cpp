@@ -4,7 +4,7 @@
 
 #include "basekit/services/SvcExpandedPath.h"
 
-#include "plugin/CmdStarts.h"
+#include <drawkit/cmd/CmdStarts.h>
 #include "symbols/SymbolSteps.h"
 
 namespace {
