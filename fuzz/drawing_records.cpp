@@ -3,7 +3,8 @@
 // kept drawing object, a kept table record, a proxy of another plug-in's
 // object, a 2-D line, a 3-D line, a 2-D point, the curves (2-D circle and
 // arc, ellipse, elliptic arc, 3-D circle and arc) and the node lists (2-D
-// and 3-D paths and polygons), a single-line text and a text field item.
+// and 3-D paths and polygons), a single-line text, a text field item and
+// the four dimensions.
 // Whatever reads stays inside the record; what
 // reads is drawn into a recording and an extents
 // processor and listed, written at 25 and 49, and from the second writing
@@ -14,8 +15,10 @@
 // Input: byte 0 the kind (modulo 20: header, sheet, kept object, kept
 // table, proxy, 2-D line, 3-D line, 2-D point, 2-D circle, 2-D arc,
 // ellipse, elliptic arc, 3-D circle, 3-D arc, 2-D path, 2-D polygon, 3-D
-// path, 3-D polygon, text, text field item), bytes 1 and 2 the file version (little-endian,
-// modulo 50); the rest is the record, its length word first.
+// path, 3-D polygon, text, text field item; 30 to 33 the linear, circular,
+// angular and ordinate dimensions; a kind no class reads yet makes
+// nothing), bytes 1 and 2 the file version (little-endian, modulo 50); the
+// rest is the record, its length word first.
 #include <drawkit.h>
 #include "FuzzCore.h"
 
@@ -41,6 +44,10 @@
 #include "entities/CKvwSheet.h"
 #include "entities/CKvwText2.h"
 #include "entities/CKvwTxItem.h"
+#include "entities/dimensions/CKvwADim2.h"
+#include "entities/dimensions/CKvwCDim2.h"
+#include "entities/dimensions/CKvwLDim2.h"
+#include "entities/dimensions/CKvwODim2.h"
 #include "file/CKvwUnknown.h"
 #include "file/CKvwUnknownIB.h"
 #include "file/CKvwXPEnt.h"
@@ -48,7 +55,7 @@
 
 namespace {
 
-constexpr uint32_t kKinds = 20;
+constexpr uint32_t kKinds = 40;
 constexpr uint32_t kVersions = 50;
 constexpr uint32_t kKeptType = 23;
 
@@ -80,6 +87,11 @@ IMObject* Make(CKvwFile* doc, uint32_t kind, uint32_t type)
     // Texts.
     case 18: return MakeKvwText2(doc, nullptr);
     case 19: return MakeKvwTxItem(doc, nullptr);
+    // Dimensions.
+    case 30: return MakeKvwLDim2(doc, nullptr);
+    case 31: return MakeKvwCDim2(doc, nullptr);
+    case 32: return MakeKvwADim2(doc, nullptr);
+    case 33: return MakeKvwODim2(doc, nullptr);
     }
     return nullptr;
 }
@@ -196,6 +208,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto* doc = new CKvwFile();
     MakeKvwHdr(doc);
     IMObject* obj = Make(doc, kind, type);
+    if (!obj) {
+        doc->Release();
+        if (pgp[hCurDoc] == doc)
+            pgp[hCurDoc] = nullptr;
+        return 0;
+    }
     MSGS_DocReadRec m{record.data(), version, nullptr};
     if (obj->Msg(MSG_DocReadRec, &m) == nullptr) {
         if (kind >= 5)

@@ -137,6 +137,51 @@ std::vector<Row> Rows()
         rows.push_back({"polygon 3-D", v, kPoly3Type, Poly3Body(square3), true, {MSG_GPPolygon3}, true, {30, 50},
             {5, 5}, u"poly3", nodes3, true, 0, false});
     }
+    // Dimensions, in both generations and on either side of the text
+    // change at 40. No font: the lines and the document's heads only.
+    const std::vector<uint32_t> head = {MSG_GPFillPolygon2, MSG_GPPolygon2};
+    const DimStyle style;
+    LDimFields lin;
+    lin.ox = 30;
+    lin.oy = 50;
+    lin.realdist = 40;
+    lin.ldrlen0 = lin.ldrlen1 = -10;
+    CDimFields cir;
+    cir.origin = {50, 50};
+    cir.arworg = {70, 50};
+    ADimFields ang;
+    ang.cx = ang.cy = 50;
+    ang.radius = 20;
+    ang.sweep = M_PI / 2;
+    ang.flags = 3;
+    ODimFields ord;
+    ord.ox = 30;
+    ord.oy = 50;
+    ord.orglen = 20;
+    ord.ordinates = {{20, 10}, {40, 10}};
+    const std::vector<Field> linF = {{u"origin", MDT_PT2}, {u"txorg", MDT_PT2}, {u"bang", MDT_ANGLE},
+        {u"ldrlen0", MDT_LENGTH}, {u"ldrlen1", MDT_LENGTH}, {u"realdist", MDT_LENGTH}, {u"dispdist", MDT_LENGTH},
+        {u"arrows", MDT_UINT32}, {u"flags", MDT_UINT32}, {u"font", MDT_REF66}};
+    const std::vector<Field> cirF = {{u"origin", MDT_PT2}, {u"arworg", MDT_PT2}, {u"bendorg", MDT_PT2},
+        {u"ldrorg", MDT_PT2}, {u"txorg", MDT_PT2}, {u"dispdist", MDT_LENGTH}, {u"flags", MDT_UINT32},
+        {u"font", MDT_REF66}};
+    const std::vector<Field> angF = {{u"center", MDT_PT2}, {u"radius", MDT_LENGTH}, {u"starting_angle", MDT_ANGLE},
+        {u"arc_width", MDT_ANGLE2}, {u"L0_radius", MDT_LENGTH}, {u"L1_radius", MDT_LENGTH}, {u"txorg", MDT_PT2},
+        {u"dispdist", MDT_LENGTH}, {u"flags", MDT_UINT32}, {u"arrows", MDT_UINT32}, {u"font", MDT_REF66}};
+    const std::vector<Field> ordF = {{u"origin", MDT_PT2}, {u"bearing", MDT_ANGLE}, {u"orglen", MDT_LENGTH},
+        {u"odsets", MDT_OBJ}, {u"font", MDT_REF66}};
+    const uint32_t L = MSG_GPLine2XY;
+    for (uint32_t v : {25u, 39u, 40u, 49u}) {
+        rows.push_back({"linear dimension", v, kLDim2Type, LDim2Body(v, style, lin, "<> mm"), false,
+            {L, L, L, head[0], head[1], head[0], head[1]}, false, {40, 50}, {5, 5}, u"linear_dim", linF, true});
+        rows.push_back({"circular dimension", v, kCDim2Type, CDim2Body(v, style, cir, ""), false,
+            {head[0], head[1], L}, false, {65, 50}, {5, 5}, u"circular_dim", cirF, true});
+        rows.push_back({"angular dimension", v, kADim2Type, ADim2Body(v, style, ang, ""), false,
+            {MSG_GPArc2, L, L, head[0], head[1], head[0], head[1]}, false,
+            {50 + 20 * std::cos(M_PI / 4), 50 + 20 * std::sin(M_PI / 4)}, {5, 5}, u"angular_dim", angF, true});
+        rows.push_back({"ordinate dimension", v, kODim2Type, ODim2Body(v, style, ord), false, {L, L, L}, false,
+            {30, 60}, {5, 5}, u"ordinate_dim", ordF, true});
+    }
     return rows;
 }
 
