@@ -20,6 +20,8 @@
 #include "entities/dimensions/CKvwCDim2.h"
 #include "entities/dimensions/CKvwLDim2.h"
 #include "entities/dimensions/CKvwODim2.h"
+#include "file/DrawingReader.h"
+#include "file/DrawingWriter.h"
 
 namespace {
 
@@ -1070,4 +1072,77 @@ TEST_F(DimensionsListing, ListingsNameTheKindAndEveryOrdinate)
             EXPECT_NE(at, std::u16string::npos) << std::string(p.begin(), p.end());
         }
     }
+}
+
+namespace {
+
+// The frames of an image, each as its bytes, for the dimension types only.
+std::vector<Bytes> DimensionFrames(const Bytes& file)
+{
+    std::vector<Bytes> out;
+    for (const kvdrawgen::Frame& f : kvdrawgen::ListFrames(file))
+        if (f.type >= kvdrawgen::kLDim2Type && f.type <= kvdrawgen::kODim2Type)
+            out.emplace_back(file.begin() + static_cast<ptrdiff_t>(f.offset),
+                             file.begin() + static_cast<ptrdiff_t>(f.offset + f.length));
+    return out;
+}
+
+Bytes Image(CKvwFile* doc, uint32_t version, IMObject** refused = nullptr)
+{
+    IArray* image = BuildDrawingImage(doc, version, refused);
+    if (!image)
+        return {};
+    auto* p = static_cast<const uint8_t*>(image->ArrayData());
+    Bytes out(p, p + image->ArrayCount() * image->ArrayElemSize());
+    image->Release();
+    return out;
+}
+
+} // namespace
+
+// A drawing of every kind opened, saved and opened again: the second save
+// holds the very records of the first, in both generations.
+TEST_F(Dimensions, DrawingsOfDimensionsReopenIdentical)
+{
+    for (uint32_t source : {25u, 39u, 40u, 49u}) {
+        for (uint32_t version : {25u, 49u}) {
+            SCOPED_TRACE(testing::Message() << source << " -> " << version);
+            const Bytes opened = kvdrawgen::DimsDrawing(source, 3);
+            auto* first = new CKvwFile();
+            KvwHeaderDouble firstHeader(first);
+            first->DocSetIBlock(IBLOCK_HEADER, &firstHeader);
+            ASSERT_TRUE(ReadDrawingImage(first, opened.data(), opened.size()));
+            const Bytes saved = Image(first, version);
+            ASSERT_FALSE(saved.empty());
+            auto* second = new CKvwFile();
+            KvwHeaderDouble secondHeader(second);
+            secondHeader.nextId = firstHeader.nextId;
+            second->DocSetIBlock(IBLOCK_HEADER, &secondHeader);
+            ASSERT_TRUE(ReadDrawingImage(second, saved.data(), saved.size()));
+            const Bytes again = Image(second, version);
+            const auto a = DimensionFrames(saved), b = DimensionFrames(again);
+            EXPECT_EQ(a.size(), 12u);
+            EXPECT_EQ(a, b);
+            for (CKvwFile* d : {first, second}) {
+                d->DocSetIBlock(IBLOCK_HEADER, nullptr);
+                d->Release();
+            }
+        }
+    }
+}
+
+// An ordinate list longer than a record can count refuses the save and
+// names the object, where a count cut to 16 bits would contradict the file.
+TEST_F(Dimensions, ASaveOfTooManyOrdinatesIsRefused)
+{
+    auto* o = static_cast<CKvwODim2*>(MakeKvwODim2(doc, Entities()));
+    std::vector<KVWORDINATE> many(kKvwMaxOrdinates + 1, KVWORDINATE{1, 1});
+    o->Ordinates()->ArrayAppend(many.data(), static_cast<uint32_t>(many.size()));
+    IMObject* refused = nullptr;
+    EXPECT_TRUE(Image(doc, 49, &refused).empty());
+    EXPECT_EQ(refused, o);
+    o->Ordinates()->ArraySetCount(kKvwMaxOrdinates);
+    refused = nullptr;
+    EXPECT_FALSE(Image(doc, 49, &refused).empty());
+    EXPECT_EQ(refused, nullptr);
 }
