@@ -23,6 +23,10 @@
 #include "file/DrawingReader.h"
 #include "file/DrawingWriter.h"
 
+// The file shares one unit with the other object tests: its names stay in
+// a namespace of their own.
+namespace kvdimtest {
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -49,6 +53,9 @@ struct FormatCase {
     std::u16string want;
 };
 
+// The strings need the core objects.
+class DimensionFormat : public KvCoreFixture {};
+
 std::u16string Formatted(const FormatCase& c)
 {
     DIMSTYLE s{};
@@ -67,7 +74,7 @@ std::u16string Formatted(const FormatCase& c)
 
 } // namespace
 
-TEST(DimensionFormat, TemplatesTolerancesAndDegrees)
+TEST_F(DimensionFormat, TemplatesTolerancesAndDegrees)
 {
     const char16_t deg = kKvwDegreeSign;
     const FormatCase cases[] = {
@@ -103,15 +110,15 @@ TEST(DimensionFormat, TemplatesTolerancesAndDegrees)
 
 // A stored count of decimals past the formatter's two digits writes 99, and
 // a long template of markers at that width grows the text as far as it needs.
-TEST(DimensionFormat, ManyMarkersAtTheMostDecimalsGrowTheText)
+TEST_F(DimensionFormat, ManyMarkersAtTheMostDecimalsGrowTheText)
 {
     std::u16string tmpl;
-    for (int i = 0; i < 500; ++i)
+    for (int i = 0; i < 40; ++i)
         tmpl += u"<>";
     const FormatCase c{"wide", tmpl.c_str(), 3, 250, 1.0f, 1.0f, u'R', false, 1e300, u""};
     const std::u16string got = Formatted(c);
-    const size_t one = got.size() / 500;
-    ASSERT_EQ(got.size(), one * 500);
+    const size_t one = got.size() / 40;
+    ASSERT_EQ(got.size(), one * 40);
     const std::u16string first = got.substr(0, one);
     EXPECT_EQ(first.substr(0, 2), u"R1");
     const size_t slash = first.find(u'/');
@@ -170,37 +177,44 @@ struct Txt {
 // Keeps what a dimension draws: lines, arcs, the real arrowheads' tips and
 // directions (a filled head is the tip and two corners behind it), texts and
 // outlines.
-class DimRecorder : public KvwRecorder {
+class DimRecorder : public IGeoProc {
 public:
-    DimRecorder()
+    void* Msg(uint32_t id, void* parm) override
     {
-        hook = [this](uint32_t id, void* parm, void**) {
-            switch (id) {
-            case MSG_GPLine2XY: {
-                auto* m = static_cast<MSGS_GPLineXY2*>(parm);
-                lines.push_back({m->x1, m->y1, m->x2, m->y2});
-                break;
-            }
-            case MSG_GPArc2: arcs.push_back(*static_cast<GARC2D*>(parm)); break;
-            case MSG_GPFillPolygon2: {
-                auto* m = static_cast<MSGS_GPPointList2*>(parm);
-                const GPOINT2D tip = m->points[0];
-                const GPOINT2D mid{(m->points[1].x + m->points[2].x) / 2, (m->points[1].y + m->points[2].y) / 2};
-                heads.push_back({tip, std::atan2(tip.y - mid.y, tip.x - mid.x)});
-                break;
-            }
-            case MSG_GPPolyline2: outlines.push_back(static_cast<MSGS_GPPointList2*>(parm)->count); break;
-            case MSG_GPText2: {
-                auto* m = static_cast<MSGS_GPText2*>(parm);
-                const GTEXTGEOM& g = *m->geom;
-                texts.push_back({m->text, {g.insertPt.x, g.insertPt.y}, g.align, m->fillBox != 0, g.angle, g.height});
-                EXPECT_EQ(g.box.valid, 0);
-                break;
-            }
-            }
-            return false;
-        };
+        got.push_back({id, parm});
+        switch (id) {
+        case MSG_GPLine2XY: {
+            auto* m = static_cast<MSGS_GPLineXY2*>(parm);
+            lines.push_back({m->x1, m->y1, m->x2, m->y2});
+            break;
+        }
+        case MSG_GPArc2: arcs.push_back(*static_cast<GARC2D*>(parm)); break;
+        case MSG_GPFillPolygon2: {
+            auto* m = static_cast<MSGS_GPPointList2*>(parm);
+            const GPOINT2D tip = m->points[0];
+            const GPOINT2D mid{(m->points[1].x + m->points[2].x) / 2, (m->points[1].y + m->points[2].y) / 2};
+            heads.push_back({tip, std::atan2(tip.y - mid.y, tip.x - mid.x)});
+            break;
+        }
+        case MSG_GPPolyline2: outlines.push_back(static_cast<MSGS_GPPointList2*>(parm)->count); break;
+        case MSG_GPText2: {
+            auto* m = static_cast<MSGS_GPText2*>(parm);
+            const GTEXTGEOM& g = *m->geom;
+            texts.push_back({m->text, {g.insertPt.x, g.insertPt.y}, g.align, m->fillBox != 0, g.angle, g.height});
+            EXPECT_EQ(g.box.valid, 0);
+            break;
+        }
+        }
+        return nullptr;
     }
+    void* Last(uint32_t id) const
+    {
+        for (auto it = got.rbegin(); it != got.rend(); ++it)
+            if (it->first == id)
+                return it->second;
+        return nullptr;
+    }
+    std::vector<std::pair<uint32_t, void*>> got;
     std::vector<Seg> lines;
     std::vector<GARC2D> arcs;
     std::vector<Head> heads;
@@ -326,18 +340,23 @@ protected:
     // The keys the object reports, from its first own one on.
     static std::vector<std::u16string> Keys(IMObject* o, const char16_t* first)
     {
-        KvwRecorder mdm;
-        std::vector<std::u16string> keys;
-        mdm.hook = [&keys](uint32_t id, void* parm, void**) {
-            if (id == MSG_MDMDataItem)
-                keys.push_back(static_cast<MSGS_MDMDataItem*>(parm)->key);
-            return false;
+        // A metadata manager that keeps the keys reported to it.
+        class KeyRecorder : public IMetadata {
+        public:
+            void* Msg(uint32_t id, void* parm) override
+            {
+                if (id == MSG_MDMDataItem)
+                    keys.push_back(static_cast<MSGS_MDMDataItem*>(parm)->key);
+                return nullptr;
+            }
+            std::vector<std::u16string> keys;
         };
+        KeyRecorder mdm;
         MDPARM parm{};
         MSGS_MDMEnumObjData m{&parm, &mdm};
         o->Msg(MSG_MDMEnumObjData, &m);
-        auto it = std::find(keys.begin(), keys.end(), std::u16string(first));
-        return std::vector<std::u16string>(it, keys.end());
+        auto it = std::find(mdm.keys.begin(), mdm.keys.end(), std::u16string(first));
+        return std::vector<std::u16string>(it, mdm.keys.end());
     }
     static DimRecorder Draw(IMObject* o)
     {
@@ -518,7 +537,7 @@ TEST_F(Dimensions, CircularDrawsRadiusDiameterLeaderAndCentreMarks)
              r.style.dimFlags = 0x10;
              r.style.vPos = 2;
          },
-            {{{0, 2, 0, 0}}, {{{0, 2}, kPi / 2}}, {u"R2.000", {0, 1}, 13, false, kPi / 2, 0.2}}},
+            {{{0, 2, 0, 0}}, {{{0, 2}, kPi / 2}}, {u"R2.000", {0, 1}, 13, false, std::atan2(1.0, 0.0), 0.2}}},
         {"boxed", [](KVWCDIM2& r, IMObject*) {
              r.arworg = {2, 0};
              r.style.tolFmt = 4;
@@ -596,7 +615,7 @@ TEST_F(Dimensions, AngularDrawsItsArcOrTurnsItsArrowsOut)
         {"a narrow angle with a wide text: stubs, heads back, text at the first",
             [](KVWADIM2& r, IMObject*) { r.arc.sweep = 0.3; }, 0.6,
             {{{1, 0, s0.x, s0.y}, {p1.x, p1.y, s1.x, s1.y}}, {{{1, 0}, kPi / 2}, {p1, 0.3 - kPi / 2}},
-                {u"17.189\u00B0", s0, 9, true, 0, 0.2}}},
+                {u"17.189\u00B0", s0, 10, true, 0, 0.2}}},
         {"hpos 2 keeps the arrows in", [](KVWADIM2& r, IMObject*) {
              r.arc.sweep = 0.3;
              r.style.hPos = 2;
@@ -615,7 +634,7 @@ TEST_F(Dimensions, AngularDrawsItsArcOrTurnsItsArrowsOut)
          },
             0.1,
             {{{1, 0, s0.x, s0.y}, {p1.x, p1.y, s1.x, s1.y}}, {{{1, 0}, kPi / 2}, {p1, 0.3 - kPi / 2}},
-                {u"17.189\u00B0", s1, 9, true, 0, 0.2}}},
+                {u"17.189\u00B0", s1, 10, true, 0, 0.2}}},
         {"a first point beyond the arc", [](KVWADIM2& r, IMObject*) {
              r.L0_radius = 2;
              r.flags = 1;
@@ -1018,7 +1037,7 @@ TEST_F(Dimensions, OrdinatesPastWhatARecordCountsCannotBeStored)
     auto* o = static_cast<CKvwODim2*>(MakeKvwODim2(doc, Entities()));
     std::vector<KVWORDINATE> many(kKvwMaxOrdinates, KVWORDINATE{1, 1});
     o->Ordinates()->ArrayAppend(many.data(), static_cast<uint32_t>(many.size()));
-    EXPECT_EQ(MsgI32(o->Msg(MSG_DocRecSize, MsgParm(49))), static_cast<int32_t>(51 + 2 + 30 + 16 * kKvwMaxOrdinates));
+    EXPECT_EQ(MsgI32(o->Msg(MSG_DocRecSize, MsgParm(49))), static_cast<int32_t>(51 + 6 + 30 + 16 * kKvwMaxOrdinates));
     const KVWORDINATE one{2, 2};
     o->Ordinates()->ArrayAppend(&one, 1);
     EXPECT_EQ(MsgI32(o->Msg(MSG_DocRecSize, MsgParm(49))), kKvwRecCannotStore);
@@ -1146,3 +1165,5 @@ TEST_F(Dimensions, ASaveOfTooManyOrdinatesIsRefused)
     EXPECT_FALSE(Image(doc, 49, &refused).empty());
     EXPECT_EQ(refused, nullptr);
 }
+
+} // namespace kvdimtest

@@ -22,23 +22,27 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// The primitives an object may send, in the order sent.
-class PrimitiveRecorder : public KvwRecorder {
+// The primitives an object may send, in the order sent. It is a processor,
+// so that what is drawn only into one (the document's arrowheads) reaches it.
+class PrimitiveRecorder : public IGeoProc {
 public:
     explicit PrimitiveRecorder(bool outside = false)
     {
-        answers[MSG_GPIsBoxOutside] = MsgParmBool(outside);
-        hook = [this](uint32_t id, void*, void**) {
+        rec.answers[MSG_GPIsBoxOutside] = MsgParmBool(outside);
+        rec.hook = [this](uint32_t id, void*, void**) {
             for (uint32_t p : kPrimitives)
                 if (id == p)
                     sent.push_back(id);
             return false;
         };
     }
+    void* Msg(uint32_t id, void* parm) override { return rec.Msg(id, parm); }
+    void* Last(uint32_t id) const { return rec.Last(id); }
     static constexpr uint32_t kPrimitives[] = {MSG_GPLine2XY, MSG_GPPoint2, MSG_GPLine3Pts, MSG_GPCircle2,
         MSG_GPFillCircle2, MSG_GPArc2, MSG_GPEllipse2, MSG_GPFillEllipse2, MSG_GPEllArc2, MSG_GPCircle3,
         MSG_GPFillCircle3, MSG_GPArc3, MSG_GPPolyline2, MSG_GPPolygon2, MSG_GPFillPolygon2, MSG_GPPolyline3,
         MSG_GPPolygon3, MSG_GPFillPolygon3};
+    KvwRecorder rec;
     std::vector<uint32_t> sent;
 };
 
@@ -315,9 +319,12 @@ TEST_F(EntityRows, RecordsReadAndAreWrittenAlikeInBothWrittenVersions)
             IMObject* again = Make(row.type);
             ASSERT_TRUE(Read(again, first, out));
             Bytes second = Written(again, out);
-            EXPECT_EQ(Bytes(second.begin(), second.end() - static_cast<ptrdiff_t>(body)),
-                Bytes(first.begin(), first.end() - static_cast<ptrdiff_t>(body)));
-            EXPECT_EQ(Body(row, second, body), Body(row, first, body));
+            // The body's size in the generation written (texts change width at 40).
+            const size_t outBody = MsgU32(o->Msg(MSG_DocRecSize, MsgParm(out)));
+            ASSERT_LE(outBody, first.size());
+            EXPECT_EQ(Bytes(second.begin(), second.end() - static_cast<ptrdiff_t>(outBody)),
+                Bytes(first.begin(), first.end() - static_cast<ptrdiff_t>(outBody)));
+            EXPECT_EQ(Body(row, second, outBody), Body(row, first, outBody));
         }
         if (row.version < 25) {
             Bytes doubles = Tail(Written(o, 25), body);

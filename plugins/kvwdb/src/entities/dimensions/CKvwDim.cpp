@@ -165,7 +165,7 @@ double CKvwDim::TextWidth(IMObject* gp)
     double w = 0.0;
     if (!m_font || !m_work)
         return w;
-    MSGS_FontMeasure m{AsView<IGeoProc>(gp), &m_item.geom, m_work->StrText(), &w};
+    MSGS_FontMeasure m{dynamic_cast<IGeoProc*>(gp), &m_item.geom, m_work->StrText(), &w};
     m_font->Msg(MSG_FontTextWidth, &m);
     return w;
 }
@@ -196,10 +196,13 @@ void CKvwDim::Line(IMObject* gp, const GPOINT2D& a, const GPOINT2D& b)
     gp->Msg(MSG_GPLine2XY, &m);
 }
 
+// The document draws a head only into a processor that is one.
 void CKvwDim::ArrowHead(IMObject* gp, const GPOINT2D& tip, double direction)
 {
-    MSGS_DocDrawArrowHead m{AsView<IGeoProc>(gp), reinterpret_cast<const MSGS_ArrowStyle*>(&m_style->arrow), &tip,
-                            direction};
+    auto* engine = dynamic_cast<IGeoProc*>(gp);
+    if (!engine)
+        return;
+    MSGS_DocDrawArrowHead m{engine, reinterpret_cast<const MSGS_ArrowStyle*>(&m_style->arrow), &tip, direction};
     MsgTo(Document(), MSG_DocDrawArrowHead, &m);
 }
 
