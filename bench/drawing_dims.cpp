@@ -146,18 +146,26 @@ private:
     IMObject* m_fonts;
 };
 
-// Every dimension of the drawing, in list order.
-std::vector<IMObject*> Dimensions(CKvwFile* doc)
+// Every dimension of the list and of the lists under it (the drawing's
+// objects lie on its COMMON sheet), in list order.
+void CollectDimensions(IMObject* list, std::vector<IMObject*>* out)
 {
-    std::vector<IMObject*> out;
-    IMObject* list = doc->DocGetEntList();
     auto* end = static_cast<IMObject*>(list->Msg(MSG_DbSLEnd, nullptr));
     for (auto* c = static_cast<IMObject*>(list->Msg(MSG_DbFirstSL, nullptr)); c && c != end;
          c = static_cast<IMObject*>(c->Msg(MSG_DbNextMain, nullptr))) {
         const uint32_t kind = MsgU32(c->Msg(MSG_DbOType, nullptr));
         if (kind >= kFirstDim && kind <= kLastDim)
-            out.push_back(c);
+            out->push_back(c);
+        else
+            CollectDimensions(c, out);
     }
+}
+
+std::vector<IMObject*> Dimensions(CKvwFile* doc)
+{
+    std::vector<IMObject*> out;
+    CollectDimensions(doc->DocGetEntList(), &out);
+    BenchCheck("drawing_dims", out.size() == kObjects, "not every dimension found");
     return out;
 }
 
@@ -214,6 +222,7 @@ public:
         const uint32_t font = kSimplexId;
         for (IMObject* d : Dimensions(m_doc))
             BenchCheck("drawing_dims", MDMObjSetData(d, u"font", &font, MDT_REF66), "no font field");
+
         m_parent = new BenchParent(m_paper);
         m_canvas = MakeCanvas(m_parent, 7);
         m_view = MakeKvwView(m_canvas, nullptr, m_doc);
