@@ -3,10 +3,11 @@
 // kept drawing object, a kept table record, a proxy of another plug-in's
 // object, a 2-D line, a 3-D line, a 2-D point, the curves (2-D circle and
 // arc, ellipse, elliptic arc, 3-D circle and arc) and the node lists (2-D
-// and 3-D paths and polygons), a single-line text and a text field item,
-// the 2-D and 3-D splines, the Bézier curve, the arrow, the 2-D and 3-D
-// multi-polygons and the group (the curves flattened by the shared curve
-// object, whose work the stored range and resolution bound).
+// and 3-D paths and polygons), a single-line text, a text field item, the
+// 2-D and 3-D splines, the Bézier curve, the arrow, the 2-D and 3-D
+// multi-polygons, the group (the curves flattened by the shared curve
+// object, whose work the stored range and resolution bound), the four
+// dimensions and the symbol definitions and references.
 // Whatever reads stays inside the record; what
 // reads is drawn into a recording and an extents
 // processor and listed, written at 25 and 49, and from the second writing
@@ -18,11 +19,12 @@
 // table, proxy, 2-D line, 3-D line, 2-D point, 2-D circle, 2-D arc,
 // ellipse, elliptic arc, 3-D circle, 3-D arc, 2-D path, 2-D polygon, 3-D
 // path, 3-D polygon, text, text field item, 2-D spline, 3-D spline, Bézier
-// curve, arrow, 2-D and 3-D multi-polygon, group; 40 a symbol definition, 41
-// a symbol reference, 42 a symbol reference placed where a definition of its
-// name holds a line and a reference to itself; kinds no class reads yet are
-// passed by), bytes 1 and 2 the file version (little-endian, modulo 50);
-// the rest is the record, its length word first.
+// curve, arrow, 2-D and 3-D multi-polygon, group; 30 to 33 the linear,
+// circular, angular and ordinate dimensions; 40 a symbol definition, 41 a
+// symbol reference, 42 a symbol reference placed where a definition of its
+// name holds a line and a reference to itself; a kind no class reads yet
+// makes nothing), bytes 1 and 2 the file version (little-endian, modulo
+// 50); the rest is the record, its length word first.
 #include <drawkit.h>
 #include "FuzzCore.h"
 
@@ -57,6 +59,10 @@
 #include "entities/CKvwSymRef.h"
 #include "entities/CKvwText2.h"
 #include "entities/CKvwTxItem.h"
+#include "entities/dimensions/CKvwADim2.h"
+#include "entities/dimensions/CKvwCDim2.h"
+#include "entities/dimensions/CKvwLDim2.h"
+#include "entities/dimensions/CKvwODim2.h"
 #include "file/CKvwUnknown.h"
 #include "file/CKvwUnknownIB.h"
 #include "file/CKvwXPEnt.h"
@@ -108,6 +114,11 @@ IMObject* Make(CKvwFile* doc, uint32_t kind, uint32_t type)
     case 40: return MakeKvwSymDef(doc, nullptr);
     case 41:
     case 42: return MakeKvwSymRef(doc, nullptr);
+    // Dimensions.
+    case 30: return MakeKvwLDim2(doc, nullptr);
+    case 31: return MakeKvwCDim2(doc, nullptr);
+    case 32: return MakeKvwADim2(doc, nullptr);
+    case 33: return MakeKvwODim2(doc, nullptr);
     }
     return nullptr;
 }
@@ -254,6 +265,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     IMObject* obj = Make(doc, kind, type);
     if (!obj) {
         doc->Release();
+        if (pgp[hCurDoc] == doc)
+            pgp[hCurDoc] = nullptr;
         return 0;
     }
     MSGS_DocReadRec m{record.data(), version, nullptr};

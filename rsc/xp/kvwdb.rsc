@@ -56,6 +56,13 @@ XPID 4096
 // The arrow, one line per node (%1 its index, %2 the node).
 *184 Arrow
 *185 ; node %1 at %2
+// The dimensions, whose type names are single words as the text field
+// item's: the linear (153, 154), circular (209, 210) and angular
+// (211, 212) kinds list no arguments; the ordinate kind lists its bearing
+// (%1), datum (%2) and datum leader (%3), then each ordinate's offset (%1)
+// and leader length (%2).
+*153 Linear_Dimension
+*154 ; linear dimension
 // A record kept as it was read because no class here reads its type: its
 // type name, and its listing line with the record type (%1) and its length
 // in bytes (%2).
@@ -68,6 +75,10 @@ XPID 4096
 // %8 the value shown, %9 the insertion point, %10 kind, %11 format, %12 tag).
 *207 Text_Item
 *208 ; font %1, height %2, bearing %3, stretch %4, line spacing %5, %6 %7, "%8" at %9, %10 %11, tag "%12"
+*209 Circular_Dimension
+*210 ; circular dimension
+*211 Angular_Dimension
+*212 ; angular dimension
 // The class name of a sheet, one page of a drawing.
 *213 Sheet
 // The Bezier curve: its class name and its curve line (%1 and %2 the
@@ -82,5 +93,8 @@ XPID 4096
 *124 ; symbol "%1" at %2, base point %3
 *157 Symbol definition
 *158 ; symbol "%1", base point %2
+*221 Ordinate_Dimension
+*222 ; bearing %1, datum %2, datum leader %3
+*223 ; ordinate %1, leader %2
 
 END

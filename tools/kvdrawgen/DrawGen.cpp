@@ -1146,4 +1146,120 @@ std::vector<uint8_t> ClaimedCounterDrawing(uint32_t nextId, uint32_t objectId)
     return g.File();
 }
 
+std::vector<uint8_t> DimFront(uint32_t version, const DimStyle& s)
+{
+    LeBytes b;
+    b.U16(s.styleId);
+    b.U16(s.flags);
+    for (float f : {s.ldrExt, s.ldrOfst, s.tolPlus, s.tolMinus, s.spacing, s.valScale, s.arrowLength, s.arrowHeight})
+        b.F32(f);
+    for (uint8_t v : {s.arrowShape, s.arrowThick, s.decimals, s.lnThick})
+        b.U8(v);
+    b.F32(s.txHeight);
+    b.U16(s.fontId);
+    for (uint8_t v : {s.txLnThick, s.vpos, s.hpos, s.spare, s.tolfmt})
+        b.U8(v);
+    if (version >= 40) {
+        Name16(b, s.templ);
+        return b.bytes;
+    }
+    constexpr size_t kField = 65;
+    std::string t = s.templ.substr(0, kField - 1);
+    if (!s.templateZero)
+        t.resize(kField, 'x');
+    for (char c : t)
+        b.U8(static_cast<uint8_t>(c));
+    b.Zeros(kField - t.size());
+    return b.bytes;
+}
+
+std::vector<uint8_t> LDim2Body(uint32_t version, const DimStyle& s, const LDimFields& f, const std::string& text)
+{
+    LeBytes b;
+    b.Raw(DimFront(version, s));
+    for (double v : {f.ox, f.oy, f.tx, f.ty, f.bang, f.ldrlen0, f.ldrlen1, f.realdist, f.dispdist})
+        b.F64(v);
+    b.U8(static_cast<uint8_t>(f.arrows));
+    b.U8(static_cast<uint8_t>(f.flags));
+    RecText(b, version, text, true);
+    return b.bytes;
+}
+
+std::vector<uint8_t> CDim2Body(uint32_t version, const DimStyle& s, const CDimFields& f, const std::string& text)
+{
+    LeBytes b;
+    b.Raw(DimFront(version, s));
+    for (const Node2& p : {f.origin, f.arworg, f.bendorg, f.ldrorg, f.txorg}) {
+        b.F64(p.x);
+        b.F64(p.y);
+    }
+    b.F64(f.dispdist);
+    b.Zeros(8);
+    b.U8(static_cast<uint8_t>(f.flags));
+    RecText(b, version, text, true);
+    return b.bytes;
+}
+
+std::vector<uint8_t> ADim2Body(uint32_t version, const DimStyle& s, const ADimFields& f, const std::string& text)
+{
+    LeBytes b;
+    b.Raw(DimFront(version, s));
+    for (double v : {f.cx, f.cy, f.radius, f.start, f.sweep, f.l0, f.l1, f.tx, f.ty, f.dispdist})
+        b.F64(v);
+    b.U8(static_cast<uint8_t>(f.arrows));
+    b.U8(static_cast<uint8_t>(f.flags));
+    RecText(b, version, text, true);
+    return b.bytes;
+}
+
+std::vector<uint8_t> ODim2Body(uint32_t version, const DimStyle& s, const ODimFields& f)
+{
+    LeBytes b;
+    b.Raw(DimFront(version, s));
+    b.U16(f.count >= 0 ? static_cast<uint32_t>(f.count) : static_cast<uint32_t>(f.ordinates.size()));
+    b.F32(f.bearing);
+    for (double v : {f.ox, f.oy, f.orglen})
+        b.F64(v);
+    for (const Node2& o : f.ordinates) {
+        b.F64(o.x);
+        b.F64(o.y);
+    }
+    return b.bytes;
+}
+
+std::vector<uint8_t> DimsDrawing(uint32_t version, uint32_t count)
+{
+    DrawingGen g(version);
+    g.Table(0, 0, Body(24, 1));
+    const DimStyle style;
+    uint32_t id = 100;
+    for (uint32_t i = 0; i < count; ++i) {
+        const double a = static_cast<double>(i % 4096) * 0.5;
+        const double b = static_cast<double>(i % 977) * 0.25 - 100.0;
+        LDimFields l;
+        l.ox = a;
+        l.oy = b;
+        l.ldrlen0 = l.ldrlen1 = -1.0;
+        l.realdist = 2.5;
+        g.Object(kLDim2Type, id++, LDim2Body(version, style, l, ""));
+        CDimFields c;
+        c.origin = {a, b};
+        c.arworg = {a + 2.0, b};
+        c.flags = 1;
+        g.Object(kCDim2Type, id++, CDim2Body(version, style, c, ""));
+        ADimFields an;
+        an.cx = b;
+        an.cy = a;
+        an.sweep = 3.141592654 / 2;
+        an.flags = 3;
+        g.Object(kADim2Type, id++, ADim2Body(version, style, an, ""));
+        ODimFields o;
+        o.ox = a;
+        o.oy = b;
+        o.ordinates = {{2.0, 0.5}, {-1.0, 0.5}};
+        g.Object(kODim2Type, id++, ODim2Body(version, style, o));
+    }
+    return g.File();
+}
+
 } // namespace kvdrawgen

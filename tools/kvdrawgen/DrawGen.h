@@ -326,6 +326,71 @@ uint32_t MPoly2Type(uint32_t version);
 uint32_t GroupType(uint32_t version);
 // The head body of an embedding record of the type below version 22.
 std::vector<uint8_t> EmbeddingHeadBody(uint32_t type);
+// Dimensions. Every body starts with the style's 51 bytes and its
+// template: from version 40 UTF-16 and a zero; below 40 a 65-byte field of
+// at most 64 8-bit characters, a zero and zeros to its end (unless
+// `templateZero` is false, which fills the whole field with characters).
+// The linear, circular and angular kinds end with their dimension text
+// (UTF-16 from 40, 8-bit below, zero-terminated); the ordinate kind with
+// its pairs, the count a u16 and the bearing a float.
+struct DimStyle {
+    uint16_t styleId = 0;
+    uint16_t flags = 0;
+    float ldrExt = 0.18f;
+    float ldrOfst = 0.0625f;
+    float tolPlus = 0.0f;
+    float tolMinus = 0.0f;
+    float spacing = 0.4f;
+    float valScale = 1.0f;
+    float arrowLength = 0.18f;
+    float arrowHeight = 0.08f;
+    uint8_t arrowShape = 0;
+    uint8_t arrowThick = 0;
+    uint8_t decimals = 3;
+    uint8_t lnThick = 0;
+    float txHeight = 0.2f;
+    uint16_t fontId = 0;
+    uint8_t txLnThick = 0;
+    uint8_t vpos = 1;
+    uint8_t hpos = 0;
+    uint8_t spare = 0;
+    uint8_t tolfmt = 0;
+    std::string templ = "<>";
+    bool templateZero = true;
+};
+struct LDimFields {
+    double ox = 0, oy = 0, tx = 0, ty = 0, bang = 0, ldrlen0 = 0, ldrlen1 = 0, realdist = 0, dispdist = 0;
+    int8_t arrows = 0, flags = 0;
+};
+struct CDimFields {
+    Node2 origin{}, arworg{}, bendorg{}, ldrorg{}, txorg{};
+    double dispdist = 0;
+    int8_t flags = 0;
+};
+struct ADimFields {
+    double cx = 0, cy = 0, radius = 1, start = 0, sweep = 3.141592654, l0 = 0.5, l1 = 0.5, tx = 0, ty = 0, dispdist = 0;
+    int8_t arrows = 0, flags = 0;
+};
+struct ODimFields {
+    float bearing = 0;
+    double ox = 0, oy = 0, orglen = 1;
+    std::vector<Node2> ordinates;   // offset, leader length
+    // The count written, when not the list's own.
+    int32_t count = -1;
+};
+std::vector<uint8_t> DimFront(uint32_t version, const DimStyle& s);
+std::vector<uint8_t> LDim2Body(uint32_t version, const DimStyle& s, const LDimFields& f, const std::string& text);
+std::vector<uint8_t> CDim2Body(uint32_t version, const DimStyle& s, const CDimFields& f, const std::string& text);
+std::vector<uint8_t> ADim2Body(uint32_t version, const DimStyle& s, const ADimFields& f, const std::string& text);
+std::vector<uint8_t> ODim2Body(uint32_t version, const DimStyle& s, const ODimFields& f);
+constexpr uint32_t kLDim2Type = 28;
+constexpr uint32_t kCDim2Type = 29;
+constexpr uint32_t kADim2Type = 30;
+constexpr uint32_t kODim2Type = 31;
+// A drawing of dimensions: the header record, then `count` groups of a
+// linear dimension of 2.5, a diameter of 4, a right angle and an ordinate
+// dimension with two ordinates (ids from 100).
+std::vector<uint8_t> DimsDrawing(uint32_t version, uint32_t count);
 
 // A drawing of lines and points: the header record, then `count` groups of
 // a 2-D line, a 2-D point and, from version 25, a 3-D line (ids from 100),

@@ -198,17 +198,20 @@ TEST_F(MetadataTest, DimensionStyleIsCopiedWholeButKeepsItsOwnFormatText)
     given.styleId = 3;
     given.arrow.length = 2.5f;
     given.tolFmt = 7;
+    given.spare = 9;
     given.fmtText = format.Get();
     ASSERT_TRUE(m_mdm->MDMObjSetData(m_ent, u"dstyle", &given, MDT_DIMSTYLE));
     EXPECT_EQ(m_ent->d.dim.styleId, 3);
     EXPECT_EQ(m_ent->d.dim.arrow.length, 2.5f);
     EXPECT_EQ(m_ent->d.dim.tolFmt, 7);   // the last byte field before the text
+    EXPECT_EQ(m_ent->d.dim.spare, 9);    // the byte without a key travels with the rest
     EXPECT_EQ(m_ent->d.dim.fmtText, own);
     EXPECT_EQ(std::u16string(own->StrText()), u"<>mm");
 
     MDMDIMSTYLE back{};
     ASSERT_TRUE(m_mdm->MDMObjGetData(m_ent, u"dstyle", &back, MDT_DIMSTYLE));
     EXPECT_EQ(back.tolFmt, 7);
+    EXPECT_EQ(back.spare, 9);
     EXPECT_EQ(back.fmtText, own);
 
     uint8_t decp = 4;

@@ -1,6 +1,7 @@
 #include "entities/KvwTextItem.h"
 
 #include "base/CommonFields.h"
+#include "base/KvwFontRef.h"
 
 namespace {
 
@@ -8,19 +9,6 @@ namespace {
 // placed at its bottom-left corner.
 constexpr TXSTYLE kNewStyle{0.2, 1.0, 1.5, 0.0, 0, 0, 0};
 constexpr double kPercentScale = 100.0;
-
-uint32_t CurrentFontId(IMObject* doc)
-{
-    return doc ? MsgU32(doc->Msg(MSG_FontGetCurId, nullptr)) : 0;
-}
-
-IMObject* DrawingFontOf(IMObject* doc, uint32_t id)
-{
-    if (!doc || id == 0)
-        return nullptr;
-    MSGS_IndexSend m{id, MSG_FontGetGFont, nullptr};
-    return static_cast<IMObject*>(doc->Msg(MSG_IndexSend, &m));
-}
 
 } // namespace
 
@@ -52,17 +40,7 @@ void KvwTextItem::Build()
 void KvwTextItem::Resolve(IMObject* doc, const void* changed)
 {
     Invalidate();
-    if (changed == &fontId)
-        m_font = nullptr;
-    if (fontId == 0)
-        fontId = CurrentFontId(doc);
-    if (!m_font) {
-        m_font = DrawingFontOf(doc, fontId);
-        if (!m_font) {
-            fontId = CurrentFontId(doc);
-            m_font = DrawingFontOf(doc, fontId);
-        }
-    }
+    KvwResolveFont(doc, &fontId, &m_font, changed, true);
     Build();
 }
 

@@ -31,6 +31,10 @@
 #include "entities/CKvwSymRef.h"
 #include "entities/CKvwText2.h"
 #include "entities/CKvwTxItem.h"
+#include "entities/dimensions/CKvwADim2.h"
+#include "entities/dimensions/CKvwCDim2.h"
+#include "entities/dimensions/CKvwLDim2.h"
+#include "entities/dimensions/CKvwODim2.h"
 #include "file/DefaultTables.h"
 #include "file/CKvwUnknown.h"
 #include "file/CKvwUnknownIB.h"
@@ -180,6 +184,27 @@ IMObject* MakeGroup(IMObject* doc)
     return MakeKvwGroup(doc, nullptr);
 }
 
+// The four dimensions.
+IMObject* MakeLDim2(IMObject* doc)
+{
+    return MakeKvwLDim2(doc, nullptr);
+}
+
+IMObject* MakeCDim2(IMObject* doc)
+{
+    return MakeKvwCDim2(doc, nullptr);
+}
+
+IMObject* MakeADim2(IMObject* doc)
+{
+    return MakeKvwADim2(doc, nullptr);
+}
+
+IMObject* MakeODim2(IMObject* doc)
+{
+    return MakeKvwODim2(doc, nullptr);
+}
+
 // A kind no class is made for.
 constexpr uint32_t kKeptKind = UINT32_MAX;
 
@@ -222,6 +247,11 @@ constexpr RecordMaker kMakers[] = {
     {kKvwMPoly2Type, MakeMPoly2},
     {kKvwMPoly3Type, MakeMPoly3},
     {kKvwGroupType, MakeGroup},
+    // Dimensions: linear, circular, angular and ordinate.
+    {kKvwLDim2Type, MakeLDim2},
+    {kKvwCDim2Type, MakeCDim2},
+    {kKvwADim2Type, MakeADim2},
+    {kKvwODim2Type, MakeODim2},
 };
 
 // The tables and table entries this plug-in reads, by the sub-code of their

@@ -22,23 +22,27 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// The primitives an object may send, in the order sent.
-class PrimitiveRecorder : public KvwRecorder {
+// The primitives an object may send, in the order sent. It is a processor,
+// so that what is drawn only into one (the document's arrowheads) reaches it.
+class PrimitiveRecorder : public IGeoProc {
 public:
     explicit PrimitiveRecorder(bool outside = false)
     {
-        answers[MSG_GPIsBoxOutside] = MsgParmBool(outside);
-        hook = [this](uint32_t id, void*, void**) {
+        rec.answers[MSG_GPIsBoxOutside] = MsgParmBool(outside);
+        rec.hook = [this](uint32_t id, void*, void**) {
             for (uint32_t p : kPrimitives)
                 if (id == p)
                     sent.push_back(id);
             return false;
         };
     }
+    void* Msg(uint32_t id, void* parm) override { return rec.Msg(id, parm); }
+    void* Last(uint32_t id) const { return rec.Last(id); }
     static constexpr uint32_t kPrimitives[] = {MSG_GPLine2XY, MSG_GPPoint2, MSG_GPLine3Pts, MSG_GPCircle2,
         MSG_GPFillCircle2, MSG_GPArc2, MSG_GPEllipse2, MSG_GPFillEllipse2, MSG_GPEllArc2, MSG_GPCircle3,
         MSG_GPFillCircle3, MSG_GPArc3, MSG_GPPolyline2, MSG_GPPolygon2, MSG_GPFillPolygon2, MSG_GPPolyline3,
         MSG_GPPolygon3, MSG_GPFillPolygon3};
+    KvwRecorder rec;
     std::vector<uint32_t> sent;
 };
 
@@ -165,6 +169,50 @@ std::vector<Row> Rows()
             {30, 30}, {50, 50}, u"bezier2", spline2, true, 0, true, {}, true});
         rows.push_back({"arrow", v, kArrowType, ArrowBody(straight, corner), false, {MSG_GPPolyline2}, true,
             {50, 30}, {50, 50}, u"path2", arrow, true});
+    // Dimensions, in both generations and on either side of the text
+    // change at 40. No font: the lines and the document's heads only.
+    const std::vector<uint32_t> head = {MSG_GPFillPolygon2, MSG_GPPolygon2};
+    const DimStyle style;
+    LDimFields lin;
+    lin.ox = 30;
+    lin.oy = 50;
+    lin.realdist = 40;
+    lin.ldrlen0 = lin.ldrlen1 = -10;
+    CDimFields cir;
+    cir.origin = {50, 50};
+    cir.arworg = {70, 50};
+    ADimFields ang;
+    ang.cx = ang.cy = 50;
+    ang.radius = 20;
+    ang.sweep = M_PI / 2;
+    ang.flags = 3;
+    ODimFields ord;
+    ord.ox = 30;
+    ord.oy = 50;
+    ord.orglen = 20;
+    ord.ordinates = {{20, 10}, {40, 10}};
+    const std::vector<Field> linF = {{u"origin", MDT_PT2}, {u"txorg", MDT_PT2}, {u"bang", MDT_ANGLE},
+        {u"ldrlen0", MDT_LENGTH}, {u"ldrlen1", MDT_LENGTH}, {u"realdist", MDT_LENGTH}, {u"dispdist", MDT_LENGTH},
+        {u"arrows", MDT_UINT32}, {u"flags", MDT_UINT32}, {u"font", MDT_REF66}};
+    const std::vector<Field> cirF = {{u"origin", MDT_PT2}, {u"arworg", MDT_PT2}, {u"bendorg", MDT_PT2},
+        {u"ldrorg", MDT_PT2}, {u"txorg", MDT_PT2}, {u"dispdist", MDT_LENGTH}, {u"flags", MDT_UINT32},
+        {u"font", MDT_REF66}};
+    const std::vector<Field> angF = {{u"center", MDT_PT2}, {u"radius", MDT_LENGTH}, {u"starting_angle", MDT_ANGLE},
+        {u"arc_width", MDT_ANGLE2}, {u"L0_radius", MDT_LENGTH}, {u"L1_radius", MDT_LENGTH}, {u"txorg", MDT_PT2},
+        {u"dispdist", MDT_LENGTH}, {u"flags", MDT_UINT32}, {u"arrows", MDT_UINT32}, {u"font", MDT_REF66}};
+    const std::vector<Field> ordF = {{u"origin", MDT_PT2}, {u"bearing", MDT_ANGLE}, {u"orglen", MDT_LENGTH},
+        {u"odsets", MDT_OBJ}, {u"font", MDT_REF66}};
+    const uint32_t L = MSG_GPLine2XY;
+    for (uint32_t v : {25u, 39u, 40u, 49u}) {
+        rows.push_back({"linear dimension", v, kLDim2Type, LDim2Body(v, style, lin, "<> mm"), false,
+            {L, L, L, head[0], head[1], head[0], head[1]}, false, {40, 50}, {5, 5}, u"linear_dim", linF, true});
+        rows.push_back({"circular dimension", v, kCDim2Type, CDim2Body(v, style, cir, ""), false,
+            {head[0], head[1], L}, false, {65, 50}, {5, 5}, u"circular_dim", cirF, true});
+        rows.push_back({"angular dimension", v, kADim2Type, ADim2Body(v, style, ang, ""), false,
+            {MSG_GPArc2, L, L, head[0], head[1], head[0], head[1]}, false,
+            {50 + 20 * std::cos(M_PI / 4), 50 + 20 * std::sin(M_PI / 4)}, {5, 5}, u"angular_dim", angF, true});
+        rows.push_back({"ordinate dimension", v, kODim2Type, ODim2Body(v, style, ord), false, {L, L, L}, false,
+            {30, 60}, {5, 5}, u"ordinate_dim", ordF, true});
     }
     return rows;
 }
@@ -299,9 +347,12 @@ TEST_F(EntityRows, RecordsReadAndAreWrittenAlikeInBothWrittenVersions)
             IMObject* again = Make(row.type);
             ASSERT_TRUE(Read(again, first, out));
             Bytes second = Written(again, out);
-            EXPECT_EQ(Bytes(second.begin(), second.end() - static_cast<ptrdiff_t>(body)),
-                Bytes(first.begin(), first.end() - static_cast<ptrdiff_t>(body)));
-            EXPECT_EQ(Body(row, second, body), Body(row, first, body));
+            // The body's size in the generation written (texts change width at 40).
+            const size_t outBody = MsgU32(o->Msg(MSG_DocRecSize, MsgParm(out)));
+            ASSERT_LE(outBody, first.size());
+            EXPECT_EQ(Bytes(second.begin(), second.end() - static_cast<ptrdiff_t>(outBody)),
+                Bytes(first.begin(), first.end() - static_cast<ptrdiff_t>(outBody)));
+            EXPECT_EQ(Body(row, second, outBody), Body(row, first, outBody));
         }
         if (row.version < 25) {
             Bytes doubles = Tail(Written(o, 25), body);

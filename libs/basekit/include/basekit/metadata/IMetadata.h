@@ -147,6 +147,7 @@ struct MDMDIMSTYLE {        // 203
     uint8_t txLnThick;      // 12
     uint8_t vPos;           // 12
     uint8_t hPos;           // 12
+    uint8_t spare;          // no key: kept and copied with the style, never reported
     uint8_t tolFmt;         // 12
     IStr* fmtText;          // 50
 };

@@ -1,0 +1,44 @@
+#pragma once
+// The circular dimension, record type 29: the radius or diameter of a
+// circle, drawn as a radial line with its heads and the value on it, or as
+// a leader with a bend that carries the value away; centre marks on request.
+
+#include <cstdint>
+
+#include "entities/dimensions/CKvwDim.h"
+
+constexpr uint32_t kKvwCDim2Type = 29;
+
+struct KVWCDIM2 {
+    DIMSTYLE style;
+    GPOINT2D origin;     // centre of the circle; the base point
+    GPOINT2D arworg;     // where the head points on the circle
+    GPOINT2D bendorg;    // bend of the leader
+    GPOINT2D ldrorg;     // end of the leader, the text anchor there
+    GPOINT2D txorg;      // moved with flag 0x04
+    double dispdist;     // the radius shown when not 0
+    int32_t flags;       // 0x01 diameter, 0x04 txorg moves, 0x08 leader
+};
+
+class CKvwCDim2 final : public CKvwDim {
+public:
+    CKvwCDim2(IMObject* doc, IMObject* owner);
+
+    void* Msg(MSGDISPATCH) override;
+
+    const KVWCDIM2& Rec() const { return m_rec; }
+
+private:
+    void* OnDraw(MSGP);
+    void* OnDuplicate(MSGP);
+    void* OnTransform(MSGP);
+    void* OnEnumData(MSGP);
+    void* OnReadRec(MSGP);
+    void* OnWriteRec(MSGP);
+    void* OnRecSize(MSGP);
+    void DrawCentreMarks(IMObject* gp);
+
+    KVWCDIM2 m_rec{};
+};
+
+IMObject* MakeKvwCDim2(IMObject* doc, IMObject* owner);

@@ -1,0 +1,108 @@
+#pragma once
+// What the four dimension objects share: the style each carries as the
+// front of its record, the dimension text that replaces the style's
+// template, the font of the document's font table that measures and draws
+// the value, the text item, the arrowheads, the class colour, and the
+// answers that do not depend on the kind (colour, font remap, scale, base
+// point, type and listing). Each kind answers its own ids first (drawing,
+// fields, records, transform, duplicate) and passes the rest here.
+
+#include <cstdint>
+
+#include <drawkit.h>
+
+#include "base/CKvwEntity.h"
+#include "entities/dimensions/KvwDimFormat.h"
+
+// The parts of a dimension that differ by kind and that this base answers
+// for: its record type, the plug-in texts of its type name and listing line.
+struct KvwDimKind {
+    uint32_t type;
+    uint32_t nameText;
+    uint32_t listText;
+};
+
+class KV_EXPORT CKvwDim : public CKvwEntity {
+public:
+    CKvwDim(IMObject* doc, IMObject* owner, const KvwDimKind& kind);
+    ~CKvwDim() override;
+
+    void* Msg(MSGDISPATCH) override;
+
+    const DIMSTYLE& Style() const { return *m_style; }
+    IStr* DimText() const { return m_dimText; }
+    IStr* WorkText() const { return m_work; }
+    uint32_t FontId() const { return m_fontId; }
+    IMObject* Font() const { return m_font; }
+    const GTEXT2D& TextItem() const { return m_item; }
+
+protected:
+    // Run by each kind's constructor once its record is made. style: the
+    // front of the kind's record (style, then geometry); base: its base
+    // point. Sets the class colour, the texts and the style's first values;
+    // the ordinate kind keeps no dimension text.
+    void InitDim(DIMSTYLE* style, GPOINT2D* base, bool dimText);
+
+    // The template a drawing formats: the dimension text when it is not
+    // empty, else the style's.
+    const char16_t* Template() const;
+    bool HasOwnText() const { return m_dimText && m_dimText->StrLength() != 0; }
+    // The field the metadata manager writes the dimension text into.
+    IStr** DimTextField() { return &m_dimText; }
+
+    // The text item for the next text: height from the style, stretch 1,
+    // line spacing 1.5, no box yet.
+    void SetText(const GPOINT2D& at, double bearing, uint32_t justification, uint32_t flags);
+    // The width of the work text in the text item, 0 without a font.
+    double TextWidth(IMObject* gp);
+    // The background colour as fill, then the work text when there is a font.
+    void DrawText(IMObject* gp, bool mask);
+    // The five-point outline around the work text.
+    void DrawToleranceBox(IMObject* gp);
+    // Drawing helpers.
+    static void Line(IMObject* gp, const GPOINT2D& a, const GPOINT2D& b);
+    void ArrowHead(IMObject* gp, const GPOINT2D& tip, double direction);
+
+    // A duplicate's share: font id and font, the dimension text and the
+    // template copied into the copy's own strings.
+    void CopyDimTo(CKvwDim* copy) const;
+    // The kind's record copied into another's, each keeping its own template.
+    template <class Rec>
+    static void CopyRecord(Rec* to, const Rec& from)
+    {
+        IStr* own = to->style.fmtText;
+        *to = from;
+        to->style.fmtText = own;
+    }
+
+    // The front of the body and, at its end, the dimension text.
+    bool ReadFront(CBlockReader& in, uint32_t version, DIMSTYLE* into, IStr* tmpl) const;
+    bool ReadDimText(CBlockReader& in, uint32_t version, IStr* into) const;
+    void WriteDimText(CBlockWriter& out, uint32_t version) const;
+    // The front's size and the dimension text's size for the version.
+    uint32_t SharedSize(uint32_t version) const;
+    // Takes what a body read: the style (keeping this template) and the two texts.
+    void TakeRead(const DIMSTYLE& style, IStr* tmpl, IStr* dimText);
+
+    // The linear kind takes the current font when its id names none.
+    bool m_fontFallBack = false;
+    uint32_t m_fontId = 0;
+
+private:
+    void* OnGetColor(MSGP);
+    void* OnSetColor(MSGP);
+    void* OnDataChanged(MSGP);
+    void* OnRemapToDoc(MSGP);
+    void* OnListText(MSGP);
+    void* OnScale(MSGP);
+    void* OnGetInfo(MSGP);
+    void* OnGetKeyPoint(MSGP);
+
+    KvwDimKind m_kind;
+    DIMSTYLE* m_style = nullptr;
+    GPOINT2D* m_base = nullptr;
+    IMObject* m_font = nullptr;     // the font table's drawing font, not counted
+    IStr* m_dimText = nullptr;      // owned
+    IStr* m_work = nullptr;         // owned
+    GTEXT2D m_item{};
+};
