@@ -16,8 +16,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 
 #include <drawkit/cmd/CmdRecords.h>
 
@@ -281,6 +283,32 @@ TEST_F(ShippedMenuCommands, EveryEntryRunsARegisteredCommandOrOneAnIssueOfThisRo
         EXPECT_FALSE(Knows(row.name)) << KvNarrow(row.name) << " is registered now: its row (\"" << row.issue
                                       << "\") goes";
         EXPECT_TRUE(named[i]) << KvNarrow(row.name) << ": no shipped menu runs it any more, so its row goes";
+    }
+}
+
+// Each submenu opens with one "Back" (or "Main") line naming its number; two
+// submenus given the same number would show as one menu holding both lists.
+TEST(ShippedMenuFiles, EachSubmenuNumberBelongsToOneSubmenu)
+{
+    const std::vector<fs::path> files = ShippedMenuFiles();
+    ASSERT_FALSE(files.empty()) << "KV_SOURCE_DIR must name the source folder";
+    for (const fs::path& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        std::map<std::string, int> heads;
+        std::string line;
+        while (std::getline(in, line)) {
+            std::vector<std::string> fields;
+            std::string field;
+            std::istringstream parts(line);
+            while (std::getline(parts, field, ','))
+                fields.push_back(field);
+            if (fields.size() >= 5 && fields[2] == "1" && (fields[4] == "back" || fields[4] == "main"))
+                ++heads[fields[0]];
+        }
+        EXPECT_FALSE(heads.empty()) << file.filename().string();
+        for (const auto& [menu, count] : heads)
+            EXPECT_EQ(count, 1) << file.filename().string() << ": menu " << menu << " is opened by " << count
+                                << " submenus";
     }
 }
 

@@ -169,6 +169,7 @@ std::vector<Row> Rows()
             {30, 30}, {50, 50}, u"bezier2", spline2, true, 0, true, {}, true});
         rows.push_back({"arrow", v, kArrowType, ArrowBody(straight, corner), false, {MSG_GPPolyline2}, true,
             {50, 30}, {50, 50}, u"path2", arrow, true});
+    }
     // Dimensions, in both generations and on either side of the text
     // change at 40. No font: the lines and the document's heads only.
     const std::vector<uint32_t> head = {MSG_GPFillPolygon2, MSG_GPPolygon2};
