@@ -128,12 +128,39 @@ bool CTimeMgr::Relocate(const Entry& was, uint32_t* index)
     }
 }
 
+// The clock timer posts freely until the next due time is known again, so
+// that no step is let pass on a stale distance; the steps it let pass are
+// time that really went by and go on the clock. The clock wraps in 32 bits.
+void CTimeMgr::CatchUp()
+{
+    m_wakeIn.store(0);
+    const uint32_t quiet = m_quietSteps.exchange(0);
+    m_clock = static_cast<int32_t>(static_cast<uint32_t>(m_clock) + quiet * static_cast<uint32_t>(m_step));
+}
+
+// Paused timers wait for a resume, which publishes again; a timer already
+// due (one held back by a pending button release) keeps the ticks coming.
+void CTimeMgr::PublishNextDue()
+{
+    int64_t wakeIn = INT64_MAX;
+    for (uint32_t i = 0;; ++i) {
+        auto* e = static_cast<Entry*>(m_entries->ArrayAt(i));
+        if (!e)
+            break;
+        if (!e->paused)
+            wakeIn = std::min<int64_t>(wakeIn, static_cast<int32_t>(static_cast<uint32_t>(e->due) -
+                                                                    static_cast<uint32_t>(m_clock)));
+    }
+    m_wakeIn.store(wakeIn);
+}
+
 // One tick: the entries are visited by index as many times as there were
 // entries when the tick began. A removed entry moves the later ones forward,
 // so the visit stays at the same index. The entry array is read again after
 // every owner has run, since the owner may have changed the timers.
 void* CTimeMgr::OnClock()
 {
+    CatchUp();
     m_clock = WrapAdd(m_clock, m_step);
     const uint32_t visits = m_entries->ArrayCount();
     uint32_t i = 0;
@@ -165,6 +192,7 @@ void* CTimeMgr::OnClock()
             i = at;
         }
     }
+    PublishNextDue();
     return IM_RTN_NOTHING;
 }
 
@@ -178,20 +206,23 @@ void* CTimeMgr::OnAdd(MSGP)
         id = m_nextId++;
     else
         OnRemove(MsgParm(id));
+    CatchUp();
     // Due times are compared by their distance from the clock, which holds
     // for intervals up to the largest signed 32-bit value.
     const auto interval = static_cast<int32_t>(std::min<uint32_t>(m->interval, INT32_MAX));
     Entry add{m->hObj, m->msg, id, interval, After(interval), 0};
-    if (!m_entries->ArrayAppend(&add, 1))
-        return IM_RTN_NULL;
-    return MsgParm(id);
+    const bool added = m_entries->ArrayAppend(&add, 1);
+    PublishNextDue();
+    return added ? MsgParm(id) : IM_RTN_NULL;
 }
 
 void* CTimeMgr::OnRemove(MSGP)
 {
     uint32_t index;
-    if (Find(MsgU32(MPPTR), &index))
+    if (Find(MsgU32(MPPTR), &index)) {
         m_entries->ArrayDelete(1, index);
+        PublishNextDue();
+    }
     return IM_RTN_NOTHING;
 }
 
@@ -220,32 +251,45 @@ void* CTimeMgr::OnRestart(MSGP)
         return IM_RTN_NOTHING;
     if (m->interval != 0)
         e->interval = m->interval;
+    CatchUp();
     e->due = After(e->interval);
     e->paused = 0;
+    PublishNextDue();
     return IM_RTN_NOTHING;
 }
 
 void* CTimeMgr::OnPause(MSGP)
 {
-    if (Entry* e = Find(MsgU32(MPPTR)))
+    if (Entry* e = Find(MsgU32(MPPTR))) {
         e->paused = 1;
+        PublishNextDue();
+    }
     return IM_RTN_NOTHING;
 }
 
 void* CTimeMgr::OnResume(MSGP)
 {
     if (Entry* e = Find(MsgU32(MPPTR))) {
+        CatchUp();
         e->due = After(e->interval);
         e->paused = 0;
+        PublishNextDue();
     }
     return IM_RTN_NOTHING;
 }
 
 // On the system's timer thread: touches nothing but the main queue, whose
-// post is locked. The queue drops the tick when ten already wait. The answer
-// 1 keeps the multimedia timer running.
+// post is locked, and the two counters it shares with the clock. A step in
+// which no running timer comes due is only counted. The queue drops the tick
+// when ten already wait (a tick refused there is lost, not counted). The
+// answer 1 keeps the multimedia timer running.
 void* CTimeMgr::OnPostClock()
 {
+    const int64_t passed = int64_t{m_step} * (int64_t{m_quietSteps.load()} + 1);
+    if (passed < m_wakeIn.load()) {
+        m_quietSteps.fetch_add(1);
+        return IM_RTN_TRUE;
+    }
     if (auto* queue = static_cast<IMsgQueue*>(GPAcquire(hMsgQueue)))
         queue->MQPost(this, MSG_TimeClock);
     return IM_RTN_TRUE;

@@ -2,6 +2,7 @@
 // The timer manager behind ITimeMgr: a clock in milliseconds and an array of
 // timer entries, visited at each tick.
 
+#include <atomic>
 #include <cstdint>
 
 #include "basekit/core/MsgVocab.h"
@@ -48,10 +49,21 @@ private:
     // after about 24 days; due times are compared by their distance from it.
     int32_t After(int32_t ms) const;
     bool IsLater(int32_t due) const;
+    // Moves the clock on by the steps the clock timer let pass quietly.
+    void CatchUp();
+    // Tells the clock timer how far the nearest running timer lies ahead.
+    void PublishNextDue();
 
     int32_t m_clock = 0;
     int32_t m_step = 10;
     uint32_t m_nextId = kTimeFirstAutoId;
     IArray* m_entries;
     SysTimerRec* m_clockTimer = nullptr;
+    // The clock timer posts a tick only when a running timer is due by the
+    // time it counts; the steps it lets pass meanwhile are kept here and
+    // added to the clock at the next tick or change, so an idle program is
+    // not woken a hundred times a second for nothing. Milliseconds from the
+    // clock to the nearest due time; 0 while that is being worked out.
+    std::atomic<int64_t> m_wakeIn{INT64_MAX};
+    std::atomic<uint32_t> m_quietSteps{0};
 };

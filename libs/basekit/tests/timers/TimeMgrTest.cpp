@@ -317,6 +317,92 @@ TEST_F(TimeMgrTest, CancelledTicksDoNotStopLaterTimers)
     EXPECT_EQ(m_owner.fired.size(), 3u);
 }
 
+// Stands in for the window manager: counts the wake-ups that the main
+// queue's posts send it, each of which would wake the user-interface thread.
+class Waker : public IMObject {
+public:
+    void* Msg(uint32_t id, void*) override
+    {
+        if (id == MSG_SysWake)
+            ++wakes;
+        return nullptr;
+    }
+    int wakes = 0;
+};
+
+// The clock timer's steps as the system's timer thread gives them: n steps,
+// each of which may post a tick; the ticks are delivered after the last.
+struct ClockCase {
+    const char* what;
+    bool paused;          // the timer is paused before the steps
+    uint32_t interval;    // 0: no timer at all
+    int steps;
+    int wakes;            // ticks posted
+    size_t fired;
+};
+
+class TimeMgrQuietClock : public TimeMgrTest, public ::testing::WithParamInterface<ClockCase> {};
+
+TEST_P(TimeMgrQuietClock, TicksArePostedOnlyWhenATimerComesDue)
+{
+    const ClockCase& c = GetParam();
+    IMsgQueue* queue = MainQueue();
+    Waker waker;
+    pgp[hWinMgr] = &waker;
+    if (c.interval) {
+        const uint32_t id = m_mgr->TimeAdd(&m_owner, MSG_TestFire, c.interval);
+        if (c.paused)
+            m_mgr->TimePause(id);
+    }
+    for (int i = 0; i < c.steps; ++i)
+        m_mgr->Msg(MSG_TimePostClock, nullptr);
+    queue->MQDispatch();
+    pgp[hWinMgr] = nullptr;
+    EXPECT_EQ(waker.wakes, c.wakes) << c.what;
+    EXPECT_EQ(m_owner.fired.size(), c.fired) << c.what;
+}
+
+// A 100 ms timer is due at the tenth step: the nine quiet steps before it
+// still count on the clock, so the one tick fires it.
+INSTANTIATE_TEST_SUITE_P(
+    Steps, TimeMgrQuietClock,
+    ::testing::Values(ClockCase{"no timer: nothing to wake for", false, 0, 50, 0, 0},
+                      ClockCase{"a paused timer never comes due", true, 10, 50, 0, 0},
+                      ClockCase{"not yet due", false, 100, 9, 0, 0},
+                      ClockCase{"due at the tenth step", false, 100, 10, 1, 1},
+                      ClockCase{"each step of a 10 ms timer", false, 10, 5, 5, 5}));
+
+// Time that passed quietly is on the clock before a timer is added, paused
+// or restarted, so the new timer waits its whole interval from now.
+TEST_F(TimeMgrTest, QuietTimeDoesNotShortenALaterTimer)
+{
+    IMsgQueue* queue = MainQueue();
+    for (int i = 0; i < 500; ++i)
+        m_mgr->Msg(MSG_TimePostClock, nullptr);
+    const uint32_t id = m_mgr->TimeAdd(&m_owner, MSG_TestFire, 30);
+    for (int i = 0; i < 2; ++i)
+        m_mgr->Msg(MSG_TimePostClock, nullptr);
+    queue->MQDispatch();
+    EXPECT_TRUE(m_owner.fired.empty());
+    m_mgr->Msg(MSG_TimePostClock, nullptr);
+    queue->MQDispatch();
+    EXPECT_EQ(m_owner.fired.size(), 1u);
+
+    // Paused, the steps pass quietly; a resume counts its interval from the
+    // clock that includes them.
+    m_mgr->TimePause(id);
+    for (int i = 0; i < 100; ++i)
+        m_mgr->Msg(MSG_TimePostClock, nullptr);
+    m_mgr->TimeResume(id);
+    for (int i = 0; i < 2; ++i)
+        m_mgr->Msg(MSG_TimePostClock, nullptr);
+    queue->MQDispatch();
+    EXPECT_EQ(m_owner.fired.size(), 1u);
+    m_mgr->Msg(MSG_TimePostClock, nullptr);
+    queue->MQDispatch();
+    EXPECT_EQ(m_owner.fired.size(), 2u);
+}
+
 TEST_F(TimeMgrTest, PostClockWithoutAQueueDoesNothing)
 {
     m_mgr->TimeAdd(&m_owner, MSG_TestFire, 10);

@@ -82,20 +82,20 @@ IMObject* NewDocument(uint32_t msg, void* parm, bool dropOnZero)
 }
 
 // A window hands each child the whole client area, so the canvas is placed
-// below the menu bar once the bar has its height, and the window is laid
-// out again. Its far edges are counted from the window's: an edge of -1
-// exactly would read as "the strip size from the near edge", so the edges
-// are given a half pixel further, which the layout cuts back to -1.
+// below the menu bar once a layout has given the bar its height. Its far
+// edges are counted from the window's: an edge of -1 exactly would read as
+// "the strip size from the near edge", so the edges are given a half pixel
+// further, which the layout cuts back to -1.
 constexpr float kFarEdge = -1.5f;
 
 void PlaceBelow(IControl* canvas, IControl* bar, IWindow* window)
 {
-    const auto* strip = bar ? static_cast<const RECT*>(bar->Msg(MSG_CtlGetRect, nullptr)) : nullptr;
+    window->WinLayout();
+    const auto* strip = static_cast<const RECT*>(bar->Msg(MSG_CtlGetRect, nullptr));
     if (!strip)
         return;
     const CTRLLOC below{CTRLLOC_ARECT, 0, float(int64_t{strip->bottom} - strip->top + 1), kFarEdge, kFarEdge, 0};
     canvas->Msg(MSG_CtlSetLoc, const_cast<CTRLLOC*>(&below));
-    window->Msg(MSG_WinRebuild, nullptr);
 }
 
 } // namespace
@@ -218,8 +218,12 @@ void* CKvwDb::OnOpenViewWindow(MSGP)
     view->Msg(MSG_ViewSetOverlay, doc->Msg(MSG_GridGetCur, nullptr));
     // The window shows the drawing's name from the start.
     window->WinSetTitle(doc->DocGetName());
+    // A rebuild paints the whole drawing, which for a large one is most of
+    // the cost of opening it: the window is rebuilt once, when the canvas
+    // has its place.
+    if (bar)
+        PlaceBelow(canvas, bar, window);
     window->Msg(MSG_WinRebuild, nullptr);
-    PlaceBelow(canvas, bar, window);
     return canvas;
 }
 

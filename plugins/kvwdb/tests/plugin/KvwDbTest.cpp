@@ -198,3 +198,56 @@ TEST_F(KvwDbTypes, AViewWindowNeedsAWindowFromTheDocumentManager)
     EXPECT_EQ(db->Msg(MSG_DocOpenViewWindow, &notDrawing), nullptr);
     EXPECT_EQ(docs.Count(MSG_DMgrMakeDocWindow), 1);
 }
+
+namespace {
+
+// The document manager's window as far as the view window is built into
+// it: a control that counts how often it is rebuilt, each rebuild being a
+// paint of the whole drawing.
+class CountingWindow : public IWindow {
+public:
+    CountingWindow() : IWindow(nullptr, 1) {}
+    void* Msg(uint32_t id, void* parm) override
+    {
+        if (id == MSG_WinRebuild) {
+            ++rebuilds;
+            return nullptr;
+        }
+        return CControl::Msg(id, parm);
+    }
+    int rebuilds = 0;
+};
+
+KvwRecorder& ShownView()
+{
+    static KvwRecorder view;
+    return view;
+}
+
+} // namespace
+
+// Opening a drawing paints it once, whether its window has a menu bar or
+// not: a large drawing is drawn once, not once per step of building the
+// window.
+TEST_F(KvwDbTypes, AViewWindowIsPaintedOnceWithOrWithoutItsMenuBar)
+{
+    CKvwDb* db = MakeDb(0);
+    KvwLib().parts.makeView = [](IControl*, CKvwFile*, IMObject*) -> IMObject* { return &ShownView(); };
+    for (const uint32_t options : {uint32_t{DOVW_MENUBAR}, uint32_t{0}}) {
+        SCOPED_TRACE(options);
+        auto* window = new CountingWindow();
+        auto register_ = docs.hook;
+        docs.hook = [&](uint32_t id, void* parm, void** r) {
+            if (id == MSG_DMgrMakeDocWindow) {
+                *r = static_cast<IWindow*>(window);
+                return true;
+            }
+            return register_(id, parm, r);
+        };
+        MSGS_DocOpenViewWindow req{nullptr, options, doc, 1, nullptr};
+        EXPECT_NE(db->Msg(MSG_DocOpenViewWindow, &req), nullptr);
+        EXPECT_EQ(window->rebuilds, 1);
+        docs.hook = register_;
+        window->Release();
+    }
+}
