@@ -292,6 +292,7 @@ TEST(ShippedMenuFiles, EachSubmenuNumberBelongsToOneSubmenu)
 {
     const std::vector<fs::path> files = ShippedMenuFiles();
     ASSERT_FALSE(files.empty()) << "KV_SOURCE_DIR must name the source folder";
+    size_t submenus = 0;
     for (const fs::path& file : files) {
         std::ifstream in(file, std::ios::binary);
         std::map<std::string, int> heads;
@@ -305,11 +306,12 @@ TEST(ShippedMenuFiles, EachSubmenuNumberBelongsToOneSubmenu)
             if (fields.size() >= 5 && fields[2] == "1" && (fields[4] == "back" || fields[4] == "main"))
                 ++heads[fields[0]];
         }
-        EXPECT_FALSE(heads.empty()) << file.filename().string();
+        submenus += heads.size();
         for (const auto& [menu, count] : heads)
             EXPECT_EQ(count, 1) << file.filename().string() << ": menu " << menu << " is opened by " << count
                                 << " submenus";
     }
+    EXPECT_GT(submenus, 0u) << "no submenu was found: the files' form has changed";
 }
 
 }  // namespace

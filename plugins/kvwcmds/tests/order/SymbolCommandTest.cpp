@@ -399,25 +399,6 @@ TEST_F(SymbolCommands, SymDefAsksAgainForANameInUse)
     EXPECT_EQ(Children(Definitions()).size(), 2u);
 }
 
-// GROUP and MPOLY pass the container check and, while the drawing makes no
-// such object, get the "cannot make" alert: nothing changes.
-TEST_F(SymbolCommands, GroupingKindsTheDrawingCannotMakeYetChangeNothing)
-{
-    for (const char16_t* command : {u"GROUP", u"MPOLY"}) {
-        IMObject* a = LineAt(0, 0, 1, 0);
-        IMObject* b = LineAt(0, 1, 1, 1);
-        ClearAlert();
-        Type(command);
-        PickMany({a, b});
-        EXPECT_TRUE(AtRest());
-        EXPECT_FALSE(AlertText().empty());
-        const auto now = Children(common);
-        ASSERT_GE(now.size(), 2u);
-        EXPECT_EQ(now[now.size() - 2], a);
-        EXPECT_EQ(now.back(), b);
-    }
-}
-
 // ---- placing ---------------------------------------------------------------------
 
 // Three clicks place three references of the name as typed, each its own
@@ -604,56 +585,29 @@ TEST_F(SymbolCommands, LayoutSymsPlacesEverySymbolFittedInItsCell)
     EXPECT_TRUE(References().empty());
 }
 
-// ---- gathering into a group --------------------------------------------------------
+// ---- a drawing without symbols --------------------------------------------------------
 
-// Stands in for the group and the multi-polygon, which the drawing does not
-// make yet: an object of the kind with a sub-list, in the drawing's list.
-class GatheringDouble final : public CKvwEntity {
-public:
-    GatheringDouble(IMObject* doc, IMObject* owner, uint32_t kind) : CKvwEntity(doc, nullptr), m_kind(kind)
-    {
-        Msg(MSG_DbNeedSL, nullptr);
-        if (owner)
-            owner->Msg(MSG_DbAppend, this);
-    }
-    void* Msg(uint32_t id, void* parm) override
-    {
-        if (id == MSG_DbOType)
-            return MsgParm(m_kind);
-        return CKvwEntity::Msg(id, parm);
-    }
-
-private:
-    uint32_t m_kind;
-};
-
-// The drawing, but making the double for the two kinds, and refusing
-// symbol definitions and references when told to.
-class GatheringFile final : public CKvwFile {
+// The drawing, refusing symbol definitions and references when told to.
+class NoSymbolsFile final : public CKvwFile {
 public:
     bool refuseSymbols = false;
     void* Msg(uint32_t id, void* parm) override
     {
         if (id == MSG_DocHasEntKind && refuseSymbols && (MsgU32(parm) == 0x6000B || MsgU32(parm) == 0x6000C))
             return nullptr;
-        if (id == MSG_DocMakeEnt && parm) {
-            const auto* m = static_cast<const MSGS_DocMakeEnt*>(parm);
-            if (m->kind == 0x6000A || m->kind == 0x6000D)
-                return new GatheringDouble(this, m->owner ? m->owner : DocGetEntList(), m->kind);
-        }
         return CKvwFile::Msg(id, parm);
     }
 };
 
-class GroupCommands : public SymbolCommands {
+class SymbollessDrawing : public SymbolCommands {
 protected:
     void SetUp() override
     {
         SymbolCommands::SetUp();
-        // The fixture's drawing gives way to one that makes the double.
+        // The fixture's drawing gives way to one that can refuse symbols.
         drawing->Release();
-        gathering = new GatheringFile();
-        drawing = gathering;
+        noSymbols = new NoSymbolsFile();
+        drawing = noSymbols;
         SetUpNewDrawing(drawing);
         canvas->Release();
         canvas = new CanvasDouble(drawing);
@@ -661,16 +615,16 @@ protected:
         pgp[hCsrDoc] = drawing;
         common = Current();
     }
-    GatheringFile* gathering = nullptr;
+    NoSymbolsFile* noSymbols = nullptr;
 };
 
 // A drawing that takes no symbols: SYMDEF shows the refusal once the
 // objects are picked and changes nothing; SYMREF refuses at the first
 // point; LAYOUTSYMS does not start.
-TEST_F(GroupCommands, ADrawingWithoutSymbolsRefusesThem)
+TEST_F(SymbollessDrawing, ADrawingWithoutSymbolsRefusesThem)
 {
     ASSERT_NE(Define(u"Door", {{0, 0, 1, 0}}), nullptr);
-    gathering->refuseSymbols = true;
+    noSymbols->refuseSymbols = true;
     IMObject* a = LineAt(0, 0, 1, 0);
     ClearAlert();
     Type(u"SYMDEF");
@@ -693,10 +647,10 @@ TEST_F(GroupCommands, ADrawingWithoutSymbolsRefusesThem)
     EXPECT_TRUE(References().empty());
 }
 
-// GROUP and MPOLY on three lines: one new object holds three copies with
-// the lines' ids, in list order; one UNDO shows the lines again and no
-// object.
-TEST_F(GroupCommands, GatheringKeepsTheIdsInOneUndoStep)
+// GROUP and MPOLY on three lines: one new group or multi-polygon holds
+// three copies with the lines' ids, in list order; one UNDO shows the lines
+// again and no object.
+TEST_F(SymbolCommands, GatheringKeepsTheIdsInOneUndoStep)
 {
     for (uint32_t kind : {0x6000Au, 0x6000Du}) {
         const std::vector<IMObject*> before = Children(common);
@@ -707,10 +661,11 @@ TEST_F(GroupCommands, GatheringKeepsTheIdsInOneUndoStep)
         Type(kind == 0x6000A ? u"GROUP" : u"MPOLY");
         PickMany({c, a, b});
         EXPECT_TRUE(AtRest());
-        GatheringDouble* made = nullptr;
-        for (IMObject* o : Children(Entities()))
-            if (auto* g = dynamic_cast<GatheringDouble*>(o); g && MsgU32(g->Msg(MSG_DbOType, nullptr)) == kind)
-                made = g;
+        IMObject* made = nullptr;
+        for (IMObject* list : {Entities(), common})
+            for (IMObject* o : Children(list))
+                if (MsgU32(o->Msg(MSG_DbOType, nullptr)) == kind)
+                    made = o;
         ASSERT_NE(made, nullptr);
         std::vector<uint32_t> held;
         for (IMObject* o : Children(made))
@@ -718,7 +673,12 @@ TEST_F(GroupCommands, GatheringKeepsTheIdsInOneUndoStep)
         EXPECT_EQ(held, ids);
         for (IMObject* o : Children(made))
             EXPECT_FALSE(Selected(o));
-        EXPECT_EQ(Children(common), before);
+        // The lines leave the sheet; a multi-polygon takes their place in it,
+        // while a group goes to the drawing's own list.
+        std::vector<IMObject*> gathered = before;
+        if (kind == 0x6000D)
+            gathered.push_back(made);
+        EXPECT_EQ(Children(common), gathered);
         Type(u"UNDO");
         std::vector<IMObject*> back = before;
         back.insert(back.end(), {a, b, c});

@@ -167,7 +167,9 @@ std::vector<Row> Rows()
             {70, 30}, {30, 70}, u"spline3", spline3, true, 0, true, {}, true});
         rows.push_back({"Bezier curve", v, kBezier2Type, Bezier2Body(cubic, quad), false, {MSG_GPPolyline2}, true,
             {30, 30}, {50, 50}, u"bezier2", spline2, true, 0, true, {}, true});
-        rows.push_back({"arrow", v, kArrowType, ArrowBody(straight, corner), false, {MSG_GPPolyline2}, true,
+        // Both heads follow the line, each filled, then outlined.
+        rows.push_back({"arrow", v, kArrowType, ArrowBody(straight, corner), false,
+            {MSG_GPPolyline2, MSG_GPFillPolygon2, MSG_GPPolygon2, MSG_GPFillPolygon2, MSG_GPPolygon2}, true,
             {50, 30}, {50, 50}, u"path2", arrow, true});
     }
     // Dimensions, in both generations and on either side of the text
