@@ -30,8 +30,8 @@ constexpr MenuSpot kSheetsMenu{530, 14};
 constexpr MenuSpot kNewSheet{561, 45};
 constexpr MenuSpot kReorderSheets{561, 129};
 constexpr MenuSpot kModifyMenu{295, 14};
-constexpr MenuSpot kArrange{311, 297};
-constexpr MenuSpot kToBack{337, 331};
+constexpr MenuSpot kArrange{311, 353};
+constexpr MenuSpot kToBack{337, 387};
 
 // The reorder dialog, in its window's pixels as its layout places them: a
 // point in the list's second row and one in its first row, and the apply
