@@ -1,4 +1,4 @@
 # The curve and compound classes and the view live in the drawing plug-in's library; the
 # drawings are made by kvdrawgen's library.
-target_link_libraries(bench_drawing_curves PRIVATE kvwdb_core kvdrawgen_lib)
-target_include_directories(bench_drawing_curves PRIVATE ${CMAKE_SOURCE_DIR}/plugins/kvwdb/src)
+target_link_libraries(bench_drawing_compound PRIVATE kvwdb_core kvdrawgen_lib)
+target_include_directories(bench_drawing_compound PRIVATE ${CMAKE_SOURCE_DIR}/plugins/kvwdb/src)

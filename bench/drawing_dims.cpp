@@ -4,9 +4,10 @@
 // opening the file (reading its image into a document), reported with its
 // ratio to the lines' ("x_lines"); and the full redraw of a 1920 x 1080 view
 // through the real canvas and drawing engine, reported with its ratio to a
-// plain loop that sends the same engine the very lines, arrowheads and
-// already formatted texts the dimensions send ("x_plain", the plain loop's
-// time over the redraw's; meant to stay at 0.5 or more).
+// plain loop that sends the same engine, with the same pen width, the very
+// lines, arrowheads and already formatted texts the dimensions send
+// ("x_plain", the plain loop's time over the redraw's; meant to stay at 0.5
+// or more).
 #include <drawkit.h>
 #include <panekit.h>
 #include <benchmark/benchmark.h>
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -171,12 +173,15 @@ std::vector<IMObject*> Dimensions(CKvwFile* doc)
 
 // What a dimension sends the engine, kept to be sent again as it is: its
 // lines, arcs and texts, and the heads the document's service drew for it
-// (a filled head is its tip, then the two corners behind it).
+// (a filled head is its tip, then the two corners behind it); and the pen
+// widths it drew them with, since a line with a width is an anti-aliased
+// stroke and one without a plain one-pixel line.
 class Capture : public IMObject {
 public:
     void* Msg(uint32_t id, void* parm) override
     {
         switch (id) {
+        case MSG_GPSetLineWeight: weights.insert(MsgU32(parm)); break;
         case MSG_GPLine2XY: lines.push_back(*static_cast<MSGS_GPLineXY2*>(parm)); break;
         case MSG_GPArc2: arcs.push_back(*static_cast<GARC2D*>(parm)); break;
         case MSG_GPFillPolygon2: {
@@ -204,6 +209,7 @@ public:
         std::u16string text;
         uint8_t mask;
     };
+    std::set<uint32_t> weights;
     std::vector<MSGS_GPLineXY2> lines;
     std::vector<GARC2D> arcs;
     std::vector<Head> heads;
@@ -244,11 +250,13 @@ public:
     }
     void Redraw() { m_view->Msg(MSG_ViewRedraw, MsgParm(1)); }
     // The same engine, after a redraw has set it up, sent the captured
-    // primitives in one loop: lines, arcs, the document's heads, the texts.
+    // primitives in one loop with the dimensions' one pen width: lines,
+    // arcs, the document's heads, the texts.
     void PlainLoop(Capture& c)
     {
         auto* engine = static_cast<IGeoProc*>(m_view->Msg(MSG_ViewGetGDraw, nullptr));
         engine->Msg(MSG_CtlBeginDraw, nullptr);
+        engine->GPSetLineWeight(*c.weights.begin());
         for (MSGS_GPLineXY2& l : c.lines)
             engine->Msg(MSG_GPLine2XY, &l);
         for (GARC2D& a : c.arcs)
@@ -336,6 +344,7 @@ void BM_Redraw(benchmark::State& state)
     Capture captured;
     scene.CaptureAll(&captured);
     BenchCheck("drawing_dims", !captured.texts.empty(), "no value drawn");
+    BenchCheck("drawing_dims", captured.weights.size() == 1, "the dimensions drew with more than one pen width");
     for (auto _ : state)
         scene.Redraw();
     const double mine = SecondsPer([&] { scene.Redraw(); }, 2);
