@@ -7,8 +7,7 @@
 
 namespace {
 
-constexpr KvwDimKind kKind{kKvwADim2Type, 211, 212};
-constexpr uint32_t kBodyFixed = 82;
+constexpr KvwDimKind kKind{kKvwADim2Type, 211, 212, 82};
 constexpr double kPi = 3.141592654;
 constexpr double kHalfPi = kPi / 2;
 constexpr int32_t kFlagFirstLine = 0x01;
@@ -56,7 +55,6 @@ void* CKvwADim2::Msg(MSGDISPATCH)
     case MSG_MDMEnumObjData: return OnEnumData(MPPTR);
     case MSG_DocReadRec: return OnReadRec(MPPTR);
     case MSG_DocWriteRec: return OnWriteRec(MPPTR);
-    case MSG_DocRecSize: return OnRecSize(MPPTR);
     }
     return CKvwDim::Msg(MSGID, MPPTR);
 }
@@ -128,10 +126,7 @@ void* CKvwADim2::OnDraw(MSGP)
 
 void* CKvwADim2::OnDuplicate(MSGP)
 {
-    CKvwADim2* copy = KvwNewDuplicate(this, MPPTR);
-    CopyRecord(&copy->m_rec, m_rec);
-    CopyDimTo(copy);
-    return static_cast<IEntity*>(copy);
+    return static_cast<IEntity*>(DuplicateDim(this, MPPTR, &CKvwADim2::m_rec));
 }
 
 void* CKvwADim2::OnTransform(MSGP)
@@ -160,41 +155,23 @@ void* CKvwADim2::OnEnumData(MSGP)
 
 void* CKvwADim2::OnReadRec(MSGP)
 {
-    return KvwReadRecord(this, MPPTR, [this](CBlockReader& in, uint32_t version) {
-        KVWADIM2 r = m_rec;
-        ObjRef<IStr> tmpl(MakeStr()), text(MakeStr());
-        if (!tmpl || !text || !ReadFront(in, version, &r.style, tmpl.Get()))
-            return false;
+    return ReadDimRecord(MPPTR, &m_rec, [](CBlockReader& in, KVWADIM2& r) {
         for (double* f : {&r.arc.center.x, &r.arc.center.y, &r.arc.radius, &r.arc.start, &r.arc.sweep, &r.L0_radius,
                  &r.L1_radius, &r.txorg.x, &r.txorg.y, &r.dispdist})
             *f = in.GetF64();
         r.arrows = static_cast<int8_t>(in.Get8());
         r.flags = static_cast<int8_t>(in.Get8());
-        if (!in.Ok() || !ReadDimText(in, version, text.Get()))
-            return false;
-        CopyRecord(&m_rec, r);
-        TakeRead(r.style, tmpl.Get(), text.Get());
-        return true;
     });
 }
 
 void* CKvwADim2::OnWriteRec(MSGP)
 {
-    MPARMPTR(const MSGS_DocWriteRec*, m);
-    const uint32_t version = m ? m->version : 0;
-    return KvwWriteRecord(this, MPPTR, [this, version](CBlockWriter& out) {
+    return WriteDimRecord(MPPTR, [this](CBlockWriter& out) {
         const KVWADIM2& r = m_rec;
-        KvwWriteDimFront(out, version, r.style);
         for (double v : {r.arc.center.x, r.arc.center.y, r.arc.radius, r.arc.start, r.arc.sweep, r.L0_radius,
                  r.L1_radius, r.txorg.x, r.txorg.y, r.dispdist})
             out.PutF64(v);
         out.Put8(static_cast<uint8_t>(r.arrows));
         out.Put8(static_cast<uint8_t>(r.flags));
-        WriteDimText(out, version);
     });
-}
-
-void* CKvwADim2::OnRecSize(MSGP)
-{
-    return MRTNVAL(SharedSize(MsgU32(MPPTR)) + kBodyFixed);
 }

@@ -37,7 +37,6 @@ private:
     void* OnEnumData(MSGP);
     void* OnReadRec(MSGP);
     void* OnWriteRec(MSGP);
-    void* OnRecSize(MSGP);
 
     KVWADIM2 m_rec{};
 };

@@ -7,8 +7,7 @@
 
 namespace {
 
-constexpr KvwDimKind kKind{kKvwCDim2Type, 209, 210};
-constexpr uint32_t kBodyFixed = 97;
+constexpr KvwDimKind kKind{kKvwCDim2Type, 209, 210, 97};
 constexpr size_t kReserved = 8;
 constexpr double kPi = 3.141592654;
 constexpr int32_t kFlagDiameter = 0x01;
@@ -59,7 +58,6 @@ void* CKvwCDim2::Msg(MSGDISPATCH)
     case MSG_MDMEnumObjData: return OnEnumData(MPPTR);
     case MSG_DocReadRec: return OnReadRec(MPPTR);
     case MSG_DocWriteRec: return OnWriteRec(MPPTR);
-    case MSG_DocRecSize: return OnRecSize(MPPTR);
     }
     return CKvwDim::Msg(MSGID, MPPTR);
 }
@@ -126,10 +124,7 @@ void CKvwCDim2::DrawCentreMarks(IMObject* gp)
 
 void* CKvwCDim2::OnDuplicate(MSGP)
 {
-    CKvwCDim2* copy = KvwNewDuplicate(this, MPPTR);
-    CopyRecord(&copy->m_rec, m_rec);
-    CopyDimTo(copy);
-    return static_cast<IEntity*>(copy);
+    return static_cast<IEntity*>(DuplicateDim(this, MPPTR, &CKvwCDim2::m_rec));
 }
 
 void* CKvwCDim2::OnTransform(MSGP)
@@ -161,11 +156,7 @@ void* CKvwCDim2::OnEnumData(MSGP)
 
 void* CKvwCDim2::OnReadRec(MSGP)
 {
-    return KvwReadRecord(this, MPPTR, [this](CBlockReader& in, uint32_t version) {
-        KVWCDIM2 r = m_rec;
-        ObjRef<IStr> tmpl(MakeStr()), text(MakeStr());
-        if (!tmpl || !text || !ReadFront(in, version, &r.style, tmpl.Get()))
-            return false;
+    return ReadDimRecord(MPPTR, &m_rec, [](CBlockReader& in, KVWCDIM2& r) {
         for (GPOINT2D* p : {&r.origin, &r.arworg, &r.bendorg, &r.ldrorg, &r.txorg}) {
             p->x = in.GetF64();
             p->y = in.GetF64();
@@ -173,21 +164,13 @@ void* CKvwCDim2::OnReadRec(MSGP)
         r.dispdist = in.GetF64();
         in.Skip(kReserved);
         r.flags = static_cast<int8_t>(in.Get8());
-        if (!in.Ok() || !ReadDimText(in, version, text.Get()))
-            return false;
-        CopyRecord(&m_rec, r);
-        TakeRead(r.style, tmpl.Get(), text.Get());
-        return true;
     });
 }
 
 void* CKvwCDim2::OnWriteRec(MSGP)
 {
-    MPARMPTR(const MSGS_DocWriteRec*, m);
-    const uint32_t version = m ? m->version : 0;
-    return KvwWriteRecord(this, MPPTR, [this, version](CBlockWriter& out) {
+    return WriteDimRecord(MPPTR, [this](CBlockWriter& out) {
         const KVWCDIM2& r = m_rec;
-        KvwWriteDimFront(out, version, r.style);
         for (const GPOINT2D* p : {&r.origin, &r.arworg, &r.bendorg, &r.ldrorg, &r.txorg}) {
             out.PutF64(p->x);
             out.PutF64(p->y);
@@ -196,11 +179,5 @@ void* CKvwCDim2::OnWriteRec(MSGP)
         for (size_t i = 0; i < kReserved; ++i)
             out.Put8(0);
         out.Put8(static_cast<uint8_t>(r.flags));
-        WriteDimText(out, version);
     });
-}
-
-void* CKvwCDim2::OnRecSize(MSGP)
-{
-    return MRTNVAL(SharedSize(MsgU32(MPPTR)) + kBodyFixed);
 }

@@ -35,7 +35,6 @@ private:
     void* OnEnumData(MSGP);
     void* OnReadRec(MSGP);
     void* OnWriteRec(MSGP);
-    void* OnRecSize(MSGP);
     void DrawCentreMarks(IMObject* gp);
 
     KVWCDIM2 m_rec{};

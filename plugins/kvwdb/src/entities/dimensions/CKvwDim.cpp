@@ -63,6 +63,7 @@ void* CKvwDim::Msg(MSGDISPATCH)
     case MSG_EntScale: return OnScale(MPPTR);
     case MSG_EntGetInfo: return OnGetInfo(MPPTR);
     case MSG_EntGetKeyPoint: return OnGetKeyPoint(MPPTR);
+    case MSG_DocRecSize: return OnRecSize(MPPTR);
     case MSG_DocPostLoad: Msg(MSG_EntDataChanged, nullptr); return IM_RTN_NULL;
     }
     return CKvwEntity::Msg(MSGID, MPPTR);
@@ -137,6 +138,11 @@ void* CKvwDim::OnGetKeyPoint(MSGP)
         return IM_RTN_FALSE;
     const GPOINT3D at{m_base->x, m_base->y, 0.0};
     return KvwAnswerKeyPoint(MPPTR, &at);
+}
+
+void* CKvwDim::OnRecSize(MSGP)
+{
+    return MRTNVAL(SharedSize(MsgU32(MPPTR)) + m_kind.bodyFixed);
 }
 
 const char16_t* CKvwDim::Template() const

@@ -12,14 +12,18 @@
 #include <drawkit.h>
 
 #include "base/CKvwEntity.h"
+#include "entities/KvwEntityRecord.h"
 #include "entities/dimensions/KvwDimFormat.h"
 
 // The parts of a dimension that differ by kind and that this base answers
-// for: its record type, the plug-in texts of its type name and listing line.
+// for: its record type, the plug-in texts of its type name and listing line,
+// and the size of its body after the shared front and before the dimension
+// text.
 struct KvwDimKind {
     uint32_t type;
     uint32_t nameText;
     uint32_t listText;
+    uint32_t bodyFixed;
 };
 
 class KV_EXPORT CKvwDim : public CKvwEntity {
@@ -75,6 +79,53 @@ protected:
         to->style.fmtText = own;
     }
 
+    // A copy of self of class Kind: its record (rec names it, each keeping
+    // its own template), the font and the dimension texts.
+    template <class Kind, class Rec>
+    static Kind* DuplicateDim(Kind* self, const void* parm, Rec Kind::*rec)
+    {
+        Kind* copy = KvwNewDuplicate(self, parm);
+        if (!copy)
+            return nullptr;
+        CopyRecord(&(copy->*rec), self->*rec);
+        self->CopyDimTo(copy);
+        return copy;
+    }
+
+    // A kind's record read: the front, the kind's own fields (body(in, r)
+    // into a copy of *rec), then the dimension text; the object takes what
+    // was read only once all of it is read.
+    template <class Rec, class Body>
+    void* ReadDimRecord(const void* parm, Rec* rec, Body body)
+    {
+        return KvwReadRecord(this, parm, [this, rec, &body](CBlockReader& in, uint32_t version) {
+            Rec r = *rec;
+            ObjRef<IStr> tmpl(MakeStr()), text(MakeStr());
+            if (!tmpl || !text || !ReadFront(in, version, &r.style, tmpl.Get()))
+                return false;
+            body(in, r);
+            if (!in.Ok() || !ReadDimText(in, version, text.Get()))
+                return false;
+            CopyRecord(rec, r);
+            TakeRead(r.style, tmpl.Get(), text.Get());
+            return true;
+        });
+    }
+
+    // A kind's record written: the front, the kind's own fields (body(out)),
+    // then the dimension text.
+    template <class Body>
+    void* WriteDimRecord(const void* parm, Body body)
+    {
+        auto* m = static_cast<const MSGS_DocWriteRec*>(parm);
+        const uint32_t version = m ? m->version : 0;
+        return KvwWriteRecord(this, parm, [this, version, &body](CBlockWriter& out) {
+            KvwWriteDimFront(out, version, *m_style);
+            body(out);
+            WriteDimText(out, version);
+        });
+    }
+
     // The front of the body and, at its end, the dimension text.
     bool ReadFront(CBlockReader& in, uint32_t version, DIMSTYLE* into, IStr* tmpl) const;
     bool ReadDimText(CBlockReader& in, uint32_t version, IStr* into) const;
@@ -97,6 +148,7 @@ private:
     void* OnScale(MSGP);
     void* OnGetInfo(MSGP);
     void* OnGetKeyPoint(MSGP);
+    void* OnRecSize(MSGP);
 
     KvwDimKind m_kind;
     DIMSTYLE* m_style = nullptr;

@@ -7,8 +7,7 @@
 
 namespace {
 
-constexpr KvwDimKind kKind{kKvwLDim2Type, 153, 154};
-constexpr uint32_t kBodyFixed = 74;
+constexpr KvwDimKind kKind{kKvwLDim2Type, 153, 154, 74};
 constexpr double kPi = 3.141592654;
 constexpr double kHalfPi = kPi / 2;
 constexpr int32_t kFlagTextAt = 0x02;
@@ -44,7 +43,6 @@ void* CKvwLDim2::Msg(MSGDISPATCH)
     case MSG_MDMEnumObjData: return OnEnumData(MPPTR);
     case MSG_DocReadRec: return OnReadRec(MPPTR);
     case MSG_DocWriteRec: return OnWriteRec(MPPTR);
-    case MSG_DocRecSize: return OnRecSize(MPPTR);
     }
     return CKvwDim::Msg(MSGID, MPPTR);
 }
@@ -115,10 +113,7 @@ void* CKvwLDim2::OnDraw(MSGP)
 
 void* CKvwLDim2::OnDuplicate(MSGP)
 {
-    CKvwLDim2* copy = KvwNewDuplicate(this, MPPTR);
-    CopyRecord(&copy->m_rec, m_rec);
-    CopyDimTo(copy);
-    return static_cast<IEntity*>(copy);
+    return static_cast<IEntity*>(DuplicateDim(this, MPPTR, &CKvwLDim2::m_rec));
 }
 
 // The dimension keeps its bearing and distance wherever it goes.
@@ -147,41 +142,23 @@ void* CKvwLDim2::OnEnumData(MSGP)
 
 void* CKvwLDim2::OnReadRec(MSGP)
 {
-    return KvwReadRecord(this, MPPTR, [this](CBlockReader& in, uint32_t version) {
-        KVWLDIM2 r = m_rec;
-        ObjRef<IStr> tmpl(MakeStr()), text(MakeStr());
-        if (!tmpl || !text || !ReadFront(in, version, &r.style, tmpl.Get()))
-            return false;
+    return ReadDimRecord(MPPTR, &m_rec, [](CBlockReader& in, KVWLDIM2& r) {
         for (double* f : {&r.origin.x, &r.origin.y, &r.txorg.x, &r.txorg.y, &r.bang, &r.ldrlen0, &r.ldrlen1,
                  &r.realdist, &r.dispdist})
             *f = in.GetF64();
         r.arrows = static_cast<int8_t>(in.Get8());
         r.flags = static_cast<int8_t>(in.Get8());
-        if (!in.Ok() || !ReadDimText(in, version, text.Get()))
-            return false;
-        CopyRecord(&m_rec, r);
-        TakeRead(r.style, tmpl.Get(), text.Get());
-        return true;
     });
 }
 
 void* CKvwLDim2::OnWriteRec(MSGP)
 {
-    MPARMPTR(const MSGS_DocWriteRec*, m);
-    const uint32_t version = m ? m->version : 0;
-    return KvwWriteRecord(this, MPPTR, [this, version](CBlockWriter& out) {
+    return WriteDimRecord(MPPTR, [this](CBlockWriter& out) {
         const KVWLDIM2& r = m_rec;
-        KvwWriteDimFront(out, version, r.style);
         for (double v : {r.origin.x, r.origin.y, r.txorg.x, r.txorg.y, r.bang, r.ldrlen0, r.ldrlen1, r.realdist,
                  r.dispdist})
             out.PutF64(v);
         out.Put8(static_cast<uint8_t>(r.arrows));
         out.Put8(static_cast<uint8_t>(r.flags));
-        WriteDimText(out, version);
     });
-}
-
-void* CKvwLDim2::OnRecSize(MSGP)
-{
-    return MRTNVAL(SharedSize(MsgU32(MPPTR)) + kBodyFixed);
 }

@@ -39,7 +39,6 @@ private:
     void* OnEnumData(MSGP);
     void* OnReadRec(MSGP);
     void* OnWriteRec(MSGP);
-    void* OnRecSize(MSGP);
 
     KVWLDIM2 m_rec{};
 };

@@ -8,10 +8,10 @@
 
 namespace {
 
-constexpr KvwDimKind kKind{kKvwODim2Type, 221, 0};
+constexpr uint32_t kBodyFixed = 30;
+constexpr KvwDimKind kKind{kKvwODim2Type, 221, 0, kBodyFixed};
 constexpr uint32_t kHeaderText = 222;
 constexpr uint32_t kOrdinateText = 223;
-constexpr uint32_t kBodyFixed = 30;
 constexpr uint32_t kGrow = 128;
 constexpr uint32_t kAlign = 8;
 constexpr double kHalfPi = 3.141592654 / 2;
@@ -125,10 +125,8 @@ void* CKvwODim2::OnListText(MSGP)
 
 void* CKvwODim2::OnDuplicate(MSGP)
 {
-    CKvwODim2* copy = KvwNewDuplicate(this, MPPTR);
-    CopyRecord(&copy->m_rec, m_rec);
-    CopyDimTo(copy);
-    if (m_odsets) {
+    CKvwODim2* copy = DuplicateDim(this, MPPTR, &CKvwODim2::m_rec);
+    if (copy && m_odsets) {
         if (IArray* list = m_odsets->ArrayCopy()) {
             if (copy->m_odsets)
                 copy->m_odsets->Release();
