@@ -42,30 +42,18 @@ int LongestRunDown(const Shot& s, int x, int row, int slack)
 // the last picture taken when the patience ran out.
 Shot WaitForDimensionShown(Display* d, Window w)
 {
-    const auto until = Clock::now() + kPatienceE2E;
-    Shot s = Screenshot(d, w);
-    while (Clock::now() < until) {
-        if (FindCorner(s, kBelowMenuBar).rowCount > s.width / 4)
-            break;
-        std::this_thread::sleep_for(kPollE2E);
-        s = Screenshot(d, w);
-    }
-    return s;
+    return WaitForShot(d, w, [](const Shot& s) { return FindCorner(s, kBelowMenuBar).rowCount > s.width / 4; });
 }
 
 } // namespace
 
 TEST(DimensionsEndToEnd, ALinearDimensionOpenedFromAFileShowsItsLinesDisplay)
 {
-    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+    const DisplayConnection display = OpenTestDisplay();
     Display* d = display.get();
     ASSERT_NE(d, nullptr) << "the test needs a display";
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    const char* home = std::getenv("HOME");
-    ASSERT_NE(home, nullptr);
-    const std::string folder = std::string(home) + "/work";
-    mkdir(folder.c_str(), 0700);
+    const std::string folder = WorkFolder();
+    ASSERT_FALSE(folder.empty()) << "HOME is not set";
     const std::string path = folder + "/dimension.kvdwg";
     {
         // A dimension of 10 between two points 4 below its line.

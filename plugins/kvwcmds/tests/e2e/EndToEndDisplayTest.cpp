@@ -86,20 +86,13 @@ private:
 
 TEST_F(EndToEnd, TwoLinesDrawnSavedAndOpenedAgainDisplay)
 {
-    // The connection closes on every way out of the test.
-    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+    // The connection closes on every way out of the test; Xlib's errors on
+    // windows gone while being read are ignored.
+    const DisplayConnection display = OpenTestDisplay();
     Display* d = display.get();
     ASSERT_NE(d, nullptr) << "the test needs a display";
-    // The program's windows come and go while the test lists and reads them:
-    // a window gone between the listing and the read fails that read, which
-    // the callers already treat as "not this window". Xlib's own handler
-    // would end the test at once, leaving the program running.
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    const char* home = std::getenv("HOME");
-    ASSERT_NE(home, nullptr);
-    const std::string folder = std::string(home) + "/work";
-    mkdir(folder.c_str(), 0700);
+    const std::string folder = WorkFolder();
+    ASSERT_FALSE(folder.empty()) << "HOME is not set";
     const std::string made = folder + "/first.kvdwg";
     const std::string saved = folder + "/lines.kvdwg";
 
@@ -109,9 +102,7 @@ TEST_F(EndToEnd, TwoLinesDrawnSavedAndOpenedAgainDisplay)
         ASSERT_TRUE(program.Start({}));
         // The main window; with no document of its own it shows the start-up
         // script's empty drawing, and takes that drawing's name.
-        const ShownWindow main = WaitForWindow(d, program.pid, [](const ShownWindow& w) {
-            return w.width >= kViewWindowMin && w.height >= kViewWindowMin;
-        });
+        const ShownWindow main = WaitForMainWindow(d, program.pid);
         ASSERT_NE(main.id, 0u) << "no main window appeared";
 
         // File > New, clicked; the new file's name typed into the dialog.
@@ -215,14 +206,7 @@ TEST_F(EndToEnd, StartsWithAnEmptyDrawingAndNewOpensASecondDisplay)
     EXPECT_EQ(first.x, 100);
     EXPECT_EQ(first.y, 100);
     // Nothing is drawn in the empty drawing's view, once it shows its paper.
-    Shot empty;
-    const auto until = Clock::now() + kPatienceE2E;
-    while (Clock::now() < until) {
-        empty = Screenshot(d, first.id);
-        if (empty.width > 0 && !Dark(empty.At(empty.width / 2, empty.height / 2)))
-            break;
-        std::this_thread::sleep_for(kPollE2E);
-    }
+    const Shot empty = WaitForPaperShown(d, first.id);
     ASSERT_GT(empty.width, 0);
     ASSERT_FALSE(Dark(empty.At(empty.width / 2, empty.height / 2))) << "the view was never painted";
     EXPECT_LT(FindCorner(empty, kBelowMenuBar).rowCount, empty.width / 5);
@@ -255,17 +239,13 @@ TEST_F(EndToEnd, StartsWithAnEmptyDrawingAndNewOpensASecondDisplay)
 // does: Draw > Line brings up the command box with no key pressed.
 TEST_F(EndToEnd, ACommandChosenFromAMenuShowsItsPromptAtOnceDisplay)
 {
-    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+    const DisplayConnection display = OpenTestDisplay();
     Display* d = display.get();
     ASSERT_NE(d, nullptr) << "the test needs a display";
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    setenv("SDL_VIDEODRIVER", "x11", 1);
 
     RunningKorvane program;
     ASSERT_TRUE(program.Start({}));
-    const ShownWindow main = WaitForWindow(d, program.pid, [](const ShownWindow& w) {
-        return w.width >= kViewWindowMin && w.height >= kViewWindowMin;
-    });
+    const ShownWindow main = WaitForMainWindow(d, program.pid);
     ASSERT_NE(main.id, 0u) << "no main window appeared";
     const auto isPrompt = [](const ShownWindow& w) { return w.width == kPromptWidth && w.height == kPromptHeight; };
     // The box is away while no command runs and nothing is typed; it hides
@@ -308,13 +288,7 @@ int InkAboveRight(const Shot& s, int x, int y, int w, int h)
 // the last one taken when the patience ran out.
 Shot WaitForInk(Display* d, Window w, int x, int y, int width, int height, int least)
 {
-    const auto until = Clock::now() + kPatienceE2E;
-    Shot s = Screenshot(d, w);
-    while (Clock::now() < until && InkAboveRight(s, x, y, width, height) < least) {
-        std::this_thread::sleep_for(kPollE2E);
-        s = Screenshot(d, w);
-    }
-    return s;
+    return WaitForShot(d, w, [&](const Shot& s) { return InkAboveRight(s, x, y, width, height) >= least; });
 }
 
 // The single-line texts of a drawing: their characters and places.
@@ -348,24 +322,18 @@ void WalkTexts(IMObject* list, std::vector<ReadText>* out)
 // opened again, holds the text and shows it.
 TEST_F(EndToEnd, TextTypedAndClickedIntoPlaceDisplay)
 {
-    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+    const DisplayConnection display = OpenTestDisplay();
     Display* d = display.get();
     ASSERT_NE(d, nullptr) << "the test needs a display";
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    const char* home = std::getenv("HOME");
-    ASSERT_NE(home, nullptr);
-    const std::string folder = std::string(home) + "/work";
-    mkdir(folder.c_str(), 0700);
+    const std::string folder = WorkFolder();
+    ASSERT_FALSE(folder.empty()) << "HOME is not set";
     const std::string made = folder + "/kitchen-new.kvdwg";
     const std::string saved = folder + "/kitchen.kvdwg";
 
     {
         RunningKorvane program;
         ASSERT_TRUE(program.Start({}));
-        const ShownWindow main = WaitForWindow(d, program.pid, [](const ShownWindow& w) {
-            return w.width >= kViewWindowMin && w.height >= kViewWindowMin;
-        });
+        const ShownWindow main = WaitForMainWindow(d, program.pid);
         ASSERT_NE(main.id, 0u) << "no main window appeared";
 
         // File > New, the new file's name typed into the dialog.
@@ -436,23 +404,17 @@ TEST_F(EndToEnd, TextTypedAndClickedIntoPlaceDisplay)
 // and the polygon with its corner and closing node moved together.
 TEST_F(EndToEnd, APathAndAPolygonDrawnAndACornerDraggedAreSavedDisplay)
 {
-    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+    const DisplayConnection display = OpenTestDisplay();
     Display* d = display.get();
     ASSERT_NE(d, nullptr) << "the test needs a display";
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    const char* home = std::getenv("HOME");
-    ASSERT_NE(home, nullptr);
-    const std::string folder = std::string(home) + "/work";
-    mkdir(folder.c_str(), 0700);
+    const std::string folder = WorkFolder();
+    ASSERT_FALSE(folder.empty()) << "HOME is not set";
     const std::string saved = folder + "/shapes.kvdwg";
     unlink(saved.c_str());
     {
         RunningKorvane program;
         ASSERT_TRUE(program.Start({}));
-        const ShownWindow main = WaitForWindow(d, program.pid, [](const ShownWindow& w) {
-            return w.width >= kViewWindowMin && w.height >= kViewWindowMin;
-        });
+        const ShownWindow main = WaitForMainWindow(d, program.pid);
         ASSERT_NE(main.id, 0u) << "no main window appeared";
         // A new drawing of its own, from File > New, as the user starts one.
         ShownWindow view{};
@@ -565,16 +527,10 @@ int Differing(const Shot& a, const Shot& b, const std::vector<ShownWindow>& over
 // (moved = false), or the last one taken when the patience ran out.
 Shot WaitForPicture(Display* d, pid_t pid, const ShownWindow& view, const Shot& from, bool moved)
 {
-    const auto until = Clock::now() + kPatienceE2E;
-    Shot s = Screenshot(d, view.id);
-    while (Clock::now() < until) {
+    return WaitForShot(d, view.id, [&](const Shot& s) {
         const int n = Differing(s, from, ProgramWindows(d, pid), view);
-        if (moved ? n > 0 : n == 0)
-            break;
-        std::this_thread::sleep_for(kPollE2E);
-        s = Screenshot(d, view.id);
-    }
-    return s;
+        return moved ? n > 0 : n == 0;
+    });
 }
 
 // The same for the ink alone: the pixels where a picture differs from the
@@ -602,13 +558,9 @@ int DifferingInk(const Shot& a, const Shot& b, const Shot& empty, const std::vec
 
 Shot WaitForInk(Display* d, pid_t pid, const ShownWindow& view, const Shot& like, const Shot& empty)
 {
-    const auto until = Clock::now() + kPatienceE2E;
-    Shot s = Screenshot(d, view.id);
-    while (Clock::now() < until && DifferingInk(s, like, empty, ProgramWindows(d, pid), view) != 0) {
-        std::this_thread::sleep_for(kPollE2E);
-        s = Screenshot(d, view.id);
-    }
-    return s;
+    return WaitForShot(d, view.id, [&](const Shot& s) {
+        return DifferingInk(s, like, empty, ProgramWindows(d, pid), view) == 0;
+    });
 }
 
 bool ChooseFromModify(const ShownWindow& view, int entryY)
@@ -623,11 +575,9 @@ bool ChooseFromModify(const ShownWindow& view, int entryY)
 
 TEST_F(EndToEnd, RotateMirrorAndStretchFromTheModifyMenuDisplay)
 {
-    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+    const DisplayConnection display = OpenTestDisplay();
     Display* d = display.get();
     ASSERT_NE(d, nullptr) << "the test needs a display";
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    setenv("SDL_VIDEODRIVER", "x11", 1);
     const char* home = std::getenv("HOME");
     ASSERT_NE(home, nullptr);
     const std::string untitled = std::string(home) + "/Documents/Untitled.kvdwg";
@@ -640,13 +590,7 @@ TEST_F(EndToEnd, RotateMirrorAndStretchFromTheModifyMenuDisplay)
     ASSERT_TRUE(MoveTo(view.id, cx, cy)) << "xdotool is missing or failed";
     ASSERT_TRUE(WaitForKeyboard(d, view.id));
     // The empty drawing, once its view shows its paper.
-    Shot empty;
-    for (const auto until = Clock::now() + kPatienceE2E; Clock::now() < until;) {
-        empty = Screenshot(d, view.id);
-        if (empty.width > 0 && !Dark(empty.At(empty.width / 2, empty.height / 2)))
-            break;
-        std::this_thread::sleep_for(kPollE2E);
-    }
+    const Shot empty = WaitForPaperShown(d, view.id);
     ASSERT_GT(empty.width, 0);
     ASSERT_FALSE(Dark(empty.At(empty.width / 2, empty.height / 2))) << "the view was never painted";
 

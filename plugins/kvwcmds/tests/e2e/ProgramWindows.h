@@ -20,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,6 +30,39 @@ extern char** environ;
 using Clock = std::chrono::steady_clock;
 constexpr auto kPatienceE2E = std::chrono::seconds(30);
 constexpr auto kPollE2E = std::chrono::milliseconds(50);
+
+// ---- the display and the folder a test works in ------------------------------
+
+using DisplayConnection = std::unique_ptr<Display, int (*)(Display*)>;
+
+// The connection to the display the program is shown on, closed on every way
+// out of the test; null when there is none. The program's windows come and
+// go while the test lists and reads them: a window gone between the listing
+// and the read fails that read, which the callers already treat as "not this
+// window". Xlib's own handler would end the test at once, leaving the
+// program running, so errors are ignored. The program started next is told
+// to draw on this display.
+inline DisplayConnection OpenTestDisplay()
+{
+    DisplayConnection display(XOpenDisplay(nullptr), XCloseDisplay);
+    if (display) {
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+    }
+    return display;
+}
+
+// The folder the test's drawings go into, $HOME/work, made when missing;
+// empty when HOME is not set.
+inline std::string WorkFolder()
+{
+    const char* home = std::getenv("HOME");
+    if (!home)
+        return {};
+    const std::string folder = std::string(home) + "/work";
+    mkdir(folder.c_str(), 0700);
+    return folder;
+}
 
 // ---- the program and its windows ------------------------------------------
 
@@ -210,6 +244,20 @@ inline Shot Screenshot(Display* d, Window w)
     return s;
 }
 
+// The window's picture once shown(picture) holds, or the last picture taken
+// when the patience ran out.
+template <class Shown>
+Shot WaitForShot(Display* d, Window w, Shown shown)
+{
+    const auto until = Clock::now() + kPatienceE2E;
+    Shot s = Screenshot(d, w);
+    while (Clock::now() < until && !shown(s)) {
+        std::this_thread::sleep_for(kPollE2E);
+        s = Screenshot(d, w);
+    }
+    return s;
+}
+
 // ---- the drawing window ---------------------------------------------------
 
 // Where the first window's menus are, in window pixels: it shows the
@@ -244,6 +292,14 @@ inline std::vector<uint8_t> ReadBytes(const std::string& path)
 inline bool IsViewWindow(const ShownWindow& w, Window main)
 {
     return w.id != main && w.width >= kViewWindowMin && w.height >= kViewWindowMin;
+}
+
+// The first window once it shows: larger than any box or menu.
+inline ShownWindow WaitForMainWindow(Display* d, pid_t pid)
+{
+    return WaitForWindow(d, pid, [](const ShownWindow& w) {
+        return w.width >= kViewWindowMin && w.height >= kViewWindowMin;
+    });
 }
 
 // Lines are drawn in the drawing's dark line colour over the lighter grid.
@@ -314,16 +370,17 @@ inline InkCorner FindCorner(const Shot& s, int skipTop)
 // meeting at a corner, or the last picture taken when the patience ran out.
 inline Shot WaitForCornerShown(Display* d, Window w, int skipTop)
 {
-    const auto until = Clock::now() + kPatienceE2E;
-    Shot s = Screenshot(d, w);
-    while (Clock::now() < until) {
+    return WaitForShot(d, w, [skipTop](const Shot& s) {
         const InkCorner c = FindCorner(s, skipTop);
-        if (c.Meets(kCorner) && c.rowCount > s.width / 5 && c.colCount > s.height / 5)
-            break;
-        std::this_thread::sleep_for(kPollE2E);
-        s = Screenshot(d, w);
-    }
-    return s;
+        return c.Meets(kCorner) && c.rowCount > s.width / 5 && c.colCount > s.height / 5;
+    });
+}
+
+// The view's picture once it shows its paper at its centre, or the last
+// picture taken when the patience ran out.
+inline Shot WaitForPaperShown(Display* d, Window w)
+{
+    return WaitForShot(d, w, [](const Shot& s) { return s.width > 0 && !Dark(s.At(s.width / 2, s.height / 2)); });
 }
 
 // ---- the steps every drawing session starts and ends with ------------------

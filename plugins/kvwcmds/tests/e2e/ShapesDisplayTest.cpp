@@ -121,35 +121,23 @@ Shot WaitForInkAt(Display* d, const ShownWindow& view, const std::vector<std::pa
                 return false;
         return true;
     };
-    const auto until = Clock::now() + kPatienceE2E;
-    Shot s = Screenshot(d, view.id);
-    while (Clock::now() < until && (s.width == 0 || !inkEverywhere(s))) {
-        std::this_thread::sleep_for(kPollE2E);
-        s = Screenshot(d, view.id);
-    }
-    return s;
+    return WaitForShot(d, view.id, [&](const Shot& s) { return s.width > 0 && inkEverywhere(s); });
 }
 
 TEST_F(ShapesInProgram, CircleArcAndPolygonDrawnAndSavedDisplay)
 {
-    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+    const DisplayConnection display = OpenTestDisplay();
     Display* d = display.get();
     ASSERT_NE(d, nullptr) << "the test needs a display";
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    const char* home = std::getenv("HOME");
-    ASSERT_NE(home, nullptr);
-    const std::string folder = std::string(home) + "/work";
-    mkdir(folder.c_str(), 0700);
+    const std::string folder = WorkFolder();
+    ASSERT_FALSE(folder.empty()) << "HOME is not set";
     const std::string made = folder + "/shapesfirst.kvdwg";
     const std::string saved = folder + "/shapes.kvdwg";
 
     {
         RunningKorvane program;
         ASSERT_TRUE(program.Start({}));
-        const ShownWindow main = WaitForWindow(d, program.pid, [](const ShownWindow& w) {
-            return w.width >= kViewWindowMin && w.height >= kViewWindowMin;
-        });
+        const ShownWindow main = WaitForMainWindow(d, program.pid);
         ASSERT_NE(main.id, 0u) << "no main window appeared";
         ShownWindow view{};
         ASSERT_TRUE(NewDrawingFromFileMenu(d, program.pid, main, made, &view));

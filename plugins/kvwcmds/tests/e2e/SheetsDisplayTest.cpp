@@ -91,16 +91,10 @@ bool Choose(Display* d, pid_t pid, const ShownWindow& view, std::initializer_lis
 // fifth of the view; the last picture taken when the patience runs out.
 Shot WaitForCrossShown(Display* d, Window w, int skipTop)
 {
-    const auto until = Clock::now() + kPatienceE2E;
-    Shot s = Screenshot(d, w);
-    while (Clock::now() < until) {
+    return WaitForShot(d, w, [skipTop](const Shot& s) {
         const InkCorner c = FindCorner(s, skipTop);
-        if (c.rowCount > s.width / 5 && c.colCount > s.height / 5)
-            break;
-        std::this_thread::sleep_for(kPollE2E);
-        s = Screenshot(d, w);
-    }
-    return s;
+        return c.rowCount > s.width / 5 && c.colCount > s.height / 5;
+    });
 }
 
 bool DrawLine(Window view, const ShownWindow& v, const double (&p)[2][2])
@@ -178,23 +172,17 @@ private:
 
 TEST_F(SheetsEndToEnd, SheetOrderAndStackingSavedAndOpenedAgainDisplay)
 {
-    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+    const DisplayConnection display = OpenTestDisplay();
     Display* d = display.get();
     ASSERT_NE(d, nullptr) << "the test needs a display";
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    const char* home = std::getenv("HOME");
-    ASSERT_NE(home, nullptr);
-    const std::string folder = std::string(home) + "/work";
-    mkdir(folder.c_str(), 0700);
+    const std::string folder = WorkFolder();
+    ASSERT_FALSE(folder.empty()) << "HOME is not set";
     const std::string made = folder + "/sheets-first.kvdwg";
     const std::string saved = folder + "/sheets.kvdwg";
     {
         RunningKorvane program;
         ASSERT_TRUE(program.Start({}));
-        const ShownWindow main = WaitForWindow(d, program.pid, [](const ShownWindow& w) {
-            return w.width >= kViewWindowMin && w.height >= kViewWindowMin;
-        });
+        const ShownWindow main = WaitForMainWindow(d, program.pid);
         ASSERT_NE(main.id, 0u) << "no main window appeared";
         ShownWindow view{};
         ASSERT_TRUE(NewDrawingFromFileMenu(d, program.pid, main, made, &view));

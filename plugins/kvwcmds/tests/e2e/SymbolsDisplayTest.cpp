@@ -102,23 +102,17 @@ private:
 
 TEST_F(SymbolsEndToEnd, ASymbolDefinedPlacedTwiceAndSavedDisplay)
 {
-    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+    const DisplayConnection display = OpenTestDisplay();
     Display* d = display.get();
     ASSERT_NE(d, nullptr) << "the test needs a display";
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    const char* home = std::getenv("HOME");
-    ASSERT_NE(home, nullptr);
-    const std::string folder = std::string(home) + "/work";
-    mkdir(folder.c_str(), 0700);
+    const std::string folder = WorkFolder();
+    ASSERT_FALSE(folder.empty()) << "HOME is not set";
     const std::string made = folder + "/symbols-first.kvdwg";
     const std::string saved = folder + "/symbols.kvdwg";
     {
         RunningKorvane program;
         ASSERT_TRUE(program.Start({}));
-        const ShownWindow main = WaitForWindow(d, program.pid, [](const ShownWindow& w) {
-            return w.width >= kViewWindowMin && w.height >= kViewWindowMin;
-        });
+        const ShownWindow main = WaitForMainWindow(d, program.pid);
         ASSERT_NE(main.id, 0u) << "no main window appeared";
         ShownWindow view{};
         ASSERT_TRUE(NewDrawingFromFileMenu(d, program.pid, main, made, &view));
@@ -158,12 +152,8 @@ TEST_F(SymbolsEndToEnd, ASymbolDefinedPlacedTwiceAndSavedDisplay)
         auto shownAt = [&](const Shot& s, const double (&p)[2]) {
             return InkAt(s, view, p[0] + dx / 2, p[1], snap) && InkAt(s, view, p[0] + dx, p[1] + dy / 2, snap);
         };
-        Shot placed = Screenshot(d, view.id);
-        const auto until = Clock::now() + kPatienceE2E;
-        while (!(shownAt(placed, kPlaces[0]) && shownAt(placed, kPlaces[1])) && Clock::now() < until) {
-            std::this_thread::sleep_for(kPollE2E);
-            placed = Screenshot(d, view.id);
-        }
+        const Shot placed =
+            WaitForShot(d, view.id, [&](const Shot& s) { return shownAt(s, kPlaces[0]) && shownAt(s, kPlaces[1]); });
         EXPECT_TRUE(shownAt(placed, kPlaces[0])) << "the first placement is not shown";
         EXPECT_TRUE(shownAt(placed, kPlaces[1])) << "the second placement is not shown";
         // The lines themselves left the drawing for the definition.
