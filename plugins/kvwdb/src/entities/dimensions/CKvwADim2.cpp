@@ -61,10 +61,9 @@ void* CKvwADim2::Msg(MSGDISPATCH)
 
 void* CKvwADim2::OnDraw(MSGP)
 {
-    auto* gp = static_cast<IMObject*>(MPPTR);
+    IMObject* gp = BeginDraw(MPPTR);
     if (!gp)
         return IM_RTN_NULL;
-    SetupGeo(gp, CKvwEntity::FillSource::NoRecord);
     KVWADIM2& r = m_rec;
     const DIMSTYLE& s = r.style;
     const GPOINT2D& c = r.arc.center;

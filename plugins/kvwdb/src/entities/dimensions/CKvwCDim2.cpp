@@ -64,10 +64,9 @@ void* CKvwCDim2::Msg(MSGDISPATCH)
 
 void* CKvwCDim2::OnDraw(MSGP)
 {
-    auto* gp = static_cast<IMObject*>(MPPTR);
+    IMObject* gp = BeginDraw(MPPTR);
     if (!gp)
         return IM_RTN_NULL;
-    SetupGeo(gp, CKvwEntity::FillSource::NoRecord);
     const KVWCDIM2& r = m_rec;
     const DIMSTYLE& s = r.style;
     const bool diameter = (r.flags & kFlagDiameter) != 0;

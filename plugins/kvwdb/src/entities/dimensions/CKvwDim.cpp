@@ -196,6 +196,14 @@ void CKvwDim::DrawToleranceBox(IMObject* gp)
     gp->Msg(MSG_GPPolyline2, &line);
 }
 
+IMObject* CKvwDim::BeginDraw(void* parm)
+{
+    auto* gp = static_cast<IMObject*>(parm);
+    if (gp)
+        SetupGeo(gp, CKvwEntity::FillSource::NoRecord);
+    return gp;
+}
+
 void CKvwDim::Line(IMObject* gp, const GPOINT2D& a, const GPOINT2D& b)
 {
     MSGS_GPLineXY2 m{a.x, a.y, b.x, b.y};

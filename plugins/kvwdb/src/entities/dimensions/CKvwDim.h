@@ -64,6 +64,14 @@ protected:
     // The five-point outline around the work text.
     void DrawToleranceBox(IMObject* gp);
     // Drawing helpers.
+    // The processor a draw message carries, set up for this object; null
+    // when the message carries none.
+    IMObject* BeginDraw(void* parm);
+    // The point t along dir from p.
+    static GPOINT2D At(const GPOINT2D& p, double t, const GPOINT2D& dir)
+    {
+        return {p.x + t * dir.x, p.y + t * dir.y};
+    }
     static void Line(IMObject* gp, const GPOINT2D& a, const GPOINT2D& b);
     void ArrowHead(IMObject* gp, const GPOINT2D& tip, double direction);
 

@@ -15,11 +15,6 @@ constexpr uint16_t kAlongLine = 0x10;
 constexpr uint8_t kTolBox = 4;
 enum : uint32_t { kJustCentre = 4, kJustAfter = 9, kJustBefore = 10, kJustAbove = 13, kJustBelow = 18 };
 
-GPOINT2D At(const GPOINT2D& p, double t, const GPOINT2D& dir)
-{
-    return {p.x + t * dir.x, p.y + t * dir.y};
-}
-
 } // namespace
 
 CKvwLDim2::CKvwLDim2(IMObject* doc, IMObject* owner) : CKvwDim(doc, owner, kKind)
@@ -49,10 +44,9 @@ void* CKvwLDim2::Msg(MSGDISPATCH)
 
 void* CKvwLDim2::OnDraw(MSGP)
 {
-    auto* gp = static_cast<IMObject*>(MPPTR);
+    IMObject* gp = BeginDraw(MPPTR);
     if (!gp)
         return IM_RTN_NULL;
-    SetupGeo(gp, CKvwEntity::FillSource::NoRecord);
     KVWLDIM2& r = m_rec;
     const DIMSTYLE& s = r.style;
     const GPOINT2D u{std::cos(r.bang), std::sin(r.bang)};

@@ -17,11 +17,6 @@ constexpr uint32_t kAlign = 8;
 constexpr double kHalfPi = 3.141592654 / 2;
 enum : uint32_t { kJustStart = 3, kJustEnd = 5 };
 
-GPOINT2D At(const GPOINT2D& p, double t, const GPOINT2D& dir)
-{
-    return {p.x + t * dir.x, p.y + t * dir.y};
-}
-
 } // namespace
 
 CKvwODim2::CKvwODim2(IMObject* doc, IMObject* owner)
@@ -71,10 +66,9 @@ uint32_t CKvwODim2::Count() const
 
 void* CKvwODim2::OnDraw(MSGP)
 {
-    auto* gp = static_cast<IMObject*>(MPPTR);
+    IMObject* gp = BeginDraw(MPPTR);
     if (!gp)
         return IM_RTN_NULL;
-    SetupGeo(gp, CKvwEntity::FillSource::NoRecord);
     const KVWODIM2& r = m_rec;
     const DIMSTYLE& s = r.style;
     const GPOINT2D u{std::cos(r.bearing), std::sin(r.bearing)};
