@@ -72,9 +72,7 @@ TEST(DimensionsEndToEnd, ALinearDimensionOpenedFromAFileShowsItsLinesDisplay)
 
     RunningKorvane program;
     ASSERT_TRUE(program.Start({path}));
-    const ShownWindow view = WaitForWindow(d, program.pid, [&](const ShownWindow& w) {
-        return w.width >= kViewWindowMin && w.height >= kViewWindowMin && w.name == path;
-    });
+    const ShownWindow view = WaitForDrawingWindow(d, program.pid, path);
     ASSERT_NE(view.id, 0u) << "the drawing opened no view";
     const Shot shot = WaitForDimensionShown(d, view.id);
     ASSERT_GT(shot.width, 0);

@@ -99,15 +99,11 @@ TEST_F(EndToEnd, TwoLinesDrawnSavedAndOpenedAgainDisplay)
     int clicks[3][2] = {};
     {
         RunningKorvane program;
-        ASSERT_TRUE(program.Start({}));
-        // The main window; with no document of its own it shows the start-up
-        // script's empty drawing, and takes that drawing's name.
-        const ShownWindow main = WaitForMainWindow(d, program.pid);
-        ASSERT_NE(main.id, 0u) << "no main window appeared";
-
-        // File > New, clicked; the new file's name typed into the dialog.
-        ShownWindow view{};
-        ASSERT_TRUE(NewDrawingFromFileMenu(d, program.pid, main, made, &view));
+        // The main window (with no document of its own it shows the start-up
+        // script's empty drawing, and takes that drawing's name), then
+        // File > New, clicked, the new file's name typed into the dialog.
+        ShownWindow main{}, view{};
+        ASSERT_TRUE(StartWithNewDrawing(d, program, made, &main, &view));
 
         // LINE typed over the view, three points clicked, Enter.
         ASSERT_TRUE(MoveTo(view.id, view.width / 2, view.height / 2));
@@ -167,9 +163,7 @@ TEST_F(EndToEnd, TwoLinesDrawnSavedAndOpenedAgainDisplay)
         RunningKorvane program;
         ASSERT_TRUE(program.Start({saved}));
         // The drawing named on the command line shows in the main window.
-        const ShownWindow view = WaitForWindow(d, program.pid, [&](const ShownWindow& w) {
-            return w.width >= kViewWindowMin && w.height >= kViewWindowMin && w.name == saved;
-        });
+        const ShownWindow view = WaitForDrawingWindow(d, program.pid, saved);
         ASSERT_NE(view.id, 0u) << "the saved drawing opened no view";
         const Shot shot = WaitForCornerShown(d, view.id, kBelowMenuBar);
         ASSERT_GT(shot.width, 0);
@@ -332,13 +326,9 @@ TEST_F(EndToEnd, TextTypedAndClickedIntoPlaceDisplay)
 
     {
         RunningKorvane program;
-        ASSERT_TRUE(program.Start({}));
-        const ShownWindow main = WaitForMainWindow(d, program.pid);
-        ASSERT_NE(main.id, 0u) << "no main window appeared";
-
         // File > New, the new file's name typed into the dialog.
-        ShownWindow view{};
-        ASSERT_TRUE(NewDrawingFromFileMenu(d, program.pid, main, made, &view));
+        ShownWindow main{}, view{};
+        ASSERT_TRUE(StartWithNewDrawing(d, program, made, &main, &view));
 
         // TEXT2, the text, Enter, and a click where it goes.
         // The text goes into the drawing under the mouse when TEXT2 starts:
@@ -388,9 +378,7 @@ TEST_F(EndToEnd, TextTypedAndClickedIntoPlaceDisplay)
     {
         RunningKorvane program;
         ASSERT_TRUE(program.Start({saved}));
-        const ShownWindow view = WaitForWindow(d, program.pid, [&](const ShownWindow& w) {
-            return w.width >= kViewWindowMin && w.height >= kViewWindowMin && w.name == saved;
-        });
+        const ShownWindow view = WaitForDrawingWindow(d, program.pid, saved);
         ASSERT_NE(view.id, 0u) << "the saved drawing opened no view";
         const Shot shot = WaitForInk(d, view.id, 0, view.height - 4, view.width - 4, view.height - kBelowMenuBar - 4, 20);
         EXPECT_GE(InkAboveRight(shot, 4, view.height - 4, view.width - 8, view.height - kBelowMenuBar - 8), 20)
@@ -413,12 +401,9 @@ TEST_F(EndToEnd, APathAndAPolygonDrawnAndACornerDraggedAreSavedDisplay)
     unlink(saved.c_str());
     {
         RunningKorvane program;
-        ASSERT_TRUE(program.Start({}));
-        const ShownWindow main = WaitForMainWindow(d, program.pid);
-        ASSERT_NE(main.id, 0u) << "no main window appeared";
         // A new drawing of its own, from File > New, as the user starts one.
-        ShownWindow view{};
-        ASSERT_TRUE(NewDrawingFromFileMenu(d, program.pid, main, folder + "/shapesnew.kvdwg", &view));
+        ShownWindow main{}, view{};
+        ASSERT_TRUE(StartWithNewDrawing(d, program, folder + "/shapesnew.kvdwg", &main, &view));
         auto click = [&](double fx, double fy) {
             const bool ok = ClickAt(view.id, int(view.width * fx), int(view.height * fy));
             std::this_thread::sleep_for(std::chrono::milliseconds(200));

@@ -302,6 +302,15 @@ inline ShownWindow WaitForMainWindow(Display* d, pid_t pid)
     });
 }
 
+// The view window of the drawing at path, once shown: it takes the
+// drawing's path as its name.
+inline ShownWindow WaitForDrawingWindow(Display* d, pid_t pid, const std::string& path)
+{
+    return WaitForWindow(d, pid, [&](const ShownWindow& w) {
+        return w.width >= kViewWindowMin && w.height >= kViewWindowMin && w.name == path;
+    });
+}
+
 // Lines are drawn in the drawing's dark line colour over the lighter grid.
 constexpr uint32_t kDarkest = 0x30;
 inline bool Dark(uint32_t p)
@@ -407,6 +416,20 @@ inline ::testing::AssertionResult NewDrawingFromFileMenu(Display* d, pid_t pid, 
     if (view->id == 0)
         return ::testing::AssertionFailure() << "File > New opened no view of the new drawing";
     return ::testing::AssertionSuccess();
+}
+
+// The program started with no drawing named, its first window found, and a
+// new drawing made from File > New at path: the first window in *main, the
+// new drawing's view window in *view.
+inline ::testing::AssertionResult StartWithNewDrawing(Display* d, RunningKorvane& program, const std::string& path,
+                                                      ShownWindow* main, ShownWindow* view)
+{
+    if (!program.Start({}))
+        return ::testing::AssertionFailure() << "the program could not be started";
+    *main = WaitForMainWindow(d, program.pid);
+    if (main->id == 0)
+        return ::testing::AssertionFailure() << "no main window appeared";
+    return NewDrawingFromFileMenu(d, program.pid, *main, path, view);
 }
 
 // Ctrl+S over a drawing that has no file yet: the dialog asks for a name,

@@ -136,11 +136,8 @@ TEST_F(ShapesInProgram, CircleArcAndPolygonDrawnAndSavedDisplay)
 
     {
         RunningKorvane program;
-        ASSERT_TRUE(program.Start({}));
-        const ShownWindow main = WaitForMainWindow(d, program.pid);
-        ASSERT_NE(main.id, 0u) << "no main window appeared";
-        ShownWindow view{};
-        ASSERT_TRUE(NewDrawingFromFileMenu(d, program.pid, main, made, &view));
+        ShownWindow main{}, view{};
+        ASSERT_TRUE(StartWithNewDrawing(d, program, made, &main, &view));
         ASSERT_TRUE(MoveTo(view.id, view.width / 2, view.height / 2));
         ASSERT_TRUE(WaitForKeyboard(d, view.id)) << "the new drawing's window does not have the keyboard";
 

@@ -181,11 +181,8 @@ TEST_F(SheetsEndToEnd, SheetOrderAndStackingSavedAndOpenedAgainDisplay)
     const std::string saved = folder + "/sheets.kvdwg";
     {
         RunningKorvane program;
-        ASSERT_TRUE(program.Start({}));
-        const ShownWindow main = WaitForMainWindow(d, program.pid);
-        ASSERT_NE(main.id, 0u) << "no main window appeared";
-        ShownWindow view{};
-        ASSERT_TRUE(NewDrawingFromFileMenu(d, program.pid, main, made, &view));
+        ShownWindow main{}, view{};
+        ASSERT_TRUE(StartWithNewDrawing(d, program, made, &main, &view));
 
         // Sheets > New Sheet, "Plan" typed: the new sheet becomes current.
         ASSERT_TRUE(Choose(d, program.pid, view, {kSheetsMenu, kNewSheet})) << "the Sheets menu did not open";
