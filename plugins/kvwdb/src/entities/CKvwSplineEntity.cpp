@@ -75,6 +75,7 @@ void CKvwSplineEntity<Point>::SetterChanged()
 {
     if constexpr (kFlat<Point>)
         Msg(MSG_DbSetExtInvalid, MsgParmBool(true));
+    ForgetBox();
 }
 
 // The common properties, the curve's line, one line per node, a line feed.

@@ -59,7 +59,7 @@ protected:
     // After a transform: a class that keeps a box forgets it.
     virtual void ForgetBox() {}
     // After a setter changed the record: the 2-D curves mark their box out
-    // of date.
+    // of date, and a class that keeps a box forgets it.
     void SetterChanged();
 
     typename KvwSplineOf<Point>::type m_rec;

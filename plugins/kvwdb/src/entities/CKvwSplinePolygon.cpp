@@ -171,7 +171,7 @@ void* CKvwSplinePolygon<Point>::OnCheckResize(MSGP)
 
 // Every node is carried from the old handle box into the new one.
 template <class Point>
-void* CKvwSplinePolygon<Point>::OnPrepResize(GPOINT2D* q)
+void* CKvwSplinePolygon<Point>::OnPrepResize([[maybe_unused]] GPOINT2D* q)
 {
     if constexpr (kFlat<Point>)
         return ResizeNodeList2(this, q, KvwSplineCount(this->m_rec), KvwSplineNodes(this->m_rec));

@@ -813,6 +813,13 @@ TEST_F(Compound, SpatialSplinePolygonsDrawAtTheirResolution)
         ASSERT_EQ(pts.size(), c.points);
         EXPECT_DOUBLE_EQ(pts.front().z, 2.0);
         EXPECT_TRUE(Near(pts.front(), 0, 0));
+        // A node set by its setter makes the box out of date.
+        ASSERT_NE(Box(o), nullptr);
+        MSGS_EntSetValue node{0, 0, {}};
+        node.pt3 = {0, 0, 2};
+        EXPECT_TRUE(MsgBool(o->Msg(MSG_EntSetPoint3, &node)));
+        EXPECT_EQ(Box(o), nullptr);
+        Drawn(o, MSG_GPPolygon3);
         // A move makes the next drawing measure the moved outline.
         ASSERT_NE(Box(o), nullptr);
         TMATD m;
