@@ -19,7 +19,8 @@
 // table, proxy, 2-D line, 3-D line, 2-D point, 2-D circle, 2-D arc,
 // ellipse, elliptic arc, 3-D circle, 3-D arc, 2-D path, 2-D polygon, 3-D
 // path, 3-D polygon, text, text field item, 2-D spline, 3-D spline, Bézier
-// curve, arrow, 2-D and 3-D multi-polygon, group; 30 to 33 the linear,
+// curve, arrow, 2-D and 3-D multi-polygon, group; 27 and 28 the 2-D and
+// 3-D spline polygon; 30 to 33 the linear,
 // circular, angular and ordinate dimensions; 40 a symbol definition, 41 a
 // symbol reference, 42 a symbol reference placed where a definition of its
 // name holds a line and a reference to itself; a kind no class reads yet
@@ -54,6 +55,8 @@
 #include "entities/CKvwPoly2.h"
 #include "entities/CKvwPoly3.h"
 #include "entities/CKvwPoint2.h"
+#include "entities/CKvwSPoly2.h"
+#include "entities/CKvwSPoly3.h"
 #include "entities/CKvwSheet.h"
 #include "entities/CKvwSymDef.h"
 #include "entities/CKvwSymRef.h"
@@ -110,6 +113,9 @@ IMObject* Make(CKvwFile* doc, uint32_t kind, uint32_t type)
     case 24: return MakeKvwMPoly2(doc, nullptr);
     case 25: return MakeKvwMPoly3(doc, nullptr);
     case 26: return MakeKvwGroup(doc, nullptr);
+    // Spline polygons.
+    case 27: return MakeKvwSPoly2(doc, nullptr);
+    case 28: return new CKvwSPoly3(doc, nullptr);
     // Symbols.
     case 40: return MakeKvwSymDef(doc, nullptr);
     case 41:

@@ -96,5 +96,12 @@ XPID 4096
 *221 Ordinate_Dimension
 *222 ; bearing %1, datum %2, datum leader %3
 *223 ; ordinate %1, leader %2
+// The spline polygons: the 2-D and 3-D type names, their curve line (%1 the
+// kind, %2 and %3 the parameter range drawn, %4 points per parameter unit,
+// 0 the default) and the line of one node of the 2-D polygon (%1 the node).
+*119 Spline polygon
+*120 ; %1, parameters %2 to %3, %4 points per unit
+*143 3-D spline polygon
+*152 ; node at %1
 
 END

@@ -717,6 +717,17 @@ std::vector<uint8_t> Spline2Body(uint32_t version, const CurveFields& c, const s
     return b.bytes;
 }
 
+std::vector<uint8_t> SPoly2Body(uint32_t version, const CurveFields& c, const std::vector<Node2>& nodes)
+{
+    std::vector<uint8_t> b = Spline2Body(version, c, nodes);
+    // The flags byte after the oldest layout's count.
+    constexpr size_t kOldFlags = 12;
+    constexpr uint8_t kClosed = 0x80;
+    if (version < 25 && b.size() > kOldFlags)
+        b[kOldFlags] = kClosed;
+    return b;
+}
+
 std::vector<uint8_t> Spline3Body(const CurveFields& c, const std::vector<Node3>& nodes)
 {
     LeBytes b;

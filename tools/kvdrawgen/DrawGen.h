@@ -322,6 +322,12 @@ constexpr uint32_t kSpline3Type = 41;
 constexpr uint32_t kBezier2Type = 45;
 constexpr uint32_t kArrowType = 80;
 uint32_t Spline2Type(uint32_t version);
+// The spline polygons store the spline's bodies under their own types; the
+// oldest files store the 2-D one under the path's type, as the spline with
+// the closed bit (0x80) set in its flags byte.
+constexpr uint32_t kSPoly2Type = 27;
+constexpr uint32_t kSPoly3Type = 42;
+std::vector<uint8_t> SPoly2Body(uint32_t version, const CurveFields& c, const std::vector<Node2>& nodes);
 uint32_t MPoly2Type(uint32_t version);
 uint32_t GroupType(uint32_t version);
 // The head body of an embedding record of the type below version 22.

@@ -39,6 +39,7 @@ struct KvwNodeDim<GPOINT2D> {
     static constexpr const char16_t* kKey = u"nodelist2";
     // Appended to the listing: the index and the node.
     static constexpr const char16_t* kListTypes = u"+ip";
+    static constexpr const char16_t* kBareListTypes = u"+p";
     static void TForm(const TMATD* m, GPOINT2D* p) { TFormP2(m, p); }
     static void* Info(IArray* list, bool closed, EGETINFO code, const void* in, void* out)
     {
@@ -55,6 +56,7 @@ struct KvwNodeDim<GPOINT3D> {
     static constexpr uint32_t kListType = MDT_PTS3;
     static constexpr const char16_t* kKey = u"nodelist3";
     static constexpr const char16_t* kListTypes = u"+iz";
+    static constexpr const char16_t* kBareListTypes = u"+z";
     static void TForm(const TMATD* m, GPOINT3D* p) { TFormP3(m, p); }
     static void* Info(IArray* list, bool closed, EGETINFO code, const void* in, void* out)
     {

@@ -7,8 +7,6 @@
 
 namespace {
 
-// The listing line of one node, shared by every curve of the family.
-constexpr uint32_t kNodeListText = 151;
 constexpr uint32_t kCubicKind = 1;
 constexpr char16_t kCubicName[] = u"Cubic B-Spline";
 constexpr char16_t kParabolicName[] = u"Parabolic B-Spline";
@@ -77,6 +75,7 @@ void CKvwSplineEntity<Point>::SetterChanged()
 {
     if constexpr (kFlat<Point>)
         Msg(MSG_DbSetExtInvalid, MsgParmBool(true));
+    ForgetBox();
 }
 
 // The common properties, the curve's line, one line per node, a line feed.
@@ -95,10 +94,14 @@ void* CKvwSplineEntity<Point>::OnListText(MSGP)
             StrFormat(out, u"+svvi", line, m_rec.kind == kCubicKind ? kCubicName : kParabolicName, m_rec.start,
                 m_rec.end, res);
     }
-    const char16_t* node = KvwText(kNodeListText);
+    const char16_t* node = KvwText(m_class.nodeText);
     const Point* p = KvwSplineNodes(m_rec);
-    for (uint32_t i = 0, n = KvwSplineCount(m_rec); node && i < n; ++i)
-        StrFormat(out, KvwNodeDim<Point>::kListTypes, node, static_cast<int32_t>(i), &p[i]);
+    for (uint32_t i = 0, n = KvwSplineCount(m_rec); node && i < n; ++i) {
+        if (m_class.bareNodes)
+            StrFormat(out, KvwNodeDim<Point>::kBareListTypes, node, &p[i]);
+        else
+            StrFormat(out, KvwNodeDim<Point>::kListTypes, node, static_cast<int32_t>(i), &p[i]);
+    }
     out->StrAppendLF();
     return IM_RTN_NULL;
 }

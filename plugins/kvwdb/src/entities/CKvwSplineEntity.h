@@ -25,6 +25,9 @@ struct KvwSplineClass {
     // A Bézier curve: its count is unsigned, it lists no kind and takes no
     // setters but the metadata manager's.
     bool bezier;
+    uint32_t nodeText;        // plug-in text of one node's listing line
+    // The node line names the node alone, without its index.
+    bool bareNodes;
 };
 
 template <class Point>
@@ -46,6 +49,8 @@ public:
     static void* DuplicateCurve(T* self, const void* parm)
     {
         T* copy = KvwNewDuplicate(self, parm);
+        if (!copy)
+            return nullptr;
         KvwCopySpline(self->m_rec, static_cast<CKvwSplineEntity*>(copy)->m_rec);
         return static_cast<IEntity*>(copy);
     }
@@ -54,7 +59,7 @@ protected:
     // After a transform: a class that keeps a box forgets it.
     virtual void ForgetBox() {}
     // After a setter changed the record: the 2-D curves mark their box out
-    // of date.
+    // of date, and a class that keeps a box forgets it.
     void SetterChanged();
 
     typename KvwSplineOf<Point>::type m_rec;

@@ -144,6 +144,21 @@ IArray* KvwFlattenSpline(const KvwSplineRec<Point>& rec)
     return static_cast<IArray*>(curve->Msg(kRangeMsg<Point>, &m));
 }
 
+template <class Point>
+IArray* KvwFlattenSplinePolygon(const KvwSplineRec<Point>& rec, uint32_t steps)
+{
+    const uint32_t n = KvwSplineCount(rec);
+    if (n < 2)
+        return nullptr;
+    IMObject* curve = Curve(kKvwSplineDefaultSteps);
+    if (!curve)
+        return nullptr;
+    const double hi = static_cast<double>(n);
+    MSGS_GCurveSpline2 m{static_cast<int32_t>(rec.kind), 1, static_cast<int32_t>(std::min(steps, kKvwSplineByteMax)), n,
+        KvwSplineNodes(rec), std::clamp(rec.start, 0.0, hi), std::clamp(rec.end, 0.0, hi)};
+    return static_cast<IArray*>(curve->Msg(kRangeMsg<Point>, &m));
+}
+
 IArray* KvwFlattenBezier(const GSPLINE2& rec)
 {
     IArray* list = KvwSplineList(rec);
@@ -182,6 +197,7 @@ bool KvwCopySpline(const KvwSplineRec<Point>& from, KvwSplineRec<Point>& to)
     template void KvwWriteSpline<P>(CBlockWriter&, const KvwSplineRec<P>&);                          \
     template int32_t KvwSplineSize<P>(const KvwSplineRec<P>&, uint32_t);                             \
     template IArray* KvwFlattenSpline<P>(const KvwSplineRec<P>&);                                    \
+    template IArray* KvwFlattenSplinePolygon<P>(const KvwSplineRec<P>&, uint32_t);                   \
     template bool KvwCopySpline<P>(const KvwSplineRec<P>&, KvwSplineRec<P>&);
 KVW_SPLINE_FUNCS(GPOINT2D)
 KVW_SPLINE_FUNCS(GPOINT3D)

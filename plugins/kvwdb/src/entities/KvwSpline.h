@@ -79,6 +79,14 @@ int32_t KvwSplineSize(const KvwSplineRec<Point>& rec, uint32_t maxNodes);
 template <class Point>
 IArray* KvwFlattenSpline(const KvwSplineRec<Point>& rec);
 
+// The closed outline of a spline polygon, its default steps set to 16
+// first, at `steps` points per parameter unit (0 the default): null for
+// fewer than two nodes (nothing to draw) or when the object refuses; the two
+// nodes for two; else the range is cut to [0, n], the only range over which
+// the object takes the closed curve's nodes from the list.
+template <class Point>
+IArray* KvwFlattenSplinePolygon(const KvwSplineRec<Point>& rec, uint32_t steps);
+
 // The cubic Bézier of the first four nodes from start to end (the kind is
 // not read); null when the object refuses or there are fewer nodes.
 IArray* KvwFlattenBezier(const GSPLINE2& rec);

@@ -14,6 +14,8 @@
 #include "entities/CKvwMPoly3.h"
 #include "entities/CKvwSpline2.h"
 #include "entities/CKvwSpline3.h"
+#include "entities/CKvwSPoly2.h"
+#include "entities/CKvwSPoly3.h"
 #include "entities/CKvwArc3.h"
 #include "entities/CKvwCir2.h"
 #include "entities/CKvwCir3.h"
@@ -205,6 +207,17 @@ IMObject* MakeODim2(IMObject* doc)
     return MakeKvwODim2(doc, nullptr);
 }
 
+// The spline polygons.
+IMObject* MakeSPoly2(IMObject* doc)
+{
+    return MakeKvwSPoly2(doc, nullptr);
+}
+
+IMObject* MakeSPoly3(IMObject* doc)
+{
+    return new CKvwSPoly3(doc, nullptr);
+}
+
 // A kind no class is made for.
 constexpr uint32_t kKeptKind = UINT32_MAX;
 
@@ -252,6 +265,9 @@ constexpr RecordMaker kMakers[] = {
     {kKvwCDim2Type, MakeCDim2},
     {kKvwADim2Type, MakeADim2},
     {kKvwODim2Type, MakeODim2},
+    // The spline polygons.
+    {kKvwSPoly2Type, MakeSPoly2},
+    {kKvwSPoly3Type, MakeSPoly3},
 };
 
 // The tables and table entries this plug-in reads, by the sub-code of their

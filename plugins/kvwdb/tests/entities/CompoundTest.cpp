@@ -27,6 +27,8 @@ constexpr uint32_t kMPoly3Kind = 0x60018;
 constexpr uint32_t kGroupKind = 0x6000A;
 constexpr uint32_t kPoly2Kind = 0x60004;
 constexpr uint32_t kLine2Kind = 0x60002;
+constexpr uint32_t kSPoly2Kind = 0x6001B;
+constexpr uint32_t kSPoly3Kind = 0x6002A;
 
 // A processor that keeps every point list in the order sent and what else
 // it was sent; it answers the questions a drawing asks as it is told.
@@ -50,7 +52,9 @@ public:
             prims.push_back(p);
             return nullptr;
         }
-        case MSG_GPPolyline3: {
+        case MSG_GPPolyline3:
+        case MSG_GPPolygon3:
+        case MSG_GPFillPolygon3: {
             auto* m = static_cast<MSGS_GPPointList3*>(parm);
             prims.push_back({id, std::vector<GPOINT3D>(m->points, m->points + m->count)});
             return nullptr;
@@ -736,4 +740,262 @@ TEST_F(Compound, TheNodeEditorFindsTheNodeNearestThePick)
         if (answered)
             EXPECT_NEAR(u, 2.0, 0.1);
     }
+}
+
+// Spline polygons: a closed outline asked of the curve object and drawn as
+// a polygon. The flat one always draws at 16 points per parameter unit, the
+// spatial one at its resolution (0 the default of 16); at least 4 segments.
+TEST_F(Compound, SplinePolygonsDrawTheirClosedOutline)
+{
+    struct Case {
+        uint32_t smtype, res;
+        double t0, t1;
+        size_t points;
+        bool throughNodes;
+    };
+    const Case cases[] = {{1, 0, 0, 4, 65, false}, {2, 0, 0, 4, 65, true}, {1, 0, 0, 0.1, 5, false},
+        {1, 4, 0, 4, 65, false}, {2, 255, 0, 4, 65, true},
+        // Parameters outside the nodes are cut to them.
+        {2, 0, -5, 100, 65, true},
+        // Reversed, cut to 4 .. 0: the minimum of four segments.
+        {1, 0, 1e300, -1e300, 5, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.smtype << " res " << c.res << " " << c.t0 << ".." << c.t1);
+        IMObject* o = Curve(kSPoly2Kind, kQuad, c.smtype, c.res, c.t0, c.t1);
+        auto pts = Drawn(o, MSG_GPPolygon2);
+        ASSERT_EQ(pts.size(), c.points);
+        // The cubic kind stays within the nodes' hull.
+        for (const GPOINT3D& p : pts) {
+            if (c.smtype != 1)
+                break;
+            EXPECT_GE(p.x, -1e-9);
+            EXPECT_LE(p.x, 10 + 1e-9);
+            EXPECT_GE(p.y, -1e-9);
+            EXPECT_LE(p.y, 10 + 1e-9);
+        }
+        // Node i at parameter i, 16 points a unit.
+        if (c.throughNodes)
+            for (size_t i = 0; i < kQuad.size(); ++i)
+                EXPECT_TRUE(Near(pts[16 * i], kQuad[i].x, kQuad[i].y, 1e-9)) << i;
+        // The cubic kind passes near, not through, the corners.
+        if (c.smtype == 1 && c.points == 65)
+            EXPECT_FALSE(Near(pts[0], 0, 0, 1e-3));
+        // The box bounds the outline drawn, not the nodes.
+        ASSERT_NE(Box(o), nullptr);
+        double hi = pts[0].x;
+        for (const GPOINT3D& p : pts)
+            hi = std::max(hi, p.x);
+        EXPECT_DOUBLE_EQ(Box(o)->hi.x, hi);
+    }
+}
+
+TEST_F(Compound, SpatialSplinePolygonsDrawAtTheirResolution)
+{
+    struct Case {
+        uint32_t res;
+        size_t points;
+    };
+    const GPOINT3D nodes[] = {{0, 0, 2}, {10, 0, 2}, {10, 10, 2}};
+    for (const Case& c : {Case{4, 13}, Case{0, 49}, Case{1, 5}}) {
+        SCOPED_TRACE(c.res);
+        IMObject* o = Make(kSPoly3Kind);
+        ObjRef<IArray> list(MakeArray(sizeof(GPOINT3D), 128, 8));
+        list->ArrayAppend(nodes, 3);
+        MSGS_EntSetNodes set{0, list.Get()};
+        EXPECT_NE(o->Msg(MSG_EntSetNodes3, &set), nullptr);
+        MSGS_EntSetInt kind{0, 2}, res{1, int32_t(c.res)};
+        EXPECT_TRUE(MsgBool(o->Msg(MSG_EntSetInt, &kind)));
+        EXPECT_TRUE(MsgBool(o->Msg(MSG_EntSetInt, &res)));
+        MSGS_EntSetValue end{1, 0, {}};
+        end.d = 3.0;
+        EXPECT_TRUE(MsgBool(o->Msg(MSG_EntSetRadius2, &end)));
+        auto pts = Drawn(o, MSG_GPPolygon3);
+        ASSERT_EQ(pts.size(), c.points);
+        EXPECT_DOUBLE_EQ(pts.front().z, 2.0);
+        EXPECT_TRUE(Near(pts.front(), 0, 0));
+        // A node set by its setter makes the box out of date.
+        ASSERT_NE(Box(o), nullptr);
+        MSGS_EntSetValue node{0, 0, {}};
+        node.pt3 = {0, 0, 2};
+        EXPECT_TRUE(MsgBool(o->Msg(MSG_EntSetPoint3, &node)));
+        EXPECT_EQ(Box(o), nullptr);
+        Drawn(o, MSG_GPPolygon3);
+        // A move makes the next drawing measure the moved outline.
+        ASSERT_NE(Box(o), nullptr);
+        TMATD m;
+        TMIdentity(&m);
+        TMTran(&m, 0, 0, 5);
+        o->Msg(MSG_EntTransform, &m);
+        EXPECT_EQ(Box(o), nullptr);
+        Drawn(o, MSG_GPPolygon3);
+        ASSERT_NE(Box(o), nullptr);
+        EXPECT_DOUBLE_EQ(Box(o)->hi.z, 7.0);
+    }
+}
+
+// No node or one node draws nothing and has no box; two nodes the segment;
+// the outline never reaches beyond the list (the sanitizer build reads it).
+TEST_F(Compound, ShortSplinePolygonsDrawNothingOrTheirSegment)
+{
+    struct Case {
+        std::vector<GPOINT2D> nodes;
+        size_t points;
+    };
+    const Case cases[] = {{{}, 0}, {{{3, 4}}, 0}, {{{0, 0}, {6, 8}}, 2}, {kCorner, 49}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nodes.size());
+        IMObject* o = Curve(kSPoly2Kind, c.nodes, 1, 0, 0, 4);
+        ListRecorder gp;
+        o->Msg(MSG_EntDraw, &gp);
+        auto lists = gp.Of(MSG_GPPolygon2);
+        if (c.points == 0) {
+            EXPECT_TRUE(lists.empty());
+            EXPECT_EQ(Box(o), nullptr);
+            continue;
+        }
+        ASSERT_EQ(lists.size(), 1u);
+        EXPECT_EQ(lists[0].pts.size(), c.points);
+        if (c.points == 2)
+            EXPECT_TRUE(Near(lists[0].pts[1], 6, 8));
+    }
+    // A parameter that is not a number draws nothing.
+    EXPECT_TRUE(Drawn(Curve(kSPoly2Kind, kQuad, 1, 0, 0, std::nan("")), MSG_GPPolygon2).empty());
+}
+
+// The fill goes before the outline, only for a filled polygon and only
+// while the processor has no fill group open (the group fills the area).
+TEST_F(Compound, SplinePolygonsFillOutsideAnOpenGroup)
+{
+    struct Case {
+        bool filled;
+        int openGroups;
+        bool fillSent;
+    };
+    for (const Case& c : {Case{true, 0, true}, Case{true, 1, false}, Case{false, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << c.filled << " " << c.openGroups);
+        IMObject* o = Curve(kSPoly2Kind, kQuad, 2, 0, 0, 4);
+        const uint32_t none = MsgU32(doc->Msg(MSG_FStyleGetNoFillId, nullptr));
+        const uint32_t style = c.filled ? none + 1 : none;
+        MSGS_FStyleFillRec fill{style, 0xFF0000FF, 0};
+        o->Msg(MSG_FStyleSetFillRec, &fill);
+        auto* got = static_cast<MSGS_FStyleFillRec*>(o->Msg(MSG_EntGetFillRec, nullptr));
+        ASSERT_NE(got, nullptr);
+        EXPECT_EQ(got->styleId, style);
+        ListRecorder gp;
+        gp.groups = c.openGroups;
+        o->Msg(MSG_EntDraw, &gp);
+        auto fills = gp.Of(MSG_GPFillPolygon2);
+        ASSERT_EQ(fills.size(), c.fillSent ? 1u : 0u);
+        ASSERT_EQ(gp.Of(MSG_GPPolygon2).size(), 1u);
+        if (c.fillSent) {
+            EXPECT_EQ(fills[0].pts.size(), 65u);
+            EXPECT_LT(std::find(gp.got.begin(), gp.got.end(), MSG_GPFillPolygon2) - gp.got.begin(),
+                std::find(gp.got.begin(), gp.got.end(), MSG_GPPolygon2) - gp.got.begin());
+        }
+    }
+}
+
+// Bodies of 20 + 16 or 24 bytes a node that read back as written; counts
+// that are negative or run past the record refuse it and keep the nodes.
+TEST_F(Compound, SplinePolygonRecordsReadBackAndRefuseDamagedCounts)
+{
+    struct Case {
+        uint32_t kind;
+        int32_t body;
+    };
+    for (const Case& c : {Case{kSPoly2Kind, 68}, Case{kSPoly3Kind, 92}}) {
+        SCOPED_TRACE(c.kind);
+        IMObject* o = Make(c.kind);
+        if (c.kind == kSPoly2Kind) {
+            SetNodes(o, kCorner);
+        } else {
+            ObjRef<IArray> list(MakeArray(sizeof(GPOINT3D), 128, 8));
+            const GPOINT3D nodes[] = {{0, 0, 1}, {10, 0, 2}, {10, 10, 3}};
+            list->ArrayAppend(nodes, 3);
+            MSGS_EntSetNodes set{0, list.Get()};
+            o->Msg(MSG_EntSetNodes3, &set);
+        }
+        MSGS_EntSetInt kind{0, 2}, res{1, 7};
+        o->Msg(MSG_EntSetInt, &kind);
+        o->Msg(MSG_EntSetInt, &res);
+        MSGS_EntSetValue end{1, 0, {}};
+        end.d = 3.0;
+        o->Msg(MSG_EntSetRadius2, &end);
+        EXPECT_EQ(MsgI32(o->Msg(MSG_DocRecSize, MsgParm(49))), c.body);
+        const auto rec = Record(o, 49);
+        const size_t head = rec.size() - size_t(c.body);
+        EXPECT_EQ(rec[head], 2);
+        EXPECT_EQ(rec[head + 1], 7);
+        EXPECT_EQ(rec[head + 18], 3);
+        EXPECT_EQ(rec[head + 19], 0);
+
+        const auto Body = [&](IMObject* x) {
+            const auto r = Record(x, 49);
+            return std::vector<uint8_t>(r.end() - std::min<ptrdiff_t>(c.body, ptrdiff_t(r.size())), r.end());
+        };
+        const auto body = Body(o);
+        IMObject* back = Make(c.kind);
+        ASSERT_TRUE(Read(back, rec, 49));
+        EXPECT_EQ(Body(back), body);
+
+        for (uint16_t count : {uint16_t(0xFFFF), uint16_t(0x8000), uint16_t(4), uint16_t(1000)}) {
+            SCOPED_TRACE(count);
+            auto bad = rec;
+            bad[head + 18] = uint8_t(count & 0xFF);
+            bad[head + 19] = uint8_t(count >> 8);
+            EXPECT_FALSE(Read(back, bad, 49));
+            EXPECT_EQ(Body(back), body);
+        }
+    }
+}
+
+// The listing names the kind and lists every node.
+TEST_F(Compound, SplinePolygonListingsNameTheKindAndTheNodes)
+{
+    struct Case {
+        uint32_t smtype;
+        const char* name;
+    };
+    for (const Case& c : {Case{1, "Cubic B-Spline"}, Case{2, "Parabolic B-Spline"}}) {
+        IMObject* o = Curve(kSPoly2Kind, {{1.5, 2}, {7.25, 3}, {9, 11}}, c.smtype, 0, 0, 3);
+        const std::string text = Listing(o);
+        EXPECT_NE(text.find(c.name), std::string::npos) << text;
+        EXPECT_NE(text.find("7.25"), std::string::npos) << text;
+        EXPECT_NE(text.find("11"), std::string::npos) << text;
+    }
+    EXPECT_EQ(Narrow(static_cast<const char16_t*>(Make(kSPoly2Kind)->Msg(MSG_EntTypeName, nullptr))), "Spline polygon");
+    EXPECT_EQ(Narrow(static_cast<const char16_t*>(Make(kSPoly3Kind)->Msg(MSG_EntTypeName, nullptr))),
+        "3-D spline polygon");
+}
+
+// Copies keep the record, the fill and their own node list; moving one
+// node of a copy leaves the original.
+TEST_F(Compound, SplinePolygonCopiesOwnTheirNodes)
+{
+    IMObject* o = Curve(kSPoly2Kind, kQuad, 2, 0, 0, 4);
+    MSGS_FStyleFillRec fill{MsgU32(doc->Msg(MSG_FStyleGetNoFillId, nullptr)) + 1, 0x123456, 0};
+    o->Msg(MSG_FStyleSetFillRec, &fill);
+    MSGS_EntDuplicate dup{0, nullptr};
+    auto* copy = static_cast<IMObject*>(o->Msg(MSG_EntDuplicate, &dup));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(Listing(copy).substr(Listing(copy).find(';')), Listing(o).substr(Listing(o).find(';')));
+    EXPECT_EQ(static_cast<MSGS_FStyleFillRec*>(copy->Msg(MSG_EntGetFillRec, nullptr))->color, 0x123456u);
+    MSGS_EntSetPoint2 move{1, 0, {50, 50}};
+    EXPECT_TRUE(MsgBool(copy->Msg(MSG_EntSetPoint2, &move)));
+    move.index = 4;
+    EXPECT_FALSE(MsgBool(copy->Msg(MSG_EntSetPoint2, &move)));
+    EXPECT_EQ(Listing(o).find("50"), std::string::npos);
+    EXPECT_NE(Listing(copy).find("50"), std::string::npos);
+    EXPECT_TRUE(MsgBool(o->Msg(MSG_EntCanRcvDrop, nullptr)));
+}
+
+TEST_F(Compound, SplinePolygonsOfMoreNodesThanTheCountHoldsAreNotStored)
+{
+    IMObject* o = Make(kSPoly2Kind);
+    std::vector<GPOINT2D> nodes(32767, GPOINT2D{1, 2});
+    SetNodes(o, nodes);
+    EXPECT_EQ(MsgI32(o->Msg(MSG_DocRecSize, MsgParm(49))), 20 + 16 * 32767);
+    nodes.push_back({3, 4});
+    SetNodes(o, nodes);
+    EXPECT_EQ(MsgI32(o->Msg(MSG_DocRecSize, MsgParm(49))), kKvwRecCannotStore);
 }

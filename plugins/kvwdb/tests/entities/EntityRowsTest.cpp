@@ -172,6 +172,20 @@ std::vector<Row> Rows()
             {MSG_GPPolyline2, MSG_GPFillPolygon2, MSG_GPPolygon2, MSG_GPFillPolygon2, MSG_GPPolygon2}, true,
             {50, 30}, {50, 50}, u"path2", arrow, true});
     }
+    // Spline polygons through the square's corners, filled; the oldest
+    // files know the 2-D one only, in the spline's oldest layout.
+    const CurveFields ring{2, 0, 0.0, 4.0};
+    for (uint32_t v : {24u, 25u, 49u}) {
+        const Bytes ring25 = v < 25 ? Spline2Body(25, ring, quad) : Bytes{};
+        rows.push_back({"spline polygon 2-D", v, kSPoly2Type, SPoly2Body(v, ring, quad), true,
+            {MSG_GPFillPolygon2, MSG_GPPolygon2}, true, {30, 30}, {5, 5}, u"spoly2", spline2, true, 0, true, ring25,
+            true});
+        if (v < 25)
+            continue;
+        rows.push_back({"spline polygon 3-D", v, kSPoly3Type, Spline3Body(ring, square3), true,
+            {MSG_GPFillPolygon3, MSG_GPPolygon3}, true, {30, 30}, {5, 5}, u"spoly3", spline3, true, 0, false, {},
+            true});
+    }
     // Dimensions, in both generations and on either side of the text
     // change at 40. No font: the lines and the document's heads only.
     const std::vector<uint32_t> head = {MSG_GPFillPolygon2, MSG_GPPolygon2};

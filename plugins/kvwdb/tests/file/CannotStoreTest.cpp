@@ -17,6 +17,8 @@
 #include "../support/KvwDocFixture.h"
 #include "entities/CKvwPath2.h"
 #include "entities/CKvwPoly2.h"
+#include "entities/CKvwSPoly2.h"
+#include "entities/CKvwSPoly3.h"
 #include "file/DrawingReader.h"
 #include "file/DrawingWriter.h"
 
@@ -179,4 +181,83 @@ TEST_F(CannotStore, AnOldDrawingOpensWithItsPathAndItsPolygon)
     std::vector<std::pair<uint32_t, uint32_t>> got;   // kind, nodes
     CollectNodeLists(Entities(), &got);
     EXPECT_EQ(got, (std::vector<std::pair<uint32_t, uint32_t>>{{0x60003, 2}, {0x60004, 4}}));
+}
+
+// The node count of the first object of the kind in a list or nested in it,
+// asked through its node list; -1 when there is none.
+static int64_t SplinePolygonNodes(IMObject* list, uint32_t kind)
+{
+    auto* end = static_cast<IMObject*>(list->Msg(MSG_DbSLEnd, nullptr));
+    for (auto* o = static_cast<IMObject*>(list->Msg(MSG_DbFirstSL, nullptr)); o && o != end;
+         o = static_cast<IMObject*>(o->Msg(MSG_DbNextMain, nullptr))) {
+        if (MsgU32(o->Msg(MSG_DbOType, nullptr)) == kind) {
+            const uint32_t get = kind == 0x6001B ? MSG_EntGetNodes2 : MSG_EntGetNodes3;
+            auto* nodes = static_cast<IArray*>(o->Msg(get, nullptr));
+            return nodes ? int64_t(nodes->ArrayCount()) : -1;
+        }
+        if (int64_t n = SplinePolygonNodes(o, kind); n >= 0)
+            return n;
+    }
+    return -1;
+}
+
+// A spline polygon's count is a signed 16-bit number: one node more than it
+// holds refuses the save and leaves the old file; at the limit the drawing
+// saves and reopens with every node.
+TEST_F(CannotStore, SplinePolygonsBeyondTheCountRefuseTheSave)
+{
+    struct Case {
+        uint32_t kind;
+        uint32_t nodes;
+        bool saves;
+    };
+    const Case cases[] = {{0x6001B, 32767, true}, {0x6001B, 32768, false}, {0x6002A, 32767, true},
+        {0x6002A, 32768, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.kind << std::dec << " " << c.nodes);
+        auto* d = new CKvwFile();
+        auto* h = new KvwHeaderDouble(d);
+        d->DocSetIBlock(IBLOCK_HEADER, h);
+        IMObject* poly = nullptr;
+        if (c.kind == 0x6001B) {
+            poly = MakeKvwSPoly2(d, d->DocGetEntList());
+            ObjRef<IArray> list(MakeArray(sizeof(GPOINT2D), 128, 8));
+            for (uint32_t i = 0; i < c.nodes; ++i) {
+                GPOINT2D p{double(i), double(i % 5)};
+                list->ArrayAppend(&p, 1);
+            }
+            MSGS_EntSetNodes set{0, list.Get()};
+            ASSERT_NE(poly->Msg(MSG_EntSetNodes2, &set), nullptr);
+        } else {
+            poly = new CKvwSPoly3(d, d->DocGetEntList());
+            ObjRef<IArray> list(MakeArray(sizeof(GPOINT3D), 128, 8));
+            for (uint32_t i = 0; i < c.nodes; ++i) {
+                GPOINT3D p{double(i), double(i % 5), 1};
+                list->ArrayAppend(&p, 1);
+            }
+            MSGS_EntSetNodes set{0, list.Get()};
+            ASSERT_NE(poly->Msg(MSG_EntSetNodes3, &set), nullptr);
+        }
+        const std::string target = dir + "/spoly.kvdwg";
+        const Bytes old{'O', 'L', 'D', 0};
+        StoreBytes(target, old);
+        EXPECT_EQ(WriteDrawingFile(d, Wide(target).c_str(), 49), c.saves);
+        if (!c.saves) {
+            IMObject* refused = nullptr;
+            EXPECT_EQ(BuildDrawingImage(d, 49, &refused), nullptr);
+            EXPECT_EQ(refused, poly);
+            EXPECT_EQ(StoredBytes(target), old);
+        } else {
+            const Bytes saved = StoredBytes(target);
+            auto* again = new CKvwFile();
+            auto* againHeader = new KvwHeaderDouble(again);
+            again->DocSetIBlock(IBLOCK_HEADER, againHeader);
+            EXPECT_TRUE(ReadDrawingImage(again, saved.data(), saved.size()));
+            EXPECT_EQ(SplinePolygonNodes(again->DocGetEntList(), c.kind), int64_t(c.nodes));
+            again->Release();
+            delete againHeader;
+        }
+        d->Release();
+        delete h;
+    }
 }
