@@ -228,8 +228,7 @@ void* CCmdADim2::OnEnt(MSGP)
     if (state != 4 && state != 5)
         return IM_RTN_NOTHING;
     if (!line) {
-        const char16_t* text = RscText(state == 4 ? kTextPickEntity : kTextPickSecond);
-        return Msg(MSG_CmdError, const_cast<char16_t*>(text));
+        return dims::Refuse(this, state == 4 ? kTextPickEntity : kTextPickSecond);
     }
     GLINE2D& leg = state == 4 ? leg1 : leg2;
     if (!LegOf(line, &leg))

@@ -161,7 +161,7 @@ void* CCmdCDim2::OnEnt(MSGP)
         return IM_RTN_NOTHING;
     const uint32_t kind = circle ? MsgU32(circle->Msg(MSG_DbOType, nullptr)) : 0;
     if (kind != kCircle2Kind && kind != kCircle3Kind)
-        return Msg(MSG_CmdError, const_cast<char16_t*>(RscText(kTextPickCircle)));
+        return dims::Refuse(this, kTextPickCircle);
     if (!ReadCircle(circle, edit::PickPoint())) {
         DrawCmdRequest(u"$REQPICK1", false);
         return IM_RTN_NOTHING;

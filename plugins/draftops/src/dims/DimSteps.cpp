@@ -1,5 +1,7 @@
 #include "dims/DimSteps.h"
 
+#include <string>
+
 #include "edit/EditSteps.h"
 #include "plugin/DraftopsLib.h"
 
@@ -33,6 +35,13 @@ void HandOver(CCmd* cmd, IMObject* doc)
         return;
     cmd->NewEntityAdded(EntityOf(dim), true);
     edit::Redraw(doc);
+}
+
+void* Refuse(CCmd* cmd, uint32_t n)
+{
+    const char16_t* found = RscText(n);
+    std::u16string text = found ? found : u"";
+    return cmd->Msg(MSG_CmdError, text.data());
 }
 
 bool LineEntered()

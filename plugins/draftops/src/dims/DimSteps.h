@@ -21,6 +21,11 @@ void DropDimension();
 // is drawn again.
 void HandOver(CCmd* cmd, IMObject* doc);
 
+// The alert titled as a command that could not complete, with framework
+// text n, after which the command ends. The text is copied first: loading
+// the title may move the resource texts.
+void* Refuse(CCmd* cmd, uint32_t n);
+
 // Whether the break a command was just sent comes from a line the user or
 // a script entered (an empty Enter), not from Esc that a point request
 // handed on as a break.

@@ -18,6 +18,7 @@
 #include "entities/CKvwCir2.h"
 #include "entities/CKvwPath2.h"
 #include "entities/dimensions/CKvwADim2.h"
+#include "entities/dimensions/CKvwCDim2.h"
 #include "entities/dimensions/CKvwLDim2.h"
 #include "entities/dimensions/CKvwODim2.h"
 #include "plugin/CDraftops.h"
@@ -219,6 +220,20 @@ protected:
                    Num(r.L0_radius) + " " + Num(r.L1_radius) + " " + Num(r.arc.radius) + " " +
                    std::to_string(r.flags & 3);
         }
+        // A radius or diameter dimension: centre, arrow point, flags and,
+        // with a leader, its bend point, the landing in lengths of the
+        // style's landing (the arrow length) when the bend gave it, else the
+        // leader's end.
+        if (auto* d = dynamic_cast<CKvwCDim2*>(o)) {
+            const KVWCDIM2& r = d->Rec();
+            std::string out = "R " + Pt(r.origin) + " " + Pt(r.arworg) + " " + std::to_string(r.flags);
+            const double landing = (r.ldrorg.x - r.bendorg.x) / r.style.arrow.length;
+            if ((r.flags & 8) && r.ldrorg.y == r.bendorg.y && std::fabs(std::fabs(landing) - 1) < 1e-6)
+                out += " bend " + Pt(r.bendorg) + " landing " + Num(landing);
+            else if (r.flags & 8)
+                out += " bend " + Pt(r.bendorg) + " end " + Pt(r.ldrorg);
+            return out;
+        }
         // An ordinate dimension: origin, bearing, datum leader, the offsets.
         if (auto* d = dynamic_cast<CKvwODim2*>(o)) {
             std::string out = "O " + Pt(d->Rec().origin) + " " + Num(d->Rec().bearing) + " " + Num(d->Rec().orglen);
@@ -266,6 +281,7 @@ protected:
     static constexpr uint32_t kIdsScanned = 400;
     ObjRef<IPaletteMgr> paletteMgr{MakePaletteMgr()};
     IMObject* tracker = nullptr;
+    IMObject* cursorTracker = nullptr;
     CDraftops* draftops = nullptr;
 };
 
@@ -273,6 +289,7 @@ TEST_P(EditCommands, LeavesTheDrawingAsTheUserCutIt)
 {
     const EditCase& c = GetParam();
     const uint32_t opBefore = OpNow();
+    cursorTracker = pgp[hCsrTracker];
     for (size_t i = 0; i < c.acts.size(); ++i) {
         SCOPED_TRACE("step " + std::to_string(i));
         Run(c.acts[i]);
@@ -282,6 +299,7 @@ TEST_P(EditCommands, LeavesTheDrawingAsTheUserCutIt)
     EXPECT_EQ(int(OpNow() - opBefore), c.undoSteps);
     ExpectNoOrphans();
     EXPECT_EQ(tracker, &canvas) << "the tracker before the command did not come back";
+    EXPECT_EQ(pgp[hCsrTracker], cursorTracker) << "the cursor tracker before the command did not come back";
     for (IMObject* o : Objects())
         EXPECT_FALSE(MsgBool(o->Msg(MSG_DbIsSelected, nullptr))) << "an object was left selected";
 }
@@ -502,6 +520,59 @@ const EditCase kAngularDimCases[] = {
      Join({kTen, {Typed(u"DIMAB"), Picked(8, 0), Picked(50, 50)}}), {"L 0,0 10,0"}, 1},
 };
 INSTANTIATE_TEST_SUITE_P(AngularDim, EditCommands, ::testing::ValuesIn(kAngularDimCases));
+
+const EditCase kRadialDimCases[] = {
+    {"three circles in a row, each dimension its own step; Esc takes back none of them",
+     {Circle(0, 0, 5), Circle(20, 0, 5), Circle(40, 0, 5), Typed(u"DIMRI"), Picked(5, 0), Moved(24, 3), Picked(25, 0),
+      Picked(45, 0), Escaped()},
+     {"C 0,0 5", "C 20,0 5", "C 40,0 5", "R 0,0 5,0 2", "R 20,0 25,0 2", "R 40,0 45,0 2"}, 3},
+    {"UNDO after the row takes back the last dimension",
+     {Circle(0, 0, 5), Circle(20, 0, 5), Typed(u"DIMDI"), Picked(0, 5), Picked(20, -5), Escaped(), Typed(u"UNDO")},
+     {"C 0,0 5", "C 20,0 5", "R 0,0 0,5 1"}, 1},
+    {"a leader bent right of the arrow point lands further right",
+     {Circle(0, 0, 5), Typed(u"DIMD"), Picked(3, 4), Moved(4.5, 6), Clicked(6, 8), Moved(12, 8), Clicked(20, 8)},
+     {"C 0,0 5", "R 0,0 3,4 9 bend 6,8 end 20,8"}, 1},
+    {"an empty Enter at the leader end keeps the landing the bend gave, to the right",
+     {Circle(0, 0, 5), Typed(u"DIMR"), Picked(3, 4), Clicked(6, 8), Entered()},
+     {"C 0,0 5", "R 0,0 3,4 10 bend 6,8 landing 1"}, 1},
+    {"bent left of the arrow point the landing runs left",
+     {Circle(0, 0, 5), Typed(u"DIMR"), Picked(3, 4), Clicked(-3, -4), Entered()},
+     {"C 0,0 5", "R 0,0 3,4 10 bend -3,-4 landing -1"}, 1},
+    {"Esc at the bend point takes the dimension and its step back",
+     {Circle(0, 0, 5), Typed(u"DIMR"), Picked(3, 4), Moved(6, 8), Escaped()}, {"C 0,0 5"}, 0},
+    {"an arc is no circle: the command ends with nothing made",
+     {Arc(0, 0, 5, 0, 1.5707963267948966), Typed(u"DIMR"), Picked(3.5355339, 3.5355339)}, {"A 0,0 5 0 1.5708"}, 0},
+    {"a pick of nothing ends the command with nothing made",
+     {Circle(0, 0, 5), Typed(u"DIMRI"), Picked(50, 50)}, {"C 0,0 5"}, 0},
+};
+INSTANTIATE_TEST_SUITE_P(RadialDim, EditCommands, ::testing::ValuesIn(kRadialDimCases));
+
+// While the leader is placed the command is the cursor tracker and puts
+// each cursor point onto the guide line: the radial line through the arrow
+// point for the bend, the landing for the end.
+TEST_F(EditCommands, LeaderPointsSlideAlongTheGuideLine)
+{
+    for (const Act& a : {Circle(0, 0, 5), Typed(u"DIMR"), Picked(3, 4)})
+        Run(a);
+    IMObject* leader = pgp[hCsrTracker];
+    ASSERT_NE(leader, nullptr);
+    struct Slide {
+        GPOINT3D in, out;
+    };
+    for (const Slide& s : {Slide{{10, 5, 0}, {6, 8, 0}}, Slide{{0, 0, 0}, {0, 0, 0}}}) {
+        GPOINT3D p = s.in;
+        EXPECT_TRUE(MsgBool(leader->Msg(MSG_CmdAdjustCsrPt, &p)));
+        EXPECT_NEAR(p.x, s.out.x, 1e-9);
+        EXPECT_NEAR(p.y, s.out.y, 1e-9);
+    }
+    Click(6, 8);
+    GPOINT3D p{30, 2, 0};
+    EXPECT_TRUE(MsgBool(leader->Msg(MSG_CmdAdjustCsrPt, &p)));
+    EXPECT_NEAR(p.x, 30, 1e-9);
+    EXPECT_NEAR(p.y, 8, 1e-9);
+    Esc();
+    EXPECT_EQ(pgp[hCsrTracker], nullptr);
+}
 
 // The crossings of many boundaries gathered and sorted once are those of
 // sorting after each boundary.
