@@ -27,7 +27,7 @@
 
 namespace draftops_cmds {
 
-enum class Do { Type, Run, AbortAll, Pick, Click, Move, Enter, Esc, Insert, Circle, Arc, Path, Check };
+enum class Do { Type, Run, AbortAll, Pick, Click, Move, Enter, Esc, Insert, Circle, Arc, Path, Shift, Check };
 
 struct Act {
     Do what;
@@ -51,6 +51,8 @@ Act Entered() { return {Do::Enter}; }
 Act Escaped() { return {Do::Esc}; }
 Act Insert() { return {Do::Insert}; }
 Act Circle(double cx, double cy, double r) { return {Do::Circle, {cx, cy, r}}; }
+// Shift held down (or let go) from now on.
+Act Shift(bool down) { return {Do::Shift, {down ? 1.0 : 0.0}}; }
 Act Arc(double cx, double cy, double r, double start, double sweep) { return {Do::Arc, {cx, cy, r, start, sweep}}; }
 // A path of three nodes.
 Act Path3(GPOINT2D a, GPOINT2D b, GPOINT2D c) { return {Do::Path, {a.x, a.y, b.x, b.y, c.x, c.y}}; }
@@ -132,6 +134,7 @@ protected:
             EXPECT_TRUE(MsgBool(tracker->Msg(MSG_CtlKey, MsgParm(KEY_INSERT)))) << "the tracker did not take Insert";
             break;
         case Do::Circle: AddCircle(a.v[0], a.v[1], a.v[2]); break;
+        case Do::Shift: winMgr.answers[MSG_WinMgrIsShiftDown] = MsgParm(a.v[0] != 0.0 ? 1 : 0); break;
         case Do::Arc: AddArc(a.v[0], a.v[1], a.v[2], a.v[3], a.v[4]); break;
         case Do::Path: AddPath(a.v); break;
         case Do::Check:
@@ -210,7 +213,7 @@ protected:
         if (auto* d = dynamic_cast<CKvwLDim2*>(o)) {
             const KVWLDIM2& r = d->Rec();
             return "D " + Pt(r.origin) + " " + Num(r.bang) + " " + Num(r.ldrlen0) + " " + Num(r.ldrlen1) + " " +
-                   Num(r.realdist) + " " + std::to_string(r.arrows);
+                   Num(r.realdist) + " " + std::to_string(r.arrows) + ((r.flags & 2) ? " text " + Pt(r.txorg) : "");
         }
         // An angular dimension: vertex, first leg's direction, the angle
         // swept, the two leg lengths, the arc's radius.
@@ -483,6 +486,10 @@ const EditCase kLinearDimCases[] = {
     {"a pick of nothing ends the command with no step",
      Join({kTen, {Typed(u"DIML"), Entered(), Picked(50, 50)}}), {"L 0,0 10,0"}, 1},
     {"Esc at the first point ends the command", {Typed(u"DIML"), Escaped()}, {}, 0},
+    {"with Shift the cursor places the text and the click keeps the last geometry",
+     {Typed(u"DIML"), Clicked(0, 0), Clicked(10, 5), Moved(5, 20), Shift(true), Moved(30, 30), Clicked(31, 31),
+      Shift(false), Entered()},
+     {"D 0,20 0 -20 -15 10 0 text 30,30"}, 1},
 };
 INSTANTIATE_TEST_SUITE_P(LinearDim, EditCommands, ::testing::ValuesIn(kLinearDimCases));
 
