@@ -211,7 +211,11 @@ Open the attached file in Korvane to view or change it.
 *
 *2000 Unable to complete command:
 *2001 Unable to create entity in this type of document
+// The dimension commands' alerts: no circle picked, nothing picked, no
+// second line picked.
+*2002 You must pick a circle for this command
 *2003 You must pick an entity for this command
+*2004 You must pick a 2nd entity for this command
 *2006 Unable to find toolbar object: %1
 *2007 The view is too large for a live picture: RTPAN redraws the view at each step
 *2010 Run these commands?

@@ -4,6 +4,10 @@
 
 #include "breaks/CCmdBreak.h"
 #include "breaks/CCmdSplit.h"
+#include "dims/CCmdADim2.h"
+#include "dims/CCmdCDim2.h"
+#include "dims/CCmdLDim2.h"
+#include "dims/CCmdODim2.h"
 #include "trim/CCmdTrim.h"
 #include "trim/CCmdTrimBounds.h"
 #include "trim/CCmdTrimInt.h"
@@ -22,6 +26,18 @@ constexpr DraftopsRow kRows[] = {
     {12, u"TRIMINT", &StartCmdTrimInt},
     {13, u"TRIML", &StartCmdTrimLength},
     {14, u"TRIMB", &StartCmdTrimBounds},
+    {16, u"DIMRI", &StartCmdDimRI},
+    {17, u"DIMDI", &StartCmdDimDI},
+    {18, u"DIMR", &StartCmdDimR},
+    {19, u"DIMD", &StartCmdDimD},
+    {20, u"DIMAB", &StartCmdDimAB},
+    {21, u"DIMAQ", &StartCmdDimAQ},
+    {22, u"DIML", &StartCmdDimL},
+    {23, u"DIMV", &StartCmdDimV},
+    {24, u"DIMH", &StartCmdDimH},
+    {25, u"DIMP", &StartCmdDimP},
+    {26, u"DIMB", &StartCmdDimB},
+    {27, u"DIMO", &StartCmdDimO},
 };
 
 static_assert([] {

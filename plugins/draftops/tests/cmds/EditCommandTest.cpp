@@ -17,13 +17,17 @@
 #include "entities/CKvwArc2.h"
 #include "entities/CKvwCir2.h"
 #include "entities/CKvwPath2.h"
+#include "entities/dimensions/CKvwADim2.h"
+#include "entities/dimensions/CKvwCDim2.h"
+#include "entities/dimensions/CKvwLDim2.h"
+#include "entities/dimensions/CKvwODim2.h"
 #include "plugin/CDraftops.h"
 #include "plugin/DraftopsRegistry.h"
 #include "trim/CCmdTrimBounds.h"
 
 namespace draftops_cmds {
 
-enum class Do { Type, Run, AbortAll, Pick, Click, Move, Enter, Esc, Insert, Circle, Arc, Path, Check };
+enum class Do { Type, Run, AbortAll, Pick, Click, Move, Enter, Esc, Insert, Circle, Arc, Path, Shift, Check };
 
 struct Act {
     Do what;
@@ -47,6 +51,8 @@ Act Entered() { return {Do::Enter}; }
 Act Escaped() { return {Do::Esc}; }
 Act Insert() { return {Do::Insert}; }
 Act Circle(double cx, double cy, double r) { return {Do::Circle, {cx, cy, r}}; }
+// Shift held down (or let go) from now on.
+Act Shift(bool down) { return {Do::Shift, {down ? 1.0 : 0.0}}; }
 Act Arc(double cx, double cy, double r, double start, double sweep) { return {Do::Arc, {cx, cy, r, start, sweep}}; }
 // A path of three nodes.
 Act Path3(GPOINT2D a, GPOINT2D b, GPOINT2D c) { return {Do::Path, {a.x, a.y, b.x, b.y, c.x, c.y}}; }
@@ -128,6 +134,7 @@ protected:
             EXPECT_TRUE(MsgBool(tracker->Msg(MSG_CtlKey, MsgParm(KEY_INSERT)))) << "the tracker did not take Insert";
             break;
         case Do::Circle: AddCircle(a.v[0], a.v[1], a.v[2]); break;
+        case Do::Shift: winMgr.answers[MSG_WinMgrIsShiftDown] = MsgParm(a.v[0] != 0.0 ? 1 : 0); break;
         case Do::Arc: AddArc(a.v[0], a.v[1], a.v[2], a.v[3], a.v[4]); break;
         case Do::Path: AddPath(a.v); break;
         case Do::Check:
@@ -201,6 +208,44 @@ protected:
         }
         if (auto* c = dynamic_cast<CKvwCir2*>(o))
             return "C " + Pt(c->Circle().center) + " " + Num(c->Circle().radius);
+        // A linear dimension: origin, bearing, the two extension lines, the
+        // distance, where the arrows go.
+        if (auto* d = dynamic_cast<CKvwLDim2*>(o)) {
+            const KVWLDIM2& r = d->Rec();
+            return "D " + Pt(r.origin) + " " + Num(r.bang) + " " + Num(r.ldrlen0) + " " + Num(r.ldrlen1) + " " +
+                   Num(r.realdist) + " " + std::to_string(r.arrows) + ((r.flags & 2) ? " text " + Pt(r.txorg) : "");
+        }
+        // An angular dimension: vertex, first leg's direction, the angle
+        // swept, the two leg lengths, the arc's radius.
+        if (auto* d = dynamic_cast<CKvwADim2*>(o)) {
+            const KVWADIM2& r = d->Rec();
+            return "AD " + Pt(r.arc.center) + " " + Num(r.arc.start) + " " + Num(r.arc.sweep) + " " +
+                   Num(r.L0_radius) + " " + Num(r.L1_radius) + " " + Num(r.arc.radius) + " " +
+                   std::to_string(r.flags & 3);
+        }
+        // A radius or diameter dimension: centre, arrow point, flags and,
+        // with a leader, its bend point, the landing in lengths of the
+        // style's landing (the arrow length) when the bend gave it, else the
+        // leader's end.
+        if (auto* d = dynamic_cast<CKvwCDim2*>(o)) {
+            const KVWCDIM2& r = d->Rec();
+            std::string out = "R " + Pt(r.origin) + " " + Pt(r.arworg) + " " + std::to_string(r.flags);
+            const double landing = (r.ldrorg.x - r.bendorg.x) / r.style.arrow.length;
+            if ((r.flags & 8) && r.ldrorg.y == r.bendorg.y && std::fabs(std::fabs(landing) - 1) < 1e-6)
+                out += " bend " + Pt(r.bendorg) + " landing " + Num(landing);
+            else if (r.flags & 8)
+                out += " bend " + Pt(r.bendorg) + " end " + Pt(r.ldrorg);
+            return out;
+        }
+        // An ordinate dimension: origin, bearing, datum leader, the offsets.
+        if (auto* d = dynamic_cast<CKvwODim2*>(o)) {
+            std::string out = "O " + Pt(d->Rec().origin) + " " + Num(d->Rec().bearing) + " " + Num(d->Rec().orglen);
+            IArray* list = d->Ordinates();
+            const auto* v = list ? static_cast<const double*>(list->ArrayData()) : nullptr;
+            for (uint32_t i = 0; v && i < list->ArrayCount(); ++i)
+                out += " [" + Num(v[2 * i]) + "," + Num(v[2 * i + 1]) + "]";
+            return out;
+        }
         return "? " + std::to_string(MsgU32(o->Msg(MSG_DbOType, nullptr)));
     }
     std::vector<std::string> Standing()
@@ -239,6 +284,7 @@ protected:
     static constexpr uint32_t kIdsScanned = 400;
     ObjRef<IPaletteMgr> paletteMgr{MakePaletteMgr()};
     IMObject* tracker = nullptr;
+    IMObject* cursorTracker = nullptr;
     CDraftops* draftops = nullptr;
 };
 
@@ -246,6 +292,7 @@ TEST_P(EditCommands, LeavesTheDrawingAsTheUserCutIt)
 {
     const EditCase& c = GetParam();
     const uint32_t opBefore = OpNow();
+    cursorTracker = pgp[hCsrTracker];
     for (size_t i = 0; i < c.acts.size(); ++i) {
         SCOPED_TRACE("step " + std::to_string(i));
         Run(c.acts[i]);
@@ -255,6 +302,7 @@ TEST_P(EditCommands, LeavesTheDrawingAsTheUserCutIt)
     EXPECT_EQ(int(OpNow() - opBefore), c.undoSteps);
     ExpectNoOrphans();
     EXPECT_EQ(tracker, &canvas) << "the tracker before the command did not come back";
+    EXPECT_EQ(pgp[hCsrTracker], cursorTracker) << "the cursor tracker before the command did not come back";
     for (IMObject* o : Objects())
         EXPECT_FALSE(MsgBool(o->Msg(MSG_DbIsSelected, nullptr))) << "an object was left selected";
 }
@@ -395,6 +443,143 @@ const EditCase kBreakCases[] = {
      Join({kTen, {Typed(u"BREAK"), Picked(1, 0), Clicked(3, 0), Moved(5, 0), AllAborted()}}), {"L 0,0 10,0"}, 1},
 };
 INSTANTIATE_TEST_SUITE_P(Break, EditCommands, ::testing::ValuesIn(kBreakCases));
+
+// Two points and a placement, typed as a user clicks them.
+std::vector<Act> Dim(const char16_t* name, GPOINT2D a, GPOINT2D b, GPOINT2D c)
+{
+    return {Typed(name), Clicked(a.x, a.y), Clicked(b.x, b.y), Moved(c.x + 1, c.y - 1), Clicked(c.x, c.y)};
+}
+
+const EditCase kLinearDimCases[] = {
+    {"placed above both points the dimension line runs horizontally",
+     Join({Dim(u"DIML", {0, 0}, {10, 5}, {5, 20}), {Entered()}}), {"D 0,20 0 -20 -15 10 0"}, 1},
+    {"placed beside both points it runs vertically",
+     Join({Dim(u"DIML", {0, 0}, {10, 5}, {20, 2}), {Entered()}}), {"D 20,0 1.5708 20 10 5 0"}, 1},
+    {"placed at a corner the nearer offsets decide, arrows beyond the stretch",
+     Join({Dim(u"DIML", {0, 0}, {10, 5}, {20, 20}), {Entered()}}), {"D 0,20 0 -20 -15 10 2"}, 1},
+    {"DIMB places as DIML does", Join({Dim(u"DIMB", {0, 0}, {10, 5}, {20, 2}), {Entered()}}),
+     {"D 20,0 1.5708 20 10 5 0"}, 1},
+    {"DIMV keeps the dimension line horizontal wherever it is placed",
+     Join({Dim(u"DIMV", {0, 0}, {10, 5}, {20, 2}), {Entered()}}), {"D 0,2 0 -2 3 10 2"}, 1},
+    {"DIMH keeps it vertical", Join({Dim(u"DIMH", {0, 0}, {10, 5}, {5, 20}), {Entered()}}),
+     {"D 5,0 1.5708 5 -5 5 2"}, 1},
+    {"DIMP runs along the points and ends after one dimension", Dim(u"DIMP", {0, 0}, {3, 4}, {-4, 3}),
+     {"D -4,3 0.927295 5 5 5 0"}, 1},
+    {"a chain measures on from the last point, each dimension its own step",
+     Join({Dim(u"DIML", {0, 0}, {10, 0}, {5, 5}), {Clicked(20, 0), Clicked(15, 5), Entered()}}),
+     {"D 0,5 0 -5 -5 10 0", "D 10,5 0 -5 -5 10 0"}, 2},
+    {"UNDO after a chain takes back its last dimension",
+     Join({Dim(u"DIML", {0, 0}, {10, 0}, {5, 5}), {Clicked(20, 0), Clicked(15, 5), Entered(), Typed(u"UNDO")}}),
+     {"D 0,5 0 -5 -5 10 0"}, 1},
+    {"Esc while placing keeps the chain and drops the rubber dimension",
+     Join({Dim(u"DIML", {0, 0}, {10, 0}, {5, 5}), {Clicked(20, 0), Moved(15, 6), Escaped()}}),
+     {"D 0,5 0 -5 -5 10 0"}, 1},
+    {"an empty Enter at the first point picks a line and measures its ends",
+     Join({kTen, {Typed(u"DIML"), Entered(), Picked(5, 0), Clicked(5, 5), Entered()}}),
+     {"L 0,0 10,0", "D 0,5 0 -5 -5 10 0"}, 2},
+    {"a line picked at its very end still gives both its ends",
+     Join({kTen, {Typed(u"DIML"), Entered(), Picked(10, 0), Clicked(5, 5), Entered()}}),
+     {"L 0,0 10,0", "D 0,5 0 -5 -5 10 0"}, 2},
+    {"a path gives the segment under the pick",
+     {Path3({0, 0}, {4, 0}, {8, 4}), Typed(u"DIML"), Entered(), Picked(6, 2), Clicked(6, 10), Entered()},
+     {"P 0,0 4,0 8,4", "D 4,10 0 -10 -6 4 0"}, 1},
+    {"a pick of nothing ends the command with no step",
+     Join({kTen, {Typed(u"DIML"), Entered(), Picked(50, 50)}}), {"L 0,0 10,0"}, 1},
+    {"Esc at the first point ends the command", {Typed(u"DIML"), Escaped()}, {}, 0},
+    {"with Shift the cursor places the text and the click keeps the last geometry",
+     {Typed(u"DIML"), Clicked(0, 0), Clicked(10, 5), Moved(5, 20), Shift(true), Moved(30, 30), Clicked(31, 31),
+      Shift(false), Entered()},
+     {"D 0,20 0 -20 -15 10 0 text 30,30"}, 1},
+};
+INSTANTIATE_TEST_SUITE_P(LinearDim, EditCommands, ::testing::ValuesIn(kLinearDimCases));
+
+const EditCase kOrdinateDimCases[] = {
+    {"an origin above the datum measures along x; each point adds its offset",
+     {Typed(u"DIMO"), Clicked(0, 0), Clicked(3, 10), Moved(4, 11), Clicked(5, 12), Entered()}, {"O 3,10 0 -10 [2,2]"},
+     1},
+    {"an origin beside the datum measures along y, offsets turned into its frame",
+     {Typed(u"DIMO"), Clicked(0, 0), Clicked(10, 3), Clicked(12, 5), Clicked(9, 8), Entered()},
+     {"O 10,3 1.5708 10 [2,-2] [5,1]"}, 1},
+    {"ended before its origin point it makes nothing and leaves no step",
+     {Typed(u"DIMO"), Clicked(0, 0), Entered()}, {}, 0},
+    {"Esc with points given takes the dimension and its step back",
+     {Typed(u"DIMO"), Clicked(0, 0), Clicked(3, 10), Clicked(5, 12), Escaped()}, {}, 0},
+};
+INSTANTIATE_TEST_SUITE_P(OrdinateDim, EditCommands, ::testing::ValuesIn(kOrdinateDimCases));
+
+const EditCase kAngularDimCases[] = {
+    {"a vertex and a point on each leg; the arc through the placement",
+     {Typed(u"DIMAQ"), Clicked(0, 0), Clicked(10, 0), Moved(1, 4), Clicked(0, 5), Moved(4, 4), Clicked(3, 4)},
+     {"AD 0,0 0 1.5708 10 5 5 3"}, 1},
+    {"a second leg clockwise of the first sweeps the rest of the turn",
+     {Typed(u"DIMAQ"), Clicked(0, 0), Clicked(10, 0), Clicked(0, -5), Clicked(3, 4)}, {"AD 0,0 0 4.71239 10 5 5 3"}, 1},
+    {"Esc at the arc takes the dimension and its step back",
+     {Typed(u"DIMAQ"), Clicked(0, 0), Clicked(10, 0), Clicked(0, 5), Moved(3, 4), Escaped()}, {}, 0},
+    {"an empty Enter ends it as Esc does", {Typed(u"DIMAQ"), Clicked(0, 0), Clicked(10, 0), Entered()}, {}, 0},
+    {"two lines meet where their legs cross, each leg from the end nearer the pick",
+     Join({Line(2, 0, 10, 0), Line(0, 2, 0, 10), {Typed(u"DIMAB"), Picked(8, 0), Picked(0, 8), Clicked(3, 4)}}),
+     {"L 2,0 10,0", "L 0,2 0,10", "AD 0,0 0 1.5708 10 10 5 3"}, 3},
+    {"parallel lines end the command with no dimension and no step",
+     Join({kTen, Line(0, 5, 10, 5), {Typed(u"DIMAB"), Picked(8, 0), Picked(8, 5)}}), {"L 0,0 10,0", "L 0,5 10,5"}, 2},
+    {"an empty pick at the first line ends it with no step",
+     Join({kTen, {Typed(u"DIMAB"), Picked(50, 50)}}), {"L 0,0 10,0"}, 1},
+    {"an empty pick at the second line lets the first go unhighlighted",
+     Join({kTen, {Typed(u"DIMAB"), Picked(8, 0), Picked(50, 50)}}), {"L 0,0 10,0"}, 1},
+};
+INSTANTIATE_TEST_SUITE_P(AngularDim, EditCommands, ::testing::ValuesIn(kAngularDimCases));
+
+const EditCase kRadialDimCases[] = {
+    {"three circles in a row, each dimension its own step; Esc takes back none of them",
+     {Circle(0, 0, 5), Circle(20, 0, 5), Circle(40, 0, 5), Typed(u"DIMRI"), Picked(5, 0), Moved(24, 3), Picked(25, 0),
+      Picked(45, 0), Escaped()},
+     {"C 0,0 5", "C 20,0 5", "C 40,0 5", "R 0,0 5,0 2", "R 20,0 25,0 2", "R 40,0 45,0 2"}, 3},
+    {"UNDO after the row takes back the last dimension",
+     {Circle(0, 0, 5), Circle(20, 0, 5), Typed(u"DIMDI"), Picked(0, 5), Picked(20, -5), Escaped(), Typed(u"UNDO")},
+     {"C 0,0 5", "C 20,0 5", "R 0,0 0,5 1"}, 1},
+    {"a leader bent right of the arrow point lands further right",
+     {Circle(0, 0, 5), Typed(u"DIMD"), Picked(3, 4), Moved(4.5, 6), Clicked(6, 8), Moved(12, 8), Clicked(20, 8)},
+     {"C 0,0 5", "R 0,0 3,4 9 bend 6,8 end 20,8"}, 1},
+    {"an empty Enter at the leader end keeps the landing the bend gave, to the right",
+     {Circle(0, 0, 5), Typed(u"DIMR"), Picked(3, 4), Clicked(6, 8), Entered()},
+     {"C 0,0 5", "R 0,0 3,4 10 bend 6,8 landing 1"}, 1},
+    {"bent left of the arrow point the landing runs left",
+     {Circle(0, 0, 5), Typed(u"DIMR"), Picked(3, 4), Clicked(-3, -4), Entered()},
+     {"C 0,0 5", "R 0,0 3,4 10 bend -3,-4 landing -1"}, 1},
+    {"Esc at the bend point takes the dimension and its step back",
+     {Circle(0, 0, 5), Typed(u"DIMR"), Picked(3, 4), Moved(6, 8), Escaped()}, {"C 0,0 5"}, 0},
+    {"an arc is no circle: the command ends with nothing made",
+     {Arc(0, 0, 5, 0, 1.5707963267948966), Typed(u"DIMR"), Picked(3.5355339, 3.5355339)}, {"A 0,0 5 0 1.5708"}, 0},
+    {"a pick of nothing ends the command with nothing made",
+     {Circle(0, 0, 5), Typed(u"DIMRI"), Picked(50, 50)}, {"C 0,0 5"}, 0},
+};
+INSTANTIATE_TEST_SUITE_P(RadialDim, EditCommands, ::testing::ValuesIn(kRadialDimCases));
+
+// While the leader is placed the command is the cursor tracker and puts
+// each cursor point onto the guide line: the radial line through the arrow
+// point for the bend, the landing for the end.
+TEST_F(EditCommands, LeaderPointsSlideAlongTheGuideLine)
+{
+    for (const Act& a : {Circle(0, 0, 5), Typed(u"DIMR"), Picked(3, 4)})
+        Run(a);
+    IMObject* leader = pgp[hCsrTracker];
+    ASSERT_NE(leader, nullptr);
+    struct Slide {
+        GPOINT3D in, out;
+    };
+    for (const Slide& s : {Slide{{10, 5, 0}, {6, 8, 0}}, Slide{{0, 0, 0}, {0, 0, 0}}}) {
+        GPOINT3D p = s.in;
+        EXPECT_TRUE(MsgBool(leader->Msg(MSG_CmdAdjustCsrPt, &p)));
+        EXPECT_NEAR(p.x, s.out.x, 1e-9);
+        EXPECT_NEAR(p.y, s.out.y, 1e-9);
+    }
+    Click(6, 8);
+    GPOINT3D p{30, 2, 0};
+    EXPECT_TRUE(MsgBool(leader->Msg(MSG_CmdAdjustCsrPt, &p)));
+    EXPECT_NEAR(p.x, 30, 1e-9);
+    EXPECT_NEAR(p.y, 8, 1e-9);
+    Esc();
+    EXPECT_EQ(pgp[hCsrTracker], nullptr);
+}
 
 // The crossings of many boundaries gathered and sorted once are those of
 // sorting after each boundary.

@@ -38,8 +38,6 @@ constexpr const char* kDiagramCommands =
 constexpr const char* kPictureCommands =
     "Pictures in and out, document objects, tool palettes and data grids: IMAGE, WRIMGFILE, WRIMGCLIP, CALENDAR, "
     "DGRID, INDEX, TOOLPALETTE, PAGE, BOOK, MAKEFACTORY and the sound commands";
-constexpr const char* kCadCommands =
-    "The CAD editing plug-in: trims, break and split, and linear, ordinate, angular, radius and diameter dimensions";
 
 // Commands the shipped menus run that are still to come, each with the
 // issue that builds it. An issue that registers a command takes its row
@@ -54,10 +52,6 @@ const std::vector<ToCome> kToCome = {
     {u"IMAGE", kPictureCommands},
     {u"WRIMGFILE", kPictureCommands},
     {u"WRIMGCLIP", kPictureCommands},
-    {u"DIML", kCadCommands},
-    {u"DIMP", kCadCommands},
-    {u"DIMAQ", kCadCommands},
-    {u"DIMR", kCadCommands},
 };
 
 // Menus whose entries go first to the object that opened the menu: their

@@ -1,0 +1,271 @@
+#include "dims/CCmdADim2.h"
+
+#include <new>
+
+#include <drawkit/cmd/CmdStarts.h>
+
+#include "dims/DimSteps.h"
+#include "edit/EditSteps.h"
+#include "plugin/DraftopsLib.h"
+
+namespace {
+
+constexpr uint32_t kAngularDimKind = 0x6001E;
+constexpr uint32_t kExtensionLines = 3;
+constexpr uint32_t kPickCursor = 13;
+// Framework texts: nothing picked for the first line, for the second.
+constexpr uint32_t kTextPickEntity = 2003;
+constexpr uint32_t kTextPickSecond = 2004;
+// Plug-in texts by state: the vertex, the point on the first leg, on the
+// second, the arc position, the first line, the second line.
+constexpr uint32_t kAngularPrompts[] = {29, 30, 31, 32, 33, 34};
+
+IMObject* StartAngular(int32_t variant)
+{
+    IMObject* doc = CanvasDocument();
+    if (!doc || !MsgBool(doc->Msg(MSG_DocHasEntKind, MsgParm(kAngularDimKind))))
+        return CmdStartStatus(CMDSTART_INVALIDDOC);
+    auto* cmd = new (std::nothrow) CCmdADim2(variant);
+    if (!cmd)
+        return nullptr;
+    edit::MarkUndo();
+    DrawCmdRequest(variant == 0 ? u"$REQPT2" : u"$REQPICK1RO", false);
+    return cmd;
+}
+
+void EraseCursor(IMObject* doc)
+{
+    if (doc)
+        doc->Msg(MSG_DocEraseCursor, MsgParm(1));
+}
+
+void DrawByItsDoc(IMObject* object)
+{
+    DraftopsDrawEnt(static_cast<IMObject*>(object->Msg(MSG_EntGetDoc, nullptr)), object, true);
+}
+
+}  // namespace
+
+IMObject* StartCmdDimAQ() { return StartAngular(0); }
+IMObject* StartCmdDimAB() { return StartAngular(1); }
+
+// The cursor tracker is kept empty while the command runs.
+CCmdADim2::CCmdADim2(int32_t v) : CCmd(CMDTYPE_NORMAL), state(v == 0 ? 0 : 4),
+    savedTracker(pgp[hCsrTracker])
+{
+    fRepeatable = 1;
+    pgp[hCsrTracker] = nullptr;
+}
+
+CCmdADim2::~CCmdADim2()
+{
+    pgp[hCsrTracker] = savedTracker;
+}
+
+void* CCmdADim2::Msg(MSGDISPATCH)
+{
+    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
+        return MSGFWDBASE(CDbObject, MSGID);
+    switch (MSGID) {
+    case MSG_CmdRestore: return OnRestore();
+    case MSG_CmdAbort: return OnAbort();
+    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
+    case MSG_CmdGetWorkEnt: return pgp[hCmdEnt];
+    case MSG_CmdGPoint2: return OnPoint(MPPTR);
+    case MSG_CmdEnt: return OnEnt(MPPTR);
+    }
+    if ((MSGID & MSGC_MASK) == MSGC_CMD)
+        return MSGFWDBASE(CCmd, MSGID);
+    return IM_RTN_NOTHING;
+}
+
+void* CCmdADim2::OnRestore()
+{
+    DrawCmdPrompt(state >= 0 && state <= 5 ? DraftopsText(kAngularPrompts[state]) : nullptr);
+    return IM_RTN_NOTHING;
+}
+
+// The command's own undo step goes back whether or not a dimension was made.
+void* CCmdADim2::OnAbort()
+{
+    Unselect();
+    if (IMObject* dim = pgp[hCmdEnt]) {
+        pgp[hCmdEnt] = nullptr;
+        edit::Discard(dim);
+    }
+    edit::RollbackUndo();
+    return OnCmdAbort();
+}
+
+void CCmdADim2::Unselect()
+{
+    for (IMObject** line : {&line1, &line2}) {
+        if (!*line)
+            continue;
+        (*line)->Msg(MSG_DbSetSelected, MsgParm(0));
+        DrawByItsDoc(*line);
+        *line = nullptr;
+    }
+}
+
+void* CCmdADim2::OnDrawCsr(MSGP)
+{
+    MPARMPTR(const MSGS_CmdDrawCsr*, m);
+    if (!m || !m->engine || !m->point)
+        return IM_RTN_NOTHING;
+    const GPOINT2D c{m->point->x, m->point->y};
+    IMObject* dim = pgp[hCmdEnt];
+    switch (state) {
+    case 0: m->engine->Msg(MSG_GPXHCsr2, m->point); break;
+    case 1: {
+        GPOINT3D from{vertex.x, vertex.y, 0};
+        MSGS_GPLineCsr line{&from, m->point};
+        m->engine->Msg(MSG_GPLineCsr, &line);
+        break;
+    }
+    case 2: {
+        const double r = Dist2Pts(&vertex, &c);
+        const double w = ANorm(Ang2Pts(&vertex, &c) - startAngle);
+        DraftopsSetField(dim, u"radius", &r, MDT_LENGTH);
+        DraftopsSetField(dim, u"L1_radius", &r, MDT_LENGTH);
+        DraftopsSetField(dim, u"arc_width", &w, MDT_ANGLE2);
+        DraftopsDrawEnt(m->view, dim);
+        break;
+    }
+    case 3: {
+        const double r = Dist2Pts(&vertex, &c);
+        DraftopsSetField(dim, u"radius", &r, MDT_LENGTH);
+        DraftopsDrawEnt(m->view, dim);
+        break;
+    }
+    default:
+        if (IMObject* wm = pgp[hWinMgr])
+            wm->Msg(MSG_WinMgrSetCursor, MsgParm(kPickCursor));
+        break;
+    }
+    return IM_RTN_NOTHING;
+}
+
+// The point lives in the request that is ending: it is copied here.
+void* CCmdADim2::OnPoint(MSGP)
+{
+    MPARMPTR(const GPOINT2D*, given);
+    if (!given)
+        return IM_RTN_NOTHING;
+    const GPOINT2D p = *given;
+    switch (state) {
+    case 0:
+        vertex = p;
+        EraseCursor(hDoc);
+        state = 1;
+        break;
+    case 1: {
+        state = 2;
+        EraseCursor(hDoc);
+        IMObject* dim = DraftopsMakeEnt(hDoc, kAngularDimKind);
+        if (!dim)
+            return OnAbort();
+        dim->Msg(MSG_DbSetTemp, MsgParm(1));
+        pgp[hCmdEnt] = dim;
+        uint32_t flags = 0;
+        DraftopsGetField(dim, u"flags", &flags, MDT_UINT32);
+        flags |= kExtensionLines;
+        DraftopsSetField(dim, u"flags", &flags, MDT_UINT32);
+        startAngle = Ang2Pts(&vertex, &p);
+        const double r = Dist2Pts(&vertex, &p);
+        arcWidth = 0.0;
+        DraftopsSetField(dim, u"center", &vertex, MDT_PT2);
+        DraftopsSetField(dim, u"radius", &r, MDT_LENGTH);
+        DraftopsSetField(dim, u"L0_radius", &r, MDT_LENGTH);
+        DraftopsSetField(dim, u"L1_radius", &r, MDT_LENGTH);
+        DraftopsSetField(dim, u"starting_angle", &startAngle, MDT_ANGLE);
+        DraftopsSetField(dim, u"arc_width", &arcWidth, MDT_ANGLE2);
+        break;
+    }
+    case 2: {
+        IMObject* dim = pgp[hCmdEnt];
+        const double r = Dist2Pts(&vertex, &p);
+        arcWidth = ANorm(Ang2Pts(&vertex, &p) - startAngle);
+        DraftopsSetField(dim, u"L1_radius", &r, MDT_LENGTH);
+        DraftopsSetField(dim, u"arc_width", &arcWidth, MDT_ANGLE2);
+        state = 3;
+        break;
+    }
+    case 3: {
+        const double r = Dist2Pts(&vertex, &p);
+        DraftopsSetField(pgp[hCmdEnt], u"radius", &r, MDT_LENGTH);
+        Finish();
+        return IM_RTN_NOTHING;
+    }
+    default: return IM_RTN_NOTHING;
+    }
+    DrawCmdRequest(u"$REQPT2", true);
+    return IM_RTN_NOTHING;
+}
+
+void CCmdADim2::Finish()
+{
+    if (IMObject* dim = pgp[hCmdEnt])
+        NewEntityAdded(EntityOf(dim), true);
+    Unselect();
+    Release();
+}
+
+bool CCmdADim2::LegOf(IMObject* line, GLINE2D* leg)
+{
+    const GPOINT3D at = edit::PickPoint();
+    GPOINT3D dir{}, end{};
+    if (!edit::Ask(line, EGI_TANGENT, &at, &dir) || !edit::Ask(line, EGI_SEG_END_PT, &at, &end))
+        return false;
+    leg->p1 = {end.x, end.y};
+    leg->p2 = {end.x + dir.x, end.y + dir.y};
+    return true;
+}
+
+void* CCmdADim2::OnEnt(MSGP)
+{
+    auto* line = static_cast<IMObject*>(MPPTR);
+    if (state != 4 && state != 5)
+        return IM_RTN_NOTHING;
+    if (!line) {
+        return dims::Refuse(this, state == 4 ? kTextPickEntity : kTextPickSecond);
+    }
+    GLINE2D& leg = state == 4 ? leg1 : leg2;
+    if (!LegOf(line, &leg))
+        return Msg(MSG_CmdAbort, nullptr);
+    if (state == 4) {
+        line1 = line;
+        line->Msg(MSG_DbSetSelected, MsgParm(1));
+        DrawByItsDoc(line);
+        state = 5;
+        DrawCmdRequest(u"$REQPICK1RO", false);
+        return IM_RTN_NOTHING;
+    }
+    if (!IntL2(&leg1, &leg2, &vertex))
+        return Msg(MSG_CmdAbort, nullptr);
+    line2 = line;
+    line->Msg(MSG_DbSetSelected, MsgParm(1));
+    DrawByItsDoc(line);
+    IMObject* dim = DraftopsMakeEnt(static_cast<IMObject*>(line->Msg(MSG_EntGetDoc, nullptr)), kAngularDimKind);
+    if (!dim)
+        return Msg(MSG_CmdAbort, nullptr);
+    dim->Msg(MSG_DbSetTemp, MsgParm(1));
+    pgp[hCmdEnt] = dim;
+    uint32_t flags = 0;
+    DraftopsGetField(dim, u"flags", &flags, MDT_UINT32);
+    flags |= kExtensionLines;
+    DraftopsSetField(dim, u"flags", &flags, MDT_UINT32);
+    startAngle = Ang2Pts(&vertex, &leg1.p1);
+    arcWidth = ANorm(Ang2Pts(&vertex, &leg2.p1) - startAngle);
+    const double r = Dist2Pts(&vertex, &leg2.p1);
+    const double r0 = Dist2Pts(&vertex, &leg1.p1);
+    DraftopsSetField(dim, u"center", &vertex, MDT_PT2);
+    DraftopsSetField(dim, u"radius", &r, MDT_LENGTH);
+    DraftopsSetField(dim, u"L0_radius", &r0, MDT_LENGTH);
+    DraftopsSetField(dim, u"L1_radius", &r, MDT_LENGTH);
+    DraftopsSetField(dim, u"starting_angle", &startAngle, MDT_ANGLE);
+    DraftopsSetField(dim, u"arc_width", &arcWidth, MDT_ANGLE2);
+    state = 3;
+    DrawCmdRequest(u"$REQPT2", true);
+    return IM_RTN_NOTHING;
+}

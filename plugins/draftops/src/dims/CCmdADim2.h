@@ -1,0 +1,42 @@
+#pragma once
+// DIMAQ and DIMAB: an angular dimension, from a vertex and a point on each
+// leg (DIMAQ) or from two picked lines that meet where their legs cross
+// (DIMAB), finished by the position of its arc. The command's undo step is
+// marked as it starts; Esc or an empty Enter takes it back.
+
+#include <drawkit.h>
+
+class CCmdADim2 final : public CCmd {
+public:
+    // 0 DIMAQ, 1 DIMAB.
+    explicit CCmdADim2(int32_t variant);
+    ~CCmdADim2() override;
+
+    void* Msg(MSGDISPATCH) override;
+
+private:
+    void* OnRestore();
+    void* OnAbort();
+    void* OnDrawCsr(MSGP);
+    void* OnPoint(MSGP);
+    void* OnEnt(MSGP);
+    // The direction at the pick and the line's end nearer to it; false when
+    // the object answers neither.
+    static bool LegOf(IMObject* line, GLINE2D* leg);
+    // The picked lines lose their highlight.
+    void Unselect();
+    void Finish();
+
+    int32_t state = 0;   // 0 vertex, 1 first leg, 2 second leg, 3 arc, 4 first line, 5 second line
+    IMObject* savedTracker = nullptr;
+    GPOINT2D vertex{};
+    double startAngle = 0.0;
+    double arcWidth = 0.0;
+    IMObject* line1 = nullptr;   // the drawing holds them
+    IMObject* line2 = nullptr;
+    GLINE2D leg1{};
+    GLINE2D leg2{};
+};
+
+IMObject* StartCmdDimAQ();
+IMObject* StartCmdDimAB();

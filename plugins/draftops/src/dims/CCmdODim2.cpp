@@ -1,0 +1,132 @@
+#include "dims/CCmdODim2.h"
+
+#include <cmath>
+#include <new>
+
+#include "dims/DimSteps.h"
+#include "edit/EditSteps.h"
+#include "plugin/DraftopsLib.h"
+
+namespace {
+
+constexpr uint32_t kOrdinateDimKind = 0x6001F;
+constexpr double kOrdinateRightAngle = 1.570796327;
+// Plug-in texts: the datum and each further point, the origin point.
+constexpr uint32_t kTextPoint = 40;
+constexpr uint32_t kTextOrigin = 41;
+
+}  // namespace
+
+IMObject* StartCmdDimO()
+{
+    auto* cmd = new (std::nothrow) CCmdODim2();
+    if (!cmd)
+        return nullptr;
+    DrawCmdRequest(u"$REQPT2", false);
+    return cmd;
+}
+
+CCmdODim2::CCmdODim2() : CCmd(CMDTYPE_NORMAL)
+{
+    fRepeatable = 1;
+}
+
+void* CCmdODim2::Msg(MSGDISPATCH)
+{
+    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
+        return MSGFWDBASE(CDbObject, MSGID);
+    switch (MSGID) {
+    case MSG_CmdRestore: return OnRestore();
+    case MSG_CmdAbort: return OnAbort();
+    case MSG_CmdBreak: return OnBreak();
+    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
+    case MSG_CmdGetWorkEnt: return pgp[hCmdEnt];
+    case MSG_CmdGPoint2: return OnPoint(MPPTR);
+    }
+    if ((MSGID & MSGC_MASK) == MSGC_CMD)
+        return MSGFWDBASE(CCmd, MSGID);
+    return IM_RTN_NOTHING;
+}
+
+void* CCmdODim2::OnRestore()
+{
+    DrawCmdPrompt(DraftopsText(state == 1 ? kTextOrigin : kTextPoint));
+    return IM_RTN_NOTHING;
+}
+
+void* CCmdODim2::OnAbort()
+{
+    offsets = nullptr;
+    dims::DropDimension();
+    return OnCmdAbort();
+}
+
+// With its points given the dimension is handed over; before the origin
+// point it goes, with its undo step.
+void* CCmdODim2::OnBreak()
+{
+    if (state != 2 || !dims::LineEntered())
+        return OnAbort();
+    dims::HandOver(this, hDoc);
+    Release();
+    return IM_RTN_NOTHING;
+}
+
+void* CCmdODim2::OnDrawCsr(MSGP)
+{
+    MPARMPTR(const MSGS_CmdDrawCsr*, m);
+    if (!m || !m->engine || !m->point)
+        return IM_RTN_NOTHING;
+    m->engine->Msg(MSG_GPXHCsr2, m->point);
+    if (state == 1) {
+        GPOINT3D from{datum.x, datum.y, 0};
+        MSGS_GPLineCsr line{&from, m->point};
+        m->engine->Msg(MSG_GPLineCsr, &line);
+    }
+    return IM_RTN_NOTHING;
+}
+
+// The point lives in the request that is ending: it is copied here.
+void* CCmdODim2::OnPoint(MSGP)
+{
+    MPARMPTR(const GPOINT2D*, given);
+    if (!given)
+        return IM_RTN_NOTHING;
+    const GPOINT2D q = *given;
+    if (state == 0) {
+        if (!dims::MakeDimension(hDoc, kOrdinateDimKind)) {
+            edit::RollbackUndo();
+            return OnAbort();
+        }
+        datum = q;
+        state = 1;
+    } else if (state == 1) {
+        IMObject* dim = pgp[hCmdEnt];
+        origin = q;
+        double orglen = 0.0;
+        double bearing = 0.0;
+        across = !(std::fabs(datum.y - q.y) > std::fabs(datum.x - q.x));
+        if (across) {
+            bearing = kOrdinateRightAngle;
+            orglen = q.x - datum.x;
+        } else {
+            orglen = datum.y - q.y;
+        }
+        DraftopsSetField(dim, u"origin", &origin, MDT_PT2);
+        DraftopsSetField(dim, u"bearing", &bearing, MDT_ANGLE);
+        DraftopsSetField(dim, u"orglen", &orglen, MDT_LENGTH);
+        IMObject* list = nullptr;
+        offsets = DraftopsGetField(dim, u"odsets", &list, MDT_OBJ) ? static_cast<IArray*>(list) : nullptr;
+        DraftopsDrawEnt(hDoc, dim);
+        state = 2;
+    } else {
+        const double pair[2] = {across ? q.y - origin.y : q.x - origin.x,
+                                across ? origin.x - q.x : q.y - origin.y};
+        // Only a list of such pairs takes one.
+        if (offsets && offsets->ArrayElemSize() == sizeof pair)
+            offsets->ArrayAppend(pair, 1);
+        DraftopsDrawEnt(hDoc, pgp[hCmdEnt]);
+    }
+    DrawCmdRequest(u"$REQPT2", true);
+    return IM_RTN_NOTHING;
+}
