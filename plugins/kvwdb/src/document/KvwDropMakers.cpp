@@ -1,0 +1,22 @@
+#include "document/KvwDropMakers.h"
+
+// A maker's header joins these includes when its row is filled.
+
+namespace {
+
+// One row per maker, each one line: null until the maker's entity type is
+// part of the plug-in, then a call that passes the row's arguments in the
+// maker's own order.
+constexpr KvwDropMakers kMakers = {
+    /* link   */ nullptr,
+    /* image  */ nullptr,
+    /* text   */ nullptr,
+    /* folder */ nullptr,
+};
+
+} // namespace
+
+const KvwDropMakers& KvwDropMakerTable()
+{
+    return kMakers;
+}
