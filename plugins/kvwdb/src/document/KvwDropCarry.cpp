@@ -91,8 +91,8 @@ void Number(IMObject* doc, IMObject* obj)
 
 void SetField(IMObject* obj, const char16_t* key, const void* value, uint32_t type)
 {
-    if (auto* md = GPObj<IMetadata>(hMetadata))
-        md->MDMObjSetData(obj, key, value, type);
+    MSGS_MDMObjData m{obj, key, const_cast<void*>(value), type};
+    Send(pgp[hMetadata], MSG_MDMObjSetData, &m);
 }
 
 // The dropped object joins the drawing: numbered, told it changed and that
@@ -138,8 +138,7 @@ IImage* FileImage(Text* fileName)
     ObjRef<IStr> name(NewStr(*fileName));
     name->StrUnescapeWeb();
     *fileName = TextOf(name.Get());
-    auto* images = GPObj<IImageMgr>(hImageMgr);
-    return images ? images->ImgMgrGet(name->StrText()) : nullptr;
+    return static_cast<IImage*>(Send(pgp[hImageMgr], MSG_ImgMgrGet, const_cast<char16_t*>(name->StrText())));
 }
 
 IMObject* MakePlanned(IMObject* doc, const KvwDropPlan& plan, const KvwDropData& data, ObjRef<IImage>& image,

@@ -295,6 +295,11 @@ TEST_F(KvwDropCarry, ADropWhoseMakerIsMissingIsRefusedAndChangesNothing)
     EXPECT_FALSE(KvwCarryDrop(doc, nullptr, kAll));
     MSGS_WinDrop empty{0, 0, nullptr};
     EXPECT_FALSE(KvwCarryDrop(doc, &empty, kAll));
+    // The document answers the same through its messages.
+    EXPECT_EQ(doc->Msg(MSG_WinDrop, &empty), nullptr);
+    GPOINT3D at{0, 0, 0};
+    MSGS_DocPasteObj unknown{&at, MakeStr(u"x"), 5};
+    EXPECT_EQ(doc->Msg(MSG_DocPasteObj, &unknown), nullptr);
     EXPECT_FALSE(doc->Modified());
 }
 
