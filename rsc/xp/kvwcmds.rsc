@@ -137,4 +137,8 @@ END
 *77 First point of mirror line:
 *78 Second point of mirror line:
 
+// The double line's width, the remembered width at %1; its points are asked
+// with the line commands' 1 and 2.
+*71 Width of the double line <%1>:
+
 END

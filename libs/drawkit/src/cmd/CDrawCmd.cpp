@@ -46,6 +46,8 @@ void* CDrawCmd<Pt>::Msg(MSGDISPATCH)
     case MSG_CmdInt: return OnCmdInt(MPPTR);
     case MSG_CmdBrng: return OnCmdBrng(MPPTR);
     case MSG_CtlKey: return OnCtlKey(MPPTR);
+    case MSG_CmdUndo: return OnCmdUndo(MPPTR);
+    case MSG_CmdRedo: return OnCmdRedo(MPPTR);
     }
     return MSGFWDBASE(CCmd, MSGID);
 }
@@ -114,6 +116,18 @@ template <class Pt>
 void* CDrawCmd<Pt>::OnCtlKey(MSGP)
 {
     return MSGFWDBASE(CCmd, MSG_CtlKey);
+}
+
+template <class Pt>
+void* CDrawCmd<Pt>::OnCmdUndo(MSGP)
+{
+    return MSGFWDBASE(CCmd, MSG_CmdUndo);
+}
+
+template <class Pt>
+void* CDrawCmd<Pt>::OnCmdRedo(MSGP)
+{
+    return MSGFWDBASE(CCmd, MSG_CmdRedo);
 }
 
 template <class Pt>

@@ -22,6 +22,9 @@
 #include "space/CCmdArc3d.h"
 #include "space/CCmdCir3d.h"
 #include "line/LineCmds.h"
+#include "dbln/CCmdDbln.h"
+#include "path/CCmdPath2.h"
+#include "path/CCmdPath3.h"
 #include "order/CCmdFront.h"
 #include "sheets/CCmdSheet.h"
 #include "sheets/SheetSteps.h"
@@ -69,6 +72,7 @@ constexpr KvwCmdRow kRows[] = {
     {20, u"PTEXTWH", &StartCmdPTextWH, false},
     {21, u"LINE", &StartCmdLine2, false},
     {22, u"LINE2", &StartCmdLine2, false},
+    {23, u"DBLN", &StartCmdDbln, false},
     {24, u"CIRP", &StartCmdCirP, false},
     {25, u"CIRD", &StartCmdCirD, false},
     {26, u"CIRR", &StartCmdCirR, false},
@@ -78,8 +82,16 @@ constexpr KvwCmdRow kRows[] = {
     {30, u"ARCR", &StartCmdArcR, false},
     {31, u"ARC3", &StartCmdArc3, false},
     {32, u"ARCB", &StartCmdArcB, false},
+    {33, u"ARROW", &StartCmdArrow, false},
+    {34, u"DARROW", &StartCmdDArrow, false},
+    {35, u"SARROW", &StartCmdSArrow, false},
+    {36, u"SDARROW", &StartCmdSDArrow, false},
     {37, u"BOX", &StartCmdBox, false},
     {38, u"RPOLY", &StartCmdRPoly, false},
+    {39, u"SPLINE2", &StartCmdSpline2, false},
+    {40, u"PSPLINE", &StartCmdPSpline, false},
+    {41, u"SPOLY2", &StartCmdSPoly2, false},
+    {42, u"PSPOLY", &StartCmdPSPoly, false},
     {43, u"ELIPP", &StartCmdElipP, false},
     {44, u"ELIPA", &StartCmdElipA, false},
     {45, u"ELIPC", &StartCmdElipC, false},
@@ -105,6 +117,12 @@ constexpr KvwCmdRow kRows[] = {
     {73, u"LINE3", &StartCmdLine3, true},
     {74, u"CIR3D", &StartCmdCir3d, true},
     {75, u"ARC3D", &StartCmdArc3d, true},
+    {76, u"PATH3", &StartCmdPath3, true},
+    {77, u"POLY3", &StartCmdPoly3, true},
+    {78, u"SPLINE3", &StartCmdSpline3, true},
+    {79, u"SPOLY3", &StartCmdSPoly3, true},
+    {80, u"PSPLINE3", &StartCmdPSpline3, true},
+    {81, u"PSPOLY3", &StartCmdPSPoly3, true},
     {98, u"NEWSHEETDLG", &StartCmdNewSheetDlg, false},
     {99, u"RENAMESHEETDLG", &StartCmdRenameSheetDlg, false},
     {100, u"REORDERSHEETSDLG", &StartCmdReorderSheetsDlg, false},

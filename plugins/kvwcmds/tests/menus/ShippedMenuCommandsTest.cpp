@@ -29,9 +29,6 @@ namespace fs = std::filesystem;
 
 // The issues of this round that bring commands the shipped menus run, by
 // their titles.
-constexpr const char* kNodeCommands =
-    "Node by node: arrows, splines, spline polygons and 3-D paths and polygons with in-command UNDO and REDO, and "
-    "double lines with mitred corners";
 constexpr const char* kDiagramCommands =
     "Diagrams and links: shape and connector commands, the external link object with its site icon, file and folder "
     "links, and pasting the clipboard as an object";
@@ -47,7 +44,6 @@ struct ToCome {
     const char* issue;
 };
 const std::vector<ToCome> kToCome = {
-    {u"SPLINE2", kNodeCommands},
     {u"PASTEOBJ", kDiagramCommands},
     {u"IMAGE", kPictureCommands},
     {u"WRIMGFILE", kPictureCommands},

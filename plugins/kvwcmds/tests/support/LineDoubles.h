@@ -38,9 +38,23 @@ public:
         case MSG_CmdRestore:
         case MSG_CmdDrawCsr:
         case MSG_CmdGetWorkEnt: return hParent ? hParent->Msg(MSGID, MPPTR) : nullptr;
+        case MSG_CmdText: return OnText(static_cast<const char16_t*>(MPPTR));
         }
         if ((MSGID & MSGC_MASK) == MSGC_CMD)
             return MSGFWDBASE(CCmd, MSGID);
+        return nullptr;
+    }
+    // A typed line that is no point: an immediate keyword (UNDO, REDO …)
+    // runs as the point requests run it; any other text ends the request as
+    // an entered line, as it ends theirs (a command name typed or a menu
+    // entry taken while the command runs).
+    void* OnText(const char16_t* text)
+    {
+        if (text && MsgBool(MsgTo(pgp[hCmdMgr], MSG_CmdMgrRunImmediate, const_cast<char16_t*>(text))))
+            return nullptr;
+        nResultMsg = MSG_CmdBreak;
+        pResult = nullptr;
+        Release();
         return nullptr;
     }
     // Ends the request with the point, as a click or typed point does.

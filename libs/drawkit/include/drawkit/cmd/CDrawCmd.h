@@ -96,6 +96,8 @@ protected:
     virtual void* OnCmdInt(MSGP);           // MSG_CmdInt: a whole number, the value itself
     virtual void* OnCmdBrng(MSGP);          // MSG_CmdBrng: an angle in radians
     virtual void* OnCtlKey(MSGP);           // MSG_CtlKey: a key offered to the command as the window manager's tracker
+    virtual void* OnCmdUndo(MSGP);          // MSG_CmdUndo: UNDO typed while the command ran
+    virtual void* OnCmdRedo(MSGP);          // MSG_CmdRedo: REDO typed while the command ran
 
     // The first object of a run: the container check, the undo mark where
     // the row puts it, the object made temporary into slot 103. Null when
