@@ -104,4 +104,17 @@ XPID 4096
 *143 3-D spline polygon
 *152 ; node at %1
 
+// Books and what they hold: the paragraph text (195, 196), the page (203,
+// 204), the book (205, 206) and the index of sheets (224, 225), each
+// listing its origin (%1) and size (%2), followed by its text, title or
+// what it lists.
+*195 Paragraph_Text
+*196 ; paragraph text at %1, size %2:
+*203 Page
+*204 ; page at %1, size %2, title:
+*205 Book
+*206 ; book at %1, size %2, title:
+*224 Index_Text
+*225 ; index at %1, size %2, listing:
+
 END
