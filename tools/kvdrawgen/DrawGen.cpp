@@ -1273,4 +1273,99 @@ std::vector<uint8_t> DimsDrawing(uint32_t version, uint32_t count)
     return g.File();
 }
 
+// Books, pages, paragraph texts and indexes.
+namespace {
+
+void BoxFront(LeBytes& b, uint16_t bodyVersion, const BoxFields& f)
+{
+    b.U16(bodyVersion);
+    b.U32(f.textColor);
+    b.F64(f.x);
+    b.F64(f.y);
+    b.F64(f.w);
+    b.F64(f.h);
+}
+
+}  // namespace
+
+std::vector<uint8_t> BookBody(uint32_t version, const BookFields& f, const std::string& title)
+{
+    LeBytes b;
+    BoxFront(b, f.bodyVersion, f.box);
+    for (double v : {f.px, f.py, f.pw, f.ph, f.box.txHeight, f.lineSpacing, f.box.mx, f.box.my})
+        b.F64(v);
+    b.U32(f.box.txFlags);
+    b.U8(f.box.factory);
+    b.U8(f.box.outline);
+    b.U8(f.printBackground);
+    b.U8(f.showTitle);
+    if (f.bodyVersion >= 1)
+        b.U8(f.showMargin);
+    b.U8(f.box.justify);
+    b.U8(f.titleFormat);
+    b.U32(f.box.font);
+    b.U32(f.curPage);
+    b.U32(f.fillColor);
+    b.U32(f.fillStyle);
+    b.U32(f.fillThird);
+    RecText(b, version, title, true);
+    b.Zeros(3);
+    return b.bytes;
+}
+
+std::vector<uint8_t> PageBody(uint32_t version, const PageFields& f, const std::string& title)
+{
+    LeBytes b;
+    BoxFront(b, 0, f.box);
+    for (double v : {f.box.txHeight, f.box.mx, f.box.my})
+        b.F64(v);
+    b.U32(f.box.txFlags);
+    for (uint32_t v : {uint32_t{f.box.factory}, uint32_t{f.box.outline}, uint32_t{f.showMargin},
+             uint32_t{f.showTitle}, uint32_t{f.indexPage}, uint32_t{f.box.justify}, uint32_t{f.titleFormat}})
+        b.U8(v);
+    b.U32(f.box.font);
+    RecText(b, version, title, true);
+    b.Zeros(3);
+    return b.bytes;
+}
+
+std::vector<uint8_t> PTextBody(uint32_t version, const PTextFields& f, const std::string& text)
+{
+    LeBytes b;
+    BoxFront(b, f.layout, f.box);
+    for (double v : {f.box.txHeight, f.box.mx, f.box.my})
+        b.F64(v);
+    b.U32(f.box.txFlags);
+    b.U8(f.box.factory);
+    b.U8(f.box.outline);
+    b.U8(f.autosize);
+    if (f.layout >= 1) {
+        b.U8(f.checked);
+        b.U8(f.hasCheck);
+    }
+    if (f.layout >= 2)
+        b.U8(f.box.justify);
+    if (f.layout >= 4)
+        b.U8(f.shadow);
+    if (f.layout >= 3)
+        b.U32(f.box.font);
+    RecText(b, version, text, true);
+    return b.bytes;
+}
+
+std::vector<uint8_t> IndexBody(const IndexFields& f)
+{
+    LeBytes b;
+    BoxFront(b, 0, f.box);
+    for (double v : {f.box.txHeight, f.box.mx, f.box.my})
+        b.F64(v);
+    b.U32(f.box.txFlags);
+    b.U8(f.box.outline);
+    b.U8(f.box.justify);
+    b.U8(f.kind);
+    b.U32(f.box.font);
+    b.U32(f.options);
+    return b.bytes;
+}
+
 } // namespace kvdrawgen

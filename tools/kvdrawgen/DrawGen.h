@@ -475,4 +475,50 @@ struct Frame {
 // reader's limits (1 GiB, or 32 times its own size above 1 MiB).
 std::vector<Frame> ListFrames(const std::vector<uint8_t>& file, bool* expanded = nullptr, bool* refused = nullptr);
 
+// Books, pages, paragraph texts and indexes: boxes from a top-left origin
+// with a width and a height. Every body but the index's ends with its text
+// (8-bit below version 40, UTF-16 from 40); the book and the page follow it
+// with three reserved bytes.
+struct BoxFields {
+    uint32_t textColor = 0xFF000000;
+    double x = 0, y = 0, w = 2, h = 1;
+    double txHeight = 0.12;
+    double mx = 0.1, my = 0.05;
+    uint32_t txFlags = 0;
+    uint8_t factory = 0, outline = 1;
+    uint8_t justify = 3;
+    uint32_t font = 0;
+};
+struct BookFields {
+    BoxFields box;
+    uint16_t bodyVersion = 1;   // 0: no show-margin byte
+    double px = 0, py = 0, pw = 2, ph = 1;   // the page area
+    double lineSpacing = 1.4;
+    uint8_t printBackground = 0, showTitle = 1, showMargin = 1, titleFormat = 1;
+    uint32_t curPage = 0;
+    uint32_t fillColor = 0, fillStyle = 0, fillThird = 0;
+};
+struct PageFields {
+    BoxFields box;
+    uint8_t showMargin = 1, showTitle = 1, indexPage = 0, titleFormat = 1;
+};
+struct PTextFields {
+    BoxFields box;
+    uint16_t layout = 4;        // 0 to 4: each adds fields
+    uint8_t autosize = 0, checked = 0, hasCheck = 0, shadow = 0;
+};
+struct IndexFields {
+    BoxFields box;
+    uint8_t kind = 0;
+    uint32_t options = 1;       // bit 0: numbered
+};
+std::vector<uint8_t> BookBody(uint32_t version, const BookFields& f, const std::string& title);
+std::vector<uint8_t> PageBody(uint32_t version, const PageFields& f, const std::string& title);
+std::vector<uint8_t> PTextBody(uint32_t version, const PTextFields& f, const std::string& text);
+std::vector<uint8_t> IndexBody(const IndexFields& f);
+constexpr uint32_t kPTextType = 70;
+constexpr uint32_t kPageType = 72;
+constexpr uint32_t kBookType = 73;
+constexpr uint32_t kIndexType = 75;
+
 } // namespace kvdrawgen

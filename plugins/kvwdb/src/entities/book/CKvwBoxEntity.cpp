@@ -83,7 +83,11 @@ void* CKvwBoxEntity::OnSetColor(MSGP)
 void* CKvwBoxEntity::OnDataChanged(MSGP)
 {
     KvwBoxOrder(&m_origin, &m_size);
-    KvwResolveFont(Document(), &m_fontId, &m_font, MPPTR, true);
+    // A font id that names no entry keeps its value; the text is drawn in
+    // the current font meanwhile.
+    KvwResolveFont(Document(), &m_fontId, &m_font, MPPTR, false);
+    if (!m_font)
+        m_font = KvwDrawingFontOf(Document(), KvwCurrentFontId(Document()));
     Layout();
     m_ext.lo = {m_origin.x, m_origin.y - m_size.cy, 0.0};
     m_ext.hi = {m_origin.x + m_size.cx, m_origin.y, 0.0};

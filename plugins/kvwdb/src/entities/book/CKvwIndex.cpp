@@ -36,7 +36,8 @@ bool Skipped(const char16_t* name)
 
 int64_t KvwIndexPosition(const KvwIndexLayout& l, uint32_t count, double x, double y)
 {
-    if (l.cols == 0 || l.rows == 0 || !(l.pitch > 0) || !(l.colWidth > 0))
+    if (l.cols == 0 || l.rows == 0 || !(l.pitch > 0) || !(l.colWidth > 0) || !std::isfinite(l.pitch) ||
+        !std::isfinite(l.colWidth))
         return -1;
     const double c = std::trunc((x - l.left) / l.colWidth);
     const double r = std::trunc((l.top - y) / l.pitch);
