@@ -61,7 +61,9 @@ const std::vector<ToCome> kToCome = {
 // decides.
 constexpr char16_t kObjectWords[] =
     u"EDIT;\0ERASE;\0FACTORY;\0MAKERSC;\0IMPORT;\0EXPORT;\0RUN;\0\n\0RESIZE;\0TXEDIT;\0FACTORY1;\0ZEXT;\0ZOBJ;\0"
-    u"ZOBJWIN;\0TOOLTIP;\0LCLICK;\0MCLICK;\0RCLICK;\0DBLCLICK;\0DROPRCV;\0DROPON;\0TAG;\0OPENALL;\0NAMETOOLBAR;\0";
+    u"ZOBJWIN;\0TOOLTIP;\0LCLICK;\0MCLICK;\0RCLICK;\0DBLCLICK;\0DROPRCV;\0DROPON;\0TAG;\0OPENALL;\0NAMETOOLBAR;\0"
+    // The text objects' own: the text-edit dialog of a multi-line text.
+    u"EDITTEXT;\0";
 struct Opener {
     int32_t firstMenu;
     int32_t lastMenu;

@@ -37,6 +37,9 @@
 #include "entities/book/CKvwIndex.h"
 #include "entities/book/CKvwPText.h"
 #include "entities/book/CKvwPage.h"
+#include "entities/diagram/CKvwGSLink.h"
+#include "entities/diagram/CKvwGShape.h"
+#include "entities/diagram/CKvwMText.h"
 #include "entities/dimensions/CKvwADim2.h"
 #include "entities/dimensions/CKvwCDim2.h"
 #include "entities/dimensions/CKvwLDim2.h"
@@ -243,6 +246,22 @@ IMObject* MakeIndex(IMObject* doc)
     return MakeKvwIndex(doc, nullptr);
 }
 
+// Multi-line texts, diagram shapes and shape links.
+IMObject* MakeMText(IMObject* doc)
+{
+    return MakeKvwMText(doc, nullptr);
+}
+
+IMObject* MakeGShape(IMObject* doc)
+{
+    return MakeKvwGShape(doc, nullptr);
+}
+
+IMObject* MakeGSLink(IMObject* doc)
+{
+    return MakeKvwGSLink(doc, nullptr);
+}
+
 // A kind no class is made for.
 constexpr uint32_t kKeptKind = UINT32_MAX;
 
@@ -298,6 +317,10 @@ constexpr RecordMaker kMakers[] = {
     {kKvwPageType, MakePage},
     {kKvwPTextType, MakePText},
     {kKvwIndexType, MakeIndex},
+    // Multi-line texts, diagram shapes and shape links.
+    {kKvwMTextType, MakeMText},
+    {kKvwGShapeType, MakeGShape},
+    {kKvwGSLinkType, MakeGSLink},
 };
 
 // The tables and table entries this plug-in reads, by the sub-code of their

@@ -449,34 +449,51 @@ TEST_F(Books, ThePrintWalkGoesThroughEveryPageOnceInOrder)
     }
 }
 
-TEST_F(Books, TheLeftHandleMovesTheOriginAndANegativeWidthTurnsRound)
+TEST_F(Books, HandleDragsMoveTheBoxAndTheParagraphTextsBottomEndsAutosize)
 {
     const struct Case {
-        uint32_t code;
+        const char* name;
+        uint32_t type;
+        uint32_t handle;
         double dx, dy;
         GPOINT2D origin;
         GSIZE2 size;
+        bool autosizeAfter;
     } cases[] = {
-        {RH_LEFT, 0.5, 0, {0.5, 0}, {1.5, 1}},
-        {RH_LEFT, 3, 0, {2, 0}, {1, 1}},         // past the right edge: turned round
-        {RH_RIGHT, 1, 0, {0, 0}, {3, 1}},
-        {RH_BOTTOM, 0, -1, {0, 0}, {2, 2}},
-        {RH_TOP, 0, 1, {0, 1}, {2, 2}},
-        {RH_CENTER, 1, 1, {-1, 1}, {4, 3}},
+        {"book, left handle", kKvwBookType, RH_LEFT, 0.5, 0, {0.5, 0}, {1.5, 1}, false},
+        {"book, left handle past the right edge", kKvwBookType, RH_LEFT, 3, 0, {2, 0}, {1, 1}, false},
+        {"page, top handle", kKvwPageType, RH_TOP, 0, 1, {0, 1}, {2, 2}, false},
+        {"index, centre handle", kKvwIndexType, RH_CENTER, 1, 1, {-1, 1}, {4, 3}, false},
+        {"paragraph text, right handle", kKvwPTextType, RH_RIGHT, 1, 0, {0, 0}, {6.8, 0.4}, true},
+        {"paragraph text, bottom handle", kKvwPTextType, RH_BOTTOM, 0, -1, {0, 0}, {5.8, 1.4}, false},
+        {"paragraph text, centre handle", kKvwPTextType, RH_CENTER, 0.5, 0, {-0.5, 0}, {6.8, 0.4}, false},
     };
+    GPOINT3D start{};
+    pgp[pCsrPt0] = reinterpret_cast<IMObject*>(&start);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.code);
-        KvwBoxDrag drag;
-        drag.code = c.code;
-        GPOINT2D o{0, 0};
-        GSIZE2 s{2, 1};
-        KvwBoxPrepResize(&drag, {c.dx, c.dy}, &o, &s);
-        KvwBoxOrder(&o, &s);
-        EXPECT_DOUBLE_EQ(o.x, c.origin.x);
-        EXPECT_DOUBLE_EQ(o.y, c.origin.y);
-        EXPECT_DOUBLE_EQ(s.cx, c.size.cx);
-        EXPECT_DOUBLE_EQ(s.cy, c.size.cy);
+        SCOPED_TRACE(c.name);
+        MSGS_DocMakeEnt make{kKvwEntityObjType | c.type, nullptr};
+        auto* box = dynamic_cast<CKvwBoxEntity*>(static_cast<IMObject*>(doc->Msg(MSG_DocMakeEnt, &make)));
+        ASSERT_NE(box, nullptr);
+        KvwRecorder engine, control;
+        engine.answers[MSG_GPHitHandle] = MsgParm(c.handle);
+        control.answers[MSG_CanvasGetGDraw] = &engine;
+        MOUSEPKT pkt{};
+        pkt.control = &control;
+        ASSERT_TRUE(MsgBool(box->Msg(MSG_EntCheckResize, &pkt)));
+        GPOINT2D to{c.dx, c.dy};
+        box->Msg(MSG_EntPrepResize, &to);
+        EXPECT_DOUBLE_EQ(box->Origin().x, c.origin.x);
+        EXPECT_DOUBLE_EQ(box->Origin().y, c.origin.y);
+        EXPECT_DOUBLE_EQ(box->Size().cx, c.size.cx);
+        EXPECT_DOUBLE_EQ(box->Size().cy, c.size.cy);
+        if (auto* t = CKvwPText::From(box))
+            EXPECT_EQ(t->Autosize(), c.autosizeAfter);
+        // Without a drawing engine under the mouse there is no handle.
+        control.answers.clear();
+        EXPECT_FALSE(MsgBool(box->Msg(MSG_EntCheckResize, &pkt)));
     }
+    pgp[pCsrPt0] = nullptr;
 }
 
 // ------------------------------------------------------------------- pages

@@ -25,8 +25,6 @@ constexpr char16_t kFormatTexts[] = u"none\0standard\0";
 constexpr int32_t kFormatValues[] = {0, 1, -1};
 constexpr char16_t kIndexTitle[] = u"Index";
 
-KvwBoxDrag s_drag;
-
 bool SameNoCase(const char16_t* a, const char16_t* b)
 {
     MSGS_SvcWCmpI m{a ? a : u"", b ? b : u""};
@@ -58,7 +56,7 @@ IMObject* MakeKvwBook(IMObject* doc, IMObject* owner)
 
 KvwBoxDrag& CKvwBook::Drag()
 {
-    return s_drag;
+    return KvwBoxDragOf<CKvwBook>();
 }
 
 void CKvwBook::Layout()

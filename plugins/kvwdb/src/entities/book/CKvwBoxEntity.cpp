@@ -49,10 +49,7 @@ void* CKvwBoxEntity::Msg(MSGDISPATCH)
     case MSG_EntScale: return OnScale(MPPTR);
     case MSG_EntCheckResize: return OnCheckResize(MPPTR);
     case MSG_EntPrepResize: return OnPrepResize(MPPTR);
-    case MSG_EntGetInfo:
-        if (void* r = GetInfoRefPoint(MPPTR, m_origin))
-            return r;
-        return CDbEntity::Msg(MSGID, MPPTR);
+    case MSG_EntGetInfo: return GetInfoRefPoint(this, MPPTR, m_origin);
     case MSG_EntGetKeyPoint: return OnKeyPoint(MPPTR);
     case MSG_DlgEditRedraw: return MsgTo(Document(), MSG_DocRedraw, MPPTR);
     case MSG_TxEditBegin: m_editing = 1; return IM_RTN_NULL;
@@ -82,7 +79,7 @@ void* CKvwBoxEntity::OnSetColor(MSGP)
 
 void* CKvwBoxEntity::OnDataChanged(MSGP)
 {
-    KvwBoxOrder(&m_origin, &m_size);
+    KvwOrderBox(&m_origin, &m_size);
     // A font id that names no entry keeps its value; the text is drawn in
     // the current font meanwhile.
     KvwResolveFont(Document(), &m_fontId, &m_font, MPPTR, false);
@@ -134,20 +131,15 @@ void* CKvwBoxEntity::OnScale(MSGP)
 
 void* CKvwBoxEntity::OnCheckResize(MSGP)
 {
-    const bool found = KvwBoxCheckResize(&Drag(), MPPTR, m_origin, m_size);
+    void* found = KvwBoxCheckResize(Drag(), MPPTR, KvwEdgesFromOrigin(m_origin, m_size), pCsrPt0);
     if (found)
-        OnHandle(Drag().code);
-    return MsgParmBool(found);
+        OnHandle(Drag().handle);
+    return found;
 }
 
 void* CKvwBoxEntity::OnPrepResize(MSGP)
 {
-    MPARMPTR(const GPOINT2D*, to);
-    if (to) {
-        KvwBoxPrepResize(&Drag(), *to, &m_origin, &m_size);
-        Msg(MSG_EntDataChanged, nullptr);
-    }
-    return IM_RTN_NULL;
+    return KvwBoxPrepResize(this, Drag(), MPPTR, KvwBoxRule::MovesOrigin, &m_origin, &m_size);
 }
 
 void* CKvwBoxEntity::OnKeyPoint(MSGP)

@@ -13,7 +13,8 @@
 #include <drawkit.h>
 
 #include "base/CKvwEntity.h"
-#include "entities/book/KvwBoxDrag.h"
+#include "entities/box/KvwBox.h"
+#include "entities/box/KvwBoxPoints.h"
 
 // What differs by kind and is answered here.
 struct KvwBoxKind {

@@ -20,8 +20,6 @@ constexpr const char16_t* kKindNames[] = {u"sheets"};
 // still counts in range.
 constexpr double kMostRows = 1 << 30;
 
-KvwBoxDrag s_drag;
-
 bool Skipped(const char16_t* name)
 {
     for (const char16_t* skip : {u"Index", u"COMMON"}) {
@@ -65,7 +63,7 @@ IMObject* MakeKvwIndex(IMObject* doc, IMObject* owner)
 
 KvwBoxDrag& CKvwIndex::Drag()
 {
-    return s_drag;
+    return KvwBoxDragOf<CKvwIndex>();
 }
 
 void CKvwIndex::Layout()

@@ -21,8 +21,6 @@ constexpr double kNewHeight = 0.22;
 constexpr char16_t kCommands[] = u"EDITTEXT;\0RTL;\0OUTLINE;\0AUTOSIZE;\0QEDIT;\0TXEDIT;\0CLIPTXT;\0";
 enum : uint32_t { kCmdEdit = 1, kCmdRtl, kCmdOutline, kCmdAutosize, kCmdQEdit, kCmdTxEdit, kCmdClip };
 
-KvwBoxDrag s_drag;
-
 } // namespace
 
 CKvwPText::CKvwPText(IMObject* doc, IMObject* owner) : CKvwBoxEntity(doc, owner, kKind), m_text(MakeStr())
@@ -106,7 +104,7 @@ CKvwPText* KvwMakeIndexLine(IMObject* doc, IMObject* page, const GPOINT2D& origi
 
 KvwBoxDrag& CKvwPText::Drag()
 {
-    return s_drag;
+    return KvwBoxDragOf<CKvwPText>();
 }
 
 // The bottom and centre handles size the box by hand: autosize ends.

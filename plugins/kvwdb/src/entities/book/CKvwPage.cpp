@@ -17,8 +17,6 @@ enum : uint32_t { kCmdRtl = 1, kCmdOutline, kCmdQEdit, kCmdShowMargin };
 constexpr char16_t kFormatTexts[] = u"none\0standard\0";
 constexpr int32_t kFormatValues[] = {0, 1, -1};
 
-KvwBoxDrag s_drag;
-
 } // namespace
 
 CKvwPage::CKvwPage(IMObject* doc, IMObject* owner) : CKvwBoxEntity(doc, owner, kKind), m_title(MakeStr())
@@ -60,7 +58,7 @@ void CKvwPage::Place(const GPOINT2D& origin, const GSIZE2& size, double txHeight
 
 KvwBoxDrag& CKvwPage::Drag()
 {
-    return s_drag;
+    return KvwBoxDragOf<CKvwPage>();
 }
 
 void CKvwPage::Layout()
