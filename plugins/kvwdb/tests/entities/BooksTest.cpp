@@ -562,6 +562,28 @@ TEST_F(Books, ANewParagraphTextAndItsAutosize)
     EXPECT_GT(MsgI32(t->Msg(MSG_DocRecSize, MsgParm(49))), 0);
 }
 
+TEST_F(Books, DroppedOrPastedTextBecomesAParagraphTextAndNoTextNothing)
+{
+    ObjRef<IStr> words(MakeStr(u"dropped words")), url(MakeStr(u"https://example.org/")), none(MakeStr());
+    const GPOINT2D at{3, 4};
+    EXPECT_EQ(MakePTextFromText(doc, at, url.Get(), none.Get()), nullptr);
+    EXPECT_EQ(MakePTextFromText(doc, at, nullptr, nullptr), nullptr);
+    for (IStr* link : {static_cast<IStr*>(nullptr), url.Get()}) {
+        SCOPED_TRACE(link ? "with a web address" : "plain");
+        CKvwPText* t = CKvwPText::From(MakePTextFromText(doc, at, link, words.Get()));
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(std::u16string(t->Text()->StrText()), u"dropped words");
+        EXPECT_EQ(t->Origin().x, 3.0);
+        EXPECT_EQ(t->Origin().y, 4.0);
+        EXPECT_NEAR(t->Size().cx, 5.8, 1e-12);
+        EXPECT_EQ(t->Props()[ENTPROP_COLOR], 0xFF000000u);
+        ASSERT_NE(t->FillRec(), nullptr);
+        EXPECT_EQ(t->FillRec()->color, 0xFFFFFFFFu);
+        EXPECT_NE(MsgU32(t->Msg(MSG_DbId, nullptr)), 0u);
+        EXPECT_GT(MsgI32(t->Msg(MSG_DocRecSize, MsgParm(49))), 0);
+    }
+}
+
 TEST_F(Books, TheCheckBoxFlipsOnAClickInsideItOnly)
 {
     CKvwPText* t = Make<CKvwPText>(kKvwPTextType);
