@@ -62,6 +62,9 @@
 #include "entities/CKvwSymRef.h"
 #include "entities/CKvwText2.h"
 #include "entities/CKvwTxItem.h"
+#include "entities/diagram/CKvwGSLink.h"
+#include "entities/diagram/CKvwGShape.h"
+#include "entities/diagram/CKvwMText.h"
 #include "entities/dimensions/CKvwADim2.h"
 #include "entities/dimensions/CKvwCDim2.h"
 #include "entities/dimensions/CKvwLDim2.h"
@@ -73,7 +76,7 @@
 
 namespace {
 
-constexpr uint32_t kKinds = 45;
+constexpr uint32_t kKinds = 46;
 constexpr uint32_t kVersions = 50;
 constexpr uint32_t kKeptType = 23;
 
@@ -125,6 +128,10 @@ IMObject* Make(CKvwFile* doc, uint32_t kind, uint32_t type)
     case 31: return MakeKvwCDim2(doc, nullptr);
     case 32: return MakeKvwADim2(doc, nullptr);
     case 33: return MakeKvwODim2(doc, nullptr);
+    // Multi-line texts, diagram shapes and shape links.
+    case 43: return MakeKvwMText(doc, nullptr);
+    case 44: return MakeKvwGShape(doc, nullptr);
+    case 45: return MakeKvwGSLink(doc, nullptr);
     }
     return nullptr;
 }
