@@ -67,6 +67,9 @@
 #include "entities/book/CKvwIndex.h"
 #include "entities/book/CKvwPText.h"
 #include "entities/book/CKvwPage.h"
+#include "entities/diagram/CKvwGSLink.h"
+#include "entities/diagram/CKvwGShape.h"
+#include "entities/diagram/CKvwMText.h"
 #include "entities/dimensions/CKvwADim2.h"
 #include "entities/dimensions/CKvwCDim2.h"
 #include "entities/dimensions/CKvwLDim2.h"
@@ -78,7 +81,7 @@
 
 namespace {
 
-constexpr uint32_t kKinds = 45;
+constexpr uint32_t kKinds = 46;
 constexpr uint32_t kVersions = 50;
 constexpr uint32_t kKeptType = 23;
 
@@ -135,6 +138,10 @@ IMObject* Make(CKvwFile* doc, uint32_t kind, uint32_t type)
     case 35: return MakeKvwPage(doc, nullptr);
     case 36: return MakeKvwPText(doc, nullptr);
     case 37: return MakeKvwIndex(doc, nullptr);
+    // Multi-line texts, diagram shapes and shape links.
+    case 43: return MakeKvwMText(doc, nullptr);
+    case 44: return MakeKvwGShape(doc, nullptr);
+    case 45: return MakeKvwGSLink(doc, nullptr);
     }
     return nullptr;
 }

@@ -1443,7 +1443,7 @@ std::vector<uint8_t> DiagramDrawing(uint32_t count)
     constexpr uint32_t kVersion = 49;
     DrawingGen g(kVersion);
     HeaderFields h;
-    h.nextId = 100 + 4 * count;
+    h.nextId = 100 + 4 * count + 2;
     g.Table(0, 0, HeaderBody(kVersion, h));
     uint32_t id = 100;
     uint32_t before = 0;
@@ -1454,8 +1454,22 @@ std::vector<uint8_t> DiagramDrawing(uint32_t count)
         f.cy = static_cast<double>(i / 1000) * 2.0;
         f.kind = static_cast<uint16_t>(i % 7);
         const uint32_t shape = id++;
-        g.Object(kGShapeType, shape, GShapeBody(kVersion, f, "Step " + std::to_string(i)));
+        if (i == 0)
+            f.open = 1;
+        g.FilledObject(kGShapeType, shape, GShapeBody(kVersion, f, "Step " + std::to_string(i)), FillFields{});
         if (i == 0) {
+            // The first shape holds an open container, which holds a
+            // multi-line text.
+            g.Open();
+            GShapeFields inner;
+            inner.open = 1;
+            inner.width = 1.5;
+            inner.height = 0.75;
+            g.FilledObject(kGShapeType, id++, GShapeBody(kVersion, inner, "Inner"), FillFields{});
+            g.Open();
+            g.Object(kMTextType, id++, MTextBody(kVersion, MTextFields{}, "Line one\nline two"));
+            g.Close();
+            g.Close();
             before = shape;
             last = f;
             continue;

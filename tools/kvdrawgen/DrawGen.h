@@ -502,7 +502,9 @@ std::vector<uint8_t> GSLinkBody(const GSLinkFields& f);
 std::vector<uint8_t> LinkRefRecord(uint32_t id, uint32_t use, uint32_t refId, uint32_t point, double x, double y);
 // A v8 diagram: the header record, then `count` labelled shapes in a row
 // (ids from 100), each but the first joined to the one before by an
-// aligned link whose two references follow it in its sub-list.
+// aligned link whose two references follow it in its sub-list. The first
+// shape is an open container holding another, which holds a multi-line
+// text.
 std::vector<uint8_t> DiagramDrawing(uint32_t count);
 
 // One frame of a file's record area.

@@ -23,31 +23,33 @@ constexpr uint32_t kCurrentFont = 900;
 // A processor that records what it is sent; it answers as a view's drawing
 // engine unless told to be a pick or an extents processor, or a view on the
 // sub-list of object `sheet`.
-class GeoRecorder : public KvwRecorder {
+class GeoRecorder : public IGeoProc {
 public:
-    GeoRecorder()
+    void* Msg(uint32_t id, void* parm) override
     {
-        hook = [this](uint32_t id, void* parm, void** r) {
-            switch (id) {
-            case MSG_GPIsPick: *r = MsgParm(pick ? 1 : 0); return true;
-            case MSG_GPIsExtents: *r = MsgParm(extents ? 1 : 0); return true;
-            case MSG_ViewGetSheet: *r = MsgParm(sheet); return true;
-            case MSG_GPFontText2: {
-                auto* m = static_cast<MSGS_GPFontText2*>(parm);
-                texts.push_back({m->text ? m->text->StrText() : u"", m->height, m->layoutMode,
-                                 {m->rect[0], m->rect[1], m->rect[2], m->rect[3]}});
-                return false;
-            }
-            case MSG_GPPolyline2: {
-                auto* m = static_cast<MSGS_GPPointList2*>(parm);
-                lines.emplace_back(m->points, m->points + m->count);
-                return false;
-            }
-            case MSG_GPFrame2: frameStyle = static_cast<MSGS_GPFrame2*>(parm)->style; return false;
-            }
-            return false;
-        };
+        got.push_back({id, parm});
+        switch (id) {
+        case MSG_GPIsPick: return MsgParm(pick ? 1 : 0);
+        case MSG_GPIsExtents: return MsgParm(extents ? 1 : 0);
+        case MSG_ViewGetSheet: return MsgParm(sheet);
+        case MSG_GPFontText2: {
+            auto* m = static_cast<MSGS_GPFontText2*>(parm);
+            texts.push_back({m->text ? m->text->StrText() : u"", m->height, m->layoutMode,
+                             {m->rect[0], m->rect[1], m->rect[2], m->rect[3]}});
+            break;
+        }
+        case MSG_GPPolyline2: {
+            auto* m = static_cast<MSGS_GPPointList2*>(parm);
+            lines.emplace_back(m->points, m->points + m->count);
+            break;
+        }
+        case MSG_GPFrame2: frameStyle = static_cast<MSGS_GPFrame2*>(parm)->style; break;
+        case MSG_GPFillRect2: lastFill = *static_cast<MSGS_GPRect2*>(parm); break;
+        case MSG_GPLine2XY: lastLine = *static_cast<MSGS_GPLineXY2*>(parm); break;
+        }
+        return nullptr;
     }
+    int Count(uint32_t id) const { return CountSent(got, id); }
     struct Text {
         std::u16string text;
         double height;
@@ -58,6 +60,9 @@ public:
     bool extents = false;
     uint32_t sheet = 0;
     int32_t frameStyle = -1;
+    MSGS_GPRect2 lastFill{};
+    MSGS_GPLineXY2 lastLine{-1, -1, -1, -1};
+    std::vector<std::pair<uint32_t, void*>> got;
     std::vector<Text> texts;
     std::vector<std::vector<GPOINT2D>> lines;
 };
@@ -93,6 +98,8 @@ protected:
     CKvwGShape* Shape(const char16_t* kind, GPOINT2D centre = {0, 0}, GSIZE2 size = {2, 1}, IMObject* owner = nullptr)
     {
         auto* s = static_cast<CKvwGShape*>(MakeKvwGShape(doc, owner ? owner : Entities()));
+        // Numbered, as a command adds it to the drawing: links name it by id.
+        doc->Msg(MSG_DocAssignId, static_cast<IMObject*>(s));
         EXPECT_TRUE(GPObj<IMetadata>(hMetadata)->MDMObjSetEnumText(s, u"shape", kind));
         EXPECT_TRUE(MDMObjSetData(s, u"center", &centre, MDT_PT2));
         EXPECT_TRUE(MDMObjSetData(s, u"size", &size, MDT_SIZE2));
@@ -109,6 +116,7 @@ protected:
     CKvwGSLink* Link(IEntity* a, uint32_t from, IEntity* b, uint32_t to, uint32_t type = KVW_LINK_ALIGNED)
     {
         auto* link = static_cast<CKvwGSLink*>(MakeKvwGSLink(doc, Entities()));
+        doc->Msg(MSG_DocAssignId, static_cast<IMObject*>(link));
         EXPECT_TRUE(MDMObjSetData(link, u"type", &type, MDT_ENUM));
         uint32_t use = 1;
         for (auto [target, point] : {std::pair{a, from}, std::pair{b, to}}) {
@@ -257,8 +265,7 @@ TEST_F(Diagrams, TextDrawsInItsBoxAndPicksByTheBox)
         t->Msg(MSG_EntDraw, &gp);
         EXPECT_TRUE(gp.texts.empty());
         ASSERT_EQ(gp.Count(MSG_GPFillRect2), 1);
-        const auto* r = static_cast<MSGS_GPRect2*>(gp.Last(MSG_GPFillRect2));
-        EXPECT_DOUBLE_EQ(r->w, 3);
+        EXPECT_DOUBLE_EQ(gp.lastFill.w, 3);
     }
     const struct {
         GPOINT3D pt;
@@ -636,9 +643,8 @@ TEST_F(Diagrams, LinkEndsFollowTheirShapes)
     GeoRecorder gp;
     link->Msg(MSG_EntDraw, &gp);
     EXPECT_DOUBLE_EQ(link->EndPoint().y, 3);
-    const auto* line = static_cast<MSGS_GPLineXY2*>(gp.Last(MSG_GPLine2XY));
-    ASSERT_NE(line, nullptr);
-    EXPECT_DOUBLE_EQ(line->y2, 3);
+    EXPECT_EQ(gp.Count(MSG_GPLine2XY), 1);
+    EXPECT_DOUBLE_EQ(gp.lastLine.y2, 3);
     link->Msg(MSG_EntTransform, &move);
     EXPECT_DOUBLE_EQ(link->StartPoint().y, 0);
     EXPECT_DOUBLE_EQ(link->EndPoint().y, 3);

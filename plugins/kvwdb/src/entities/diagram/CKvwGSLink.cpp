@@ -104,20 +104,22 @@ void* CKvwGSLink::OnDataChanged(MSGP)
     return IM_RTN_NULL;
 }
 
-void CKvwGSLink::DrawHead(IGeoProc* gp, const GPOINT3D& tip, double angle)
+// Only a processor draws heads.
+void CKvwGSLink::DrawHead(IMObject* gp, const GPOINT3D& tip, double angle)
 {
     IMObject* doc = Document();
-    if (!doc)
+    auto* proc = dynamic_cast<IGeoProc*>(gp);
+    if (!doc || !proc)
         return;
     const GPOINT2D at{tip.x, tip.y};
     MSGS_ArrowStyle style{m_style.length, m_style.height, static_cast<int8_t>(m_style.style)};
-    MSGS_DocDrawArrowHead m{gp, &style, &at, angle};
+    MSGS_DocDrawArrowHead m{proc, &style, &at, angle};
     doc->Msg(MSG_DocDrawArrowHead, &m);
 }
 
 void* CKvwGSLink::OnDraw(MSGP)
 {
-    auto* gp = static_cast<IGeoProc*>(static_cast<IMObject*>(MPPTR));
+    auto* gp = static_cast<IMObject*>(MPPTR);
     if (!gp)
         return IM_RTN_NULL;
     SetupGeo(gp, CKvwEntity::FillSource::NoRecord);
@@ -131,13 +133,19 @@ void* CKvwGSLink::OnDraw(MSGP)
         gp->Msg(MSG_GPLine2XY, &line);
         break;
     }
-    case KVW_LINK_ALIGNED: gp->GPPolyline2(4, elbow); break;
+    case KVW_LINK_ALIGNED: {
+        MSGS_GPPointList2 m{4, elbow};
+        gp->Msg(MSG_GPPolyline2, &m);
+        break;
+    }
     case KVW_LINK_CURVE:
         if (IMObject* curve = pgp ? pgp[hGCurve] : nullptr) {
             MSGS_GCurveSpline2 rec{kSplineKind, 0, 0, 4, elbow, 0.0, 0.0};
             ObjRef<IArray> flat(static_cast<IArray*>(curve->Msg(MSG_GCurveSpline2, &rec)));
-            if (flat)
-                gp->GPPolyline2(flat->ArrayCount(), static_cast<GPOINT2D*>(flat->ArrayData()));
+            if (flat) {
+                MSGS_GPPointList2 m{flat->ArrayCount(), static_cast<GPOINT2D*>(flat->ArrayData())};
+                gp->Msg(MSG_GPPolyline2, &m);
+            }
         }
         break;
     default: break;

@@ -49,7 +49,7 @@ private:
     void* OnWriteRec(MSGP);
 
     void TakeEnd(uint32_t use, LINKID* copy, GPOINT3D* point);
-    void DrawHead(IGeoProc* gp, const GPOINT3D& tip, double angle);
+    void DrawHead(IMObject* gp, const GPOINT3D& tip, double angle);
 
     uint32_t m_type = KVW_LINK_ALIGNED;
     MDMARROW m_style{};

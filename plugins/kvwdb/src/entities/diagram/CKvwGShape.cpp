@@ -62,6 +62,8 @@ CKvwGShape::CKvwGShape(IMObject* doc, IMObject* owner) : CKvwEntity(doc, nullptr
     // The fill record is the class's own: the base could not fill it while
     // it was being made.
     Msg(MSG_EntSetProps, nullptr);
+    // The box and the link points hold from the start.
+    Msg(MSG_EntDataChanged, nullptr);
 }
 
 CKvwGShape::~CKvwGShape()
@@ -235,7 +237,7 @@ void* CKvwGShape::OnRemapToDoc(MSGP)
 }
 
 // One pass over the outline of the shape's kind.
-void CKvwGShape::DrawFigure(IGeoProc* gp, uint32_t which)
+void CKvwGShape::DrawFigure(IMObject* gp, uint32_t which)
 {
     const double w = m_size.cx, h = m_size.cy;
     const double l = m_ext.lo.x, t = m_ext.hi.y;
@@ -306,9 +308,9 @@ void CKvwGShape::DrawFigure(IGeoProc* gp, uint32_t which)
 // The label in a line centred on the box, its "%CurSheet%" shown as the
 // current sheet's name; while it is typed in place the editor draws it,
 // framed.
-void CKvwGShape::DrawLabel(IGeoProc* gp)
+void CKvwGShape::DrawLabel(IMObject* gp)
 {
-    gp->GPSetTextColor(m_textColor);
+    gp->Msg(MSG_GPSetTextColor, MsgParm(m_textColor));
     const double mid = m_ext.lo.y + (m_ext.hi.y - m_ext.lo.y) * 0.5;
     double rect[4] = {m_ext.lo.x, mid + 0.4 * m_textHeight, m_ext.hi.x, mid - 0.6 * m_textHeight};
     ObjRef<IStr> shown(MakeStr(m_label ? m_label->StrText() : u""));
@@ -318,11 +320,12 @@ void CKvwGShape::DrawLabel(IGeoProc* gp)
         doc->Msg(MSG_DocSubstCurSheet, shown.Get());
     IMObject* editor = pgp ? pgp[hTxEdit] : nullptr;
     if (m_editing && editor) {
-        MSGS_TxEditDraw m{gp, m_font, m_textHeight, shown.Get(), rect, 0, 0};
+        MSGS_TxEditDraw m{dynamic_cast<IGeoProc*>(gp), m_font, m_textHeight, shown.Get(), rect, 0, 0};
         editor->Msg(MSG_TxEditDraw, &m);
-        gp->GPSetLineColor(kEditFrameColor);
-        gp->GPSetLineWeight(0);
-        gp->GPRect2(m_ext.lo.x, mid + 0.4 * m_textHeight, m_size.cx, m_textHeight);
+        gp->Msg(MSG_GPSetLineColor, MsgParm(kEditFrameColor));
+        gp->Msg(MSG_GPSetLineWeight, MsgParm(0));
+        MSGS_GPRect2 frame{m_ext.lo.x, mid + 0.4 * m_textHeight, m_size.cx, m_textHeight};
+        gp->Msg(MSG_GPRect2, &frame);
         return;
     }
     MSGS_GPFontText2 m{m_font, m_textHeight, shown.Get(), rect, 0, nullptr, nullptr, nullptr, 3};
@@ -331,20 +334,24 @@ void CKvwGShape::DrawLabel(IGeoProc* gp)
 
 void* CKvwGShape::OnDraw(MSGP)
 {
-    auto* gp = static_cast<IGeoProc*>(static_cast<IMObject*>(MPPTR));
+    auto* gp = static_cast<IMObject*>(MPPTR);
     if (!gp)
         return IM_RTN_NULL;
+    // Only a processor takes the children: other receivers are never asked.
+    auto* proc = dynamic_cast<IGeoProc*>(gp);
     const double w = m_size.cx, h = m_size.cy;
     const bool ownSheet = m_id != 0 && MsgU32(gp->Msg(MSG_ViewGetSheet, nullptr)) == m_id;
     if (MsgBool(gp->Msg(MSG_GPIsExtents, nullptr))) {
-        if (ownSheet)
-            EnumSublistGeo(gp);
-        else
-            gp->GPRect2(m_centre.x - w / 2, m_centre.y + h / 2, w, h);
+        if (ownSheet && proc) {
+            EnumSublistGeo(proc);
+        } else {
+            MSGS_GPRect2 box{m_centre.x - w / 2, m_centre.y + h / 2, w, h};
+            gp->Msg(MSG_GPRect2, &box);
+        }
         return IM_RTN_NULL;
     }
     // A view on the shape's own sub-list shows the children only.
-    if (MsgU32(gp->Msg(MSG_ViewGetClearMode, nullptr)) == 0 && SOWinDraw(gp))
+    if (proc && MsgU32(gp->Msg(MSG_ViewGetClearMode, nullptr)) == 0 && SOWinDraw(proc))
         return IM_RTN_NULL;
     SetupGeo(gp, CKvwEntity::FillSource::Ask);
     if (!m_ext.valid)
@@ -352,7 +359,8 @@ void* CKvwGShape::OnDraw(MSGP)
     if (MsgBool(gp->Msg(MSG_GPIsBoxOutside, &m_ext)))
         return IM_RTN_NULL;
     if (MsgBool(Msg(MSG_DbIsErased, nullptr))) {
-        gp->GPFillRect2(m_ext.lo.x, m_ext.hi.y, w, h);
+        MSGS_GPRect2 box{m_ext.lo.x, m_ext.hi.y, w, h};
+        gp->Msg(MSG_GPFillRect2, &box);
         return IM_RTN_NULL;
     }
     if (m_shadow)
@@ -361,8 +369,8 @@ void* CKvwGShape::OnDraw(MSGP)
         DrawFigure(gp, kFill);
     DrawFigure(gp, kOutline);
     DrawLabel(gp);
-    if (m_open)
-        EnumSublistGeo(gp);
+    if (m_open && proc)
+        EnumSublistGeo(proc);
     if (MsgBool(Msg(MSG_DbResizeFrame, nullptr))) {
         double rect[4] = {m_ext.lo.x, m_ext.lo.y, m_ext.hi.x, m_ext.hi.y};
         MSGS_GPDrawHandles hd{rect, 0};

@@ -71,8 +71,8 @@ private:
     void* OnWriteRec(MSGP);
     void* OnRecSize(MSGP);
 
-    void DrawFigure(IGeoProc* gp, uint32_t which);
-    void DrawLabel(IGeoProc* gp);
+    void DrawFigure(IMObject* gp, uint32_t which);
+    void DrawLabel(IMObject* gp);
     void StartTextEntry();
 
     MSGS_FStyleFillRec m_fill{};

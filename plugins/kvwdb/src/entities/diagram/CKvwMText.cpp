@@ -146,32 +146,34 @@ void* CKvwMText::OnRemapToDoc(MSGP)
 
 void* CKvwMText::OnDraw(MSGP)
 {
-    auto* gp = static_cast<IGeoProc*>(static_cast<IMObject*>(MPPTR));
+    auto* gp = static_cast<IMObject*>(MPPTR);
     if (!gp)
         return IM_RTN_NULL;
     SetupGeo(gp, CKvwEntity::FillSource::NoRecord);
+    MSGS_GPRect2 box{m_origin.x, m_origin.y, m_size.cx, m_size.cy};
     if (m_ext.valid && MsgBool(gp->Msg(MSG_GPIsBoxOutside, &m_ext)))
         return IM_RTN_NULL;
     // Picking, measuring and erasing take the whole box.
     if (MsgBool(Msg(MSG_DbIsErased, nullptr)) || MsgBool(gp->Msg(MSG_GPIsPick, nullptr)) ||
         MsgBool(gp->Msg(MSG_GPIsExtents, nullptr))) {
-        gp->GPFillRect2(m_origin.x, m_origin.y, m_size.cx, m_size.cy);
+        gp->Msg(MSG_GPFillRect2, &box);
         return IM_RTN_NULL;
     }
     if (MsgBool(Msg(MSG_DbDragFrame, nullptr)))
-        gp->GPRect2(m_origin.x, m_origin.y, m_size.cx, m_size.cy);
-    gp->GPSetTextColor(Props()[ENTPROP_COLOR]);
+        gp->Msg(MSG_GPRect2, &box);
+    gp->Msg(MSG_GPSetTextColor, MsgParm(Props()[ENTPROP_COLOR]));
     // Without a font of its own the text takes the manager's default font;
     // the manager keeps that font, so the text holds no reference.
     if (!m_font)
         if (IMObject* mgr = pgp ? pgp[hFontMgr] : nullptr)
             if ((m_font = static_cast<IMObject*>(mgr->Msg(MSG_FontMgrLoad, nullptr))))
                 m_font->Release();
-    const GPOINT2D corners[2] = {m_origin, {m_origin.x + m_size.cx, m_origin.y - m_size.cy}};
-    gp->GPFontText2(m_font, m_text, corners, 0, 0, m_style.height);
+    double rect[4] = {m_origin.x, m_origin.y, m_origin.x + m_size.cx, m_origin.y - m_size.cy};
+    MSGS_GPFontText2 text{m_font, m_style.height, m_text, rect, 0, nullptr, nullptr, nullptr, 0};
+    gp->Msg(MSG_GPFontText2, &text);
     if (MsgBool(Msg(MSG_DbResizeFrame, nullptr))) {
-        double rect[4] = {m_origin.x, m_origin.y - m_size.cy, m_origin.x + m_size.cx, m_origin.y};
-        MSGS_GPDrawHandles h{rect, 0};
+        double edges[4] = {m_origin.x, m_origin.y - m_size.cy, m_origin.x + m_size.cx, m_origin.y};
+        MSGS_GPDrawHandles h{edges, 0};
         gp->Msg(MSG_GPDrawHandles, &h);
     }
     return IM_RTN_NULL;
