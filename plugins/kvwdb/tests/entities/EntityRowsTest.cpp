@@ -10,6 +10,7 @@
 
 #include <DrawGen.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -599,4 +600,78 @@ TEST_F(EntityRows, AMultiPolygonKeepsItsHoleOpenAndArrowsShowTheirHeads)
     EXPECT_EQ(At(50, 82.5), bg);
     EXPECT_NE(At(74, 81.5), bg);
     EXPECT_NE(At(26, 78.5), bg);
+}
+
+namespace {
+
+// The framework's check box images as one colour each: 9 ticked, 8 not.
+class CheckImages : public IRscMgr {
+public:
+    CheckImages() : ticked(MakeImage(8, 8)), unticked(MakeImage(8, 8))
+    {
+        Fill(ticked.Get(), 0xFFFF0000);
+        Fill(unticked.Get(), 0xFF0000FF);
+    }
+    void* Msg(uint32_t id, void* parm) override
+    {
+        if (id != MSG_RscPtr)
+            return nullptr;
+        switch (MsgU32(parm)) {
+        case 8: return unticked.Get();
+        case 9: return ticked.Get();
+        }
+        return nullptr;
+    }
+    static void Fill(IImage* image, uint32_t color)
+    {
+        if (IMGBITS* b = image ? image->ImgGetBits() : nullptr)
+            std::fill(b->pixels, b->end, color);
+    }
+    ObjRef<IImage> ticked;
+    ObjRef<IImage> unticked;
+};
+
+} // namespace
+
+// On the real engine: a page holding a paragraph text with a ticked check
+// box shows the ticked image in the box's square at the start of the first
+// line; unticked, the other image.
+TEST_F(EntityRows, APageShowsTheTickOfItsParagraphText)
+{
+    Open();
+    CheckImages images;
+    pgp[hRscMgr] = &images;
+    auto* mdm = AsView<IMetadata>(pgp[hMetadata]);
+    IMObject* page = Make(kvdrawgen::kPageType);
+    ASSERT_NE(page, nullptr);
+    const GPOINT2D pageAt{10, 90}, textAt{20, 80};
+    const GSIZE2 pageSize{80, 80}, textSize{60, 20};
+    ASSERT_TRUE(mdm->MDMObjSetData(page, u"origin", &pageAt, MDT_PT2));
+    ASSERT_TRUE(mdm->MDMObjSetData(page, u"size", &pageSize, MDT_SIZE2));
+    MSGS_DocMakeEnt make{kKvwEntityObjType | kvdrawgen::kPTextType, page};
+    auto* text = static_cast<IMObject*>(doc->Msg(MSG_DocMakeEnt, &make));
+    ASSERT_NE(text, nullptr);
+    const double height = 10;
+    const uint8_t on = 1, off = 0;
+    ObjRef<IStr> words(MakeStr(u"task"));
+    IStr* wordsPtr = words.Get();
+    ASSERT_TRUE(mdm->MDMObjSetData(text, u"origin", &textAt, MDT_PT2));
+    ASSERT_TRUE(mdm->MDMObjSetData(text, u"size", &textSize, MDT_SIZE2));
+    ASSERT_TRUE(mdm->MDMObjSetData(text, u"txheight", &height, MDT_DOUBLE));
+    ASSERT_TRUE(mdm->MDMObjSetData(text, u"autosize", &off, MDT_BOOL));
+    ASSERT_TRUE(mdm->MDMObjSetData(text, u"text", &wordsPtr, MDT_STR));
+    ASSERT_TRUE(mdm->MDMObjSetData(text, u"hascheckbox", &on, MDT_BOOL));
+    ASSERT_TRUE(mdm->MDMObjSetData(text, u"checkstate", &on, MDT_BOOL));
+    Redraw(true);
+    // The square runs from one margin inside the top-left corner, one text
+    // height wide and high.
+    const double x = textAt.x + 0.1 + height / 2, y = textAt.y - 0.03 - height / 2;
+    const uint32_t tick = At(x, y);
+    ASSERT_TRUE(mdm->MDMObjSetData(text, u"checkstate", &off, MDT_BOOL));
+    Redraw(true);
+    const uint32_t noTick = At(x, y);
+    EXPECT_EQ(tick & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(noTick & 0xFFFFFF, 0x0000FFu);
+    pgp[hRscMgr] = nullptr;
+    page->Msg(MSG_DbErase, MsgParm(1));
 }

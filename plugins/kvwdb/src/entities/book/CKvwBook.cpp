@@ -1,5 +1,7 @@
 #include "entities/book/CKvwBook.h"
 
+#include <vector>
+
 #include "base/CommonFields.h"
 #include "entities/KvwEntityRecord.h"
 #include "entities/book/CKvwPText.h"
@@ -214,9 +216,7 @@ void CKvwBook::MakeIndexPage()
     }
     for (CKvwPage* page : pages) {
         m_pageTitleRef = page->Title();
-        CKvwPText* line = KvwMakeIndexLine(Document(), index, at, {m_pageSize.cx, pitch}, m_txHeight, m_justify,
-            page->Title());
-        (void)line;
+        KvwMakeIndexLine(Document(), index, at, {m_pageSize.cx, pitch}, m_txHeight, m_justify, page->Title());
         at.y -= pitch;
     }
     m_pageTitleRef = m_scratch;

@@ -1,5 +1,7 @@
 #include "entities/book/CKvwPText.h"
 
+#include <string>
+
 #include "base/CommonFields.h"
 #include "entities/KvwEntityRecord.h"
 #include "tables/CKvwTableItem.h"
