@@ -25,7 +25,8 @@
 // symbol reference, 42 a symbol reference placed where a definition of its
 // name holds a line and a reference to itself; a kind no class reads yet
 // makes nothing), bytes 1 and 2 the file version (little-endian, modulo
-// 50); the rest is the record, its length word first.
+// 50); the rest is the record, its length word first. Kinds 34 to 37 are
+// the book, the page, the paragraph text and the index.
 #include <drawkit.h>
 #include "FuzzCore.h"
 
@@ -62,6 +63,13 @@
 #include "entities/CKvwSymRef.h"
 #include "entities/CKvwText2.h"
 #include "entities/CKvwTxItem.h"
+#include "entities/book/CKvwBook.h"
+#include "entities/book/CKvwIndex.h"
+#include "entities/book/CKvwPText.h"
+#include "entities/book/CKvwPage.h"
+#include "entities/diagram/CKvwGSLink.h"
+#include "entities/diagram/CKvwGShape.h"
+#include "entities/diagram/CKvwMText.h"
 #include "entities/dimensions/CKvwADim2.h"
 #include "entities/dimensions/CKvwCDim2.h"
 #include "entities/dimensions/CKvwLDim2.h"
@@ -73,7 +81,7 @@
 
 namespace {
 
-constexpr uint32_t kKinds = 45;
+constexpr uint32_t kKinds = 46;
 constexpr uint32_t kVersions = 50;
 constexpr uint32_t kKeptType = 23;
 
@@ -125,6 +133,15 @@ IMObject* Make(CKvwFile* doc, uint32_t kind, uint32_t type)
     case 31: return MakeKvwCDim2(doc, nullptr);
     case 32: return MakeKvwADim2(doc, nullptr);
     case 33: return MakeKvwODim2(doc, nullptr);
+    // Books, pages, paragraph texts and indexes.
+    case 34: return MakeKvwBook(doc, nullptr);
+    case 35: return MakeKvwPage(doc, nullptr);
+    case 36: return MakeKvwPText(doc, nullptr);
+    case 37: return MakeKvwIndex(doc, nullptr);
+    // Multi-line texts, diagram shapes and shape links.
+    case 43: return MakeKvwMText(doc, nullptr);
+    case 44: return MakeKvwGShape(doc, nullptr);
+    case 45: return MakeKvwGSLink(doc, nullptr);
     }
     return nullptr;
 }

@@ -104,4 +104,29 @@ XPID 4096
 *143 3-D spline polygon
 *152 ; node at %1
 
+// Books and what they hold: the paragraph text (195, 196), the page (203,
+// 204), the book (205, 206) and the index of sheets (224, 225), each
+// listing its origin (%1) and size (%2), followed by its text, title or
+// what it lists.
+*195 Paragraph_Text
+*196 ; paragraph text at %1, size %2:
+*203 Page
+*204 ; page at %1, size %2, title:
+*205 Book
+*206 ; book at %1, size %2, title:
+*224 Index_Text
+*225 ; index at %1, size %2, listing:
+
+// Multi-line texts, diagram shapes and shape links: the multi-line text's
+// class name and listing line (%1 font, %2 height, %3 bearing, %4 stretch,
+// %5 line spacing, %6 weight, %7 style, %8 the text, %9 the box's top-left
+// corner); the shape's class name and listing line (%1 the outline, %2 the
+// centre, %3 the size, %4 the corner radius, %5 the label, %6 the label's
+// height, %7 its colour, %8 its font id); the link's class name.
+*176 Multi-line text
+*177 ; font %1, height %2, bearing %3, stretch %4, line spacing %5, %6 %7, "%8" at %9
+*189 Shape
+*190 ; %1 at %2, size %3, radius %4, label "%5", text height %6, text colour %7, font %8
+*191 Shape link
+
 END

@@ -1273,4 +1273,218 @@ std::vector<uint8_t> DimsDrawing(uint32_t version, uint32_t count)
     return g.File();
 }
 
+// Books, pages, paragraph texts and indexes.
+namespace {
+
+void BoxFront(LeBytes& b, uint16_t bodyVersion, const BoxFields& f)
+{
+    b.U16(bodyVersion);
+    b.U32(f.textColor);
+    b.F64(f.x);
+    b.F64(f.y);
+    b.F64(f.w);
+    b.F64(f.h);
+}
+
+}  // namespace
+
+std::vector<uint8_t> BookBody(uint32_t version, const BookFields& f, const std::string& title)
+{
+    LeBytes b;
+    BoxFront(b, f.bodyVersion, f.box);
+    for (double v : {f.px, f.py, f.pw, f.ph, f.box.txHeight, f.lineSpacing, f.box.mx, f.box.my})
+        b.F64(v);
+    b.U32(f.box.txFlags);
+    b.U8(f.box.factory);
+    b.U8(f.box.outline);
+    b.U8(f.printBackground);
+    b.U8(f.showTitle);
+    if (f.bodyVersion >= 1)
+        b.U8(f.showMargin);
+    b.U8(f.box.justify);
+    b.U8(f.titleFormat);
+    b.U32(f.box.font);
+    b.U32(f.curPage);
+    b.U32(f.fillColor);
+    b.U32(f.fillStyle);
+    b.U32(f.fillThird);
+    RecText(b, version, title, true);
+    b.Zeros(3);
+    return b.bytes;
+}
+
+std::vector<uint8_t> PageBody(uint32_t version, const PageFields& f, const std::string& title)
+{
+    LeBytes b;
+    BoxFront(b, 0, f.box);
+    for (double v : {f.box.txHeight, f.box.mx, f.box.my})
+        b.F64(v);
+    b.U32(f.box.txFlags);
+    for (uint32_t v : {uint32_t{f.box.factory}, uint32_t{f.box.outline}, uint32_t{f.showMargin},
+             uint32_t{f.showTitle}, uint32_t{f.indexPage}, uint32_t{f.box.justify}, uint32_t{f.titleFormat}})
+        b.U8(v);
+    b.U32(f.box.font);
+    RecText(b, version, title, true);
+    b.Zeros(3);
+    return b.bytes;
+}
+
+std::vector<uint8_t> PTextBody(uint32_t version, const PTextFields& f, const std::string& text)
+{
+    LeBytes b;
+    BoxFront(b, f.layout, f.box);
+    for (double v : {f.box.txHeight, f.box.mx, f.box.my})
+        b.F64(v);
+    b.U32(f.box.txFlags);
+    b.U8(f.box.factory);
+    b.U8(f.box.outline);
+    b.U8(f.autosize);
+    if (f.layout >= 1) {
+        b.U8(f.checked);
+        b.U8(f.hasCheck);
+    }
+    if (f.layout >= 2)
+        b.U8(f.box.justify);
+    if (f.layout >= 4)
+        b.U8(f.shadow);
+    if (f.layout >= 3)
+        b.U32(f.box.font);
+    RecText(b, version, text, true);
+    return b.bytes;
+}
+
+std::vector<uint8_t> IndexBody(const IndexFields& f)
+{
+    LeBytes b;
+    BoxFront(b, 0, f.box);
+    for (double v : {f.box.txHeight, f.box.mx, f.box.my})
+        b.F64(v);
+    b.U32(f.box.txFlags);
+    b.U8(f.box.outline);
+    b.U8(f.box.justify);
+    b.U8(f.kind);
+    b.U32(f.box.font);
+    b.U32(f.options);
+    return b.bytes;
+}
+
+// ---------------------------------------------------------------------------
+// Multi-line texts, diagram shapes and shape links.
+
+std::vector<uint8_t> MTextBody(uint32_t version, const MTextFields& f, const std::string& text, bool terminated)
+{
+    LeBytes b;
+    for (double v : {f.x, f.y, f.width, f.height})
+        b.F64(v);
+    for (float v : {f.textHeight, f.stretch, f.bearing, f.spacing})
+        b.F32(v);
+    b.U16(f.styleId);
+    b.U16(f.font);
+    b.U16(f.flags);
+    b.U8(f.justification);
+    b.U8(f.factory);
+    RecText(b, version, text, terminated);
+    return b.bytes;
+}
+
+std::vector<uint8_t> GShapeBody(uint32_t version, const GShapeFields& f, const std::string& label, bool terminated)
+{
+    LeBytes b;
+    b.U8(f.recVersion);
+    for (double v : {f.cx, f.cy, f.width, f.height, f.textHeight, f.radius})
+        b.F64(v);
+    b.U32(f.textColor);
+    b.U32(f.font);
+    b.U16(f.kind);
+    b.U8(f.factory);
+    if (f.recVersion >= 1)
+        b.U8(f.open);
+    if (f.recVersion >= 2)
+        b.U8(f.shadow);
+    RecText(b, version, label, terminated);
+    return b.bytes;
+}
+
+std::vector<uint8_t> GSLinkBody(const GSLinkFields& f)
+{
+    LeBytes b;
+    b.U8(f.recVersion);
+    b.U8(f.type);
+    b.F32(f.length);
+    b.F32(f.width);
+    b.U8(f.shape);
+    b.U8(f.thick);
+    b.U8(f.flags);
+    return b.bytes;
+}
+
+std::vector<uint8_t> LinkRefRecord(uint32_t id, uint32_t use, uint32_t refId, uint32_t point, double x, double y)
+{
+    // The record head (length, type 254, kind 3, id), then the use number,
+    // the object, the question asked of it (its link point by index) with
+    // the index as the first coordinate, and the point last resolved.
+    constexpr uint32_t kRecordLength = 72;
+    constexpr uint32_t kAskLinkPoint = 18;
+    LeBytes b;
+    b.U32(kRecordLength);
+    b.U16(254);
+    b.U16(3);
+    b.U32(id);
+    b.U32(use);
+    b.U32(refId);
+    b.U32(kAskLinkPoint);
+    for (double v : {static_cast<double>(point), 0.0, 0.0, x, y, 0.0})
+        b.F64(v);
+    return b.bytes;
+}
+
+std::vector<uint8_t> DiagramDrawing(uint32_t count)
+{
+    constexpr uint32_t kVersion = 49;
+    DrawingGen g(kVersion);
+    HeaderFields h;
+    h.nextId = 100 + 4 * count + 2;
+    g.Table(0, 0, HeaderBody(kVersion, h));
+    uint32_t id = 100;
+    uint32_t before = 0;
+    GShapeFields last;
+    for (uint32_t i = 0; i < count; ++i) {
+        GShapeFields f;
+        f.cx = static_cast<double>(i % 1000) * 3.0;
+        f.cy = static_cast<double>(i / 1000) * 2.0;
+        f.kind = static_cast<uint16_t>(i % 7);
+        const uint32_t shape = id++;
+        if (i == 0)
+            f.open = 1;
+        g.FilledObject(kGShapeType, shape, GShapeBody(kVersion, f, "Step " + std::to_string(i)), FillFields{});
+        if (i == 0) {
+            // The first shape holds an open container, which holds a
+            // multi-line text.
+            g.Open();
+            GShapeFields inner;
+            inner.open = 1;
+            inner.width = 1.5;
+            inner.height = 0.75;
+            g.FilledObject(kGShapeType, id++, GShapeBody(kVersion, inner, "Inner"), FillFields{});
+            g.Open();
+            g.Object(kMTextType, id++, MTextBody(kVersion, MTextFields{}, "Line one\nline two"));
+            g.Close();
+            g.Close();
+            before = shape;
+            last = f;
+            continue;
+        }
+        g.Object(kGSLinkType, id++, GSLinkBody(GSLinkFields{}));
+        g.Open();
+        // From the middle of the right edge of the shape before to the
+        // middle of the left edge of this one.
+        g.Raw(LinkRefRecord(id++, 1, before, 3, last.cx + last.width / 2, last.cy));
+        g.Raw(LinkRefRecord(id++, 2, shape, 2, f.cx - f.width / 2, f.cy));
+        g.Close();
+        before = shape;
+        last = f;
+    }
+    return g.File();
+}
+
 } // namespace kvdrawgen

@@ -460,6 +460,53 @@ std::vector<uint8_t> DeepDrawing(uint32_t levels);
 std::vector<uint8_t> InflatingDrawing(size_t expandedBytes);
 std::vector<uint8_t> ClaimedCounterDrawing(uint32_t nextId, uint32_t objectId);
 
+// Multi-line texts, diagram shapes and shape links (v7 and v8 files).
+constexpr uint32_t kMTextType = 58;
+constexpr uint32_t kGShapeType = 60;
+constexpr uint32_t kGSLinkType = 61;
+// A multi-line text: the box (top-left corner, width, height) as doubles,
+// height, stretch, bearing and line spacing as floats, style id, font id and
+// flags as words, justification and factory flag as bytes, then the text
+// (8-bit below version 40, UTF-16 from 40; `terminated` false leaves off
+// its end mark).
+struct MTextFields {
+    double x = 0.0, y = 1.0, width = 4.0, height = 1.0;
+    float textHeight = 0.16f, stretch = 1.0f, bearing = 0.0f, spacing = 1.25f;
+    uint16_t styleId = 0, font = 0, flags = 0;
+    uint8_t justification = 0, factory = 0;
+};
+std::vector<uint8_t> MTextBody(uint32_t version, const MTextFields& f, const std::string& text, bool terminated = true);
+// A diagram shape in record version 0, 1 or 2: the version byte, centre,
+// size, text height and radius as doubles, text colour and font id, the
+// kind as a word, the factory byte, from version 1 the open-container byte,
+// from 2 the drop-shadow byte, then the label as the multi-line text's.
+struct GShapeFields {
+    uint8_t recVersion = 2;
+    double cx = 0.0, cy = 0.0, width = 2.0, height = 1.0, textHeight = 0.15, radius = 0.15;
+    uint32_t textColor = 0xFF000000, font = 0;
+    uint16_t kind = 0;
+    uint8_t factory = 0, open = 0, shadow = 0;
+};
+std::vector<uint8_t> GShapeBody(uint32_t version, const GShapeFields& f, const std::string& label, bool terminated = true);
+// A shape link: version byte, type, head length and width as floats, head
+// shape and thickness, end flags (bit 0 the start head, bit 1 the end head).
+struct GSLinkFields {
+    uint8_t recVersion = 0, type = 1;
+    float length = 0.18f, width = 0.08f;
+    uint8_t shape = 0, thick = 0, flags = 0x3;
+};
+std::vector<uint8_t> GSLinkBody(const GSLinkFields& f);
+// A link reference (attribute record, type 254, kind 3) with its use number
+// (1 the start, 2 the end), attached to link point `point` of object `refId`,
+// whose point there was last found at (x, y).
+std::vector<uint8_t> LinkRefRecord(uint32_t id, uint32_t use, uint32_t refId, uint32_t point, double x, double y);
+// A v8 diagram: the header record, then `count` labelled shapes in a row
+// (ids from 100), each but the first joined to the one before by an
+// aligned link whose two references follow it in its sub-list. The first
+// shape is an open container holding another, which holds a multi-line
+// text.
+std::vector<uint8_t> DiagramDrawing(uint32_t count);
+
 // One frame of a file's record area.
 struct Frame {
     size_t offset;       // from the file's first byte (or the expanded area's)
@@ -474,5 +521,51 @@ struct Frame {
 // *refused is set when a compressed area is damaged or expands past the
 // reader's limits (1 GiB, or 32 times its own size above 1 MiB).
 std::vector<Frame> ListFrames(const std::vector<uint8_t>& file, bool* expanded = nullptr, bool* refused = nullptr);
+
+// Books, pages, paragraph texts and indexes: boxes from a top-left origin
+// with a width and a height. Every body but the index's ends with its text
+// (8-bit below version 40, UTF-16 from 40); the book and the page follow it
+// with three reserved bytes.
+struct BoxFields {
+    uint32_t textColor = 0xFF000000;
+    double x = 0, y = 0, w = 2, h = 1;
+    double txHeight = 0.12;
+    double mx = 0.1, my = 0.05;
+    uint32_t txFlags = 0;
+    uint8_t factory = 0, outline = 1;
+    uint8_t justify = 3;
+    uint32_t font = 0;
+};
+struct BookFields {
+    BoxFields box;
+    uint16_t bodyVersion = 1;   // 0: no show-margin byte
+    double px = 0, py = 0, pw = 2, ph = 1;   // the page area
+    double lineSpacing = 1.4;
+    uint8_t printBackground = 0, showTitle = 1, showMargin = 1, titleFormat = 1;
+    uint32_t curPage = 0;
+    uint32_t fillColor = 0, fillStyle = 0, fillThird = 0;
+};
+struct PageFields {
+    BoxFields box;
+    uint8_t showMargin = 1, showTitle = 1, indexPage = 0, titleFormat = 1;
+};
+struct PTextFields {
+    BoxFields box;
+    uint16_t layout = 4;        // 0 to 4: each adds fields
+    uint8_t autosize = 0, checked = 0, hasCheck = 0, shadow = 0;
+};
+struct IndexFields {
+    BoxFields box;
+    uint8_t kind = 0;
+    uint32_t options = 1;       // bit 0: numbered
+};
+std::vector<uint8_t> BookBody(uint32_t version, const BookFields& f, const std::string& title);
+std::vector<uint8_t> PageBody(uint32_t version, const PageFields& f, const std::string& title);
+std::vector<uint8_t> PTextBody(uint32_t version, const PTextFields& f, const std::string& text);
+std::vector<uint8_t> IndexBody(const IndexFields& f);
+constexpr uint32_t kPTextType = 70;
+constexpr uint32_t kPageType = 72;
+constexpr uint32_t kBookType = 73;
+constexpr uint32_t kIndexType = 75;
 
 } // namespace kvdrawgen

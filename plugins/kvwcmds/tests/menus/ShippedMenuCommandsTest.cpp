@@ -57,13 +57,24 @@ const std::vector<ToCome> kToCome = {
 // decides.
 constexpr char16_t kObjectWords[] =
     u"EDIT;\0ERASE;\0FACTORY;\0MAKERSC;\0IMPORT;\0EXPORT;\0RUN;\0\n\0RESIZE;\0TXEDIT;\0FACTORY1;\0ZEXT;\0ZOBJ;\0"
-    u"ZOBJWIN;\0TOOLTIP;\0LCLICK;\0MCLICK;\0RCLICK;\0DBLCLICK;\0DROPRCV;\0DROPON;\0TAG;\0OPENALL;\0NAMETOOLBAR;\0";
+    u"ZOBJWIN;\0TOOLTIP;\0LCLICK;\0MCLICK;\0RCLICK;\0DBLCLICK;\0DROPRCV;\0DROPON;\0TAG;\0OPENALL;\0NAMETOOLBAR;\0"
+    // The text objects' own: the text-edit dialog of a multi-line text.
+    u"EDITTEXT;\0";
 struct Opener {
     int32_t firstMenu;
     int32_t lastMenu;
     const char16_t* words;
 };
+// The paragraph text, the book and the page take their own commands too.
+constexpr char16_t kPTextWords[] = u"EDIT;\0FACTORY;\0TXEDIT;\0RTL;\0OUTLINE;\0AUTOSIZE;\0CLIPTXT;\0";
+constexpr char16_t kBookWords[] =
+    u"EDIT;\0FACTORY;\0RTL;\0OUTLINE;\0QEDIT;\0PRINTBKGND;\0NEXTPAGE;\0PRIORPAGE;\0ADDPAGE;\0FIRSTPAGE;\0"
+    u"LASTPAGE;\0NAMEDPAGE;\0MAKEINDEX;\0PRINTALL;\0PRINTPAGE;\0SHOWMARGIN;\0";
+constexpr char16_t kPageWords[] = u"EDIT;\0FACTORY;\0RTL;\0OUTLINE;\0QEDIT;\0SHOWMARGIN;\0";
 const Opener kOpeners[] = {
+    {107, 107, kPTextWords},                                          // the paragraph text
+    {114, 114, kBookWords},                                           // the book
+    {115, 115, kPageWords},                                           // the page
     {105, 105, u"NEWLYR;\0DELLYR;\0NESTLYR;\0UNNESTLYR;\0"},          // the layer grid
     {108, 108, u"INSTPROP;\0SESSIONPROP;\0DOCPROP;\0VIEWPROP;\0"},   // the drawing document
     {119, 119, u"NEWSHEET;\0DELSHEET;\0"},                             // the sheets grid

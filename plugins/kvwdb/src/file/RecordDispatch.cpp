@@ -33,6 +33,13 @@
 #include "entities/CKvwSymRef.h"
 #include "entities/CKvwText2.h"
 #include "entities/CKvwTxItem.h"
+#include "entities/book/CKvwBook.h"
+#include "entities/book/CKvwIndex.h"
+#include "entities/book/CKvwPText.h"
+#include "entities/book/CKvwPage.h"
+#include "entities/diagram/CKvwGSLink.h"
+#include "entities/diagram/CKvwGShape.h"
+#include "entities/diagram/CKvwMText.h"
 #include "entities/dimensions/CKvwADim2.h"
 #include "entities/dimensions/CKvwCDim2.h"
 #include "entities/dimensions/CKvwLDim2.h"
@@ -218,6 +225,43 @@ IMObject* MakeSPoly3(IMObject* doc)
     return new CKvwSPoly3(doc, nullptr);
 }
 
+// Books, pages, paragraph texts and indexes.
+IMObject* MakeBook(IMObject* doc)
+{
+    return MakeKvwBook(doc, nullptr);
+}
+
+IMObject* MakePage(IMObject* doc)
+{
+    return MakeKvwPage(doc, nullptr);
+}
+
+IMObject* MakePText(IMObject* doc)
+{
+    return MakeKvwPText(doc, nullptr);
+}
+
+IMObject* MakeIndex(IMObject* doc)
+{
+    return MakeKvwIndex(doc, nullptr);
+}
+
+// Multi-line texts, diagram shapes and shape links.
+IMObject* MakeMText(IMObject* doc)
+{
+    return MakeKvwMText(doc, nullptr);
+}
+
+IMObject* MakeGShape(IMObject* doc)
+{
+    return MakeKvwGShape(doc, nullptr);
+}
+
+IMObject* MakeGSLink(IMObject* doc)
+{
+    return MakeKvwGSLink(doc, nullptr);
+}
+
 // A kind no class is made for.
 constexpr uint32_t kKeptKind = UINT32_MAX;
 
@@ -268,6 +312,15 @@ constexpr RecordMaker kMakers[] = {
     // The spline polygons.
     {kKvwSPoly2Type, MakeSPoly2},
     {kKvwSPoly3Type, MakeSPoly3},
+    // Books, pages, paragraph texts and indexes.
+    {kKvwBookType, MakeBook},
+    {kKvwPageType, MakePage},
+    {kKvwPTextType, MakePText},
+    {kKvwIndexType, MakeIndex},
+    // Multi-line texts, diagram shapes and shape links.
+    {kKvwMTextType, MakeMText},
+    {kKvwGShapeType, MakeGShape},
+    {kKvwGSLinkType, MakeGSLink},
 };
 
 // The tables and table entries this plug-in reads, by the sub-code of their

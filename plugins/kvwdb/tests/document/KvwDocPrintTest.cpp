@@ -8,6 +8,9 @@
 
 #include <KvPrivateCups.h>
 
+#include "entities/book/CKvwBook.h"
+#include "entities/book/CKvwPage.h"
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -232,6 +235,62 @@ TEST_F(KvwDocPrint, APrintListClosedByItsOwnerBeforeTheJobStillPrintsWhole)
     MSGS_DocPrintWith entities{reinterpret_cast<uintptr_t>(doc->DocGetEntList()), 0};
     doc->Msg(MSG_DocPrintWith, &entities);
     EXPECT_TRUE(log.gone);
+}
+
+namespace {
+
+// A mark on one page of a book: which page printed, in the order printed.
+class PageMark : public PrintedLine {
+public:
+    PageMark(IMObject* doc, IMObject* page, int index, std::vector<int>* log)
+        : PrintedLine(doc, page), m_index(index), m_log(log)
+    {
+    }
+    void* Msg(uint32_t id, void* parm) override
+    {
+        if (id == MSG_EntDraw && MsgBool(static_cast<IMObject*>(parm)->Msg(MSG_GPIsDraw, nullptr)))
+            m_log->push_back(m_index);
+        return PrintedLine::Msg(id, parm);
+    }
+
+private:
+    int m_index;
+    std::vector<int>* m_log;
+};
+
+} // namespace
+
+// "PRINTALL;" prints each page of the book once, in the order of its pages,
+// each in the place of the current page; "PRINTPAGE;" the current page.
+TEST_F(KvwDocPrint, ABookPrintsEveryPageInOrderOrItsCurrentPage)
+{
+    MSGS_DocMakeEnt make{kKvwBookKind, nullptr};
+    auto* book = dynamic_cast<CKvwBook*>(static_cast<IMObject*>(doc->Msg(MSG_DocMakeEnt, &make)));
+    ASSERT_NE(book, nullptr);
+    std::vector<int> printed;
+    for (int i = 0; i < 3; ++i) {
+        book->Msg(MSG_ScriptRunText, const_cast<char16_t*>(u"ADDPAGE;"));
+        ASSERT_NE(book->FindCurPage(), nullptr);
+        new PageMark(doc, book->FindCurPage(), i, &printed);
+    }
+    book->Msg(MSG_ScriptRunText, const_cast<char16_t*>(u"PRIORPAGE;"));
+    const struct Case {
+        const char16_t* command;
+        std::vector<int> pages;
+    } cases[] = {{u"PRINTALL;", {0, 1, 2}}, {u"PRINTPAGE;", {1}}, {u"printall;", {0, 1, 2}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pages.size());
+        printed.clear();
+        const int before = pm->pages;
+        EXPECT_TRUE(MsgBool(book->Msg(MSG_ScriptRunText, const_cast<char16_t*>(c.command))));
+        // The dialog's "Print" reaches the book, which has its document
+        // print with the book as the print source.
+        book->Msg(MSG_PrintRun, nullptr);
+        EXPECT_EQ(pm->pages - before, static_cast<int>(c.pages.size()));
+        EXPECT_EQ(printed, c.pages);
+        // The book shows its current page again afterwards.
+        EXPECT_EQ(book->CurPageNumber(), 2u);
+    }
 }
 
 // ---- Through a print server of the test's own ---------------------------------

@@ -10,6 +10,7 @@
 
 #include <DrawGen.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -41,7 +42,7 @@ public:
     static constexpr uint32_t kPrimitives[] = {MSG_GPLine2XY, MSG_GPPoint2, MSG_GPLine3Pts, MSG_GPCircle2,
         MSG_GPFillCircle2, MSG_GPArc2, MSG_GPEllipse2, MSG_GPFillEllipse2, MSG_GPEllArc2, MSG_GPCircle3,
         MSG_GPFillCircle3, MSG_GPArc3, MSG_GPPolyline2, MSG_GPPolygon2, MSG_GPFillPolygon2, MSG_GPPolyline3,
-        MSG_GPPolygon3, MSG_GPFillPolygon3};
+        MSG_GPPolygon3, MSG_GPFillPolygon3, MSG_GPRect2, MSG_GPFillRect2};
     KvwRecorder rec;
     std::vector<uint32_t> sent;
 };
@@ -80,6 +81,8 @@ struct Row {
     Bytes bodyAt25 = {};
     // A curve without key points: its transform is seen in its body.
     bool keyless = false;
+    // A box object keeps its box from every change on, drawn or not.
+    bool boxAlways = false;
 };
 
 std::vector<Row> Rows()
@@ -230,6 +233,72 @@ std::vector<Row> Rows()
             {50 + 20 * std::cos(M_PI / 4), 50 + 20 * std::sin(M_PI / 4)}, {5, 5}, u"angular_dim", angF, true});
         rows.push_back({"ordinate dimension", v, kODim2Type, ODim2Body(v, style, ord), false, {L, L, L}, false,
             {30, 60}, {5, 5}, u"ordinate_dim", ordF, true});
+    }
+    // Books, pages, paragraph texts and indexes: boxes from (30, 70) to
+    // (70, 30), filled, outlined, with the margin guides of the book and
+    // the page (the book's page area besides), in both generations and on
+    // either side of the text change at 40.
+    BoxFields box;
+    box.x = 30;
+    box.y = 70;
+    box.w = 40;
+    box.h = 40;
+    box.mx = 2;
+    box.my = 2;
+    box.txHeight = 4;
+    BookFields book;
+    book.box = box;
+    book.px = 35;
+    book.py = 60;
+    book.pw = 30;
+    book.ph = 25;
+    book.fillColor = 0xFF0000FF;
+    book.fillStyle = 7;
+    PageFields page;
+    page.box = box;
+    PTextFields ptext;
+    ptext.box = box;
+    ptext.hasCheck = 1;
+    ptext.checked = 1;
+    ptext.box.justify = 1;
+    IndexFields index;
+    index.box = box;
+    const std::vector<Field> bookF = {{u"origin", MDT_PT2}, {u"size", MDT_SIZE2}, {u"page_origin", MDT_PT2},
+        {u"page_size", MDT_SIZE2}, {u"page_margin", MDT_SIZE2}, {u"page_fill_props", MDT_FILLATR},
+        {u"outline", MDT_BOOL}, {u"show_margin", MDT_BOOL}, {u"print_background", MDT_BOOL},
+        {u"show_title", MDT_BOOL}, {u"txheight", MDT_DOUBLE}, {u"line_spacing", MDT_DOUBLE},
+        {u"txcolor", MDT_COLOR}, {u"txflags", MDT_HEX}, {u"font", MDT_REF66}, {u"justify", MDT_ENUM},
+        {u"title_format", MDT_ENUM}, {u"factory", MDT_BOOL}};
+    const std::vector<Field> pageF = {{u"origin", MDT_PT2}, {u"size", MDT_SIZE2}, {u"page_margin", MDT_SIZE2},
+        {u"outline", MDT_BOOL}, {u"show_margin", MDT_BOOL}, {u"show_title", MDT_BOOL}, {u"txheight", MDT_DOUBLE},
+        {u"txcolor", MDT_COLOR}, {u"txflags", MDT_HEX}, {u"font", MDT_REF66}, {u"justify", MDT_ENUM},
+        {u"title_format", MDT_ENUM}, {u"index_page", MDT_BOOL}, {u"factory", MDT_BOOL}};
+    const std::vector<Field> ptextF = {{u"origin", MDT_PT2}, {u"size", MDT_SIZE2}, {u"txheight", MDT_DOUBLE},
+        {u"txmargin", MDT_SIZE2}, {u"txcolor", MDT_COLOR}, {u"factory", MDT_BOOL}, {u"outline", MDT_BOOL},
+        {u"drop_shadow", MDT_BOOL}, {u"autosize", MDT_BOOL}, {u"hascheckbox", MDT_BOOL},
+        {u"checkstate", MDT_BOOL}, {u"txflags", MDT_HEX}, {u"font", MDT_REF66}, {u"justify", MDT_ENUM}};
+    const std::vector<Field> indexF = {{u"index_type", MDT_ENUM}, {u"origin", MDT_PT2}, {u"size", MDT_SIZE2},
+        {u"txheight", MDT_DOUBLE}, {u"txmargin", MDT_SIZE2}, {u"txcolor", MDT_COLOR}, {u"outline", MDT_BOOL},
+        {u"number", MDT_BOOL}, {u"txflags", MDT_HEX}, {u"font", MDT_REF66}, {u"justify", MDT_ENUM}};
+    const uint32_t R = MSG_GPRect2, F = MSG_GPFillRect2;
+    for (uint32_t v : {25u, 39u, 40u, 49u}) {
+        Row b{"book", v, kBookType, BookBody(v, book, "Notes"), true, {F, R, R, R}, true, {30, 50}, {5, 5},
+            u"Book", bookF, true};
+        b.boxAlways = true;
+        rows.push_back(b);
+        Row p{"page", v, kPageType, PageBody(v, page, "First"), true, {F, R, R}, true, {30, 50}, {5, 5}, u"Page",
+            pageF, true};
+        p.boxAlways = true;
+        rows.push_back(p);
+        Row t{"paragraph text", v, kPTextType, PTextBody(v, ptext, "Line one"), true, {F, R}, true, {30, 50},
+            {5, 5}, u"Paragraph_Text", ptextF, true};
+        t.boxAlways = true;
+        rows.push_back(t);
+        Row i{"index", v, kIndexType, IndexBody(index), true, {F, R}, true, {50, 50}, {5, 5}, u"Index_Text", indexF,
+            true};
+        i.boxAlways = true;
+        i.keyless = true;   // no key points: the transform shows in its body
+        rows.push_back(i);
     }
     return rows;
 }
@@ -398,7 +467,7 @@ TEST_F(EntityRows, DrawingSendsTheFillBeforeTheOutlineAndNothingOutside)
         SCOPED_TRACE(testing::Message() << row.name << " v" << row.version);
         IMObject* o = FromRecord(row);
         ASSERT_NE(o, nullptr);
-        EXPECT_EQ(o->Msg(MSG_EntGetExtents, nullptr), nullptr);
+        EXPECT_EQ(o->Msg(MSG_EntGetExtents, nullptr) != nullptr, row.boxAlways);
         PrimitiveRecorder gp;
         o->Msg(MSG_EntDraw, &gp);
         EXPECT_EQ(gp.sent, row.draws);
@@ -410,7 +479,7 @@ TEST_F(EntityRows, DrawingSendsTheFillBeforeTheOutlineAndNothingOutside)
             EXPECT_GE(box->hi.x, row.hit.x - 1e-9);
             // A change forgets the box until the next drawing.
             o->Msg(MSG_EntDataChanged, nullptr);
-            EXPECT_EQ(o->Msg(MSG_EntGetExtents, nullptr), nullptr);
+            EXPECT_EQ(o->Msg(MSG_EntGetExtents, nullptr) != nullptr, row.boxAlways);
             o->Msg(MSG_EntDraw, &gp);
             PrimitiveRecorder outside(true);
             o->Msg(MSG_EntDraw, &outside);
@@ -531,4 +600,78 @@ TEST_F(EntityRows, AMultiPolygonKeepsItsHoleOpenAndArrowsShowTheirHeads)
     EXPECT_EQ(At(50, 82.5), bg);
     EXPECT_NE(At(74, 81.5), bg);
     EXPECT_NE(At(26, 78.5), bg);
+}
+
+namespace {
+
+// The framework's check box images as one colour each: 9 ticked, 8 not.
+class CheckImages : public IRscMgr {
+public:
+    CheckImages() : ticked(MakeImage(8, 8)), unticked(MakeImage(8, 8))
+    {
+        Fill(ticked.Get(), 0xFFFF0000);
+        Fill(unticked.Get(), 0xFF0000FF);
+    }
+    void* Msg(uint32_t id, void* parm) override
+    {
+        if (id != MSG_RscPtr)
+            return nullptr;
+        switch (MsgU32(parm)) {
+        case 8: return unticked.Get();
+        case 9: return ticked.Get();
+        }
+        return nullptr;
+    }
+    static void Fill(IImage* image, uint32_t color)
+    {
+        if (IMGBITS* b = image ? image->ImgGetBits() : nullptr)
+            std::fill(b->pixels, b->end, color);
+    }
+    ObjRef<IImage> ticked;
+    ObjRef<IImage> unticked;
+};
+
+} // namespace
+
+// On the real engine: a page holding a paragraph text with a ticked check
+// box shows the ticked image in the box's square at the start of the first
+// line; unticked, the other image.
+TEST_F(EntityRows, APageShowsTheTickOfItsParagraphText)
+{
+    Open();
+    CheckImages images;
+    pgp[hRscMgr] = &images;
+    auto* mdm = AsView<IMetadata>(pgp[hMetadata]);
+    IMObject* page = Make(kvdrawgen::kPageType);
+    ASSERT_NE(page, nullptr);
+    const GPOINT2D pageAt{10, 90}, textAt{20, 80};
+    const GSIZE2 pageSize{80, 80}, textSize{60, 20};
+    ASSERT_TRUE(mdm->MDMObjSetData(page, u"origin", &pageAt, MDT_PT2));
+    ASSERT_TRUE(mdm->MDMObjSetData(page, u"size", &pageSize, MDT_SIZE2));
+    MSGS_DocMakeEnt make{kKvwEntityObjType | kvdrawgen::kPTextType, page};
+    auto* text = static_cast<IMObject*>(doc->Msg(MSG_DocMakeEnt, &make));
+    ASSERT_NE(text, nullptr);
+    const double height = 10;
+    const uint8_t on = 1, off = 0;
+    ObjRef<IStr> words(MakeStr(u"task"));
+    IStr* wordsPtr = words.Get();
+    ASSERT_TRUE(mdm->MDMObjSetData(text, u"origin", &textAt, MDT_PT2));
+    ASSERT_TRUE(mdm->MDMObjSetData(text, u"size", &textSize, MDT_SIZE2));
+    ASSERT_TRUE(mdm->MDMObjSetData(text, u"txheight", &height, MDT_DOUBLE));
+    ASSERT_TRUE(mdm->MDMObjSetData(text, u"autosize", &off, MDT_BOOL));
+    ASSERT_TRUE(mdm->MDMObjSetData(text, u"text", &wordsPtr, MDT_STR));
+    ASSERT_TRUE(mdm->MDMObjSetData(text, u"hascheckbox", &on, MDT_BOOL));
+    ASSERT_TRUE(mdm->MDMObjSetData(text, u"checkstate", &on, MDT_BOOL));
+    Redraw(true);
+    // The square runs from one margin inside the top-left corner, one text
+    // height wide and high.
+    const double x = textAt.x + 0.1 + height / 2, y = textAt.y - 0.03 - height / 2;
+    const uint32_t tick = At(x, y);
+    ASSERT_TRUE(mdm->MDMObjSetData(text, u"checkstate", &off, MDT_BOOL));
+    Redraw(true);
+    const uint32_t noTick = At(x, y);
+    EXPECT_EQ(tick & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(noTick & 0xFFFFFF, 0x0000FFu);
+    pgp[hRscMgr] = nullptr;
+    page->Msg(MSG_DbErase, MsgParm(1));
 }

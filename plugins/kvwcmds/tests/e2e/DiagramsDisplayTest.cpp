@@ -1,0 +1,89 @@
+// Diagrams as a user meets them in the program: a v8 drawing of two boxes
+// side by side, joined by a straight link from the middle of the first's
+// right edge to the middle of the second's left edge, is opened from the
+// command line; its view, fitted to the drawing, shows both boxes and the
+// link between them, which took its ends from the shapes it names.
+
+#include <gtest/gtest.h>
+
+#include <DrawGen.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ProgramWindows.h"
+
+namespace {
+
+// The first and the last row below the menu bar that hold ink in column x.
+std::pair<int, int> InkRows(const Shot& s, int x)
+{
+    int first = -1, last = -1;
+    for (int y = kBelowMenuBar; y < s.height - kCorner; ++y)
+        if (Dark(s.At(x, y))) {
+            first = first < 0 ? y : first;
+            last = y;
+        }
+    return {first, last};
+}
+
+} // namespace
+
+TEST(DiagramsEndToEnd, TwoShapesAndTheirLinkOpenedFromAFileDisplay)
+{
+    const DisplayConnection display = OpenTestDisplay();
+    Display* d = display.get();
+    ASSERT_NE(d, nullptr) << "the test needs a display";
+    const std::string folder = WorkFolder();
+    ASSERT_FALSE(folder.empty()) << "HOME is not set";
+    const std::string path = folder + "/diagram.kvdwg";
+    {
+        using namespace kvdrawgen;
+        DrawingGen g(49);
+        DefaultFontTable(g, 49, 50);
+        GShapeFields a;
+        a.width = 2;
+        a.height = 1;
+        GShapeFields b = a;
+        b.cx = 6;
+        g.FilledObject(kGShapeType, 100, GShapeBody(49, a, ""), FillFields{});
+        g.FilledObject(kGShapeType, 101, GShapeBody(49, b, ""), FillFields{});
+        GSLinkFields link;
+        link.type = 0;
+        link.flags = 0;
+        g.Object(kGSLinkType, 102, GSLinkBody(link));
+        g.Open();
+        // Stored with stale points: the link finds its ends on the shapes.
+        g.Raw(LinkRefRecord(103, 1, 100, 3, 0, 0));
+        g.Raw(LinkRefRecord(104, 2, 101, 2, 0, 0));
+        g.Close();
+        const std::vector<uint8_t> bytes = g.File();
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        ASSERT_TRUE(out.good());
+    }
+
+    RunningKorvane program;
+    ASSERT_TRUE(program.Start({path}));
+    const ShownWindow view = WaitForDrawingWindow(d, program.pid, path);
+    ASSERT_NE(view.id, 0u) << "the drawing opened no view";
+    const Shot shot = WaitForShot(d, view.id, [](const Shot& s) { return FindCorner(s, kBelowMenuBar).rowCount > s.width / 4; });
+    const InkCorner ink = FindCorner(shot, kBelowMenuBar);
+    ASSERT_GT(ink.rowCount, shot.width / 4) << "no boxes shown";
+    // The drawing spans 8 units across: the first box's left edge at 0 of
+    // them, its right edge at 2, the second box from 6 to 8.
+    const int left = ink.rowFrom, span = ink.rowTo - ink.rowFrom;
+    ASSERT_GT(span, 40);
+    const int inFirst = left + span / 8;
+    const auto [top, bottom] = InkRows(shot, inFirst);
+    ASSERT_GT(bottom - top, 4) << "the first box has no top and bottom edge";
+    const int middle = (top + bottom) / 2;
+    const int between = left + span / 2;
+    // The link crosses the gap at the boxes' middle height, and nothing else does.
+    EXPECT_TRUE(InkNear(shot, between, middle, 2)) << "no link between the boxes";
+    EXPECT_FALSE(InkNear(shot, between, top + 1, 0)) << "ink above the link in the gap";
+    const auto [secondTop, secondBottom] = InkRows(shot, left + span * 7 / 8);
+    EXPECT_NEAR(secondTop, top, 2) << "the second box is not beside the first";
+    EXPECT_NEAR(secondBottom, bottom, 2);
+}
