@@ -15,7 +15,11 @@ endfunction()
 # program takes most of a second to start, which for small cases is most of
 # their cost. KORVANE_TEST_EACH_CASE=ON lists every case again, for `ctest -R`
 # by case name while working on them.
-# Cases named *Display* need a real window system and get the label "display".
+# Cases named *Display* need a real window system and get the label "display"
+# and one X server of the resource "xdisplay": the test command
+# (tests/support/ctest-xvfb) gives each such test a server of its own, so
+# they run side by side; a plain `ctest` without resources runs them on the
+# DISPLAY it was started with.
 # Disabled cases (DISABLED_*) are helpers another case runs in a child process;
 # they are left out of CTest's list rather than shown as not run.
 function(kv_add_tests prefix testsdir)
@@ -78,7 +82,7 @@ function(kv_add_tests prefix testsdir)
     file(WRITE ${labels}
       "foreach(t IN LISTS ${target}_TESTS)\n"
       "  if(t MATCHES \"Display\")\n"
-      "    set_tests_properties(\"\${t}\" PROPERTIES LABELS display)\n"
+      "    set_tests_properties(\"\${t}\" PROPERTIES LABELS display RESOURCE_GROUPS xdisplay:1)\n"
       "  endif()\n"
       "endforeach()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels})
@@ -102,7 +106,7 @@ function(kv_add_test_program target area srcs)
   if(display_cases)
     add_test(NAME ${target}.Display COMMAND ${target} "--gtest_filter=*Display*-${disabled}")
     set_tests_properties(${target}.Display PROPERTIES WORKING_DIRECTORY ${area}
-      ENVIRONMENT "KV_SOURCE_DIR=${CMAKE_SOURCE_DIR}" LABELS display)
+      ENVIRONMENT "KV_SOURCE_DIR=${CMAKE_SOURCE_DIR}" LABELS display RESOURCE_GROUPS xdisplay:1)
   endif()
 endfunction()
 

@@ -22,7 +22,8 @@ through sudo as a normal user), then builds and runs the tests:
 All three are built with clang, which compiles this code in about two thirds of
 gcc's time; a plain cmake build uses the system's default compiler (gcc), so
 both compilers are kept free of warnings. Tests that need a window system run
-under xvfb-run. Warnings fail the build.
+beside the others, each on a virtual X server of its own (Xvfb, one per job).
+Warnings fail the build.
 The run fails when any configuration fails; all three are run and reported.
 CI runs this command.
 
@@ -57,19 +58,12 @@ build_and_test() {
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DKORVANE_BENCH=OFF -DKORVANE_WERROR=ON \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ &&
   cmake --build "$build" -j "$jobs" || return 1
+  # Every test in one CTest run, the display tests among the others, so that
+  # neither kind waits for the other's last test. Each display test gets a
+  # virtual X server that no other test uses meanwhile, one server per job
+  # (tests/support/ctest-xvfb).
   local status=0
-  ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE display || status=1
-  # The list is read whole before it is searched: with pipefail, a search
-  # that stops at the first match could end the listing early and fail it.
-  local listed
-  listed=$(ctest --test-dir "$build" -N -L display)
-  if grep -q 'Test *#' <<<"$listed"; then
-    # Tests that watch real windows draw through the X11 driver. The server
-    # must not reset when its last client leaves: a test that closes the
-    # display and opens it again at once would meet a server mid-reset, which
-    # drops the new connection.
-    SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir "$build" --output-on-failure -L display || status=1
-  fi
+  bash tests/support/ctest-xvfb "$jobs" --test-dir "$build" --output-on-failure -j "$jobs" || status=1
   return $status
 }
 
