@@ -208,7 +208,8 @@ TEST(NameServerNamespace, LookUpsAskTheSystemsNameServer)
         GTEST_SKIP() << "dnsmasq is not installed (Debian package dnsmasq-base)";
     char self[4096] = {};
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    ASSERT_GT(n, 0) << "this program's own path is unknown";
+    if (n <= 0)
+        GTEST_SKIP() << "this program's own path is unknown (no /proc here)";
     NameSpace ns;
     const std::string why = ns.Make();
     if (!why.empty())
