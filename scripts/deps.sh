@@ -18,6 +18,9 @@ packages=(
   libssl-dev ca-certificates openssl curl netbase lighttpd lighttpd-mod-openssl apache2-utils python3
   libgeos-dev
 )
+# The name look-up test: a network namespace (ip) with a name server of its
+# own (dnsmasq-base is the server alone, with no service started).
+packages+=(iproute2 dnsmasq-base)
 
 missing=()
 for p in "${packages[@]}"; do

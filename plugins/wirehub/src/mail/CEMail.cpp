@@ -226,13 +226,10 @@ void CEMail::Write(IStr* out, IStr* to, IStr* cc)
             m += "--" + b + "\r\n" + part;
         m += "--" + b + "--\r\n";
     }
-    m = mimetext::DotStuffed(m) + ".\r\n";
+    m = mimetext::DotStuffed(m);
+    m += ".\r\n";
     const std::u16string wide = mimetext::Widen(m);
-    IStr* add = MakeStr(wide.c_str(), uint32_t(wide.size()));
-    if (add) {
-        out->StrAppendStr(add);
-        add->Release();
-    }
+    out->StrAppendN(wide.data(), uint32_t(wide.size()));
 }
 
 IData* CEMail::Part(uint32_t index)

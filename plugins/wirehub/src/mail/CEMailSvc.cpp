@@ -1,6 +1,7 @@
 #include "mail/CEMailSvc.h"
 
 #include <new>
+#include <string_view>
 #include <vector>
 
 #include "basekit/protocol/NetMsgs.h"
@@ -22,7 +23,7 @@ constexpr int32_t kPop3Port = 110;         // POP3 that turns secure with STLS
 constexpr uint32_t kMaxMessages = 100000;  // messages one receive retrieves
 
 // The 8-bit form of a text as it goes out: units above 255 become "_".
-std::string MailNarrow(const std::u16string& s)
+std::string MailNarrow(std::u16string_view s)
 {
     std::string out;
     out.reserve(s.size());
@@ -412,11 +413,14 @@ int32_t CEMailSvc::Send()
     data->StrAppend(wideFrom.c_str());
     MSGS_NetEMailWrite write{data.Get(), to.Get(), cc.Get()};
     m_mail->Msg(MSG_NetEMailWrite, &write);
-    const std::u16string text(data->StrText(), data->StrLength());
+    // The message goes narrow from the written text itself, which the
+    // result then takes over: with a large attachment every whole copy of
+    // the message counts.
+    const std::string wire = MailNarrow(std::u16string_view(data->StrText(), data->StrLength()));
     if (m_result)
-        m_result->DataSetStr(MakeStr(text.c_str(), uint32_t(text.size())));
+        m_result->DataSetStr(data.Detach());
     data.Reset(nullptr);
-    if (int32_t r = SmtpCommand(MailNarrow(text), "(the message)", 250))
+    if (int32_t r = SmtpCommand(wire, "(the message)", 250))
         return r;
     // The message is accepted: the send is done, whatever QUIT answers.
     const std::string accepted = m_reply;

@@ -190,6 +190,7 @@ std::u16string OneLine(std::u16string_view value)
 std::string DotStuffed(std::string_view text)
 {
     std::string out;
+    out.reserve(text.size() + text.size() / 64 + 1);
     bool lineStart = true;
     for (char c : text) {
         if (lineStart && c == '.')
@@ -204,8 +205,11 @@ std::string Base64Lines(const void* bytes, size_t n)
 {
     const std::string all = Base64(std::string_view(static_cast<const char*>(bytes), n));
     std::string out;
-    for (size_t i = 0; i < all.size(); i += 72)
-        out += all.substr(i, 72) + "\r\n";
+    out.reserve(all.size() + all.size() / 36 + 2);
+    for (size_t i = 0; i < all.size(); i += 72) {
+        out.append(all, i, 72);
+        out += "\r\n";
+    }
     return out;
 }
 

@@ -3,7 +3,8 @@ servers that each follow one script (good and faulty) and a POP3 server over
 TLS with a fresh mail drop per session. Each SMTP session leaves a record in
 ROOT/smtp-<script>.txt: one line per command as it arrived, "[tls]" when the
 channel turned secure, then the envelope and the data, so that a test can
-tell what crossed the wire and whether in the clear. Standard library only.
+tell what crossed the wire and whether in the clear; every mail taken adds
+a line to ROOT/taken-<script>.txt. Standard library only.
 """
 
 import base64
@@ -46,13 +47,24 @@ class Lines:
         return line.rstrip(b"\r")
 
     def data(self):
-        while b"\r\n.\r\n" not in self.buf:
+        # Only the new bytes (and the four before them) are searched for the
+        # end mark: a large mail costs one pass, not one per piece.
+        parts = [self.buf]
+        size = len(self.buf)
+        tail = self.buf
+        while True:
+            at = tail.find(b"\r\n.\r\n")
+            if at >= 0:
+                whole = b"".join(parts)
+                end = size - len(tail) + at
+                self.buf = whole[end + 5:]
+                return whole[:end] + b"\r\n"
             chunk = self.conn.recv(1 << 20)
             if not chunk:
                 return None
-            self.buf += chunk
-        data, _, self.buf = self.buf.partition(b"\r\n.\r\n")
-        return data + b"\r\n"
+            tail = tail[-4:] + chunk
+            parts.append(chunk)
+            size += len(chunk)
 
 
 def smtp_session(conn, script, root, good, untrusted):
@@ -130,6 +142,10 @@ def smtp_session(conn, script, root, good, untrusted):
                 record.append(b"RCPTS " + b" ".join(rcpts))
                 with open(os.path.join(root, "data-" + script + ".eml"), "wb") as f:
                     f.write(data)
+                # One line per mail taken, kept across sessions: a test can
+                # tell one mail from the same mail sent twice.
+                with open(os.path.join(root, "taken-" + script + ".txt"), "ab") as f:
+                    f.write(b" ".join(rcpts) + b"\n")
                 conn.sendall(b"250 queued as 42\r\n")
                 if script == "no221":
                     break
@@ -147,8 +163,14 @@ def smtp_session(conn, script, root, good, untrusted):
             pass
 
 
+# The drop of the "many" POP3 peer: a hundred mails of about 4 KiB, each
+# answered in one piece.
+MANY = [b"From: c@example.test\r\nSubject: mail %d\r\n\r\n" % i + b"a line of the body text\r\n" * 170
+        for i in range(100)]
+
+
 def pop3_session(conn, root, script):
-    drop = list(DROP)
+    drop = list(MANY if script == "many" else DROP)
     deleted = []
     authed = False
     user = None
@@ -184,9 +206,10 @@ def pop3_session(conn, root, script):
                 i = int(arg) - 1
                 body = b"\r\n".join((b"." + l if l.startswith(b".") else l) for l in drop[i].split(b"\r\n"))
                 reply = b"+OK message follows\r\n" + body + b".\r\n"
-                # In small pieces, split anywhere.
-                for k in range(0, len(reply), 7):
-                    conn.sendall(reply[k:k + 7])
+                # In small pieces, split anywhere, but for the many.
+                step = len(reply) if script == "many" else 7
+                for k in range(0, len(reply), step):
+                    conn.sendall(reply[k:k + step])
             elif word == b"DELE":
                 deleted.append(arg)
                 conn.sendall(b"+OK deleted\r\n")
@@ -233,9 +256,11 @@ SCRIPTS = ["good", "loginonly", "nostarttls", "untrusted", "no221", "plain"]
 
 def start(root, tls):
     """Starts every peer; answers the line for ROOT/mailports: the SMTP ports
-    in the order of SCRIPTS, then the POP3 ports (good, huge STAT)."""
+    in the order of SCRIPTS, then the POP3 ports (good, huge STAT, a hundred
+    mails)."""
     good, untrusted = tls("good"), tls("self")
     ports = [serve(root, lambda c, s=s: smtp_session(c, s, root, good, untrusted)) for s in SCRIPTS]
     ports.append(serve(root, lambda c: pop3_session(c, root, "good"), good))
     ports.append(serve(root, lambda c: pop3_session(c, root, "hugestat"), good))
+    ports.append(serve(root, lambda c: pop3_session(c, root, "many"), good))
     return " ".join(str(p) for p in ports) + "\n"
