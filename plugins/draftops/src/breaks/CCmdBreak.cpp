@@ -117,10 +117,11 @@ void* CCmdBreak::OnAbort()
 }
 
 // An empty Enter at the first point breaks from the pick point; anywhere
-// else it ends the command as an abort does.
+// else it ends the command as an abort does. Esc at a point request comes
+// as a break too, and ends the command wherever it is pressed.
 void* CCmdBreak::OnBreak()
 {
-    if (state != 1)
+    if (state != 1 || !edit::LineEntered())
         return OnAbort();
     GPOINT3D at = m_pick;
     return Msg(MSG_CmdGPoint3, &at);

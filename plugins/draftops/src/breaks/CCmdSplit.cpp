@@ -42,11 +42,12 @@ void* CCmdSplit::OnRestore()
     return IM_RTN_NOTHING;
 }
 
-// An empty Enter at the point takes the pick point; anywhere else it ends
-// the command as an abort does.
+// An empty Enter at the point takes the pick point; anywhere else, and Esc
+// (which a point request hands on as a break), it ends the command as an
+// abort does.
 void* CCmdSplit::OnBreak()
 {
-    if (state != 1)
+    if (state != 1 || !edit::LineEntered())
         return Msg(MSG_CmdAbort, nullptr);
     GPOINT3D at = m_pick;
     return Msg(MSG_CmdGPoint3, &at);

@@ -116,7 +116,7 @@ void* CCmdCDim2::OnAbort()
 // At the leader end the dimension is kept with the landing it has.
 void* CCmdCDim2::OnBreak()
 {
-    if (state != 2 || !dims::LineEntered())
+    if (state != 2 || !edit::LineEntered())
         return OnAbort();
     dims::HandOver(this, hDoc);
     Release();

@@ -88,7 +88,7 @@ void* CCmdLDim2::OnAbort()
 // line the user or a script entered switches to picking.
 void* CCmdLDim2::OnBreak()
 {
-    if (state == 0 && dims::LineEntered()) {
+    if (state == 0 && edit::LineEntered()) {
         state = 2;
         DrawCmdRequest(u"$REQPICK1", false);
         return IM_RTN_NOTHING;

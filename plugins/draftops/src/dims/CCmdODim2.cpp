@@ -65,7 +65,7 @@ void* CCmdODim2::OnAbort()
 // point it goes, with its undo step.
 void* CCmdODim2::OnBreak()
 {
-    if (state != 2 || !dims::LineEntered())
+    if (state != 2 || !edit::LineEntered())
         return OnAbort();
     dims::HandOver(this, hDoc);
     Release();

@@ -44,11 +44,6 @@ void* Refuse(CCmd* cmd, uint32_t n)
     return cmd->Msg(MSG_CmdError, text.data());
 }
 
-bool LineEntered()
-{
-    return pgp[hCmdMgr] && MsgU32(pgp[hCmdMgr]->Msg(MSG_CmdMgrLineSource, nullptr)) != 0;
-}
-
 bool SegmentUnder(IMObject* object, const GPOINT3D& q, GPOINT2D* a, GPOINT2D* b)
 {
     double u = 0.0;

@@ -26,11 +26,6 @@ void HandOver(CCmd* cmd, IMObject* doc);
 // the title may move the resource texts.
 void* Refuse(CCmd* cmd, uint32_t n);
 
-// Whether the break a command was just sent comes from a line the user or
-// a script entered (an empty Enter), not from Esc that a point request
-// handed on as a break.
-bool LineEntered();
-
 // The ends of the segment of the object nearest to q, in the object's own
 // parameter range; false when the object does not say.
 bool SegmentUnder(IMObject* object, const GPOINT3D& q, GPOINT2D* a, GPOINT2D* b);

@@ -46,6 +46,11 @@ GPOINT3D PickPoint()
     return at ? *at : GPOINT3D{};
 }
 
+bool LineEntered()
+{
+    return pgp[hCmdMgr] && MsgU32(pgp[hCmdMgr]->Msg(MSG_CmdMgrLineSource, nullptr)) != 0;
+}
+
 IMObject* Part(IMObject* object, double t1, double t2)
 {
     if (!object)

@@ -34,6 +34,11 @@ GPOINT3D NearestOr(IMObject* object, const GPOINT3D& pt);
 // point of the click (slot 209), or the origin when there is none.
 GPOINT3D PickPoint();
 
+// Whether the break a command was just sent comes from a line the user or
+// a script entered (an empty Enter), not from Esc that a point request
+// handed on as a break.
+bool LineEntered();
+
 // The part of the object between t1 and t2, standing in the drawing; null
 // when the object makes none.
 IMObject* Part(IMObject* object, double t1, double t2);

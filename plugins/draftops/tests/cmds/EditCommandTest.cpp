@@ -16,6 +16,7 @@
 #include "RealDocFixture.h"
 #include "entities/CKvwArc2.h"
 #include "entities/CKvwCir2.h"
+#include "entities/CKvwCir3.h"
 #include "entities/CKvwPath2.h"
 #include "entities/dimensions/CKvwADim2.h"
 #include "entities/dimensions/CKvwCDim2.h"
@@ -27,7 +28,7 @@
 
 namespace draftops_cmds {
 
-enum class Do { Type, Run, AbortAll, Pick, Click, Move, Enter, Esc, Insert, Circle, Arc, Path, Shift, Check };
+enum class Do { Type, Run, AbortAll, Pick, Click, Move, Enter, Esc, Insert, Circle, Circle3, Arc, Path, Shift, Check };
 
 struct Act {
     Do what;
@@ -51,6 +52,8 @@ Act Entered() { return {Do::Enter}; }
 Act Escaped() { return {Do::Esc}; }
 Act Insert() { return {Do::Insert}; }
 Act Circle(double cx, double cy, double r) { return {Do::Circle, {cx, cy, r}}; }
+// A circle in space, lying in the drawing's plane.
+Act Circle3(double cx, double cy, double r) { return {Do::Circle3, {cx, cy, r}}; }
 // Shift held down (or let go) from now on.
 Act Shift(bool down) { return {Do::Shift, {down ? 1.0 : 0.0}}; }
 Act Arc(double cx, double cy, double r, double start, double sweep) { return {Do::Arc, {cx, cy, r, start, sweep}}; }
@@ -134,6 +137,7 @@ protected:
             EXPECT_TRUE(MsgBool(tracker->Msg(MSG_CtlKey, MsgParm(KEY_INSERT)))) << "the tracker did not take Insert";
             break;
         case Do::Circle: AddCircle(a.v[0], a.v[1], a.v[2]); break;
+        case Do::Circle3: AddCircle3(a.v[0], a.v[1], a.v[2]); break;
         case Do::Shift: winMgr.answers[MSG_WinMgrIsShiftDown] = MsgParm(a.v[0] != 0.0 ? 1 : 0); break;
         case Do::Arc: AddArc(a.v[0], a.v[1], a.v[2], a.v[3], a.v[4]); break;
         case Do::Path: AddPath(a.v); break;
@@ -155,6 +159,18 @@ protected:
         auto* g = static_cast<GCIR2D*>(o->Msg(MSG_EntGetGeom, MsgParm(EGEOM_CIRCLE)));
         ASSERT_NE(g, nullptr);
         *g = {{cx, cy}, r};
+        real->Msg(MSG_DocAssignId, o);
+        o->Msg(MSG_EntDataChanged, nullptr);
+    }
+    void AddCircle3(double cx, double cy, double r)
+    {
+        IMObject* o = new CKvwCir3(real, real->DocGetEntList());
+        MSGS_EntSetValue centre{};
+        centre.pt3 = {cx, cy, 0};
+        MSGS_EntSetValue radius{};
+        radius.d = r;
+        ASSERT_TRUE(MsgBool(o->Msg(MSG_EntSetPoint3, &centre)));
+        ASSERT_TRUE(MsgBool(o->Msg(MSG_EntSetRadius, &radius)));
         real->Msg(MSG_DocAssignId, o);
         o->Msg(MSG_EntDataChanged, nullptr);
     }
@@ -208,6 +224,8 @@ protected:
         }
         if (auto* c = dynamic_cast<CKvwCir2*>(o))
             return "C " + Pt(c->Circle().center) + " " + Num(c->Circle().radius);
+        if (auto* c = dynamic_cast<CKvwCir3*>(o))
+            return "C3 " + Pt({c->Circle().center.x, c->Circle().center.y}) + " " + Num(c->Circle().radius);
         // A linear dimension: origin, bearing, the two extension lines, the
         // distance, where the arrows go.
         if (auto* d = dynamic_cast<CKvwLDim2*>(o)) {
@@ -404,6 +422,7 @@ const EditCase kSplitCases[] = {
     {"an empty Enter at the point splits at the pick", Join({kTen, {Typed(u"SPLIT"), Picked(3, 0), Entered()}}),
      {"L 0,0 3,0", "L 3,0 10,0"}, 2},
     {"Esc at the pick splits nothing", Join({kTen, {Typed(u"SPLIT"), Escaped()}}), {"L 0,0 10,0"}, 2},
+    {"Esc at the point splits nothing", Join({kTen, {Typed(u"SPLIT"), Picked(3, 0), Escaped()}}), {"L 0,0 10,0"}, 2},
 };
 INSTANTIATE_TEST_SUITE_P(Split, EditCommands, ::testing::ValuesIn(kSplitCases));
 
@@ -437,6 +456,8 @@ const EditCase kBreakCases[] = {
      Join({kTen, {Typed(u"BREAK"), Picked(1, 0), Clicked(3, 0), Moved(6, 0), Escaped()}}), {"L 0,0 10,0"}, 1},
     {"an empty Enter at the first point breaks from the pick",
      Join({kTen, {Typed(u"BREAK"), Picked(2, 0), Entered(), Clicked(6, 0)}}), {"L 0,0 2,0", "L 6,0 10,0"}, 2},
+    {"Esc at the first point ends the command with the object whole and no step",
+     Join({kTen, {Typed(u"BREAK"), Picked(2, 0), Escaped()}}), {"L 0,0 10,0"}, 1},
     {"another command ends the break and puts the tracker back",
      Join({kTen, {Typed(u"BREAK"), Picked(1, 0), Clicked(3, 0), Ran(u"TRIM"), Escaped()}}), {"L 0,0 10,0"}, 1},
     {"the end of every command puts the tracker back",
@@ -551,6 +572,9 @@ const EditCase kRadialDimCases[] = {
      {Arc(0, 0, 5, 0, 1.5707963267948966), Typed(u"DIMR"), Picked(3.5355339, 3.5355339)}, {"A 0,0 5 0 1.5708"}, 0},
     {"a pick of nothing ends the command with nothing made",
      {Circle(0, 0, 5), Typed(u"DIMRI"), Picked(50, 50)}, {"C 0,0 5"}, 0},
+    {"a circle in space gives no point by the pick: nothing is placed and a circle is asked again",
+     {Circle3(0, 0, 5), Circle(20, 0, 5), Typed(u"DIMRI"), Picked(5, 0), Picked(25, 0), Escaped()},
+     {"C3 0,0 5", "C 20,0 5", "R 20,0 25,0 2"}, 1},
 };
 INSTANTIATE_TEST_SUITE_P(RadialDim, EditCommands, ::testing::ValuesIn(kRadialDimCases));
 
