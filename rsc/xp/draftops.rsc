@@ -60,3 +60,5 @@ XPID 4098
 *52 the file cannot be read
 *53 it holds no drawing that can be read
 *54 %1 copies of %2 objects would make %3 objects; one run makes at most %4. Give smaller counts.
+
+END

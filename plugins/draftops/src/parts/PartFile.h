@@ -35,17 +35,33 @@ void DropDialog(IMObject* owner, IDialog** dialog);
 // or null after an alert naming the file and why it cannot be placed.
 IMObject* LoadPart(const char16_t* path);
 
-// The part's objects in list order, erased ones left out.
+// The kind of a drawing's sheet.
+constexpr uint32_t kSheetKind = 0x60024;
+
+// The objects of a list in list order, erased ones left out. A sheet is no
+// object of the part: a drawing keeps its objects on its sheets, and those
+// are what is placed.
+template <class Fn>
+void ForEachIn(IDbObject* list, Fn& fn)
+{
+    IDbObject* end = list->DbSLEnd();
+    for (IDbObject* o = list->DbFirstSL(); o && o != end; o = o->DbNextMain()) {
+        if (MsgBool(o->Msg(MSG_DbIsErased, nullptr)))
+            continue;
+        if (MsgU32(o->Msg(MSG_DbOType, nullptr)) == kSheetKind)
+            ForEachIn(o, fn);
+        else
+            fn(o);
+    }
+}
+
+// The part's objects in list order, those of its sheets in their places.
 template <class Fn>
 void ForEachObject(IMObject* part, Fn fn)
 {
     auto* list = static_cast<IDbObject*>(part ? part->Msg(MSG_DocGetEntList, nullptr) : nullptr);
-    if (!list)
-        return;
-    IDbObject* end = list->DbSLEnd();
-    for (IDbObject* o = list->DbFirstSL(); o && o != end; o = o->DbNextMain())
-        if (!MsgBool(o->Msg(MSG_DbIsErased, nullptr)))
-            fn(o);
+    if (list)
+        ForEachIn(list, fn);
 }
 
 // The most objects one run may make.
