@@ -35,9 +35,6 @@ void DropDialog(IMObject* owner, IDialog** dialog);
 // or null after an alert naming the file and why it cannot be placed.
 IMObject* LoadPart(const char16_t* path);
 
-// The kind of a drawing's sheet.
-constexpr uint32_t kSheetKind = 0x60024;
-
 // The objects of a list in list order, erased ones left out. A sheet is no
 // object of the part: a drawing keeps its objects on its sheets, and those
 // are what is placed.
@@ -48,7 +45,7 @@ void ForEachIn(IDbObject* list, Fn& fn)
     for (IDbObject* o = list->DbFirstSL(); o && o != end; o = o->DbNextMain()) {
         if (MsgBool(o->Msg(MSG_DbIsErased, nullptr)))
             continue;
-        if (MsgU32(o->Msg(MSG_DbOType, nullptr)) == kSheetKind)
+        if (MsgBool(o->Msg(MSG_DbAskIsSheet, nullptr)))
             ForEachIn(o, fn);
         else
             fn(o);
