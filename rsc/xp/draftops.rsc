@@ -23,3 +23,42 @@ XPID 4098
 *34 Second line:
 *40 Datum point, then each point to dimension (Enter to finish):
 *41 Origin point:
+
+// The copy arrays' prompts, by question: the objects, the columns, the
+// rows, the base point, the spacing point, the copies per ring, the rings,
+// the centre, the first angle point (or the step), the second angle point,
+// the ring direction, the ring distance, where the part goes. The counts,
+// the centre and the default step are shown as %1.
+*2 Objects to copy:
+*3 Number of columns <%1>:
+*4 Number of rows <%1>:
+*5 Base point:
+*6 Spacing point (column and row distances):
+*7 Copies per ring <%1>:
+*8 Number of rings <%1>:
+*9 Centre of the array <%1>:
+*11 First angle point, or the angle between copies <%1>:
+*12 Second angle point:
+*13 Direction of the rings:
+*14 Distance between rings (point or value):
+*15 Where the part goes:
+// PART: the placement point and the part file (also the file dialog's title).
+*16 Where the part goes (Enter to finish):
+*17 Part file
+// CONNECT: the objects, the first source point, the first target point, the
+// second source point, the second target point.
+*35 Objects to connect:
+*36 First source point:
+*37 First target point:
+*38 Second source point:
+*39 Second target point:
+// A part file that cannot be placed (%1 the file, %2 the reason), the
+// three reasons, and a run that would make too many objects (%1 copies of
+// %2 objects make %3; one run makes at most %4).
+*50 The part file %1 cannot be placed: %2.
+*51 the file does not exist
+*52 the file cannot be read
+*53 it holds no drawing that can be read
+*54 %1 copies of %2 objects would make %3 objects; one run makes at most %4. Give smaller counts.
+
+END

@@ -221,8 +221,10 @@ int32_t CDlgFile2::TypeOfPath(const std::vector<Filter>& filters, const char16_t
 // may pass one buffer as both: the default path is taken before the
 // caller's path is emptied, so that the dialog still starts on it.
 bool MakeDlgFileNameSys(IMObject* asker, const char16_t* filters, char16_t* path, const char16_t* defaultPathIn,
-                        FDLGTYPE type, int32_t* filterIndex, IMObject* document)
+                        FDLGTYPE type, int32_t* filterIndex, IMObject* document, IDialog** made)
 {
+    if (made)
+        *made = nullptr;
     if (!path)
         return false;
     const std::u16string defaultText = defaultPathIn ? std::u16string(defaultPathIn) : std::u16string();
@@ -247,6 +249,8 @@ bool MakeDlgFileNameSys(IMObject* asker, const char16_t* filters, char16_t* path
         owner->Msg(MSG_DlgEnd, nullptr);
         return false;
     }
+    if (made)
+        *made = owner;
     return true;
 }
 

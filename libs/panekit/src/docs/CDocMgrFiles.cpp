@@ -70,15 +70,18 @@ void* CDocMgr::OnFileNameDlg(MSGP)
             }
         }
     }
+    // The dialog is answered (not counted), so that an owner that may end
+    // before it can detach itself.
     const SESSIONDATA* s = KvSession();
     const auto kind = static_cast<FDLGTYPE>(req->kind);
+    IDialog* made = nullptr;
     if (s && s->sysFileDlgs)
         MakeDlgFileNameSys(req->owner, filter, req->nameBuffer, req->initialPath, kind, req->filterIndex,
-                           req->document);
+                           req->document, &made);
     else
-        MakeDlgFileName(req->owner, filter, req->nameBuffer, req->initialPath, kind, req->filterIndex,
-                        req->document);
-    return IM_RTN_NOTHING;
+        made = MakeDlgFileName(req->owner, filter, req->nameBuffer, req->initialPath, kind, req->filterIndex,
+                               req->document);
+    return made;
 }
 
 void CDocMgr::StartDialog(uint32_t kind, const char16_t* name, int32_t* filterIndex)

@@ -2,12 +2,15 @@
 
 #include <iterator>
 
+#include "arrays/CCmdCopyArray.h"
 #include "breaks/CCmdBreak.h"
 #include "breaks/CCmdSplit.h"
+#include "connect/CCmdConnect.h"
 #include "dims/CCmdADim2.h"
 #include "dims/CCmdCDim2.h"
 #include "dims/CCmdLDim2.h"
 #include "dims/CCmdODim2.h"
+#include "parts/CCmdPart.h"
 #include "trim/CCmdTrim.h"
 #include "trim/CCmdTrimBounds.h"
 #include "trim/CCmdTrimInt.h"
@@ -19,6 +22,13 @@ namespace {
 // Rows of the full table whose commands this library carries, in the order
 // of the full table; each further command goes in at its own row number.
 constexpr DraftopsRow kRows[] = {
+    {1, u"REPEAT", &StartCmdRepeat},
+    {2, u"CARY", &StartCmdCAry},
+    {3, u"CARYM", &StartCmdCAryM},
+    {4, u"PARY", &StartCmdPAry},
+    {5, u"CPARY", &StartCmdCPAry},
+    {6, u"CPARYM", &StartCmdCPAryM},
+    {7, u"PART", &StartCmdPart},
     {8, u"SPLIT", &StartCmdSplit},
     {9, u"BREAK", &StartCmdBreak},
     {10, u"TRIM", &StartCmdTrim},
@@ -26,6 +36,7 @@ constexpr DraftopsRow kRows[] = {
     {12, u"TRIMINT", &StartCmdTrimInt},
     {13, u"TRIML", &StartCmdTrimLength},
     {14, u"TRIMB", &StartCmdTrimBounds},
+    {15, u"CONNECT", &StartCmdConnect},
     {16, u"DIMRI", &StartCmdDimRI},
     {17, u"DIMDI", &StartCmdDimDI},
     {18, u"DIMR", &StartCmdDimR},

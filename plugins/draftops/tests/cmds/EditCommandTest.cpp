@@ -638,9 +638,11 @@ TEST_F(EditCommands, RegistersItsCommandsInTheirOrder)
     for (size_t i = 0; i < n; ++i) {
         SCOPED_TRACE(i);
         Type(rows[i].name);
-        EXPECT_TRUE(LineCommandRuns()) << "the name started no command";
+        // A command that waits on its file dialog runs without a request.
+        EXPECT_TRUE(LineCommandRuns() || pgp[hCurCmd] != pgp[hBaseCmd]) << "the name started no command";
         Esc();
         EXPECT_FALSE(LineCommandRuns());
+        EXPECT_EQ(pgp[hCurCmd], pgp[hBaseCmd]) << "Esc did not end the command";
     }
 }
 

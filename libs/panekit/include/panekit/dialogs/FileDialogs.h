@@ -57,10 +57,12 @@ PANEKIT_API IDialog* MakeDlgFileName(IMObject* asker, const char16_t* filters, c
 // path's extension is preselected, the command manager's prompt box is off
 // while it is open, and the click that closes it does not reach the window
 // beneath. True when the dialog opened; the outcome arrives as the posted
-// result, as for the framework's dialog.
+// result, as for the framework's dialog. With made given, it receives the
+// dialog's owner (not counted), so that an asker that may end first can
+// detach itself.
 PANEKIT_API bool MakeDlgFileNameSys(IMObject* asker, const char16_t* filters, char16_t* path,
                                     const char16_t* defaultPath, FDLGTYPE type, int32_t* filterIndex,
-                                    IMObject* document);
+                                    IMObject* document, IDialog** made = nullptr);
 
 // A folder picker (the folder path and the folder list) that answers when
 // it closes: true with the chosen folder in result (kFileDlgPathMax units),

@@ -125,6 +125,7 @@ struct MSGS_DMgrMakeWindowAtMouse {  // 25902
 };
 
 // The file-name request: the seven words the file dialogs take, in order.
+// Answered with the dialog made (not counted), or 0.
 struct MSGS_DMgrFileNameDlg {     // 26056
     IMObject* owner;              // gets MSG_DlgFileResult or MSG_DlgFileCancel
     const char16_t* filter;       // null: built from the type table

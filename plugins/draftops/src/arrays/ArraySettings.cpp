@@ -1,0 +1,7 @@
+#include "arrays/ArraySettings.h"
+
+ArraySettings& SharedArraySettings()
+{
+    static ArraySettings settings;
+    return settings;
+}

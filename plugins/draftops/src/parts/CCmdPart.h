@@ -1,0 +1,44 @@
+#pragma once
+// PART: the objects of another drawing file placed in this one as often as
+// the user clicks, each placement dragged with the dynamic tracker (which
+// turns and scales it on the keys it knows) and, when the tracker says so,
+// gathered into a group. Each placement is its own undo step; an empty
+// Enter or Esc ends the command and keeps what was placed.
+
+#include <drawkit.h>
+#include <panekit.h>
+
+#include "parts/PartFile.h"
+
+class CCmdPart final : public CCmd {
+public:
+    CCmdPart();
+    ~CCmdPart() override;
+
+    void* Msg(MSGDISPATCH) override;
+
+    // Opens the file dialog on the name the last PART chose.
+    void ChooseFile();
+
+private:
+    void* OnRestore();
+    void* OnEnd();
+    void* OnDrawCsr(MSGP);
+    void* OnPoint(MSGP);
+    void* OnMatrixChanged(MSGP);
+    void* OnFileResult(MSGP);
+    void* OnFileCancel();
+    void AskPoint();
+    void Place(const GPOINT3D& at);
+
+    int32_t state = 0;                 // 0 the file dialog, 1 the placements
+    TMATD m_matrix{};                  // the tracker's last matrix
+    IMObject* m_part = nullptr;        // owned
+    IDynTrak* m_tracker = nullptr;     // owned
+    IDialog* m_dialog = nullptr;       // counted while it is open
+};
+
+// The name and type the file dialog offers PART, kept from one run to the next.
+parts::PartChoice& PartFileChoice();
+
+IMObject* StartCmdPart();
