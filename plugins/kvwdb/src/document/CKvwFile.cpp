@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "document/KvwDbLib.h"
+#include "document/KvwDropCarry.h"
 #include "tables/CKvwColorDefTbl.h"
 #include "tables/KvwArrowHead.h"
 
@@ -198,9 +199,9 @@ void* CKvwFile::OnOwnId(uint32_t id, void* parm, bool* handled)
     case MSG_SubRemove: return IM_RTN_NOTHING;
     // Dropped and pasted data become objects through the makers of their
     // entity types (link, image, paragraph text, folder), which the drop
-    // plan chooses among; until those types exist a drop or a paste makes
-    // nothing and changes nothing.
-    case MSG_WinDrop: return IM_RTN_FALSE;
+    // plan chooses among; a drop whose maker is missing is refused.
+    case MSG_WinDrop:
+        return MRTNVAL(KvwCarryDrop(this, static_cast<const MSGS_WinDrop*>(parm), KvwDropMakerTable()) ? 1 : 0);
     case MSG_DlgAskResult: return OnAskResult(parm);
     case MSG_DlgEditRedraw: return OnRedraw();
     case MSG_PrintRun: return OnPrintRun();
@@ -252,7 +253,7 @@ void* CKvwFile::OnOwnDocId(uint32_t id, void* parm, bool* handled)
     case MSG_DocAllowEvents: m_eventsAllowed = MsgU32(parm) ? 1 : 0; return IM_RTN_NOTHING;
     case MSG_DocPrint: return OnPrint();
     case MSG_DocPrintWith: return OnPrintWith(parm);
-    case MSG_DocPasteObj: return IM_RTN_NULL;
+    case MSG_DocPasteObj: return KvwCarryPaste(this, static_cast<const MSGS_DocPasteObj*>(parm), KvwDropMakerTable());
     case MSG_DocDrawArrowHead: return KvwDrawArrowHead(static_cast<const MSGS_DocDrawArrowHead*>(parm));
     case MSG_DocProperties: return OnProperties(parm);
     case MSG_DocEditEnt: return OnEditEnt(parm);
