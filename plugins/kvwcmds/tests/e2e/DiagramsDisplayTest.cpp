@@ -16,12 +16,63 @@
 
 namespace {
 
+// The drawing's lines: dark in all three channels (the paper and the grid
+// are light in at least one).
+bool Ink(uint32_t p)
+{
+    constexpr uint32_t kMost = 0x50;
+    return ((p >> 16) & 0xFF) < kMost && ((p >> 8) & 0xFF) < kMost && (p & 0xFF) < kMost;
+}
+
+bool InkAround(const Shot& s, int x, int y, int r)
+{
+    for (int j = y - r; j <= y + r; ++j)
+        for (int i = x - r; i <= x + r; ++i)
+            if (i >= 0 && j >= 0 && i < s.width && j < s.height && Ink(s.At(i, j)))
+                return true;
+    return false;
+}
+
+// The row below the menu bar with the most ink, with its first and last
+// inked column.
+struct InkRow {
+    int row = -1, count = 0, from = 0, to = -1;
+};
+InkRow MostInkedRow(const Shot& s)
+{
+    InkRow best;
+    for (int y = kBelowMenuBar; y < s.height - kCorner; ++y) {
+        InkRow r{y, 0, -1, -1};
+        for (int x = kCorner; x < s.width - kCorner; ++x)
+            if (Ink(s.At(x, y))) {
+                ++r.count;
+                r.from = r.from < 0 ? x : r.from;
+                r.to = x;
+            }
+        if (r.count > best.count)
+            best = r;
+    }
+    return best;
+}
+
+// The share of the view's pixels that are not ink: a window not yet
+// painted is dark all over.
+double PaperShare(const Shot& s)
+{
+    if (s.pixels.empty())
+        return 0;
+    size_t paper = 0;
+    for (uint32_t p : s.pixels)
+        paper += Ink(p) ? 0 : 1;
+    return double(paper) / double(s.pixels.size());
+}
+
 // The first and the last row below the menu bar that hold ink in column x.
 std::pair<int, int> InkRows(const Shot& s, int x)
 {
     int first = -1, last = -1;
     for (int y = kBelowMenuBar; y < s.height - kCorner; ++y)
-        if (Dark(s.At(x, y))) {
+        if (Ink(s.At(x, y))) {
             first = first < 0 ? y : first;
             last = y;
         }
@@ -68,22 +119,26 @@ TEST(DiagramsEndToEnd, TwoShapesAndTheirLinkOpenedFromAFileDisplay)
     ASSERT_TRUE(program.Start({path}));
     const ShownWindow view = WaitForDrawingWindow(d, program.pid, path);
     ASSERT_NE(view.id, 0u) << "the drawing opened no view";
-    const Shot shot = WaitForShot(d, view.id, [](const Shot& s) { return FindCorner(s, kBelowMenuBar).rowCount > s.width / 4; });
-    const InkCorner ink = FindCorner(shot, kBelowMenuBar);
-    ASSERT_GT(ink.rowCount, shot.width / 4) << "no boxes shown";
+    // Painted: ink across a quarter of a row, on paper.
+    const Shot shot = WaitForShot(d, view.id, [](const Shot& s) {
+        return PaperShare(s) > 0.5 && MostInkedRow(s).count > s.width / 4;
+    });
+    const InkRow ink = MostInkedRow(shot);
+    ASSERT_GT(ink.count, shot.width / 4) << "no boxes shown";
     // The drawing spans 8 units across: the first box's left edge at 0 of
     // them, its right edge at 2, the second box from 6 to 8.
-    const int left = ink.rowFrom, span = ink.rowTo - ink.rowFrom;
+    const int left = ink.from, span = ink.to - ink.from;
     ASSERT_GT(span, 40);
-    const int inFirst = left + span / 8;
+    // (Off the grid's lines, which fall on whole units.)
+    const int inFirst = left + span / 8 + span / 40;
     const auto [top, bottom] = InkRows(shot, inFirst);
     ASSERT_GT(bottom - top, 4) << "the first box has no top and bottom edge";
     const int middle = (top + bottom) / 2;
     const int between = left + span / 2;
     // The link crosses the gap at the boxes' middle height, and nothing else does.
-    EXPECT_TRUE(InkNear(shot, between, middle, 2)) << "no link between the boxes";
-    EXPECT_FALSE(InkNear(shot, between, top + 1, 0)) << "ink above the link in the gap";
-    const auto [secondTop, secondBottom] = InkRows(shot, left + span * 7 / 8);
+    EXPECT_TRUE(InkAround(shot, between, middle, 2)) << "no link between the boxes";
+    EXPECT_FALSE(InkAround(shot, between, top + 2, 1)) << "ink above the link in the gap";
+    const auto [secondTop, secondBottom] = InkRows(shot, left + span * 7 / 8 + span / 40);
     EXPECT_NEAR(secondTop, top, 2) << "the second box is not beside the first";
     EXPECT_NEAR(secondBottom, bottom, 2);
 }

@@ -13,6 +13,8 @@
 #include "entities/diagram/CKvwGSLink.h"
 #include "entities/diagram/CKvwGShape.h"
 #include "entities/diagram/CKvwMText.h"
+#include "file/DrawingReader.h"
+#include "file/DrawingWriter.h"
 
 namespace {
 
@@ -687,4 +689,87 @@ TEST_F(Diagrams, LinkRecordRoundTripsAndTakesItsEndsAfterLoading)
     link->Msg(MSG_DocPostLoad, nullptr);
     EXPECT_DOUBLE_EQ(link->EndPoint().x, 1);
     EXPECT_DOUBLE_EQ(link->EndPoint().y, 0);
+}
+
+namespace {
+
+// The objects of one kind in the list and the lists under it, in order.
+void CollectKind(IMObject* list, uint32_t kind, std::vector<IMObject*>* out)
+{
+    auto* end = static_cast<IMObject*>(list->Msg(MSG_DbSLEnd, nullptr));
+    for (auto* c = static_cast<IMObject*>(list->Msg(MSG_DbFirstSL, nullptr)); c && c != end;
+         c = static_cast<IMObject*>(c->Msg(MSG_DbNextMain, nullptr))) {
+        if (MsgU32(c->Msg(MSG_DbOType, nullptr)) == kind)
+            out->push_back(c);
+        CollectKind(c, kind, out);
+    }
+}
+
+std::vector<IMObject*> OfKind(CKvwFile* file, uint32_t kind)
+{
+    std::vector<IMObject*> out;
+    CollectKind(file->DocGetEntList(), kind, &out);
+    return out;
+}
+
+// Each link runs from the middle of the right edge of the shape before it
+// to the middle of the left edge of the one after it.
+void ExpectLinksOnTheirShapes(CKvwFile* file)
+{
+    std::vector<IMObject*> shapes = OfKind(file, 0x6003C);
+    const std::vector<IMObject*> links = OfKind(file, 0x6003D);
+    // The first shape holds one of its own, which no link joins.
+    ASSERT_EQ(shapes.size(), 4u);
+    shapes.erase(shapes.begin() + 1);
+    ASSERT_EQ(links.size(), 2u);
+    for (size_t i = 0; i < links.size(); ++i) {
+        auto* link = static_cast<CKvwGSLink*>(static_cast<IEntity*>(links[i]));
+        GeoRecorder gp;
+        link->Msg(MSG_EntDraw, &gp);
+        auto* from = static_cast<CKvwGShape*>(static_cast<IEntity*>(shapes[i]));
+        auto* to = static_cast<CKvwGShape*>(static_cast<IEntity*>(shapes[i + 1]));
+        EXPECT_DOUBLE_EQ(link->StartPoint().x, from->Extents().hi.x) << i;
+        EXPECT_DOUBLE_EQ(link->StartPoint().y, from->Centre().y) << i;
+        EXPECT_DOUBLE_EQ(link->EndPoint().x, to->Extents().lo.x) << i;
+        EXPECT_DOUBLE_EQ(link->EndPoint().y, to->Centre().y) << i;
+    }
+}
+
+} // namespace
+
+// A diagram read from a file: its links find their shapes, follow a moved
+// one, and find them again once the drawing is written and read back.
+TEST_F(Diagrams, ADiagramsLinksFindTheirShapesThroughAMoveAndASave)
+{
+    // The reader makes the link references through the attribute registry.
+    IMObject* savedRegistry = pgp[hAtrMgr];
+    pgp[hAtrMgr] = nullptr;
+    IAtrMgr* registry = MakeAtrMgr();
+    ASSERT_NE(registry, nullptr);
+    AtrRegisterMakers(registry);
+    const Bytes file = kvdrawgen::DiagramDrawing(3);
+    auto* first = new CKvwFile();
+    ASSERT_TRUE(ReadDrawingImage(first, file.data(), file.size()));
+    ExpectLinksOnTheirShapes(first);
+    // The middle shape moves up: both its links follow.
+    std::vector<IMObject*> shapes = OfKind(first, 0x6003C);
+    ASSERT_EQ(shapes.size(), 4u);
+    TMATD up{};
+    TMIdentity(&up);
+    TMTran(&up, 0, 2, 0);
+    shapes[2]->Msg(MSG_EntTransform, &up);
+    ExpectLinksOnTheirShapes(first);
+    ObjRef<IArray> image(BuildDrawingImage(first, 49));
+    ASSERT_TRUE(image);
+    auto* second = new CKvwFile();
+    ASSERT_TRUE(ReadDrawingImage(second, static_cast<const uint8_t*>(image->ArrayData()), image->ArrayCount()));
+    ExpectLinksOnTheirShapes(second);
+    EXPECT_DOUBLE_EQ(static_cast<CKvwGShape*>(static_cast<IEntity*>(OfKind(second, 0x6003C)[2]))->Centre().y, 2);
+    for (CKvwFile* f : {first, second}) {
+        f->Release();
+        if (pgp[hCurDoc] == f)
+            pgp[hCurDoc] = nullptr;
+    }
+    registry->Release();
+    pgp[hAtrMgr] = savedRegistry;
 }
