@@ -1,6 +1,7 @@
 #include "document/KvwDropMakers.h"
 
 // A maker's header joins these includes when its row is filled.
+#include "entities/xlink/CKvwXLink.h"
 
 namespace {
 
@@ -9,7 +10,7 @@ namespace {
 // maker's own order, the folder's for instance:
 //   /* folder */ [](IMObject* d, const GPOINT2D& p, const GSIZE2& s) -> IMObject* { GPOINT2D at = p; GSIZE2 size = s; return MakeFolderShape(static_cast<IDocFile*>(d), &at, &size); },
 constexpr KvwDropMakers kMakers = {
-    /* link   */ nullptr,
+    /* link   */ [](IMObject* d, const GPOINT3D& p, const KvwLinkData& l) -> IMObject* { GPOINT2D at{p.x, p.y}; return MakeXLinkFromUrl(d, &at, l.title, l.url, l.fileName, l.sourceUrl, l.image, l.imageSource); },
     /* image  */ nullptr,
     /* text   */ nullptr,
     /* folder */ nullptr,
