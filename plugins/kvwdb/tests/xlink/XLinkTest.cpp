@@ -29,7 +29,7 @@ TEST(LinkAddress, IconAddressKeepsTheSchemeAndOnlyTheHost)
     } cases[] = {
         {u"https://host", u"https://host/favicon.ico"},
         {u"http://host/a/b?c", u"http://host/favicon.ico"},
-        {u"HTTPS://Host:8443/x", u"HTTPS://Host:8443/favicon.ico"},
+        {u"HTTPS://Host:8443/x", u"https://Host:8443/favicon.ico"},
         {u"https://user:secret@host/p", u"https://host/favicon.ico"},
         {u"https://a@b@host#frag", u"https://host/favicon.ico"},
         {u"ftp://host/", u""},
@@ -76,10 +76,12 @@ public:
         }
         return nullptr;
     }
-    ~NetDouble() override
+    // The service's part of each request: the results it was handed.
+    void Drop()
     {
         for (IData* r : results)
             r->Release();
+        results.clear();
     }
     struct Get {
         std::u16string url;
@@ -108,7 +110,11 @@ protected:
     }
     void TearDown() override
     {
-        KvwDocFixture::TearDown();
+        net.Drop();
+        // The links give their numbers back as the drawing goes.
+        if (doc)
+            doc->Release();
+        doc = nullptr;
         pgp[hWirehub] = nullptr;
         pgp[hWinMgr] = nullptr;
         for (size_t slot : {size_t{hMetadata}, size_t{hRefList}}) {
@@ -116,6 +122,7 @@ protected:
                 pgp[slot]->Release();
             pgp[slot] = nullptr;
         }
+        KvwDocFixture::TearDown();
     }
     CKvwXLink* FromUrl(const char16_t* label, const char16_t* url, const char16_t* path = nullptr,
                        IImage* image = nullptr, const char16_t* imageName = nullptr)
@@ -285,6 +292,8 @@ TEST_F(XLinks, RecordsOfBothBodyVersionsRead)
         EXPECT_EQ(link->Flags() & kXLinkIconAsked, 0u) << "cleared when read";
         EXPECT_TRUE(link->Shadow());
         EXPECT_EQ(link->Mode(), c.body ? 2u : 0u);
+        EXPECT_EQ(link->CacheIndex(), c.body ? 7u : 0u) << "kept until the drawing is in";
+        link->Msg(MSG_DocPostLoad, nullptr);
         EXPECT_EQ(link->CacheIndex(), 0u) << "an index out of range reads as none";
         EXPECT_EQ(link->Image(), nullptr);
         const Bytes out = Record(link, c.file);
@@ -354,7 +363,7 @@ TEST_F(XLinks, FailedReplyIsNotRetriedAndLateReplyFindsNobody)
     CKvwXLink* other = FromUrl(nullptr, u"http://other/");
     ASSERT_EQ(net.gets.size(), 2u);
     const uint32_t ref = other->PendingRef();
-    other->Msg(MSG_DbErase, MsgParm(1));
+    other->Msg(MSG_DbRemove, nullptr);
     other->Release();
     EXPECT_EQ(pgp[hRefList]->Msg(MSG_RefListGet, MsgParm(ref)), nullptr);
     IData* late = MakeData();

@@ -91,6 +91,13 @@ void* CKvwXLink::Msg(MSGDISPATCH)
     case MSG_EntDuplicate: return OnDuplicate(MPPTR);
     case MSG_EntTransform: return OnTransform(MPPTR);
     case MSG_EntEditNewText: return IM_RTN_NULL;
+    case MSG_DocPostLoad: {
+        void* r = CKvwBoxEntity::Msg(MSGID, MPPTR);
+        // An index that names no item of the cache reads as none.
+        if (m_cacheIndex && !m_image)
+            m_cacheIndex = 0;
+        return r;
+    }
     case MSG_ObjCacheClaim:
         if (m_cacheIndex)
             MsgTo(Document(), MSG_ObjCacheKeep, &m_cacheIndex);
@@ -147,10 +154,9 @@ void CKvwXLink::CacheImage(const void* changed)
     IMObject* doc = Document();
     const char16_t* key = m_imageName && m_imageName->StrLength() ? m_imageName->StrText() : nullptr;
     if (m_cacheIndex && !m_image) {
-        // An index read from a file that names no item reads as none.
+        // While a drawing is read its cache may come after the link: the
+        // index is checked once the whole drawing is in.
         m_image = static_cast<IImage*>(MsgTo(doc, MSG_ObjCacheGet, MsgParm(m_cacheIndex)));
-        if (!m_image)
-            m_cacheIndex = 0;
         m_ownsImage = false;
     } else if (!m_cacheIndex && m_image) {
         const uint32_t n = AddToCache(doc, m_image, changed == &m_image ? nullptr : key, nullptr);
