@@ -439,3 +439,37 @@ TEST_F(XLinks, LinkPointsAreTheEdgeMiddles)
         EXPECT_DOUBLE_EQ(pt.y, c.pt.y) << c.index;
     }
 }
+
+// Dragged by its centre handle, a picture keeps its proportions and its
+// centre; a boxed link grows on both sides freely.
+TEST_F(XLinks, CentreDragKeepsThePicturesAspect)
+{
+    const struct {
+        const char* name;
+        bool picture;
+        GPOINT2D step;
+        GSIZE2 size;
+    } cases[] = {
+        {"picture, mostly up", true, {0.1, 0.5}, {4, 2}},
+        {"picture, mostly right", true, {1, 0.2}, {4, 2}},
+        {"boxed", false, {1, 0.5}, {8, 1.5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CKvwXLink* link = c.picture ? FromUrl(nullptr, nullptr, nullptr, MakeImage(4, 2), u"/nowhere/pic.png")
+                                    : FromUrl(u"Site", u"http://host/");
+        ASSERT_NE(link, nullptr);
+        const GPOINT2D centre{link->Origin().x + link->Size().cx / 2, link->Origin().y - link->Size().cy / 2};
+        KvwBoxDrag& drag = KvwBoxDragOf<CKvwXLink>();
+        drag.handle = 0x100;
+        drag.last = {0, 0};
+        GPOINT2D to = c.step;
+        link->Msg(MSG_EntPrepResize, &to);
+        EXPECT_NEAR(link->Size().cx, c.size.cx, 1e-9);
+        EXPECT_NEAR(link->Size().cy, c.size.cy, 1e-9);
+        if (c.picture) {
+            EXPECT_NEAR(link->Origin().x + link->Size().cx / 2, centre.x, 1e-9);
+            EXPECT_NEAR(link->Origin().y - link->Size().cy / 2, centre.y, 1e-9);
+        }
+    }
+}
