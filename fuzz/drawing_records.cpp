@@ -26,7 +26,8 @@
 // name holds a line and a reference to itself; a kind no class reads yet
 // makes nothing), bytes 1 and 2 the file version (little-endian, modulo
 // 50); the rest is the record, its length word first. Kinds 34 to 37 are
-// the book, the page, the paragraph text and the index.
+// the book, the page, the paragraph text and the index; 38 the external
+// link.
 #include <drawkit.h>
 #include "FuzzCore.h"
 
@@ -70,6 +71,7 @@
 #include "entities/diagram/CKvwGSLink.h"
 #include "entities/diagram/CKvwGShape.h"
 #include "entities/diagram/CKvwMText.h"
+#include "entities/xlink/CKvwXLink.h"
 #include "entities/dimensions/CKvwADim2.h"
 #include "entities/dimensions/CKvwCDim2.h"
 #include "entities/dimensions/CKvwLDim2.h"
@@ -142,6 +144,8 @@ IMObject* Make(CKvwFile* doc, uint32_t kind, uint32_t type)
     case 43: return MakeKvwMText(doc, nullptr);
     case 44: return MakeKvwGShape(doc, nullptr);
     case 45: return MakeKvwGSLink(doc, nullptr);
+    // External links.
+    case 38: return MakeKvwXLink(doc, nullptr);
     }
     return nullptr;
 }

@@ -129,4 +129,10 @@ XPID 4096
 *190 ; %1 at %2, size %3, radius %4, label "%5", text height %6, text colour %7, font %8
 *191 Shape link
 
+// The external link: its class name and listing line (%1 origin, %2 size,
+// %3 label, %4 text height, %5 text colour, %6 image name, %7 image
+// height, %8 flags, %9 how it is shown, %10 its image's cache number).
+*197 External_Link
+*198 ; link at %1, size %2, label "%3", text height %4, text colour %5, image "%6", image height %7, flags %8, shown as %9, cache item %10
+
 END

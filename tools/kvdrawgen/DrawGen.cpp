@@ -1487,4 +1487,23 @@ std::vector<uint8_t> DiagramDrawing(uint32_t count)
     return g.File();
 }
 
+std::vector<uint8_t> XLinkBody(uint32_t version, const XLinkFields& f, const std::string& text,
+                               const std::string& imageName)
+{
+    LeBytes b;
+    b.U16(f.bodyVersion);
+    for (double v : {f.x, f.y, f.width, f.height, f.textHeight})
+        b.F64(v);
+    b.U32(f.textColor);
+    b.U32(f.flags);
+    b.U32(f.font);
+    if (f.bodyVersion != 0) {
+        b.U32(f.cacheIndex);
+        b.U32(f.mode);
+    }
+    RecText(b, version, text, true);
+    RecText(b, version, imageName, true);
+    return b.bytes;
+}
+
 } // namespace kvdrawgen

@@ -568,4 +568,16 @@ constexpr uint32_t kPageType = 72;
 constexpr uint32_t kBookType = 73;
 constexpr uint32_t kIndexType = 75;
 
+// External links (record type 71): the body version word, origin, size and
+// text height as doubles, text colour, flags and font id, from body version
+// 1 the cache index and display mode, then the label and the image name.
+constexpr uint32_t kXLinkType = 71;
+struct XLinkFields {
+    uint16_t bodyVersion = 1;
+    double x = 0.0, y = 1.0, width = 2.0, height = 1.0, textHeight = 0.138;
+    uint32_t textColor = 0xFF000000, flags = 0, font = 0, cacheIndex = 0, mode = 0;
+};
+std::vector<uint8_t> XLinkBody(uint32_t version, const XLinkFields& f, const std::string& text,
+                               const std::string& imageName);
+
 } // namespace kvdrawgen

@@ -3,6 +3,7 @@
 // A maker's header joins these includes when its row is filled.
 #include "entities/book/CKvwPText.h"
 #include "entities/diagram/CKvwGShape.h"
+#include "entities/xlink/CKvwXLink.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ namespace {
 // part of the plug-in, then a call that passes the row's arguments in the
 // maker's own order.
 constexpr KvwDropMakers kMakers = {
-    /* link   */ nullptr,
+    /* link   */ [](IMObject* d, const GPOINT3D& p, const KvwLinkData& l) -> IMObject* { GPOINT2D at{p.x, p.y}; return MakeXLinkFromUrl(d, &at, l.title, l.url, l.fileName, l.sourceUrl, l.image, l.imageSource); },
     /* image  */ nullptr,
     /* text   */ [](IMObject* d, const GPOINT3D& p, IStr* url, IStr* text) -> IMObject* { return MakePTextFromText(d, GPOINT2D{p.x, p.y}, url, text); },
     /* folder */ [](IMObject* d, const GPOINT2D& p, const GSIZE2& s) -> IMObject* { return MakeFolderShape(d, &p, &s); },

@@ -39,6 +39,7 @@
 #include "entities/book/CKvwPage.h"
 #include "entities/diagram/CKvwGSLink.h"
 #include "entities/diagram/CKvwGShape.h"
+#include "entities/xlink/CKvwXLink.h"
 #include "entities/diagram/CKvwMText.h"
 #include "entities/dimensions/CKvwADim2.h"
 #include "entities/dimensions/CKvwCDim2.h"
@@ -262,6 +263,12 @@ IMObject* MakeGSLink(IMObject* doc)
     return MakeKvwGSLink(doc, nullptr);
 }
 
+// External links.
+IMObject* MakeXLink(IMObject* doc)
+{
+    return MakeKvwXLink(doc, nullptr);
+}
+
 // A kind no class is made for.
 constexpr uint32_t kKeptKind = UINT32_MAX;
 
@@ -321,6 +328,8 @@ constexpr RecordMaker kMakers[] = {
     {kKvwMTextType, MakeMText},
     {kKvwGShapeType, MakeGShape},
     {kKvwGSLinkType, MakeGSLink},
+    // External links.
+    {kKvwXLinkType, MakeXLink},
 };
 
 // The tables and table entries this plug-in reads, by the sub-code of their
