@@ -48,6 +48,7 @@ public:
                     m->receiver->Msg(m->msg, o);
             return nullptr;
         case MSG_SSCount: return MsgParm(uint32_t(members.size()));
+        case MSG_SSGetArray: return members.empty() ? nullptr : members.data();
         }
         return nullptr;
     }

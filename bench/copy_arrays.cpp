@@ -5,15 +5,23 @@
 // Reported beside the time: the peak resident memory of the run and how
 // far the drawing's ids grew (the id index grows with every copy). The
 // making of the drawing and of the pick is not timed.
+// Beside them, the preview REPEAT draws at each mouse move while it asks for
+// the spacing: 10 x 10 copies of the 100 lines (10^4 copies) drawn into a
+// 1920 x 1080 view by the plug-in's view and the real drawing engine; the
+// time of one move is reported.
 #include <benchmark/benchmark.h>
 #include <drawkit.h>
+#include <panekit.h>
 
 #include <string>
+#include <vector>
 
 #include "BenchCore.h"
 #include "BenchKvwCmdDoc.h"
+#include "BenchKvwDoc.h"
 #include "BenchMemory.h"
 #include "plugin/CDraftops.h"
+#include "views/CKvwView.h"
 
 namespace {
 
@@ -85,6 +93,109 @@ void BM_RepeatUndo(benchmark::State& state)
     RepeatRun(state, true);
 }
 BENCHMARK(BM_RepeatUndo)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(10)->Arg(100);
+
+// The drawing's lines short and side by side, and the plug-in's view over
+// them, one unit a pixel, drawn once.
+class PreviewScene {
+public:
+    static constexpr int32_t kWidth = 1920;
+    static constexpr int32_t kHeight = 1080;
+
+    PreviewScene() : bench(kPicked)
+    {
+        pgp[hCurDoc] = bench.drawing;
+        for (size_t i = 0; i < bench.lines.size(); ++i) {
+            const double x = double(i % 10) * 5, y = double(i / 10) * 5;
+            MSGS_EntSetPoint2 a{0, 0, {x, y}}, b{1, 0, {x + 3, y + 2}};
+            bench.lines[i]->Msg(MSG_EntSetPoint2, &a);
+            bench.lines[i]->Msg(MSG_EntSetPoint2, &b);
+        }
+        m_image = MakeImage(kWidth, kHeight);
+        m_paper = MakeDraw(m_image);
+        m_parent = new BenchParent(m_paper);
+        m_canvas = MakeCanvas(m_parent, 7);
+        view = MakeKvwView(m_canvas, nullptr, bench.drawing);
+        RECT area{0, 0, kWidth - 1, kHeight - 1};
+        m_canvas->Msg(MSG_CtlResize, &area);
+        GVIEW rec = *static_cast<GVIEW*>(view->Msg(MSG_ViewGetRecord, nullptr));
+        rec.center[0] = kWidth / 2.0;
+        rec.center[1] = kHeight / 2.0;
+        rec.width = kWidth;
+        rec.height = kHeight;
+        view->Msg(MSG_ViewSetRecord, &rec);
+        view->Msg(MSG_ViewRedraw, MsgParm(1));
+        engine = static_cast<IGeoProc*>(view->Msg(MSG_ViewGetGDraw, nullptr));
+    }
+    ~PreviewScene()
+    {
+        bench.mgr->CmdMgrAbortAll();
+        m_parent->Release();   // the canvas and the view go with it
+        m_paper->Release();
+        m_image->Release();
+    }
+    PreviewScene(const PreviewScene&) = delete;
+    PreviewScene& operator=(const PreviewScene&) = delete;
+
+    std::vector<uint32_t> Pixels() const
+    {
+        IMGBITS* b = m_image->ImgGetBits();
+        return std::vector<uint32_t>(b->pixels, b->end);
+    }
+
+    BenchKvwCmdDoc bench;
+    IMObject* view = nullptr;
+    IGeoProc* engine = nullptr;
+
+private:
+    IImage* m_image = nullptr;
+    IDraw* m_paper = nullptr;
+    BenchParent* m_parent = nullptr;
+    ICanvas* m_canvas = nullptr;
+};
+
+void BM_RepeatPreviewMove(benchmark::State& state)
+{
+    constexpr int kSide = 10;
+    BenchCore core;
+    {
+        PreviewScene scene;
+        IMObject* plugin = new CDraftops(nullptr);
+        scene.bench.Type(u"REPEAT");
+        bool right = scene.bench.PickAll();
+        scene.bench.Type(Count(kSide).c_str());
+        scene.bench.Type(Count(kSide).c_str());
+        right = scene.bench.Point() && right;   // the base; the spacing is asked now
+        IMObject* command = pgp[hCurCmd];
+        right = right && dynamic_cast<PointRequestDouble*>(command) != nullptr;
+        GPOINT3D at{};
+        MSGS_CmdDrawCsr draw{scene.view, scene.engine, &at};
+        // The first move must draw the copies: far more than the line to
+        // the cursor changes.
+        const std::vector<uint32_t> before = scene.Pixels();
+        at = {60, 55, 0};
+        if (command)
+            command->Msg(MSG_CmdDrawCsr, &draw);
+        const std::vector<uint32_t> after = scene.Pixels();
+        size_t changed = 0;
+        for (size_t i = 0; i < after.size(); ++i)
+            changed += after[i] != before[i];
+        right = right && changed > size_t(kSide * kSide * 10);
+        int k = 0;
+        for (auto _ : state) {
+            at = {double(60 + k % 7), double(55 + k % 5), 0};
+            ++k;
+            if (command)
+                command->Msg(MSG_CmdDrawCsr, &draw);
+        }
+        if (!right)
+            state.SkipWithError("REPEAT did not reach the question of the spacing or drew no copies");
+        scene.bench.mgr->CmdMgrAbortAll();
+        plugin->Release();
+    }
+    state.counters["copies"] = double(kSide * kSide - 1) * kPicked;
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RepeatPreviewMove)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -152,7 +152,11 @@ void* CMetadata::OnMatchField(MSGP)
         match->texts = item->texts;
         match->table = item->table;
     }
-    ExpandIfAsked(item);
+    // The points of a list are reported without keys, so none of them can
+    // match: the search does not walk them, and finding a field by key
+    // stays as quick on an object of many nodes as on one of few.
+    if (item->type != MDT_PTS2 && item->type != MDT_PTS3)
+        ExpandIfAsked(item);
     return same ? IM_RTN_TRUE : IM_RTN_FALSE;
 }
 
