@@ -129,4 +129,13 @@ XPID 4096
 *190 ; %1 at %2, size %3, radius %4, label "%5", text height %6, text colour %7, font %8
 *191 Shape link
 
+// Image objects: the class name and the listing line (%1 the file name,
+// %2 the centre, %3 twice the width, %4 twice the height, %5 the turn);
+// object factories: the class name and the listing line (%1 the display
+// object's id, %2 the prototype's id, %3 the tooltip).
+*159 Image
+*160 ; picture "%1" at %2, size %3 by %4, turned %5
+*180 Object_Factory
+*181 ; display object %1, prototype %2, tooltip "%3"
+
 END

@@ -1,6 +1,7 @@
 #include "document/KvwDropMakers.h"
 
 // A maker's header joins these includes when its row is filled.
+#include "entities/image/CKvwImageObj.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ namespace {
 //   /* folder */ [](IMObject* d, const GPOINT2D& p, const GSIZE2& s) -> IMObject* { GPOINT2D at = p; GSIZE2 size = s; return MakeFolderShape(static_cast<IDocFile*>(d), &at, &size); },
 constexpr KvwDropMakers kMakers = {
     /* link   */ nullptr,
-    /* image  */ nullptr,
+    /* image  */ [](IMObject* d, const GPOINT3D& p, IStr* f, IStr* src, IImage* img) -> IMObject* { return MakeImageObjFromFile(d, &p, img, f, src); },
     /* text   */ nullptr,
     /* folder */ nullptr,
 };

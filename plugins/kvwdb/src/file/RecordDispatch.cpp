@@ -40,6 +40,8 @@
 #include "entities/diagram/CKvwGSLink.h"
 #include "entities/diagram/CKvwGShape.h"
 #include "entities/diagram/CKvwMText.h"
+#include "entities/factory/CKvwFactory.h"
+#include "entities/image/CKvwImageObj.h"
 #include "entities/dimensions/CKvwADim2.h"
 #include "entities/dimensions/CKvwCDim2.h"
 #include "entities/dimensions/CKvwLDim2.h"
@@ -262,6 +264,17 @@ IMObject* MakeGSLink(IMObject* doc)
     return MakeKvwGSLink(doc, nullptr);
 }
 
+// Image objects and object factories.
+IMObject* MakeImageObj(IMObject* doc)
+{
+    return MakeKvwImageObj(doc, nullptr);
+}
+
+IMObject* MakeFactory(IMObject* doc)
+{
+    return MakeKvwFactory(doc, nullptr);
+}
+
 // A kind no class is made for.
 constexpr uint32_t kKeptKind = UINT32_MAX;
 
@@ -321,6 +334,9 @@ constexpr RecordMaker kMakers[] = {
     {kKvwMTextType, MakeMText},
     {kKvwGShapeType, MakeGShape},
     {kKvwGSLinkType, MakeGSLink},
+    // Image objects and object factories.
+    {kKvwImageType, MakeImageObj},
+    {kKvwFactoryType, MakeFactory},
 };
 
 // The tables and table entries this plug-in reads, by the sub-code of their
