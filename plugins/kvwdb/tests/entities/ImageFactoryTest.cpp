@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "entities/CKvwPoint2.h"
+#include "entities/KvwEntityRecord.h"
 #include "entities/factory/CKvwFactory.h"
 #include "entities/image/CKvwImageObj.h"
 

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include <basekit/services/SvcExpandedPath.h>
+
 #include "base/KvwText.h"
 #include "entities/KvwEntityRecord.h"
 #include "fills/FillImageFile.h"
@@ -39,11 +41,6 @@ constexpr uint32_t kMsgEntRscRect = 0xA26;
 enum class ResizeMode { None, Centre, Right };
 ResizeMode g_resize = ResizeMode::None;
 
-void* Ask(IMObject* o, uint32_t msg, void* parm = nullptr)
-{
-    return o ? o->Msg(msg, parm) : nullptr;
-}
-
 bool IsWebName(const std::u16string& name)
 {
     auto starts = [&name](const char16_t* prefix) {
@@ -77,7 +74,7 @@ IImage* LoadNamed(IMObject* doc, IStr* name)
             c = u'/';
     const std::u16string path = SvcExpandedPath(stored.c_str());
     if (!path.empty())
-        if (auto* image = static_cast<IImage*>(Ask(pgp[hImageMgr], MSG_ImgMgrGet, const_cast<char16_t*>(path.c_str()))))
+        if (auto* image = static_cast<IImage*>(MsgTo(pgp[hImageMgr], MSG_ImgMgrGet, const_cast<char16_t*>(path.c_str()))))
             return image;
     return LoadFillImage(doc, stored.c_str());
 }
@@ -85,8 +82,8 @@ IImage* LoadNamed(IMObject* doc, IStr* name)
 void OpenTarget(const std::u16string& target)
 {
     MSGS_DMgrLoadDoc m{target.c_str(), nullptr, 1};
-    if (!Ask(pgp[hDocMgr], MSG_DMgrLoadDoc, &m))
-        Ask(pgp[hWinMgr], MSG_WinMgrShellOpen, const_cast<char16_t*>(target.c_str()));
+    if (!MsgTo(pgp[hDocMgr], MSG_DMgrLoadDoc, &m))
+        MsgTo(pgp[hWinMgr], MSG_WinMgrShellOpen, const_cast<char16_t*>(target.c_str()));
 }
 
 const char16_t* RscTextOf(uint32_t id)
@@ -101,7 +98,7 @@ const char16_t* RscTextOf(uint32_t id)
 // reports, once, and lets go of itself then.
 class CImageOpenAsk : public IMObject {
 public:
-    static void Ask(IMObject* doc, const std::u16string& target)
+    static void Open(IMObject* doc, const std::u16string& target)
     {
         if (target.find_first_of(u"\r\n") != std::u16string::npos)
             return;
@@ -292,9 +289,9 @@ void* CKvwImageObj::OnDraw(MSGP)
         return IM_RTN_NULL;
     }
     IMObject* pal = pgp[hPaletteMgr];
-    const bool dimmed = MsgBool(Ask(pal, MSG_PalIsDim));
+    const bool dimmed = MsgBool(MsgTo(pal, MSG_PalIsDim));
     if (MsgBool(Msg(MSG_DbIsVisRef, nullptr)))
-        Ask(pal, MSG_PalDimOn);
+        MsgTo(pal, MSG_PalDimOn);
     if (m_scale != 0) {
         MSGS_GPImageRec2 rec{m_image, m_origin.x, m_origin.y, m_scale};
         gp->Msg(MSG_GPImageRec2, &rec);
@@ -303,7 +300,7 @@ void* CKvwImageObj::OnDraw(MSGP)
         gp->Msg(MSG_GPImageRot2, &rot);
     }
     if (!dimmed)
-        Ask(pal, MSG_PalDimOff);
+        MsgTo(pal, MSG_PalDimOff);
     if (Props()[ENTPROP_COLOR] != 0) {
         Outline(gp, MSG_GPPolygon2);
     } else if (MsgBool(Msg(MSG_DbDragFrame, nullptr))) {
@@ -462,7 +459,7 @@ void* CKvwImageObj::OnDblClick(MSGP)
     if (doc && MsgBool(doc->Msg(MSG_DocEventsAllowed, nullptr)))
         OpenTarget(target);
     else
-        CImageOpenAsk::Ask(doc, target);
+        CImageOpenAsk::Open(doc, target);
     return IM_RTN_TRUE;
 }
 
@@ -488,7 +485,7 @@ void* CKvwImageObj::OnFileResult(MSGP)
 
 void CKvwImageObj::Extract()
 {
-    Ask(pgp[hWinMgr], MSG_WinMgrCancelPopups);
+    MsgTo(pgp[hWinMgr], MSG_WinMgrCancelPopups);
     std::u16string name = m_fileName && m_fileName->StrText() ? m_fileName->StrText() : u"";
     if (name.empty() || name.size() >= kFileDlgPathMax || IsWebName(name))
         name = SvcExpandedPath(u"$screen.png");
@@ -500,8 +497,9 @@ void CKvwImageObj::Extract()
     dlg.nameBuffer = buffer;
     dlg.initialPath = buffer;
     dlg.kind = FDLG_SAVEAS;
+    dlg.filterIndex = &m_dlgWord;
     dlg.document = Document();
-    Ask(pgp[hDocMgr], MSG_DMgrFileNameDlg, &dlg);
+    MsgTo(pgp[hDocMgr], MSG_DMgrFileNameDlg, &dlg);
 }
 
 void* CKvwImageObj::OnScript(MSGP)
@@ -515,13 +513,13 @@ void* CKvwImageObj::OnScript(MSGP)
     case 1:
         if (m_image) {
             WINPLACE place{};
-            Ask(pgp[hDocMgr], MSG_DMgrDefaultWinRect, &place);
+            MsgTo(pgp[hDocMgr], MSG_DMgrDefaultWinRect, &place);
             if (IMGBITS* bits = m_image->ImgGetBits()) {
                 place.width = static_cast<int32_t>(bits->width);
                 place.height = static_cast<int32_t>(bits->height);
             }
             MSGS_DocShowView show{&place, 1, this};
-            Ask(Document(), MSG_DocShowView, &show);
+            MsgTo(Document(), MSG_DocShowView, &show);
         }
         return IM_RTN_TRUE;
     case 2:
@@ -534,7 +532,7 @@ void* CKvwImageObj::OnScript(MSGP)
                 else
                     kept->Release();
                 OnDataChanged(nullptr);
-                Ask(Document(), MSG_DocRedraw, nullptr);
+                MsgTo(Document(), MSG_DocRedraw, nullptr);
             } else {
                 m_image = kept;
             }
@@ -546,7 +544,7 @@ void* CKvwImageObj::OnScript(MSGP)
         // The window manager only reads the copy it is handed.
         if (m_image)
             if (ObjRef<IImage> copy{MakeImage(m_image)})
-                Ask(pgp[hWinMgr], MSG_WinMgrCopyImage, copy.Get());
+                MsgTo(pgp[hWinMgr], MSG_WinMgrCopyImage, copy.Get());
         return IM_RTN_TRUE;
     }
     return CKvwEntity::Msg(MSG_ScriptRunText, MPPTR);

@@ -83,7 +83,7 @@ private:
     // A local copy read but not made into a picture: its bytes from the
     // kind byte on.
     std::vector<uint8_t> m_kept;
-    uint32_t m_dlgWord = 0;
+    int32_t m_dlgWord = 0;
 };
 
 IMObject* MakeKvwImageObj(IMObject* doc, IMObject* owner);
