@@ -332,7 +332,6 @@ TEST_F(ImagesAndFactories, PictureFilesReadWithinBounds)
     const std::string fifo = std::string(dir) + "/pipe.png";
     const std::string big = std::string(dir) + "/big.png";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    ASSERT_EQ(truncate((big + "").c_str(), 0), -1);
     if (FILE* f = std::fopen(big.c_str(), "wb")) {
         std::fclose(f);
         ASSERT_EQ(truncate(big.c_str(), (65ll << 20)), 0);

@@ -336,8 +336,7 @@ void* CKvwImageObj::OnListText(MSGP)
     MPARMPTR(IStr*, out);
     if (!out)
         return IM_RTN_NULL;
-    GPOINT2D at{m_origin.x, m_origin.y};
-    KvwListText(this, out, KvwText(kListText), u"szddb", m_fileName ? m_fileName->StrText() : u"", &at, 2 * m_width,
+    KvwListText(this, out, KvwText(kListText), u"szddb", m_fileName ? m_fileName->StrText() : u"", &m_origin, 2 * m_width,
                 2 * m_height, m_angle);
     ListSublistEnts(out);
     return IM_RTN_NULL;
