@@ -434,3 +434,49 @@ TEST_F(ImagesAndFactories, FactoryCopyNamesItsOwnChildren)
     EXPECT_NE(copy->Child(copy->ProtoId()), nullptr);
     EXPECT_EQ(copy->Child(d), nullptr);
 }
+
+// The picture commands: a copy of the picture to the clipboard, and the
+// extract dialog proposing the stored name, or for a web address a local
+// "screen.png".
+TEST_F(ImagesAndFactories, PictureCommandsCopyAndProposeANameToExtract)
+{
+    KvwRecorder winMgr, docMgr;
+    std::vector<uint32_t> copied;
+    std::u16string proposed;
+    winMgr.hook = [&copied](uint32_t id, void* parm, void**) {
+        if (id == MSG_WinMgrCopyImage)
+            copied = Pixels(static_cast<IImage*>(static_cast<IMObject*>(parm)));
+        return false;
+    };
+    docMgr.hook = [&proposed](uint32_t id, void* parm, void**) {
+        if (id == MSG_DMgrFileNameDlg)
+            proposed = static_cast<MSGS_DMgrFileNameDlg*>(parm)->nameBuffer;
+        return false;
+    };
+    pgp[hWinMgr] = &winMgr;
+    pgp[hDocMgr] = &docMgr;
+    ObjRef<IImage> pic(Picture(2, 3));
+    const struct {
+        const char16_t* name;
+        bool web;
+    } cases[] = {{u"/tmp/kept/photo.png", false}, {u"HTTPS://example.org/a.png", true}, {u"http://x/b.png", true}};
+    for (const auto& c : cases) {
+        ObjRef<IStr> name(MakeStr(c.name));
+        CKvwImageObj* o = FromPicture(Picture(2, 3), {0, 0, 0}, name.Get());
+        ASSERT_NE(o, nullptr);
+        copied.clear();
+        EXPECT_NE(o->Msg(MSG_ScriptRunText, const_cast<char16_t*>(u"clipimg;")), nullptr);
+        EXPECT_EQ(copied, Pixels(pic.Get()));
+        proposed.clear();
+        EXPECT_NE(o->Msg(MSG_ScriptRunText, const_cast<char16_t*>(u"IMGEXTRACT;")), nullptr);
+        if (c.web) {
+            EXPECT_EQ(proposed.find(u"http"), std::u16string::npos);
+            ASSERT_GE(proposed.size(), 10u);
+            EXPECT_EQ(proposed.substr(proposed.size() - 10), u"screen.png");
+        } else {
+            EXPECT_EQ(proposed, c.name);
+        }
+    }
+    pgp[hWinMgr] = nullptr;
+    pgp[hDocMgr] = nullptr;
+}
