@@ -23,7 +23,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-class GeoRecorder : public IGeoProc {
+class PictureGeoRecorder : public IGeoProc {
 public:
     void* Msg(uint32_t id, void* parm) override
     {
@@ -45,7 +45,7 @@ public:
 };
 
 // A picture of w by h pixels whose pixel i is `first + i`.
-IImage* Picture(uint32_t w, uint32_t h, uint32_t first = 0xFF102030)
+IImage* TestPicture(uint32_t w, uint32_t h, uint32_t first = 0xFF102030)
 {
     IImage* image = MakeImage(w, h);
     if (IMGBITS* bits = image ? image->ImgGetBits() : nullptr)
@@ -54,7 +54,7 @@ IImage* Picture(uint32_t w, uint32_t h, uint32_t first = 0xFF102030)
     return image;
 }
 
-Bytes PngOf(IImage* image)
+Bytes TestPngOf(IImage* image)
 {
     void* block = nullptr;
     const uint32_t n = SaveImgToMem(image, IMGFT_PNG, &block);
@@ -64,7 +64,7 @@ Bytes PngOf(IImage* image)
     return out;
 }
 
-std::vector<uint32_t> Pixels(IImage* image)
+std::vector<uint32_t> TestPixels(IImage* image)
 {
     IMGBITS* bits = image ? image->ImgGetBits() : nullptr;
     return bits ? std::vector<uint32_t>(bits->pixels, bits->end) : std::vector<uint32_t>{};
@@ -144,11 +144,11 @@ TEST_F(ImagesAndFactories, MadeByKindTheyAnswerTypeAndMenu)
 // it was, no copy as the kind byte 0).
 TEST_F(ImagesAndFactories, ImageRecordsReadAndWriteBack)
 {
-    ObjRef<IImage> pic(Picture(3, 2));
-    const Bytes png = PngOf(pic.Get());
+    ObjRef<IImage> pic(TestPicture(3, 2));
+    const Bytes png = TestPngOf(pic.Get());
     ASSERT_FALSE(png.empty());
     Bytes raw;
-    for (uint32_t p : Pixels(pic.Get()))
+    for (uint32_t p : TestPixels(pic.Get()))
         for (int k = 0; k < 4; ++k)
             raw.push_back(static_cast<uint8_t>(p >> (8 * k)));
     auto with = [](uint8_t kind, uint32_t size, uint32_t w, uint32_t h, Bytes copy, bool endsAfterName = false) {
@@ -190,7 +190,7 @@ TEST_F(ImagesAndFactories, ImageRecordsReadAndWriteBack)
             EXPECT_EQ(o->Missing(), !c.picture);
             EXPECT_DOUBLE_EQ(o->Width(), 2.0);
             if (c.picture) {
-                EXPECT_EQ(Pixels(o->Image()), Pixels(pic.Get()));
+                EXPECT_EQ(TestPixels(o->Image()), TestPixels(pic.Get()));
                 EXPECT_DOUBLE_EQ(o->Height(), 2.0 * 2 / 3);
             }
             const Bytes out = Record(o, version);
@@ -203,7 +203,7 @@ TEST_F(ImagesAndFactories, ImageRecordsReadAndWriteBack)
             }
             CKvwImageObj* back = NewImage();
             ASSERT_TRUE(Read(back, out, version));
-            EXPECT_EQ(Pixels(back->Image()), Pixels(o->Image()));
+            EXPECT_EQ(TestPixels(back->Image()), TestPixels(o->Image()));
             EXPECT_EQ(back->LocalCopy(), o->LocalCopy());
         }
     }
@@ -218,7 +218,7 @@ TEST_F(ImagesAndFactories, ImageRecordsReadAndWriteBack)
 // once turned on the turned box.
 TEST_F(ImagesAndFactories, PictureBoxTurnsAndPicks)
 {
-    CKvwImageObj* o = FromPicture(Picture(4, 2));
+    CKvwImageObj* o = FromPicture(TestPicture(4, 2));
     ASSERT_NE(o, nullptr);
     EXPECT_NE(IdOf(o), 0u);
     EXPECT_TRUE(o->LocalCopy());
@@ -245,11 +245,11 @@ TEST_F(ImagesAndFactories, PictureBoxTurnsAndPicks)
 // when there is none to draw or the processor only measures.
 TEST_F(ImagesAndFactories, DrawsPictureScaleOrOutline)
 {
-    CKvwImageObj* o = FromPicture(Picture(4, 2));
+    CKvwImageObj* o = FromPicture(TestPicture(4, 2));
     ASSERT_NE(o, nullptr);
     GPOINT3D turned{1, 2, 0};
     KvwSetByKey(o, u"rightside", &turned, MDT_PT3, nullptr, 0);
-    GeoRecorder gp;
+    PictureGeoRecorder gp;
     o->Msg(MSG_EntDraw, static_cast<IGeoProc*>(&gp));
     EXPECT_EQ(gp.Count(MSG_GPImageRot2), 1);
     EXPECT_NEAR(gp.rot.angle, M_PI / 2, 1e-12);
@@ -257,12 +257,12 @@ TEST_F(ImagesAndFactories, DrawsPictureScaleOrOutline)
     EXPECT_EQ(gp.Count(MSG_GPPolygon2), 0);
     for (int32_t scale : {2, -2}) {
         KvwSetByKey(o, u"scale", &scale, MDT_INT32, nullptr, 0);
-        GeoRecorder fixed;
+        PictureGeoRecorder fixed;
         o->Msg(MSG_EntDraw, static_cast<IGeoProc*>(&fixed));
         EXPECT_EQ(fixed.Count(MSG_GPImageRec2), 1);
         EXPECT_EQ(fixed.rec.scale, scale);
     }
-    GeoRecorder extents;
+    PictureGeoRecorder extents;
     extents.draw = false;
     o->Msg(MSG_EntDraw, static_cast<IGeoProc*>(&extents));
     EXPECT_EQ(extents.Count(MSG_GPPolygon2), 1);
@@ -273,7 +273,7 @@ TEST_F(ImagesAndFactories, DrawsPictureScaleOrOutline)
     IStr* p = name.Get();
     ASSERT_TRUE(KvwSetByKey(missing, u"filename", &p, MDT_STR2, nullptr, 0));
     EXPECT_TRUE(missing->Missing());
-    GeoRecorder view;
+    PictureGeoRecorder view;
     missing->Msg(MSG_EntDraw, static_cast<IGeoProc*>(&view));
     EXPECT_EQ(view.Count(MSG_GPPolygon2), 1);
     EXPECT_EQ(view.Count(MSG_GPImageRot2), 0);
@@ -285,11 +285,11 @@ TEST_F(ImagesAndFactories, DrawsPictureScaleOrOutline)
 // the centre handle then scales it without turning it.
 TEST_F(ImagesAndFactories, HandleGrabUnturns)
 {
-    CKvwImageObj* o = FromPicture(Picture(2, 2), {0, 0, 0});
+    CKvwImageObj* o = FromPicture(TestPicture(2, 2), {0, 0, 0});
     ASSERT_NE(o, nullptr);
     GPOINT3D turned{0, 1, 0};
     KvwSetByKey(o, u"rightside", &turned, MDT_PT3, nullptr, 0);
-    GeoRecorder engine;
+    PictureGeoRecorder engine;
     engine.onHandle = true;
     KvwRecorder canvas;
     canvas.answers[MSG_CanvasGetGDraw] = static_cast<IMObject*>(&engine);
@@ -400,7 +400,7 @@ TEST_F(ImagesAndFactories, FactoryMakesCopiesOfItsOwnChildOnly)
     }
     EXPECT_NE(ids[0], ids[1]);
     EXPECT_NE(ids[0], id);
-    GeoRecorder gp;
+    PictureGeoRecorder gp;
     MSGS_EntHitTest h{{0, 0, 0}, &gp, nullptr, 0};
     for (uint32_t bad : {IdOf(f), ids[0]}) {
         SCOPED_TRACE(bad);
@@ -445,7 +445,7 @@ TEST_F(ImagesAndFactories, PictureCommandsCopyAndProposeANameToExtract)
     std::u16string proposed;
     winMgr.hook = [&copied](uint32_t id, void* parm, void**) {
         if (id == MSG_WinMgrCopyImage)
-            copied = Pixels(static_cast<IImage*>(static_cast<IMObject*>(parm)));
+            copied = TestPixels(static_cast<IImage*>(static_cast<IMObject*>(parm)));
         return false;
     };
     docMgr.hook = [&proposed](uint32_t id, void* parm, void**) {
@@ -455,18 +455,18 @@ TEST_F(ImagesAndFactories, PictureCommandsCopyAndProposeANameToExtract)
     };
     pgp[hWinMgr] = &winMgr;
     pgp[hDocMgr] = &docMgr;
-    ObjRef<IImage> pic(Picture(2, 3));
+    ObjRef<IImage> pic(TestPicture(2, 3));
     const struct {
         const char16_t* name;
         bool web;
     } cases[] = {{u"/tmp/kept/photo.png", false}, {u"HTTPS://example.org/a.png", true}, {u"http://x/b.png", true}};
     for (const auto& c : cases) {
         ObjRef<IStr> name(MakeStr(c.name));
-        CKvwImageObj* o = FromPicture(Picture(2, 3), {0, 0, 0}, name.Get());
+        CKvwImageObj* o = FromPicture(TestPicture(2, 3), {0, 0, 0}, name.Get());
         ASSERT_NE(o, nullptr);
         copied.clear();
         EXPECT_NE(o->Msg(MSG_ScriptRunText, const_cast<char16_t*>(u"clipimg;")), nullptr);
-        EXPECT_EQ(copied, Pixels(pic.Get()));
+        EXPECT_EQ(copied, TestPixels(pic.Get()));
         proposed.clear();
         EXPECT_NE(o->Msg(MSG_ScriptRunText, const_cast<char16_t*>(u"IMGEXTRACT;")), nullptr);
         if (c.web) {

@@ -120,12 +120,20 @@ void* CKvwFactory::OnFactoryMake(MSGP)
     if (!doc || !proto)
         return IM_RTN_NULL;
     IEntity* parent = m ? m->parent : nullptr;
+    auto* list = static_cast<IMObject*>(doc->Msg(MSG_DocGetEntList, nullptr));
     if (!parent)
-        parent = AsView<IEntity>(static_cast<IMObject*>(doc->Msg(MSG_DocGetEntList, nullptr)));
+        parent = dynamic_cast<IEntity*>(list);
+    // Without an entity to own it the copy is made beside the prototype and
+    // then moved to the drawing's list; the number it gets on the way is no
+    // change of the factory's children.
+    m_making = true;
     MSGS_EntDuplicate dup{0, parent};
     auto* copy = static_cast<IMObject*>(proto->Msg(MSG_EntDuplicate, &dup));
+    m_making = false;
     if (!copy)
         return IM_RTN_NULL;
+    if (!parent && list)
+        list->Msg(MSG_DbAppend, copy);
     doc->Msg(MSG_DocAssignId, copy);
     GPOINT3D origin{};
     MSGS_EntGetInfo info{EGI_ORG_PT, nullptr, &origin};
@@ -179,7 +187,7 @@ void* CKvwFactory::OnDuplicate(MSGP)
 void* CKvwFactory::OnIdChanged(MSGP)
 {
     MPARMPTR(const MSGS_EntIdChanged*, m);
-    if (!m)
+    if (!m || m_making)
         return IM_RTN_NULL;
     if (m_displayId == m->oldId)
         m_displayId = m->newId;

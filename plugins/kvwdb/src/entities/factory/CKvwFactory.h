@@ -46,6 +46,8 @@ private:
     uint32_t m_displayId = 0;
     uint32_t m_protoId = 0;
     uint8_t m_factory = 1;
+    // While a copy of the prototype is made beside it.
+    bool m_making = false;
 };
 
 IMObject* MakeKvwFactory(IMObject* doc, IMObject* owner);
