@@ -40,6 +40,25 @@ IImage* ClearTransparent(IImage* image)
     return image;
 }
 
+// Decodes by the name's extension; from memory the pixels of alpha 0 are
+// cleared, from a file they stay as the file has them.
+IImage* DecodeImg(const char16_t* name, const void* data, uint32_t size, bool clear)
+{
+    auto cleared = [clear](IImage* image) { return clear ? ClearTransparent(image) : image; };
+    switch (GetImageFileType(name)) {
+    case IMGFT_BMP: return cleared(LoadBmpMem(data, size));
+    case IMGFT_PNG: return cleared(LoadPngMem(data, size));
+    case IMGFT_JPG: return cleared(LoadJpgMem(data, size));
+    case IMGFT_TIFF: return cleared(LoadTiffMem(data, size));
+    // The icon reader does not use its size arguments, so asking again with
+    // other sizes could not give another answer.
+    case IMGFT_ICO: return LoadIcoMem(data, size, 32, 256);
+    case IMGFT_PFIMG: return LoadPFImgMem(data, size);
+    case IMGFT_NONE: break;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 IMGFILETYPE GetImageFileType(const char16_t* path)
@@ -72,23 +91,12 @@ IImage* LoadImgFile(const char16_t* path)
         return nullptr;
     if (bytes.size() > UINT32_MAX)
         return nullptr;
-    return LoadImgFromMem(path, bytes.data(), static_cast<uint32_t>(bytes.size()));
+    return DecodeImg(path, bytes.data(), static_cast<uint32_t>(bytes.size()), false);
 }
 
 IImage* LoadImgFromMem(const char16_t* name, const void* data, uint32_t size)
 {
-    switch (GetImageFileType(name)) {
-    case IMGFT_BMP: return ClearTransparent(LoadBmpMem(data, size));
-    case IMGFT_PNG: return ClearTransparent(LoadPngMem(data, size));
-    case IMGFT_JPG: return ClearTransparent(LoadJpgMem(data, size));
-    case IMGFT_TIFF: return ClearTransparent(LoadTiffMem(data, size));
-    // The icon reader does not use its size arguments, so asking again with
-    // other sizes could not give another answer.
-    case IMGFT_ICO: return LoadIcoMem(data, size, 32, 256);
-    case IMGFT_PFIMG: return LoadPFImgMem(data, size);
-    case IMGFT_NONE: break;
-    }
-    return nullptr;
+    return DecodeImg(name, data, size, true);
 }
 
 bool SaveImgFile(const char16_t* path, IImage* image)
