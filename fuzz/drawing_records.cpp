@@ -27,7 +27,7 @@
 // makes nothing), bytes 1 and 2 the file version (little-endian, modulo
 // 50); the rest is the record, its length word first. Kinds 34 to 37 are
 // the book, the page, the paragraph text and the index; 38 the external
-// link.
+// link; 46 and 47 the image object and the object factory.
 #include <drawkit.h>
 #include "FuzzCore.h"
 
@@ -76,6 +76,8 @@
 #include "entities/dimensions/CKvwCDim2.h"
 #include "entities/dimensions/CKvwLDim2.h"
 #include "entities/dimensions/CKvwODim2.h"
+#include "entities/factory/CKvwFactory.h"
+#include "entities/image/CKvwImageObj.h"
 #include "file/CKvwUnknown.h"
 #include "file/CKvwUnknownIB.h"
 #include "file/CKvwXPEnt.h"
@@ -83,7 +85,7 @@
 
 namespace {
 
-constexpr uint32_t kKinds = 46;
+constexpr uint32_t kKinds = 48;
 constexpr uint32_t kVersions = 50;
 constexpr uint32_t kKeptType = 23;
 
@@ -146,6 +148,9 @@ IMObject* Make(CKvwFile* doc, uint32_t kind, uint32_t type)
     case 45: return MakeKvwGSLink(doc, nullptr);
     // External links.
     case 38: return MakeKvwXLink(doc, nullptr);
+    // Image objects (local copies made within bounds) and object factories.
+    case 46: return MakeKvwImageObj(doc, nullptr);
+    case 47: return MakeKvwFactory(doc, nullptr);
     }
     return nullptr;
 }

@@ -134,5 +134,13 @@ XPID 4096
 // height, %8 flags, %9 how it is shown, %10 its image's cache number).
 *197 External_Link
 *198 ; link at %1, size %2, label "%3", text height %4, text colour %5, image "%6", image height %7, flags %8, shown as %9, cache item %10
+// Image objects: the class name and the listing line (%1 the file name,
+// %2 the centre, %3 twice the width, %4 twice the height, %5 the turn);
+// object factories: the class name and the listing line (%1 the display
+// object's id, %2 the prototype's id, %3 the tooltip).
+*159 Image
+*160 ; picture "%1" at %2, size %3 by %4, turned %5
+*180 Object_Factory
+*181 ; display object %1, prototype %2, tooltip "%3"
 
 END

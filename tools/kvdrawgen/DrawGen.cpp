@@ -1506,4 +1506,37 @@ std::vector<uint8_t> XLinkBody(uint32_t version, const XLinkFields& f, const std
     return b.bytes;
 }
 
+std::vector<uint8_t> ImageBody(uint32_t version, const ImageFields& f, const std::string& name)
+{
+    LeBytes b;
+    b.U16(0);
+    for (double v : {f.x, f.y, f.z, f.rx, f.ry, f.rz})
+        b.F64(v);
+    b.U32(static_cast<uint32_t>(f.scale));
+    b.U8(f.factory);
+    RecText(b, version, name, true);
+    if (f.endsAfterName)
+        return b.bytes;
+    b.U8(f.copyKind);
+    if (f.copyKind == 0)
+        return b.bytes;
+    for (uint32_t v : {f.size, f.width, f.height, 0u, 0u})
+        b.U32(v);
+    b.U8(0);
+    b.bytes.insert(b.bytes.end(), f.copy.begin(), f.copy.end());
+    return b.bytes;
+}
+
+std::vector<uint8_t> FactoryBody(uint32_t version, uint32_t displayId, uint32_t protoId, uint8_t factory,
+                                 const std::string& tooltip)
+{
+    LeBytes b;
+    b.U16(0);
+    b.U32(displayId);
+    b.U32(protoId);
+    b.U8(factory);
+    RecText(b, version, tooltip, true);
+    return b.bytes;
+}
+
 } // namespace kvdrawgen

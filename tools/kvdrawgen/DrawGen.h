@@ -580,4 +580,28 @@ struct XLinkFields {
 std::vector<uint8_t> XLinkBody(uint32_t version, const XLinkFields& f, const std::string& text,
                                const std::string& imageName);
 
+// Image objects and object factories (v7 and v8 files).
+constexpr uint32_t kImageType = 220;
+constexpr uint32_t kFactoryType = 225;
+// An image object: two reserved bytes, the centre and the middle of the
+// right edge (x, y, z doubles each), the scale word and the factory byte,
+// the file name; then, unless `endsAfterName`, the copy kind byte and, for
+// a kind other than 0, the stored byte size, width, height, two extra
+// words, a 0 byte and the copy's bytes (a PNG file for kind 2, B, G, R, A
+// rows for kind 1).
+struct ImageFields {
+    double x = 0, y = 0, z = 0, rx = 1, ry = 0, rz = 0;
+    int32_t scale = 0;
+    uint8_t factory = 0;
+    bool endsAfterName = false;
+    uint8_t copyKind = 0;
+    uint32_t size = 0, width = 0, height = 0;
+    std::vector<uint8_t> copy;
+};
+std::vector<uint8_t> ImageBody(uint32_t version, const ImageFields& f, const std::string& name);
+// An object factory: its record version word (0), the display object's id,
+// the prototype's id, the factory byte and the tooltip.
+std::vector<uint8_t> FactoryBody(uint32_t version, uint32_t displayId, uint32_t protoId, uint8_t factory,
+                                 const std::string& tooltip);
+
 } // namespace kvdrawgen

@@ -6,8 +6,16 @@
 #include "basekit/system/ISystem.h"
 #include "imagefiles/ImgFileIO.h"
 #include "basekit/services/SvcExpandedPath.h"
+#include "hostkit/Files.h"
+#include "hostkit/Utf.h"
+
+#include <string>
+#include <vector>
 
 namespace {
+
+// The largest picture file read from a path.
+constexpr uint64_t kMaxImageFileBytes = 64u << 20;
 
 // In the order they are compared.
 struct ExtType {
@@ -32,6 +40,25 @@ IImage* ClearTransparent(IImage* image)
     return image;
 }
 
+// Decodes by the name's extension; from memory the pixels of alpha 0 are
+// cleared, from a file they stay as the file has them.
+IImage* DecodeImg(const char16_t* name, const void* data, uint32_t size, bool clear)
+{
+    auto cleared = [clear](IImage* image) { return clear ? ClearTransparent(image) : image; };
+    switch (GetImageFileType(name)) {
+    case IMGFT_BMP: return cleared(LoadBmpMem(data, size));
+    case IMGFT_PNG: return cleared(LoadPngMem(data, size));
+    case IMGFT_JPG: return cleared(LoadJpgMem(data, size));
+    case IMGFT_TIFF: return cleared(LoadTiffMem(data, size));
+    // The icon reader does not use its size arguments, so asking again with
+    // other sizes could not give another answer.
+    case IMGFT_ICO: return LoadIcoMem(data, size, 32, 256);
+    case IMGFT_PFIMG: return LoadPFImgMem(data, size);
+    case IMGFT_NONE: break;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 IMGFILETYPE GetImageFileType(const char16_t* path)
@@ -50,41 +77,26 @@ IMGFILETYPE GetImageFileType(const char16_t* path)
     return IMGFT_NONE;
 }
 
+// A picture file is often named by outside data (a drawing, a drop): it is
+// read whole through the bounded reader, which opens it without blocking
+// and takes only a regular file of at most kMaxImageFileBytes, and decoded
+// from its bytes, so that a FIFO or a device named as a picture never hangs.
 IImage* LoadImgFile(const char16_t* path)
 {
-    IMObject* svc = pgp[hServices];
-    ISystem* sys = KvSystem();
-    if (!path || !svc || !sys)
+    if (!path || !pgp[hServices] || GetImageFileType(path) == IMGFT_NONE)
         return nullptr;
     const std::u16string expanded = SvcExpandedPath(path);
-    if (expanded.empty() || !sys->SysFileExists(expanded.c_str()))
+    std::vector<uint8_t> bytes;
+    if (expanded.empty() || !hk::ReadPlainFile(hk::Utf16ToUtf8(expanded), kMaxImageFileBytes, &bytes))
         return nullptr;
-    switch (GetImageFileType(path)) {
-    case IMGFT_BMP: return LoadBmpFile(path);
-    case IMGFT_PNG: return LoadPngFile(path);
-    case IMGFT_ICO: return LoadIcoFile(path, 32, 256);
-    case IMGFT_PFIMG: return LoadPFImgFile(path);
-    case IMGFT_JPG: return LoadJpgFile(path);
-    case IMGFT_TIFF: return LoadTiffFile(path);
-    case IMGFT_NONE: break;
-    }
-    return nullptr;
+    if (bytes.size() > UINT32_MAX)
+        return nullptr;
+    return DecodeImg(path, bytes.data(), static_cast<uint32_t>(bytes.size()), false);
 }
 
 IImage* LoadImgFromMem(const char16_t* name, const void* data, uint32_t size)
 {
-    switch (GetImageFileType(name)) {
-    case IMGFT_BMP: return ClearTransparent(LoadBmpMem(data, size));
-    case IMGFT_PNG: return ClearTransparent(LoadPngMem(data, size));
-    case IMGFT_JPG: return ClearTransparent(LoadJpgMem(data, size));
-    case IMGFT_TIFF: return ClearTransparent(LoadTiffMem(data, size));
-    // The icon reader does not use its size arguments, so asking again with
-    // other sizes could not give another answer.
-    case IMGFT_ICO: return LoadIcoMem(data, size, 32, 256);
-    case IMGFT_PFIMG: return LoadPFImgMem(data, size);
-    case IMGFT_NONE: break;
-    }
-    return nullptr;
+    return DecodeImg(name, data, size, true);
 }
 
 bool SaveImgFile(const char16_t* path, IImage* image)

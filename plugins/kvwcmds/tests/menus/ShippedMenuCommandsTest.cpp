@@ -71,7 +71,11 @@ constexpr char16_t kBookWords[] =
     u"EDIT;\0FACTORY;\0RTL;\0OUTLINE;\0QEDIT;\0PRINTBKGND;\0NEXTPAGE;\0PRIORPAGE;\0ADDPAGE;\0FIRSTPAGE;\0"
     u"LASTPAGE;\0NAMEDPAGE;\0MAKEINDEX;\0PRINTALL;\0PRINTPAGE;\0SHOWMARGIN;\0";
 constexpr char16_t kPageWords[] = u"EDIT;\0FACTORY;\0RTL;\0OUTLINE;\0QEDIT;\0SHOWMARGIN;\0";
+// The image object takes its picture commands.
+constexpr char16_t kImageWords[] =
+    u"EDIT;\0FACTORY;\0RESIZE;\0ZOBJWIN;\0IMGRELOAD;\0IMGEXTRACT;\0CLIPIMG;\0";
 const Opener kOpeners[] = {
+    {122, 122, kImageWords},                                          // the image object
     {107, 107, kPTextWords},                                          // the paragraph text
     {114, 114, kBookWords},                                           // the book
     {115, 115, kPageWords},                                           // the page

@@ -4,6 +4,7 @@
 #include "entities/book/CKvwPText.h"
 #include "entities/diagram/CKvwGShape.h"
 #include "entities/xlink/CKvwXLink.h"
+#include "entities/image/CKvwImageObj.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ namespace {
 // maker's own order.
 constexpr KvwDropMakers kMakers = {
     /* link   */ [](IMObject* d, const GPOINT3D& p, const KvwLinkData& l) -> IMObject* { GPOINT2D at{p.x, p.y}; return MakeXLinkFromUrl(d, &at, l.title, l.url, l.fileName, l.sourceUrl, l.image, l.imageSource); },
-    /* image  */ nullptr,
+    /* image  */ [](IMObject* d, const GPOINT3D& p, IStr* f, IStr* src, IImage* img) -> IMObject* { return MakeImageObjFromFile(d, &p, img, f, src); },
     /* text   */ [](IMObject* d, const GPOINT3D& p, IStr* url, IStr* text) -> IMObject* { return MakePTextFromText(d, GPOINT2D{p.x, p.y}, url, text); },
     /* folder */ [](IMObject* d, const GPOINT2D& p, const GSIZE2& s) -> IMObject* { return MakeFolderShape(d, &p, &s); },
 };

@@ -41,6 +41,8 @@
 #include "entities/diagram/CKvwGShape.h"
 #include "entities/xlink/CKvwXLink.h"
 #include "entities/diagram/CKvwMText.h"
+#include "entities/factory/CKvwFactory.h"
+#include "entities/image/CKvwImageObj.h"
 #include "entities/dimensions/CKvwADim2.h"
 #include "entities/dimensions/CKvwCDim2.h"
 #include "entities/dimensions/CKvwLDim2.h"
@@ -269,6 +271,17 @@ IMObject* MakeXLink(IMObject* doc)
     return MakeKvwXLink(doc, nullptr);
 }
 
+// Image objects and object factories.
+IMObject* MakeImageObj(IMObject* doc)
+{
+    return MakeKvwImageObj(doc, nullptr);
+}
+
+IMObject* MakeFactory(IMObject* doc)
+{
+    return MakeKvwFactory(doc, nullptr);
+}
+
 // A kind no class is made for.
 constexpr uint32_t kKeptKind = UINT32_MAX;
 
@@ -330,6 +343,9 @@ constexpr RecordMaker kMakers[] = {
     {kKvwGSLinkType, MakeGSLink},
     // External links.
     {kKvwXLinkType, MakeXLink},
+    // Image objects and object factories.
+    {kKvwImageType, MakeImageObj},
+    {kKvwFactoryType, MakeFactory},
 };
 
 // The tables and table entries this plug-in reads, by the sub-code of their
