@@ -195,7 +195,8 @@ bool HasPTextWith(const std::vector<uint8_t>& file, const std::string& ascii)
         if (f.type != kvdrawgen::kPTextType || f.offset + f.length > file.size())
             continue;
         const auto begin = file.begin() + std::ptrdiff_t(f.offset);
-        if (std::search(begin, begin + std::ptrdiff_t(f.length), wide.begin(), wide.end()) != begin + std::ptrdiff_t(f.length))
+        const auto end = begin + std::ptrdiff_t(f.length);
+        if (std::search(begin, end, wide.begin(), wide.end()) != end)
             return true;
     }
     return false;
@@ -259,20 +260,22 @@ TEST(NotebookEndToEnd, AClickTurnsThePageAndDroppedTextBecomesAParagraphTextDisp
     // words show where it was dropped.
     const int dropX = book.X(kDropX), dropY = book.Y(kDropY);
     const int spanX = int(3 * book.unit), spanY = int(0.5 * book.unit);
-    ASSERT_EQ(PageInkIn(turned, dropX, dropY - spanY, dropX + spanX, dropY + spanY), 0) << "the drop place is not empty";
+    auto dropPlaceInk = [&](const Shot& s) { return PageInkIn(s, dropX, dropY - spanY, dropX + spanX, dropY + spanY); };
+    ASSERT_EQ(dropPlaceInk(turned), 0) << "the drop place is not empty";
     XdndTestSource source({{"text/plain;charset=utf-8", kDropped}});
     const XdndTestSource::Outcome outcome = source.DropOn(view.id, view.x + dropX, view.y + dropY);
     ASSERT_TRUE(outcome.connected);
     EXPECT_TRUE(outcome.accepted) << "the view refused the text";
     EXPECT_TRUE(outcome.finished) << "the view never said it was done";
-    const Shot dropped = WaitForShot(d, view.id, [&](const Shot& s) {
-        return PageInkIn(s, dropX, dropY - spanY, dropX + spanX, dropY + spanY) > 20;
-    });
-    EXPECT_GT(PageInkIn(dropped, dropX, dropY - spanY, dropX + spanX, dropY + spanY), 20) << "the dropped text does not show";
+    const Shot dropped = WaitForShot(d, view.id, [&](const Shot& s) { return dropPlaceInk(s) > 20; });
+    EXPECT_GT(dropPlaceInk(dropped), 20) << "the dropped text does not show";
     EXPECT_TRUE(PageInkAround(dropped, book.X(kSecondEdgeX), book.Y(kBoxTopY), 2)) << "the drop turned the page back";
 
     // Saved, the drawing holds the dropped words as a paragraph text.
-    ASSERT_TRUE(WaitForKeyboard(d, view.id) || (ClickAt(view.id, book.X(9.8), book.Y(5.8)) && WaitForKeyboard(d, view.id)));
+    // (A click on the book's empty margin gives the view the keyboard back
+    // should the drop have left it elsewhere.)
+    ASSERT_TRUE(WaitForKeyboard(d, view.id) ||
+                (ClickAt(view.id, book.X(9.8), book.Y(5.8)) && WaitForKeyboard(d, view.id)));
     ASSERT_TRUE(PressKey("ctrl+s"));
     const auto until = Clock::now() + kPatienceE2E;
     while (!HasPTextWith(ReadBytes(path), kDropped) && Clock::now() < until)
