@@ -18,11 +18,11 @@
 
 namespace {
 
-// Dark pixels in column x from row y down, without a gap.
+// Inked pixels in column x from row y down, without a gap.
 int RunDown(const Shot& s, int x, int y)
 {
     int n = 0;
-    while (y + n < s.height && Dark(s.At(x, y + n)))
+    while (y + n < s.height && Inked(s.At(x, y + n)))
         ++n;
     return n;
 }
@@ -38,11 +38,47 @@ int LongestRunDown(const Shot& s, int x, int row, int slack)
     return best;
 }
 
-// The view's picture once a row of ink longer than a quarter of it shows, or
-// the last picture taken when the patience ran out.
+// The row below the menu bar holding the most inked pixels, with its first
+// and last.
+struct DimInkRow {
+    int row = -1, count = 0, from = 0, to = -1;
+};
+DimInkRow DimMostInkedRow(const Shot& s)
+{
+    DimInkRow best;
+    constexpr int kFrame = 3;
+    for (int y = kBelowMenuBar; y < s.height - kFrame; ++y) {
+        DimInkRow r{y, 0, -1, -1};
+        for (int x = kFrame; x < s.width - kFrame; ++x)
+            if (Inked(s.At(x, y))) {
+                ++r.count;
+                r.from = r.from < 0 ? x : r.from;
+                r.to = x;
+            }
+        if (r.count > best.count)
+            best = r;
+    }
+    return best;
+}
+
+// An inked pixel within r of the point.
+bool DimInkedNear(const Shot& s, int x, int y, int r)
+{
+    for (int j = y - r; j <= y + r; ++j)
+        for (int i = x - r; i <= x + r; ++i)
+            if (i >= 0 && j >= 0 && i < s.width && j < s.height && Inked(s.At(i, j)))
+                return true;
+    return false;
+}
+
+// The view's picture once it shows its paper (a window not yet painted is
+// black all over, which is no drawing) and a row of ink longer than a
+// quarter of it, or the last picture taken when the patience ran out.
 Shot WaitForDimensionShown(Display* d, Window w)
 {
-    return WaitForShot(d, w, [](const Shot& s) { return FindCorner(s, kBelowMenuBar).rowCount > s.width / 4; });
+    return WaitForShot(d, w, [](const Shot& s) {
+        return s.width > 0 && !Dark(s.At(s.width / 2, s.height / 2)) && DimMostInkedRow(s).count > s.width / 4;
+    });
 }
 
 } // namespace
@@ -76,15 +112,16 @@ TEST(DimensionsEndToEnd, ALinearDimensionOpenedFromAFileShowsItsLinesDisplay)
     ASSERT_NE(view.id, 0u) << "the drawing opened no view";
     const Shot shot = WaitForDimensionShown(d, view.id);
     ASSERT_GT(shot.width, 0);
-    const InkCorner ink = FindCorner(shot, kBelowMenuBar);
-    ASSERT_GT(ink.rowCount, shot.width / 4) << "no dimension line shown";
+    ASSERT_FALSE(Dark(shot.At(shot.width / 2, shot.height / 2))) << "the view never showed its paper";
+    const DimInkRow ink = DimMostInkedRow(shot);
+    ASSERT_GT(ink.count, shot.width / 4) << "no dimension line shown";
     // The extension lines run from the line's ends down to the measured
     // points, 4 of the 10 units the line spans.
-    const int span = ink.rowTo - ink.rowFrom;
+    const int span = ink.to - ink.from;
     const int down = span * 4 / 10 / 2;
-    EXPECT_GT(LongestRunDown(shot, ink.rowFrom, ink.row, 4), down) << "no extension line at the start";
-    EXPECT_GT(LongestRunDown(shot, ink.rowTo, ink.row, 4), down) << "no extension line at the far end";
+    EXPECT_GT(LongestRunDown(shot, ink.from, ink.row, 4), down) << "no extension line at the start";
+    EXPECT_GT(LongestRunDown(shot, ink.to, ink.row, 4), down) << "no extension line at the far end";
     // The heads are wider than the line they end.
-    EXPECT_TRUE(InkNear(shot, ink.rowFrom + 8, ink.row - 2, 1)) << "no head at the start";
-    EXPECT_TRUE(InkNear(shot, ink.rowTo - 8, ink.row - 2, 1)) << "no head at the far end";
+    EXPECT_TRUE(DimInkedNear(shot, ink.from + 8, ink.row - 2, 1)) << "no head at the start";
+    EXPECT_TRUE(DimInkedNear(shot, ink.to - 8, ink.row - 2, 1)) << "no head at the far end";
 }

@@ -105,15 +105,6 @@ bool DrawLineBetween(const ShownWindow& v, At a, At b)
     return ClickPoint(v, a) && ClickPoint(v, b) && PressKey("Return");
 }
 
-// A pixel of a line: lines are drawn smoothed, so a line that runs a pixel
-// off the straight shares its ink between two neighbours, neither of them
-// quite dark; the paper's green and the grid stay far lighter in green.
-constexpr uint32_t kInkGreen = 0x78;
-bool Inked(uint32_t p)
-{
-    return ((p >> 8) & 0xFF) < kInkGreen;
-}
-
 // Pixels of lines in the stretch of row y from x0 to x1.
 int InkInRow(const Shot& s, int y, int x0, int x1)
 {

@@ -318,6 +318,16 @@ inline bool Dark(uint32_t p)
     return ((p >> 16) & 0xFF) < kDarkest && ((p >> 8) & 0xFF) < kDarkest && (p & 0xFF) < kDarkest;
 }
 
+// A pixel of a drawn line in any of the drawing's colours: lines are drawn
+// smoothed, so a line that runs a pixel off the straight shares its ink
+// between two neighbours, and a dimension's parts come in their own dark
+// colours; the paper's green and the grid stay far lighter in green.
+constexpr uint32_t kInkGreen = 0x78;
+inline bool Inked(uint32_t p)
+{
+    return ((p >> 8) & 0xFF) < kInkGreen;
+}
+
 // A dark pixel within r of the point.
 inline bool InkNear(const Shot& s, int x, int y, int r)
 {
