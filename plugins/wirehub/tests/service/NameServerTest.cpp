@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -121,11 +123,29 @@ std::string RunBounded(const std::vector<std::string>& args, const std::string& 
     return args[0] + (status < 0 ? " did not end in time" : " failed") + ": " + FileText(output);
 }
 
+// Whether a file system is mounted at the path (as "ip netns add" mounts
+// the folder of namespaces on itself the first time).
+bool MountedAt(const std::string& path)
+{
+    std::ifstream in("/proc/self/mountinfo");
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::string id, parent, dev, root, point;
+        if (fields >> id >> parent >> dev >> root >> point && point == path)
+            return true;
+    }
+    return false;
+}
+
 // The namespace, its resolv.conf (which "ip netns exec" puts in place of the
-// system's) and the name server in it; all gone with the object.
+// system's) and the name server in it; all gone with the object, and the
+// machine left as the test found it: the namespaces' folder is unmounted and
+// /etc/netns removed when the test brought them and nothing else uses them.
 class NameSpace {
 public:
-    NameSpace() : m_name("kvdns" + std::to_string(getpid())), m_etc("/etc/netns/" + m_name)
+    NameSpace()
+        : m_name("kvdns" + std::to_string(getpid())), m_etc("/etc/netns/" + m_name),
+          m_runMounted(MountedAt("/run/netns")), m_etcThere(std::filesystem::exists("/etc/netns"))
     {
         char dir[] = "/tmp/kvdns.XXXXXX";
         if (mkdtemp(dir))
@@ -138,6 +158,11 @@ public:
             RunBounded({"ip", "netns", "delete", m_name}, m_dir + "/delete.txt");
         std::error_code ec;
         std::filesystem::remove_all(m_etc, ec);
+        if (!m_etcThere)
+            std::filesystem::remove("/etc/netns", ec); // only while empty
+        if (m_made && !m_runMounted && MountedAt("/run/netns") &&
+            std::filesystem::is_empty("/run/netns", ec) && !ec)
+            umount2("/run/netns", MNT_DETACH);
         if (!m_dir.empty())
             std::filesystem::remove_all(m_dir, ec);
     }
@@ -188,6 +213,7 @@ public:
 private:
     std::string m_name, m_etc, m_dir;
     bool m_made = false;
+    bool m_runMounted = false, m_etcThere = false;
     Child m_server;
 };
 
