@@ -163,23 +163,31 @@ TEST_F(UpdateNoticeDisplay, ShowsTheNoticeFromATrustedServer)
     Started program;
     const Window w = RunAgainst(d, peer.ports.tls, program, kPatience);
     ASSERT_NE(w, 0u) << "no update notice appeared";
-    // The notice as the user sees it, kept in the build folder beside the program.
+    // The notice as the user sees it, kept in the build folder beside the
+    // program. The window shows before the program has painted it: on a busy
+    // machine the first pictures are one flat colour, so it is looked at
+    // again until it is painted or the wait is over.
     XWindowAttributes attrs{};
     ASSERT_TRUE(XGetWindowAttributes(d, w, &attrs));
-    XImage* img = XGetImage(d, w, 0, 0, unsigned(attrs.width), unsigned(attrs.height), AllPlanes, ZPixmap);
-    ASSERT_NE(img, nullptr);
     const auto shotPath = std::filesystem::path(KV_KORVANE_PATH).parent_path() / "update-notice.ppm";
-    std::ofstream shot(shotPath, std::ios::binary);
-    shot << "P6\n" << attrs.width << " " << attrs.height << "\n255\n";
     bool painted = false;
-    for (int y = 0; y < attrs.height; ++y)
-        for (int x = 0; x < attrs.width; ++x) {
-            const unsigned long p = XGetPixel(img, x, y);
-            const char rgb[3] = {char((p >> 16) & 0xFF), char((p >> 8) & 0xFF), char(p & 0xFF)};
-            shot.write(rgb, 3);
-            painted = painted || p != XGetPixel(img, 0, 0);
-        }
-    XDestroyImage(img);
+    const auto until = Clock::now() + kPatience;
+    do {
+        XImage* img = XGetImage(d, w, 0, 0, unsigned(attrs.width), unsigned(attrs.height), AllPlanes, ZPixmap);
+        ASSERT_NE(img, nullptr);
+        std::ofstream shot(shotPath, std::ios::binary);
+        shot << "P6\n" << attrs.width << " " << attrs.height << "\n255\n";
+        for (int y = 0; y < attrs.height; ++y)
+            for (int x = 0; x < attrs.width; ++x) {
+                const unsigned long p = XGetPixel(img, x, y);
+                const char rgb[3] = {char((p >> 16) & 0xFF), char((p >> 8) & 0xFF), char(p & 0xFF)};
+                shot.write(rgb, 3);
+                painted = painted || p != XGetPixel(img, 0, 0);
+            }
+        XDestroyImage(img);
+        if (!painted)
+            std::this_thread::sleep_for(kStep);
+    } while (!painted && Clock::now() < until);
     EXPECT_TRUE(painted) << "the notice is one flat colour";
 }
 

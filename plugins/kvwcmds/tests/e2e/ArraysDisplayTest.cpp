@@ -293,7 +293,7 @@ TEST_F(ArraysEndToEnd, SixBoxesAndAPartPlacedUndoneSavedAndOpenedAgainDisplay)
         // twice, Enter.
         ASSERT_TRUE(ChooseFrom(d, program.pid, view, {kInsertMenu, kPart})) << "Insert > Part not reached";
         const ShownWindow dialog = WaitForWindow(d, program.pid, [&](const ShownWindow& w) {
-            return w.id != main.id && w.id != view.id && w.width > 200 && w.height > 200;
+            return w.id != main.id && w.id != view.id && IsDialogWindow(w);
         });
         ASSERT_NE(dialog.id, 0u) << "Insert > Part showed no file dialog";
         ASSERT_TRUE(ClickAt(dialog.id, kNameFieldX, dialog.height - kNameFieldFromBottom));

@@ -211,7 +211,7 @@ TEST_F(EndToEnd, StartsWithAnEmptyDrawingAndNewOpensASecondDisplay)
     ASSERT_TRUE(TypeText("NEW"));
     ASSERT_TRUE(PressKey("Return"));
     const ShownWindow create = WaitForWindow(d, program.pid, [&](const ShownWindow& w) {
-        return w.id != first.id && w.width > 200 && w.height > 200;
+        return w.id != first.id && IsDialogWindow(w);
     });
     ASSERT_NE(create.id, 0u) << "NEW showed no file dialog";
     ASSERT_TRUE(ClickAt(create.id, kNameFieldX, create.height - kNameFieldFromBottom));

@@ -132,6 +132,10 @@ struct ShownWindow {
     Window id;
     std::string name;
     int x, y, width, height;   // on the screen
+    // A menu or a tooltip: the window manager is told to leave it alone. A
+    // menu closing after its choice can still be listed while the dialog
+    // the choice opens is on its way, and has a dialog's size.
+    bool popup = false;
 };
 
 // The mapped top-level windows of the process, in stacking order.
@@ -150,11 +154,18 @@ inline std::vector<ShownWindow> ProgramWindows(Display* d, pid_t pid)
         int sx = 0, sy = 0;
         Window child;
         XTranslateCoordinates(d, children[i], DefaultRootWindow(d), 0, 0, &sx, &sy, &child);
-        found.push_back({children[i], WindowName(d, children[i]), sx, sy, a.width, a.height});
+        found.push_back({children[i], WindowName(d, children[i]), sx, sy, a.width, a.height, a.override_redirect != 0});
     }
     if (children)
         XFree(children);
     return found;
+}
+
+// A dialog of the program's own: not a menu, and big enough to be more
+// than a message box.
+inline bool IsDialogWindow(const ShownWindow& w)
+{
+    return !w.popup && w.width > 200 && w.height > 200;
 }
 
 // Waits until a window of the process matches.
@@ -416,7 +427,7 @@ inline ::testing::AssertionResult NewDrawingFromFileMenu(Display* d, pid_t pid, 
     if (!ClickAt(main.id, kMainNewX, kMainNewY))
         return ::testing::AssertionFailure() << "File > New could not be clicked";
     const ShownWindow create =
-        WaitForWindow(d, pid, [&](const ShownWindow& w) { return w.id != main.id && w.width > 200 && w.height > 200; });
+        WaitForWindow(d, pid, [&](const ShownWindow& w) { return IsDialogWindow(w) && w.id != main.id; });
     if (create.id == 0)
         return ::testing::AssertionFailure() << "File > New showed no file dialog";
     if (!ClickAt(create.id, kNameFieldX, create.height - kNameFieldFromBottom) || !TypeText(path) ||
@@ -455,7 +466,7 @@ inline ::testing::AssertionResult SaveAsWithCtrlS(Display* d, pid_t pid, const s
     if (!PressKey("ctrl+s"))
         return ::testing::AssertionFailure() << "xdotool is missing or failed";
     const ShownWindow saveAs = WaitForWindow(d, pid, [&](const ShownWindow& w) {
-        return std::find(others.begin(), others.end(), w.id) == others.end() && w.width > 200 && w.height > 200;
+        return std::find(others.begin(), others.end(), w.id) == others.end() && IsDialogWindow(w);
     });
     if (saveAs.id == 0)
         return ::testing::AssertionFailure() << "Ctrl+S showed no file dialog";

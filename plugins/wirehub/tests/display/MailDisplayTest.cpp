@@ -100,8 +100,8 @@ bool DecodeBase64(const std::string& text, std::vector<uint8_t>* out)
 ShownWindow WaitForNewBox(Display* d, pid_t pid, const std::vector<Window>& known)
 {
     return WaitForWindow(d, pid, [&](const ShownWindow& w) {
-        return std::find(known.begin(), known.end(), w.id) == known.end() && w.height > 2 * kPromptHeight &&
-               w.width > 100;
+        return !w.popup && std::find(known.begin(), known.end(), w.id) == known.end() &&
+               w.height > 2 * kPromptHeight && w.width > 100;
     });
 }
 
@@ -228,8 +228,13 @@ TEST_F(MailFromProgram, DrawingMailedOverTheSecureChannelDisplay)
     // The outcome box, once the mail has gone.
     const ShownWindow outcome = WaitForNewBox(d, program.pid, {main.id, view.id, saveAs, box.id});
     ASSERT_NE(outcome.id, 0u) << "no outcome was shown";
+    // The box shows its template's placeholder text until the outcome is
+    // written into it: waits for the short "Ok"; an error stays longer.
     const Shot shot = WaitForShot(d, outcome.id, [](const Shot& s) {
-        return s.width > 0 && Dark(s.At(s.width / 2, s.height / 2)) && MessageColumns(s).first >= 0;
+        if (s.width == 0 || !Dark(s.At(s.width / 2, s.height / 2)))
+            return false;
+        const std::pair<int, int> columns = MessageColumns(s);
+        return columns.first >= 0 && columns.second - columns.first <= kOkWidthMost;
     });
     KeepShot(shot, "mail-sent.ppm");
     const std::pair<int, int> message = MessageColumns(shot);
