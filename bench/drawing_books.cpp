@@ -491,7 +491,7 @@ void BM_Index(benchmark::State& state)
     Capture captured;
     index->Msg(MSG_EntDraw, &captured);
     BenchCheck("drawing_books", captured.texts.size() == kSheets, "not every sheet listed");
-    state.counters["x_plain"] = Ratio([&] { scene.PlainLoop(captured); }, [&] { scene.Redraw(); }, 8);
+    state.counters["x_plain"] = Ratio([&] { scene.PlainLoop(captured); }, [&] { scene.Redraw(); }, 30);
 }
 
 BENCHMARK(BM_Open)->DenseRange(kLines, kBooksOfTen)->Unit(benchmark::kMillisecond)->Iterations(3);
