@@ -324,7 +324,7 @@ protected:
     static void SetUpTestSuite()
     {
         server = new KvPrivateCups();
-        started = server->Start(&why);
+        started = server->Start(&startFailure);
     }
     static void TearDownTestSuite()
     {
@@ -353,7 +353,7 @@ protected:
     bool StartPrinting(std::string* reason)
     {
         if (!started) {
-            *reason = why;
+            *reason = startFailure;
             return false;
         }
         setenv("CUPS_SERVER", server->Server().c_str(), 1);
@@ -369,7 +369,7 @@ protected:
     }
     static inline KvPrivateCups* server = nullptr;
     static inline bool started = false;
-    static inline std::string why;
+    static inline std::string startFailure;
 };
 
 } // namespace
