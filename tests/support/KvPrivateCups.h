@@ -8,8 +8,9 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -77,7 +78,22 @@ public:
         const std::string conf = Path("conf/cupsd.conf");
         const std::string files = Path("conf/cups-files.conf");
         std::vector<const char*> argv{kCupsd, "-f", "-c", conf.c_str(), "-s", files.c_str(), nullptr};
-        if (posix_spawn(&m_pid, kCupsd, nullptr, nullptr, const_cast<char**>(argv.data()), environ) != 0) {
+        // The server ends with the test's process, even one that crashed,
+        // and keeps none of its output: an orphan holding the test's
+        // output open would keep the test runner waiting.
+        const pid_t parent = getpid();
+        m_pid = fork();
+        if (m_pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent)
+                _exit(1);
+            const int null = open("/dev/null", O_RDWR);
+            for (int fd : {0, 1, 2})
+                dup2(null, fd);
+            execve(kCupsd, const_cast<char**>(argv.data()), environ);
+            _exit(127);
+        }
+        if (m_pid < 0) {
             m_pid = 0;
             *why = "cupsd could not be started";
             return false;

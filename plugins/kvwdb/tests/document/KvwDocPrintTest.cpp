@@ -317,12 +317,25 @@ public:
     std::vector<uint32_t> drawnPages;
 };
 
+// One server for every case: the print library keeps the server it was
+// first given, and its connection to it, for the rest of the process.
 class KvwDocCups : public KvwDocWorkFixture {
 protected:
+    static void SetUpTestSuite()
+    {
+        server = new KvPrivateCups();
+        started = server->Start(&startFailure);
+    }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
     void SetUp() override
     {
         KvwDocWorkFixture::SetUp();
         pgp[hPaletteMgr] = MakePaletteMgr();
+        server->ClearOutput();
     }
     void TearDown() override
     {
@@ -336,12 +349,14 @@ protected:
         KvwDocWorkFixture::TearDown();
     }
     // The program's own print manager, on the test's server; false when
-    // the server cannot run here (the reason in *why).
-    bool StartPrinting(std::string* why)
+    // the server cannot run here (the reason in *reason).
+    bool StartPrinting(std::string* reason)
     {
-        if (!server.Start(why))
+        if (!started) {
+            *reason = startFailure;
             return false;
-        setenv("CUPS_SERVER", server.Server().c_str(), 1);
+        }
+        setenv("CUPS_SERVER", server->Server().c_str(), 1);
         return MakePrintMgr() != nullptr;
     }
     // Prints the object as the print dialog would start and run it.
@@ -352,32 +367,70 @@ protected:
         GPObj<IPrintMgr>(hPrintMgr)->DefaultPrinter();
         return MsgU32(doc->Msg(MSG_PrintRun, nullptr));
     }
-    KvPrivateCups server;
+    static inline KvPrivateCups* server = nullptr;
+    static inline bool started = false;
+    static inline std::string startFailure;
 };
 
 } // namespace
 
-// One server for both jobs: the print library keeps the server it was
-// first given for the rest of the process.
 TEST_F(KvwDocCups, ADrawingAndAPrintListOfTwoPagesEachPrintAsOneJob)
 {
     std::string why;
     if (!StartPrinting(&why))
         GTEST_SKIP() << why;
     auto* line = new PrintedLine(doc, Entities());
-    ASSERT_EQ(PrintThrough(doc->DocGetEntList()), 1u) << server.ErrorLog();
+    ASSERT_EQ(PrintThrough(doc->DocGetEntList()), 1u) << server->ErrorLog();
     EXPECT_EQ(line->draws, 1);
     // The server's own resolution (150 dpi) gives the pixel scale.
     EXPECT_EQ(line->scaleSeen, 2u);
-    std::string pdf = server.WaitForPdf();
-    ASSERT_FALSE(pdf.empty()) << server.ErrorLog();
+    std::string pdf = server->WaitForPdf();
+    ASSERT_FALSE(pdf.empty()) << server->ErrorLog();
     EXPECT_EQ(KvPrivateCups::PageCount(pdf), 1);
 
-    server.ClearOutput();
-    TwoPageList list;
-    ASSERT_EQ(PrintThrough(&list), 1u) << server.ErrorLog();
-    EXPECT_EQ(list.drawnPages, (std::vector<uint32_t>{1, 2}));
-    pdf = server.WaitForPdf();
-    ASSERT_FALSE(pdf.empty()) << server.ErrorLog();
+    server->ClearOutput();
+    // Counted: the document keeps its print list after the job.
+    ObjRef<TwoPageList> list(new TwoPageList());
+    ASSERT_EQ(PrintThrough(list.Get()), 1u) << server->ErrorLog();
+    EXPECT_EQ(list->drawnPages, (std::vector<uint32_t>{1, 2}));
+    pdf = server->WaitForPdf();
+    ASSERT_FALSE(pdf.empty()) << server->ErrorLog();
     EXPECT_EQ(KvPrivateCups::PageCount(pdf), 2);
+}
+
+// "PRINTALL;" sends the server one job of the book's three pages, drawn in
+// page order; "PRINTPAGE;" one job of its current page alone.
+TEST_F(KvwDocCups, ABookPrintsAllItsPagesAsOneJobOrItsCurrentPageAlone)
+{
+    std::string reason;
+    if (!StartPrinting(&reason))
+        GTEST_SKIP() << reason;
+    MSGS_DocMakeEnt make{kKvwBookKind, nullptr};
+    auto* book = dynamic_cast<CKvwBook*>(static_cast<IMObject*>(doc->Msg(MSG_DocMakeEnt, &make)));
+    ASSERT_NE(book, nullptr);
+    std::vector<int> printed;
+    for (int i = 0; i < 3; ++i) {
+        book->Msg(MSG_ScriptRunText, const_cast<char16_t*>(u"ADDPAGE;"));
+        ASSERT_NE(book->FindCurPage(), nullptr);
+        new PageMark(doc, book->FindCurPage(), i, &printed);
+    }
+    book->Msg(MSG_ScriptRunText, const_cast<char16_t*>(u"PRIORPAGE;"));
+    const struct Case {
+        const char16_t* command;
+        std::vector<int> pages;
+    } cases[] = {{u"PRINTALL;", {0, 1, 2}}, {u"PRINTPAGE;", {1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pages.size());
+        printed.clear();
+        server->ClearOutput();
+        ASSERT_TRUE(MsgBool(book->Msg(MSG_ScriptRunText, const_cast<char16_t*>(c.command))));
+        // The dialog's "Print" on the destination the server names first.
+        GPObj<IPrintMgr>(hPrintMgr)->DefaultPrinter();
+        book->Msg(MSG_PrintRun, nullptr);
+        EXPECT_EQ(printed, c.pages);
+        const std::string pdf = server->WaitForPdf();
+        ASSERT_FALSE(pdf.empty()) << server->ErrorLog();
+        EXPECT_EQ(KvPrivateCups::PageCount(pdf), static_cast<int>(c.pages.size()));
+        EXPECT_EQ(book->CurPageNumber(), 2u);
+    }
 }
