@@ -9,6 +9,7 @@
 
 #include <DrawGen.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <vector>
@@ -136,12 +137,11 @@ private:
 };
 
 template <class Fn>
-double SecondsPer(Fn fn, int times)
+double Seconds(Fn fn)
 {
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < times; ++i)
-        fn();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / times;
+    fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void BM_PaletteRedraw(benchmark::State& state)
@@ -154,8 +154,13 @@ void BM_PaletteRedraw(benchmark::State& state)
     BenchCheck("drawing_palette", lines.Inked() > 0 && palette.Inked() > 0, "nothing drawn");
     for (auto _ : state)
         palette.Redraw();
-    const double mine = SecondsPer([&] { palette.Redraw(); }, 20);
-    const double alone = SecondsPer([&] { lines.Redraw(); }, 20);
+    // The two redraws taken in turns, each at its fastest: a busy machine
+    // slows one run or another, not the drawing.
+    double mine = 1e9, alone = 1e9;
+    for (int i = 0; i < 30; ++i) {
+        mine = std::min(mine, Seconds([&] { palette.Redraw(); }));
+        alone = std::min(alone, Seconds([&] { lines.Redraw(); }));
+    }
     state.counters["x_tools"] = mine / alone;
     state.SetItemsProcessed(int64_t(state.iterations()) * kTools);
 }
