@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "entities/CKvwLine2.h"
+#include "entities/KvwEntityRecord.h"
 #include "entities/book/CKvwBook.h"
 #include "entities/grid/CKvwDGrid.h"
 #include "entities/palette/CKvwToolPalette.h"
@@ -257,10 +258,12 @@ TEST_F(Palettes, WhatAPaletteDraws)
         p->Msg(MSG_EntDraw, &gp);
         EXPECT_EQ(gp.sent, c.sent);
         EXPECT_EQ(tool->draws, c.pick ? 0 : 1);
-        if (c.pick || c.radius == 0)
+        if (c.pick || c.radius == 0) {
             EXPECT_EQ(gp.rects[0], (std::vector<double>{0, 0, 2, 1}));
-        if (c.radius != 0 && !c.pick && !c.folded)
+        }
+        if (c.radius != 0 && !c.pick && !c.folded) {
             EXPECT_EQ(gp.radius, c.radius);
+        }
         if (c.showLabel && !c.pick) {
             // The header bar: entry 0x31 of the palette, as high as the header.
             EXPECT_EQ(gp.fillColors.back(), 0x31u);
@@ -269,8 +272,9 @@ TEST_F(Palettes, WhatAPaletteDraws)
             EXPECT_EQ(gp.textColor, header->curColor3);
             EXPECT_EQ(gp.frameStyle, 8);
         }
-        if (!c.folded && c.showLabel && !c.pick)
+        if (!c.folded && c.showLabel && !c.pick) {
             EXPECT_EQ(gp.frameColors, std::vector<uint32_t>(4, header->curProps[ENTPROP_COLOR]));
+        }
     }
 }
 
@@ -484,25 +488,33 @@ TEST_F(Palettes, RecordsKeepTheFieldsAndOlderOrDamagedOnesRead)
     const struct Case {
         const char* name;
         uint32_t version;
-        kvdrawgen::ToolPaletteFields f;
+        bool noMarker;
+        uint16_t marker;
+        uint8_t showByte;
+        bool unterminated;
         std::string label;
-        bool reads, shown;
+        bool shown;
         size_t labelLength;
     } cases[] = {
-        {"no extension marker: the label is shown", 49, {.noMarker = true, .showLabel = 0}, "Old", true, true, 3},
-        {"marker 0: the byte is not looked at", 49, {.marker = 0, .showLabel = 0}, "A", true, true, 1},
-        {"marker set, label hidden", 30, {.showLabel = 0}, "A", true, false, 1},
-        {"a long label", 49, {}, longLabel, true, true, 3000},
-        {"a label that runs to the record's end", 49, {.noMarker = true, .unterminated = true}, "Cut", true, true, 3},
-        {"an 8-bit label that runs to the end", 39, {.noMarker = true, .unterminated = true}, "Cut", true, true, 3},
+        {"no extension marker: the label is shown", 49, true, 1, 0, false, "Old", true, 3},
+        {"marker 0: the byte is not looked at", 49, false, 0, 0, false, "A", true, 1},
+        {"marker set, label hidden", 30, false, 1, 0, false, "A", false, 1},
+        {"a long label", 49, false, 1, 1, false, longLabel, true, 3000},
+        {"a label that runs to the record's end", 49, true, 1, 1, true, "Cut", true, 3},
+        {"an 8-bit label that runs to the end", 39, true, 1, 1, true, "Cut", true, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Bytes rec = Record(kvdrawgen::kToolPaletteType, c.version, kvdrawgen::ToolPaletteBody(c.version, c.f, c.label));
+        kvdrawgen::ToolPaletteFields f;
+        f.noMarker = c.noMarker;
+        f.marker = c.marker;
+        f.showLabel = c.showByte;
+        f.unterminated = c.unterminated;
+        Bytes rec = Record(kvdrawgen::kToolPaletteType, c.version, kvdrawgen::ToolPaletteBody(c.version, f, c.label));
         ASSERT_FALSE(rec.empty());
         CKvwToolPalette* p = Palette();
         ASSERT_NE(p, nullptr);
-        EXPECT_EQ(Read(p, rec, c.version), c.reads);
+        EXPECT_TRUE(Read(p, rec, c.version));
         EXPECT_EQ(p->ShowLabel(), c.shown);
         EXPECT_EQ(p->Label()->StrLength(), c.labelLength);
         // Written again with its marker, it reads the same.
