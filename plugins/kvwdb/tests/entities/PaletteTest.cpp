@@ -451,6 +451,68 @@ TEST_F(Palettes, CornersGivenBackwardsAreOrdered)
     EXPECT_EQ(p->Size().cy, 1);
 }
 
+// The handle under the mouse comes from the packet's engine, the start
+// from the cursor point of slot 208; the box follows each step.
+TEST_F(Palettes, AHandleDragResizesTheBox)
+{
+    const struct Case {
+        const char* name;
+        uint32_t handle;
+        GPOINT3D origin;
+        GSIZE3 size;
+    } cases[] = {
+        {"right edge", RH_RIGHT, {0, 0, 0}, {2.5, 1, 0}},
+        {"left edge", RH_LEFT, {0.5, 0, 0}, {1.5, 1, 0}},
+        {"top edge", RH_TOP, {0, 0.25, 0}, {2, 1.25, 0}},
+        {"bottom edge", RH_BOTTOM, {0, 0, 0}, {2, 0.75, 0}},
+        {"centre grows about the centre", RH_CENTER, {-0.5, 0.25, 0}, {3, 1.5, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CKvwToolPalette* p = Palette();
+        ASSERT_NE(p, nullptr);
+        KvwRecorder engine, canvas;
+        engine.answers[MSG_GPHitHandle] = MsgParm(c.handle);
+        canvas.answers[MSG_CanvasGetGDraw] = &engine;
+        GPOINT3D start{1, -0.5, 0};
+        pgp[pCsrPt] = reinterpret_cast<IMObject*>(&start);
+        MOUSEPKT pkt{};
+        pkt.control = &canvas;
+        const bool found = MsgBool(p->Msg(MSG_EntCheckResize, &pkt));
+        pgp[pCsrPt] = nullptr;
+        ASSERT_TRUE(found);
+        GPOINT3D to{1.5, -0.25, 0};
+        p->Msg(MSG_EntPrepResize, &to);
+        EXPECT_EQ(p->Origin().x, c.origin.x);
+        EXPECT_EQ(p->Origin().y, c.origin.y);
+        EXPECT_EQ(p->Size().cx, c.size.cx);
+        EXPECT_EQ(p->Size().cy, c.size.cy);
+        // The label box follows the box.
+        EXPECT_NEAR(p->LabelBox()[2], c.origin.x + c.size.cx - 0.1, 1e-12);
+    }
+    // No handle under the mouse: no drag.
+    CKvwToolPalette* p = Palette();
+    KvwRecorder engine, canvas;
+    canvas.answers[MSG_CanvasGetGDraw] = &engine;
+    MOUSEPKT pkt{};
+    pkt.control = &canvas;
+    EXPECT_FALSE(MsgBool(p->Msg(MSG_EntCheckResize, &pkt)));
+}
+
+TEST_F(Palettes, FieldsSetByKeyReshapeTheHeaderAndLabelBox)
+{
+    CKvwToolPalette* p = Palette();
+    ASSERT_NE(p, nullptr);
+    GSIZE2 margin{0.2, 0.05};
+    ASSERT_TRUE(KvwSetByKey(p, u"txmargin", &margin, MDT_SIZE2, nullptr, 0));
+    double height = 0.3;
+    ASSERT_TRUE(KvwSetByKey(p, u"txheight", &height, MDT_DOUBLE, nullptr, 0));
+    EXPECT_NEAR(p->HeaderHeight(), 0.4, 1e-12);
+    const double want[4] = {0.2, -0.05, 1.8, -0.2};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(p->LabelBox()[i], want[i], 1e-12) << i;
+}
+
 TEST_F(Palettes, RecordsKeepTheFieldsAndOlderOrDamagedOnesRead)
 {
     // Written and read back at both string widths.
