@@ -280,6 +280,8 @@ void* CKvwImageObj::OnDraw(MSGP)
         tm->Msg(MSG_TMXformP2, &r);
     }
     const double angle = Ang2Pts(&o, &r);
+    if (m_ext.valid && MsgBool(gp->Msg(MSG_GPIsBoxOutside, &m_ext)))
+        return IM_RTN_NULL;
     if (m_missing || !m_image || !MsgBool(gp->Msg(MSG_GPIsDraw, nullptr))) {
         Outline(gp, MSG_GPPolygon2);
         return IM_RTN_NULL;
@@ -444,7 +446,10 @@ void* CKvwImageObj::OnDblClick(MSGP)
 {
     if (CKvwEntity::Msg(MSG_EntDblClick, MPPTR))
         return IM_RTN_NULL;
-    if (m_factory || !m_fileName || m_fileName->StrLength() == 0)
+    // A palette item's double click is the palette's, not a picture's.
+    if (m_factory)
+        return IM_RTN_NULL;
+    if (!m_fileName || m_fileName->StrLength() == 0)
         return IM_RTN_TRUE;
     std::u16string stored = m_fileName->StrText();
     if (!IsWebName(stored))
