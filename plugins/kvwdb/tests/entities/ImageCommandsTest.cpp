@@ -380,3 +380,37 @@ TEST_F(ImagesAndFactoriesAtWork, TooltipsShowTheFileNameOrThePaletteItemsText)
         EXPECT_EQ(EntityUi().tips[0].text, c.text);
     }
 }
+
+// A picture's references are counted in 16 bits: once the picture of a
+// file is held as often as the count allows (by some 32,000 pictures of a
+// large drawing, or of one made to overflow it and free the picture under
+// the others), further pictures of the file share a copy of it instead.
+TEST_F(ImagesAndFactoriesAtWork, PicturesOfOneFileShareACopyOnceTheCountIsFull)
+{
+    const std::string dir = Folder();
+    ASSERT_FALSE(dir.empty());
+    const std::u16string file = Wide(dir + "/shared.png");
+    {
+        ObjRef<IImage> onDisk(PlainPicture(3, 2, 0xFF4080C0));
+        ASSERT_TRUE(onDisk->ImgSaveFile(file.c_str()));
+    }
+    CKvwImageObj* first = Named(file);
+    IImage* cached = first->Image();
+    ASSERT_NE(cached, nullptr);
+    // As many holders as the count nearly allows.
+    const int held = INT16_MAX - 100 - cached->RefCount();
+    for (int i = 0; i < held; ++i)
+        cached->AddRef();
+    const int full = cached->RefCount();
+    CKvwImageObj* a = Named(file);
+    CKvwImageObj* b = Named(file);
+    EXPECT_NE(a->Image(), cached);
+    EXPECT_EQ(b->Image(), a->Image());
+    EXPECT_EQ(PixelsOf(a->Image()), PixelsOf(cached));
+    EXPECT_EQ(cached->RefCount(), full);
+    for (int i = 0; i < held; ++i)
+        cached->Release();
+    // With room again the cached picture is shared once more.
+    EXPECT_EQ(Named(file)->Image(), cached);
+    RemoveFolder({"shared.png"});
+}
