@@ -16,6 +16,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <string>
@@ -26,6 +27,7 @@
 #include "document/CKvwFile.h"
 #include "file/DrawingReader.h"
 #include "views/CKvwView.h"
+#include "entities/factory/CKvwFactory.h"
 
 namespace {
 
@@ -64,6 +66,23 @@ public:
 private:
     std::string m_folder;
     std::string m_path;
+};
+
+// The drawing header: besides the paper colour it keeps the id counter, so
+// that the file's ids are kept and the palette items find their children.
+class IdHeader : public BenchHeader {
+public:
+    void* Msg(uint32_t id, void* parm) override
+    {
+        if (id == MSG_DocRaiseNextId) {
+            m_next = std::max(m_next, MsgU32(parm));
+            return MsgParm(m_next);
+        }
+        return BenchHeader::Msg(id, parm);
+    }
+
+private:
+    uint32_t m_next = 0;
 };
 
 std::vector<uint8_t> MakeDrawing(int kind, const std::string& picture)
@@ -174,17 +193,23 @@ public:
                 return true;
         return false;
     }
-    // The top-level objects of the kind.
-    std::vector<IMObject*> TopLevel(uint32_t kind)
+    // The objects of the kind, wherever they hang (not looking inside them).
+    std::vector<IMObject*> Objects(uint32_t kind)
     {
         std::vector<IMObject*> out;
-        IMObject* list = m_doc->DocGetEntList();
+        Collect(m_doc->DocGetEntList(), kind, &out);
+        return out;
+    }
+    static void Collect(IMObject* list, uint32_t kind, std::vector<IMObject*>* out)
+    {
         auto* end = static_cast<IMObject*>(list->Msg(MSG_DbSLEnd, nullptr));
         for (auto* c = static_cast<IMObject*>(list->Msg(MSG_DbFirstSL, nullptr)); c && c != end;
-             c = static_cast<IMObject*>(c->Msg(MSG_DbNextMain, nullptr)))
+             c = static_cast<IMObject*>(c->Msg(MSG_DbNextMain, nullptr))) {
             if (MsgU32(c->Msg(MSG_DbOType, nullptr)) == kind)
-                out.push_back(c);
-        return out;
+                out->push_back(c);
+            else
+                Collect(c, kind, out);
+        }
     }
     // Each object sent to the view's drawing engine, one by one.
     void DrawEach(const std::vector<IMObject*>& objects)
@@ -197,7 +222,7 @@ public:
     }
 
 private:
-    BenchHeader m_header;
+    IdHeader m_header;
     IImage* m_image;
     IDraw* m_paper;
     CKvwFile* m_doc;
@@ -219,7 +244,7 @@ void BM_Open(benchmark::State& state)
 {
     Services services;
     const int kind = int(state.range(0));
-    BenchHeader header;
+    IdHeader header;
     auto once = [&](int k) {
         CKvwFile* doc = BenchOpenDrawing(Drawing(k, services.Picture()), &header);
         BenchCheck("drawing_pictures", doc != nullptr, "the drawing did not open");
@@ -267,15 +292,18 @@ void BM_FactoriesAgainstDirect(benchmark::State& state)
     Services services;
     Scene scene(kFactories, services.Picture());
     scene.Redraw();
-    const std::vector<IMObject*> items = scene.TopLevel(kFactoryKind);
+    const std::vector<IMObject*> items = scene.Objects(kFactoryKind);
     BenchCheck("drawing_pictures", items.size() == kObjects, "not every palette item read");
     std::vector<IMObject*> shown;
-    for (IMObject* item : items)
-        shown.push_back(static_cast<IMObject*>(item->Msg(MSG_DbFirstSL, nullptr)));
+    for (IMObject* item : items) {
+        auto* factory = static_cast<CKvwFactory*>(item);
+        shown.push_back(factory->Child(factory->DisplayId()));
+        BenchCheck("drawing_pictures", shown.back() != nullptr, "a palette item does not find what it shows");
+    }
     for (auto _ : state)
         scene.DrawEach(items);
-    const double viaItems = SecondsPer([&] { scene.DrawEach(items); }, 4);
     const double direct = SecondsPer([&] { scene.DrawEach(shown); }, 4);
+    const double viaItems = SecondsPer([&] { scene.DrawEach(items); }, 4);
     state.counters["x_direct"] = direct / viaItems;
     state.SetItemsProcessed(int64_t(state.iterations()) * kObjects);
 }
