@@ -414,3 +414,26 @@ TEST_F(ImagesAndFactoriesAtWork, PicturesOfOneFileShareACopyOnceTheCountIsFull)
     EXPECT_EQ(Named(file)->Image(), cached);
     RemoveFolder({"shared.png"});
 }
+
+// A dropped file's picture comes from the image manager's cache, the very
+// picture the file name would load: the object made from both holds one
+// reference to it, no more.
+TEST_F(ImagesAndFactoriesAtWork, APictureDroppedWithItsFileNameIsHeldOnce)
+{
+    const std::string dir = Folder();
+    ASSERT_FALSE(dir.empty());
+    const std::u16string file = Wide(dir + "/dropped.png");
+    {
+        ObjRef<IImage> onDisk(PlainPicture(4, 2, 0xFF30A050));
+        ASSERT_TRUE(onDisk->ImgSaveFile(file.c_str()));
+    }
+    auto* dropped = static_cast<IImage*>(pgp[hImageMgr]->Msg(MSG_ImgMgrGet, const_cast<char16_t*>(file.c_str())));
+    ASSERT_NE(dropped, nullptr);
+    const int cacheAndDrop = dropped->RefCount();
+    CKvwImageObj* o = Named(file, dropped);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->Image(), dropped);
+    EXPECT_TRUE(o->LocalCopy());
+    EXPECT_EQ(dropped->RefCount(), cacheAndDrop);
+    RemoveFolder({"dropped.png"});
+}

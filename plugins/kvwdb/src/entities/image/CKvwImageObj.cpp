@@ -801,15 +801,19 @@ IMObject* MakeImageObjFromFile(IMObject* doc, const GPOINT3D* origin, IImage* im
     GPOINT3D right{at.x + 1.0, at.y, at.z};
     KvwSetByKey(obj, u"origin", &at, MDT_PT3, nullptr, 0);
     KvwSetByKey(obj, u"rightside", &right, MDT_PT3, nullptr, 0);
-    const bool named = fileName && fileName->StrLength() > 0;
-    if (named) {
-        IStr* p = fileName;
-        KvwSetByKey(obj, u"filename", &p, MDT_STR2, nullptr, 0);
-    }
+    // The picture goes in before the name: a name set first would load the
+    // picture by it, and when the picture handed over is that same cached
+    // picture (a dropped file), the setter, which releases only a picture it
+    // replaces, would leave the object one reference too many.
     if (image) {
         uint8_t on = 1;
         KvwSetByKey(obj, u"localcopy", &on, MDT_BOOL, nullptr, 0);
         KvwSetByKey(obj, u"image", &image, MDT_STROBJ, nullptr, 0);
+    }
+    const bool named = fileName && fileName->StrLength() > 0;
+    if (named) {
+        IStr* p = fileName;
+        KvwSetByKey(obj, u"filename", &p, MDT_STR2, nullptr, 0);
     }
     if (named)
         MakeAtrEvent(ent, EVT_DBLCLICK, ACT_OPENDOC, fileName->StrText(), u"File Name");
