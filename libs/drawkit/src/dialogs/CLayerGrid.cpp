@@ -496,7 +496,9 @@ void* CLayerGrid::OnCellClick(MSGP)
     m_popupRow = c->row;
     Touch();
     MSGS_WinMgrPopupMenu m{m_grid, m_owner, c->x, c->y, MsgU32(MsgTo(m_doc, MSG_DocGetMenuSet, nullptr)), kLayerMenu};
-    MsgTo(pgp[hWinMgr], MSG_WinMgrPopupMenu, &m);
+    // The popup holds itself open; the answer's reference is let go.
+    if (auto* popup = static_cast<IMObject*>(MsgTo(pgp[hWinMgr], MSG_WinMgrPopupMenu, &m)))
+        popup->Release();
     return IM_RTN_NOTHING;
 }
 

@@ -81,8 +81,11 @@ void* CEntClicks::OnDfltRightClick(MOUSEPKT* pkt)
     MSGS_WinMgrPopupMenu m{pkt->control, static_cast<IMObject*>(&m_ent), pkt->x, pkt->y,
                            doc ? MsgU32(doc->Msg(MSG_DocGetMenuSet, nullptr)) : 0u,
                            MsgU32(m_ent.Msg(MSG_EntKindCode, nullptr))};
+    // The popup holds itself open; the reference the answer carries is let
+    // go at once.
     if (IMObject* winMgr = GPObj(hWinMgr))
-        winMgr->Msg(MSG_WinMgrPopupMenu, &m);
+        if (auto* popup = static_cast<IMObject*>(winMgr->Msg(MSG_WinMgrPopupMenu, &m)))
+            popup->Release();
     return IM_RTN_TRUE;
 }
 

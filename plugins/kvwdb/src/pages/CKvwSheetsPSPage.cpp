@@ -372,7 +372,9 @@ void* CKvwSheetsPSPage::OnCellClick(MSGP)
         return IM_RTN_NOTHING;
     m_clickedRow = c->row;
     MSGS_WinMgrPopupMenu m{m_grid, this, c->x, c->y, MsgU32(MsgTo(m_doc, MSG_DocGetMenuSet)), kSheetsPopupMenu};
-    MsgTo(pgp[hWinMgr], MSG_WinMgrPopupMenu, &m);
+    // The popup holds itself open; the answer's reference is let go.
+    if (auto* popup = static_cast<IMObject*>(MsgTo(pgp[hWinMgr], MSG_WinMgrPopupMenu, &m)))
+        popup->Release();
     return IM_RTN_NOTHING;
 }
 

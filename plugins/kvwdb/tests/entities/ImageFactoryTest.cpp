@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -479,4 +480,129 @@ TEST_F(ImagesAndFactories, PictureCommandsCopyAndProposeANameToExtract)
     }
     pgp[hWinMgr] = nullptr;
     pgp[hDocMgr] = nullptr;
+}
+
+namespace {
+
+// The real drawing engine over a picture of 40 by 40 pixels that shows
+// `width` units across, centred on the origin, y up.
+class PicturePaper {
+public:
+    static constexpr int32_t kSide = 40;
+    static constexpr uint32_t kPaper = 0xFFFFFFFF;
+    explicit PicturePaper(double width)
+    {
+        // The renderer resolves its colours through the real palette.
+        m_keptPalette = pgp[hPaletteMgr];
+        pgp[hPaletteMgr] = MakePaletteMgr();
+        image = MakeImage(kSide, kSide);
+        paper = MakeDraw(image);
+        engine = MakeGDraw(nullptr);
+        int32_t rect[4] = {0, 0, kSide - 1, kSide - 1};
+        engine->GPSetDevice(paper, rect, 96, 96);
+        GVIEW view{};
+        view.width = width;
+        view.height = width;
+        view.fwdVector[2] = -1;
+        view.upVector[1] = 1;
+        engine->GPSetView(&view);
+        engine->Msg(MSG_GPClear, MsgParm(kPaper));
+    }
+    ~PicturePaper()
+    {
+        engine->Release();
+        paper->Release();
+        image->Release();
+        pgp[hPaletteMgr]->Release();
+        pgp[hPaletteMgr] = m_keptPalette;
+    }
+    uint32_t At(int32_t x, int32_t y) const { return paper->DrawGetPixel(x, y) | 0xFF000000; }
+    // The box of the pixels that are not paper: left, top, width, height.
+    std::vector<int32_t> InkBox() const
+    {
+        int32_t l = kSide, t = kSide, r = -1, b = -1;
+        for (int32_t y = 0; y < kSide; ++y)
+            for (int32_t x = 0; x < kSide; ++x)
+                if (At(x, y) != kPaper) {
+                    l = std::min(l, x);
+                    r = std::max(r, x);
+                    t = std::min(t, y);
+                    b = std::max(b, y);
+                }
+        return {l, t, r - l + 1, b - t + 1};
+    }
+    IImage* image;
+    IDraw* paper;
+    IGeoProc* engine;
+
+private:
+    IMObject* m_keptPalette;
+};
+
+} // namespace
+
+// A picture of four coloured quarters, 6 units wide on 5 pixels a unit,
+// turned by a quarter and a half: each quarter shows where the turn takes
+// it.
+TEST_F(ImagesAndFactories, ATurnedPictureShowsItsQuartersTurned)
+{
+    constexpr uint32_t kRed = 0xFFCC0000, kBlue = 0xFF0000CC, kGreen = 0xFF00CC00, kYellow = 0xFFCCCC00;
+    const struct {
+        const char* what;
+        GPOINT3D right;
+        uint32_t topLeft, topRight, bottomLeft, bottomRight;
+    } cases[] = {
+        {"unturned", {3, 0, 0}, kRed, kBlue, kGreen, kYellow},
+        {"a quarter turn", {0, 3, 0}, kBlue, kYellow, kRed, kGreen},
+        {"a half turn", {-3, 0, 0}, kYellow, kGreen, kBlue, kRed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        IImage* quarters = MakeImage(2, 2);
+        ASSERT_NE(quarters, nullptr);
+        IMGBITS* bits = quarters->ImgGetBits();
+        // Rows are stored from the bottom up.
+        bits->pixels[2] = kRed;
+        bits->pixels[3] = kBlue;
+        bits->pixels[0] = kGreen;
+        bits->pixels[1] = kYellow;
+        CKvwImageObj* o = FromPicture(quarters, {0, 0, 0});
+        ASSERT_NE(o, nullptr);
+        GPOINT3D right = c.right;
+        ASSERT_TRUE(KvwSetByKey(o, u"rightside", &right, MDT_PT3, nullptr, 0));
+        PicturePaper paper(8);
+        o->Msg(MSG_EntDraw, paper.engine);
+        EXPECT_EQ(paper.At(12, 12), c.topLeft);
+        EXPECT_EQ(paper.At(27, 12), c.topRight);
+        EXPECT_EQ(paper.At(12, 27), c.bottomLeft);
+        EXPECT_EQ(paper.At(27, 27), c.bottomRight);
+        EXPECT_EQ(paper.At(2, 20), PicturePaper::kPaper);
+        EXPECT_EQ(paper.At(37, 20), PicturePaper::kPaper);
+    }
+}
+
+// A fixed scale draws the picture at that many times its pixel size, or at
+// that fraction for a negative scale, centred on its origin, whatever the
+// zoom.
+TEST_F(ImagesAndFactories, AFixedScaleDrawsThePictureAtItsPixelSizeWhateverTheZoom)
+{
+    const struct {
+        int32_t scale;
+        double viewWidth;
+        int32_t w, h;
+    } cases[] = {{2, 8, 8, 4}, {2, 16, 8, 4}, {-2, 8, 2, 1}, {-2, 16, 2, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.scale) + " on " + std::to_string(c.viewWidth));
+        CKvwImageObj* o = FromPicture(TestPicture(4, 2, 0xFF3366CC), {0, 0, 0});
+        ASSERT_NE(o, nullptr);
+        int32_t scale = c.scale;
+        ASSERT_TRUE(KvwSetByKey(o, u"scale", &scale, MDT_INT32, nullptr, 0));
+        PicturePaper paper(c.viewWidth);
+        o->Msg(MSG_EntDraw, paper.engine);
+        const std::vector<int32_t> box = paper.InkBox();
+        EXPECT_EQ(box[2], c.w);
+        EXPECT_EQ(box[3], c.h);
+        EXPECT_NEAR(box[0] + c.w / 2.0, 20, 1.0);
+        EXPECT_NEAR(box[1] + c.h / 2.0, 20, 1.0);
+    }
 }

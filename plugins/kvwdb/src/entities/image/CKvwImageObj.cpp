@@ -1,8 +1,12 @@
 #include "entities/image/CKvwImageObj.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
+#include <vector>
 
 #include <basekit/services/SvcExpandedPath.h>
 
@@ -59,6 +63,56 @@ bool IsWebName(const std::u16string& name)
     return starts(u"http://") || starts(u"https://");
 }
 
+// A picture's reference count is 16-bit: a drawing of more pictures of one
+// file than it can count (a large drawing, or one made to overflow it and
+// free the picture under the others) shares the cached picture up to this
+// many references and then copies of it, each shared as far.
+constexpr int kShareLimit = INT16_MAX - 256;
+
+// The copies in use, by expanded name; each holds no reference here: the
+// last object to give one back takes it off the list.
+std::map<std::u16string, std::vector<IImage*>>& SharedCopies()
+{
+    static std::map<std::u16string, std::vector<IImage*>> copies;
+    return copies;
+}
+
+IImage* SharedPicture(const std::u16string& path)
+{
+    IMObject* mgr = pgp[hImageMgr];
+    auto* cached = static_cast<IImage*>(MsgTo(mgr, MSG_ImgMgrFind, const_cast<char16_t*>(path.c_str())));
+    if (!cached || cached->RefCount() < kShareLimit)
+        return static_cast<IImage*>(MsgTo(mgr, MSG_ImgMgrGet, const_cast<char16_t*>(path.c_str())));
+    std::vector<IImage*>& copies = SharedCopies()[path];
+    for (IImage* copy : copies) {
+        if (copy->RefCount() < kShareLimit) {
+            copy->AddRef();
+            return copy;
+        }
+    }
+    IImage* copy = cached->ImgCopy();
+    if (copy)
+        copies.push_back(copy);
+    return copy;
+}
+
+// Before the last reference to a shared copy goes, it leaves the list.
+void ForgetSharedCopy(IImage* image)
+{
+    auto& all = SharedCopies();
+    if (all.empty() || image->RefCount() > 1)
+        return;
+    for (auto it = all.begin(); it != all.end(); ++it) {
+        auto at = std::find(it->second.begin(), it->second.end(), image);
+        if (at == it->second.end())
+            continue;
+        it->second.erase(at);
+        if (it->second.empty())
+            all.erase(it);
+        return;
+    }
+}
+
 // The picture of a stored name: web addresses are never read as files;
 // "\\" separates folders as "/"; the expanded name goes to the image
 // manager (which reads regular files of bounded size only), and a name
@@ -74,7 +128,7 @@ IImage* LoadNamed(IMObject* doc, IStr* name)
             c = u'/';
     const std::u16string path = SvcExpandedPath(stored.c_str());
     if (!path.empty())
-        if (auto* image = static_cast<IImage*>(MsgTo(pgp[hImageMgr], MSG_ImgMgrGet, const_cast<char16_t*>(path.c_str()))))
+        if (IImage* image = SharedPicture(path))
             return image;
     return LoadFillImage(doc, stored.c_str());
 }
@@ -168,6 +222,7 @@ void CKvwImageObj::ReleaseImage()
 {
     if (!m_image)
         return;
+    ForgetSharedCopy(m_image);
     if (IMObject* mgr = pgp[hImageMgr])
         mgr->Msg(MSG_ImgMgrRelease, m_image);
     else
@@ -280,6 +335,8 @@ void* CKvwImageObj::OnDraw(MSGP)
         tm->Msg(MSG_TMXformP2, &r);
     }
     const double angle = Ang2Pts(&o, &r);
+    if (m_ext.valid && MsgBool(gp->Msg(MSG_GPIsBoxOutside, &m_ext)))
+        return IM_RTN_NULL;
     if (m_missing || !m_image || !MsgBool(gp->Msg(MSG_GPIsDraw, nullptr))) {
         Outline(gp, MSG_GPPolygon2);
         return IM_RTN_NULL;
@@ -444,7 +501,10 @@ void* CKvwImageObj::OnDblClick(MSGP)
 {
     if (CKvwEntity::Msg(MSG_EntDblClick, MPPTR))
         return IM_RTN_NULL;
-    if (m_factory || !m_fileName || m_fileName->StrLength() == 0)
+    // A palette item's double click is the palette's, not a picture's.
+    if (m_factory)
+        return IM_RTN_NULL;
+    if (!m_fileName || m_fileName->StrLength() == 0)
         return IM_RTN_TRUE;
     std::u16string stored = m_fileName->StrText();
     if (!IsWebName(stored))
@@ -526,6 +586,7 @@ void* CKvwImageObj::OnScript(MSGP)
             IImage* kept = m_image;
             m_image = LoadNamed(Document(), m_fileName);
             if (m_image) {
+                ForgetSharedCopy(kept);
                 if (IMObject* mgr = pgp[hImageMgr])
                     mgr->Msg(MSG_ImgMgrRelease, kept);
                 else
@@ -740,15 +801,19 @@ IMObject* MakeImageObjFromFile(IMObject* doc, const GPOINT3D* origin, IImage* im
     GPOINT3D right{at.x + 1.0, at.y, at.z};
     KvwSetByKey(obj, u"origin", &at, MDT_PT3, nullptr, 0);
     KvwSetByKey(obj, u"rightside", &right, MDT_PT3, nullptr, 0);
-    const bool named = fileName && fileName->StrLength() > 0;
-    if (named) {
-        IStr* p = fileName;
-        KvwSetByKey(obj, u"filename", &p, MDT_STR2, nullptr, 0);
-    }
+    // The picture goes in before the name: a name set first would load the
+    // picture by it, and when the picture handed over is that same cached
+    // picture (a dropped file), the setter, which releases only a picture it
+    // replaces, would leave the object one reference too many.
     if (image) {
         uint8_t on = 1;
         KvwSetByKey(obj, u"localcopy", &on, MDT_BOOL, nullptr, 0);
         KvwSetByKey(obj, u"image", &image, MDT_STROBJ, nullptr, 0);
+    }
+    const bool named = fileName && fileName->StrLength() > 0;
+    if (named) {
+        IStr* p = fileName;
+        KvwSetByKey(obj, u"filename", &p, MDT_STR2, nullptr, 0);
     }
     if (named)
         MakeAtrEvent(ent, EVT_DBLCLICK, ACT_OPENDOC, fileName->StrText(), u"File Name");

@@ -1,0 +1,317 @@
+// Drawings of 100,000 pictures that all name one picture file (the image
+// manager loads it once and every object shares it) and of 100,000 palette
+// items (object factories, each showing a line of its own), against one of
+// 100,000 lines, each a v8 file: opening the file and the full redraw of a
+// 1920 x 1080 view through the real canvas and drawing engine, reported
+// with their ratio to the lines' ("x_lines"). And the palette items drawn
+// one by one through the drawing engine against their display objects
+// drawn directly ("x_direct", the direct loop's time over the items'; meant
+// to stay at 0.9 or more).
+#include <drawkit.h>
+#include <panekit.h>
+#include <benchmark/benchmark.h>
+
+#include <DrawGen.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "BenchCore.h"
+#include "BenchKvwDoc.h"
+#include "document/CKvwFile.h"
+#include "file/DrawingReader.h"
+#include "views/CKvwView.h"
+#include "entities/factory/CKvwFactory.h"
+
+namespace {
+
+constexpr int32_t kWidth = 1920;
+constexpr int32_t kHeight = 1080;
+constexpr uint32_t kObjects = 100000;
+constexpr uint32_t kVersion = 49;
+constexpr uint32_t kFactoryKind = 0x600E1;
+
+enum Kind { kLines, kPictures, kFactories, kKinds };
+
+// The one picture file every picture names: 64 x 48 pixels of a gradient,
+// in a folder of its own that goes with the program.
+class PictureFile {
+public:
+    PictureFile()
+    {
+        char name[] = "/tmp/kvbenchpicXXXXXX";
+        if (mkdtemp(name))
+            m_folder = name;
+        m_path = m_folder + "/shared.png";
+        ObjRef<IImage> image(MakeImage(64, 48));
+        if (IMGBITS* bits = image ? image->ImgGetBits() : nullptr)
+            for (uint32_t i = 0; i < 64 * 48; ++i)
+                bits->pixels[i] = 0xFF000000u | (i * 2654435761u >> 8);
+        const std::u16string wide(m_path.begin(), m_path.end());
+        BenchCheck("drawing_pictures", image && image->ImgSaveFile(wide.c_str()), "the picture file was not written");
+    }
+    ~PictureFile()
+    {
+        unlink(m_path.c_str());
+        rmdir(m_folder.c_str());
+    }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_folder;
+    std::string m_path;
+};
+
+// The drawing header: besides the paper colour it keeps the id counter, so
+// that the file's ids are kept and the palette items find their children.
+class IdHeader : public BenchHeader {
+public:
+    void* Msg(uint32_t id, void* parm) override
+    {
+        if (id == MSG_DocRaiseNextId) {
+            m_next = std::max(m_next, MsgU32(parm));
+            return MsgParm(m_next);
+        }
+        return BenchHeader::Msg(id, parm);
+    }
+
+private:
+    uint32_t m_next = 0;
+};
+
+std::vector<uint8_t> MakeDrawing(int kind, const std::string& picture)
+{
+    using namespace kvdrawgen;
+    DrawingGen g(kVersion);
+    std::mt19937 rng(2026);
+    std::uniform_real_distribution<double> x(0, kWidth - 1), y(0, kHeight - 1), size(20, 80);
+    uint32_t id = 100;
+    for (uint32_t i = 0; i < kObjects; ++i) {
+        const double cx = x(rng), cy = -y(rng), r = size(rng);
+        switch (kind) {
+        case kLines: g.Object(kLine2Type, id++, Line2Body(kVersion, cx, cy, cx + r, cy - r)); break;
+        case kPictures: {
+            ImageFields f;
+            f.x = cx;
+            f.y = cy;
+            f.rx = cx + r / 2;
+            f.ry = cy - r / 4;
+            g.Object(kImageType, id++, ImageBody(kVersion, f, picture));
+            break;
+        }
+        default: {
+            const uint32_t item = id++, line = id++;
+            g.Object(kFactoryType, item, FactoryBody(kVersion, line, line, 1, "Item"));
+            g.Open();
+            g.Object(kLine2Type, line, Line2Body(kVersion, cx, cy, cx + r, cy - r));
+            g.Close();
+            break;
+        }
+        }
+    }
+    return g.File();
+}
+
+const std::vector<uint8_t>& Drawing(int kind, const std::string& picture)
+{
+    static std::vector<uint8_t> files[kKinds];
+    if (files[kind].empty())
+        files[kind] = MakeDrawing(kind, picture);
+    return files[kind];
+}
+
+class Services {
+public:
+    Services()
+    {
+        DbInitMasterList();
+        pgp[hXPMgr] = MakeXPMgr();
+        pgp[hPackMgr] = MakePackMgr();
+        MakeRscMgr();
+        pgp[hPaletteMgr] = MakePaletteMgr();
+        pgp[hSubscribe] = MakeSubscribe(nullptr);
+        pgp[hMetadata] = MakeMetadata();
+        pgp[hImageMgr] = MakeImageMgr();
+        m_curve = MakeGCurve();
+    }
+    ~Services()
+    {
+        m_curve->Release();
+        for (size_t slot : {size_t{hImageMgr}, size_t{hPaletteMgr}, size_t{hSubscribe}, size_t{hMetadata},
+                            size_t{hRscMgr}, size_t{hPackMgr}, size_t{hXPMgr}}) {
+            pgp[slot]->Release();
+            pgp[slot] = nullptr;
+        }
+    }
+    const std::string& Picture() const { return m_picture.Path(); }
+
+private:
+    BenchCore m_core;
+    PictureFile m_picture;
+    IGCurve* m_curve;
+};
+
+class Scene {
+public:
+    Scene(int kind, const std::string& picture)
+    {
+        m_image = MakeImage(kWidth, kHeight);
+        m_paper = MakeDraw(m_image);
+        m_doc = BenchOpenDrawing(Drawing(kind, picture), &m_header);
+        BenchCheck("drawing_pictures", m_doc != nullptr, "the drawing did not open");
+        m_parent = new BenchParent(m_paper);
+        m_canvas = MakeCanvas(m_parent, 7);
+        m_view = MakeKvwView(m_canvas, nullptr, m_doc);
+        RECT area{0, 0, kWidth - 1, kHeight - 1};
+        m_canvas->Msg(MSG_CtlResize, &area);
+        GVIEW rec = *static_cast<GVIEW*>(m_view->Msg(MSG_ViewGetRecord, nullptr));
+        rec.center[0] = kWidth / 2.0;
+        rec.center[1] = -kHeight / 2.0;
+        rec.width = kWidth;
+        rec.height = kHeight;
+        m_view->Msg(MSG_ViewSetRecord, &rec);
+    }
+    ~Scene()
+    {
+        m_parent->Release();
+        BenchCloseDrawing(m_doc);
+        m_paper->Release();
+        m_image->Release();
+    }
+    void Redraw() { m_view->Msg(MSG_ViewRedraw, MsgParm(1)); }
+    bool Painted()
+    {
+        IMGBITS* b = m_image->ImgGetBits();
+        for (const uint32_t* p = b->pixels; p != b->end; ++p)
+            if ((*p & 0xFFFFFF) != 0xFFFFFF)
+                return true;
+        return false;
+    }
+    // The objects of the kind, wherever they hang (not looking inside them).
+    std::vector<IMObject*> Objects(uint32_t kind)
+    {
+        std::vector<IMObject*> out;
+        Collect(m_doc->DocGetEntList(), kind, &out);
+        return out;
+    }
+    static void Collect(IMObject* list, uint32_t kind, std::vector<IMObject*>* out)
+    {
+        auto* end = static_cast<IMObject*>(list->Msg(MSG_DbSLEnd, nullptr));
+        for (auto* c = static_cast<IMObject*>(list->Msg(MSG_DbFirstSL, nullptr)); c && c != end;
+             c = static_cast<IMObject*>(c->Msg(MSG_DbNextMain, nullptr))) {
+            if (MsgU32(c->Msg(MSG_DbOType, nullptr)) == kind)
+                out->push_back(c);
+            else
+                Collect(c, kind, out);
+        }
+    }
+    // Each object sent to the view's drawing engine, one by one.
+    void DrawEach(const std::vector<IMObject*>& objects)
+    {
+        auto* engine = static_cast<IGeoProc*>(m_view->Msg(MSG_ViewGetGDraw, nullptr));
+        engine->Msg(MSG_CtlBeginDraw, nullptr);
+        for (IMObject* o : objects)
+            o->Msg(MSG_EntDraw, engine);
+        engine->Msg(MSG_CtlEndDraw, nullptr);
+    }
+
+private:
+    IdHeader m_header;
+    IImage* m_image;
+    IDraw* m_paper;
+    CKvwFile* m_doc;
+    BenchParent* m_parent;
+    ICanvas* m_canvas;
+    IMObject* m_view;
+};
+
+template <class Fn>
+double SecondsPer(Fn fn, int times)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < times; ++i)
+        fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / times;
+}
+
+void BM_Open(benchmark::State& state)
+{
+    Services services;
+    const int kind = int(state.range(0));
+    IdHeader header;
+    auto once = [&](int k) {
+        CKvwFile* doc = BenchOpenDrawing(Drawing(k, services.Picture()), &header);
+        BenchCheck("drawing_pictures", doc != nullptr, "the drawing did not open");
+        return doc;
+    };
+    BenchCloseDrawing(once(kind));
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        CKvwFile* doc = once(kind);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        BenchCloseDrawing(doc);
+        state.ResumeTiming();
+    }
+    if (kind != kLines && state.iterations() > 0) {
+        const double lines = SecondsPer([&] { BenchCloseDrawing(once(kLines)); }, 1);
+        state.counters["x_lines"] = total / double(state.iterations()) / lines;
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kObjects);
+}
+
+void BM_Redraw(benchmark::State& state)
+{
+    Services services;
+    const int kind = int(state.range(0));
+    Scene scene(kind, services.Picture());
+    scene.Redraw();
+    BenchCheck("drawing_pictures", scene.Painted(), "nothing drawn");
+    for (auto _ : state)
+        scene.Redraw();
+    const double mine = SecondsPer([&] { scene.Redraw(); }, 2);
+    {
+        Scene lines(kLines, services.Picture());
+        lines.Redraw();
+        state.counters["x_lines"] = mine / SecondsPer([&] { lines.Redraw(); }, 2);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kObjects);
+}
+
+// The palette items drawn one by one, against the lines they show drawn
+// one by one on the same engine.
+void BM_FactoriesAgainstDirect(benchmark::State& state)
+{
+    Services services;
+    Scene scene(kFactories, services.Picture());
+    scene.Redraw();
+    const std::vector<IMObject*> items = scene.Objects(kFactoryKind);
+    BenchCheck("drawing_pictures", items.size() == kObjects, "not every palette item read");
+    std::vector<IMObject*> shown;
+    for (IMObject* item : items) {
+        auto* factory = static_cast<CKvwFactory*>(item);
+        shown.push_back(factory->Child(factory->DisplayId()));
+        BenchCheck("drawing_pictures", shown.back() != nullptr, "a palette item does not find what it shows");
+    }
+    for (auto _ : state)
+        scene.DrawEach(items);
+    const double direct = SecondsPer([&] { scene.DrawEach(shown); }, 4);
+    const double viaItems = SecondsPer([&] { scene.DrawEach(items); }, 4);
+    state.counters["x_direct"] = direct / viaItems;
+    state.SetItemsProcessed(int64_t(state.iterations()) * kObjects);
+}
+
+BENCHMARK(BM_Open)->DenseRange(kLines, kKinds - 1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Redraw)->DenseRange(kPictures, kKinds - 1)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_FactoriesAgainstDirect)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+} // namespace
+
+BENCHMARK_MAIN();
