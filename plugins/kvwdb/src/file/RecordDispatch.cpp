@@ -42,6 +42,8 @@
 #include "entities/xlink/CKvwXLink.h"
 #include "entities/diagram/CKvwMText.h"
 #include "entities/factory/CKvwFactory.h"
+#include "entities/calendar/CKvwCalendar.h"
+#include "entities/calendar/CKvwDayData.h"
 #include "entities/image/CKvwImageObj.h"
 #include "entities/dimensions/CKvwADim2.h"
 #include "entities/dimensions/CKvwCDim2.h"
@@ -282,6 +284,17 @@ IMObject* MakeFactory(IMObject* doc)
     return MakeKvwFactory(doc, nullptr);
 }
 
+// Calendars and their day data.
+IMObject* MakeCalendar(IMObject* doc)
+{
+    return MakeKvwCalendar(doc, nullptr);
+}
+
+IMObject* MakeDayData(IMObject* doc)
+{
+    return MakeKvwDayData(doc, nullptr);
+}
+
 // A kind no class is made for.
 constexpr uint32_t kKeptKind = UINT32_MAX;
 
@@ -346,6 +359,9 @@ constexpr RecordMaker kMakers[] = {
     // Image objects and object factories.
     {kKvwImageType, MakeImageObj},
     {kKvwFactoryType, MakeFactory},
+    // Calendars and their day data.
+    {kKvwCalendarType, MakeCalendar},
+    {kKvwDayDataType, MakeDayData},
 };
 
 // The tables and table entries this plug-in reads, by the sub-code of their
