@@ -3,6 +3,7 @@
 #include "clipboard/ClipText.h"
 #include "clipboard/FileUri.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -37,6 +38,9 @@ constexpr char16_t kNotLatin1 = u'?';
 constexpr uint32_t kLatin1Max = 0xFF;
 // The types other programs know our blocks by.
 constexpr const char* kPngType = "image/png";
+// Addresses as browsers and file managers offer them.
+constexpr const char* kMozUrlType = "text/x-moz-url";
+constexpr const char* kUriListType = "text/uri-list";
 constexpr const char* kBmpType = "image/bmp";
 
 // Text, file names and URLs live on the system's clipboard.
@@ -144,10 +148,10 @@ void* CClipboard::Msg(MSGDISPATCH)
     case MSG_WinMgrDropGetImgSrc:
     case MSG_WinMgrDropGetImgAlt: return OnDropHtml(MSGID, MPPTR);
     case MSG_WinMgrCopyText:
-    case MSG_WinMgrCopyFileName:
-    case MSG_WinMgrCopyURL: return OnCopyText(MPPTR);
-    case MSG_WinMgrPasteText:
-    case MSG_WinMgrPasteURL: return OnPasteText();
+    case MSG_WinMgrCopyFileName: return OnCopyText(MPPTR);
+    case MSG_WinMgrCopyURL: return OnCopyURL(MPPTR);
+    case MSG_WinMgrPasteText: return OnPasteText();
+    case MSG_WinMgrPasteURL: return OnPasteURL();
     case MSG_WinMgrPasteFileName: return OnPasteFileName();
     case MSG_WinMgrClipGetData: return OnClipGetData(MPPTR);
     case MSG_WinMgrClipSetData: return OnClipSetData(MPPTR);
@@ -212,6 +216,7 @@ void* CClipboard::OnCopyText(MSGP)
     MPARMPTR(IStr*, s);
     if (!s)
         return IM_RTN_NOTHING;
+    m_copiedUrl.clear();
     SetSystemText(std::u16string_view(s->StrText(), s->StrLength()));
     return IM_RTN_NOTHING;
 }
@@ -220,6 +225,55 @@ void* CClipboard::OnPasteText()
 {
     std::u16string text;
     return SystemText(&text) ? NewStr(text) : IM_RTN_NULL;
+}
+
+void* CClipboard::OnCopyURL(MSGP)
+{
+    MPARMPTR(IStr*, s);
+    if (!s)
+        return IM_RTN_NOTHING;
+    OnCopyText(s);
+    m_copiedUrl.assign(s->StrText(), s->StrLength());
+    return IM_RTN_NOTHING;
+}
+
+// An address is what a browser or file manager offers as one: the first
+// line of a link block (UTF-16: the address, then the title) or the first
+// address of an address list, or this program's own copied address. Plain
+// text is no address, whatever it reads.
+void* CClipboard::OnPasteURL()
+{
+    std::vector<uint8_t> bytes;
+    if (hk::HostClipboardGet(kMozUrlType, &bytes)) {
+        std::u16string text;
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            const char16_t c = char16_t(bytes[i] | (bytes[i + 1] << 8));
+            if (c == 0 || c == u'\n' || c == u'\r')
+                break;
+            text += c;
+        }
+        if (!text.empty())
+            return NewStr(text);
+    }
+    if (hk::HostClipboardGet(kUriListType, &bytes)) {
+        const std::string all(bytes.begin(), std::find(bytes.begin(), bytes.end(), uint8_t(0)));
+        size_t at = 0;
+        while (at < all.size()) {
+            size_t end = all.find('\n', at);
+            if (end == std::string::npos)
+                end = all.size();
+            std::string line = all.substr(at, end - at);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (!line.empty() && line[0] != '#')
+                return NewStr(hk::Utf8ToUtf16(line));
+            at = end + 1;
+        }
+    }
+    std::u16string text;
+    if (!m_copiedUrl.empty() && SystemText(&text) && text == m_copiedUrl)
+        return NewStr(text);
+    return IM_RTN_NULL;
 }
 
 void* CClipboard::OnPasteFileName()

@@ -26,6 +26,8 @@ private:
     void* OnCopyText(MSGP);
     void* OnPasteText();
     void* OnPasteFileName();
+    void* OnCopyURL(MSGP);
+    void* OnPasteURL();
     void* OnClipGetData(MSGP);
     void* OnClipSetData(MSGP);
     void* OnCopyImage(MSGP);
@@ -54,6 +56,7 @@ private:
     uint32_t m_table[kClipSlots] = {};
     std::vector<std::u16string> m_names;   // registered names; word = first + index
     std::map<uint32_t, std::vector<uint8_t>> m_store;   // by format word
+    std::u16string m_copiedUrl;   // the address this program copied last, as long as no other copy followed
 };
 
 // The clipboard service with one reference.

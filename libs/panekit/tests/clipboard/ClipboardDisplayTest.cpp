@@ -149,6 +149,27 @@ TEST_F(ClipboardDisplay, TextCopiedByAnotherClientIsPastedHereAndEmptiesTheStore
     EXPECT_EQ(Paste(), u"from xclip \u2713 caf\u00E9");
 }
 
+// An address list offered by another program pastes as its first address;
+// plain text, whatever it reads, is no address.
+TEST_F(ClipboardDisplay, AnAddressListPastesAsItsFirstAddressAndPlainTextAsNone)
+{
+    auto pasteUrl = [] {
+        ObjRef<IStr> s(static_cast<IStr*>(pgp[hWinMgr]->Msg(MSG_WinMgrPasteURL, nullptr)));
+        return s ? std::u16string(s->StrText(), s->StrLength()) : u"<none>";
+    };
+    ClientRun run = RunClient({"-selection", "clipboard", "-i", "-t", "text/uri-list", "-loops", "2"},
+                              "# a list\r\nhttps://example.org/a\r\nhttps://example.org/b\r\n");
+    ASSERT_TRUE(run.started) << "xclip is missing: scripts/deps.sh installs it";
+    Settle();
+    EXPECT_EQ(pasteUrl(), u"https://example.org/a");
+
+    run = RunClient({"-selection", "clipboard", "-i", "-loops", "3"}, "https://example.org/plain");
+    ASSERT_TRUE(run.started);
+    Settle();
+    EXPECT_EQ(pasteUrl(), u"<none>");
+    EXPECT_EQ(Paste(), u"https://example.org/plain");
+}
+
 namespace {
 
 // Pixels that do not compress: a PNG of the larger sizes is far beyond what

@@ -135,7 +135,11 @@ TEST_F(Clipboard, TextCrossesAsTheSameCharactersInEverySlotItIsReadFrom)
 {
     CopyText(u"Gr\u00FC\u00DFe \u20AC\U0001F600");
     EXPECT_EQ(Paste(), u"Gr\u00FC\u00DFe \u20AC\U0001F600");
+    // Text copied as text is no address; copied as an address it is one.
+    EXPECT_EQ(Paste(MSG_WinMgrPasteURL), u"<none>");
+    CopyText(u"Gr\u00FC\u00DFe \u20AC\U0001F600", MSG_WinMgrCopyURL);
     EXPECT_EQ(Paste(MSG_WinMgrPasteURL), u"Gr\u00FC\u00DFe \u20AC\U0001F600");
+    EXPECT_EQ(Paste(), u"Gr\u00FC\u00DFe \u20AC\U0001F600");
     EXPECT_TRUE(Has(CLIP_UNICODETEXT));
     EXPECT_TRUE(Has(CLIP_TEXT));
     // Wide text with its terminator; 8-bit text as Latin-1, "?" for the rest.

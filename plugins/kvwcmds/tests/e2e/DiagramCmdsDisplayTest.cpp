@@ -1,0 +1,375 @@
+// The diagram commands as a user works them in the program: a new drawing;
+// Draw > Diagram > Rectangle, its centre and a corner clicked and "Start"
+// typed as its caption; a second rectangle captioned "End"; Draw > Diagram >
+// Connector, a link point picked on each; MOVE takes the second rectangle
+// down, and the connector follows it on the screen; text put on the
+// clipboard by another program is pasted with Edit > Paste as Object; the
+// drawing saved and the program left. The saved file, read back by the
+// drawing plug-in's own reader, holds both shapes with their captions, the
+// connector ending on the moved shape, and the pasted paragraph.
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CommonSheetDouble.h"
+#include "KvwDocFixture.h"
+#include "ProgramWindows.h"
+#include "entities/book/CKvwPText.h"
+#include "entities/diagram/CKvwGSLink.h"
+#include "entities/diagram/CKvwGShape.h"
+#include "file/DrawingReader.h"
+
+// Named: the display tests share one translation unit.
+namespace diagcmds_e2e {
+
+// A drawing window's menus, in its pixels: the labels on the bar, the
+// entries of the menus they open, and those of the Diagram menu.
+struct Spot {
+    int x, y;
+};
+constexpr Spot kDrawMenu{245, 14};
+constexpr Spot kDiagramEntry{268, 185};
+constexpr Spot kDiagramRect{300, 192};
+constexpr Spot kDiagramConnector{300, 416};
+constexpr Spot kEditMenu{55, 14};
+constexpr Spot kPasteAsObject{110, 158};
+
+// Where the user works, as fractions of the view window: each shape's
+// centre and corner, where the second shape is moved to, where the
+// paragraph is pasted, and a place away from everything.
+constexpr double kFirstCentre[2] = {0.22, 0.35};
+constexpr double kFirstCorner[2] = {0.37, 0.50};
+constexpr double kSecondCentre[2] = {0.72, 0.35};
+constexpr double kSecondCorner[2] = {0.87, 0.50};
+constexpr double kMovedBy = 0.25;   // of the view's height, downwards
+constexpr double kPasteAt[2] = {0.30, 0.85};
+constexpr double kAway[2] = {0.95, 0.95};
+
+struct At {
+    int x, y;
+};
+At PlaceIn(const ShownWindow& v, const double (&f)[2])
+{
+    return {int(v.width * f[0]), int(v.height * f[1])};
+}
+
+// Clicks a spot of the window once a menu window of the program covers it
+// (for a bar label, the window itself does).
+bool ClickMenuSpot(Display* d, pid_t pid, const ShownWindow& view, Spot at, bool inMenu)
+{
+    if (inMenu) {
+        const int x = view.x + at.x, y = view.y + at.y;
+        const ShownWindow menu = WaitForWindow(d, pid, [&](const ShownWindow& w) {
+            return w.id != view.id && w.x <= x && x < w.x + w.width && w.y <= y && y < w.y + w.height;
+        });
+        if (menu.id == 0)
+            return false;
+    }
+    return ClickAt(view.id, at.x, at.y);
+}
+
+bool ChooseMenuPath(Display* d, pid_t pid, const ShownWindow& view, std::initializer_list<Spot> path)
+{
+    bool first = true;
+    for (Spot at : path) {
+        if (!ClickMenuSpot(d, pid, view, at, !first))
+            return false;
+        first = false;
+    }
+    // The menu closes and the command's first request starts.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return true;
+}
+
+// The mouse is brought over the point before the click: the object under
+// the cursor is found as the mouse moves.
+bool ClickOver(const ShownWindow& v, At p)
+{
+    if (!MoveTo(v.id, p.x, p.y))
+        return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const bool ok = ClickAt(v.id, p.x, p.y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return ok;
+}
+
+// Drawn ink within r of the point.
+bool InkedNear(const Shot& s, At p, int r)
+{
+    for (int j = p.y - r; j <= p.y + r; ++j)
+        for (int i = p.x - r; i <= p.x + r; ++i)
+            if (i >= 0 && j >= kBelowMenuBar && i < s.width && j < s.height && Inked(s.At(i, j)))
+                return true;
+    return false;
+}
+
+// A shape's box on the screen: the inked columns on either side of its
+// centre along a row between the centre and the clicked corner, and the
+// inked rows above and below it along such a column; both run clear of the
+// caption, which sits at the centre.
+struct Box {
+    int left = -1, right = -1, top = -1, bottom = -1;
+    bool Found() const { return left >= 0 && right > left && top >= 0 && bottom > top; }
+    int MiddleY() const { return (top + bottom) / 2; }
+};
+Box BoxAround(const Shot& s, At centre, At corner)
+{
+    Box b;
+    if (s.width == 0)
+        return b;
+    const int row = centre.y + (corner.y - centre.y) * 6 / 10, col = centre.x + (corner.x - centre.x) * 6 / 10;
+    if (row < kBelowMenuBar || row >= s.height || col < 0 || col >= s.width)
+        return b;
+    for (int x = centre.x; x >= 0 && b.left < 0; --x)
+        if (Inked(s.At(x, row)))
+            b.left = x;
+    for (int x = centre.x; x < s.width && b.right < 0; ++x)
+        if (Inked(s.At(x, row)))
+            b.right = x;
+    for (int y = centre.y; y >= kBelowMenuBar && b.top < 0; --y)
+        if (Inked(s.At(col, y)))
+            b.top = y;
+    for (int y = centre.y; y < s.height && b.bottom < 0; ++y)
+        if (Inked(s.At(col, y)))
+            b.bottom = y;
+    return b;
+}
+
+// Another program holding text on the clipboard until it is stopped.
+class ClipboardOwner {
+public:
+    explicit ClipboardOwner(const std::string& text)
+    {
+        int in[2];
+        if (pipe(in) != 0)
+            return;
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_adddup2(&fa, in[0], 0);
+        posix_spawn_file_actions_addclose(&fa, in[1]);
+        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+        // In the foreground, so that it is this test's to stop.
+        std::string args[] = {"xclip", "-quiet", "-selection", "clipboard", "-i"};
+        char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(), args[4].data(), nullptr};
+        if (posix_spawnp(&m_pid, "xclip", &fa, nullptr, argv, environ) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&fa);
+        close(in[0]);
+        if (m_pid > 0 && write(in[1], text.data(), text.size()) != ssize_t(text.size())) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+            m_pid = -1;
+        }
+        close(in[1]);
+    }
+    ~ClipboardOwner()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    bool Started() const { return m_pid > 0; }
+
+private:
+    pid_t m_pid = -1;
+};
+
+std::u16string TextOf(IStr* s)
+{
+    return s ? std::u16string(s->StrText(), s->StrLength()) : std::u16string(u"<none>");
+}
+
+class DiagramCmdsInProgram : public KvwDocFixture {
+protected:
+    void SetUp() override
+    {
+        KvwDocFixture::SetUp();
+        pgp[hMetadata] = MakeMetadata();
+        // The reader makes the connector's link references through the
+        // attribute registry.
+        m_savedRegistry = pgp[hAtrMgr];
+        pgp[hAtrMgr] = nullptr;
+        m_registry = MakeAtrMgr();
+        AtrRegisterMakers(m_registry);
+    }
+    void TearDown() override
+    {
+        if (m_read)
+            m_read->Release();
+        m_read = nullptr;
+        if (m_registry)
+            m_registry->Release();
+        pgp[hAtrMgr] = m_savedRegistry;
+        pgp[hMetadata]->Release();
+        pgp[hMetadata] = nullptr;
+        KvwDocFixture::TearDown();
+    }
+    // Reads the saved drawing and finds its shapes, links and paragraphs.
+    bool Read(const std::string& path)
+    {
+        const std::vector<uint8_t> bytes = ReadBytes(path);
+        if (bytes.empty())
+            return false;
+        m_read = new KvwCommonSheetFile();
+        m_header.reset(new KvwHeaderDouble(m_read));
+        m_read->DocSetIBlock(IBLOCK_HEADER, m_header.get());
+        if (!ReadDrawingImage(m_read, bytes.data(), bytes.size()))
+            return false;
+        Walk(m_read->DocGetEntList());
+        return true;
+    }
+
+    std::vector<CKvwGShape*> shapes;
+    std::vector<CKvwGSLink*> links;
+    std::vector<CKvwPText*> paragraphs;
+
+private:
+    void Walk(IMObject* list)
+    {
+        auto* end = static_cast<IMObject*>(list->Msg(MSG_DbSLEnd, nullptr));
+        for (auto* c = static_cast<IMObject*>(list->Msg(MSG_DbFirstSL, nullptr)); c && c != end;
+             c = static_cast<IMObject*>(c->Msg(MSG_DbNextMain, nullptr))) {
+            if (auto* s = dynamic_cast<CKvwGShape*>(c))
+                shapes.push_back(s);
+            else if (auto* l = dynamic_cast<CKvwGSLink*>(c))
+                links.push_back(l);
+            else if (auto* p = dynamic_cast<CKvwPText*>(c))
+                paragraphs.push_back(p);
+            Walk(c);
+        }
+    }
+    CKvwFile* m_read = nullptr;
+    std::unique_ptr<KvwHeaderDouble> m_header;
+    IMObject* m_savedRegistry = nullptr;
+    IAtrMgr* m_registry = nullptr;
+};
+
+TEST_F(DiagramCmdsInProgram, ShapesJoinedByAConnectorThatFollowsAMoveDisplay)
+{
+    const DisplayConnection display = OpenTestDisplay();
+    Display* d = display.get();
+    ASSERT_NE(d, nullptr) << "the test needs a display";
+    const std::string folder = WorkFolder();
+    ASSERT_FALSE(folder.empty()) << "HOME is not set";
+    const std::string made = folder + "/diagramcmdsfirst.kvdwg";
+    const std::string saved = folder + "/diagramcmds.kvdwg";
+    std::remove(saved.c_str());
+
+    {
+        RunningKorvane program;
+        ShownWindow main{}, view{};
+        ASSERT_TRUE(StartWithNewDrawing(d, program, made, &main, &view));
+        ASSERT_TRUE(MoveTo(view.id, view.width / 2, view.height / 2));
+        ASSERT_TRUE(WaitForKeyboard(d, view.id)) << "the new drawing's window does not have the keyboard";
+        ASSERT_GT(WaitForPaperShown(d, view.id).width, 0);
+
+        // Two rectangles, each captioned as it is made.
+        const At firstCentre = PlaceIn(view, kFirstCentre), secondCentre = PlaceIn(view, kSecondCentre);
+        const At firstCorner = PlaceIn(view, kFirstCorner), secondCorner = PlaceIn(view, kSecondCorner);
+        const struct {
+            At centre, corner;
+            const char* caption;
+        } made2[] = {{firstCentre, firstCorner, "Start"}, {secondCentre, secondCorner, "End"}};
+        for (const auto& s : made2) {
+            ASSERT_TRUE(ChooseMenuPath(d, program.pid, view, {kDrawMenu, kDiagramEntry, kDiagramRect}))
+                << "Draw > Diagram > Rectangle not reached";
+            ASSERT_TRUE(ClickOver(view, s.centre));
+            ASSERT_TRUE(ClickOver(view, s.corner));
+            ASSERT_TRUE(WaitForKeyboard(d, view.id));
+            ASSERT_TRUE(TypeText(s.caption) && PressKey("Return"));
+        }
+        ASSERT_TRUE(MoveTo(view.id, PlaceIn(view, kAway).x, PlaceIn(view, kAway).y));
+        const Shot boxes = WaitForShot(d, view.id, [&](const Shot& s) {
+            return BoxAround(s, firstCentre, firstCorner).Found() && BoxAround(s, secondCentre, secondCorner).Found();
+        });
+        const Box first = BoxAround(boxes, firstCentre, firstCorner);
+        const Box second = BoxAround(boxes, secondCentre, secondCorner);
+        ASSERT_TRUE(first.Found()) << "the first rectangle is not shown";
+        ASSERT_TRUE(second.Found()) << "the second rectangle is not shown";
+        ASSERT_LT(first.right, second.left);
+        const At gap{(first.right + second.left) / 2, first.MiddleY()};
+        EXPECT_FALSE(InkedNear(boxes, gap, 2)) << "ink between the shapes before they are joined";
+
+        // The connector: picked inside each shape near the edge facing the
+        // other, so that the link points there are the nearest.
+        ASSERT_TRUE(ChooseMenuPath(d, program.pid, view, {kDrawMenu, kDiagramEntry, kDiagramConnector}))
+            << "Draw > Diagram > Connector not reached";
+        ASSERT_TRUE(ClickOver(view, {first.right - 4, first.MiddleY()}));
+        ASSERT_TRUE(ClickOver(view, {second.left + 4, second.MiddleY()}));
+        ASSERT_TRUE(PressKey("Escape"));
+        ASSERT_TRUE(MoveTo(view.id, PlaceIn(view, kAway).x, PlaceIn(view, kAway).y));
+        const Shot joined = WaitForShot(d, view.id, [&](const Shot& s) { return s.width > 0 && InkedNear(s, gap, 2); });
+        EXPECT_TRUE(InkedNear(joined, gap, 2)) << "no connector between the shapes";
+
+        // MOVE: the second shape picked on its right edge, away from the
+        // connector's end (a click inside it would start a window), Enter,
+        // then from its centre down.
+        const int down = int(view.height * kMovedBy);
+        ASSERT_TRUE(WaitForKeyboard(d, view.id));
+        ASSERT_TRUE(TypeText("MOVE") && PressKey("Return"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_TRUE(ClickOver(view, {second.right, second.MiddleY() + 10}));
+        ASSERT_TRUE(WaitForKeyboard(d, view.id));
+        ASSERT_TRUE(PressKey("Return"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_TRUE(ClickOver(view, secondCentre));
+        ASSERT_TRUE(ClickOver(view, {secondCentre.x, secondCentre.y + down}));
+        ASSERT_TRUE(MoveTo(view.id, PlaceIn(view, kAway).x, PlaceIn(view, kAway).y));
+        // The connector now runs as an elbow: across the gap half-way down.
+        const At elbow{gap.x, first.MiddleY() + down / 2};
+        const Shot moved = WaitForShot(d, view.id, [&](const Shot& s) {
+            return s.width > 0 && InkedNear(s, elbow, 3) && !InkedNear(s, gap, 1);
+        });
+        EXPECT_TRUE(InkedNear(moved, elbow, 3)) << "the connector did not follow the moved shape";
+        EXPECT_FALSE(InkedNear(moved, gap, 1)) << "the connector still runs where the shape was";
+        EXPECT_TRUE(BoxAround(moved, {secondCentre.x, secondCentre.y + down}, {secondCorner.x, secondCorner.y + down})
+                        .Found())
+            << "the shape was not moved";
+
+        // Text from another program pasted as an object.
+        const ClipboardOwner clip("Notes");
+        ASSERT_TRUE(clip.Started()) << "xclip is missing: scripts/deps.sh installs it";
+        ASSERT_TRUE(ChooseMenuPath(d, program.pid, view, {kEditMenu, kPasteAsObject}))
+            << "Edit > Paste as Object not reached";
+        ASSERT_TRUE(ClickOver(view, PlaceIn(view, kPasteAt)));
+
+        Window saveAs = 0;
+        ASSERT_TRUE(SaveAsWithCtrlS(d, program.pid, {main.id, view.id}, view, saved, &saveAs));
+        ASSERT_TRUE(ExitFromDrawingMenu(d, program.pid, {main.id, view.id, saveAs}, view));
+        EXPECT_EQ(program.WaitExit(), 0);
+    }
+
+    ASSERT_TRUE(Read(saved));
+    ASSERT_EQ(shapes.size(), 2u);
+    ASSERT_EQ(links.size(), 1u);
+    const CKvwGShape* a = shapes[0]->Centre().x < shapes[1]->Centre().x ? shapes[0] : shapes[1];
+    const CKvwGShape* b = a == shapes[0] ? shapes[1] : shapes[0];
+    EXPECT_EQ(TextOf(a->Label()), u"Start");
+    EXPECT_EQ(TextOf(b->Label()), u"End");
+    EXPECT_LT(b->Centre().y, a->Centre().y) << "the second shape was not moved down";
+    // The connector runs from the middle of the first shape's right edge to
+    // the middle of the moved shape's left edge.
+    const CKvwGSLink* link = links[0];
+    const double eps = 1e-6;
+    EXPECT_NEAR(link->StartPoint().x, a->Centre().x + a->Size().cx / 2, eps);
+    EXPECT_NEAR(link->StartPoint().y, a->Centre().y, eps);
+    EXPECT_NEAR(link->EndPoint().x, b->Centre().x - b->Size().cx / 2, eps);
+    EXPECT_NEAR(link->EndPoint().y, b->Centre().y, eps);
+    ASSERT_EQ(paragraphs.size(), 1u) << "the pasted text is not in the drawing";
+    EXPECT_EQ(TextOf(paragraphs[0]->Text()), u"Notes");
+}
+
+}  // namespace diagcmds_e2e
