@@ -141,4 +141,10 @@ END
 // with the line commands' 1 and 2.
 *71 Width of the double line <%1>:
 
+// Pictures: the centre of a picture being placed and a point on its right
+// side; the objects to render into an image file or onto the clipboard.
+*45 Centre of the picture:
+*46 Point on the right side of the picture:
+*67 Pick the objects to make the picture of:
+
 END

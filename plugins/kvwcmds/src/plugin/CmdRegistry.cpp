@@ -44,6 +44,8 @@
 #include "transform/CCmdRotate.h"
 #include "transform/CCmdScale.h"
 #include "transform/CCmdStretch.h"
+#include "image/CCmdWriteImg.h"
+#include "sound/CCmdPlaySound.h"
 
 namespace {
 
@@ -123,6 +125,11 @@ constexpr KvwCmdRow kRows[] = {
     {79, u"SPOLY3", &StartCmdSPoly3, true},
     {80, u"PSPLINE3", &StartCmdPSpline3, true},
     {81, u"PSPOLY3", &StartCmdPSPoly3, true},
+    {93, u"PLAYSOUND", &StartCmdPlaySound, false},
+    {94, u"STOPSOUND", &StartCmdStopSound, false},
+    {95, u"RECORDSOUND", &StartCmdRecordSound, false},
+    {96, u"WRIMGFILE", &StartCmdWrImgFile, false},
+    {97, u"WRIMGCLIP", &StartCmdWrImgClip, false},
     {98, u"NEWSHEETDLG", &StartCmdNewSheetDlg, false},
     {99, u"RENAMESHEETDLG", &StartCmdRenameSheetDlg, false},
     {100, u"REORDERSHEETSDLG", &StartCmdReorderSheetsDlg, false},

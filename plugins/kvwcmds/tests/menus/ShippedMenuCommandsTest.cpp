@@ -46,8 +46,6 @@ struct ToCome {
 const std::vector<ToCome> kToCome = {
     {u"PASTEOBJ", kDiagramCommands},
     {u"IMAGE", kPictureCommands},
-    {u"WRIMGFILE", kPictureCommands},
-    {u"WRIMGCLIP", kPictureCommands},
 };
 
 // Menus whose entries go first to the object that opened the menu: their
