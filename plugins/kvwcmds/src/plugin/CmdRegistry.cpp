@@ -22,6 +22,9 @@
 #include "space/CCmdArc3d.h"
 #include "space/CCmdCir3d.h"
 #include "line/LineCmds.h"
+#include "diagram/CCmdGSLink.h"
+#include "diagram/CCmdGShape.h"
+#include "paste/CCmdPasteObj.h"
 #include "dbln/CCmdDbln.h"
 #include "path/CCmdPath2.h"
 #include "path/CCmdPath3.h"
@@ -44,6 +47,7 @@
 #include "transform/CCmdRotate.h"
 #include "transform/CCmdScale.h"
 #include "transform/CCmdStretch.h"
+#include "image/CCmdImage.h"
 #include "image/CCmdWriteImg.h"
 #include "sound/CCmdPlaySound.h"
 
@@ -98,9 +102,11 @@ constexpr KvwCmdRow kRows[] = {
     {44, u"ELIPA", &StartCmdElipA, false},
     {45, u"ELIPC", &StartCmdElipC, false},
     {46, u"ELIPI", &StartCmdElipI, false},
+    {48, u"IMAGE", &StartCmdImage, false},
     {54, u"TDATE", &StartCmdTDate, false},
     {55, u"TTIME", &StartCmdTTime, false},
     {56, u"TFILENAME", &StartCmdTFileName, false},
+    {57, u"PASTEOBJ", &StartCmdPasteObj, false},
     {58, u"TXTAG", &StartCmdTxTag, false},
     {59, u"RESNAP", &StartCmdReSnap, false},
     {60, u"FRONT", &StartCmdFront, false},
@@ -125,6 +131,14 @@ constexpr KvwCmdRow kRows[] = {
     {79, u"SPOLY3", &StartCmdSPoly3, true},
     {80, u"PSPLINE3", &StartCmdPSpline3, true},
     {81, u"PSPOLY3", &StartCmdPSPoly3, true},
+    {84, u"GSRECT", &StartCmdGSRect, false},
+    {85, u"GSRRECT", &StartCmdGSRRect, false},
+    {86, u"GSDIAMOND", &StartCmdGSDiamond, false},
+    {87, u"GSTERMINAL", &StartCmdGSTerminal, false},
+    {88, u"GSCIRCLE", &StartCmdGSCircle, false},
+    {89, u"GSELLIPSE", &StartCmdGSEllipse, false},
+    {90, u"GSFOLDER", &StartCmdGSFolder, false},
+    {91, u"GSLINK", &StartCmdGSLink, false},
     {93, u"PLAYSOUND", &StartCmdPlaySound, false},
     {94, u"STOPSOUND", &StartCmdStopSound, false},
     {95, u"RECORDSOUND", &StartCmdRecordSound, false},
