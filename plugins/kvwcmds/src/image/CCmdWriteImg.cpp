@@ -141,7 +141,7 @@ void* CCmdWriteImg::OnRestore()
 void* CCmdWriteImg::OnText(MSGP)
 {
     MPARMPTR(const char16_t*, text);
-    if (!text)
+    if (!text || !*text)
         return m_state == kAskFile ? OnBreak() : IM_RTN_NOTHING;
     if (m_state != kAskFile)
         return IM_RTN_NOTHING;
