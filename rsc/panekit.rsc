@@ -174,11 +174,13 @@ IMAGE 1505 "DarkRbYes.png"
 *504 Starting point: 
 *505 Next point: 
 *506 Command unsupported 
+*507 Sound File Name:
 *508 Toolbar Name:
 *509 Image center [Send to Clipboard]:
 *510 Image edge [SHIFT = move]:
 *511 Width in pixels [%1w %2h]:
 *512 Height in pixels:
+*513 Save image to file[dialog]:
 *514 Send to email address [%1]:
 *515 URL: 
 *516 Insert part at (INS = options):

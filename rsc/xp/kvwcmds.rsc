@@ -141,6 +141,12 @@ END
 // with the line commands' 1 and 2.
 *71 Width of the double line <%1>:
 
+// Pictures: the centre of a picture being placed and a point on its right
+// side; the objects to render into an image file or onto the clipboard.
+*45 Centre of the picture:
+*46 Point on the right side of the picture:
+*67 Pick the objects to make the picture of:
+
 // The diagram commands: a shape's centre is asked with text 3 and its corner
 // with 17; a connector's two link points; where the clipboard is pasted.
 *60 First link point of the connector:

@@ -47,6 +47,9 @@
 #include "transform/CCmdRotate.h"
 #include "transform/CCmdScale.h"
 #include "transform/CCmdStretch.h"
+#include "image/CCmdImage.h"
+#include "image/CCmdWriteImg.h"
+#include "sound/CCmdPlaySound.h"
 
 namespace {
 
@@ -99,6 +102,7 @@ constexpr KvwCmdRow kRows[] = {
     {44, u"ELIPA", &StartCmdElipA, false},
     {45, u"ELIPC", &StartCmdElipC, false},
     {46, u"ELIPI", &StartCmdElipI, false},
+    {48, u"IMAGE", &StartCmdImage, false},
     {54, u"TDATE", &StartCmdTDate, false},
     {55, u"TTIME", &StartCmdTTime, false},
     {56, u"TFILENAME", &StartCmdTFileName, false},
@@ -135,6 +139,11 @@ constexpr KvwCmdRow kRows[] = {
     {89, u"GSELLIPSE", &StartCmdGSEllipse, false},
     {90, u"GSFOLDER", &StartCmdGSFolder, false},
     {91, u"GSLINK", &StartCmdGSLink, false},
+    {93, u"PLAYSOUND", &StartCmdPlaySound, false},
+    {94, u"STOPSOUND", &StartCmdStopSound, false},
+    {95, u"RECORDSOUND", &StartCmdRecordSound, false},
+    {96, u"WRIMGFILE", &StartCmdWrImgFile, false},
+    {97, u"WRIMGCLIP", &StartCmdWrImgClip, false},
     {98, u"NEWSHEETDLG", &StartCmdNewSheetDlg, false},
     {99, u"RENAMESHEETDLG", &StartCmdRenameSheetDlg, false},
     {100, u"REORDERSHEETSDLG", &StartCmdReorderSheetsDlg, false},

@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 
 // The issues of this round that bring commands the shipped menus run, by
 // their titles.
-constexpr const char* kPictureCommands =
+[[maybe_unused]] constexpr const char* kPictureCommands =
     "Pictures in and out, document objects, tool palettes and data grids: IMAGE, WRIMGFILE, WRIMGCLIP, CALENDAR, "
     "DGRID, INDEX, TOOLPALETTE, PAGE, BOOK, MAKEFACTORY and the sound commands";
 
@@ -41,9 +41,6 @@ struct ToCome {
     const char* issue;
 };
 const std::vector<ToCome> kToCome = {
-    {u"IMAGE", kPictureCommands},
-    {u"WRIMGFILE", kPictureCommands},
-    {u"WRIMGCLIP", kPictureCommands},
 };
 
 // Menus whose entries go first to the object that opened the menu: their
