@@ -185,6 +185,7 @@ IMAGE 1505 "DarkRbYes.png"
 // The title of the alert that reports a drawing that could not be saved.
 *517 Error Saving File
 *522 Directory Path [prior path]:
+*523 New Directory Name:
 *524 New Document Name:
 *525 Variable Name:
 *526 Text:

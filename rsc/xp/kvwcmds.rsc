@@ -141,4 +141,8 @@ END
 // with the line commands' 1 and 2.
 *71 Width of the double line <%1>:
 
+// The folder commands' size of the link or folder shape about its centre
+// (their centre is asked with 3).
+*74 Corner of the size (Enter for the last size):
+
 END

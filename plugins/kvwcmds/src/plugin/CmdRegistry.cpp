@@ -22,6 +22,9 @@
 #include "space/CCmdArc3d.h"
 #include "space/CCmdCir3d.h"
 #include "line/LineCmds.h"
+#include "links/CCmdMakeDirXLink.h"
+#include "links/CCmdMakeFolder.h"
+#include "links/CCmdXLink.h"
 #include "dbln/CCmdDbln.h"
 #include "path/CCmdPath2.h"
 #include "path/CCmdPath3.h"
@@ -123,6 +126,9 @@ constexpr KvwCmdRow kRows[] = {
     {79, u"SPOLY3", &StartCmdSPoly3, true},
     {80, u"PSPLINE3", &StartCmdPSpline3, true},
     {81, u"PSPOLY3", &StartCmdPSPoly3, true},
+    {82, u"MAKEDIRFOLDER", &StartCmdMakeDirFolder, false},
+    {83, u"MAKEDIRXLINK", &StartCmdMakeDirXLink, false},
+    {92, u"XLINK", &StartCmdXLink, false},
     {98, u"NEWSHEETDLG", &StartCmdNewSheetDlg, false},
     {99, u"RENAMESHEETDLG", &StartCmdRenameSheetDlg, false},
     {100, u"REORDERSHEETSDLG", &StartCmdReorderSheetsDlg, false},
