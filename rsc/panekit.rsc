@@ -217,6 +217,8 @@ Open the attached file in Korvane to view or change it.
 *2002 You must pick a circle for this command
 *2003 You must pick an entity for this command
 *2004 You must pick a 2nd entity for this command
+// Links join objects of one document only.
+*2005 Unable to link objects in different documents
 *2006 Unable to find toolbar object: %1
 *2007 The view is too large for a live picture: RTPAN redraws the view at each step
 *2010 Run these commands?

@@ -8,7 +8,7 @@ XPID 4101
 // The circle commands' prompts: the centre, a point on the circle (also
 // either end of a diameter), the diameter, the radius, and the first,
 // second and third of three points on the circle.
-*3 Centre of the circle:
+*3 Centre:
 *4 Point on the circle:
 *5 Diameter of the circles:
 *6 Radius of the circles:
@@ -144,5 +144,11 @@ END
 // The folder commands' size of the link or folder shape about its centre
 // (their centre is asked with 3).
 *74 Corner of the size (Enter for the last size):
+
+// The diagram commands: a shape's centre is asked with text 3 and its corner
+// with 17; a connector's two link points; where the clipboard is pasted.
+*60 First link point of the connector:
+*61 Second link point of the connector:
+*73 Point to paste at:
 
 END

@@ -25,6 +25,9 @@
 #include "links/CCmdMakeDirXLink.h"
 #include "links/CCmdMakeFolder.h"
 #include "links/CCmdXLink.h"
+#include "diagram/CCmdGSLink.h"
+#include "diagram/CCmdGShape.h"
+#include "paste/CCmdPasteObj.h"
 #include "dbln/CCmdDbln.h"
 #include "path/CCmdPath2.h"
 #include "path/CCmdPath3.h"
@@ -102,6 +105,7 @@ constexpr KvwCmdRow kRows[] = {
     {54, u"TDATE", &StartCmdTDate, false},
     {55, u"TTIME", &StartCmdTTime, false},
     {56, u"TFILENAME", &StartCmdTFileName, false},
+    {57, u"PASTEOBJ", &StartCmdPasteObj, false},
     {58, u"TXTAG", &StartCmdTxTag, false},
     {59, u"RESNAP", &StartCmdReSnap, false},
     {60, u"FRONT", &StartCmdFront, false},
@@ -128,6 +132,14 @@ constexpr KvwCmdRow kRows[] = {
     {81, u"PSPOLY3", &StartCmdPSPoly3, true},
     {82, u"MAKEDIRFOLDER", &StartCmdMakeDirFolder, false},
     {83, u"MAKEDIRXLINK", &StartCmdMakeDirXLink, false},
+    {84, u"GSRECT", &StartCmdGSRect, false},
+    {85, u"GSRRECT", &StartCmdGSRRect, false},
+    {86, u"GSDIAMOND", &StartCmdGSDiamond, false},
+    {87, u"GSTERMINAL", &StartCmdGSTerminal, false},
+    {88, u"GSCIRCLE", &StartCmdGSCircle, false},
+    {89, u"GSELLIPSE", &StartCmdGSEllipse, false},
+    {90, u"GSFOLDER", &StartCmdGSFolder, false},
+    {91, u"GSLINK", &StartCmdGSLink, false},
     {92, u"XLINK", &StartCmdXLink, false},
     {98, u"NEWSHEETDLG", &StartCmdNewSheetDlg, false},
     {99, u"RENAMESHEETDLG", &StartCmdRenameSheetDlg, false},
