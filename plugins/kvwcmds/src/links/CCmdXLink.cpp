@@ -39,13 +39,34 @@ CCmdXLink::CCmdXLink() : CCmd(CMDTYPE_NORMAL)
     std::copy(std::begin(kXLinkFirstPath), std::end(kXLinkFirstPath), m_path);
 }
 
+CCmdXLink::~CCmdXLink()
+{
+    DetachDialog();
+}
+
 bool CCmdXLink::Begin()
 {
     MSGS_DMgrFileNameDlg dlg{this, nullptr, m_path, m_path, FDLG_OPEN, &g_xlinkFilter, nullptr};
-    if (MsgTo(pgp[hDocMgr], MSG_DMgrFileNameDlg, &dlg))
+    m_dialog = static_cast<IMObject*>(MsgTo(pgp[hDocMgr], MSG_DMgrFileNameDlg, &dlg));
+    if (m_dialog) {
+        m_dialog->AddRef();
         return true;
+    }
     Release();
     return false;
+}
+
+void CCmdXLink::DetachDialog()
+{
+    if (m_dialog) {
+        m_dialog->Msg(MSG_DlgSetAsker, nullptr);
+        m_dialog->Release();
+        m_dialog = nullptr;
+    }
+    if (auto* mq = GPObj<IMsgQueue>(hMsgQueue)) {
+        mq->MQCancel(this, MSG_DlgFileResult);
+        mq->MQCancel(this, MSG_DlgFileCancel);
+    }
 }
 
 void* CCmdXLink::Msg(MSGDISPATCH)
@@ -54,8 +75,10 @@ void* CCmdXLink::Msg(MSGDISPATCH)
         return MSGFWDBASE(CDbObject, MSGID);
     switch (MSGID) {
     case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdAbort:
-    case MSG_DlgFileCancel: return OnAbortNewEntity(this);
+    case MSG_CmdAbort: return OnAbortNewEntity(this);
+    case MSG_DlgFileCancel:
+        DetachDialog();
+        return OnAbortNewEntity(this);
     case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
     case MSG_CmdGetWorkEnt: return pgp[hCmdEnt];
     case MSG_CmdGPoint2: return OnPoint(MPPTR);
@@ -81,6 +104,7 @@ void* CCmdXLink::OnRestore()
 void* CCmdXLink::OnFileChosen(MSGP)
 {
     MPARMPTR(const MSGS_DlgFileResult*, r);
+    DetachDialog();
     const char16_t* chosen = r && r->path ? r->path : nullptr;
     auto* system = GPObj<ISystem>(hSystem);
     if (state != 0 || !chosen || !*chosen || (system && system->SysIsFolder(chosen)))

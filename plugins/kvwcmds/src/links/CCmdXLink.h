@@ -11,6 +11,7 @@
 class CCmdXLink final : public CCmd {
 public:
     CCmdXLink();
+    ~CCmdXLink() override;
 
     void* Msg(MSGDISPATCH) override;
 
@@ -19,6 +20,10 @@ public:
     bool Begin();
 
 private:
+    // The dialog may outlive the command: it is told to answer nobody, and
+    // an answer already waiting in the queue (which points into m_path) is
+    // dropped.
+    void DetachDialog();
     void* OnRestore();
     void* OnFileChosen(MSGP);
     void* OnPoint(MSGP);
@@ -26,6 +31,7 @@ private:
     // The second corner's size, the origin and the icon's height set.
     void SetCorner(IMObject* link, double x, double y);
 
+    IMObject* m_dialog = nullptr;  // the open file dialog, held
     int32_t state = 0;             // 0 the dialog, 1 the first corner, 2 the second
     GPOINT2D m_origin{};
     GSIZE2 m_size{};

@@ -35,10 +35,16 @@ public:
             ++dialogs;
             return this;
         }
+        // The dialog told whom to answer: nobody, once its command ended.
+        if (id == MSG_DlgSetAsker) {
+            answersNobody = parm == nullptr;
+            return nullptr;
+        }
         return m_canvas->Msg(id, parm);
     }
     MSGS_DMgrFileNameDlg asked{};
     int dialogs = 0;
+    bool answersNobody = false;
 
 private:
     IMObject* m_canvas;
@@ -337,7 +343,7 @@ TEST_F(LinkCommands, XLinkTakesAChosenFileOnly)
     std::ofstream(file) << "x";
     const struct {
         const char* what;
-        std::string chosen;     // empty: the dialog is cancelled
+        std::string chosen;     // empty: the dialog is cancelled; "esc": Esc while it is open
         GPOINT2D first, second;
         bool made;
     } cases[] = {
@@ -345,6 +351,7 @@ TEST_F(LinkCommands, XLinkTakesAChosenFileOnly)
         {"corners right to left", file, {4, 3}, {1, 5}, true},
         {"a folder", root, {1, 5}, {4, 3}, false},
         {"cancelled", "", {1, 5}, {4, 3}, false},
+        {"Esc while the dialog is open", "esc", {1, 5}, {4, 3}, false},
     };
     for (const auto& c : cases) {
         docMgr->dialogs = 0;
@@ -352,7 +359,11 @@ TEST_F(LinkCommands, XLinkTakesAChosenFileOnly)
         ASSERT_EQ(docMgr->dialogs, 1) << c.what;
         EXPECT_EQ(docMgr->asked.kind, uint32_t(FDLG_OPEN));
         EXPECT_EQ(std::u16string(docMgr->asked.nameBuffer), u"%Documents/work.kvdwg");
-        if (c.chosen.empty())
+        docMgr->answersNobody = false;
+        if (c.chosen == "esc") {
+            Esc();
+            EXPECT_TRUE(docMgr->answersNobody) << "the dialog outlives the command and answers nobody";
+        } else if (c.chosen.empty())
             docMgr->asked.owner->Msg(MSG_DlgFileCancel, nullptr);
         else
             ChooseFile(c.chosen);
