@@ -147,6 +147,10 @@ END
 *46 Point on the right side of the picture:
 *67 Pick the objects to make the picture of:
 
+// The folder commands' size of the link or folder shape about its centre
+// (their centre is asked with 3).
+*74 Corner of the size (Enter for the last size):
+
 // The diagram commands: a shape's centre is asked with text 3 and its corner
 // with 17; a connector's two link points; where the clipboard is pasted.
 *60 First link point of the connector:

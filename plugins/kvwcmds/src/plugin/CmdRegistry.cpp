@@ -22,6 +22,9 @@
 #include "space/CCmdArc3d.h"
 #include "space/CCmdCir3d.h"
 #include "line/LineCmds.h"
+#include "links/CCmdMakeDirXLink.h"
+#include "links/CCmdMakeFolder.h"
+#include "links/CCmdXLink.h"
 #include "diagram/CCmdGSLink.h"
 #include "diagram/CCmdGShape.h"
 #include "paste/CCmdPasteObj.h"
@@ -131,6 +134,8 @@ constexpr KvwCmdRow kRows[] = {
     {79, u"SPOLY3", &StartCmdSPoly3, true},
     {80, u"PSPLINE3", &StartCmdPSpline3, true},
     {81, u"PSPOLY3", &StartCmdPSPoly3, true},
+    {82, u"MAKEDIRFOLDER", &StartCmdMakeDirFolder, false},
+    {83, u"MAKEDIRXLINK", &StartCmdMakeDirXLink, false},
     {84, u"GSRECT", &StartCmdGSRect, false},
     {85, u"GSRRECT", &StartCmdGSRRect, false},
     {86, u"GSDIAMOND", &StartCmdGSDiamond, false},
@@ -139,6 +144,7 @@ constexpr KvwCmdRow kRows[] = {
     {89, u"GSELLIPSE", &StartCmdGSEllipse, false},
     {90, u"GSFOLDER", &StartCmdGSFolder, false},
     {91, u"GSLINK", &StartCmdGSLink, false},
+    {92, u"XLINK", &StartCmdXLink, false},
     {93, u"PLAYSOUND", &StartCmdPlaySound, false},
     {94, u"STOPSOUND", &StartCmdStopSound, false},
     {95, u"RECORDSOUND", &StartCmdRecordSound, false},

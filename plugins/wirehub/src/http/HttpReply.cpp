@@ -1,6 +1,7 @@
 #include "http/HttpReply.h"
 
 #include "basekit/protocol/NetMsgs.h"
+#include "http/CReplyRelay.h"
 #include "http/HttpExchange.h"
 #include "http/HttpText.h"
 
@@ -41,11 +42,15 @@ void Post(IData* result, int32_t code, IMObject* replyTo, uint32_t ref)
     if (!result)
         return;
     result->DataSetCode(code);
-    IMObject* target = replyTo;
-    if (!target && ref != 0)
-        target = static_cast<IMObject*>(MsgTo(pgp[hRefList], MSG_RefListGet, MsgParm(ref)));
     auto* mq = static_cast<IMsgQueue*>(pgp[hMsgQueue]);
-    if (!target || !mq || !mq->MQPost(target, MSG_NetReply, 0, result))
+    // A number is looked up only when the reply is delivered, on the main
+    // thread: the object it named may be gone by then.
+    if (!replyTo && ref != 0) {
+        if (!CReplyRelay::Post(mq, ref, result))
+            result->Release();
+        return;
+    }
+    if (!replyTo || !mq || !mq->MQPost(replyTo, MSG_NetReply, 0, result))
         result->Release();
 }
 

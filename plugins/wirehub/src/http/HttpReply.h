@@ -16,7 +16,8 @@ namespace httpreply {
 // forces text (a failed request, a page that begins "<!").
 int32_t SetContent(IData* result, const HttpTarget& t, std::string& body, int32_t code, bool textOnly);
 // Sets the code and posts MSG_NetReply to replyTo, or to the object that
-// ref names in the reference list; with neither the result is released.
+// ref names in the reference list when the reply is delivered; with
+// neither, or when that number names nobody then, the result is released.
 void Post(IData* result, int32_t code, IMObject* replyTo, uint32_t ref);
 
 } // namespace httpreply

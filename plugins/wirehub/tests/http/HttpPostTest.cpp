@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "HttpFixture.h"
+#include "basekit/attributes/IRefList.h"
 #include "http/CURLObj.h"
 
 namespace {
@@ -144,6 +145,45 @@ TEST_F(HttpPostTest, ReplyByReferenceNumber)
     pgp[hRefList] = nullptr;
     ASSERT_EQ(catcher.replies.size(), 1u);
     EXPECT_EQ(TextOf(catcher.replies[0]), u"hello world");
+}
+
+// The number is looked up when the reply is delivered: a receiver that
+// gave its number back after the worker finished, before the main queue
+// delivered the reply, hears nothing, and the result is let go.
+TEST_F(HttpPostTest, ReplyFindsOnlyAReceiverStillNamedAtDelivery)
+{
+    IRefList* refs = MakeRefList(16);
+    ASSERT_NE(refs, nullptr);
+    pgp[hRefList] = refs;
+    const std::u16string url = Url(P().plain, "/hello.txt");
+    const struct {
+        const char* what;
+        bool givenBack;
+        size_t replies;
+    } cases[] = {
+        {"still named", false, 1},
+        {"given back before delivery", true, 0},
+    };
+    for (const auto& c : cases) {
+        catcher.Clear();
+        const uint32_t ref = refs->RefListAdd(&catcher);
+        ASSERT_NE(ref, 0u);
+        MSGS_NetHTTPGet get{url.c_str(), nullptr, MakeData(), ref};
+        net->Msg(MSG_NetHTTPGet, &get);
+        // The worker finishes, and has posted, before anything is delivered.
+        while (Gate().Pending() != 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (c.givenBack)
+            refs->RefListRemove(ref);
+        EXPECT_TRUE(WaitFor([&] { return catcher.replies.size() >= c.replies; })) << c.what;
+        int rounds = 0;   // what waits is delivered
+        WaitFor([&] { return ++rounds > 3; });
+        EXPECT_EQ(catcher.replies.size(), c.replies) << c.what;
+        if (!c.givenBack)
+            refs->RefListRemove(ref);
+    }
+    pgp[hRefList] = nullptr;
+    refs->Release();
 }
 
 } // namespace
