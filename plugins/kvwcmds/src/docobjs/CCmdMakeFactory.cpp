@@ -4,6 +4,7 @@
 
 #include <drawkit/cmd/DrawCmdSteps.h>
 
+#include "pattern/NewEntitySteps.h"
 #include "plugin/KvwCmdsLib.h"
 
 namespace {
@@ -103,8 +104,10 @@ void* CCmdMakeFactory::OnPicked(MSGP)
         return IM_RTN_NOTHING;
     }
     m_state = kBuilding;
-    // The command's own step holds the factory too: one UNDO takes back
-    // the whole of it. A refusal runs the undo abort.
+    // The creation opening without its undo mark: the step marked before
+    // the first copy holds the factory too, so that one UNDO takes back the
+    // whole of it (a second step would leave the picked objects erased
+    // after the factory went). A refusal runs the undo abort.
     if (DrawCmdRefusesKind(this, kKindFactory))
         return IM_RTN_NOTHING;
     if (!DrawCmdMakeTemp(kKindFactory)) {
@@ -144,10 +147,7 @@ void* CCmdMakeFactory::OnUndoAbort()
     // A factory made but not handed over goes first, then the step the
     // command marked: the copies leave the drawing and the picked objects
     // stand again. Nothing marked, nothing is taken back.
-    if (IMObject* factory = pgp[hCmdEnt]) {
-        pgp[hCmdEnt] = nullptr;
-        factory->Release();
-    }
+    NewEntityAbort();
     DropHeld(&m_proto);
     DropHeld(&m_display);
     if (m_marked) {

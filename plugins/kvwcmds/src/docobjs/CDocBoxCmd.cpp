@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "pattern/NewEntitySteps.h"
 #include "text/TextCmdSteps.h"
 
 namespace {
@@ -128,7 +129,7 @@ void CDocBoxCmd<Pt>::Finish(bool redraw)
     if (redraw)
         o->Msg(MSG_EntRedraw, MsgParm(1));
     if (m_box.editsText)
-        TextCmdPostEdit(o);
+        NewEntityPostEdit(o);
     this->Release();
 }
 
@@ -137,14 +138,8 @@ void CDocBoxCmd<Pt>::Finish(bool redraw)
 template <class Pt>
 void* CDocBoxCmd<Pt>::OnAbort(void*)
 {
-    if (IMObject* o = this->Made()) {
-        this->Forget();
-        if (pgp[hCmdEnt] == o)
-            pgp[hCmdEnt] = nullptr;
-        o->Release();
-        if (IMObject* doc = pgp[hCmdDoc])
-            doc->Msg(MSG_DocRedraw, nullptr);
-    }
+    this->Forget();
+    NewEntityAbort();
     if (m_box.promptOnAtAbort)
         DocBoxToCmdMgr(MSG_CmdMgrPromptOn);
     this->Release();

@@ -82,6 +82,28 @@ std::vector<double> ReadField(IMObject* o, const Field& f)
     return {};
 }
 
+// The pick request as the program's own ends on Esc: it tells the command
+// the pick was aborted, where an empty Enter tells it the pick was left.
+class PickOneDouble : public PickRequestDouble {
+public:
+    PickOneDouble() : PickRequestDouble(MSG_CmdEnt) {}
+    void* Msg(MSGDISPATCH) override
+    {
+        if (MSGID == MSG_CmdAbort || MSGID == MSG_CmdBreak) {
+            nResultMsg = MSGID;
+            pResult = nullptr;
+            Release();
+            return nullptr;
+        }
+        return PickRequestDouble::Msg(MSGID, MPPTR);
+    }
+};
+
+IMObject* StartPickOne()
+{
+    return new PickOneDouble();
+}
+
 class DocObjectsDoc : public RealDocFixture {
 protected:
     void SetUp() override
@@ -89,7 +111,7 @@ protected:
         RealDocFixture::SetUp();
         pgp[hCurDoc] = real;
         pgp[hPaletteMgr] = paletteMgr.Get();
-        mgr->CmdMgrRegister(u"$REQPICK1", &StartPickOneDouble);
+        mgr->CmdMgrRegister(u"$REQPICK1", &StartPickOne);
         // The header keeps the document's tracking mode.
         auto answer = header->hook;
         header->hook = [this, answer](uint32_t id, void* parm, void** r) {
