@@ -27,7 +27,9 @@
 // makes nothing), bytes 1 and 2 the file version (little-endian, modulo
 // 50); the rest is the record, its length word first. Kinds 34 to 37 are
 // the book, the page, the paragraph text and the index; 38 the external
-// link; 46 and 47 the image object and the object factory.
+// link; 46 and 47 the image object and the object factory; 52 the tool
+// palette (labels that run to the record's end, no extension marker) and
+// 53 the data grid.
 #include <drawkit.h>
 #include "FuzzCore.h"
 
@@ -77,6 +79,8 @@
 #include "entities/dimensions/CKvwLDim2.h"
 #include "entities/dimensions/CKvwODim2.h"
 #include "entities/factory/CKvwFactory.h"
+#include "entities/grid/CKvwDGrid.h"
+#include "entities/palette/CKvwToolPalette.h"
 #include "entities/image/CKvwImageObj.h"
 #include "file/CKvwUnknown.h"
 #include "file/CKvwUnknownIB.h"
@@ -85,7 +89,7 @@
 
 namespace {
 
-constexpr uint32_t kKinds = 48;
+constexpr uint32_t kKinds = 54;
 constexpr uint32_t kVersions = 50;
 constexpr uint32_t kKeptType = 23;
 
@@ -151,6 +155,9 @@ IMObject* Make(CKvwFile* doc, uint32_t kind, uint32_t type)
     // Image objects (local copies made within bounds) and object factories.
     case 46: return MakeKvwImageObj(doc, nullptr);
     case 47: return MakeKvwFactory(doc, nullptr);
+    // Tool palettes and data grids.
+    case 52: return MakeKvwToolPalette(doc, nullptr);
+    case 53: return MakeKvwDGrid(doc, nullptr);
     }
     return nullptr;
 }

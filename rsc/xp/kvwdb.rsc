@@ -143,4 +143,11 @@ XPID 4096
 *180 Object_Factory
 *181 ; display object %1, prototype %2, tooltip "%3"
 
+// Tool palettes: the class name and the listing line (%1 the top-left
+// corner, %2 the size, %3 the corner radius, %4 the label), followed by
+// the tools' own lines; data grids: the class name.
+*199 Tool_Palette
+*156 ; palette at %1, size %2, corner radius %3, label "%4"
+*215 Data_Grid
+
 END

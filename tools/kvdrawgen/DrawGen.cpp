@@ -1539,4 +1539,29 @@ std::vector<uint8_t> FactoryBody(uint32_t version, uint32_t displayId, uint32_t 
     return b.bytes;
 }
 
+std::vector<uint8_t> ToolPaletteBody(uint32_t version, const ToolPaletteFields& f, const std::string& label)
+{
+    LeBytes b;
+    b.U16(f.bodyVersion);
+    b.U32(f.textColor);
+    for (double v : {f.x, f.y, f.z, f.width, f.height, f.depth, f.textHeight, f.marginX, f.marginY, f.radius})
+        b.F64(v);
+    b.U32(f.reserved);
+    b.U8(f.factory);
+    RecText(b, version, label, !f.unterminated);
+    if (f.noMarker)
+        return b.bytes;
+    b.U16(f.marker);
+    b.U8(f.showLabel);
+    return b.bytes;
+}
+
+std::vector<uint8_t> DGridBody(uint8_t filler)
+{
+    LeBytes b;
+    b.U16(0);
+    b.bytes.insert(b.bytes.end(), 70, filler);
+    return b.bytes;
+}
+
 } // namespace kvdrawgen

@@ -604,4 +604,28 @@ std::vector<uint8_t> ImageBody(uint32_t version, const ImageFields& f, const std
 std::vector<uint8_t> FactoryBody(uint32_t version, uint32_t displayId, uint32_t protoId, uint8_t factory,
                                  const std::string& tooltip);
 
+// Tool palettes (record type 224) and data grids (type 74). A palette: the
+// body version word, the text colour, origin, size (x, y, z each), text
+// height, the two text margins and the corner radius as doubles, the
+// reserved word, the factory byte, the label; then, unless `noMarker`, the
+// extension marker word and the show-label byte. `unterminated` leaves the
+// label's terminator off (a damaged record whose label runs to its end).
+constexpr uint32_t kToolPaletteType = 224;
+constexpr uint32_t kDGridType = 74;
+struct ToolPaletteFields {
+    uint16_t bodyVersion = 1;
+    uint32_t textColor = 0xFF000000;
+    double x = 0, y = 0, z = 0, width = 2, height = 1, depth = 0;
+    double textHeight = 0.15, marginX = 0.1, marginY = 0.03, radius = 0.15;
+    uint32_t reserved = 0;
+    uint8_t factory = 0;
+    bool noMarker = false;
+    uint16_t marker = 1;
+    uint8_t showLabel = 1;
+    bool unterminated = false;
+};
+std::vector<uint8_t> ToolPaletteBody(uint32_t version, const ToolPaletteFields& f, const std::string& label);
+// A data grid: the zero word and 70 bytes no reader looks at, each `filler`.
+std::vector<uint8_t> DGridBody(uint8_t filler = 0);
+
 } // namespace kvdrawgen

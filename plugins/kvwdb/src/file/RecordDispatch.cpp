@@ -43,6 +43,8 @@
 #include "entities/diagram/CKvwMText.h"
 #include "entities/factory/CKvwFactory.h"
 #include "entities/image/CKvwImageObj.h"
+#include "entities/grid/CKvwDGrid.h"
+#include "entities/palette/CKvwToolPalette.h"
 #include "entities/dimensions/CKvwADim2.h"
 #include "entities/dimensions/CKvwCDim2.h"
 #include "entities/dimensions/CKvwLDim2.h"
@@ -282,6 +284,17 @@ IMObject* MakeFactory(IMObject* doc)
     return MakeKvwFactory(doc, nullptr);
 }
 
+// Tool palettes and data grids.
+IMObject* MakeToolPalette(IMObject* doc)
+{
+    return MakeKvwToolPalette(doc, nullptr);
+}
+
+IMObject* MakeDGrid(IMObject* doc)
+{
+    return MakeKvwDGrid(doc, nullptr);
+}
+
 // A kind no class is made for.
 constexpr uint32_t kKeptKind = UINT32_MAX;
 
@@ -346,6 +359,9 @@ constexpr RecordMaker kMakers[] = {
     // Image objects and object factories.
     {kKvwImageType, MakeImageObj},
     {kKvwFactoryType, MakeFactory},
+    // Tool palettes and data grids.
+    {kKvwToolPaletteType, MakeToolPalette},
+    {kKvwDGridType, MakeDGrid},
 };
 
 // The tables and table entries this plug-in reads, by the sub-code of their

@@ -72,6 +72,10 @@ enum : uint32_t {
     // The shown toolbar object: with 0 it answers its 8 state bytes; with 1
     // and then 0 around its drawing it switches its drawing mode on and off.
     MSG_DocToolbarState = 26474,
+    // The same message as a tool palette answers it: 0 unfolds the palette's
+    // body and answers the address of its header height (the 8 bytes the
+    // tool window keeps), any other value folds the body.
+    MSG_DocPaletteCollapse = MSG_DocToolbarState,
     MSG_DocGetArrowSize = 26473,         // -> the default arrowhead {f32 length, f32 width, u8[2]}
     MSG_DocGetLineColor = 26475,         // -> the document's current line colour
     MSG_DocGetFillColor = 26476,         // -> the document's current fill colour
