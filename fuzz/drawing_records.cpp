@@ -27,9 +27,11 @@
 // makes nothing), bytes 1 and 2 the file version (little-endian, modulo
 // 50); the rest is the record, its length word first. Kinds 34 to 37 are
 // the book, the page, the paragraph text and the index; 38 the external
-// link; 46 and 47 the image object and the object factory; 52 the tool
-// palette (labels that run to the record's end, no extension marker) and
-// 53 the data grid.
+// link; 46 and 47 the image object and the object factory; 48 a calendar
+// holding a day data that covers every time (each day drawn is marked), at
+// the date and size its record gives, and 49 a day data holding a line (an
+// empty one is not written); 52 the tool palette (labels that run to the
+// record's end, no extension marker) and 53 the data grid.
 #include <drawkit.h>
 #include "FuzzCore.h"
 
@@ -78,6 +80,8 @@
 #include "entities/dimensions/CKvwCDim2.h"
 #include "entities/dimensions/CKvwLDim2.h"
 #include "entities/dimensions/CKvwODim2.h"
+#include "entities/calendar/CKvwCalendar.h"
+#include "entities/calendar/CKvwDayData.h"
 #include "entities/factory/CKvwFactory.h"
 #include "entities/grid/CKvwDGrid.h"
 #include "entities/palette/CKvwToolPalette.h"
@@ -92,6 +96,36 @@ namespace {
 constexpr uint32_t kKinds = 54;
 constexpr uint32_t kVersions = 50;
 constexpr uint32_t kKeptType = 23;
+
+// The system object with its clock held still, so that a calendar that
+// takes the current date as it is read reads the same date every time.
+class StillClock : public ISystem {
+public:
+    void* Msg(uint32_t id, void* parm) override
+    {
+        if (id == MSG_SysGetTime && parm) {
+            *static_cast<uint64_t*>(parm) = kNow;
+            return MsgParm(1);
+        }
+        return real ? real->Msg(id, parm) : nullptr;
+    }
+    // 5 March 2026 at noon, universal time.
+    static constexpr uint64_t kNow = 134171856000000000ull;
+    IMObject* real = nullptr;
+};
+
+// A calendar with one day data over all times, so that every day it draws
+// carries the mark of a day that holds something.
+IMObject* MakeMarkedCalendar(CKvwFile* doc)
+{
+    IMObject* calendar = MakeKvwCalendar(doc, nullptr);
+    IMObject* always = MakeKvwDayData(doc, calendar);
+    const uint64_t start = 0, length = UINT64_MAX;
+    MSGS_EntSetTimeSpan span{&start, &length};
+    always->Msg(MSG_EntSetTimeSpan, &span);
+    MakeKvwLine2(doc, always);
+    return calendar;
+}
 
 // A new object of the kind in the document: the header is the document's
 // own; the others are made as the record dispatch makes them.
@@ -158,6 +192,13 @@ IMObject* Make(CKvwFile* doc, uint32_t kind, uint32_t type)
     // Tool palettes and data grids.
     case 52: return MakeKvwToolPalette(doc, nullptr);
     case 53: return MakeKvwDGrid(doc, nullptr);
+    // Calendars and day data.
+    case 48: return MakeMarkedCalendar(doc);
+    case 49: {
+        IMObject* day = MakeKvwDayData(doc, nullptr);
+        MakeKvwLine2(doc, day);
+        return day;
+    }
     }
     return nullptr;
 }
@@ -278,6 +319,11 @@ std::vector<uint8_t> Again(const std::vector<uint8_t>& rec, uint32_t kind, uint3
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static FuzzCore core;
+    static StillClock clock;
+    if (pgp[hSystem] != &clock) {
+        clock.real = pgp[hSystem];
+        pgp[hSystem] = &clock;
+    }
     // The curves are flattened by the shared curve object.
     if (!pgp[hGCurve])
         pgp[hGCurve] = MakeGCurve();

@@ -142,6 +142,11 @@ XPID 4096
 *160 ; picture "%1" at %2, size %3 by %4, turned %5
 *180 Object_Factory
 *181 ; display object %1, prototype %2, tooltip "%3"
+// Calendars: the class name and the listing line (%1 the top-left corner,
+// %2 the size, %3 the name, %4 the date shown); the day data's class name.
+*182 Calendar
+*183 ; calendar at %1, size %2, name "%3", showing %4
+*201 Day data
 
 // Tool palettes: the class name and the listing line (%1 the top-left
 // corner, %2 the size, %3 the corner radius, %4 the label), followed by

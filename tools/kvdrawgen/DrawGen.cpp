@@ -1564,4 +1564,33 @@ std::vector<uint8_t> DGridBody(uint8_t filler)
     return b.bytes;
 }
 
+std::vector<uint8_t> CalendarBody(uint32_t version, const CalendarFields& f, const std::string& name)
+{
+    LeBytes b;
+    b.U16(f.recVersion);
+    for (double v : {f.x, f.y, f.w, f.h, f.textHeight})
+        b.F64(v);
+    b.U32(static_cast<uint32_t>(f.date));
+    b.U32(static_cast<uint32_t>(f.date >> 32));
+    b.U32(f.textColor);
+    b.U32(f.font);
+    b.U32(f.flags);
+    b.U8(f.factory);
+    RecText(b, version, name, true);
+    if (!f.endsAfterName)
+        b.U8(0);
+    return b.bytes;
+}
+
+std::vector<uint8_t> DayDataBody(uint64_t start, uint64_t end)
+{
+    LeBytes b;
+    b.U8(0);
+    for (uint64_t t : {start, end}) {
+        b.U32(static_cast<uint32_t>(t));
+        b.U32(static_cast<uint32_t>(t >> 32));
+    }
+    return b.bytes;
+}
+
 } // namespace kvdrawgen

@@ -627,5 +627,24 @@ struct ToolPaletteFields {
 std::vector<uint8_t> ToolPaletteBody(uint32_t version, const ToolPaletteFields& f, const std::string& label);
 // A data grid: the zero word and 70 bytes no reader looks at, each `filler`.
 std::vector<uint8_t> DGridBody(uint8_t filler = 0);
+// Calendars and their day data (v7 and v8 files).
+constexpr uint32_t kCalendarType = 226;
+constexpr uint32_t kDayDataType = 227;
+// A calendar: its record version word, the top-left corner, width, height
+// and text height as doubles, the date (100-ns steps since 1601), the text
+// colour, the font id, the flags (bit 0 the current date on reading, bit 1
+// a drop shadow, bit 2 the week from Monday) and the factory byte, the
+// name, then a reserved 0 byte unless `endsAfterName`.
+struct CalendarFields {
+    uint16_t recVersion = 1;
+    double x = 0, y = 1, w = 2, h = 1, textHeight = 0.12;
+    uint64_t date = 0;
+    uint32_t textColor = 0xFF000000, font = 0, flags = 0;
+    uint8_t factory = 0;
+    bool endsAfterName = false;
+};
+std::vector<uint8_t> CalendarBody(uint32_t version, const CalendarFields& f, const std::string& name);
+// A day data: its record version byte (0) and the day's start and end.
+std::vector<uint8_t> DayDataBody(uint64_t start, uint64_t end);
 
 } // namespace kvdrawgen

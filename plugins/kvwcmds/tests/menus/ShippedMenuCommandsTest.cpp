@@ -65,8 +65,9 @@ struct Opener {
     int32_t lastMenu;
     const char16_t* words;
 };
-// The paragraph text, the book and the page take their own commands too.
-constexpr char16_t kPTextWords[] = u"EDIT;\0FACTORY;\0TXEDIT;\0RTL;\0OUTLINE;\0AUTOSIZE;\0CLIPTXT;\0";
+// The paragraph text, the book and the page take their own commands too;
+// the paragraph text's menu opens the windows of calendar days as well.
+constexpr char16_t kPTextWords[] = u"EDIT;\0FACTORY;\0TXEDIT;\0RTL;\0OUTLINE;\0AUTOSIZE;\0CLIPTXT;\0ZOBJWIN;\0";
 constexpr char16_t kBookWords[] =
     u"EDIT;\0FACTORY;\0RTL;\0OUTLINE;\0QEDIT;\0PRINTBKGND;\0NEXTPAGE;\0PRIORPAGE;\0ADDPAGE;\0FIRSTPAGE;\0"
     u"LASTPAGE;\0NAMEDPAGE;\0MAKEINDEX;\0PRINTALL;\0PRINTPAGE;\0SHOWMARGIN;\0";

@@ -42,6 +42,8 @@
 #include "entities/xlink/CKvwXLink.h"
 #include "entities/diagram/CKvwMText.h"
 #include "entities/factory/CKvwFactory.h"
+#include "entities/calendar/CKvwCalendar.h"
+#include "entities/calendar/CKvwDayData.h"
 #include "entities/image/CKvwImageObj.h"
 #include "entities/grid/CKvwDGrid.h"
 #include "entities/palette/CKvwToolPalette.h"
@@ -295,6 +297,17 @@ IMObject* MakeDGrid(IMObject* doc)
     return MakeKvwDGrid(doc, nullptr);
 }
 
+// Calendars and their day data.
+IMObject* MakeCalendar(IMObject* doc)
+{
+    return MakeKvwCalendar(doc, nullptr);
+}
+
+IMObject* MakeDayData(IMObject* doc)
+{
+    return MakeKvwDayData(doc, nullptr);
+}
+
 // A kind no class is made for.
 constexpr uint32_t kKeptKind = UINT32_MAX;
 
@@ -362,6 +375,9 @@ constexpr RecordMaker kMakers[] = {
     // Tool palettes and data grids.
     {kKvwToolPaletteType, MakeToolPalette},
     {kKvwDGridType, MakeDGrid},
+    // Calendars and their day data.
+    {kKvwCalendarType, MakeCalendar},
+    {kKvwDayDataType, MakeDayData},
 };
 
 // The tables and table entries this plug-in reads, by the sub-code of their

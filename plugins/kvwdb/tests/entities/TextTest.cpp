@@ -4,6 +4,7 @@
 // items computed from an injected clock, and their records read from byte
 // fixtures and written back in every version.
 #include "../support/KvwDocFixture.h"
+#include "../support/KvwClock.h"
 
 #include <DrawGen.h>
 
@@ -78,26 +79,6 @@ public:
         std::u16string text;
     };
     std::vector<Drawn> texts;
-};
-
-// The system object's clock and time zone, set by the test; everything else
-// (memory, above all) is the real object's.
-class ClockDouble : public ISystem {
-public:
-    void* Msg(uint32_t id, void* parm) override
-    {
-        if (id == MSG_SysGetTime && parm) {
-            *static_cast<uint64_t*>(parm) = now;
-            return MsgParm(1);
-        }
-        if (id == MSG_SysTzBias && parm) {
-            *static_cast<int64_t*>(parm) = 0;
-            return MsgParm(1);
-        }
-        return real ? real->Msg(id, parm) : nullptr;
-    }
-    uint64_t now = 0;
-    IMObject* real = nullptr;
 };
 
 // March 5, 2026 at midnight, universal time, as 100 ns since 1601.
@@ -207,7 +188,7 @@ protected:
     KvwRecorder other;
     FontDouble font;
     FontDouble otherFont;
-    ClockDouble clock;
+    KvwClockDouble clock;
     IMObject* realSystem = nullptr;
 };
 

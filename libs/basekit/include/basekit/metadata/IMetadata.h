@@ -52,7 +52,7 @@ enum MDMTYPE : uint32_t {
     MDT_STR2 = 51,
     MDT_MATRIX = 52,        // TMATD, 16 doubles
     MDT_VEC4 = 53,          // four doubles
-    MDT_STROBJ = 54,        // IStr* that a write replaces
+    MDT_STROBJ = 54,        // IMObject* of any kind (an IImage, an IStr...): a write releases the old one and keeps the new; no text form
     MDT_TEXT2 = 55,         // wide text in place, written as text
     MDT_COLOR = 60,         // u32 colour value
     MDT_LAYER = 61,         // u32 table references

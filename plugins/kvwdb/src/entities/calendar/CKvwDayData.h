@@ -1,0 +1,67 @@
+#pragma once
+// The day data, record type 227: what a calendar keeps for one day. Its
+// children are the objects dropped onto that day; its own fields are the
+// day it covers, from that day's midnight for one day. It draws, picks and
+// moves through its children like a group, and it is left out of the file
+// while it holds none.
+
+#include <cstdint>
+
+#include <drawkit.h>
+
+#include "base/CKvwEntity.h"
+
+constexpr uint32_t kKvwDayDataType = 227;
+constexpr uint32_t kKvwDayDataKind = kKvwEntityObjType | kKvwDayDataType;
+
+// The calendar's questions to its day data, in the drawing object's block
+// of messages: the day covered, as two 100-ns times (the start at its
+// midnight, the end one day later), set from any time within the day and a
+// length, and whether a time falls within it. Any other object answers 0.
+enum : uint32_t {
+    MSG_EntGetTimeSpan = 0xB5A,   // -> const uint64_t[2] {start, end}
+    MSG_EntSetTimeSpan = 0xB5B,   // MSGS_EntSetTimeSpan* -> 0
+    MSG_EntTimeInSpan = 0xB5C,    // const uint64_t* time -> 1 when start <= time < end
+};
+
+struct MSGS_EntSetTimeSpan {
+    const uint64_t* start;      // any time of the day; moved back to its midnight
+    const uint64_t* duration;
+};
+
+class CKvwDayData final : public CKvwEntity {
+public:
+    CKvwDayData(IMObject* doc, IMObject* owner);
+    ~CKvwDayData() override;
+
+    void* Msg(MSGDISPATCH) override;
+
+    uint64_t Start() const { return m_span[0]; }
+    uint64_t End() const { return m_span[1]; }
+    // The id of the child the last hit test found, 0 for none.
+    uint32_t HitChild() const { return m_hitChild; }
+
+private:
+    void* OnClick(uint32_t msg, uint32_t event, MSGP);
+    void* OnHitTest(MSGP);
+    void* OnDraw(MSGP);
+    void* OnListText(MSGP);
+    void* OnDuplicate(MSGP);
+    void* OnTransform(MSGP);
+    void* OnSetTimeSpan(MSGP);
+    void* OnTimeInSpan(MSGP);
+    void* OnEnumData(MSGP);
+    void* OnReadRec(MSGP);
+    void* OnWriteRec(MSGP);
+    void* OnRecSize();
+    void MeasureChildren();
+
+    uint64_t m_span[2] = {0, 0};
+    uint32_t m_hitChild = 0;
+    GEXT3REC m_ext{};
+    // The day as text, made afresh for each report of the fields: it is
+    // shown, and what is written into it is gone at the next report.
+    IStr* m_dateText = nullptr;
+};
+
+IMObject* MakeKvwDayData(IMObject* doc, IMObject* owner);
