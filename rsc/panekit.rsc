@@ -174,17 +174,20 @@ IMAGE 1505 "DarkRbYes.png"
 *504 Starting point: 
 *505 Next point: 
 *506 Command unsupported 
+*507 Sound File Name:
 *508 Toolbar Name:
 *509 Image center [Send to Clipboard]:
 *510 Image edge [SHIFT = move]:
 *511 Width in pixels [%1w %2h]:
 *512 Height in pixels:
+*513 Save image to file[dialog]:
 *514 Send to email address [%1]:
 *515 URL: 
 *516 Insert part at (INS = options):
 // The title of the alert that reports a drawing that could not be saved.
 *517 Error Saving File
 *522 Directory Path [prior path]:
+*523 New Directory Name:
 *524 New Document Name:
 *525 Variable Name:
 *526 Text:
@@ -216,6 +219,8 @@ Open the attached file in Korvane to view or change it.
 *2002 You must pick a circle for this command
 *2003 You must pick an entity for this command
 *2004 You must pick a 2nd entity for this command
+// Links join objects of one document only.
+*2005 Unable to link objects in different documents
 *2006 Unable to find toolbar object: %1
 *2007 The view is too large for a live picture: RTPAN redraws the view at each step
 *2010 Run these commands?

@@ -8,7 +8,7 @@ XPID 4101
 // The circle commands' prompts: the centre, a point on the circle (also
 // either end of a diameter), the diameter, the radius, and the first,
 // second and third of three points on the circle.
-*3 Centre of the circle:
+*3 Centre:
 *4 Point on the circle:
 *5 Diameter of the circles:
 *6 Radius of the circles:
@@ -147,5 +147,17 @@ END
 *55 Pick the object the factory shows:
 *63 First corner of the page area:
 *64 Opposite corner of the page area:
+
+// Pictures: the centre of a picture being placed and a point on its right
+// side; the objects to render into an image file or onto the clipboard.
+*45 Centre of the picture:
+*46 Point on the right side of the picture:
+*67 Pick the objects to make the picture of:
+
+// The diagram commands: a shape's centre is asked with text 3 and its corner
+// with 17; a connector's two link points; where the clipboard is pasted.
+*60 First link point of the connector:
+*61 Second link point of the connector:
+*73 Point to paste at:
 
 END

@@ -131,8 +131,8 @@ void* CWindowM::OnWin32(MSGP)
     case hk::HM_SYSCOMMAND: return OnSysCommand(w);
     case kSoundMciNotify:
         if (IMObject* sound = pgp[hSoundSvc]) {
-            int64_t rec[2] = {int64_t(w), m->lParam};
-            sound->Msg(MSG_SoundMCINotify, rec);
+            MSGS_SoundMCINotify rec{uint32_t(w), uint32_t(m->lParam)};
+            sound->Msg(MSG_SoundMCINotify, &rec);
         }
         return IM_RTN_NOTHING;
     }

@@ -22,6 +22,9 @@
 #include "space/CCmdArc3d.h"
 #include "space/CCmdCir3d.h"
 #include "line/LineCmds.h"
+#include "diagram/CCmdGSLink.h"
+#include "diagram/CCmdGShape.h"
+#include "paste/CCmdPasteObj.h"
 #include "dbln/CCmdDbln.h"
 #include "docobjs/CCmdCalendar.h"
 #include "docobjs/CCmdDGrid.h"
@@ -50,6 +53,9 @@
 #include "transform/CCmdRotate.h"
 #include "transform/CCmdScale.h"
 #include "transform/CCmdStretch.h"
+#include "image/CCmdImage.h"
+#include "image/CCmdWriteImg.h"
+#include "sound/CCmdPlaySound.h"
 
 namespace {
 
@@ -103,6 +109,7 @@ constexpr KvwCmdRow kRows[] = {
     {45, u"ELIPC", &StartCmdElipC, false},
     {46, u"ELIPI", &StartCmdElipI, false},
     {47, u"TOOLPALETTE", &StartCmdToolPalette, false},
+    {48, u"IMAGE", &StartCmdImage, false},
     {49, u"MAKEFACTORY", &StartCmdMakeFactory, false},
     {50, u"CALENDAR", &StartCmdCalendar, false},
     {51, u"BOOK", &StartCmdBook, false},
@@ -111,6 +118,7 @@ constexpr KvwCmdRow kRows[] = {
     {54, u"TDATE", &StartCmdTDate, false},
     {55, u"TTIME", &StartCmdTTime, false},
     {56, u"TFILENAME", &StartCmdTFileName, false},
+    {57, u"PASTEOBJ", &StartCmdPasteObj, false},
     {58, u"TXTAG", &StartCmdTxTag, false},
     {59, u"RESNAP", &StartCmdReSnap, false},
     {60, u"FRONT", &StartCmdFront, false},
@@ -135,6 +143,19 @@ constexpr KvwCmdRow kRows[] = {
     {79, u"SPOLY3", &StartCmdSPoly3, true},
     {80, u"PSPLINE3", &StartCmdPSpline3, true},
     {81, u"PSPOLY3", &StartCmdPSPoly3, true},
+    {84, u"GSRECT", &StartCmdGSRect, false},
+    {85, u"GSRRECT", &StartCmdGSRRect, false},
+    {86, u"GSDIAMOND", &StartCmdGSDiamond, false},
+    {87, u"GSTERMINAL", &StartCmdGSTerminal, false},
+    {88, u"GSCIRCLE", &StartCmdGSCircle, false},
+    {89, u"GSELLIPSE", &StartCmdGSEllipse, false},
+    {90, u"GSFOLDER", &StartCmdGSFolder, false},
+    {91, u"GSLINK", &StartCmdGSLink, false},
+    {93, u"PLAYSOUND", &StartCmdPlaySound, false},
+    {94, u"STOPSOUND", &StartCmdStopSound, false},
+    {95, u"RECORDSOUND", &StartCmdRecordSound, false},
+    {96, u"WRIMGFILE", &StartCmdWrImgFile, false},
+    {97, u"WRIMGCLIP", &StartCmdWrImgClip, false},
     {98, u"NEWSHEETDLG", &StartCmdNewSheetDlg, false},
     {99, u"RENAMESHEETDLG", &StartCmdRenameSheetDlg, false},
     {100, u"REORDERSHEETSDLG", &StartCmdReorderSheetsDlg, false},

@@ -29,10 +29,10 @@ namespace fs = std::filesystem;
 
 // The issues of this round that bring commands the shipped menus run, by
 // their titles.
-constexpr const char* kDiagramCommands =
+[[maybe_unused]] constexpr const char* kDiagramCommands =
     "Diagrams and links: shape and connector commands, the external link object with its site icon, file and folder "
     "links, and pasting the clipboard as an object";
-constexpr const char* kPictureCommands =
+[[maybe_unused]] constexpr const char* kPictureCommands =
     "Pictures in and out, document objects, tool palettes and data grids: IMAGE, WRIMGFILE, WRIMGCLIP, CALENDAR, "
     "DGRID, INDEX, TOOLPALETTE, PAGE, BOOK, MAKEFACTORY and the sound commands";
 
@@ -44,10 +44,6 @@ struct ToCome {
     const char* issue;
 };
 const std::vector<ToCome> kToCome = {
-    {u"PASTEOBJ", kDiagramCommands},
-    {u"IMAGE", kPictureCommands},
-    {u"WRIMGFILE", kPictureCommands},
-    {u"WRIMGCLIP", kPictureCommands},
 };
 
 // Menus whose entries go first to the object that opened the menu: their

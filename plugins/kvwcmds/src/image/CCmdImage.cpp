@@ -1,0 +1,205 @@
+#include "image/CCmdImage.h"
+
+#include <algorithm>
+#include <new>
+#include <string>
+
+#include <basekit/queue/IMsgQueue.h>
+#include <basekit/services/SvcExpandedPath.h>
+#include <drawkit/cmd/CmdStarts.h>
+#include <drawkit/cmd/DrawCmdSteps.h>
+
+#include "pattern/NewEntitySteps.h"
+#include "plugin/KvwCmdsLib.h"
+
+namespace {
+
+constexpr char16_t kImagePointRequest[] = u"$REQPT3";
+// The file proposed the first time.
+constexpr char16_t kImageFirstFile[] = u"%Documents/fishbowl.png";
+// The plug-in's prompts: the centre, then a point on the right side.
+constexpr uint32_t kTextImageCentre = 45;
+constexpr uint32_t kTextImageRightSide = 46;
+// The handle that marks the right side while the mouse moves.
+constexpr uint32_t kImageHandleLine = 0xFFEE0000;
+constexpr uint32_t kImageHandleFill = 0xAFEE673B;
+// The image object's field types: a file name and a point in space.
+constexpr uint32_t kImageFileNameType = 51;
+constexpr uint32_t kImagePointType = 41;
+
+// The dialog's file types: a label (the type list's level and whether it
+// starts open) and its patterns.
+constexpr const char16_t* kImageFilters[][2] = {
+    {u"0-All files", u"*.*"},
+    {u"0+All Images", u"*.bmp;*.ico;*.jpeg;*.jpg;*.pfimg;*.png;*.tiff;*.tif"},
+    {u"1+BMP Files", u"*.bmp"},
+    {u"1+JPEG Files", u"*.jpeg;*.jpg"},
+    {u"1+ICO Files", u"*.ico"},
+    {u"1+PNG Files", u"*.png"},
+    {u"1+TIFF Files", u"*.tiff;*.tif"},
+};
+
+// The file type chosen last, kept for the life of the process.
+int32_t g_imageFilter = 1;
+
+}  // namespace
+
+IMObject* StartCmdImage()
+{
+    auto* cmd = new (std::nothrow) CCmdImage();
+    if (!cmd)
+        return CmdStartStatus(CMDSTART_DONE);
+    cmd->Begin();
+    return cmd;
+}
+
+CCmdImage::CCmdImage() : CCmd(CMDTYPE_NORMAL)
+{
+    fRepeatable = 1;
+    m_filters = MakeStrList();
+    if (m_filters)
+        for (const auto& f : kImageFilters) {
+            m_filters->StrListAdd(f[0]);
+            m_filters->StrListAdd(f[1]);
+        }
+    // A proposal the buffer cannot hold starts the dialog at its default
+    // place rather than at a cut name.
+    const std::u16string first = SvcExpandedPath(kImageFirstFile);
+    if (first.size() < std::size(m_path))
+        std::copy(first.begin(), first.end(), m_path);
+}
+
+CCmdImage::~CCmdImage()
+{
+    DetachDialog();
+    if (m_filters)
+        m_filters->Release();
+}
+
+void CCmdImage::Begin()
+{
+    MSGS_DMgrFileNameDlg ask{this, m_filters ? m_filters->StrListBuffer() : nullptr, m_path, m_path, FDLG_OPEN,
+                             &g_imageFilter, nullptr};
+    m_dialog = static_cast<IMObject*>(MsgTo(pgp[hDocMgr], MSG_DMgrFileNameDlg, &ask));
+    if (m_dialog)
+        m_dialog->AddRef();
+}
+
+void* CCmdImage::Msg(MSGDISPATCH)
+{
+    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
+        return MSGFWDBASE(CDbObject, MSGID);
+    switch (MSGID) {
+    case MSG_CmdRestore: return OnRestore();
+    case MSG_CmdAbort:
+    case MSG_CmdBreak:
+    case MSG_DlgFileCancel: return OnAbortNewEntity(this);
+    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
+    case MSG_CmdGetWorkEnt: return pgp[hCmdEnt];
+    case MSG_CmdGPoint3: return OnPoint(MPPTR);
+    case MSG_DlgFileResult: return OnFileResult(MPPTR);
+    }
+    if ((MSGID & MSGC_MASK) == MSGC_CMD)
+        return MSGFWDBASE(CCmd, MSGID);
+    return IM_RTN_IGNORED;
+}
+
+void* CCmdImage::OnRestore()
+{
+    switch (m_state) {
+    case kAskCentre: DrawCmdPrompt(KvwCmdsText(kTextImageCentre)); break;
+    case kAskRightSide: DrawCmdPrompt(KvwCmdsText(kTextImageRightSide)); break;
+    default: DrawCmdPrompt(nullptr); break;
+    }
+    return IM_RTN_NOTHING;
+}
+
+void* CCmdImage::OnFileResult(MSGP)
+{
+    MPARMPTR(const MSGS_DlgFileResult*, m);
+    if (m_dialog) {
+        m_dialog->Release();
+        m_dialog = nullptr;
+    }
+    // A copy: the result's buffer is the command's own, or the sender's.
+    const std::u16string path(m && m->path ? m->path : m_path);
+    if (m_state != kChooseFile || path.empty())
+        return OnAbortNewEntity(this);
+    IMObject* image = NewEntityOpen(this, kKindImageObj);
+    if (!image)
+        return IM_RTN_NOTHING;
+    if (IStr* name = MakeStr(path.c_str())) {
+        DrawCmdSetField(image, u"filename", &name, kImageFileNameType);
+        name->Release();
+    }
+    // The image object keeps no text of its own: the file name above is
+    // what names its picture.
+    MSGS_EntSetValue text{};
+    text.ptr = const_cast<char16_t*>(path.c_str());
+    image->Msg(MSG_EntSetText, &text);
+    m_state = kAskCentre;
+    CmdMgrRunCmd(kImagePointRequest);
+    return IM_RTN_NOTHING;
+}
+
+void* CCmdImage::OnPoint(MSGP)
+{
+    MPARMPTR(const GPOINT3D*, p);
+    IMObject* image = pgp[hCmdEnt];
+    if (!p || !image || (m_state != kAskCentre && m_state != kAskRightSide))
+        return Msg(MSG_CmdAbort, nullptr);
+    GPOINT3D at = *p;
+    if (m_state == kAskCentre) {
+        DrawCmdSetField(image, u"origin", &at, kImagePointType);
+        image->Msg(MSG_EntDataChanged, nullptr);
+        m_state = kAskRightSide;
+        CmdMgrRunCmd(kImagePointRequest);
+        return IM_RTN_NOTHING;
+    }
+    DrawCmdSetField(image, u"rightside", &at, kImagePointType);
+    image->Msg(MSG_EntDataChanged, nullptr);
+    if (auto* props = static_cast<uint32_t*>(image->Msg(MSG_EntGetProps, nullptr)))
+        props[ENTPROP_COLOR] = 0;
+    NewEntityFinish(this, image, true);
+    Release();
+    return IM_RTN_NOTHING;
+}
+
+void* CCmdImage::OnDrawCsr(MSGP)
+{
+    MPARMPTR(const MSGS_CmdDrawCsr*, m);
+    if (!m || !m->engine || !m->point)
+        return IM_RTN_NOTHING;
+    if (m_state == kAskCentre) {
+        m->engine->Msg(MSG_GPXHCsr2, m->point);
+        return IM_RTN_NOTHING;
+    }
+    IMObject* image = pgp[hCmdEnt];
+    if (m_state != kAskRightSide || !image)
+        return IM_RTN_NOTHING;
+    GPOINT3D at = *m->point;
+    DrawCmdSetField(image, u"rightside", &at, kImagePointType);
+    image->Msg(MSG_EntDataChanged, nullptr);
+    DrawCmdDrawNow(m->view, image);
+    IGeoProc* gp = m->engine;
+    const uint32_t line = gp->GPSetLineColor(kImageHandleLine);
+    const uint32_t fill = gp->GPSetFillColor(kImageHandleFill);
+    GPOINT2D handle{at.x, at.y};
+    gp->Msg(MSG_GPDrawHandle, &handle);
+    gp->GPSetLineColor(line);
+    gp->GPSetFillColor(fill);
+    return IM_RTN_NOTHING;
+}
+
+void CCmdImage::DetachDialog()
+{
+    if (m_dialog) {
+        m_dialog->Msg(MSG_DlgSetAsker, nullptr);
+        m_dialog->Release();
+        m_dialog = nullptr;
+    }
+    if (auto* mq = GPObj<IMsgQueue>(hMsgQueue)) {
+        mq->MQCancel(this, MSG_DlgFileResult);
+        mq->MQCancel(this, MSG_DlgFileCancel);
+    }
+}

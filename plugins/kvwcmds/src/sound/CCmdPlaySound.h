@@ -1,0 +1,25 @@
+#pragma once
+// PLAYSOUND, STOPSOUND and RECORDSOUND hand sound work to the sound service
+// in slot 42, an outside component that nothing in the program provides.
+// While the slot is empty each answers that it is not supported and nothing
+// else happens. PLAYSOUND asks for the sound file's name and hands it on as
+// typed; the other two tell the service at once and leave no command
+// running.
+
+#include <drawkit.h>
+
+class CCmdPlaySound final : public CCmd {
+public:
+    CCmdPlaySound();
+
+    void* Msg(MSGDISPATCH) override;
+
+private:
+    void* OnRestore();
+    void* OnText(MSGP);
+    void* OnDrawCsr();
+};
+
+IMObject* StartCmdPlaySound();
+IMObject* StartCmdStopSound();
+IMObject* StartCmdRecordSound();
