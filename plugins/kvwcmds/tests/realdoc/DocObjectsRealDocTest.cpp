@@ -21,6 +21,8 @@ constexpr uint32_t kIndex = 0x6004B;
 constexpr uint32_t kPage = 0x60048;
 constexpr uint32_t kBook = 0x60049;
 constexpr uint32_t kFactory = 0x600E1;
+constexpr uint32_t kCalendar = 0x600E2;
+constexpr uint32_t kToolPalette = 0x600E0;
 constexpr uint32_t kLine = 0x60002;
 constexpr uint32_t kGroup = 0x6000A;
 
@@ -35,7 +37,7 @@ struct Act {
 
 Act Typed(const char16_t* t) { return {Do::Type, {}, t}; }
 Act Clicked(double x, double y, double z = 0) { return {Do::Click, {x, y, z}}; }
-Act Moved(double x, double y) { return {Do::Move, {x, y, 0}}; }
+Act Moved(double x, double y, double z = 0) { return {Do::Move, {x, y, z}}; }
 Act Entered() { return {Do::Enter}; }
 Act Escaped() { return {Do::Esc}; }
 // The prompt shown last is the plug-in's text n.
@@ -140,7 +142,7 @@ protected:
         switch (a.what) {
         case Do::Type: Type(a.text); break;
         case Do::Click: Click(a.at.x, a.at.y, a.at.z); break;
-        case Do::Move: Move(a.at.x, a.at.y); break;
+        case Do::Move: Move(a.at.x, a.at.y, a.at.z); break;
         case Do::Enter: Enter(); break;
         case Do::Esc: Esc(); break;
         case Do::Prompt:
@@ -283,12 +285,21 @@ const BoxCase kBoxCases[] = {
     {"DGRID: a drawing takes no data grids, the refusal at the first corner",
      {Typed(u"DGRID"), Prompted(17), Clicked(1, 2)},
      0, {}, true, 0},
-    {"CALENDAR: the drawing cannot make calendars yet",
-     {Typed(u"CALENDAR"), Prompted(17), Clicked(1, 2)},
-     0, {}, true, 1},
-    {"TOOLPALETTE: the drawing cannot make tool palettes yet",
-     {Typed(u"TOOLPALETTE"), Prompted(17), Clicked(1, 2)},
-     0, {}, true, 1},
+    {"CALENDAR from the top left to the bottom right",
+     {Typed(u"CALENDAR"), Prompted(17), Clicked(1, 5), Prompted(18), Moved(6, 0), Clicked(4, 2)},
+     kCalendar, {Origin(1, 5), Size(3, 3)}, false, 1},
+    {"CALENDAR from the bottom right to the top left: the same calendar",
+     {Typed(u"CALENDAR"), Clicked(4, 2), Moved(0, 9), Clicked(1, 5)},
+     kCalendar, {Origin(1, 5), Size(3, 3)}, false, 1},
+    {"CALENDAR: Esc after the first corner leaves nothing",
+     {Typed(u"CALENDAR"), Clicked(4, 2), Moved(0, 9), Escaped()},
+     0, {}, false, 1},
+    {"TOOLPALETTE in space: the first corner its origin",
+     {Typed(u"TOOLPALETTE"), Prompted(17), Clicked(1, 5, 2), Prompted(18), Moved(3, 3, 2), Clicked(4, 2, 3)},
+     kToolPalette, {{u"origin", MDT_PT3, {1, 5, 2}}, {u"size", MDT_SIZE3, {3, 3, 1}}}, false, 1},
+    {"TOOLPALETTE: an empty Enter after the first corner leaves nothing",
+     {Typed(u"TOOLPALETTE"), Clicked(1, 5), Entered()},
+     0, {}, false, 1},
 };
 INSTANTIATE_TEST_SUITE_P(Boxes, DocBoxCommands, ::testing::ValuesIn(kBoxCases));
 
