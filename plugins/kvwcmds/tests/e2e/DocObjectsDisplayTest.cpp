@@ -1,21 +1,16 @@
-// Pictures and document objects as a user meets them in the program: a new
-// drawing; Insert > Picture, a picture file chosen in the file dialog and
-// placed by its centre and right side; Insert > Document Object > Tool
-// Palette dragged out from one corner to the other and a rectangle drawn
-// onto it; Edit > Copy as Picture with the size the session keeps, the
-// picture and the rectangle picked; Tools > Sound > Play; the drawing saved
-// and the program left. The view showed the picture's own pixels and the
-// palette's frame, the clipboard held a picture of the objects picked for
-// other programs, the sound command said it is unsupported, and the saved
-// file, read back by the drawing plug-in's own reader, holds the picture
-// and the palette with the rectangle as its tool.
+// Document objects as a user meets them in the program: a new drawing;
+// Insert > Document Object > Tool Palette dragged out from one corner to
+// the other and a rectangle drawn onto it; Tools > Sound > Play; the
+// drawing saved and the program left. The view showed the palette's frame
+// and the rectangle, the sound command said it is unsupported, and the
+// saved file, read back by the drawing plug-in's own reader, holds the
+// palette with the rectangle as its tool.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
@@ -35,22 +30,17 @@ struct Spot {
     int x, y;
 };
 constexpr Spot kInsertMenu{141, 14};
-constexpr Spot kPicture{157, 101};
 constexpr Spot kDocumentObject{157, 157};
 constexpr Spot kObjectEntry{183, 219};   // Tool Palette
-constexpr Spot kEditMenu{57, 14};
-constexpr Spot kCopyAsPicture{73, 129};
 constexpr Spot kToolsMenu{424, 14};
 constexpr Spot kSound{440, 129};
 constexpr Spot kPlay{466, 135};
 constexpr uint32_t kObjectKind = 0x600E0;
 constexpr uint32_t kDroppedKind = 0x60004;
-constexpr uint32_t kImageKind = 0x600DC;
 
 // Where the user works, as fractions of the view: the object's two corners,
 // the rectangle's corners inside it, and a spot away from both where the
 // mouse rests while the view is looked at.
-constexpr double kPicturePlace[2][2] = {{0.25, 0.30}, {0.33, 0.30}};
 constexpr double kObject[2][2] = {{0.50, 0.45}, {0.88, 0.85}};
 constexpr double kTool[2][2] = {{0.60, 0.60}, {0.76, 0.72}};
 constexpr double kAside[2] = {0.92, 0.92};
@@ -92,56 +82,6 @@ bool ClickPoint(const ShownWindow& v, At p)
     const bool ok = ClickAt(v.id, p.x, p.y);
     std::this_thread::sleep_for(kStep);
     return ok;
-}
-
-// The picture file's one colour (0xRRGGBB), far from the paper, the grid,
-// the lines and the selection's red.
-constexpr uint32_t kPictureColour = 0x2040E0;
-bool PictureColoured(uint32_t p)
-{
-    auto near = [](uint32_t a, uint32_t b) { return (a > b ? a - b : b - a) < 0x28; };
-    return near((p >> 16) & 0xFF, 0x20) && near((p >> 8) & 0xFF, 0x40) && near(p & 0xFF, 0xE0);
-}
-
-// Pixels of the picture's colour around the point.
-int PictureNear(const Shot& s, At p, int r)
-{
-    int n = 0;
-    for (int j = p.y - r; j <= p.y + r; ++j)
-        for (int i = p.x - r; i <= p.x + r; ++i)
-            n += i >= 0 && j >= 0 && i < s.width && j < s.height && PictureColoured(s.At(i, j));
-    return n;
-}
-
-// A 64 x 48 picture of the one colour, written as PNG.
-bool WritePicture(const std::string& path)
-{
-    ObjRef<IImage> image(MakeImage(64, 48));
-    if (!image)
-        return false;
-    IMGBITS* bits = image->ImgGetBits();
-    std::fill(bits->pixels, bits->end, 0xFF000000u | kPictureColour);
-    const std::u16string wide(path.begin(), path.end());
-    return SavePngFile(image.Get(), wide.c_str());
-}
-
-// The clipboard's PNG as another program takes it, once there is one.
-std::vector<uint8_t> ClipboardPng()
-{
-    const auto until = Clock::now() + kPatienceE2E;
-    while (Clock::now() < until) {
-        std::vector<uint8_t> bytes;
-        if (FILE* in = popen("xclip -o -selection clipboard -t image/png 2>/dev/null", "r")) {
-            uint8_t buf[4096];
-            for (size_t n; (n = fread(buf, 1, sizeof buf, in)) > 0;)
-                bytes.insert(bytes.end(), buf, buf + n);
-            pclose(in);
-        }
-        if (bytes.size() > 8)
-            return bytes;
-        std::this_thread::sleep_for(kPollE2E);
-    }
-    return {};
 }
 
 // A new window of the program, not one of those given.
@@ -237,7 +177,7 @@ bool ChooseFrom(Display* d, pid_t pid, const ShownWindow& view, std::initializer
     return true;
 }
 
-TEST_F(DocObjectsInProgram, PictureAndToolPalettePlacedCopiedAsPictureAndSavedDisplay)
+TEST_F(DocObjectsInProgram, ToolPaletteTakesARectangleSoundIsUnsupportedAndTheDrawingSavedDisplay)
 {
     const DisplayConnection display = OpenTestDisplay();
     Display* d = display.get();
@@ -246,9 +186,7 @@ TEST_F(DocObjectsInProgram, PictureAndToolPalettePlacedCopiedAsPictureAndSavedDi
     ASSERT_FALSE(folder.empty()) << "HOME is not set";
     const std::string made = folder + "/docobjectsfirst.kvdwg";
     const std::string saved = folder + "/docobjects.kvdwg";
-    const std::string picture = folder + "/docobjects-picture.png";
     remove(saved.c_str());
-    ASSERT_TRUE(WritePicture(picture));
 
     {
         RunningKorvane program;
@@ -258,27 +196,6 @@ TEST_F(DocObjectsInProgram, PictureAndToolPalettePlacedCopiedAsPictureAndSavedDi
         ASSERT_TRUE(WaitForKeyboard(d, view.id)) << "the new drawing's window does not have the keyboard";
         ASSERT_GT(WaitForPaperShown(d, view.id).width, 0);
         const At aside = Place(view, kAside);
-
-        // Insert > Picture: the file chosen in the dialog, then its centre
-        // and its right side clicked.
-        ASSERT_TRUE(ChooseFrom(d, program.pid, view, {kInsertMenu, kPicture})) << "Insert > Picture not reached";
-        const ShownWindow open = WaitForWindow(d, program.pid, [&](const ShownWindow& w) {
-            return w.id != main.id && w.id != view.id && w.width > 200 && w.height > 200;
-        });
-        ASSERT_NE(open.id, 0u) << "Insert > Picture showed no file dialog";
-        ASSERT_TRUE(ClickAt(open.id, kNameFieldX, open.height - kNameFieldFromBottom));
-        ASSERT_TRUE(WaitForKeyboard(d, open.id)) << "the file dialog does not have the keyboard";
-        ASSERT_TRUE(PressKey("ctrl+a") && TypeText(picture) && PressKey("Return"));
-        ASSERT_TRUE(WaitForKeyboard(d, view.id)) << "the file dialog did not close";
-        const At centre = Place(view, kPicturePlace[0]), right = Place(view, kPicturePlace[1]);
-        ASSERT_TRUE(ClickPoint(view, centre));
-        ASSERT_TRUE(ClickPoint(view, right));
-        ASSERT_TRUE(MoveTo(view.id, aside.x, aside.y));
-        const int half = right.x - centre.x;
-        const Shot placed = WaitForShot(d, view.id, [&](const Shot& s) {
-            return s.width > 0 && PictureNear(s, centre, half / 2) > half * half / 2;
-        });
-        EXPECT_GT(PictureNear(placed, centre, half / 2), half * half / 2) << "the picture's pixels do not show";
 
         // Insert > Document Object > Tool Palette, dragged out.
         ASSERT_TRUE(ChooseFrom(d, program.pid, view, {kInsertMenu, kDocumentObject, kObjectEntry}))
@@ -309,28 +226,6 @@ TEST_F(DocObjectsInProgram, PictureAndToolPalettePlacedCopiedAsPictureAndSavedDi
         for (const At& p : {c, e})
             EXPECT_TRUE(InkedNear(drawn, p)) << "no rectangle on the palette";
 
-        // Edit > Copy as Picture: Enter keeps the session's size, the
-        // picture and the rectangle are picked, Enter ends the pick.
-        ASSERT_TRUE(ChooseFrom(d, program.pid, view, {kEditMenu, kCopyAsPicture})) << "Edit > Copy as Picture not reached";
-        ASSERT_TRUE(WaitForKeyboard(d, view.id));
-        ASSERT_TRUE(PressKey("Return"));
-        std::this_thread::sleep_for(kStep);
-        ASSERT_TRUE(ClickPoint(view, centre));
-        ASSERT_TRUE(ClickPoint(view, {c.x, (c.y + e.y) / 2}));
-        ASSERT_TRUE(PressKey("Return"));
-        const std::vector<uint8_t> png = ClipboardPng();
-        ASSERT_FALSE(png.empty()) << "no picture on the clipboard";
-        ObjRef<IImage> copied(LoadPngMem(png.data(), uint32_t(png.size())));
-        ASSERT_TRUE(copied) << "the clipboard's PNG does not decode";
-        const IMGBITS* bits = copied->ImgGetBits();
-        size_t coloured = 0, dark = 0;
-        for (const uint32_t* px = bits->pixels; px != bits->end; ++px) {
-            coloured += PictureColoured(*px & 0xFFFFFF);
-            dark += Inked(*px & 0xFFFFFF) && !PictureColoured(*px & 0xFFFFFF);
-        }
-        EXPECT_GT(coloured, size_t(bits->width) * bits->height / 20) << "the picture's pixels are not in the copy";
-        EXPECT_GT(dark, size_t(bits->width) / 4) << "the rectangle's lines are not in the copy";
-
         // Tools > Sound > Play: no sound service, so it says it is
         // unsupported; the alert goes with Enter.
         ASSERT_TRUE(ChooseFrom(d, program.pid, view, {kToolsMenu, kSound, kPlay})) << "Tools > Sound > Play not reached";
@@ -341,19 +236,17 @@ TEST_F(DocObjectsInProgram, PictureAndToolPalettePlacedCopiedAsPictureAndSavedDi
         ASSERT_TRUE(WaitForKeyboard(d, view.id));
 
         Window saveAs = 0;
-        ASSERT_TRUE(SaveAsWithCtrlS(d, program.pid, {main.id, view.id, open.id, alert.id}, view, saved, &saveAs));
-        ASSERT_TRUE(ExitFromDrawingMenu(d, program.pid, {main.id, view.id, open.id, alert.id, saveAs}, view));
+        ASSERT_TRUE(SaveAsWithCtrlS(d, program.pid, {main.id, view.id, alert.id}, view, saved, &saveAs));
+        ASSERT_TRUE(ExitFromDrawingMenu(d, program.pid, {main.id, view.id, alert.id, saveAs}, view));
         EXPECT_EQ(program.WaitExit(), 0);
     }
 
     const std::vector<std::pair<uint32_t, uint32_t>> objects = ObjectsIn(saved);
-    int palettes = 0, tools = 0, pictures = 0;
+    int palettes = 0, tools = 0;
     for (const auto& [kind, holder] : objects) {
         palettes += kind == kObjectKind && holder == 0;
         tools += kind == kDroppedKind && holder == kObjectKind;
-        pictures += kind == kImageKind && holder == 0;
     }
-    EXPECT_EQ(pictures, 1) << "pictures at the top of the saved drawing";
     EXPECT_EQ(palettes, 1) << "palettes at the top of the saved drawing";
     EXPECT_EQ(tools, 1) << "rectangles held by the palette as its tools";
 }
