@@ -141,6 +141,13 @@ END
 // with the line commands' 1 and 2.
 *71 Width of the double line <%1>:
 
+// The document objects: a factory's two picks, and the page area of a book
+// (its frame is asked with 17 and 18).
+*54 Pick the object the factory hands out:
+*55 Pick the object the factory shows:
+*63 First corner of the page area:
+*64 Opposite corner of the page area:
+
 // Pictures: the centre of a picture being placed and a point on its right
 // side; the objects to render into an image file or onto the clipboard.
 *45 Centre of the picture:

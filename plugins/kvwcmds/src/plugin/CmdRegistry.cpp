@@ -29,6 +29,12 @@
 #include "diagram/CCmdGShape.h"
 #include "paste/CCmdPasteObj.h"
 #include "dbln/CCmdDbln.h"
+#include "docobjs/CCmdCalendar.h"
+#include "docobjs/CCmdDGrid.h"
+#include "docobjs/CCmdIndex.h"
+#include "docobjs/CCmdMakeFactory.h"
+#include "docobjs/CCmdPage.h"
+#include "docobjs/CCmdToolPalette.h"
 #include "path/CCmdPath2.h"
 #include "path/CCmdPath3.h"
 #include "order/CCmdFront.h"
@@ -105,7 +111,13 @@ constexpr KvwCmdRow kRows[] = {
     {44, u"ELIPA", &StartCmdElipA, false},
     {45, u"ELIPC", &StartCmdElipC, false},
     {46, u"ELIPI", &StartCmdElipI, false},
+    {47, u"TOOLPALETTE", &StartCmdToolPalette, false},
     {48, u"IMAGE", &StartCmdImage, false},
+    {49, u"MAKEFACTORY", &StartCmdMakeFactory, false},
+    {50, u"CALENDAR", &StartCmdCalendar, false},
+    {51, u"BOOK", &StartCmdBook, false},
+    {52, u"PAGE", &StartCmdPage, false},
+    {53, u"DGRID", &StartCmdDGrid, false},
     {54, u"TDATE", &StartCmdTDate, false},
     {55, u"TTIME", &StartCmdTTime, false},
     {56, u"TFILENAME", &StartCmdTFileName, false},
@@ -161,6 +173,7 @@ constexpr KvwCmdRow kRows[] = {
     {106, u"DELSHEET", &StartCmdDelSheet, false},
     {107, u"MOVESHEET", &StartCmdMoveSheet, false},
     {108, u"COPYSHEET", &StartCmdCopySheet, false},
+    {109, u"INDEX", &StartCmdIndex, false},
 };
 
 static_assert([] {

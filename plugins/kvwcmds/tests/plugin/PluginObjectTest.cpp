@@ -108,7 +108,7 @@ public:
 
 // The names the table registers, in its order: up to row 70, the rows left
 // out in the sibling variant, and from row 82 on.
-const std::vector<std::string> kUpTo70 = {"STRETCH", "QSTRETCH", "MIRROR", "MIRCPY", "CHANGELC", "CHANGEFC", "CHANGELS", "CHANGEFS", "CHANGELYR", "CHANGELW", "SCALE", "DYNSCL", "ROTATE", "ROTALN", "DYNROT", "POINT", "TEXT2", "MTEXT", "PTEXT", "PTEXTWH", "LINE", "LINE2", "DBLN", "CIRP", "CIRD", "CIRR", "CIR2", "CIR3", "ARCS", "ARCR", "ARC3", "ARCB", "ARROW", "DARROW", "SARROW", "SDARROW", "BOX", "RPOLY", "SPLINE2", "PSPLINE", "SPOLY2", "PSPOLY", "ELIPP", "ELIPA", "ELIPC", "ELIPI", "IMAGE", "TDATE", "TTIME", "TFILENAME", "PASTEOBJ", "TXTAG", "RESNAP", "FRONT", "BACK", "ABOVE", "BELOW", "GROUP", "MPOLY", "SYMDEF", "DELSYM", "SYMREF", "SYMREFM", "INSSYM"};
+const std::vector<std::string> kUpTo70 = {"STRETCH", "QSTRETCH", "MIRROR", "MIRCPY", "CHANGELC", "CHANGEFC", "CHANGELS", "CHANGEFS", "CHANGELYR", "CHANGELW", "SCALE", "DYNSCL", "ROTATE", "ROTALN", "DYNROT", "POINT", "TEXT2", "MTEXT", "PTEXT", "PTEXTWH", "LINE", "LINE2", "DBLN", "CIRP", "CIRD", "CIRR", "CIR2", "CIR3", "ARCS", "ARCR", "ARC3", "ARCB", "ARROW", "DARROW", "SARROW", "SDARROW", "BOX", "RPOLY", "SPLINE2", "PSPLINE", "SPOLY2", "PSPOLY", "ELIPP", "ELIPA", "ELIPC", "ELIPI", "TOOLPALETTE", "IMAGE", "MAKEFACTORY", "CALENDAR", "BOOK", "PAGE", "DGRID", "TDATE", "TTIME", "TFILENAME", "PASTEOBJ", "TXTAG", "RESNAP", "FRONT", "BACK", "ABOVE", "BELOW", "GROUP", "MPOLY", "SYMDEF", "DELSYM", "SYMREF", "SYMREFM", "INSSYM"};
 const std::vector<std::string> kRows71To81 = {"LISTSYMS", "LAYOUTSYMS", "LINE3", "CIR3D", "ARC3D", "PATH3", "POLY3", "SPLINE3", "SPOLY3", "PSPLINE3", "PSPOLY3"};
 const std::vector<std::string> kFrom82 = {"MAKEDIRFOLDER", "MAKEDIRXLINK",
                                           "GSRECT", "GSRRECT", "GSDIAMOND", "GSTERMINAL", "GSCIRCLE",
@@ -116,7 +116,7 @@ const std::vector<std::string> kFrom82 = {"MAKEDIRFOLDER", "MAKEDIRXLINK",
                                           "PLAYSOUND", "STOPSOUND", "RECORDSOUND", "WRIMGFILE", "WRIMGCLIP",
                                           "NEWSHEETDLG", "RENAMESHEETDLG", "REORDERSHEETSDLG", "NEWSHEET",
                                           "NEXTSHEET", "PRIORSHEET", "FIRSTSHEET", "SWITCHSHEET",
-                                          "DELSHEET", "MOVESHEET", "COPYSHEET"};
+                                          "DELSHEET", "MOVESHEET", "COPYSHEET", "INDEX"};
 
 std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts)
 {

@@ -1,0 +1,30 @@
+#include "docobjs/CCmdCalendar.h"
+
+#include "plugin/KvwCmdsLib.h"
+
+namespace {
+
+constexpr uint32_t kCalendarPrompts[] = {
+    17,   // the first corner
+    18,   // the opposite corner
+};
+
+// The box is written by the command itself.
+constexpr DocBoxRow kCalendarRow{
+    //   kind       points   request      undo mark                   moving     set when given      texts         prompts
+    {kKindCalendar, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, u"origin", 0, DrawCmdEnd::ByKey, &KvwCmdsText, kCalendarPrompts},
+    DocBoxRule::Normalised,
+    /*originAtFirst*/ false,
+    /*editsText*/ false,
+    /*promptOnAtAbort*/ true,
+    /*scriptDone*/ false,
+};
+
+}  // namespace
+
+CCmdCalendar::CCmdCalendar() : CDocBoxCmd(kCalendarRow) {}
+
+IMObject* StartCmdCalendar()
+{
+    return StartDrawCmd<CCmdCalendar>();
+}

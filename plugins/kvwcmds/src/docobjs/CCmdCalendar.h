@@ -1,0 +1,16 @@
+#pragma once
+// CALENDAR: a calendar from two corners in either order; the same calendar
+// whichever way the box was dragged.
+
+#include <cstdint>
+
+#include "docobjs/CDocBoxCmd.h"
+
+constexpr uint32_t kKindCalendar = 0x600E2;
+
+class CCmdCalendar final : public CDocBoxCmd<GPOINT2D> {
+public:
+    CCmdCalendar();
+};
+
+IMObject* StartCmdCalendar();

@@ -1,0 +1,30 @@
+#include "docobjs/CCmdDGrid.h"
+
+#include "plugin/KvwCmdsLib.h"
+
+namespace {
+
+constexpr uint32_t kDGridPrompts[] = {
+    17,   // the first corner
+    18,   // the opposite corner
+};
+
+// The box is written by the command itself.
+constexpr DocBoxRow kDGridRow{
+    //   kind       points   request      undo mark                   moving     set when given      texts         prompts
+    {kKindDGrid, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, u"origin", 0, DrawCmdEnd::ByKey, &KvwCmdsText, kDGridPrompts},
+    DocBoxRule::Normalised,
+    /*originAtFirst*/ false,
+    /*editsText*/ false,
+    /*promptOnAtAbort*/ true,
+    /*scriptDone*/ false,
+};
+
+}  // namespace
+
+CCmdDGrid::CCmdDGrid() : CDocBoxCmd(kDGridRow) {}
+
+IMObject* StartCmdDGrid()
+{
+    return StartDrawCmd<CCmdDGrid>();
+}

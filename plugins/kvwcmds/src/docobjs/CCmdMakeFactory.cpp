@@ -1,0 +1,171 @@
+#include "docobjs/CCmdMakeFactory.h"
+
+#include <new>
+
+#include <drawkit/cmd/DrawCmdSteps.h>
+
+#include "pattern/NewEntitySteps.h"
+#include "plugin/KvwCmdsLib.h"
+
+namespace {
+
+enum : int32_t {
+    kPickPrototype = 0,
+    kPickDisplay = 1,
+    kBuilding = 2,
+};
+
+constexpr uint32_t kTextPickPrototype = 54;
+constexpr uint32_t kTextPickDisplay = 55;
+constexpr char16_t kPickRequest[] = u"$REQPICK1";
+
+void FactoryToCmdMgr(uint32_t msg)
+{
+    if (IMObject* mgr = pgp[hCmdMgr])
+        mgr->Msg(msg, nullptr);
+}
+
+void DropHeld(IMObject** held)
+{
+    if (*held)
+        (*held)->Release();
+    *held = nullptr;
+}
+
+}  // namespace
+
+CCmdMakeFactory::CCmdMakeFactory() : CCmd(CMDTYPE_NORMAL)
+{
+    fRepeatable = 1;
+}
+
+CCmdMakeFactory::~CCmdMakeFactory()
+{
+    DropHeld(&m_proto);
+    DropHeld(&m_display);
+    FactoryToCmdMgr(MSG_CmdMgrPromptOn);
+}
+
+void CCmdMakeFactory::Begin()
+{
+    DrawCmdRequest(kPickRequest, false);
+}
+
+void* CCmdMakeFactory::Msg(MSGDISPATCH)
+{
+    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
+        return MSGFWDBASE(CDbObject, MSGID);
+    switch (MSGID) {
+    case MSG_CmdRestore: return OnRestore();
+    case MSG_CmdAbort: return OnUndoAbort();
+    // An empty Enter: the copies made so far stay.
+    case MSG_CmdBreak: Release(); return IM_RTN_NOTHING;
+    case MSG_CmdDrawCsr: return IM_RTN_NOTHING;
+    case MSG_CmdGetWorkEnt: return pgp[hCmdEnt];
+    case MSG_CmdEnt: return OnPicked(MPPTR);
+    }
+    if ((MSGID & MSGC_MASK) == MSGC_CMD)
+        return MSGFWDBASE(CCmd, MSGID);
+    return IM_RTN_IGNORED;
+}
+
+void* CCmdMakeFactory::OnRestore()
+{
+    const bool asks = m_state == kPickPrototype || m_state == kPickDisplay;
+    DrawCmdPrompt(asks ? KvwCmdsText(m_state == kPickPrototype ? kTextPickPrototype : kTextPickDisplay) : nullptr);
+    return IM_RTN_NOTHING;
+}
+
+void* CCmdMakeFactory::OnPicked(MSGP)
+{
+    auto* picked = static_cast<IMObject*>(MPPTR);
+    if (m_state != kPickPrototype && m_state != kPickDisplay)
+        return OnUndoAbort();
+    if (!m_marked) {
+        DrawCmdMarkUndo();
+        m_marked = true;
+    }
+    IMObject** held = m_state == kPickPrototype ? &m_proto : &m_display;
+    GPOINT3D* origin = m_state == kPickPrototype ? &m_protoOrigin : &m_displayOrigin;
+    if (!picked)
+        return OnUndoAbort();
+    MSGS_EntDuplicate dup{1, nullptr};
+    auto* copy = static_cast<IMObject*>(picked->Msg(MSG_EntDuplicate, &dup));
+    if (!copy)
+        return OnUndoAbort();
+    copy->AddRef();
+    *held = copy;
+    MSGS_EntGetInfo info{EGI_ORG_PT, nullptr, origin};
+    if (!MsgBool(copy->Msg(MSG_EntGetInfo, &info)))
+        return OnUndoAbort();
+    if (m_state == kPickPrototype) {
+        m_state = kPickDisplay;
+        DrawCmdRequest(kPickRequest, false);
+        return IM_RTN_NOTHING;
+    }
+    m_state = kBuilding;
+    // The creation opening without its undo mark: the step marked before
+    // the first copy holds the factory too, so that one UNDO takes back the
+    // whole of it (a second step would leave the picked objects erased
+    // after the factory went). A refusal runs the undo abort.
+    if (DrawCmdRefusesKind(this, kKindFactory))
+        return IM_RTN_NOTHING;
+    if (!DrawCmdMakeTemp(kKindFactory)) {
+        DrawCmdCannotMake(this);
+        return IM_RTN_NOTHING;
+    }
+    Build();
+    return IM_RTN_NOTHING;
+}
+
+void CCmdMakeFactory::Build()
+{
+    IMObject* factory = pgp[hCmdEnt];
+    factory->Msg(MSG_DbAppend, m_proto);
+    uint32_t id = MsgU32(m_proto->Msg(MSG_DbId, nullptr));
+    DrawCmdSetField(factory, u"protoid", &id, MDT_ID);
+    factory->Msg(MSG_DbAppend, m_display);
+    id = MsgU32(m_display->Msg(MSG_DbId, nullptr));
+    DrawCmdSetField(factory, u"displayid", &id, MDT_ID);
+    m_display->Msg(MSG_DbDragFrameOn, nullptr);
+    factory->Msg(MSG_EntDataChanged, nullptr);
+    m_display->Msg(MSG_DbDragFrameOff, nullptr);
+    m_display->Msg(MSG_EntDataChanged, nullptr);
+    m_proto->Msg(MSG_EntDataChanged, nullptr);
+    NewEntityAdded(EntityOf(factory), true);
+    FactoryToCmdMgr(MSG_CmdMgrPromptOn);
+    if (IMObject* doc = pgp[hCmdDoc])
+        doc->Msg(MSG_DocRedraw, nullptr);
+    DropHeld(&m_proto);
+    DropHeld(&m_display);
+    m_marked = false;
+    Release();
+}
+
+void* CCmdMakeFactory::OnUndoAbort()
+{
+    // A factory made but not handed over goes first, then the step the
+    // command marked: the copies leave the drawing and the picked objects
+    // stand again. Nothing marked, nothing is taken back.
+    NewEntityAbort();
+    DropHeld(&m_proto);
+    DropHeld(&m_display);
+    if (m_marked) {
+        m_marked = false;
+        if (IMObject* ml = pgp[hDbMasterList])
+            ml->Msg(MSG_DbMLRollbackUndo, nullptr);
+    }
+    if (IMObject* docs = pgp[hDocMgr])
+        docs->Msg(MSG_DMgrRedrawAll, nullptr);
+    Release();
+    return IM_RTN_NOTHING;
+}
+
+IMObject* StartCmdMakeFactory()
+{
+    auto* cmd = new (std::nothrow) CCmdMakeFactory();
+    if (!cmd)
+        return nullptr;
+    cmd->Begin();
+    return cmd;
+}

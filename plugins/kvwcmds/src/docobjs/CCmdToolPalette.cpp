@@ -1,0 +1,30 @@
+#include "docobjs/CCmdToolPalette.h"
+
+#include "plugin/KvwCmdsLib.h"
+
+namespace {
+
+constexpr uint32_t kToolPalettePrompts[] = {
+    17,   // the first corner
+    18,   // the opposite corner
+};
+
+// The box is written by the command itself.
+constexpr DocBoxRow kToolPaletteRow{
+    //   kind       points   request      undo mark                   moving     set when given      texts         prompts
+    {kKindToolPalette, MDT_PT3, u"$REQPT3", DrawCmdUndo::AtFirstObject, u"origin", 0, DrawCmdEnd::ByKey, &KvwCmdsText, kToolPalettePrompts},
+    DocBoxRule::FirstCorner,
+    /*originAtFirst*/ true,
+    /*editsText*/ true,
+    /*promptOnAtAbort*/ false,
+    /*scriptDone*/ true,
+};
+
+}  // namespace
+
+CCmdToolPalette::CCmdToolPalette() : CDocBoxCmd(kToolPaletteRow) {}
+
+IMObject* StartCmdToolPalette()
+{
+    return StartDrawCmd<CCmdToolPalette>();
+}
