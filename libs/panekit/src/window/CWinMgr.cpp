@@ -604,6 +604,12 @@ void* CWinMgr::OnSysShutdown()
     // Producers on other threads stop first: the listener's thread is
     // joined here, before the main queue and the managers it posts to go.
     m_handOver.Reset();
+    // No pointer movement reaches the windows from here on, and what the
+    // mouse last rested on may be a manager that has already ended (the
+    // command manager or the application stand in for a bare window): the
+    // closing windows below must not ask it which window it belongs to.
+    m_underMouse = nullptr;
+    m_capture = nullptr;
     // A window that closes leaves the list: the windows are taken first and
     // closed one by one.
     IDbObject* list = Controls();
