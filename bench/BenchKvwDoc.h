@@ -9,8 +9,60 @@
 #include <cstdint>
 #include <vector>
 
+#include "BenchCore.h"
 #include "document/CKvwFile.h"
 #include "file/DrawingReader.h"
+
+// The services a drawing of the plug-in is read and drawn with outside the
+// program: resources, palettes, subscriptions and metadata always; the
+// curve engine, the two font managers and the image manager as asked.
+class BenchKvwServices {
+public:
+    enum Parts : unsigned { kCurves = 1, kFonts = 2, kImages = 4 };
+    explicit BenchKvwServices(unsigned parts)
+    {
+        DbInitMasterList();
+        pgp[hXPMgr] = MakeXPMgr();
+        pgp[hPackMgr] = MakePackMgr();
+        MakeRscMgr();
+        pgp[hPaletteMgr] = MakePaletteMgr();
+        pgp[hSubscribe] = MakeSubscribe(nullptr);
+        pgp[hMetadata] = MakeMetadata();
+        if (parts & kImages)
+            pgp[hImageMgr] = MakeImageMgr();
+        if (parts & kCurves)
+            m_curve = MakeGCurve();
+        if (parts & kFonts) {
+            m_faces = MakeFontMgr2();
+            pgp[hFontMgr2] = m_faces;
+            m_fonts = MakeFontMgr();
+        }
+    }
+    ~BenchKvwServices()
+    {
+        if (m_fonts) {
+            m_fonts->Release();
+            pgp[hFontMgr2] = nullptr;
+            m_faces->Release();
+        }
+        if (m_curve)
+            m_curve->Release();
+        for (size_t slot : {size_t{hImageMgr}, size_t{hPaletteMgr}, size_t{hSubscribe}, size_t{hMetadata},
+                            size_t{hRscMgr}, size_t{hPackMgr}, size_t{hXPMgr}}) {
+            if (pgp[slot])
+                pgp[slot]->Release();
+            pgp[slot] = nullptr;
+        }
+    }
+    BenchKvwServices(const BenchKvwServices&) = delete;
+    BenchKvwServices& operator=(const BenchKvwServices&) = delete;
+
+private:
+    BenchCore m_core;
+    IGCurve* m_curve = nullptr;
+    IFontMgr2* m_faces = nullptr;
+    IMObject* m_fonts = nullptr;
+};
 
 // The drawing header: the paper colour every redraw starts from.
 class BenchHeader : public IMObject {

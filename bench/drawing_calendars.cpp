@@ -60,37 +60,9 @@ std::vector<uint8_t> MakeDrawing()
     return g.File();
 }
 
-class Services {
+class Services : public BenchKvwServices {
 public:
-    Services()
-    {
-        DbInitMasterList();
-        pgp[hXPMgr] = MakeXPMgr();
-        pgp[hPackMgr] = MakePackMgr();
-        MakeRscMgr();
-        pgp[hPaletteMgr] = MakePaletteMgr();
-        pgp[hSubscribe] = MakeSubscribe(nullptr);
-        pgp[hMetadata] = MakeMetadata();
-        m_faces = MakeFontMgr2();
-        pgp[hFontMgr2] = m_faces;
-        m_fonts = MakeFontMgr();
-    }
-    ~Services()
-    {
-        m_fonts->Release();
-        pgp[hFontMgr2] = nullptr;
-        m_faces->Release();
-        for (size_t slot : {size_t{hPaletteMgr}, size_t{hSubscribe}, size_t{hMetadata}, size_t{hRscMgr},
-                            size_t{hPackMgr}, size_t{hXPMgr}}) {
-            pgp[slot]->Release();
-            pgp[slot] = nullptr;
-        }
-    }
-
-private:
-    BenchCore m_core;
-    IFontMgr2* m_faces;
-    IMObject* m_fonts;
+    Services() : BenchKvwServices(kFonts) {}
 };
 
 // The calls the calendars send to draw themselves (the set-up's colours

@@ -105,40 +105,9 @@ const std::vector<uint8_t>& Drawing(int kind)
     return files[kind];
 }
 
-class Services {
+class Services : public BenchKvwServices {
 public:
-    Services()
-    {
-        DbInitMasterList();
-        pgp[hXPMgr] = MakeXPMgr();
-        pgp[hPackMgr] = MakePackMgr();
-        MakeRscMgr();
-        pgp[hPaletteMgr] = MakePaletteMgr();
-        pgp[hSubscribe] = MakeSubscribe(nullptr);
-        pgp[hMetadata] = MakeMetadata();
-        m_curve = MakeGCurve();
-        m_faces = MakeFontMgr2();
-        pgp[hFontMgr2] = m_faces;
-        m_fonts = MakeFontMgr();
-    }
-    ~Services()
-    {
-        m_fonts->Release();
-        pgp[hFontMgr2] = nullptr;
-        m_faces->Release();
-        m_curve->Release();
-        for (size_t slot : {size_t{hPaletteMgr}, size_t{hSubscribe}, size_t{hMetadata}, size_t{hRscMgr},
-                            size_t{hPackMgr}, size_t{hXPMgr}}) {
-            pgp[slot]->Release();
-            pgp[slot] = nullptr;
-        }
-    }
-
-private:
-    BenchCore m_core;
-    IGCurve* m_curve;
-    IFontMgr2* m_faces;
-    IMObject* m_fonts;
+    Services() : BenchKvwServices(kCurves | kFonts) {}
 };
 
 // Every multi-line text, and every object of the kind, of the list and of

@@ -126,35 +126,13 @@ const std::vector<uint8_t>& Drawing(int kind, const std::string& picture)
     return files[kind];
 }
 
-class Services {
+class Services : public BenchKvwServices {
 public:
-    Services()
-    {
-        DbInitMasterList();
-        pgp[hXPMgr] = MakeXPMgr();
-        pgp[hPackMgr] = MakePackMgr();
-        MakeRscMgr();
-        pgp[hPaletteMgr] = MakePaletteMgr();
-        pgp[hSubscribe] = MakeSubscribe(nullptr);
-        pgp[hMetadata] = MakeMetadata();
-        pgp[hImageMgr] = MakeImageMgr();
-        m_curve = MakeGCurve();
-    }
-    ~Services()
-    {
-        m_curve->Release();
-        for (size_t slot : {size_t{hImageMgr}, size_t{hPaletteMgr}, size_t{hSubscribe}, size_t{hMetadata},
-                            size_t{hRscMgr}, size_t{hPackMgr}, size_t{hXPMgr}}) {
-            pgp[slot]->Release();
-            pgp[slot] = nullptr;
-        }
-    }
+    Services() : BenchKvwServices(kImages | kCurves) {}
     const std::string& Picture() const { return m_picture.Path(); }
 
 private:
-    BenchCore m_core;
     PictureFile m_picture;
-    IGCurve* m_curve;
 };
 
 class Scene {
