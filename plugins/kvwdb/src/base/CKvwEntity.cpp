@@ -30,6 +30,15 @@ std::vector<IMObject*> DirectChildren(IMObject* o)
     return children;
 }
 
+// The object's event of the type run with the packet: true when one ran and
+// answered non-zero.
+bool RunEvent(IMObject* obj, uint32_t event, void* pkt)
+{
+    MSGS_DbFindEvent find{event, nullptr};
+    auto* found = static_cast<IDbObject*>(obj->Msg(MSG_DbFindEvent, &find));
+    return found && MsgBool(found->Msg(MSG_AtrPerform, pkt));
+}
+
 } // namespace
 
 CKvwEntity::CKvwEntity(IMObject* doc, IEntity* owner) : CDbEntity(doc, owner)
@@ -464,4 +473,67 @@ void* CKvwEntity::OnRemapToDoc(MSGP)
             m_props[ENTPROP_LSTYLE] = MsgU32(ToDoc(MSG_LStyleImport, style));
     }
     return IM_RTN_NOTHING;
+}
+
+void* CKvwEntity::OnMembersHitTest(MSGP, uint32_t* hitChild)
+{
+    MPARMPTR(const MSGS_EntHitTest*, m);
+    *hitChild = 0;
+    if (!m)
+        return IM_RTN_NULL;
+    auto* hit = static_cast<IMObject*>(OnEntHitTestSL(MPPTR));
+    if (!hit || hit == m->exclude)
+        return IM_RTN_NULL;
+    *hitChild = MsgU32(hit->Msg(MSG_DbId, nullptr));
+    return static_cast<IMObject*>(this);
+}
+
+void* CKvwEntity::OnMembersClick(uint32_t msg, uint32_t event, MSGP, uint32_t hitChild)
+{
+    if (RunEvent(this, event, MPPTR))
+        return IM_RTN_TRUE;
+    if (MsgBool(Msg(MSG_EntIsFactory, nullptr)))
+        return IM_RTN_NULL;
+    IMObject* doc = Document();
+    auto* child = hitChild && doc ? static_cast<IMObject*>(doc->Msg(MSG_IndexGet, MsgParm(hitChild))) : nullptr;
+    if (child && child->Msg(MSG_DbParent, nullptr) == static_cast<IMObject*>(this) && RunEvent(child, event, MPPTR))
+        return IM_RTN_TRUE;
+    return CKvwEntity::Msg(msg, MPPTR);
+}
+
+void CKvwEntity::DrawMembers(IMObject* gp)
+{
+    const bool marked = Flag(this, MSG_DbIsErased) || Flag(this, MSG_DbIsSelected);
+    if (marked) {
+        SetupGeo(gp, FillSource::NoRecord);
+        gp->Msg(MSG_GPPushNoDraw, nullptr);
+    }
+    if (ObjRef<IDbEnumObj> walk{DbGetEnum()}) {
+        while (IDbObject* child = walk->DbEnumNext())
+            child->Msg(MSG_EntDraw, gp);
+    }
+    if (marked)
+        gp->Msg(MSG_GPPopNoDraw, nullptr);
+    gp->Msg(MSG_GPSetPickEnt, static_cast<IMObject*>(this));
+}
+
+GEXT3REC CKvwEntity::MeasureMembers()
+{
+    ObjRef<IGeoProc> ext(MakeGExtents());
+    if (!ext)
+        return {};
+    EnumSublistGeo(ext.Get());
+    const auto* box = static_cast<const GEXT3REC*>(ext->Msg(MSG_GPGetExtents, nullptr));
+    Msg(MSG_DbSetExtInvalid, MsgParmBool(false));
+    return box ? *box : GEXT3REC{};
+}
+
+void* CKvwEntity::OnListMembers(MSGP)
+{
+    MPARMPTR(IStr*, out);
+    if (!out)
+        return IM_RTN_NULL;
+    Msg(MSG_EntListProps, out);
+    ListSublistEnts(out);
+    return IM_RTN_NULL;
 }

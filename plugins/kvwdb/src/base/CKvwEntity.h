@@ -68,6 +68,22 @@ public:
     void* OnPropsSize(MSGP);
     void* OnWriteProps(MSGP);
 
+    // Objects whose whole content is their sub-list (the group, a calendar's
+    // day data) pick, click, draw, measure and list through their members.
+    // A hit on a member picks this object; the member's id goes to *hitChild
+    // (0 when none was hit).
+    void* OnMembersHitTest(MSGP, uint32_t* hitChild);
+    // This object's own event first; a factory runs no member's; then the
+    // member hit last, while it is still one of the members.
+    void* OnMembersClick(uint32_t msg, uint32_t event, MSGP, uint32_t hitChild);
+    // The members, in the erase or highlight colour while this object is
+    // erased or selected; a pick of any of them reports this object.
+    void DrawMembers(IMObject* gp);
+    // The members' extents, taken as this object's own.
+    GEXT3REC MeasureMembers();
+    // The common properties, then each member's listing.
+    void* OnListMembers(MSGP);
+
 private:
     void* ToDoc(uint32_t msg, void* parm = nullptr) const;
     IMObject* IndexGet(IMObject* doc, uint32_t id) const;

@@ -26,19 +26,13 @@ public:
     uint32_t HitChild() const { return m_hitChild; }
 
 private:
-    void* OnClick(uint32_t msg, uint32_t event, MSGP);
-    void* OnHitTest(MSGP);
     void* OnDraw(MSGP);
     void* OnGetExtents();
-    void* OnListText(MSGP);
     void* OnDuplicate(MSGP);
     void* OnTransform(MSGP);
     void* OnSnapPoints(MSGP);
     void* OnReadRec(MSGP);
     void* OnWriteRec(MSGP);
-    // The member's event of the type run with the packet: true when one ran
-    // and answered non-zero.
-    static bool RunEvent(IMObject* obj, uint32_t event, void* pkt);
 
     uint32_t m_hitChild = 0;
     GEXT3REC m_box{};

@@ -13,13 +13,6 @@ constexpr uint32_t kTypeNameText = 201;
 // The record version byte and the two times.
 constexpr uint32_t kBodySize = 17;
 
-bool RunEvent(IMObject* obj, uint32_t event, void* pkt)
-{
-    MSGS_DbFindEvent find{event, nullptr};
-    auto* found = static_cast<IDbObject*>(obj->Msg(MSG_DbFindEvent, &find));
-    return found && MsgBool(found->Msg(MSG_AtrPerform, pkt));
-}
-
 } // namespace
 
 CKvwDayData::CKvwDayData(IMObject* doc, IMObject* owner) : CKvwEntity(doc, nullptr), m_dateText(MakeStr())
@@ -48,9 +41,9 @@ void* CKvwDayData::Msg(MSGDISPATCH)
     case MSG_EntTypeName: return const_cast<char16_t*>(KvwText(kTypeNameText));
     case MSG_DbDropRcv: return OnDropRcvOk(MPPTR);
     case MSG_EntChgDraws: return OnEntChgDrawsThis(MPPTR);
-    case MSG_EntDblClick: return OnClick(MSGID, EVT_DBLCLICK, MPPTR);
-    case MSG_EntRightClick: return OnClick(MSGID, EVT_RIGHTCLICK, MPPTR);
-    case MSG_EntHitTest: return OnHitTest(MPPTR);
+    case MSG_EntDblClick: return OnMembersClick(MSGID, EVT_DBLCLICK, MPPTR, m_hitChild);
+    case MSG_EntRightClick: return OnMembersClick(MSGID, EVT_RIGHTCLICK, MPPTR, m_hitChild);
+    case MSG_EntHitTest: return OnMembersHitTest(MPPTR, &m_hitChild);
     case MSG_EntDataChanged:
         m_ext.valid = 0;
         break;
@@ -60,7 +53,7 @@ void* CKvwDayData::Msg(MSGDISPATCH)
     case MSG_EntDraw3:
     case MSG_EntDraw4: return OnDraw(MPPTR);
     case MSG_EntGetExtents: return m_ext.valid ? &m_ext : IM_RTN_NULL;
-    case MSG_EntListText: return OnListText(MPPTR);
+    case MSG_EntListText: return OnListMembers(MPPTR);
     case MSG_EntDuplicate: return OnDuplicate(MPPTR);
     case MSG_EntTransform: return OnTransform(MPPTR);
     case MSG_EntGetTimeSpan: return m_span;
@@ -74,78 +67,17 @@ void* CKvwDayData::Msg(MSGDISPATCH)
     return CKvwEntity::Msg(MSGID, MPPTR);
 }
 
-// The day data's own event first; a factory runs no child's; then the child
-// hit last, while it is still one of the day's objects.
-void* CKvwDayData::OnClick(uint32_t msg, uint32_t event, MSGP)
-{
-    if (RunEvent(this, event, MPPTR))
-        return IM_RTN_TRUE;
-    if (MsgBool(Msg(MSG_EntIsFactory, nullptr)))
-        return IM_RTN_NULL;
-    IMObject* doc = Document();
-    auto* child = m_hitChild && doc ? static_cast<IMObject*>(doc->Msg(MSG_IndexGet, MsgParm(m_hitChild))) : nullptr;
-    if (child && child->Msg(MSG_DbParent, nullptr) == static_cast<IMObject*>(this) && RunEvent(child, event, MPPTR))
-        return IM_RTN_TRUE;
-    return CKvwEntity::Msg(msg, MPPTR);
-}
-
-void* CKvwDayData::OnHitTest(MSGP)
-{
-    MPARMPTR(const MSGS_EntHitTest*, m);
-    m_hitChild = 0;
-    if (!m)
-        return IM_RTN_NULL;
-    auto* hit = static_cast<IMObject*>(OnEntHitTestSL(MPPTR));
-    if (!hit || hit == m->exclude)
-        return IM_RTN_NULL;
-    m_hitChild = MsgU32(hit->Msg(MSG_DbId, nullptr));
-    return static_cast<IMObject*>(this);
-}
-
-void CKvwDayData::MeasureChildren()
-{
-    ObjRef<IGeoProc> ext(MakeGExtents());
-    if (!ext)
-        return;
-    EnumSublistGeo(ext.Get());
-    const auto* box = static_cast<const GEXT3REC*>(ext->Msg(MSG_GPGetExtents, nullptr));
-    m_ext = box ? *box : GEXT3REC{};
-    Msg(MSG_DbSetExtInvalid, MsgParmBool(false));
-}
-
-// The children, in the erase or highlight colour while the day data is
-// erased or selected; a pick of any of them reports the day data.
+// Measured again only when changed; a day wholly outside the view draws
+// nothing.
 void* CKvwDayData::OnDraw(MSGP)
 {
     auto* gp = static_cast<IMObject*>(MPPTR);
     if (!gp)
         return IM_RTN_NULL;
     if (MsgBool(Msg(MSG_DbIsExtInvalid, nullptr)) || !m_ext.valid)
-        MeasureChildren();
-    if (MsgBool(gp->Msg(MSG_GPIsBoxOutside, &m_ext)))
-        return IM_RTN_NULL;
-    const bool marked = MsgBool(Msg(MSG_DbIsErased, nullptr)) || MsgBool(Msg(MSG_DbIsSelected, nullptr));
-    if (marked) {
-        SetupGeo(gp, FillSource::NoRecord);
-        gp->Msg(MSG_GPPushNoDraw, nullptr);
-    }
-    if (ObjRef<IDbEnumObj> walk{DbGetEnum()}) {
-        while (IDbObject* child = walk->DbEnumNext())
-            child->Msg(MSG_EntDraw, gp);
-    }
-    if (marked)
-        gp->Msg(MSG_GPPopNoDraw, nullptr);
-    gp->Msg(MSG_GPSetPickEnt, static_cast<IMObject*>(this));
-    return IM_RTN_NULL;
-}
-
-void* CKvwDayData::OnListText(MSGP)
-{
-    MPARMPTR(IStr*, out);
-    if (!out)
-        return IM_RTN_NULL;
-    Msg(MSG_EntListProps, out);
-    ListSublistEnts(out);
+        m_ext = MeasureMembers();
+    if (!MsgBool(gp->Msg(MSG_GPIsBoxOutside, &m_ext)))
+        DrawMembers(gp);
     return IM_RTN_NULL;
 }
 

@@ -42,10 +42,7 @@ public:
     uint32_t HitChild() const { return m_hitChild; }
 
 private:
-    void* OnClick(uint32_t msg, uint32_t event, MSGP);
-    void* OnHitTest(MSGP);
     void* OnDraw(MSGP);
-    void* OnListText(MSGP);
     void* OnDuplicate(MSGP);
     void* OnTransform(MSGP);
     void* OnSetTimeSpan(MSGP);
@@ -54,7 +51,6 @@ private:
     void* OnReadRec(MSGP);
     void* OnWriteRec(MSGP);
     void* OnRecSize();
-    void MeasureChildren();
 
     uint64_t m_span[2] = {0, 0};
     uint32_t m_hitChild = 0;
