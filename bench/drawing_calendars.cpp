@@ -17,6 +17,7 @@
 
 #include "BenchCore.h"
 #include "BenchKvwDoc.h"
+#include "BenchKvwScene.h"
 #include "document/CKvwFile.h"
 #include "entities/calendar/CKvwCalendar.h"
 #include "file/DrawingReader.h"
@@ -115,45 +116,13 @@ public:
     size_t texts = 0;
 };
 
-class Scene {
+class Scene : public BenchKvwScene {
 public:
-    Scene()
-    {
-        m_image = MakeImage(kWidth, kHeight);
-        m_paper = MakeDraw(m_image);
-        static const std::vector<uint8_t> file = MakeDrawing();
-        m_doc = BenchOpenDrawing(file, &m_header);
-        BenchCheck("drawing_calendars", m_doc != nullptr, "the drawing did not open");
-        m_parent = new BenchParent(m_paper);
-        m_canvas = MakeCanvas(m_parent, 7);
-        m_view = MakeKvwView(m_canvas, nullptr, m_doc);
-        RECT area{0, 0, kWidth - 1, kHeight - 1};
-        m_canvas->Msg(MSG_CtlResize, &area);
-        GVIEW rec = *static_cast<GVIEW*>(m_view->Msg(MSG_ViewGetRecord, nullptr));
-        rec.center[0] = kWidth / 2.0;
-        rec.center[1] = -kHeight / 2.0;
-        rec.width = kWidth;
-        rec.height = kHeight;
-        m_view->Msg(MSG_ViewSetRecord, &rec);
-    }
-    ~Scene()
-    {
-        m_parent->Release();
-        BenchCloseDrawing(m_doc);
-        m_paper->Release();
-        m_image->Release();
-    }
-    void Redraw() { m_view->Msg(MSG_ViewRedraw, MsgParm(1)); }
-    std::vector<IMObject*> Calendars()
-    {
-        std::vector<IMObject*> out;
-        IMObject* list = m_doc->DocGetEntList();
-        Collect(list, &out);
-        return out;
-    }
+    Scene() : BenchKvwScene("drawing_calendars", File()) {}
+    std::vector<IMObject*> Calendars() const { return Objects(kKvwCalendarKind); }
     void PlainLoop(const Capture& c)
     {
-        auto* engine = static_cast<IGeoProc*>(m_view->Msg(MSG_ViewGetGDraw, nullptr));
+        IGeoProc* engine = Engine();
         engine->Msg(MSG_CtlBeginDraw, nullptr);
         for (const Capture::Call& call : c.calls) {
             switch (call.id) {
@@ -180,35 +149,13 @@ public:
         }
         engine->Msg(MSG_CtlEndDraw, nullptr);
     }
-    bool Painted()
-    {
-        IMGBITS* b = m_image->ImgGetBits();
-        for (const uint32_t* p = b->pixels; p != b->end; ++p)
-            if ((*p & 0xFFFFFF) != 0xFFFFFF)
-                return true;
-        return false;
-    }
 
 private:
-    static void Collect(IMObject* list, std::vector<IMObject*>* out)
+    static const std::vector<uint8_t>& File()
     {
-        auto* end = static_cast<IMObject*>(list->Msg(MSG_DbSLEnd, nullptr));
-        for (auto* c = static_cast<IMObject*>(list->Msg(MSG_DbFirstSL, nullptr)); c && c != end;
-             c = static_cast<IMObject*>(c->Msg(MSG_DbNextMain, nullptr))) {
-            if (MsgU32(c->Msg(MSG_DbOType, nullptr)) == kKvwCalendarKind)
-                out->push_back(c);
-            else
-                Collect(c, out);
-        }
+        static const std::vector<uint8_t> file = MakeDrawing();
+        return file;
     }
-
-    BenchHeader m_header;
-    IImage* m_image;
-    IDraw* m_paper;
-    CKvwFile* m_doc;
-    BenchParent* m_parent;
-    ICanvas* m_canvas;
-    IMObject* m_view;
 };
 
 template <class Fn>

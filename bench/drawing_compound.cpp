@@ -21,6 +21,7 @@
 
 #include "BenchCore.h"
 #include "BenchKvwDoc.h"
+#include "BenchKvwScene.h"
 #include "document/CKvwFile.h"
 #include "file/DrawingReader.h"
 #include "views/CKvwView.h"
@@ -121,82 +122,10 @@ const std::vector<uint8_t>& Drawing(int kind)
     return files[kind];
 }
 
-// The core objects, the palette, the curve generator and the subscriptions
-// every scene needs.
-class Services {
-public:
-    Services()
-    {
-        DbInitMasterList();
-        pgp[hPaletteMgr] = MakePaletteMgr();
-        pgp[hSubscribe] = MakeSubscribe(nullptr);
-        m_curve = MakeGCurve();
-    }
-    ~Services()
-    {
-        m_curve->Release();
-        pgp[hPaletteMgr]->Release();
-        pgp[hPaletteMgr] = nullptr;
-        pgp[hSubscribe]->Release();
-        pgp[hSubscribe] = nullptr;
-    }
-
-private:
-    BenchCore m_core;
-    IGCurve* m_curve;
-};
-
 // A drawing of the kind open in a view on a 1920 x 1080 image.
-class Scene {
+class Scene : public BenchKvwScene {
 public:
-    explicit Scene(int kind)
-    {
-        m_image = MakeImage(kWidth, kHeight);
-        m_paper = MakeDraw(m_image);
-        m_doc = BenchOpenDrawing(Drawing(kind), &m_header);
-        BenchCheck("drawing_compound", m_doc != nullptr, "the drawing did not open");
-        m_parent = new BenchParent(m_paper);
-        m_canvas = MakeCanvas(m_parent, 7);
-        m_view = MakeKvwView(m_canvas, nullptr, m_doc);
-        RECT area{0, 0, kWidth - 1, kHeight - 1};
-        m_canvas->Msg(MSG_CtlResize, &area);
-        Show(kWidth / 2.0, -kHeight / 2.0);
-    }
-    ~Scene()
-    {
-        m_parent->Release();   // the canvas and the view go with it
-        BenchCloseDrawing(m_doc);
-        m_paper->Release();
-        m_image->Release();
-    }
-    // The view centred on the point, at one world unit per pixel.
-    void Show(double x, double y)
-    {
-        GVIEW rec = *static_cast<GVIEW*>(m_view->Msg(MSG_ViewGetRecord, nullptr));
-        rec.center[0] = x;
-        rec.center[1] = y;
-        rec.width = kWidth;
-        rec.height = kHeight;
-        m_view->Msg(MSG_ViewSetRecord, &rec);
-    }
-    void Redraw() { m_view->Msg(MSG_ViewRedraw, MsgParm(1)); }
-    size_t Painted()
-    {
-        IMGBITS* b = m_image->ImgGetBits();
-        size_t n = 0;
-        for (const uint32_t* p = b->pixels; p != b->end; ++p)
-            n += (*p & 0xFFFFFF) != 0xFFFFFF;
-        return n;
-    }
-
-private:
-    BenchHeader m_header;
-    IImage* m_image;
-    IDraw* m_paper;
-    CKvwFile* m_doc;
-    BenchParent* m_parent;
-    ICanvas* m_canvas;
-    IMObject* m_view;
+    explicit Scene(int kind) : BenchKvwScene("drawing_compound", Drawing(kind)) {}
 };
 
 // Seconds per redraw of a scene, measured outside the framework's timing.
@@ -210,41 +139,20 @@ double SecondsPerRedraw(Scene& scene, int times)
 
 void BM_Open(benchmark::State& state)
 {
-    Services services;
+    BenchKvwServices services{BenchKvwServices::kCurves};
     const int kind = int(state.range(0));
     BenchHeader header;
-    auto once = [&](int k) {
-        CKvwFile* doc = BenchOpenDrawing(Drawing(k), &header);
-        BenchCheck("drawing_compound", doc != nullptr, "the drawing did not open");
-        return doc;
-    };
-    BenchCloseDrawing(once(kind));
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        CKvwFile* doc = once(kind);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.PauseTiming();
-        BenchCloseDrawing(doc);
-        state.ResumeTiming();
-    }
-    if (kind != kLines && state.iterations() > 0) {
-        const auto start = std::chrono::steady_clock::now();
-        CKvwFile* doc = once(kLines);
-        const double lines = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        BenchCloseDrawing(doc);
-        state.counters["x_lines"] = total / double(state.iterations()) / lines;
-    }
+    BenchOpenRounds(state, "drawing_compound", Drawing(kind), &header, kind != kLines ? &Drawing(kLines) : nullptr, "x_lines");
     state.SetItemsProcessed(int64_t(state.iterations()) * kObjects);
 }
 
 void BM_Redraw(benchmark::State& state)
 {
-    Services services;
+    BenchKvwServices services{BenchKvwServices::kCurves};
     const int kind = int(state.range(0));
     auto scene = std::make_unique<Scene>(kind);
     scene->Redraw();
-    BenchCheck("drawing_compound", scene->Painted() != 0, "nothing drawn");
+    BenchCheck("drawing_compound", scene->Painted(), "nothing drawn");
     for (auto _ : state)
         scene->Redraw();
     if (kind != kLines) {

@@ -24,6 +24,7 @@
 
 #include "BenchCore.h"
 #include "BenchKvwDoc.h"
+#include "BenchKvwScene.h"
 #include "document/CKvwFile.h"
 #include "file/DrawingReader.h"
 #include "views/CKvwView.h"
@@ -216,45 +217,22 @@ public:
     std::vector<Text> texts;
 };
 
-class Scene {
+class Scene : public BenchKvwScene {
 public:
-    explicit Scene(int kind)
-    {
-        m_image = MakeImage(kWidth, kHeight);
-        m_paper = MakeDraw(m_image);
-        m_doc = BenchOpenDrawing(Drawing(kind), &m_header);
-        BenchCheck("drawing_dims", m_doc != nullptr, "the drawing did not open");
+    explicit Scene(int kind) : BenchKvwScene("drawing_dims", Drawing(kind), nullptr, [](CKvwFile* doc) {
         // The values in the shipped vector font, chosen as the object editor would.
         const uint32_t font = kSimplexId;
-        for (IMObject* d : Dimensions(m_doc))
+        for (IMObject* d : Dimensions(doc))
             BenchCheck("drawing_dims", MDMObjSetData(d, u"font", &font, MDT_REF66), "no font field");
-
-        m_parent = new BenchParent(m_paper);
-        m_canvas = MakeCanvas(m_parent, 7);
-        m_view = MakeKvwView(m_canvas, nullptr, m_doc);
-        RECT area{0, 0, kWidth - 1, kHeight - 1};
-        m_canvas->Msg(MSG_CtlResize, &area);
-        GVIEW rec = *static_cast<GVIEW*>(m_view->Msg(MSG_ViewGetRecord, nullptr));
-        rec.center[0] = kWidth / 2.0;
-        rec.center[1] = -kHeight / 2.0;
-        rec.width = kWidth;
-        rec.height = kHeight;
-        m_view->Msg(MSG_ViewSetRecord, &rec);
-    }
-    ~Scene()
+    })
     {
-        m_parent->Release();   // the canvas and the view go with it
-        BenchCloseDrawing(m_doc);
-        m_paper->Release();
-        m_image->Release();
     }
-    void Redraw() { m_view->Msg(MSG_ViewRedraw, MsgParm(1)); }
     // The same engine, after a redraw has set it up, sent the captured
     // primitives in one loop with the dimensions' one pen width: lines,
     // arcs, the document's heads, the texts.
     void PlainLoop(Capture& c)
     {
-        auto* engine = static_cast<IGeoProc*>(m_view->Msg(MSG_ViewGetGDraw, nullptr));
+        IGeoProc* engine = Engine();
         engine->Msg(MSG_CtlBeginDraw, nullptr);
         engine->GPSetLineWeight(*c.weights.begin());
         for (MSGS_GPLineXY2& l : c.lines)
@@ -264,7 +242,7 @@ public:
         const MSGS_ArrowStyle style{8, 4, 0};
         for (const Capture::Head& h : c.heads) {
             MSGS_DocDrawArrowHead m{engine, &style, &h.tip, h.direction};
-            m_doc->Msg(MSG_DocDrawArrowHead, &m);
+            Doc()->Msg(MSG_DocDrawArrowHead, &m);
         }
         for (Capture::Text& t : c.texts) {
             MSGS_GPText2 m{t.font, &t.geom, t.text.c_str(), t.mask};
@@ -274,26 +252,9 @@ public:
     }
     void CaptureAll(Capture* c)
     {
-        for (IMObject* d : Dimensions(m_doc))
+        for (IMObject* d : Dimensions(Doc()))
             d->Msg(MSG_EntDraw, c);
     }
-    bool Painted()
-    {
-        IMGBITS* b = m_image->ImgGetBits();
-        for (const uint32_t* p = b->pixels; p != b->end; ++p)
-            if ((*p & 0xFFFFFF) != 0xFFFFFF)
-                return true;
-        return false;
-    }
-
-private:
-    BenchHeader m_header;
-    IImage* m_image;
-    IDraw* m_paper;
-    CKvwFile* m_doc;
-    BenchParent* m_parent;
-    ICanvas* m_canvas;
-    IMObject* m_view;
 };
 
 template <class Fn>
@@ -310,28 +271,7 @@ void BM_Open(benchmark::State& state)
     Services services;
     const int kind = int(state.range(0));
     BenchHeader header;
-    auto once = [&](int k) {
-        CKvwFile* doc = BenchOpenDrawing(Drawing(k), &header);
-        BenchCheck("drawing_dims", doc != nullptr, "the drawing did not open");
-        return doc;
-    };
-    BenchCloseDrawing(once(kind));
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        CKvwFile* doc = once(kind);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.PauseTiming();
-        BenchCloseDrawing(doc);
-        state.ResumeTiming();
-    }
-    if (kind != kLines && state.iterations() > 0) {
-        const auto start = std::chrono::steady_clock::now();
-        CKvwFile* doc = once(kLines);
-        const double lines = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        BenchCloseDrawing(doc);
-        state.counters["x_lines"] = total / double(state.iterations()) / lines;
-    }
+    BenchOpenRounds(state, "drawing_dims", Drawing(kind), &header, kind != kLines ? &Drawing(kLines) : nullptr, "x_lines");
     state.SetItemsProcessed(int64_t(state.iterations()) * kObjects);
 }
 

@@ -16,6 +16,7 @@
 
 #include "BenchCore.h"
 #include "BenchKvwDoc.h"
+#include "BenchKvwScene.h"
 #include "document/CKvwFile.h"
 #include "views/CKvwView.h"
 
@@ -60,52 +61,9 @@ public:
     Services() : BenchKvwServices(kFonts) {}
 };
 
-class Scene {
+class Scene : public BenchKvwScene {
 public:
-    explicit Scene(bool inPalette)
-    {
-        m_image = MakeImage(kWidth, kHeight);
-        m_paper = MakeDraw(m_image);
-        m_doc = BenchOpenDrawing(MakeDrawing(inPalette), &m_header);
-        BenchCheck("drawing_palette", m_doc != nullptr, "the drawing did not open");
-        m_parent = new BenchParent(m_paper);
-        m_canvas = MakeCanvas(m_parent, 7);
-        m_view = MakeKvwView(m_canvas, nullptr, m_doc);
-        RECT area{0, 0, kWidth - 1, kHeight - 1};
-        m_canvas->Msg(MSG_CtlResize, &area);
-        GVIEW rec = *static_cast<GVIEW*>(m_view->Msg(MSG_ViewGetRecord, nullptr));
-        rec.center[0] = kWidth / 2.0;
-        rec.center[1] = -kHeight / 2.0;
-        rec.width = kWidth;
-        rec.height = kHeight;
-        m_view->Msg(MSG_ViewSetRecord, &rec);
-    }
-    ~Scene()
-    {
-        m_parent->Release();
-        BenchCloseDrawing(m_doc);
-        m_paper->Release();
-        m_image->Release();
-    }
-    void Redraw() { m_view->Msg(MSG_ViewRedraw, MsgParm(1)); }
-    // Pixels that are not the paper's white.
-    uint32_t Inked()
-    {
-        IMGBITS* b = m_image->ImgGetBits();
-        uint32_t n = 0;
-        for (const uint32_t* p = b->pixels; p != b->end; ++p)
-            n += (*p & 0xFFFFFF) != 0xFFFFFF;
-        return n;
-    }
-
-private:
-    BenchHeader m_header;
-    IImage* m_image;
-    IDraw* m_paper;
-    CKvwFile* m_doc;
-    BenchParent* m_parent;
-    ICanvas* m_canvas;
-    IMObject* m_view;
+    explicit Scene(bool inPalette) : BenchKvwScene("drawing_palette", MakeDrawing(inPalette)) {}
 };
 
 template <class Fn>

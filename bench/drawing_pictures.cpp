@@ -24,6 +24,7 @@
 
 #include "BenchCore.h"
 #include "BenchKvwDoc.h"
+#include "BenchKvwScene.h"
 #include "document/CKvwFile.h"
 #include "file/DrawingReader.h"
 #include "views/CKvwView.h"
@@ -135,78 +136,15 @@ private:
     PictureFile m_picture;
 };
 
-class Scene {
-public:
-    Scene(int kind, const std::string& picture)
-    {
-        m_image = MakeImage(kWidth, kHeight);
-        m_paper = MakeDraw(m_image);
-        m_doc = BenchOpenDrawing(Drawing(kind, picture), &m_header);
-        BenchCheck("drawing_pictures", m_doc != nullptr, "the drawing did not open");
-        m_parent = new BenchParent(m_paper);
-        m_canvas = MakeCanvas(m_parent, 7);
-        m_view = MakeKvwView(m_canvas, nullptr, m_doc);
-        RECT area{0, 0, kWidth - 1, kHeight - 1};
-        m_canvas->Msg(MSG_CtlResize, &area);
-        GVIEW rec = *static_cast<GVIEW*>(m_view->Msg(MSG_ViewGetRecord, nullptr));
-        rec.center[0] = kWidth / 2.0;
-        rec.center[1] = -kHeight / 2.0;
-        rec.width = kWidth;
-        rec.height = kHeight;
-        m_view->Msg(MSG_ViewSetRecord, &rec);
-    }
-    ~Scene()
-    {
-        m_parent->Release();
-        BenchCloseDrawing(m_doc);
-        m_paper->Release();
-        m_image->Release();
-    }
-    void Redraw() { m_view->Msg(MSG_ViewRedraw, MsgParm(1)); }
-    bool Painted()
-    {
-        IMGBITS* b = m_image->ImgGetBits();
-        for (const uint32_t* p = b->pixels; p != b->end; ++p)
-            if ((*p & 0xFFFFFF) != 0xFFFFFF)
-                return true;
-        return false;
-    }
-    // The objects of the kind, wherever they hang (not looking inside them).
-    std::vector<IMObject*> Objects(uint32_t kind)
-    {
-        std::vector<IMObject*> out;
-        Collect(m_doc->DocGetEntList(), kind, &out);
-        return out;
-    }
-    static void Collect(IMObject* list, uint32_t kind, std::vector<IMObject*>* out)
-    {
-        auto* end = static_cast<IMObject*>(list->Msg(MSG_DbSLEnd, nullptr));
-        for (auto* c = static_cast<IMObject*>(list->Msg(MSG_DbFirstSL, nullptr)); c && c != end;
-             c = static_cast<IMObject*>(c->Msg(MSG_DbNextMain, nullptr))) {
-            if (MsgU32(c->Msg(MSG_DbOType, nullptr)) == kind)
-                out->push_back(c);
-            else
-                Collect(c, kind, out);
-        }
-    }
-    // Each object sent to the view's drawing engine, one by one.
-    void DrawEach(const std::vector<IMObject*>& objects)
-    {
-        auto* engine = static_cast<IGeoProc*>(m_view->Msg(MSG_ViewGetGDraw, nullptr));
-        engine->Msg(MSG_CtlBeginDraw, nullptr);
-        for (IMObject* o : objects)
-            o->Msg(MSG_EntDraw, engine);
-        engine->Msg(MSG_CtlEndDraw, nullptr);
-    }
+// The header is a base ahead of the scene, so that it stands before the
+// drawing is read and after it is closed.
+struct IdHeaderHolder {
+    IdHeader ids;
+};
 
-private:
-    IdHeader m_header;
-    IImage* m_image;
-    IDraw* m_paper;
-    CKvwFile* m_doc;
-    BenchParent* m_parent;
-    ICanvas* m_canvas;
-    IMObject* m_view;
+class Scene : private IdHeaderHolder, public BenchKvwScene {
+public:
+    Scene(int kind, const std::string& picture) : BenchKvwScene("drawing_pictures", Drawing(kind, picture), &ids) {}
 };
 
 template <class Fn>
@@ -223,25 +161,7 @@ void BM_Open(benchmark::State& state)
     Services services;
     const int kind = int(state.range(0));
     IdHeader header;
-    auto once = [&](int k) {
-        CKvwFile* doc = BenchOpenDrawing(Drawing(k, services.Picture()), &header);
-        BenchCheck("drawing_pictures", doc != nullptr, "the drawing did not open");
-        return doc;
-    };
-    BenchCloseDrawing(once(kind));
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        CKvwFile* doc = once(kind);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.PauseTiming();
-        BenchCloseDrawing(doc);
-        state.ResumeTiming();
-    }
-    if (kind != kLines && state.iterations() > 0) {
-        const double lines = SecondsPer([&] { BenchCloseDrawing(once(kLines)); }, 1);
-        state.counters["x_lines"] = total / double(state.iterations()) / lines;
-    }
+    BenchOpenRounds(state, "drawing_pictures", Drawing(kind, services.Picture()), &header, kind != kLines ? &Drawing(kLines, services.Picture()) : nullptr, "x_lines");
     state.SetItemsProcessed(int64_t(state.iterations()) * kObjects);
 }
 

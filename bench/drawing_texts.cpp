@@ -20,6 +20,7 @@
 
 #include "BenchCore.h"
 #include "BenchKvwDoc.h"
+#include "BenchKvwScene.h"
 #include "document/CKvwFile.h"
 #include "file/DrawingReader.h"
 #include "views/CKvwView.h"
@@ -118,48 +119,9 @@ private:
 
 // 10,000 texts or items open in a view on a 1920 x 1080 image, the view
 // centred on them at one world unit per pixel.
-class Scene {
+class Scene : public BenchKvwScene {
 public:
-    explicit Scene(int kind)
-    {
-        m_image = MakeImage(kWidth, kHeight);
-        m_paper = MakeDraw(m_image);
-        m_doc = BenchOpenDrawing(Drawing(kind, kDrawn), &m_header);
-        BenchCheck("drawing_texts", m_doc != nullptr, "the drawing did not open");
-        m_parent = new BenchParent(m_paper);
-        m_canvas = MakeCanvas(m_parent, 7);
-        m_view = MakeKvwView(m_canvas, nullptr, m_doc);
-        RECT area{0, 0, kWidth - 1, kHeight - 1};
-        m_canvas->Msg(MSG_CtlResize, &area);
-        GVIEW rec = *static_cast<GVIEW*>(m_view->Msg(MSG_ViewGetRecord, nullptr));
-        rec.center[0] = kWidth / 2.0;
-        rec.center[1] = -kHeight / 2.0;
-        rec.width = kWidth;
-        rec.height = kHeight;
-        m_view->Msg(MSG_ViewSetRecord, &rec);
-    }
-    ~Scene()
-    {
-        m_parent->Release();   // the canvas and the view go with it
-        BenchCloseDrawing(m_doc);
-        m_paper->Release();
-        m_image->Release();
-    }
-    void Redraw() { m_view->Msg(MSG_ViewRedraw, MsgParm(1)); }
-    std::vector<uint32_t> Picture()
-    {
-        const IMGBITS* b = m_image->ImgGetBits();
-        return std::vector<uint32_t>(b->pixels, b->end);
-    }
-
-private:
-    BenchHeader m_header;
-    IImage* m_image;
-    IDraw* m_paper;
-    CKvwFile* m_doc;
-    BenchParent* m_parent;
-    ICanvas* m_canvas;
-    IMObject* m_view;
+    explicit Scene(int kind) : BenchKvwScene("drawing_texts", Drawing(kind, kDrawn)) {}
 };
 
 bool Painted(const std::vector<uint32_t>& picture)
@@ -184,28 +146,7 @@ void BM_Open(benchmark::State& state)
     Services services;
     const int kind = int(state.range(0));
     BenchHeader header;
-    auto once = [&](int k) {
-        CKvwFile* doc = BenchOpenDrawing(Drawing(k, kOpened), &header);
-        BenchCheck("drawing_texts", doc != nullptr, "the drawing did not open");
-        return doc;
-    };
-    BenchCloseDrawing(once(kind));
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        CKvwFile* doc = once(kind);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.PauseTiming();
-        BenchCloseDrawing(doc);
-        state.ResumeTiming();
-    }
-    if (kind != kTexts && state.iterations() > 0) {
-        const auto start = std::chrono::steady_clock::now();
-        CKvwFile* doc = once(kTexts);
-        const double texts = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        BenchCloseDrawing(doc);
-        state.counters["x_texts"] = total / double(state.iterations()) / texts;
-    }
+    BenchOpenRounds(state, "drawing_texts", Drawing(kind, kOpened), &header, kind != kTexts ? &Drawing(kTexts, kOpened) : nullptr, "x_texts");
     state.SetItemsProcessed(int64_t(state.iterations()) * kOpened);
 }
 
