@@ -16,7 +16,7 @@
 // drawing sends itself one such change before it draws, so a move does that
 // work twice and the link alone once; "change_share" is one data change over
 // the link drawn alone (about 0.12 here), and the ratio stands near 1 plus
-// that share (1.10 to 1.15 on an 8-core machine under load). The line itself
+// that share (1.15 to 1.16 in five runs on a busy 8-core machine). The line itself
 // (some 400 pixels through the clipping renderer) is most of either. The two
 // cursor positions make lines of one length: with lines of different lengths
 // the ratio would measure the pixels, not the command.
@@ -239,15 +239,20 @@ void BM_ConnectorLooseEnd(benchmark::State& state)
                    Near(link->EndPoint().x, at[0].x) && Near(link->EndPoint().y, at[0].y),
                "the link does not run from the shape to the cursor");
     // The link alone, over the view as it stood before the command drew
-    // into it, must show too: ink along its middle.
+    // into it, shows too, and just what a move to the same place shows.
     auto drawAlone = [&] { link->Msg(MSG_EntDraw, scene.engine); };
     scene.view->Msg(MSG_ViewRedraw, MsgParm(1));
     const std::vector<uint32_t> plain = scene.Pixels();
     drawAlone();
     BenchCheck("connector_command", scene.ChangedSince(plain) > 0, "the link alone drew nothing");
+    const std::vector<uint32_t> alonePixels = scene.Pixels();
+    scene.view->Msg(MSG_ViewRedraw, MsgParm(1));
+    k = 0;
+    move();
+    BenchCheck("connector_command", scene.ChangedSince(alonePixels) == 0, "a move draws other than the link alone");
     auto change = [&] { link->Msg(MSG_EntDataChanged, nullptr); };
-    constexpr int kTimes = 500;
-    constexpr int kRounds = 15;
+    constexpr int kTimes = 400;
+    constexpr int kRounds = 40;
     double mine = 1e9, alone = 1e9, changed = 1e9;
     for (int r = 0; r < kRounds; ++r) {
         mine = std::min(mine, SecondsPer(move, kTimes));
