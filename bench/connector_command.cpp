@@ -16,10 +16,10 @@
 // drawing sends itself one such change before it draws, so a move does that
 // work twice and the link alone once; "change_share" is one data change over
 // the link drawn alone (about 0.12 here), and the ratio stands near 1 plus
-// that share (1.15 to 1.16 in five runs on a busy 8-core machine). The line itself
-// (some 400 pixels through the clipping renderer) is most of either. The two
-// cursor positions make lines of one length: with lines of different lengths
-// the ratio would measure the pixels, not the command.
+// that share (1.15 to 1.16 in five runs on a busy 8-core machine). The line
+// itself (some 400 pixels through the clipping renderer) is most of either.
+// The two cursor positions make lines of one length: with lines of different
+// lengths the ratio would measure the pixels, not the command.
 #include <benchmark/benchmark.h>
 #include <drawkit.h>
 #include <panekit.h>

@@ -4,13 +4,13 @@
 
 namespace {
 
-CNewTextRelay& Relay()
+CNewTextRelay& TheNewTextRelay()
 {
     static CNewTextRelay relay;
     return relay;
 }
 
-ISubscribe* Notices()
+ISubscribe* SystemNotices()
 {
     return GPObj<ISubscribe>(hSubscribe);
 }
@@ -31,7 +31,7 @@ bool CNewTextRelay::Post(IMObject* object)
     auto* mq = GPObj<IMsgQueue>(hMsgQueue);
     if (!mq || !object)
         return false;
-    CNewTextRelay& relay = Relay();
+    CNewTextRelay& relay = TheNewTextRelay();
     const uint32_t ticket = relay.Wait(object);
     if (ticket == 0)
         return false;
@@ -68,7 +68,7 @@ void CNewTextRelay::Forget(uint32_t ticket)
 // notices that stand, so there is one, whatever stood at that address before.
 bool CNewTextRelay::Listen()
 {
-    ISubscribe* notices = Notices();
+    ISubscribe* notices = SystemNotices();
     if (!notices)
         return false;
     if (notices != m_notices)
@@ -82,19 +82,20 @@ bool CNewTextRelay::Listen()
 // Only the notices that still stand are told: others have gone with their entries.
 void CNewTextRelay::StopListening()
 {
-    if (ISubscribe* notices = Notices(); notices && notices == m_notices)
+    if (ISubscribe* notices = SystemNotices(); notices && notices == m_notices)
         notices->SubRemove(this);
     m_notices = nullptr;
 }
 
 void* CNewTextRelay::OnDeliver(uint32_t ticket)
 {
-    auto it = std::find_if(m_waiting.begin(), m_waiting.end(), [ticket](const Waiting& w) { return w.ticket == ticket; });
+    auto it = std::find_if(m_waiting.begin(), m_waiting.end(),
+                           [ticket](const Waiting& w) { return w.ticket == ticket; });
     if (it == m_waiting.end())
         return IM_RTN_NOTHING;
     const Waiting w = *it;
     // Without the notices it listened to, a document's going was not heard.
-    const bool heard = Notices() == m_notices;
+    const bool heard = SystemNotices() == m_notices;
     Forget(ticket);
     if (!heard)
         return IM_RTN_NOTHING;
@@ -113,7 +114,8 @@ void* CNewTextRelay::OnDocClosed(IMObject* doc)
 {
     if (!doc)
         return IM_RTN_NOTHING;
-    m_waiting.erase(std::remove_if(m_waiting.begin(), m_waiting.end(), [doc](const Waiting& w) { return w.doc == doc; }),
+    m_waiting.erase(std::remove_if(m_waiting.begin(), m_waiting.end(),
+                                   [doc](const Waiting& w) { return w.doc == doc; }),
                     m_waiting.end());
     if (m_waiting.empty())
         StopListening();
