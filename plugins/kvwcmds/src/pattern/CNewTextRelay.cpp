@@ -63,28 +63,33 @@ void CNewTextRelay::Forget(uint32_t ticket)
         StopListening();
 }
 
-// Documents that went while other notices stood (a new set of services) were
-// not heard: what waited for them is dropped. The entry is made afresh on the
-// notices that stand, so there is one, whatever stood at that address before.
+// The notices listened to are held while anything waits, so that no other
+// notices object can take their address: notices that stand now and are not
+// those mean new services, and documents that went in between were not
+// heard, so what waited for them is dropped.
 bool CNewTextRelay::Listen()
 {
     ISubscribe* notices = SystemNotices();
     if (!notices)
         return false;
-    if (notices != m_notices)
+    if (notices != m_notices) {
         m_waiting.clear();
-    m_notices = notices;
-    notices->SubRemove(this);
-    notices->SubAdd(MSG_NtfDocClosed, this);
+        StopListening();
+        notices->AddRef();
+        m_notices = notices;
+        notices->SubAdd(MSG_NtfDocClosed, this);
+    }
     return true;
 }
 
-// Only the notices that still stand are told: others have gone with their entries.
 void CNewTextRelay::StopListening()
 {
-    if (ISubscribe* notices = SystemNotices(); notices && notices == m_notices)
-        notices->SubRemove(this);
+    if (!m_notices)
+        return;
+    IMObject* notices = m_notices;
     m_notices = nullptr;
+    notices->Msg(MSG_SubRemove, this);
+    notices->Release();
 }
 
 void* CNewTextRelay::OnDeliver(uint32_t ticket)

@@ -45,11 +45,12 @@ private:
     void Forget(uint32_t ticket);
     // Listens to the system notices that stand now; false without them.
     bool Listen();
+    // Stops listening and lets the notices go.
     void StopListening();
     void* OnDeliver(uint32_t ticket);
     void* OnDocClosed(IMObject* doc);
 
     std::vector<Waiting> m_waiting;
     uint32_t m_lastTicket = 0;
-    IMObject* m_notices = nullptr;   // the notices listened to; not counted
+    IMObject* m_notices = nullptr;   // the notices listened to, held while anything waits
 };
