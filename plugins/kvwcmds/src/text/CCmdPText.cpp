@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "pattern/NewEntitySteps.h"
 #include "plugin/KvwCmdsLib.h"
 #include "text/TextCmdSteps.h"
 
@@ -112,7 +113,7 @@ void CCmdPText::Finish()
 {
     IMObject* para = Made();
     HandOver();
-    TextCmdPostEdit(para);
+    NewEntityPostEdit(para);
     Release();
 }
 

@@ -23,15 +23,6 @@ const GPOINT3D* TextCmdCursor()
     return reinterpret_cast<const GPOINT3D*>(pgp[pCsrPt]);
 }
 
-void TextCmdPostEdit(IMObject* object)
-{
-    IMObject* queue = pgp[hMsgQueue];
-    if (!queue || !object)
-        return;
-    MSGS_MQPost post{object, MSG_EntEditNewText, 0, nullptr};
-    queue->Msg(MSG_MQPost, &post);
-}
-
 bool TextCmdGetField(IMObject* object, const char16_t* key, void* out, uint32_t type)
 {
     auto* mdm = GPObj<IMetadata>(hMetadata);

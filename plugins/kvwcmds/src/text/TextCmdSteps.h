@@ -20,10 +20,6 @@ bool TextCmdRefusesAtStart(uint32_t kind);
 // The cursor point, or null when no view has set one.
 const GPOINT3D* TextCmdCursor();
 
-// Posts MSG_EntEditNewText to the object through the main queue, so that its
-// editor starts after the command has ended.
-void TextCmdPostEdit(IMObject* object);
-
 // Reads one field of the object through the metadata manager; false when
 // there is no manager or no such field of that type.
 bool TextCmdGetField(IMObject* object, const char16_t* key, void* out, uint32_t type);

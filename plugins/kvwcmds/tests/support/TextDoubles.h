@@ -121,7 +121,20 @@ public:
                 return nullptr;
             return new TextObjectDouble(this, m->kind);
         }
+        if (MSGID == MSG_IndexGet)
+            return Find(MsgU32(MPPTR));
         return LineDocDouble::Msg(MSGID, MPPTR);
+    }
+    // The object of the id among the drawing's, erased ones too: they stay
+    // in the index until destroyed.
+    IMObject* Find(uint32_t id)
+    {
+        ObjRef<IDbEnumObj> walk(static_cast<IDbEnumObj*>(CDbObject::Msg(MSG_DbGetEnum, nullptr)));
+        for (IDbObject* o = walk ? walk->DbEnumNext() : nullptr; o; o = walk->DbEnumNext()) {
+            if (id != 0 && MsgU32(o->Msg(MSG_DbId, nullptr)) == id)
+                return o;
+        }
+        return nullptr;
     }
     // The objects of the drawing, neither temporary nor erased.
     std::vector<TextObjectDouble*> Texts()

@@ -24,6 +24,10 @@ protected:
         pgp[pCsrPt] = reinterpret_cast<IMObject*>(&cursor);
         pgp[hOverGDraw] = &overView;
         pgp[hMsgQueue] = &queue;
+        // The paragraph's editor is posted only where a document's closing
+        // can be heard: real notices in place of the fixture's recorder.
+        recorderNotices = pgp[hSubscribe];
+        pgp[hSubscribe] = MakeSubscribe(nullptr);
         KvwLastTextPoint() = {0, 0};
     }
     void TearDown() override
@@ -31,6 +35,8 @@ protected:
         // The queue is the test's: out of its slot before the system object,
         // which releases what the slot holds, goes.
         pgp[hMsgQueue] = nullptr;
+        pgp[hSubscribe]->Release();
+        pgp[hSubscribe] = recorderNotices;
         LineCmdFixture::TearDown();
         pgp[pCsrPt] = nullptr;
     }
@@ -61,6 +67,7 @@ protected:
         return all.empty() ? nullptr : all.back();
     }
 
+    IMObject* recorderNotices = nullptr;
     TextDocDouble* texts = nullptr;
     GPOINT3D cursor{};
     MsgRecorder overView;
@@ -230,6 +237,32 @@ TEST_F(TextCmds, ParagraphsByCornersOrBySizeOpenTheirEditorAfterTheCommand)
         ASSERT_EQ(queue.posted.size(), 1u);
         queue.Deliver();
         EXPECT_EQ(t->editorsStarted, 1);
+    }
+}
+
+// The editor's post waits in the queue; a paragraph erased (UNDO, a delete)
+// before it comes gets none, and nothing reaches the object.
+TEST_F(TextCmds, AParagraphGoneBeforeItsEditorComesGetsNone)
+{
+    const struct {
+        const char* what;
+        bool erase;
+        int editors;
+    } cases[] = {{"kept", false, 1}, {"erased", true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Type(u"PTEXT");
+        ClickAt(0, 5);
+        ClickAt(10, 0);
+        ASSERT_FALSE(CommandRuns());
+        TextObjectDouble* t = texts->Texts().back();
+        ObjRef<TextObjectDouble> hold{t};
+        t->AddRef();
+        if (c.erase)
+            t->Msg(MSG_DbErase, MsgParm(1));
+        ASSERT_EQ(queue.posted.size(), 1u);
+        queue.Deliver();
+        EXPECT_EQ(t->editorsStarted, c.editors);
     }
 }
 
