@@ -32,6 +32,7 @@
 #include "docobjs/CCmdPage.h"
 #include "docobjs/CCmdToolPalette.h"
 #include "image/CCmdImage.h"
+#include "pattern/NewEntitySteps.h"
 
 namespace {
 
@@ -56,15 +57,13 @@ GPOINT2D Flat(const GPOINT3D& p)
 }
 
 // The object made last, still under construction, handed over as a command
-// hands it over: with its editor posted where the command posts one.
+// hands it over: with its editor posted, the commands' own way, where the
+// command posts one.
 void HandOver(TypedHandOver* cmd, IMObject* o, bool editor)
 {
     cmd->NewEntityAdded(EntityOf(o), true);
     if (editor)
-        if (IMObject* queue = pgp[hMsgQueue]) {
-            MSGS_MQPost post{o, MSG_EntEditNewText, 0, nullptr};
-            queue->Msg(MSG_MQPost, &post);
-        }
+        NewEntityPostEdit(o);
 }
 
 // --- the boxes ---------------------------------------------------------------
