@@ -67,11 +67,16 @@ class BenchKvwCmdDoc {
 public:
     explicit BenchKvwCmdDoc(int n)
     {
+        // A benchmark that set up services of its own before (the font
+        // managers, say) keeps them: only the empty slots are filled here,
+        // and only what was made here is released.
+        m_madeMasterList = pgp[hDbMasterList] == nullptr;
         m_ml = DbInitMasterList();
-        pgp[hPaletteMgr] = MakePaletteMgr();
-        pgp[hSubscribe] = MakeSubscribe(nullptr);
-        pgp[hAtrMgr] = MakeAtrMgr();
-        pgp[hMetadata] = MakeMetadata();
+        Own(hPaletteMgr, []() -> IMObject* { return MakePaletteMgr(); });
+        Own(hSubscribe, []() -> IMObject* { return MakeSubscribe(nullptr); });
+        Own(hAtrMgr, []() -> IMObject* { return MakeAtrMgr(); });
+        Own(hMetadata, []() -> IMObject* { return MakeMetadata(); });
+        m_outerXP = pgp[hXPMgr];
         pgp[hXPMgr] = &m_xp;
         drawing = new CKvwFile();
         SetUpNewDrawing(drawing);
@@ -87,6 +92,9 @@ public:
         m_canvas = std::make_unique<CanvasOfDrawing>(drawing);
         pgp[hDocMgr] = m_canvas.get();
         pgp[hCsrDoc] = drawing;
+        // The command manager makes the drawing font manager unless one
+        // stands already, and releases whatever the slot holds when it goes.
+        m_outerFonts = pgp[hFontMgr];
         MakeCmdMgr();
         mgr = GPObj<ICmdMgr>(hCmdMgr);
         mgr->CmdMgrPromptOff();
@@ -95,20 +103,37 @@ public:
         mgr->CmdMgrRegister(u"$REQPICKM", &StartPickManyDouble);
         mgr->CmdMgrRegister(u"$REQPT3", &StartPoint3RequestDouble);
     }
+    // The drawing goes while everything its objects hold still stands: the
+    // fonts its captions and texts took from the font manager are released
+    // with it, so the drawing is released before the command manager that
+    // made that manager, and the services after both.
     ~BenchKvwCmdDoc()
     {
         mgr->CmdMgrAbortAll();
+        for (size_t s : {hCsrDoc, hCurDoc, hCmdDoc, hDocMgr})
+            pgp[s] = nullptr;
+        drawing->Release();
+        drawing = nullptr;
+        common = nullptr;
+        lines.clear();
+        // A font manager that stood before the command manager is not its to release.
+        if (m_outerFonts && pgp[hFontMgr] == m_outerFonts)
+            pgp[hFontMgr] = nullptr;
         pgp[hCmdMgr]->Release();
         pgp[hBaseCmd]->Release();
-        for (size_t s : {hBaseCmd, hCurCmd, hDocMgr, hCmdMgr, hCsrDoc, hCurDoc, hXPMgr, hCmdDoc})
+        for (size_t s : {hBaseCmd, hCurCmd, hCmdMgr})
             pgp[s] = nullptr;
+        pgp[hFontMgr] = m_outerFonts;
         m_plugin->Release();
-        drawing->Release();
-        for (size_t s : {hMetadata, hAtrMgr, hSubscribe, hPaletteMgr}) {
-            pgp[s]->Release();
-            pgp[s] = nullptr;
+        pgp[hXPMgr] = m_outerXP;
+        for (auto it = m_owned.rbegin(); it != m_owned.rend(); ++it) {
+            if (IMObject* o = pgp[*it]) {
+                pgp[*it] = nullptr;
+                o->Release();
+            }
         }
-        m_ml->Release();
+        if (m_madeMasterList)
+            m_ml->Release();
     }
     BenchKvwCmdDoc(const BenchKvwCmdDoc&) = delete;
     BenchKvwCmdDoc& operator=(const BenchKvwCmdDoc&) = delete;
@@ -164,7 +189,20 @@ public:
     std::vector<IMObject*> lines;
 
 private:
+    template <class Maker>
+    void Own(size_t slot, Maker make)
+    {
+        if (pgp[slot])
+            return;
+        pgp[slot] = make();
+        m_owned.push_back(slot);
+    }
+
     IDbMasterList* m_ml = nullptr;
+    bool m_madeMasterList = false;
+    std::vector<size_t> m_owned;   // the slots filled here, in the order made
+    IMObject* m_outerXP = nullptr;
+    IMObject* m_outerFonts = nullptr;
     PluginSlot m_xp;
     std::unique_ptr<CanvasOfDrawing> m_canvas;
     IMObject* m_plugin = nullptr;

@@ -16,6 +16,13 @@
 // The services a drawing of the plug-in is read and drawn with outside the
 // program: resources, palettes, subscriptions and metadata always; the
 // curve engine, the two font managers and the image manager as asked.
+//
+// Every drawing read or drawn with them is released before they go: a
+// drawing's font table holds the fonts its captions and texts were drawn
+// with, and those belong to the font manager released here. So the services
+// are made first and the drawings after them, as locals or members; the
+// command benchmarks' drawing (BenchKvwCmdDoc) may stand inside them and
+// leaves their font manager to them.
 class BenchKvwServices {
 public:
     enum Parts : unsigned { kCurves = 1, kFonts = 2, kImages = 4 };
@@ -38,6 +45,8 @@ public:
             m_fonts = MakeFontMgr();
         }
     }
+    // The fonts go before the faces they were made from, and both before
+    // the packs and resources they read.
     ~BenchKvwServices()
     {
         if (m_fonts) {

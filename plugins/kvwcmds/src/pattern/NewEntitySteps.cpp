@@ -2,7 +2,7 @@
 
 #include <drawkit/cmd/DrawCmdSteps.h>
 
-#include "text/TextCmdSteps.h"
+#include "pattern/CNewTextRelay.h"
 
 IMObject* NewEntityOpen(CCmd* cmd, uint32_t kind)
 {
@@ -24,7 +24,7 @@ void NewEntityFinish(CCmd* cmd, IMObject* work, bool select)
 
 void NewEntityPostEdit(IMObject* object)
 {
-    TextCmdPostEdit(object);
+    CNewTextRelay::Post(object);
 }
 
 void NewEntityFinishEdit(CCmd* cmd, IMObject* work)

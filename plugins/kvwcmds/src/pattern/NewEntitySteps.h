@@ -38,8 +38,12 @@ IMObject* NewEntityOpen(CCmd* cmd, uint32_t kind);
 // when it is done (NewEntityFinishEdit does both for the common case).
 void NewEntityFinish(CCmd* cmd, IMObject* work, bool select);
 
-// Posts MSG_EntEditNewText to the object through the main queue, so that its
-// in-place editor starts once the command has ended.
+// Posts MSG_EntEditNewText for the object through the main queue, so that
+// its in-place editor starts once the command has ended. The post names the
+// object by its document and id and finds it again on delivery
+// (CNewTextRelay): an object erased or gone by then, or one of a document
+// that has gone, gets nothing. The object must have its id (the finish gives
+// it one).
 void NewEntityPostEdit(IMObject* object);
 
 // The finish of a command that makes one object whose text the user types

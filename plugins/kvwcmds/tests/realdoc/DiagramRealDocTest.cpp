@@ -376,6 +376,61 @@ TEST_F(DiagramDoc, ALinkJoinsTheListOfTheObjectItEndsOn)
     EXPECT_EQ(made->EndPoint().x, 9);
 }
 
+// GSRECT posts the start of the new shape's label editor, which the queue
+// delivers once the command has ended. Whatever became of the shape in
+// between, the delivery reaches no object that is gone: the editor starts
+// for a shape that still stands, and nothing starts otherwise.
+enum class Meanwhile { Nothing, Undo, Deleted, DocumentReleased };
+
+struct EditPostCase {
+    const char* what;
+    Meanwhile meanwhile;
+    bool editorStarts;
+};
+
+void PrintTo(const EditPostCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class EditPostRealDoc : public DiagramDoc, public ::testing::WithParamInterface<EditPostCase> {};
+
+TEST_P(EditPostRealDoc, StartsTheEditorOfAShapeThatStillStands)
+{
+    const EditPostCase& c = GetParam();
+    Type(u"GSRECT");
+    Click(0, 0);
+    Click(1, 1);
+    ASSERT_FALSE(LineCommandRuns());
+    IMObject* shape = ShapeNo(0);
+    ASSERT_NE(shape, nullptr);
+    const uint32_t id = MsgU32(shape->Msg(MSG_DbId, nullptr));
+    switch (c.meanwhile) {
+    case Meanwhile::Nothing: break;
+    case Meanwhile::Undo: Type(u"UNDO"); break;
+    case Meanwhile::Deleted:
+        // Out of its list and let go: the document holds it no more.
+        shape->Msg(MSG_DbRemove, nullptr);
+        shape->Release();
+        ASSERT_EQ(real->Msg(MSG_IndexGet, MsgParm(id)), nullptr) << "the shape outlived its deletion";
+        break;
+    case Meanwhile::DocumentReleased:
+        real->Release();
+        real = nullptr;
+        break;
+    }
+    queue.Deliver();
+    EXPECT_EQ(pgp[hTxEdit] != nullptr, c.editorStarts);
+}
+
+const EditPostCase kEditPostCases[] = {
+    {"the shape stands: its editor starts", Meanwhile::Nothing, true},
+    {"UNDO took the shape back: no editor", Meanwhile::Undo, false},
+    {"the shape was deleted: no editor", Meanwhile::Deleted, false},
+    {"the document was released: no editor", Meanwhile::DocumentReleased, false},
+};
+INSTANTIATE_TEST_SUITE_P(EditorPost, EditPostRealDoc, ::testing::ValuesIn(kEditPostCases));
+
 // PASTEOBJ: the clipboard as the window manager gives it, pasted at a click.
 struct PasteCase {
     const char* what;
