@@ -53,30 +53,6 @@ public:
     }
 };
 
-// The font manager the command manager makes, held until the drawing has
-// gone: the drawing's font table keeps fonts of it, which must not outlive
-// it.
-class FontMgrHold {
-public:
-    FontMgrHold() = default;
-    ~FontMgrHold()
-    {
-        if (m_mgr)
-            m_mgr->Release();
-    }
-    FontMgrHold(const FontMgrHold&) = delete;
-    FontMgrHold& operator=(const FontMgrHold&) = delete;
-    void Hold(IMObject* mgr)
-    {
-        m_mgr = mgr;
-        if (m_mgr)
-            m_mgr->AddRef();
-    }
-
-private:
-    IMObject* m_mgr = nullptr;
-};
-
 // A new drawing with the plug-in's commands, the point requests' doubles and
 // the editor queue, current under the mouse. What a benchmark installs
 // beside it (a window manager, a document manager, an image manager) it
@@ -85,7 +61,6 @@ class TypedScene {
 public:
     TypedScene() : bench(0)
     {
-        m_fonts.Hold(pgp[hFontMgr]);
         bench.mgr->CmdMgrRegister(u"$REQPT2", &StartPoint2RequestDouble);
         pgp[hCurDoc] = bench.drawing;
         m_queue = pgp[hMsgQueue];
@@ -147,10 +122,6 @@ public:
         return out;
     }
 
-private:
-    FontMgrHold m_fonts;   // goes after the drawing
-
-public:
     BenchKvwCmdDoc bench;
     EditorQueue queue;
 
