@@ -55,22 +55,37 @@ int SendNoSignal(BIO* b, const char* data, int n)
     return int(r);
 }
 
+// The method is made once and lives as long as this code is loaded: a
+// plug-in that carries it frees it when it is unloaded, instead of leaving
+// behind a block nothing points to any more.
+struct MadeMethod {
+    explicit MadeMethod(BIO_METHOD* m) : method(m) {}
+    MadeMethod(const MadeMethod&) = delete;
+    MadeMethod& operator=(const MadeMethod&) = delete;
+    ~MadeMethod()
+    {
+        if (method)
+            BIO_meth_free(method);
+    }
+    BIO_METHOD* const method;
+};
+
 const BIO_METHOD* SocketMethod()
 {
-    static const BIO_METHOD* method = [] {
+    static const MadeMethod made = [] {
         const BIO_METHOD* base = BIO_s_socket();
         BIO_METHOD* m = BIO_meth_new(BIO_TYPE_SOCKET, "socket without SIGPIPE");
-        if (!m)
-            return base;
-        BIO_meth_set_write(m, SendNoSignal);
-        BIO_meth_set_read(m, BIO_meth_get_read(base));
-        BIO_meth_set_puts(m, BIO_meth_get_puts(base));
-        BIO_meth_set_ctrl(m, BIO_meth_get_ctrl(base));
-        BIO_meth_set_create(m, BIO_meth_get_create(base));
-        BIO_meth_set_destroy(m, BIO_meth_get_destroy(base));
-        return static_cast<const BIO_METHOD*>(m);
+        if (m) {
+            BIO_meth_set_write(m, SendNoSignal);
+            BIO_meth_set_read(m, BIO_meth_get_read(base));
+            BIO_meth_set_puts(m, BIO_meth_get_puts(base));
+            BIO_meth_set_ctrl(m, BIO_meth_get_ctrl(base));
+            BIO_meth_set_create(m, BIO_meth_get_create(base));
+            BIO_meth_set_destroy(m, BIO_meth_get_destroy(base));
+        }
+        return MadeMethod(m);
     }();
-    return method;
+    return made.method ? made.method : BIO_s_socket();
 }
 
 } // namespace

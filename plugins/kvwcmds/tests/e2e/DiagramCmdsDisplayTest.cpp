@@ -3,10 +3,14 @@
 // typed as its caption; a second rectangle captioned "End"; Draw > Diagram >
 // Connector, a link point picked on each; MOVE takes the second rectangle
 // down, and the connector follows it on the screen; text put on the
-// clipboard by another program is pasted with Edit > Paste as Object; the
-// drawing saved and the program left. The saved file, read back by the
-// drawing plug-in's own reader, holds both shapes with their captions, the
-// connector ending on the moved shape, and the pasted paragraph.
+// clipboard by another program is pasted with Edit > Paste as Object; so is
+// a web address another program offers, of a loopback site the test runs
+// (its own CA, trusted through SSL_CERT_FILE): the link shows the site's
+// icon; the drawing saved and the program left. With the site stopped the
+// drawing is opened again: the icon still shows, kept in the drawing. The
+// saved file, read back by the drawing plug-in's own reader, holds both
+// shapes with their captions, the connector ending on the moved shape, the
+// pasted paragraph and the link with its cached icon.
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -16,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -25,10 +30,12 @@
 
 #include "CommonSheetDouble.h"
 #include "KvwDocFixture.h"
+#include "KvwIconSite.h"
 #include "ProgramWindows.h"
 #include "entities/book/CKvwPText.h"
 #include "entities/diagram/CKvwGSLink.h"
 #include "entities/diagram/CKvwGShape.h"
+#include "entities/xlink/CKvwXLink.h"
 #include "file/DrawingReader.h"
 
 // Named: the display tests share one translation unit.
@@ -48,13 +55,14 @@ constexpr Spot kPasteAsObject{110, 158};
 
 // Where the user works, as fractions of the view window: each shape's
 // centre and corner, where the second shape is moved to, where the
-// paragraph is pasted, and a place away from everything.
+// paragraph and the web link are pasted, and a place away from everything.
 constexpr double kFirstCentre[2] = {0.22, 0.35};
 constexpr double kFirstCorner[2] = {0.37, 0.50};
 constexpr double kSecondCentre[2] = {0.72, 0.35};
 constexpr double kSecondCorner[2] = {0.87, 0.50};
 constexpr double kMovedBy = 0.25;   // of the view's height, downwards
 constexpr double kPasteAt[2] = {0.30, 0.85};
+constexpr double kLinkAt[2] = {0.05, 0.06};
 constexpr double kAway[2] = {0.95, 0.95};
 
 struct At {
@@ -147,10 +155,11 @@ Box BoxAround(const Shot& s, At centre, At corner)
     return b;
 }
 
-// Another program holding text on the clipboard until it is stopped.
+// Another program holding text on the clipboard until it is stopped:
+// plain text, or of the one type given (an address list: "text/uri-list").
 class ClipboardOwner {
 public:
-    explicit ClipboardOwner(const std::string& text)
+    explicit ClipboardOwner(const std::string& text, const std::string& type = {})
     {
         int in[2];
         if (pipe(in) != 0)
@@ -161,9 +170,15 @@ public:
         posix_spawn_file_actions_addclose(&fa, in[1]);
         posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
         // In the foreground, so that it is this test's to stop.
-        std::string args[] = {"xclip", "-quiet", "-selection", "clipboard", "-i"};
-        char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(), args[4].data(), nullptr};
-        if (posix_spawnp(&m_pid, "xclip", &fa, nullptr, argv, environ) != 0)
+        std::vector<std::string> args{"xclip", "-quiet", "-selection", "clipboard"};
+        if (!type.empty())
+            args.insert(args.end(), {"-t", type});
+        args.push_back("-i");
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawnp(&m_pid, "xclip", &fa, nullptr, argv.data(), environ) != 0)
             m_pid = -1;
         posix_spawn_file_actions_destroy(&fa);
         close(in[0]);
@@ -186,6 +201,45 @@ public:
 private:
     pid_t m_pid = -1;
 };
+
+// The loopback site's icon on the screen: an orange square with a dark
+// square inside, scaled to the link. The paper, the grid and the drawing's
+// ink are all far from that orange, and an edge pixel blended with the
+// paper is too.
+bool IconOrange(uint32_t p)
+{
+    const uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    return r >= 0xE0 && g >= 0x60 && g <= 0xA0 && b <= 0x40;
+}
+struct IconSeen {
+    int left = -1, top = -1, right = -1, bottom = -1;
+    // A square of the orange big enough to be the icon, its middle dark
+    // and the ring around it orange.
+    bool Shown(const Shot& s) const
+    {
+        const int w = right - left + 1, h = bottom - top + 1;
+        if (left < 0 || w < 12 || h < 12 || std::abs(w - h) > 2)
+            return false;
+        const int cx = (left + right) / 2, cy = (top + bottom) / 2;
+        return Dark(s.At(cx, cy)) && IconOrange(s.At(left + 1, cy)) && IconOrange(s.At(right - 1, cy)) &&
+               IconOrange(s.At(cx, top + 1)) && IconOrange(s.At(cx, bottom - 1));
+    }
+};
+// The box around every pixel of the icon's orange below the menu bar.
+IconSeen FindIcon(const Shot& s)
+{
+    IconSeen seen;
+    for (int y = kBelowMenuBar; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x) {
+            if (!IconOrange(s.At(x, y)))
+                continue;
+            seen.left = seen.left < 0 ? x : std::min(seen.left, x);
+            seen.right = std::max(seen.right, x);
+            seen.top = seen.top < 0 ? y : seen.top;
+            seen.bottom = y;
+        }
+    return seen;
+}
 
 std::u16string TextOf(IStr* s)
 {
@@ -235,6 +289,7 @@ protected:
     std::vector<CKvwGShape*> shapes;
     std::vector<CKvwGSLink*> links;
     std::vector<CKvwPText*> paragraphs;
+    std::vector<CKvwXLink*> webLinks;
 
 private:
     void Walk(IMObject* list)
@@ -248,6 +303,8 @@ private:
                 links.push_back(l);
             else if (auto* p = dynamic_cast<CKvwPText*>(c))
                 paragraphs.push_back(p);
+            else if (auto* x = CKvwXLink::From(c))
+                webLinks.push_back(x);
             Walk(c);
         }
     }
@@ -267,6 +324,12 @@ TEST_F(DiagramCmdsInProgram, ShapesJoinedByAConnectorThatFollowsAMoveDisplay)
     const std::string made = folder + "/diagramcmdsfirst.kvdwg";
     const std::string saved = folder + "/diagramcmds.kvdwg";
     std::remove(saved.c_str());
+    // The web site whose address is pasted: started before the program,
+    // which inherits the trust in its CA.
+    ASSERT_TRUE(KvwIconSite::ToolsFound()) << "python3 and openssl are missing: scripts/deps.sh installs them";
+    KvwIconSite site;
+    ASSERT_TRUE(site.Start(KV_ICON_PEER)) << "the loopback web site did not start";
+    const std::string page = KvwIconSite::PageAddress(site.icon);
 
     {
         RunningKorvane program;
@@ -346,9 +409,47 @@ TEST_F(DiagramCmdsInProgram, ShapesJoinedByAConnectorThatFollowsAMoveDisplay)
             << "Edit > Paste as Object not reached";
         ASSERT_TRUE(ClickOver(view, PlaceIn(view, kPasteAt)));
 
+        // A web address as a browser offers it, pasted the same way: the
+        // link shows the site's icon once the site has answered.
+        ASSERT_TRUE(MoveTo(view.id, PlaceIn(view, kAway).x, PlaceIn(view, kAway).y));
+        const Shot before = WaitForShot(d, view.id, [](const Shot& s) { return s.width > 0; });
+        ASSERT_LT(FindIcon(before).left, 0) << "the icon's colours are shown before the address is pasted";
+        const ClipboardOwner address(page + "\r\n", "text/uri-list");
+        ASSERT_TRUE(address.Started());
+        ASSERT_TRUE(ChooseMenuPath(d, program.pid, view, {kEditMenu, kPasteAsObject}))
+            << "Edit > Paste as Object not reached";
+        const At linkAt = PlaceIn(view, kLinkAt);
+        ASSERT_TRUE(ClickOver(view, linkAt));
+        ASSERT_TRUE(MoveTo(view.id, PlaceIn(view, kAway).x, PlaceIn(view, kAway).y));
+        const Shot withIcon = WaitForShot(d, view.id, [](const Shot& s) { return FindIcon(s).Shown(s); });
+        const IconSeen icon = FindIcon(withIcon);
+        ASSERT_TRUE(icon.Shown(withIcon)) << "the pasted link does not show the site's icon";
+        // The link's top-left corner is where it was pasted; its icon sits
+        // in that corner.
+        EXPECT_LT(std::abs(icon.left - linkAt.x), view.width / 10);
+        EXPECT_LT(std::abs(icon.top - linkAt.y), view.height / 10);
+
         Window saveAs = 0;
         ASSERT_TRUE(SaveAsWithCtrlS(d, program.pid, {main.id, view.id}, view, saved, &saveAs));
         ASSERT_TRUE(ExitFromDrawingMenu(d, program.pid, {main.id, view.id, saveAs}, view));
+        EXPECT_EQ(program.WaitExit(), 0);
+    }
+    // The site was asked for its icon once; then it goes away.
+    const std::vector<std::string> asked = site.Requests();
+    EXPECT_EQ(asked, std::vector<std::string>{"icon /favicon.ico"});
+    site.Stop();
+
+    // Opened again with nothing listening: the icon comes from the drawing,
+    // without the question whether the drawing may reach outside.
+    {
+        RunningKorvane program;
+        ASSERT_TRUE(program.Start({saved}));
+        const ShownWindow view = WaitForDrawingWindow(d, program.pid, saved);
+        ASSERT_NE(view.id, 0u) << "the saved drawing opened no view";
+        ASSERT_TRUE(MoveTo(view.id, PlaceIn(view, kAway).x, PlaceIn(view, kAway).y));
+        const Shot shot = WaitForShot(d, view.id, [](const Shot& s) { return FindIcon(s).Shown(s); });
+        EXPECT_TRUE(FindIcon(shot).Shown(shot)) << "the drawing opened again does not show the site's icon";
+        ASSERT_TRUE(ExitFromDrawingMenu(d, program.pid, {view.id}, view));
         EXPECT_EQ(program.WaitExit(), 0);
     }
 
@@ -370,6 +471,9 @@ TEST_F(DiagramCmdsInProgram, ShapesJoinedByAConnectorThatFollowsAMoveDisplay)
     EXPECT_NEAR(link->EndPoint().y, b->Centre().y, eps);
     ASSERT_EQ(paragraphs.size(), 1u) << "the pasted text is not in the drawing";
     EXPECT_EQ(TextOf(paragraphs[0]->Text()), u"Notes");
+    ASSERT_EQ(webLinks.size(), 1u) << "the pasted address is not in the drawing";
+    EXPECT_EQ(TextOf(webLinks[0]->Text()), std::u16string(page.begin(), page.end()));
+    EXPECT_NE(webLinks[0]->CacheIndex(), 0u) << "the icon is not kept in the drawing";
 }
 
 }  // namespace diagcmds_e2e

@@ -5,16 +5,9 @@
 // not taken and not asked for again; a link read from a file asks nothing
 // until its drawing allows events; a drag asks once.
 #include "../support/KvwDocFixture.h"
-
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "../support/KvwIconSite.h"
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,91 +22,19 @@
 #include "net/WorkerGate.h"
 #include "service/CWirehub.h"
 
-extern char** environ;
-
 namespace {
 
-// The loopback site: three TLS servers on 127.0.0.1 and the log of what
-// they were asked.
-class IconSite {
-public:
-    bool Start()
-    {
-        char dir[] = "/tmp/kviconpeer.XXXXXX";
-        if (!mkdtemp(dir))
-            return false;
-        m_dir = dir;
-        const std::string script = KV_ICON_PEER;
-        char* argv[] = {const_cast<char*>("python3"), const_cast<char*>(script.c_str()),
-                        const_cast<char*>(m_dir.c_str()), nullptr};
-        if (posix_spawnp(&m_pid, "python3", nullptr, nullptr, argv, environ) != 0) {
-            m_pid = -1;
-            return false;
-        }
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < end) {
-            std::ifstream in(m_dir + "/ports");
-            if (in >> icon >> html >> missing) {
-                setenv("SSL_CERT_FILE", (m_dir + "/ca.pem").c_str(), 1);
-                unsetenv("SSL_CERT_DIR");
-                return true;
-            }
-            int status = 0;
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_pid = -1;
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-    void Stop()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            int status = 0;
-            waitpid(m_pid, &status, 0);
-            m_pid = -1;
-        }
-        std::error_code ec;
-        if (!m_dir.empty())
-            std::filesystem::remove_all(m_dir, ec);
-    }
-    // What the site was asked, in order: "<site> <path>" a line.
-    std::vector<std::string> Requests() const
-    {
-        std::vector<std::string> out;
-        std::ifstream in(m_dir + "/requests");
-        for (std::string line; std::getline(in, line);)
-            out.push_back(line);
-        return out;
-    }
-    static std::u16string Page(int port)
-    {
-        const std::string u = "https://localhost:" + std::to_string(port) + "/home";
-        return std::u16string(u.begin(), u.end());
-    }
-    int icon = 0, html = 0, missing = 0;
-
-private:
-    pid_t m_pid = -1;
-    std::string m_dir;
-};
-
-bool Tools()
-{
-    return std::system("command -v python3 >/dev/null 2>&1 && command -v openssl >/dev/null 2>&1") == 0;
-}
+using IconSite = KvwIconSite;
 
 class LinkIcons : public KvwDocFixture {
 protected:
     static void SetUpTestSuite()
     {
-        s_tools = Tools();
+        s_tools = KvwIconSite::ToolsFound();
         if (!s_tools)
             return;
         s_site = new IconSite();
-        s_started = s_site->Start();
+        s_started = s_site->Start(KV_ICON_PEER);
     }
     static void TearDownTestSuite()
     {
