@@ -397,11 +397,8 @@ std::vector<uint32_t> ClipboardPixels(int* width)
     return std::vector<uint32_t>(bits->pixels, bits->end);
 }
 
-}  // namespace pictures_e2e
-
 TEST_F(PicturesEndToEnd, APictureFromTheInsertMenuShowsAndCopiesAsAPictureDisplay)
 {
-    using namespace pictures_e2e;
     const DisplayConnection display = OpenTestDisplay();
     Display* d = display.get();
     ASSERT_NE(d, nullptr) << "the test needs a display";
@@ -507,3 +504,5 @@ TEST_F(PicturesEndToEnd, APictureFromTheInsertMenuShowsAndCopiesAsAPictureDispla
     ASSERT_TRUE(ExitFromDrawingMenu(d, program.pid, others, view));
     EXPECT_EQ(program.WaitExit(), 0) << "the program did not end cleanly";
 }
+
+}  // namespace pictures_e2e
