@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include <basekit/metadata/IMetadata.h>
 #include <basekit/queue/IMsgQueue.h>
 #include <basekit/services/SvcExpandedPath.h>
 #include <drawkit/cmd/CmdStarts.h>
@@ -26,6 +27,9 @@ constexpr uint32_t kImageHandleFill = 0xAFEE673B;
 // The image object's field types: a file name and a point in space.
 constexpr uint32_t kImageFileNameType = 51;
 constexpr uint32_t kImagePointType = 41;
+// The picture its file gave the object, none when the file could not be
+// read as a picture.
+constexpr char16_t kImagePictureKey[] = u"image";
 
 // The dialog's file types: a label (the type list's level and whether it
 // starts open) and its patterns.
@@ -41,6 +45,13 @@ constexpr const char16_t* kImageFilters[][2] = {
 
 // The file type chosen last, kept for the life of the process.
 int32_t g_imageFilter = 1;
+
+bool HasPicture(IMObject* image)
+{
+    auto* mdm = GPObj<IMetadata>(hMetadata);
+    IMObject* picture = nullptr;
+    return mdm && mdm->MDMObjGetData(image, kImagePictureKey, &picture, MDT_STROBJ) && picture;
+}
 
 }  // namespace
 
@@ -158,7 +169,11 @@ void* CCmdImage::OnPoint(MSGP)
     }
     DrawCmdSetField(image, u"rightside", &at, kImagePointType);
     image->Msg(MSG_EntDataChanged, nullptr);
-    if (auto* props = static_cast<uint32_t*>(image->Msg(MSG_EntGetProps, nullptr)))
+    // A picture goes without an outline. One whose file could not be read
+    // is drawn as its outline alone, in the object's colour: a colour word
+    // of 0 would leave the user an object that shows nothing at all.
+    auto* props = static_cast<uint32_t*>(image->Msg(MSG_EntGetProps, nullptr));
+    if (props && HasPicture(image))
         props[ENTPROP_COLOR] = 0;
     NewEntityFinish(this, image, true);
     Release();

@@ -3,7 +3,9 @@
 // menu's "Copy Picture" puts the picture on the clipboard, where another
 // program reads it as PNG; saved, the drawing keeps its own copy, so that
 // with the file deleted the picture still shows when the drawing is opened
-// again.
+// again. And from the menus: Insert > Picture with a PNG chosen in the file
+// dialog, placed by its centre and a point on its right side, shows there;
+// Edit > Copy as Picture of it puts its pixels on the clipboard.
 
 #include <KvCoreFixture.h>
 #include <drawkit.h>
@@ -13,7 +15,9 @@
 #include <stdio.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -251,3 +255,254 @@ TEST_F(PicturesEndToEnd, ADroppedPictureCopiesToTheClipboardAndStaysWithTheDrawi
     });
     EXPECT_TRUE(pic.LeftOfRight()) << "the picture does not show without its file";
 }
+
+// Named: the display tests share one translation unit.
+namespace pictures_e2e {
+
+// A drawing window's menus, in its pixels: Insert on the bar and its
+// Picture entry; Edit on the bar and its Copy as Picture entry.
+struct MenuSpot {
+    int x, y;
+};
+constexpr MenuSpot kInsertMenu{141, 14};
+constexpr MenuSpot kInsertPicture{157, 101};
+constexpr MenuSpot kEditMenu{55, 14};
+constexpr MenuSpot kCopyAsPicture{110, 130};
+// The picture's centre and a point on its right side, and a spot away from
+// it where the mouse rests while the view is looked at, as fractions of the
+// view.
+constexpr double kCentre[2] = {0.45, 0.55};
+constexpr double kRightSide[2] = {0.65, 0.55};
+constexpr double kAside[2] = {0.92, 0.92};
+// How far off its clicked pixel a point may land on the drawing's snap.
+constexpr int kSnapSlack = 14;
+// How long the pointer rests on a spot before it is moved there once more.
+constexpr auto kPointerRest = std::chrono::milliseconds(500);
+
+struct At {
+    int x, y;
+};
+At Place(const ShownWindow& v, const double (&p)[2])
+{
+    return {int(v.width * p[0]), int(v.height * p[1])};
+}
+
+// Clicks a bar label, then each entry once the menu window that holds it
+// covers it.
+bool ChooseFromMenus(Display* d, pid_t pid, const ShownWindow& view, std::initializer_list<MenuSpot> path)
+{
+    bool inMenu = false;
+    for (MenuSpot at : path) {
+        if (inMenu) {
+            const int x = view.x + at.x, y = view.y + at.y;
+            const ShownWindow menu = WaitForWindow(d, pid, [&](const ShownWindow& w) {
+                return w.id != view.id && w.x <= x && x < w.x + w.width && w.y <= y && y < w.y + w.height;
+            });
+            if (menu.id == 0)
+                return false;
+        }
+        if (!ClickAt(view.id, at.x, at.y))
+            return false;
+        inMenu = true;
+    }
+    return true;
+}
+
+// A pale line across most of the view within the snap's reach of row y:
+// the cross-hair that a point request draws through the pointer (the paper
+// and its grid are green and darker).
+bool CrossHairAt(const Shot& s, int y)
+{
+    const auto pale = [](uint32_t p) { return ((p >> 16) & 0xFF) > 0xD0 && ((p >> 8) & 0xFF) > 0xD0 && (p & 0xFF) > 0xD0; };
+    for (int j = std::max(kBelowMenuBar, y - kSnapSlack); j < s.height && j <= y + kSnapSlack; ++j) {
+        int n = 0;
+        for (int x = 0; x < s.width; ++x)
+            n += pale(s.At(x, j)) ? 1 : 0;
+        if (n > s.width / 2)
+            return true;
+    }
+    return false;
+}
+
+// Brings the pointer onto p until the view draws a point request's
+// cross-hair there, and answers where it rests (p or its right neighbour;
+// none when the patience ran out). Both tell that the command asks for a
+// point and that the view took the pointer: the first mouse event after a
+// file dialog closed is dropped (it would be the rest of the click that
+// closed the dialog), so the pointer steps between p and its neighbour
+// until the cross-hair shows.
+At PointerTakenAt(Display* d, const ShownWindow& view, At p)
+{
+    const auto until = Clock::now() + kPatienceE2E;
+    for (int step = 0; Clock::now() < until; ++step) {
+        const At at{p.x + step % 2, p.y};
+        if (!MoveTo(view.id, at.x, at.y))
+            return {-1, -1};
+        const auto rest = Clock::now() + kPointerRest;
+        while (Clock::now() < rest) {
+            if (CrossHairAt(Screenshot(d, view.id), at.y))
+                return at;
+            std::this_thread::sleep_for(kPollE2E);
+        }
+    }
+    return {-1, -1};
+}
+
+// Where the two halves of the picture lie among some pixels: the columns
+// each half spans (-1 when a half is absent) and the rows of both.
+struct Halves {
+    int leftFrom = -1, leftTo = -1, rightFrom = -1, rightTo = -1;
+    int top = -1, bottom = -1;
+    bool Shown() const { return leftFrom >= 0 && rightFrom >= 0 && leftTo < rightFrom; }
+};
+template <class PixelAt>
+Halves FindHalves(int width, int height, int fromRow, PixelAt at)
+{
+    Halves h;
+    const auto widen = [](int v, int* from, int* to) {
+        *from = *from < 0 ? v : std::min(*from, v);
+        *to = std::max(*to, v);
+    };
+    for (int y = fromRow; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = at(x, y);
+            const bool l = PicMagenta(p), r = !l && PicCyan(p);
+            if (l)
+                widen(x, &h.leftFrom, &h.leftTo);
+            if (r)
+                widen(x, &h.rightFrom, &h.rightTo);
+            if (l || r)
+                widen(y, &h.top, &h.bottom);
+        }
+    return h;
+}
+Halves FindHalves(const Shot& s)
+{
+    return FindHalves(s.width, s.height, kBelowMenuBar, [&s](int x, int y) { return s.At(x, y); });
+}
+
+// What another program reads from the clipboard as PNG, decoded: its
+// pixels and width (none when there is no PNG).
+std::vector<uint32_t> ClipboardPixels(int* width)
+{
+    *width = 0;
+    const std::vector<uint8_t> png = ClipboardPng();
+    if (png.empty())
+        return {};
+    ObjRef<IImage> image(MakeImage(u"data.png", png.data(), uint32_t(png.size())));
+    IMGBITS* bits = image ? image->ImgGetBits() : nullptr;
+    if (!bits || bits->width <= 0)
+        return {};
+    *width = int(bits->width);
+    return std::vector<uint32_t>(bits->pixels, bits->end);
+}
+
+TEST_F(PicturesEndToEnd, APictureFromTheInsertMenuShowsAndCopiesAsAPictureDisplay)
+{
+    const DisplayConnection display = OpenTestDisplay();
+    Display* d = display.get();
+    ASSERT_NE(d, nullptr) << "the test needs a display";
+    const std::string folder = WorkFolder();
+    ASSERT_FALSE(folder.empty()) << "HOME is not set";
+    const std::string path = folder + "/inserted.kvdwg";
+    const std::string png = folder + "/inserted-picture.png";
+    const std::vector<uint8_t> before = PictureDrawing();
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(before.data()), std::streamsize(before.size()));
+        ASSERT_TRUE(out.good());
+    }
+    ASSERT_TRUE(WriteFixturePng(png));
+
+    RunningKorvane program;
+    ASSERT_TRUE(program.Start({path}));
+    const ShownWindow view = WaitForDrawingWindow(d, program.pid, path);
+    ASSERT_NE(view.id, 0u) << "the drawing opened no view";
+    ASSERT_GT(WaitForPaperShown(d, view.id).width, 0);
+    const At centre = Place(view, kCentre), side = Place(view, kRightSide), aside = Place(view, kAside);
+    ASSERT_TRUE(MoveTo(view.id, aside.x, aside.y));
+    ASSERT_TRUE(WaitForKeyboard(d, view.id)) << "the drawing's window does not have the keyboard";
+
+    // Insert > Picture: the file dialog proposes a name of its own, which
+    // the fixture's path replaces.
+    ASSERT_TRUE(ChooseFromMenus(d, program.pid, view, {kInsertMenu, kInsertPicture})) << "Insert > Picture not reached";
+    const ShownWindow dialog =
+        WaitForWindow(d, program.pid, [&](const ShownWindow& w) { return w.id != view.id && IsDialogWindow(w); });
+    ASSERT_NE(dialog.id, 0u) << "Insert > Picture showed no file dialog";
+    ASSERT_TRUE(ClickAt(dialog.id, kNameFieldX, dialog.height - kNameFieldFromBottom));
+    ASSERT_TRUE(WaitForKeyboard(d, dialog.id)) << "the file dialog does not have the keyboard";
+    ASSERT_TRUE(PressKey("ctrl+a") && TypeText(png) && PressKey("Return"));
+    ASSERT_TRUE(WaitForKeyboard(d, view.id)) << "the file dialog did not give the keyboard back";
+
+    // The picture is asked for by its centre; after the first click it
+    // follows the mouse by its right side until the second.
+    const At first = PointerTakenAt(d, view, centre);
+    ASSERT_GE(first.x, 0) << "no cross-hair asks for the picture's centre";
+    ASSERT_TRUE(ClickAt(view.id, first.x, first.y));
+    ASSERT_TRUE(MoveTo(view.id, side.x, side.y));
+    Halves shown;
+    WaitForShot(d, view.id, [&shown](const Shot& s) { return (shown = FindHalves(s)).Shown(); });
+    ASSERT_TRUE(shown.Shown()) << "the picture does not follow the mouse";
+    ASSERT_TRUE(ClickAt(view.id, side.x, side.y));
+    ASSERT_TRUE(MoveTo(view.id, aside.x, aside.y));
+    WaitForShot(d, view.id, [&](const Shot& s) {
+        shown = FindHalves(s);
+        return shown.Shown() && std::abs(shown.rightTo - side.x) <= kSnapSlack;
+    });
+    ASSERT_TRUE(shown.Shown()) << "the chosen picture does not show";
+    // Its halves meet at the centre clicked; its right edge is the side.
+    EXPECT_NEAR(shown.rightFrom, first.x, kSnapSlack);
+    EXPECT_NEAR(shown.rightTo, side.x, kSnapSlack);
+    EXPECT_NEAR(shown.leftFrom, 2 * first.x - side.x, kSnapSlack);
+
+    // Edit > Copy as Picture: Enter takes the size offered; the picture is
+    // picked by its left edge (its outline), and Enter ends the pick.
+    ASSERT_TRUE(ChooseFromMenus(d, program.pid, view, {kEditMenu, kCopyAsPicture})) << "Edit > Copy as Picture not reached";
+    ASSERT_TRUE(WaitForKeyboard(d, view.id));
+    ASSERT_TRUE(PressKey("Return"));
+    ASSERT_TRUE(ClickAt(view.id, shown.leftFrom, (shown.top + shown.bottom) / 2));
+    ASSERT_TRUE(PressKey("Return"));
+
+    // Another program reads the picture: magenta left of cyan across the
+    // middle, on opaque white.
+    int width = 0;
+    std::vector<uint32_t> copied;
+    Halves onClip;
+    const auto until = Clock::now() + kPatienceE2E;
+    while (Clock::now() < until) {
+        copied = ClipboardPixels(&width);
+        if (width > 0) {
+            onClip = FindHalves(width, int(copied.size()) / width, 0,
+                                [&](int x, int y) { return copied[size_t(y) * size_t(width) + size_t(x)]; });
+            if (onClip.Shown())
+                break;
+        }
+        std::this_thread::sleep_for(kPollE2E);
+    }
+    ASSERT_TRUE(onClip.Shown()) << "the clipboard does not hold the picture's pixels";
+    EXPECT_NEAR(onClip.leftTo + 1, onClip.rightFrom, 2) << "the halves do not meet";
+    EXPECT_NEAR(onClip.rightFrom, width / 2, 3) << "the picture is not in the middle";
+    EXPECT_GT(onClip.rightTo - onClip.leftFrom, width / 2) << "the picture does not fill the image";
+    EXPECT_EQ(copied.front(), 0xFFFFFFFFu) << "the ground is not opaque white";
+
+    // Saved, the drawing holds the picture; the program then ends cleanly.
+    ASSERT_TRUE(WaitForKeyboard(d, view.id));
+    ASSERT_TRUE(PressKey("ctrl+s"));
+    const auto holdsPicture = [&] {
+        for (const kvdrawgen::Frame& f : kvdrawgen::ListFrames(ReadBytes(path)))
+            if (f.type == kvdrawgen::kImageType)
+                return true;
+        return false;
+    };
+    const auto saved = Clock::now() + kPatienceE2E;
+    while (!holdsPicture() && Clock::now() < saved)
+        std::this_thread::sleep_for(kPollE2E);
+    ASSERT_TRUE(holdsPicture()) << "the saved drawing holds no picture";
+    std::vector<Window> others;
+    for (const ShownWindow& w : ProgramWindows(d, program.pid))
+        others.push_back(w.id);
+    ASSERT_TRUE(ExitFromDrawingMenu(d, program.pid, others, view));
+    EXPECT_EQ(program.WaitExit(), 0) << "the program did not end cleanly";
+}
+
+}  // namespace pictures_e2e

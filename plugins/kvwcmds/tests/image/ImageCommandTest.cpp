@@ -18,14 +18,19 @@ namespace {
 constexpr uint32_t kImageKind = 0x600DC;
 
 // The image object as far as the command reaches it: its file name, centre
-// and right side as fields, its property block, and a text it does not keep.
+// and right side as fields, the picture its file gave it (none for a file
+// named "unreadable..."), its property block, and a text it does not keep.
 class ImageObjectDouble : public CDbObject {
 public:
-    explicit ImageObjectDouble(IMObject* doc) : CDbObject(doc, 0), m_doc(doc), fileName(MakeStr())
+    explicit ImageObjectDouble(IMObject* doc) : CDbObject(doc, 0), m_doc(doc), fileName(MakeStr()), m_read(MakeStr())
     {
         Msg(MSG_DbSetUndoable, MsgParm(1));
     }
-    ~ImageObjectDouble() override { fileName->Release(); }
+    ~ImageObjectDouble() override
+    {
+        fileName->Release();
+        m_read->Release();
+    }
     void* Msg(MSGDISPATCH) override
     {
         switch (MSGID) {
@@ -63,6 +68,9 @@ private:
         Report(m, u"filename", &fileName, 51);
         Report(m, u"origin", &origin, MDT_PT3);
         Report(m, u"rightside", &right, MDT_PT3);
+        // Any object stands for the picture read from the file.
+        m_picture = FileName().find(u"/unreadable") == std::u16string::npos ? m_read : nullptr;
+        Report(m, u"image", &m_picture, MDT_STROBJ);
         return nullptr;
     }
     static void Report(MSGS_MDMEnumObjData* m, const char16_t* key, void* data, uint32_t type)
@@ -74,6 +82,10 @@ private:
 
 public:
     IStr* fileName;
+
+private:
+    IStr* m_read;
+    IMObject* m_picture = nullptr;
 };
 
 class ImageDocDouble : public LineDocDouble {
@@ -179,6 +191,31 @@ TEST_F(ImageCmd, PlacesThePictureByCentreAndRightSide)
     EXPECT_EQ(image->props[1], 0u) << "the colour word";
     EXPECT_EQ(image->textsOffered, 1) << "the path is offered as its text";
     EXPECT_EQ(image->drops, 1) << "handed over selected";
+}
+
+// A picture goes without an outline; one whose file could not be read
+// keeps its colour, so that its outline shows where it lies.
+TEST_F(ImageCmd, OnlyAPictureThatWasReadLosesItsOutline)
+{
+    const struct Case {
+        const char16_t* file;
+        uint32_t colour;   // the colour word after placing
+    } cases[] = {
+        {u"/pictures/fish.png", 0u},
+        {u"/pictures/unreadable.png", 0x00FF00FFu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file, c.file + std::char_traits<char16_t>::length(c.file)));
+        Type(u"IMAGE");
+        Choose(c.file);
+        Click(40, 20);
+        Click(60, 20);
+        EXPECT_TRUE(AtRest());
+        const auto placed = images->Images();
+        ASSERT_FALSE(placed.empty());
+        EXPECT_EQ(placed.back()->FileName(), c.file);
+        EXPECT_EQ(placed.back()->props[1], c.colour);
+    }
 }
 
 // While the right side is asked, it follows the mouse and carries a handle
