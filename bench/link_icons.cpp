@@ -4,9 +4,8 @@
 // ran meanwhile ("threads_peak", above those it ran before) beside the
 // service's bound on requests running at once ("threads_bound"), and the
 // memory the opened drawing with its icons holds. The goal is a peak within
-// the bound; the service gives every request a thread of its own at once,
-// which then waits at the gate for its turn, so the peak shows how far a
-// drawing full of links is from it.
+// the bound and the one thread the gate keeps for waiting on the threads of
+// finished requests: a request that waits for its turn holds no thread.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <spawn.h>
