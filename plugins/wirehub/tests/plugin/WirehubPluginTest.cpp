@@ -128,7 +128,7 @@ TEST_F(WirehubPlugin, ShutdownEndsRunningRequestsAndRefusesNewOnes)
 // own; the held ones end as before, and no thread of the service is left.
 TEST_F(WirehubPlugin, ShutdownFinishesWaitingRequestsWithoutThreads)
 {
-    const long base = ProcessThreads();
+    const long base = ProcessThreadsAtRest();
     Limits().maxWorkers = 2;
     auto* plugin = new CWirehubXP(nullptr);
     (void)plugin;   // the plug-in list owns it

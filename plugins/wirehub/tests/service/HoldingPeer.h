@@ -11,6 +11,7 @@
 
 #include <fstream>
 #include <string>
+#include <thread>
 
 // The threads of this process as the kernel counts them.
 inline long ProcessThreads()
@@ -24,6 +25,15 @@ inline long ProcessThreads()
             return n;
         }
     return -1;
+}
+
+// The threads before a case starts its own. The thread checker starts a
+// helper thread of its own with the first thread the process makes: one
+// made and ended here lets it start before the count is taken.
+inline long ProcessThreadsAtRest()
+{
+    std::thread([] {}).join();
+    return ProcessThreads();
 }
 
 class HoldingPeer {

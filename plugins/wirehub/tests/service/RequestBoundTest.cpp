@@ -131,7 +131,7 @@ TEST_F(RequestBound, WaitingRequestsHoldNoThread)
     for (const HeldCase& c : kHeldCases) {
         SCOPED_TRACE(c.name);
         Limits().maxWorkers = c.bound;
-        const long base = ProcessThreads();
+        const long base = ProcessThreadsAtRest();
         const long most = base + c.bound + kGateThreads;
         HeldBoard board;
         {
@@ -280,7 +280,7 @@ TEST_F(ServiceBound, HeldRequestsRunInOrderWithinTheBound)
         HoldingPeer peer;
         ASSERT_NE(peer.port, 0);
         Limits().maxWorkers = c.bound;
-        const long base = ProcessThreads();
+        const long base = ProcessThreadsAtRest();
         CodeCatcher catcher;
         std::vector<std::u16string> urls;
         for (int i = 0; i < c.requests; ++i)
