@@ -3,16 +3,18 @@
 // Reported: the time until every icon is in, the most threads the process
 // ran meanwhile ("threads_peak", above those it ran before) beside the
 // service's bound on requests running at once ("threads_bound"), and the
-// memory the opened drawing with its icons holds. The goal is a peak within
-// the bound; the service gives every request a thread of its own at once,
-// which then waits at the gate for its turn, so the peak shows how far a
-// drawing full of links is from it.
+// memory the opened drawing with its icons holds ("doc_MB") and the most
+// the process held above the step's start while the icons came in
+// ("peak_MB", the requests' threads included). The goal is a thread peak
+// within the bound and the one thread the gate keeps for waiting on the
+// threads of finished requests: a request waiting for its turn holds none.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -192,6 +194,7 @@ void BM_OpenAndFetchIcons(benchmark::State& state)
     pgp[hWirehub] = run.net;
     const long before = Threads();
     double heldMb = 0;
+    double peakMb = 0;
     for (auto _ : state) {
         BenchMemoryStep memory;
         auto* doc = new CKvwFile();
@@ -210,6 +213,7 @@ void BM_OpenAndFetchIcons(benchmark::State& state)
         for (CKvwXLink* link : links)
             BenchCheck("link icons", link->Image() != nullptr, "a link got no icon");
         heldMb = double(memory.HeldKb()) / 1024.0;
+        peakMb = std::max(peakMb, double(memory.PeakKb()) / 1024.0);
         state.PauseTiming();
         doc->Release();
         if (pgp[hCurDoc] == doc)
@@ -221,6 +225,7 @@ void BM_OpenAndFetchIcons(benchmark::State& state)
     state.counters["threads_peak"] = double(run.peakThreads - before);
     state.counters["threads_bound"] = double(Limits().maxWorkers.load());
     state.counters["doc_MB"] = heldMb;
+    state.counters["peak_MB"] = peakMb;
     state.SetItemsProcessed(int64_t(state.iterations()) * kLinks);
 }
 

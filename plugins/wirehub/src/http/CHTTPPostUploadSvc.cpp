@@ -46,8 +46,8 @@ bool CaseBlindContains(const std::string& text, const char* word)
 } // namespace
 
 CHTTPPostUploadSvc::CHTTPPostUploadSvc(CURLObj* url, IMObject* replyTo, const char16_t* path, IArray* bytes,
-                                       IData* result, IMsgQueue* queue, uint64_t ticket)
-    : m_url(url), m_replyTo(replyTo), m_path(path), m_bytes(bytes), m_result(result), m_queue(queue), m_ticket(ticket)
+                                       IData* result, IMsgQueue* queue)
+    : m_url(url), m_replyTo(replyTo), m_path(path), m_bytes(bytes), m_result(result), m_queue(queue)
 {
 }
 
@@ -69,10 +69,8 @@ void* CHTTPPostUploadSvc::Msg(uint32_t id, void* /*parm*/)
     if (m_result)
         m_result->DataClear();
     int32_t code = NETERR_NOTALLOWED;
-    if (Gate().Enter(m_ticket)) {
+    if (Gate().Enter())
         code = Upload();
-        Gate().Leave();
-    }
     if (m_replyTo)
         httpreply::Post(m_result, code, m_replyTo, 0);
     else if (m_result)

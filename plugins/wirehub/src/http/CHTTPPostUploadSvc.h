@@ -12,10 +12,9 @@
 class CHTTPPostUploadSvc : public IMObject {
 public:
     // Takes over url, bytes (or null), result and queue; path is the
-    // caller's and stays valid until the reply;
-    // ticket is its place in the order of requests.
+    // caller's and stays valid until the reply.
     CHTTPPostUploadSvc(CURLObj* url, IMObject* replyTo, const char16_t* path, IArray* bytes, IData* result,
-                       IMsgQueue* queue, uint64_t ticket);
+                       IMsgQueue* queue);
     ~CHTTPPostUploadSvc() override;
 
     void* Msg(uint32_t id, void* parm) override;
@@ -28,5 +27,4 @@ private:
     ObjRef<IArray> m_bytes;
     IData* m_result;
     IMsgQueue* m_queue;
-    uint64_t m_ticket;   // its place in the order of requests
 };

@@ -32,10 +32,8 @@ std::string NarrowRequest(IStr* s)
 
 } // namespace
 
-CHTTPSvc::CHTTPSvc(CURLObj* url, IStr* request, IMObject* replyTo, IData* result, uint32_t replyRef, IMsgQueue* queue,
-                   uint64_t ticket)
-    : m_url(url), m_request(request), m_replyTo(replyTo), m_result(result), m_replyRef(replyRef), m_queue(queue),
-      m_ticket(ticket)
+CHTTPSvc::CHTTPSvc(CURLObj* url, IStr* request, IMObject* replyTo, IData* result, uint32_t replyRef, IMsgQueue* queue)
+    : m_url(url), m_request(request), m_replyTo(replyTo), m_result(result), m_replyRef(replyRef), m_queue(queue)
 {
 }
 
@@ -57,10 +55,8 @@ void* CHTTPSvc::Msg(uint32_t id, void* /*parm*/)
     if (m_result)
         m_result->DataClear();
     int32_t code = NETERR_NOTALLOWED;
-    if (Gate().Enter(m_ticket)) {
+    if (Gate().Enter())
         code = id == MSG_NetHTTPGet ? Get() : Prepared();
-        Gate().Leave();
-    }
     httpreply::Post(m_result, code, m_replyTo, m_replyRef);
     m_result = nullptr;
     // Finished only once this worker has let go of everything it held: the

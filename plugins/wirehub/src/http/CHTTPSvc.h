@@ -11,10 +11,8 @@
 
 class CHTTPSvc : public IMObject {
 public:
-    // Takes over url, request (or null for a GET), result and queue;
-    // ticket is its place in the order of requests.
-    CHTTPSvc(CURLObj* url, IStr* request, IMObject* replyTo, IData* result, uint32_t replyRef, IMsgQueue* queue,
-             uint64_t ticket);
+    // Takes over url, request (or null for a GET), result and queue.
+    CHTTPSvc(CURLObj* url, IStr* request, IMObject* replyTo, IData* result, uint32_t replyRef, IMsgQueue* queue);
     ~CHTTPSvc() override;
 
     void* Msg(uint32_t id, void* parm) override;
@@ -28,5 +26,4 @@ private:
     IData* m_result;
     uint32_t m_replyRef;
     IMsgQueue* m_queue;
-    uint64_t m_ticket;   // its place in the order of requests
 };

@@ -128,15 +128,14 @@ bool ResolveServer(const MailServer& s, uint32_t* address)
 } // namespace
 
 CEMailSvc::CEMailSvc(const MailAccount& account, std::u16string to, std::u16string cc, bool hasCC, IMObject* mail,
-                     IMObject* replyTo, IData* result, IMsgQueue* queue, uint64_t ticket)
+                     IMObject* replyTo, IData* result, IMsgQueue* queue)
     : m_account(account), m_to(std::move(to)), m_cc(std::move(cc)), m_hasCC(hasCC), m_mail(mail),
-      m_replyTo(replyTo), m_result(result), m_queue(queue), m_ticket(ticket)
+      m_replyTo(replyTo), m_result(result), m_queue(queue)
 {
 }
 
-CEMailSvc::CEMailSvc(const MailAccount& account, IMObject* replyTo, bool deleteEach, IData* spare, IMsgQueue* queue,
-                     uint64_t ticket)
-    : m_account(account), m_replyTo(replyTo), m_result(spare), m_queue(queue), m_ticket(ticket),
+CEMailSvc::CEMailSvc(const MailAccount& account, IMObject* replyTo, bool deleteEach, IData* spare, IMsgQueue* queue)
+    : m_account(account), m_replyTo(replyTo), m_result(spare), m_queue(queue),
       m_deleteEach(deleteEach)
 {
 }
@@ -163,10 +162,8 @@ void* CEMailSvc::Msg(uint32_t id, void* /*parm*/)
     if (m_result)
         m_result->DataClear();
     int32_t code = NETERR_NOTALLOWED;
-    if (Gate().Enter(m_ticket)) {
+    if (Gate().Enter())
         code = id == MSG_NetEMailSendWork ? Send() : Receive();
-        Gate().Leave();
-    }
     if (id == MSG_NetEMailSendWork) {
         End(code);
     } else {

@@ -17,11 +17,10 @@ public:
     // A send: the texts are copies; the mail object must live until the
     // reply (its holder keeps it). result and queue are taken over.
     CEMailSvc(const MailAccount& account, std::u16string to, std::u16string cc, bool hasCC, IMObject* mail,
-              IMObject* replyTo, IData* result, IMsgQueue* queue, uint64_t ticket);
+              IMObject* replyTo, IData* result, IMsgQueue* queue);
     // A receive; spare is the result of a receive that could not start,
     // let go with the worker.
-    CEMailSvc(const MailAccount& account, IMObject* replyTo, bool deleteEach, IData* spare, IMsgQueue* queue,
-              uint64_t ticket);
+    CEMailSvc(const MailAccount& account, IMObject* replyTo, bool deleteEach, IData* spare, IMsgQueue* queue);
     ~CEMailSvc() override;
 
     void* Msg(uint32_t id, void* parm) override;
@@ -49,7 +48,6 @@ private:
     IMObject* m_replyTo;
     IData* m_result = nullptr;
     IMsgQueue* m_queue;
-    uint64_t m_ticket;
     bool m_deleteEach = false;
     MailConn m_smtp, m_pop3;
     int32_t m_smtpCode = 0;     // the last SMTP reply's code

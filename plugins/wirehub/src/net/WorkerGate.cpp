@@ -11,6 +11,19 @@ WorkerGate& Gate()
     return gate;
 }
 
+WorkerGate::~WorkerGate()
+{
+    std::thread reaper;
+    {
+        std::lock_guard<std::mutex> lk(m_lock);
+        m_reaperQuit = true;
+        reaper = std::move(m_reaper);
+    }
+    m_reapWake.notify_all();
+    if (reaper.joinable())
+        reaper.join();
+}
+
 bool WorkerGate::Admit(uint64_t* ticket)
 {
     std::lock_guard<std::mutex> lk(m_lock);
@@ -29,39 +42,74 @@ void WorkerGate::PassSkipped()
     }
 }
 
+WorkerGate::Starts WorkerGate::TakeDue()
+{
+    Starts due;
+    PassSkipped();
+    while (!m_stopping && m_running < Limits().maxWorkers.load()) {
+        auto it = m_waiting.find(m_serving);
+        if (it == m_waiting.end())
+            break;
+        due.push_back(it->second);
+        m_let.insert(it->second.queue);
+        m_waiting.erase(it);
+        ++m_serving;
+        ++m_running;
+        PassSkipped();
+    }
+    return due;
+}
+
+void WorkerGate::Launch(const Starts& due)
+{
+    for (const Waiting& s : due) {
+        // The first post starts the queue's thread.
+        if (s.queue->MQPost(s.worker, s.work, 0, nullptr))
+            continue;
+        // The worker lets go of what it holds and retires its queue, whose
+        // place the gate gives back once the queue is let go; the requester
+        // hears nothing more of it, as of a request without a reply object.
+        s.worker->Release();
+        Finished();
+    }
+}
+
 void WorkerGate::Skip(uint64_t ticket)
 {
-    std::lock_guard<std::mutex> lk(m_lock);
-    m_skipped.insert(ticket);
-    PassSkipped();
-    m_cv.notify_all();
-}
-
-bool WorkerGate::Enter(uint64_t ticket)
-{
-    std::unique_lock<std::mutex> lk(m_lock);
-    m_cv.wait(lk, [&] {
-        return m_stopping || (ticket == m_serving && m_running < Limits().maxWorkers.load());
-    });
-    if (m_stopping) {
-        // Every place counts as passed: nobody waits behind this one.
+    Starts due;
+    {
+        std::lock_guard<std::mutex> lk(m_lock);
         m_skipped.insert(ticket);
-        PassSkipped();
+        due = TakeDue();
         m_cv.notify_all();
-        return false;
     }
-    ++m_serving;
-    PassSkipped();
-    ++m_running;
-    m_cv.notify_all();
-    return true;
+    Launch(due);
 }
 
-void WorkerGate::Leave()
+void WorkerGate::Start(uint64_t ticket, IMsgQueue* queue, IMObject* worker, uint32_t work)
+{
+    Starts due;
+    bool refused = false;
+    {
+        std::lock_guard<std::mutex> lk(m_lock);
+        refused = m_stopping;
+        if (!refused) {
+            m_waiting[ticket] = Waiting{queue, worker, work};
+            due = TakeDue();
+        }
+    }
+    if (refused) {
+        // Refused by Enter: the worker ends with its failure result here.
+        worker->Msg(work, nullptr);
+        return;
+    }
+    Launch(due);
+}
+
+bool WorkerGate::Enter()
 {
     std::lock_guard<std::mutex> lk(m_lock);
-    --m_running;
-    m_cv.notify_all();
+    return !m_stopping;
 }
 
 void WorkerGate::Finished()
@@ -87,13 +135,34 @@ void WorkerGate::Untrack(int fd)
 
 void WorkerGate::Stop()
 {
-    std::unique_lock<std::mutex> lk(m_lock);
-    m_stopping = true;
-    for (int fd : m_fds)
-        netsock::Shutdown(fd);
-    m_cv.notify_all();
-    m_cv.wait(lk, [&] { return m_pending == 0; });
-    lk.unlock();
+    Starts turnedAway;
+    {
+        std::lock_guard<std::mutex> lk(m_lock);
+        m_stopping = true;
+        for (int fd : m_fds)
+            netsock::Shutdown(fd);
+        for (auto& [ticket, s] : m_waiting) {
+            m_skipped.insert(ticket);
+            turnedAway.push_back(s);
+        }
+        m_waiting.clear();
+        PassSkipped();
+        m_cv.notify_all();
+    }
+    // The waiting requests never get a thread: each worker's message runs
+    // here, Enter refuses it, and the requester gets its failure result.
+    for (const Waiting& s : turnedAway)
+        s.worker->Msg(s.work, nullptr);
+    std::thread reaper;
+    {
+        std::unique_lock<std::mutex> lk(m_lock);
+        m_cv.wait(lk, [&] { return m_pending == 0; });
+        m_reaperQuit = true;
+        reaper = std::move(m_reaper);
+    }
+    m_reapWake.notify_all();
+    if (reaper.joinable())
+        reaper.join();
     JoinRetired();
 }
 
@@ -101,19 +170,73 @@ void WorkerGate::Retire(IMsgQueue* queue)
 {
     std::lock_guard<std::mutex> lk(m_lock);
     m_retired.push_back(queue);
+    // The gate's thread ends the workers' threads as they finish, so that
+    // the next waiting request's place comes free without a new request or
+    // the shutdown having to come first.
+    if (!m_reaper.joinable() && !m_reaperQuit && !m_stopping)
+        m_reaper = std::thread(&WorkerGate::ReaperLoop, this);
+    m_reapWake.notify_one();
+}
+
+std::vector<IMsgQueue*> WorkerGate::TakeRetired(int32_t* counted)
+{
+    std::vector<IMsgQueue*> retired;
+    retired.swap(m_retired);
+    // Whether a queue holds a place is read before it goes: a new queue may
+    // be made at its address right after.
+    *counted = 0;
+    for (IMsgQueue* q : retired)
+        *counted += int32_t(m_let.erase(q));
+    if (!retired.empty())
+        ++m_reaping;
+    return retired;
+}
+
+void WorkerGate::Reap(const std::vector<IMsgQueue*>& queues, int32_t counted)
+{
+    // The last reference: the queue ends its worker, waits for the thread
+    // and goes, all on this thread.
+    for (IMsgQueue* q : queues)
+        q->Release();
+    Starts due;
+    {
+        std::lock_guard<std::mutex> lk(m_lock);
+        m_running -= counted;
+        --m_reaping;
+        due = TakeDue();
+        m_cv.notify_all();
+    }
+    Launch(due);
+}
+
+void WorkerGate::ReaperLoop()
+{
+    std::unique_lock<std::mutex> lk(m_lock);
+    for (;;) {
+        m_reapWake.wait(lk, [&] { return m_reaperQuit || !m_retired.empty(); });
+        if (m_reaperQuit)
+            return;
+        int32_t counted = 0;
+        std::vector<IMsgQueue*> retired = TakeRetired(&counted);
+        lk.unlock();
+        Reap(retired, counted);
+        lk.lock();
+    }
 }
 
 void WorkerGate::JoinRetired()
 {
+    int32_t counted = 0;
     std::vector<IMsgQueue*> retired;
     {
         std::lock_guard<std::mutex> lk(m_lock);
-        retired.swap(m_retired);
+        retired = TakeRetired(&counted);
     }
-    // The last reference: the queue ends its worker, waits for the thread
-    // and goes, all on this thread.
-    for (IMsgQueue* q : retired)
-        q->Release();
+    if (!retired.empty())
+        Reap(retired, counted);
+    // Queues the gate's thread took before are gone too once this returns.
+    std::unique_lock<std::mutex> lk(m_lock);
+    m_cv.wait(lk, [&] { return m_reaping == 0; });
 }
 
 bool WorkerGate::Stopping()

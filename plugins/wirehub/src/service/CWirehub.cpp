@@ -74,7 +74,7 @@ void* Launch(uint32_t work, IData* result, IMObject* replyTo, uint32_t ref, Make
         return nullptr;
     }
     IMsgQueue* q = MakeMsgQueue2(MQTYPE_THREAD);
-    Worker* w = q ? make(q, ticket) : nullptr;
+    Worker* w = q ? make(q) : nullptr;
     if (!w) {
         if (q)
             q->Release();
@@ -83,13 +83,8 @@ void* Launch(uint32_t work, IData* result, IMObject* replyTo, uint32_t ref, Make
         Gate().Finished();
         return MsgParm(1);
     }
-    if (!q->MQPost(w, work, 0, nullptr)) {
-        // The worker lets go of the result with itself; the requester hears
-        // nothing more of it, as of a request without a reply object.
-        w->Release();   // lets go of the result and retires the queue
-        Gate().Skip(ticket);
-        Gate().Finished();
-    }
+    // The worker's thread starts when the gate lets the request in.
+    Gate().Start(ticket, q, w, work);
     return MsgParm(1);
 }
 
@@ -104,11 +99,11 @@ void* CWirehub::StartGet(const MSGS_NetHTTPGet* m)
     IData* result = m->result;
     return Launch<CHTTPSvc>(
         MSG_NetHTTPGet, result, m->replyTo, m->replyRef,
-        [&](IMsgQueue* q, uint64_t ticket) -> CHTTPSvc* {
+        [&](IMsgQueue* q) -> CHTTPSvc* {
             auto* url = new (std::nothrow) CURLObj(m->url);
             if (!url)
                 return nullptr;
-            CHTTPSvc* w = new (std::nothrow) CHTTPSvc(url, nullptr, m->replyTo, result, m->replyRef, q, ticket);
+            CHTTPSvc* w = new (std::nothrow) CHTTPSvc(url, nullptr, m->replyTo, result, m->replyRef, q);
             if (!w)
                 url->Release();
             return w;
@@ -135,8 +130,8 @@ void* CWirehub::StartRequest(const MSGS_NetHTTPRequest* m)
     };
     return Launch<CHTTPSvc>(
         MSG_NetHTTPRequest, m->result, m->replyTo, 0,
-        [&](IMsgQueue* q, uint64_t ticket) {
-            CHTTPSvc* w = new (std::nothrow) CHTTPSvc(url, request, m->replyTo, m->result, 0, q, ticket);
+        [&](IMsgQueue* q) {
+            CHTTPSvc* w = new (std::nothrow) CHTTPSvc(url, request, m->replyTo, m->result, 0, q);
             if (!w)
                 drop();
             return w;
@@ -154,9 +149,9 @@ void* CWirehub::StartUpload(const MSGS_NetHTTPPostUpload* m)
     };
     return Launch<CHTTPPostUploadSvc>(
         MSG_NetHTTPPostUpload, m->result, m->replyTo, 0,
-        [&](IMsgQueue* q, uint64_t ticket) -> CHTTPPostUploadSvc* {
+        [&](IMsgQueue* q) -> CHTTPPostUploadSvc* {
             auto* url = new (std::nothrow) CURLObj(m->url);
-            auto* w = url ? new (std::nothrow) CHTTPPostUploadSvc(url, m->replyTo, m->path, m->bytes, m->result, q, ticket)
+            auto* w = url ? new (std::nothrow) CHTTPPostUploadSvc(url, m->replyTo, m->path, m->bytes, m->result, q)
                           : nullptr;
             if (!w) {
                 if (url)
@@ -187,8 +182,8 @@ void* CWirehub::StartMailSend(const MSGS_NetEMailSend* m)
     const std::u16string to = text(m->recipient), cc = text(m->copyTo);
     return Launch<CEMailSvc>(
         MSG_NetEMailSendWork, m->result, m->replyTo, 0,
-        [&](IMsgQueue* q, uint64_t ticket) {
-            return new (std::nothrow) CEMailSvc(a, to, cc, m->copyTo != nullptr, m->mail, m->replyTo, m->result, q, ticket);
+        [&](IMsgQueue* q) {
+            return new (std::nothrow) CEMailSvc(a, to, cc, m->copyTo != nullptr, m->mail, m->replyTo, m->result, q);
         },
         [] {});
 }
@@ -205,8 +200,8 @@ void* CWirehub::StartMailReceive(const MSGS_NetEMailReceive* m)
         early->DataSetDetail(ObjRef<IStr>(NetErrorText(NETERR_NOCONNECT)).Get());
     void* r = Launch<CEMailSvc>(
         MSG_NetEMailReceiveWork, early, m->replyTo, 0,
-        [&](IMsgQueue* q, uint64_t ticket) {
-            return new (std::nothrow) CEMailSvc(a, m->replyTo, m->deleteEach != 0, early, q, ticket);
+        [&](IMsgQueue* q) {
+            return new (std::nothrow) CEMailSvc(a, m->replyTo, m->deleteEach != 0, early, q);
         },
         [] {});
     return r;
@@ -221,8 +216,8 @@ void* CWirehub::StartLookup(uint32_t id, const MSGS_NetDNS* m)
     const uint32_t address = id == MSG_NetDNSReverse ? uint32_t(m->host.address) : 0;
     return Launch<CDNSSvc>(
         id, m->result, m->replyTo, 0,
-        [&](IMsgQueue* q, uint64_t ticket) {
-            return new (std::nothrow) CDNSSvc(name, address, m->replyTo, m->result, q, ticket);
+        [&](IMsgQueue* q) {
+            return new (std::nothrow) CDNSSvc(name, address, m->replyTo, m->result, q);
         },
         [] {});
 }
@@ -249,8 +244,8 @@ void* CWirehub::StartSend(const MSGS_NetSendNew* m)
     CNetSend* made = nullptr;
     Launch<CNetSend>(
         MSG_NetSendRun, nullptr, nullptr, 0,
-        [&](IMsgQueue* q, uint64_t ticket) {
-            made = new (std::nothrow) CNetSend(m->address, m->port, m->request, m->handler, q, ticket);
+        [&](IMsgQueue* q) {
+            made = new (std::nothrow) CNetSend(m->address, m->port, m->request, m->handler, q);
             if (!made && m->request)
                 m->request->Release();
             return made;

@@ -10,10 +10,8 @@
 #include "net/NetSocket.h"
 #include "net/WorkerGate.h"
 
-CDNSSvc::CDNSSvc(std::string name, uint32_t address, IMObject* replyTo, IData* result, IMsgQueue* queue,
-                 uint64_t ticket)
-    : m_name(std::move(name)), m_address(address), m_replyTo(replyTo), m_result(result), m_queue(queue),
-      m_ticket(ticket)
+CDNSSvc::CDNSSvc(std::string name, uint32_t address, IMObject* replyTo, IData* result, IMsgQueue* queue)
+    : m_name(std::move(name)), m_address(address), m_replyTo(replyTo), m_result(result), m_queue(queue)
 {
 }
 
@@ -34,10 +32,8 @@ void* CDNSSvc::Msg(uint32_t id, void* /*parm*/)
         m_result->DataSetValue(0);
     }
     int32_t code = NETERR_NOTALLOWED;
-    if (Gate().Enter(m_ticket)) {
+    if (Gate().Enter())
         code = id == MSG_NetDNSLookup ? Lookup() : Reverse();
-        Gate().Leave();
-    }
     httpreply::Post(m_result, code, m_replyTo, 0);
     m_result = nullptr;
     Release();

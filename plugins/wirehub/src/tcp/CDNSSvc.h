@@ -10,7 +10,7 @@ class CDNSSvc : public IMObject {
 public:
     // Takes over result and queue. name is the look-up's name (UTF-8),
     // address the reverse look-up's address in host order.
-    CDNSSvc(std::string name, uint32_t address, IMObject* replyTo, IData* result, IMsgQueue* queue, uint64_t ticket);
+    CDNSSvc(std::string name, uint32_t address, IMObject* replyTo, IData* result, IMsgQueue* queue);
     ~CDNSSvc() override;
 
     void* Msg(uint32_t id, void* parm) override;
@@ -23,6 +23,5 @@ private:
     IMObject* m_replyTo;
     IData* m_result;
     IMsgQueue* m_queue;
-    uint64_t m_ticket;
     int32_t m_error = 0;   // the last resolver error
 };

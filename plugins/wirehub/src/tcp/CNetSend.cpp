@@ -4,9 +4,8 @@
 #include "net/NetSocket.h"
 #include "net/WorkerGate.h"
 
-CNetSend::CNetSend(uint32_t address, int32_t port, IArray* request, IMObject* handler, IMsgQueue* queue,
-                   uint64_t ticket)
-    : m_address(address), m_port(port), m_request(request), m_handler(handler), m_queue(queue), m_ticket(ticket)
+CNetSend::CNetSend(uint32_t address, int32_t port, IArray* request, IMObject* handler, IMsgQueue* queue)
+    : m_address(address), m_port(port), m_request(request), m_handler(handler), m_queue(queue)
 {
 }
 
@@ -68,9 +67,8 @@ void* CNetSend::Msg(uint32_t id, void* /*parm*/)
 {
     if (id != MSG_NetSendRun)
         return nullptr;
-    if (Gate().Enter(m_ticket)) {
+    if (Gate().Enter()) {
         Run();
-        Gate().Leave();
     } else {
         m_error = NETERR_NOTALLOWED;
         Fail(1);

@@ -10,7 +10,7 @@ public:
     static constexpr uint32_t kMaxResponse = 16u * 1024 * 1024;
 
     // Takes over request and queue.
-    CNetSend(uint32_t address, int32_t port, IArray* request, IMObject* handler, IMsgQueue* queue, uint64_t ticket);
+    CNetSend(uint32_t address, int32_t port, IArray* request, IMObject* handler, IMsgQueue* queue);
     ~CNetSend() override;
 
     void* Msg(uint32_t id, void* parm) override;
@@ -23,7 +23,6 @@ private:
     IArray* m_request;
     IMObject* m_handler;
     IMsgQueue* m_queue;
-    uint64_t m_ticket;
     int m_socket = -1;
     int32_t m_error = 0;
 };

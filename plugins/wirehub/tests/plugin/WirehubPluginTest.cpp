@@ -6,11 +6,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
 
+#include "../service/HoldingPeer.h"
 #include "basekit/protocol/NetMsgs.h"
+#include "net/NetLimits.h"
 #include "net/WorkerGate.h"
 #include "plugin/CWirehubXP.h"
 
@@ -118,6 +121,49 @@ TEST_F(WirehubPlugin, ShutdownEndsRunningRequestsAndRefusesNewOnes)
     EXPECT_EQ(catcher.codes.size(), 1u);
     close(peer);
     close(server);
+}
+
+// At the end, requests that wait for their turn behind ones a silent
+// server holds end at once with the refusal, without a thread of their
+// own; the held ones end as before, and no thread of the service is left.
+TEST_F(WirehubPlugin, ShutdownFinishesWaitingRequestsWithoutThreads)
+{
+    const long base = ProcessThreadsAtRest();
+    Limits().maxWorkers = 2;
+    auto* plugin = new CWirehubXP(nullptr);
+    (void)plugin;   // the plug-in list owns it
+    IMObject* net = pgp[hWirehub];
+    ASSERT_NE(net, nullptr);
+    HoldingPeer peer;
+    ASSERT_NE(peer.port, 0);
+
+    constexpr int kRequests = 30;
+    Catcher catcher;
+    const std::u16string url = peer.Url("/held.txt");
+    for (int i = 0; i < kRequests; ++i) {
+        MSGS_NetHTTPGet get{url.c_str(), &catcher, MakeData(), 0};
+        ASSERT_EQ(MsgU32(net->Msg(MSG_NetHTTPGet, &get)), 1u);
+    }
+    std::string path;
+    const int first = peer.Take(&path);
+    const int second = peer.Take(&path);
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    // Two run, twenty-eight wait: one thread each for the two, and the gate's own.
+    EXPECT_LE(ProcessThreads(), base + 2 + 1);
+
+    static_cast<IDbObject*>(pgp[hXPList])->DbSendImmediate(MSG_SysShutdown, nullptr);
+    EXPECT_EQ(Gate().Pending(), 0);
+    EXPECT_LE(ProcessThreads(), base);
+    queue->MQDispatch();
+    ASSERT_EQ(catcher.codes.size(), size_t(kRequests));
+    // The held two end by their shut sockets, the waiting ones by the refusal.
+    EXPECT_GE(std::count(catcher.codes.begin(), catcher.codes.end(), NETERR_NOTALLOWED), kRequests - 2);
+    for (int32_t code : catcher.codes)
+        EXPECT_NE(code, 0);
+    close(first);
+    close(second);
+    Limits().maxWorkers = 16;
 }
 
 } // namespace
