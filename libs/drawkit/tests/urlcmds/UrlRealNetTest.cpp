@@ -89,6 +89,9 @@ protected:
     {
         pgp[hWirehub] = nullptr;
         real->Release();
+        // Finished workers' threads are waited for before the queue and the
+        // slots they may still touch go.
+        Gate().JoinRetired();
         pgp[hMsgQueue]->Release();
         pgp[hMsgQueue] = nullptr;
         UrlOpen::TearDown();
