@@ -1,7 +1,7 @@
 #pragma once
-// A drawing of the drawing plug-in open in the plug-in's own view, drawn into
-// an image of screen size: what the drawing benchmarks redraw, measure and
-// compare against the same primitives sent to the view's engine directly.
+// The plug-in's view over a drawing, drawn into an image of screen size: what
+// the drawing and command benchmarks redraw, measure and compare against the
+// same primitives sent to the view's engine directly.
 
 #include <drawkit.h>
 #include <panekit.h>
@@ -16,40 +16,33 @@
 #include "BenchKvwDoc.h"
 #include "views/CKvwView.h"
 
-class BenchKvwScene {
+// The plug-in's own view over a document, drawn into an off-screen image of
+// screen size at one world unit per pixel.
+class BenchKvwView {
 public:
     static constexpr int32_t kWidth = 1920;
     static constexpr int32_t kHeight = 1080;
 
-    // The drawing read from the file image, with the header the benchmark
-    // gives (the scene's own plain one when none), shown at one unit per
-    // pixel with the image's top-left corner at the origin. What `prepare`
-    // does to the document happens before the view exists.
-    BenchKvwScene(const char* bench, const std::vector<uint8_t>& file, BenchHeader* header = nullptr,
-                  const std::function<void(CKvwFile*)>& prepare = {})
+    // Centred on the world point (x, y).
+    BenchKvwView(IMObject* doc, double x, double y)
     {
         m_image = MakeImage(kWidth, kHeight);
         m_paper = MakeDraw(m_image);
-        m_doc = BenchOpenDrawing(file, header ? header : &m_header);
-        BenchCheck(bench, m_doc != nullptr, "the drawing did not open");
-        if (prepare)
-            prepare(m_doc);
         m_parent = new BenchParent(m_paper);
         m_canvas = MakeCanvas(m_parent, 7);
-        m_view = MakeKvwView(m_canvas, nullptr, m_doc);
+        m_view = MakeKvwView(m_canvas, nullptr, doc);
         RECT area{0, 0, kWidth - 1, kHeight - 1};
         m_canvas->Msg(MSG_CtlResize, &area);
-        Show(kWidth / 2.0, -kHeight / 2.0);
+        Show(x, y);
     }
-    ~BenchKvwScene()
+    ~BenchKvwView()
     {
         m_parent->Release();   // the canvas and the view go with it
-        BenchCloseDrawing(m_doc);
         m_paper->Release();
         m_image->Release();
     }
-    BenchKvwScene(const BenchKvwScene&) = delete;
-    BenchKvwScene& operator=(const BenchKvwScene&) = delete;
+    BenchKvwView(const BenchKvwView&) = delete;
+    BenchKvwView& operator=(const BenchKvwView&) = delete;
 
     // The view centred on the point, at one world unit per pixel.
     void Show(double x, double y)
@@ -63,10 +56,11 @@ public:
     }
     void Redraw() { m_view->Msg(MSG_ViewRedraw, MsgParm(1)); }
 
+    const IMGBITS* Bits() const { return m_image->ImgGetBits(); }
     // Pixels that are not the paper's white.
     size_t Inked() const
     {
-        const IMGBITS* b = m_image->ImgGetBits();
+        const IMGBITS* b = Bits();
         size_t n = 0;
         for (const uint32_t* p = b->pixels; p != b->end; ++p)
             n += (*p & 0xFFFFFF) != 0xFFFFFF;
@@ -75,23 +69,13 @@ public:
     bool Painted() const { return Inked() != 0; }
     std::vector<uint32_t> Picture() const
     {
-        const IMGBITS* b = m_image->ImgGetBits();
+        const IMGBITS* b = Bits();
         return std::vector<uint32_t>(b->pixels, b->end);
     }
 
-    CKvwFile* Doc() const { return m_doc; }
     IMObject* View() const { return m_view; }
     // The view's drawing engine, set up by the last redraw.
     IGeoProc* Engine() const { return static_cast<IGeoProc*>(m_view->Msg(MSG_ViewGetGDraw, nullptr)); }
-
-    // The objects of the record kind, wherever they hang (not looking inside
-    // the ones found).
-    std::vector<IMObject*> Objects(uint32_t kind) const
-    {
-        std::vector<IMObject*> out;
-        Collect(m_doc->DocGetEntList(), kind, &out);
-        return out;
-    }
     // Each object sent to the view's engine by itself, with none of the
     // view's paper and set-up around them.
     void DrawEach(const std::vector<IMObject*>& objects) const
@@ -101,6 +85,55 @@ public:
         for (IMObject* o : objects)
             o->Msg(MSG_EntDraw, engine);
         engine->Msg(MSG_CtlEndDraw, nullptr);
+    }
+
+private:
+    IImage* m_image;
+    IDraw* m_paper;
+    BenchParent* m_parent;
+    ICanvas* m_canvas;
+    IMObject* m_view;
+};
+
+// A drawing read from a file image into a document of its own, closed when
+// it goes: the base a scene's view stands on.
+class BenchKvwOpened {
+protected:
+    BenchKvwOpened(const char* bench, const std::vector<uint8_t>& file, BenchHeader* header,
+                   const std::function<void(CKvwFile*)>& prepare)
+    {
+        m_doc = BenchOpenDrawing(file, header ? header : &m_header);
+        BenchCheck(bench, m_doc != nullptr, "the drawing did not open");
+        if (prepare)
+            prepare(m_doc);
+    }
+    ~BenchKvwOpened() { BenchCloseDrawing(m_doc); }
+
+    BenchHeader m_header;
+    CKvwFile* m_doc;
+};
+
+// A drawing of the drawing plug-in open in the plug-in's view, shown with the
+// image's top-left corner at the world origin.
+class BenchKvwScene : private BenchKvwOpened, public BenchKvwView {
+public:
+    // The drawing read from the file image, with the header the benchmark
+    // gives (the scene's own plain one when none). What `prepare` does to
+    // the document happens before the view exists.
+    BenchKvwScene(const char* bench, const std::vector<uint8_t>& file, BenchHeader* header = nullptr,
+                  const std::function<void(CKvwFile*)>& prepare = {})
+        : BenchKvwOpened(bench, file, header, prepare), BenchKvwView(m_doc, kWidth / 2.0, -kHeight / 2.0)
+    {
+    }
+
+    CKvwFile* Doc() const { return m_doc; }
+    // The objects of the record kind, wherever they hang (not looking inside
+    // the ones found).
+    std::vector<IMObject*> Objects(uint32_t kind) const
+    {
+        std::vector<IMObject*> out;
+        Collect(m_doc->DocGetEntList(), kind, &out);
+        return out;
     }
 
 private:
@@ -115,14 +148,6 @@ private:
                 Collect(c, kind, out);
         }
     }
-
-    BenchHeader m_header;
-    IImage* m_image;
-    IDraw* m_paper;
-    CKvwFile* m_doc;
-    BenchParent* m_parent;
-    ICanvas* m_canvas;
-    IMObject* m_view;
 };
 
 // Opening the file image as a drawing, timed over the benchmark's rounds

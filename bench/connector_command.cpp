@@ -27,10 +27,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "BenchCore.h"
 #include "BenchKvwCmdDoc.h"
+#include "BenchKvwScene.h"
 #include "BenchKvwDoc.h"
 #include "entities/diagram/CKvwGSLink.h"
 #include "views/CKvwView.h"
@@ -111,28 +113,15 @@ public:
             shape->Msg(MSG_EntDataChanged, nullptr);
             shapes.push_back(shape);
         }
-        m_image = MakeImage(kWidth, kHeight);
-        m_paper = MakeDraw(m_image);
-        m_parent = new BenchParent(m_paper);
-        m_canvas = MakeCanvas(m_parent, 7);
-        view = MakeKvwView(m_canvas, nullptr, bench.drawing);
-        RECT area{0, 0, kWidth - 1, kHeight - 1};
-        m_canvas->Msg(MSG_CtlResize, &area);
-        GVIEW rec = *static_cast<GVIEW*>(view->Msg(MSG_ViewGetRecord, nullptr));
-        rec.center[0] = kWidth / 2.0;
-        rec.center[1] = kHeight / 2.0;
-        rec.width = kWidth;
-        rec.height = kHeight;
-        view->Msg(MSG_ViewSetRecord, &rec);
-        view->Msg(MSG_ViewRedraw, MsgParm(1));
-        engine = static_cast<IGeoProc*>(view->Msg(MSG_ViewGetGDraw, nullptr));
+        m_shown = std::make_unique<BenchKvwView>(bench.drawing, kWidth / 2.0, kHeight / 2.0);
+        m_shown->Redraw();
+        view = m_shown->View();
+        engine = m_shown->Engine();
     }
     ~ConnectorScene()
     {
         bench.mgr->CmdMgrAbortAll();
-        m_parent->Release();   // the canvas and the view go with it
-        m_paper->Release();
-        m_image->Release();
+        m_shown.reset();
     }
     ConnectorScene(const ConnectorScene&) = delete;
     ConnectorScene& operator=(const ConnectorScene&) = delete;
@@ -148,11 +137,7 @@ public:
         request->Give(link);
         return true;
     }
-    std::vector<uint32_t> Pixels() const
-    {
-        IMGBITS* b = m_image->ImgGetBits();
-        return std::vector<uint32_t>(b->pixels, b->end);
-    }
+    std::vector<uint32_t> Pixels() const { return m_shown->Picture(); }
     size_t ChangedSince(const std::vector<uint32_t>& before) const
     {
         const std::vector<uint32_t> now = Pixels();
@@ -165,7 +150,7 @@ public:
     // rows counted from the top.
     bool InkNear(int32_t x, int32_t y, int32_t half) const
     {
-        IMGBITS* b = m_image->ImgGetBits();
+        const IMGBITS* b = m_shown->Bits();
         const uint32_t paper = b->pixels[0] & 0xFFFFFF;
         for (int32_t r = std::max(0, y - half); r <= std::min(kHeight - 1, y + half); ++r)
             for (int32_t c = std::max(0, x - half); c <= std::min(kWidth - 1, x + half); ++c)
@@ -184,10 +169,7 @@ public:
     IGeoProc* engine = nullptr;
 
 private:
-    IImage* m_image = nullptr;
-    IDraw* m_paper = nullptr;
-    BenchParent* m_parent = nullptr;
-    ICanvas* m_canvas = nullptr;
+    std::unique_ptr<BenchKvwView> m_shown;
 };
 
 template <class Fn>

@@ -14,10 +14,12 @@
 #include <panekit.h>
 
 #include <string>
+#include <memory>
 #include <vector>
 
 #include "BenchCore.h"
 #include "BenchKvwCmdDoc.h"
+#include "BenchKvwScene.h"
 #include "BenchKvwDoc.h"
 #include "BenchMemory.h"
 #include "plugin/CDraftops.h"
@@ -110,47 +112,27 @@ public:
             bench.lines[i]->Msg(MSG_EntSetPoint2, &a);
             bench.lines[i]->Msg(MSG_EntSetPoint2, &b);
         }
-        m_image = MakeImage(kWidth, kHeight);
-        m_paper = MakeDraw(m_image);
-        m_parent = new BenchParent(m_paper);
-        m_canvas = MakeCanvas(m_parent, 7);
-        view = MakeKvwView(m_canvas, nullptr, bench.drawing);
-        RECT area{0, 0, kWidth - 1, kHeight - 1};
-        m_canvas->Msg(MSG_CtlResize, &area);
-        GVIEW rec = *static_cast<GVIEW*>(view->Msg(MSG_ViewGetRecord, nullptr));
-        rec.center[0] = kWidth / 2.0;
-        rec.center[1] = kHeight / 2.0;
-        rec.width = kWidth;
-        rec.height = kHeight;
-        view->Msg(MSG_ViewSetRecord, &rec);
-        view->Msg(MSG_ViewRedraw, MsgParm(1));
-        engine = static_cast<IGeoProc*>(view->Msg(MSG_ViewGetGDraw, nullptr));
+        m_shown = std::make_unique<BenchKvwView>(bench.drawing, kWidth / 2.0, kHeight / 2.0);
+        m_shown->Redraw();
+        view = m_shown->View();
+        engine = m_shown->Engine();
     }
     ~PreviewScene()
     {
         bench.mgr->CmdMgrAbortAll();
-        m_parent->Release();   // the canvas and the view go with it
-        m_paper->Release();
-        m_image->Release();
+        m_shown.reset();
     }
     PreviewScene(const PreviewScene&) = delete;
     PreviewScene& operator=(const PreviewScene&) = delete;
 
-    std::vector<uint32_t> Pixels() const
-    {
-        IMGBITS* b = m_image->ImgGetBits();
-        return std::vector<uint32_t>(b->pixels, b->end);
-    }
+    std::vector<uint32_t> Pixels() const { return m_shown->Picture(); }
 
     BenchKvwCmdDoc bench;
     IMObject* view = nullptr;
     IGeoProc* engine = nullptr;
 
 private:
-    IImage* m_image = nullptr;
-    IDraw* m_paper = nullptr;
-    BenchParent* m_parent = nullptr;
-    ICanvas* m_canvas = nullptr;
+    std::unique_ptr<BenchKvwView> m_shown;
 };
 
 void BM_RepeatPreviewMove(benchmark::State& state)

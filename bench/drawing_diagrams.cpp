@@ -21,6 +21,7 @@
 
 #include "BenchCore.h"
 #include "BenchKvwDoc.h"
+#include "BenchKvwScene.h"
 #include "document/CKvwFile.h"
 #include "file/DrawingReader.h"
 #include "views/CKvwView.h"
@@ -110,20 +111,6 @@ public:
     Services() : BenchKvwServices(kCurves | kFonts) {}
 };
 
-// Every multi-line text, and every object of the kind, of the list and of
-// the lists under it, in list order.
-void Collect(IMObject* list, uint32_t kind, std::vector<IMObject*>* out)
-{
-    auto* end = static_cast<IMObject*>(list->Msg(MSG_DbSLEnd, nullptr));
-    for (auto* c = static_cast<IMObject*>(list->Msg(MSG_DbFirstSL, nullptr)); c && c != end;
-         c = static_cast<IMObject*>(c->Msg(MSG_DbNextMain, nullptr))) {
-        if (MsgU32(c->Msg(MSG_DbOType, nullptr)) == kind)
-            out->push_back(c);
-        else
-            Collect(c, kind, out);
-    }
-}
-
 // The text calls the texts send, kept to be sent again as they are.
 class Capture : public IMObject {
 public:
@@ -158,43 +145,12 @@ public:
     uint32_t color = 0;
 };
 
-class Scene {
+class Scene : public BenchKvwScene {
 public:
-    explicit Scene(int kind)
-    {
-        m_image = MakeImage(kWidth, kHeight);
-        m_paper = MakeDraw(m_image);
-        m_doc = BenchOpenDrawing(Drawing(kind), &m_header);
-        BenchCheck("drawing_diagrams", m_doc != nullptr, "the drawing did not open");
-        m_parent = new BenchParent(m_paper);
-        m_canvas = MakeCanvas(m_parent, 7);
-        m_view = MakeKvwView(m_canvas, nullptr, m_doc);
-        RECT area{0, 0, kWidth - 1, kHeight - 1};
-        m_canvas->Msg(MSG_CtlResize, &area);
-        GVIEW rec = *static_cast<GVIEW*>(m_view->Msg(MSG_ViewGetRecord, nullptr));
-        rec.center[0] = kWidth / 2.0;
-        rec.center[1] = -kHeight / 2.0;
-        rec.width = kWidth;
-        rec.height = kHeight;
-        m_view->Msg(MSG_ViewSetRecord, &rec);
-    }
-    ~Scene()
-    {
-        m_parent->Release();
-        BenchCloseDrawing(m_doc);
-        m_paper->Release();
-        m_image->Release();
-    }
-    void Redraw() { m_view->Msg(MSG_ViewRedraw, MsgParm(1)); }
-    std::vector<IMObject*> Objects(uint32_t kind)
-    {
-        std::vector<IMObject*> out;
-        Collect(m_doc->DocGetEntList(), kind, &out);
-        return out;
-    }
+    explicit Scene(int kind) : BenchKvwScene("drawing_diagrams", Drawing(kind)) {}
     void PlainLoop(Capture& c)
     {
-        auto* engine = static_cast<IGeoProc*>(m_view->Msg(MSG_ViewGetGDraw, nullptr));
+        IGeoProc* engine = Engine();
         engine->Msg(MSG_CtlBeginDraw, nullptr);
         engine->GPSetTextColor(c.color);
         for (Capture::Text& t : c.texts) {
@@ -203,23 +159,6 @@ public:
         }
         engine->Msg(MSG_CtlEndDraw, nullptr);
     }
-    bool Painted()
-    {
-        IMGBITS* b = m_image->ImgGetBits();
-        for (const uint32_t* p = b->pixels; p != b->end; ++p)
-            if ((*p & 0xFFFFFF) != 0xFFFFFF)
-                return true;
-        return false;
-    }
-
-private:
-    BenchHeader m_header;
-    IImage* m_image;
-    IDraw* m_paper;
-    CKvwFile* m_doc;
-    BenchParent* m_parent;
-    ICanvas* m_canvas;
-    IMObject* m_view;
 };
 
 template <class Fn>
@@ -236,28 +175,7 @@ void BM_Open(benchmark::State& state)
     Services services;
     const int kind = int(state.range(0));
     BenchHeader header;
-    auto once = [&](int k) {
-        CKvwFile* doc = BenchOpenDrawing(Drawing(k), &header);
-        BenchCheck("drawing_diagrams", doc != nullptr, "the drawing did not open");
-        return doc;
-    };
-    BenchCloseDrawing(once(kind));
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        CKvwFile* doc = once(kind);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.PauseTiming();
-        BenchCloseDrawing(doc);
-        state.ResumeTiming();
-    }
-    if (kind != kLines && state.iterations() > 0) {
-        const auto start = std::chrono::steady_clock::now();
-        CKvwFile* doc = once(kLines);
-        const double lines = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        BenchCloseDrawing(doc);
-        state.counters["x_lines"] = total / double(state.iterations()) / lines;
-    }
+    BenchOpenRounds(state, "drawing_diagrams", Drawing(kind), &header, kind != kLines ? &Drawing(kLines) : nullptr, "x_lines");
     state.SetItemsProcessed(int64_t(state.iterations()) * kObjects);
 }
 

@@ -20,6 +20,7 @@
 
 #include "BenchCore.h"
 #include "BenchKvwDoc.h"
+#include "BenchKvwScene.h"
 #include "document/CKvwFile.h"
 #include "entities/CKvwPoly2.h"
 #include "entities/CKvwSPoly2.h"
@@ -99,45 +100,10 @@ private:
 
 // A drawing open in a view on a 1920 x 1080 image, centred on the view's
 // middle at one world unit per pixel.
-class Scene {
+class Scene : public BenchKvwScene {
 public:
-    explicit Scene(const std::vector<uint8_t>& file)
-    {
-        m_image = MakeImage(kWidth, kHeight);
-        m_paper = MakeDraw(m_image);
-        m_doc = BenchOpenDrawing(file, &m_header);
-        BenchCheck("spline_polygon", m_doc != nullptr, "the drawing did not open");
-        m_parent = new BenchParent(m_paper);
-        m_canvas = MakeCanvas(m_parent, 7);
-        m_view = MakeKvwView(m_canvas, nullptr, m_doc);
-        RECT area{0, 0, kWidth - 1, kHeight - 1};
-        m_canvas->Msg(MSG_CtlResize, &area);
-        GVIEW rec = *static_cast<GVIEW*>(m_view->Msg(MSG_ViewGetRecord, nullptr));
-        rec.center[0] = kWidth / 2.0;
-        rec.center[1] = -kHeight / 2.0;
-        rec.width = kWidth;
-        rec.height = kHeight;
-        m_view->Msg(MSG_ViewSetRecord, &rec);
-    }
-    ~Scene()
-    {
-        m_parent->Release();   // the canvas and the view go with it
-        BenchCloseDrawing(m_doc);
-        m_paper->Release();
-        m_image->Release();
-    }
-    Scene(const Scene&) = delete;
-    Scene& operator=(const Scene&) = delete;
+    explicit Scene(const std::vector<uint8_t>& file) : BenchKvwScene("spline_polygon", file) {}
 
-    void Redraw() { m_view->Msg(MSG_ViewRedraw, MsgParm(1)); }
-    size_t Painted()
-    {
-        IMGBITS* b = m_image->ImgGetBits();
-        size_t n = 0;
-        for (const uint32_t* p = b->pixels; p != b->end; ++p)
-            n += (*p & 0xFFFFFF) != 0xFFFFFF;
-        return n;
-    }
     // The drawing's one polygon takes the points as its corners, the
     // first repeated to close it.
     bool SetCorners(const std::vector<kvdrawgen::Node2>& corners)
@@ -173,7 +139,7 @@ public:
     }
 
 private:
-    IMObject* List() { return static_cast<IMObject*>(m_doc->Msg(MSG_DocGetEntList, nullptr)); }
+    IMObject* List() { return static_cast<IMObject*>(Doc()->Msg(MSG_DocGetEntList, nullptr)); }
     // The first object of the class in the list or the lists under it (the
     // drawing's objects lie on its COMMON sheet).
     template <class T>
@@ -191,14 +157,6 @@ private:
         }
         return nullptr;
     }
-
-    BenchHeader m_header;
-    IImage* m_image;
-    IDraw* m_paper;
-    CKvwFile* m_doc;
-    BenchParent* m_parent;
-    ICanvas* m_canvas;
-    IMObject* m_view;
 };
 
 double SecondsPerRedraw(Scene& scene, int times)
@@ -216,7 +174,7 @@ void BM_SplinePolygonRedraw(benchmark::State& state)
     const std::vector<kvdrawgen::Node2> outline = spline->Outline();
     BenchCheck("spline_polygon", outline.size() > size_t(kNodes), "the spline polygon has no outline");
     spline->Redraw();
-    BenchCheck("spline_polygon", spline->Painted() > 0, "nothing drawn");
+    BenchCheck("spline_polygon", spline->Painted(), "nothing drawn");
     for (auto _ : state)
         spline->Redraw();
     const double mine = SecondsPerRedraw(*spline, 5);
@@ -224,7 +182,7 @@ void BM_SplinePolygonRedraw(benchmark::State& state)
     Scene polygon(PolygonDrawing());
     BenchCheck("spline_polygon", polygon.SetCorners(outline), "the polygon did not take the outline");
     polygon.Redraw();
-    BenchCheck("spline_polygon", polygon.Painted() > 0, "the polygon drew nothing");
+    BenchCheck("spline_polygon", polygon.Painted(), "the polygon drew nothing");
     state.counters["x_polygon"] = mine / SecondsPerRedraw(polygon, 5);
     state.counters["outline_points"] = double(outline.size());
 }
@@ -241,7 +199,7 @@ void BM_PolygonOfOutlineRedraw(benchmark::State& state)
     Scene polygon(PolygonDrawing());
     BenchCheck("spline_polygon", polygon.SetCorners(outline), "the polygon did not take the outline");
     polygon.Redraw();
-    BenchCheck("spline_polygon", polygon.Painted() > 0, "the polygon drew nothing");
+    BenchCheck("spline_polygon", polygon.Painted(), "the polygon drew nothing");
     for (auto _ : state)
         polygon.Redraw();
     state.counters["outline_points"] = double(outline.size());
