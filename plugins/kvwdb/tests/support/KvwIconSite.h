@@ -7,10 +7,9 @@
 // this process and every program it starts trust it; Stop puts the
 // environment back as it was.
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
+
+#include <KvPeerProcess.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -20,8 +19,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 class KvwIconSite {
 public:
@@ -43,39 +40,24 @@ public:
         if (!mkdtemp(dir))
             return false;
         m_dir = dir;
-        char* argv[] = {const_cast<char*>("python3"), const_cast<char*>(script.c_str()),
-                        const_cast<char*>(m_dir.c_str()), nullptr};
-        if (posix_spawnp(&m_pid, "python3", nullptr, nullptr, argv, environ) != 0) {
-            m_pid = -1;
+        if (!m_process.Spawn({"python3", script, m_dir}))
             return false;
-        }
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < end) {
-            std::ifstream in(m_dir + "/ports");
-            if (in >> icon >> html >> missing) {
+        return m_process.WaitUntilReady(
+            [this] {
+                std::ifstream in(m_dir + "/ports");
+                if (!(in >> icon >> html >> missing))
+                    return false;
                 Trust();
                 return true;
-            }
-            int status = 0;
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_pid = -1;
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+            },
+            std::chrono::milliseconds(50), std::chrono::seconds(60));
     }
 
     // Ends the sites (nothing listens on their ports afterwards), removes
     // the CA and gives the environment back.
     void Stop()
     {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            int status = 0;
-            waitpid(m_pid, &status, 0);
-            m_pid = -1;
-        }
+        m_process.Stop();
         std::error_code ec;
         if (!m_dir.empty())
             std::filesystem::remove_all(m_dir, ec);
@@ -131,7 +113,7 @@ private:
         unsetenv("SSL_CERT_DIR");
     }
 
-    pid_t m_pid = -1;
+    KvPeerProcess m_process;
     std::string m_dir;
     bool m_trusted = false;
     std::optional<std::string> m_certFile, m_certDir;

@@ -5,10 +5,7 @@
 // folder; the test stops that process alone.
 
 #include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -17,9 +14,9 @@
 #include <string>
 #include <thread>
 
-#include "http/DigestAuth.h"
+#include <KvPeerProcess.h>
 
-extern char** environ;
+#include "http/DigestAuth.h"
 
 class LighttpdPeer {
 public:
@@ -60,36 +57,14 @@ public:
              << "}\n";
         conf.close();
         const std::string confPath = m_dir + "/lighttpd.conf";
-        char* argv[] = {const_cast<char*>("lighttpd"), const_cast<char*>("-D"), const_cast<char*>("-f"),
-                        const_cast<char*>(confPath.c_str()), nullptr};
-        if (posix_spawnp(&m_pid, "lighttpd", nullptr, nullptr, argv, environ) != 0) {
-            m_pid = -1;
+        if (!m_process.Spawn({"lighttpd", "-D", "-f", confPath}))
             return false;
-        }
         // Polled until both ports take connections, within a bound.
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (std::chrono::steady_clock::now() < end) {
-            if (Accepts(plain) && Accepts(tls))
-                return true;
-            int status = 0;
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_pid = -1;
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+        return m_process.WaitUntilReady([this] { return Accepts(plain) && Accepts(tls); },
+                                        std::chrono::milliseconds(50), std::chrono::seconds(30));
     }
 
-    void Stop()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            int status = 0;
-            waitpid(m_pid, &status, 0);
-            m_pid = -1;
-        }
-    }
+    void Stop() { m_process.Stop(); }
 
     int plain = 0, tls = 0;
     size_t bigSize = 0;
@@ -123,6 +98,6 @@ private:
         return ok;
     }
 
-    pid_t m_pid = -1;
+    KvPeerProcess m_process;
     std::string m_dir;
 };

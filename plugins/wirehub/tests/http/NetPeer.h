@@ -6,10 +6,9 @@
 // test becomes the test CA, as the system's would be.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
+
+#include <KvPeerProcess.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -17,8 +16,6 @@
 #include <fstream>
 #include <string>
 #include <thread>
-
-extern char** environ;
 
 class NetPeer {
 public:
@@ -37,43 +34,27 @@ public:
         if (!mkdtemp(dir))
             return false;
         m_dir = dir;
-        const std::string script = KV_NET_PEER;
-        char* argv[] = {const_cast<char*>("python3"), const_cast<char*>(script.c_str()),
-                        const_cast<char*>(m_dir.c_str()), nullptr};
-        if (posix_spawnp(&m_pid, "python3", nullptr, nullptr, argv, environ) != 0) {
-            m_pid = -1;
+        if (!m_process.Spawn({"python3", KV_NET_PEER, m_dir}))
             return false;
-        }
         // Polled until the ports are written, within a bound.
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < end) {
-            std::ifstream in(m_dir + "/ports");
-            std::ifstream mail(m_dir + "/mailports");
-            if (in >> ports.plain >> ports.tls >> ports.wrongName >> ports.untrusted &&
-                mail >> ports.smtpGood >> ports.smtpLoginOnly >> ports.smtpNoStartTls >> ports.smtpUntrusted >>
-                    ports.smtpNo221 >> ports.smtpPlain >> ports.pop3 >> ports.pop3HugeStat) {
+        return m_process.WaitUntilReady(
+            [this] {
+                std::ifstream in(m_dir + "/ports");
+                std::ifstream mail(m_dir + "/mailports");
+                if (!(in >> ports.plain >> ports.tls >> ports.wrongName >> ports.untrusted &&
+                      mail >> ports.smtpGood >> ports.smtpLoginOnly >> ports.smtpNoStartTls >> ports.smtpUntrusted >>
+                          ports.smtpNo221 >> ports.smtpPlain >> ports.pop3 >> ports.pop3HugeStat))
+                    return false;
                 setenv("SSL_CERT_FILE", (m_dir + "/ca.pem").c_str(), 1);
                 unsetenv("SSL_CERT_DIR");
                 return true;
-            }
-            int status = 0;
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_pid = -1;
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
+            },
+            std::chrono::milliseconds(100), std::chrono::seconds(60));
     }
 
     void Stop()
     {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            int status = 0;
-            waitpid(m_pid, &status, 0);
-            m_pid = -1;
-        }
+        m_process.Stop();
         if (!m_dir.empty()) {
             std::error_code ec;
             std::filesystem::remove_all(m_dir, ec);
@@ -84,6 +65,6 @@ public:
     Ports ports;
 
 private:
-    pid_t m_pid = -1;
+    KvPeerProcess m_process;
     std::string m_dir;
 };
