@@ -92,12 +92,13 @@ bool TypeBooks(TypedScene& scene, int n)
     return true;
 }
 
-// A calendar's box is the two corners in order, set once the second is given.
-bool CalendarsDirectly(TypedScene& scene, int n)
+// A flat box is the two corners in order (its origin the top-left one), set
+// once the second is given; `edit` posts the label editor as the command does.
+bool FlatBoxesDirectly(TypedScene& scene, int n, uint32_t kind, bool edit)
 {
     ObjRef<TypedHandOver> cmd(new TypedHandOver());
     for (int i = 0; i < n; ++i) {
-        IMObject* o = TypedMakeTemp(scene, kKindCalendar);
+        IMObject* o = TypedMakeTemp(scene, kind);
         if (!o)
             return false;
         const GPOINT2D a = Flat(CornerA(i)), b = Flat(CornerB(i));
@@ -106,27 +107,19 @@ bool CalendarsDirectly(TypedScene& scene, int n)
         MDMObjSetData(o, u"origin", &origin, MDT_PT2);
         MDMObjSetData(o, u"size", &size, MDT_SIZE2);
         o->Msg(MSG_EntDataChanged, nullptr);
-        HandOver(cmd.Get(), o, false);
+        HandOver(cmd.Get(), o, edit);
     }
     return true;
 }
 
+bool CalendarsDirectly(TypedScene& scene, int n)
+{
+    return FlatBoxesDirectly(scene, n, kKindCalendar, false);
+}
+
 bool IndexesDirectly(TypedScene& scene, int n)
 {
-    ObjRef<TypedHandOver> cmd(new TypedHandOver());
-    for (int i = 0; i < n; ++i) {
-        IMObject* o = TypedMakeTemp(scene, kKindIndex);
-        if (!o)
-            return false;
-        const GPOINT2D a = Flat(CornerA(i)), b = Flat(CornerB(i));
-        const GPOINT2D origin{std::fmin(a.x, b.x), std::fmax(a.y, b.y)};
-        const GSIZE2 size{std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-        MDMObjSetData(o, u"origin", &origin, MDT_PT2);
-        MDMObjSetData(o, u"size", &size, MDT_SIZE2);
-        o->Msg(MSG_EntDataChanged, nullptr);
-        HandOver(cmd.Get(), o, true);
-    }
-    return true;
+    return FlatBoxesDirectly(scene, n, kKindIndex, true);
 }
 
 // A palette is spatial: the first corner its origin, the size to the second.

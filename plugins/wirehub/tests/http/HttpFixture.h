@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "../service/QueuedServiceFixture.h"
 #include "NetPeer.h"
 #include "basekit/protocol/NetMsgs.h"
 #include "net/NetLimits.h"
@@ -34,7 +35,7 @@ public:
     std::vector<IData*> replies;
 };
 
-class HttpFixture : public KvCoreFixture {
+class HttpFixture : public QueuedServiceFixture {
 protected:
     static void SetUpTestSuite()
     {
@@ -50,42 +51,15 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(s_started) << "the loopback peer (python3 and openssl) did not start";
-        KvCoreFixture::SetUp();
-        m_queue = MakeMsgQueue2(MQTYPE(7));   // drained by the test alone
-        pgp[hMsgQueue] = m_queue;
-        net = new CWirehub();
-        pgp[hWirehub] = net;
+        QueuedServiceFixture::SetUp();
+        waitBound = std::chrono::seconds(90);
     }
-    void TearDown() override
+    void AfterLastDelivery() override
     {
-        // Every worker finishes before the queue it answers through goes.
-        WaitFor([] { return Gate().Pending() == 0; });
-        Gate().JoinRetired();
-        m_queue->MQDispatch();
         catcher.Clear();
         Limits().idleMs = 30000;
         Limits().requestMs = 120000;
         Limits().maxWorkers = 16;
-        pgp[hWirehub] = nullptr;
-        net->Release();
-        pgp[hMsgQueue] = nullptr;
-        m_queue->Release();
-        KvCoreFixture::TearDown();
-    }
-
-    // Drains the main queue until done() holds; a bound keeps a broken
-    // service from hanging the test.
-    template <class Done>
-    bool WaitFor(Done done)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            m_queue->MQDispatch();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return true;
     }
 
     std::u16string Url(int port, const std::string& rest, const char* scheme = "http", const char* host = "127.0.0.1")
@@ -120,11 +94,7 @@ protected:
     static NetPeer* s_peer;
     static bool s_started;
     NetPeer::Ports& P() { return s_peer->ports; }
-    CWirehub* net = nullptr;
     ReplyCatcher catcher;
-
-private:
-    IMsgQueue* m_queue = nullptr;
 };
 
 inline NetPeer* HttpFixture::s_peer = nullptr;

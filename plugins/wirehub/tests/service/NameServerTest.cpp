@@ -26,6 +26,7 @@
 
 #include "basekit/protocol/NetMsgs.h"
 #include "net/WorkerGate.h"
+#include "QueuedServiceFixture.h"
 #include "service/CWirehub.h"
 
 extern char** environ;
@@ -272,42 +273,12 @@ public:
     std::vector<IData*> got;
 };
 
-class NameServerInNamespace : public KvCoreFixture {
+class NameServerInNamespace : public QueuedServiceFixture {
 protected:
-    void SetUp() override
+    void AfterLastDelivery() override
     {
-        KvCoreFixture::SetUp();
-        m_queue = MakeMsgQueue2(MQTYPE(7));   // drained by the test alone
-        pgp[hMsgQueue] = m_queue;
-        net = new CWirehub();
-        pgp[hWirehub] = net;
-    }
-    void TearDown() override
-    {
-        WaitFor([] { return Gate().Pending() == 0; });
-        Gate().JoinRetired();
-        m_queue->MQDispatch();
         answers.Clear();
-        pgp[hWirehub] = nullptr;
-        net->Release();
-        pgp[hMsgQueue] = nullptr;
-        m_queue->Release();
-        KvCoreFixture::TearDown();
     }
-    template <class Done>
-    bool WaitFor(Done done)
-    {
-        const auto end = Clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (Clock::now() > end)
-                return false;
-            m_queue->MQDispatch();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
-    CWirehub* net = nullptr;
-    IMsgQueue* m_queue = nullptr;
     Answers answers;   // outlives a reply that comes after a failed wait
 };
 

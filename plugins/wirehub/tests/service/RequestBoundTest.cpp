@@ -17,6 +17,7 @@
 #include "basekit/protocol/NetMsgs.h"
 #include "net/NetLimits.h"
 #include "net/WorkerGate.h"
+#include "QueuedServiceFixture.h"
 #include "service/CWirehub.h"
 
 namespace {
@@ -219,44 +220,12 @@ public:
     std::vector<int32_t> codes;
 };
 
-class ServiceBound : public KvCoreFixture {
+class ServiceBound : public QueuedServiceFixture {
 protected:
-    void SetUp() override
+    void AfterLastDelivery() override
     {
-        KvCoreFixture::SetUp();
-        m_queue = MakeMsgQueue2(MQTYPE(7));   // drained by the test alone
-        pgp[hMsgQueue] = m_queue;
-        net = new CWirehub();
-        pgp[hWirehub] = net;
-    }
-    void TearDown() override
-    {
-        WaitFor([] { return Gate().Pending() == 0; });
-        Gate().JoinRetired();
-        m_queue->MQDispatch();
         Limits().maxWorkers = 16;
-        pgp[hWirehub] = nullptr;
-        net->Release();
-        pgp[hMsgQueue] = nullptr;
-        m_queue->Release();
-        KvCoreFixture::TearDown();
     }
-    template <class Done>
-    bool WaitFor(Done done)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            m_queue->MQDispatch();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
-    CWirehub* net = nullptr;
-
-private:
-    IMsgQueue* m_queue = nullptr;
 };
 
 struct ServiceCase {

@@ -19,6 +19,7 @@
 #include "basekit/protocol/NetMsgs.h"
 #include "net/NetLimits.h"
 #include "net/WorkerGate.h"
+#include "QueuedServiceFixture.h"
 #include "service/CWirehub.h"
 #include "tcp/CNetPipe.h"
 #include "tcp/CServer.h"
@@ -189,43 +190,19 @@ std::string Frame(const std::string& payload)
     return f + payload;
 }
 
-class Tcp : public KvCoreFixture {
+class Tcp : public QueuedServiceFixture {
 protected:
     void SetUp() override
     {
-        KvCoreFixture::SetUp();
-        m_queue = MakeMsgQueue2(MQTYPE(7));   // drained by the test alone
-        pgp[hMsgQueue] = m_queue;
-        net = new CWirehub();
-        pgp[hWirehub] = net;
+        QueuedServiceFixture::SetUp();
         CServer::s_retryMs = 10;
         CNetPipe::s_retryMs = 10;
     }
-    void TearDown() override
+    void AfterLastDelivery() override
     {
-        WaitFor([] { return Gate().Pending() == 0; });
-        Gate().JoinRetired();
-        m_queue->MQDispatch();
         owner.Clear();
         CServer::s_retryMs = 100;
         CNetPipe::s_retryMs = 100;
-        pgp[hWirehub] = nullptr;
-        net->Release();
-        pgp[hMsgQueue] = nullptr;
-        m_queue->Release();
-        KvCoreFixture::TearDown();
-    }
-    template <class Done>
-    bool WaitFor(Done done)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            m_queue->MQDispatch();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
     }
     IMObject* NewPipe(uint32_t address, int port)
     {
@@ -249,9 +226,7 @@ protected:
         return MakeArrayCopy(reinterpret_cast<const uint8_t*>(bytes.data()), uint32_t(bytes.size()));
     }
 
-    CWirehub* net = nullptr;
     PipeOwner owner;
-    IMsgQueue* m_queue = nullptr;
 };
 
 TEST_F(Tcp, LookUpsAnswerTheAddressTheNameOrTheResolversError)
