@@ -9,9 +9,6 @@
 // within the bound and the one thread the gate keeps for waiting on the
 // threads of finished requests: a request waiting for its turn holds none.
 #include <benchmark/benchmark.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +21,8 @@
 #include <vector>
 
 #include <drawkit.h>
+
+#include "../tests/support/KvPeerProcess.h"
 
 #include "BenchCore.h"
 #include "BenchMemory.h"
@@ -38,15 +37,13 @@
 #include "net/WorkerGate.h"
 #include "service/CWirehub.h"
 
-extern char** environ;
-
 namespace {
 
 constexpr int kLinks = 500;
 
 // The loopback site, started once for the run.
 struct Site {
-    pid_t pid = -1;
+    KvPeerProcess process;
     std::string dir;
     int icon = 0;
     bool Start()
@@ -55,28 +52,21 @@ struct Site {
         if (!mkdtemp(d))
             return false;
         dir = d;
-        std::string script = KV_ICON_PEER;
-        char* argv[] = {const_cast<char*>("python3"), script.data(), dir.data(), nullptr};
-        if (posix_spawnp(&pid, "python3", nullptr, nullptr, argv, environ) != 0)
+        if (!process.Spawn({"python3", KV_ICON_PEER, dir}))
             return false;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < end) {
+        return process.WaitUntilReady([this] {
             std::ifstream in(dir + "/ports");
             if (in >> icon) {
                 setenv("SSL_CERT_FILE", (dir + "/ca.pem").c_str(), 1);
                 unsetenv("SSL_CERT_DIR");
                 return true;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
+            return false;
+        }, std::chrono::milliseconds(100), std::chrono::seconds(60));
     }
     ~Site()
     {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
+        process.Stop();
         std::error_code ec;
         if (!dir.empty())
             std::filesystem::remove_all(dir, ec);

@@ -5,7 +5,6 @@
 // a hundred waiting mails retrieved over POP3 with TLS. Without curl its
 // figure is left out and said so.
 #include <benchmark/benchmark.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +16,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "../tests/support/KvPeerProcess.h"
 
 #include "BenchCore.h"
 #include "basekit/protocol/NetMsgs.h"
@@ -32,7 +33,7 @@ constexpr uint32_t kAttachment = 20u << 20;
 
 // The peer process, started once for the run, and the ports it serves.
 struct Peer {
-    pid_t pid = -1;
+    KvPeerProcess process;
     std::string dir;
     int smtpGood = 0, pop3Many = 0;
     bool Start()
@@ -41,12 +42,9 @@ struct Peer {
         if (!mkdtemp(d))
             return false;
         dir = d;
-        std::string script = KV_NET_PEER;
-        char* argv[] = {const_cast<char*>("python3"), script.data(), dir.data(), nullptr};
-        if (posix_spawnp(&pid, "python3", nullptr, nullptr, argv, environ) != 0)
+        if (!process.Spawn({"python3", KV_NET_PEER, dir}))
             return false;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < end) {
+        return process.WaitUntilReady([this] {
             std::ifstream in(dir + "/mailports");
             std::vector<int> p(9, 0);
             bool all = true;
@@ -59,16 +57,12 @@ struct Peer {
                 unsetenv("SSL_CERT_DIR");
                 return true;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
+            return false;
+        }, std::chrono::milliseconds(100), std::chrono::seconds(60));
     }
     ~Peer()
     {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
+        process.Stop();
         std::error_code ec;
         if (!dir.empty())
             std::filesystem::remove_all(dir, ec);
