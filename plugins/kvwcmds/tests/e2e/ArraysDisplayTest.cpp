@@ -32,14 +32,11 @@ namespace arrays_e2e {
 // A drawing window's menus, in its pixels: the labels on the bar and the
 // entries of the menus they open (Arrays opens a menu of its own, to the
 // right of its entry).
-struct Spot {
-    int x, y;
-};
-constexpr Spot kModifyMenu{295, 14};
-constexpr Spot kArrays{311, 409};
-constexpr Spot kRectangular{337, 415};
-constexpr Spot kInsertMenu{141, 14};
-constexpr Spot kPart{157, 73};
+constexpr MenuSpot kModifyMenu{295, 14};
+constexpr MenuSpot kArrays{311, 409};
+constexpr MenuSpot kRectangular{337, 415};
+constexpr MenuSpot kInsertMenu{141, 14};
+constexpr MenuSpot kPart{157, 73};
 
 // Where the user works, as fractions of the view: the box's corners, the
 // array's base point (the box's first corner) and spacing point, the part's
@@ -66,34 +63,6 @@ At Place(const ShownWindow& v, double fx, double fy)
 At Place(const ShownWindow& v, const double (&p)[2])
 {
     return Place(v, p[0], p[1]);
-}
-
-// Clicks a spot of the window once a menu window of the program covers it
-// (for a bar label, the window itself does).
-bool ClickOnceShown(Display* d, pid_t pid, const ShownWindow& view, Spot at, bool inMenu)
-{
-    if (inMenu) {
-        const int x = view.x + at.x, y = view.y + at.y;
-        const ShownWindow menu = WaitForWindow(d, pid, [&](const ShownWindow& w) {
-            return w.id != view.id && w.x <= x && x < w.x + w.width && w.y <= y && y < w.y + w.height;
-        });
-        if (menu.id == 0)
-            return false;
-    }
-    return ClickAt(view.id, at.x, at.y);
-}
-
-bool ChooseFrom(Display* d, pid_t pid, const ShownWindow& view, std::initializer_list<Spot> path)
-{
-    bool first = true;
-    for (Spot at : path) {
-        if (!ClickOnceShown(d, pid, view, at, !first))
-            return false;
-        first = false;
-    }
-    // The menu closes and the command's first request starts.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    return true;
 }
 
 // The mouse is brought over the point before the click: the object under
@@ -273,7 +242,7 @@ TEST_F(ArraysEndToEnd, SixBoxesAndAPartPlacedUndoneSavedAndOpenedAgainDisplay)
 
         // Modify > Arrays > Rectangular: the box picked on its left side,
         // Enter; 3 columns, 2 rows; the base point, then the spacing point.
-        ASSERT_TRUE(ChooseFrom(d, program.pid, view, {kModifyMenu, kArrays, kRectangular}))
+        ASSERT_TRUE(ChooseFromMenus(d, program.pid, view, {kModifyMenu, kArrays, kRectangular}))
             << "Arrays > Rectangular not reached";
         ASSERT_TRUE(ClickPoint(view, {BoxLeft(box, a, b), (a.y + b.y) / 2}));
         ASSERT_TRUE(WaitForKeyboard(d, view.id));
@@ -291,7 +260,7 @@ TEST_F(ArraysEndToEnd, SixBoxesAndAPartPlacedUndoneSavedAndOpenedAgainDisplay)
 
         // Insert > Part: the part file named in the file dialog, placed
         // twice, Enter.
-        ASSERT_TRUE(ChooseFrom(d, program.pid, view, {kInsertMenu, kPart})) << "Insert > Part not reached";
+        ASSERT_TRUE(ChooseFromMenus(d, program.pid, view, {kInsertMenu, kPart})) << "Insert > Part not reached";
         const ShownWindow dialog = WaitForWindow(d, program.pid, [&](const ShownWindow& w) {
             return w.id != main.id && w.id != view.id && IsDialogWindow(w);
         });

@@ -43,15 +43,12 @@ namespace diagcmds_e2e {
 
 // A drawing window's menus, in its pixels: the labels on the bar, the
 // entries of the menus they open, and those of the Diagram menu.
-struct Spot {
-    int x, y;
-};
-constexpr Spot kDrawMenu{245, 14};
-constexpr Spot kDiagramEntry{268, 185};
-constexpr Spot kDiagramRect{300, 192};
-constexpr Spot kDiagramConnector{300, 416};
-constexpr Spot kEditMenu{55, 14};
-constexpr Spot kPasteAsObject{110, 158};
+constexpr MenuSpot kDrawMenu{245, 14};
+constexpr MenuSpot kDiagramEntry{268, 185};
+constexpr MenuSpot kDiagramRect{300, 192};
+constexpr MenuSpot kDiagramConnector{300, 416};
+constexpr MenuSpot kEditMenu{55, 14};
+constexpr MenuSpot kPasteAsObject{110, 158};
 
 // Where the user works, as fractions of the view window: each shape's
 // centre and corner, where the second shape is moved to, where the
@@ -71,34 +68,6 @@ struct At {
 At PlaceIn(const ShownWindow& v, const double (&f)[2])
 {
     return {int(v.width * f[0]), int(v.height * f[1])};
-}
-
-// Clicks a spot of the window once a menu window of the program covers it
-// (for a bar label, the window itself does).
-bool ClickMenuSpot(Display* d, pid_t pid, const ShownWindow& view, Spot at, bool inMenu)
-{
-    if (inMenu) {
-        const int x = view.x + at.x, y = view.y + at.y;
-        const ShownWindow menu = WaitForWindow(d, pid, [&](const ShownWindow& w) {
-            return w.id != view.id && w.x <= x && x < w.x + w.width && w.y <= y && y < w.y + w.height;
-        });
-        if (menu.id == 0)
-            return false;
-    }
-    return ClickAt(view.id, at.x, at.y);
-}
-
-bool ChooseMenuPath(Display* d, pid_t pid, const ShownWindow& view, std::initializer_list<Spot> path)
-{
-    bool first = true;
-    for (Spot at : path) {
-        if (!ClickMenuSpot(d, pid, view, at, !first))
-            return false;
-        first = false;
-    }
-    // The menu closes and the command's first request starts.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    return true;
 }
 
 // The mouse is brought over the point before the click: the object under
@@ -347,7 +316,7 @@ TEST_F(DiagramCmdsInProgram, ShapesJoinedByAConnectorThatFollowsAMoveDisplay)
             const char* caption;
         } made2[] = {{firstCentre, firstCorner, "Start"}, {secondCentre, secondCorner, "End"}};
         for (const auto& s : made2) {
-            ASSERT_TRUE(ChooseMenuPath(d, program.pid, view, {kDrawMenu, kDiagramEntry, kDiagramRect}))
+            ASSERT_TRUE(ChooseFromMenus(d, program.pid, view, {kDrawMenu, kDiagramEntry, kDiagramRect}))
                 << "Draw > Diagram > Rectangle not reached";
             ASSERT_TRUE(ClickOver(view, s.centre));
             ASSERT_TRUE(ClickOver(view, s.corner));
@@ -368,7 +337,7 @@ TEST_F(DiagramCmdsInProgram, ShapesJoinedByAConnectorThatFollowsAMoveDisplay)
 
         // The connector: picked inside each shape near the edge facing the
         // other, so that the link points there are the nearest.
-        ASSERT_TRUE(ChooseMenuPath(d, program.pid, view, {kDrawMenu, kDiagramEntry, kDiagramConnector}))
+        ASSERT_TRUE(ChooseFromMenus(d, program.pid, view, {kDrawMenu, kDiagramEntry, kDiagramConnector}))
             << "Draw > Diagram > Connector not reached";
         ASSERT_TRUE(ClickOver(view, {first.right - 4, first.MiddleY()}));
         ASSERT_TRUE(ClickOver(view, {second.left + 4, second.MiddleY()}));
@@ -405,7 +374,7 @@ TEST_F(DiagramCmdsInProgram, ShapesJoinedByAConnectorThatFollowsAMoveDisplay)
         // Text from another program pasted as an object.
         const ClipboardOwner clip("Notes");
         ASSERT_TRUE(clip.Started()) << "xclip is missing: scripts/deps.sh installs it";
-        ASSERT_TRUE(ChooseMenuPath(d, program.pid, view, {kEditMenu, kPasteAsObject}))
+        ASSERT_TRUE(ChooseFromMenus(d, program.pid, view, {kEditMenu, kPasteAsObject}))
             << "Edit > Paste as Object not reached";
         ASSERT_TRUE(ClickOver(view, PlaceIn(view, kPasteAt)));
 
@@ -416,7 +385,7 @@ TEST_F(DiagramCmdsInProgram, ShapesJoinedByAConnectorThatFollowsAMoveDisplay)
         ASSERT_LT(FindIcon(before).left, 0) << "the icon's colours are shown before the address is pasted";
         const ClipboardOwner address(page + "\r\n", "text/uri-list");
         ASSERT_TRUE(address.Started());
-        ASSERT_TRUE(ChooseMenuPath(d, program.pid, view, {kEditMenu, kPasteAsObject}))
+        ASSERT_TRUE(ChooseFromMenus(d, program.pid, view, {kEditMenu, kPasteAsObject}))
             << "Edit > Paste as Object not reached";
         const At linkAt = PlaceIn(view, kLinkAt);
         ASSERT_TRUE(ClickOver(view, linkAt));

@@ -26,15 +26,12 @@ namespace docobjs_e2e {
 
 // A drawing window's menus, in its pixels: Insert on the bar, its Document
 // Object entry, and the entry of the submenu that opens beside it.
-struct Spot {
-    int x, y;
-};
-constexpr Spot kInsertMenu{141, 14};
-constexpr Spot kDocumentObject{157, 157};
-constexpr Spot kObjectEntry{183, 219};   // Tool Palette
-constexpr Spot kToolsMenu{424, 14};
-constexpr Spot kSound{440, 129};
-constexpr Spot kPlay{466, 135};
+constexpr MenuSpot kInsertMenu{141, 14};
+constexpr MenuSpot kDocumentObject{157, 157};
+constexpr MenuSpot kObjectEntry{183, 219};   // Tool Palette
+constexpr MenuSpot kToolsMenu{424, 14};
+constexpr MenuSpot kSound{440, 129};
+constexpr MenuSpot kPlay{466, 135};
 constexpr uint32_t kObjectKind = 0x600E0;
 constexpr uint32_t kDroppedKind = 0x60004;
 
@@ -55,21 +52,6 @@ struct At {
 At Place(const ShownWindow& v, const double (&p)[2])
 {
     return {int(v.width * p[0]), int(v.height * p[1])};
-}
-
-// Clicks a spot of the window once a menu window of the program covers it
-// (for a bar label, the window itself does).
-bool ClickOnceMenuShown(Display* d, pid_t pid, const ShownWindow& view, Spot at, bool inMenu)
-{
-    if (inMenu) {
-        const int x = view.x + at.x, y = view.y + at.y;
-        const ShownWindow menu = WaitForWindow(d, pid, [&](const ShownWindow& w) {
-            return w.id != view.id && w.x <= x && x < w.x + w.width && w.y <= y && y < w.y + w.height;
-        });
-        if (menu.id == 0)
-            return false;
-    }
-    return ClickAt(view.id, at.x, at.y);
 }
 
 // The mouse is brought over the point before the click: the view follows
@@ -165,18 +147,6 @@ private:
     std::unique_ptr<KvwHeaderDouble> m_header;
 };
 
-bool ChooseFrom(Display* d, pid_t pid, const ShownWindow& view, std::initializer_list<Spot> path)
-{
-    bool inMenu = false;
-    for (Spot at : path) {
-        if (!ClickOnceMenuShown(d, pid, view, at, inMenu))
-            return false;
-        inMenu = true;
-    }
-    std::this_thread::sleep_for(kStep);
-    return true;
-}
-
 TEST_F(DocObjectsInProgram, ToolPaletteTakesARectangleSoundIsUnsupportedAndTheDrawingSavedDisplay)
 {
     const DisplayConnection display = OpenTestDisplay();
@@ -198,7 +168,7 @@ TEST_F(DocObjectsInProgram, ToolPaletteTakesARectangleSoundIsUnsupportedAndTheDr
         const At aside = Place(view, kAside);
 
         // Insert > Document Object > Tool Palette, dragged out.
-        ASSERT_TRUE(ChooseFrom(d, program.pid, view, {kInsertMenu, kDocumentObject, kObjectEntry}))
+        ASSERT_TRUE(ChooseFromMenus(d, program.pid, view, {kInsertMenu, kDocumentObject, kObjectEntry}))
             << "Insert > Document Object > Tool Palette not reached";
         const At a = Place(view, kObject[0]), b = Place(view, kObject[1]);
         ASSERT_TRUE(ClickPoint(view, a));
@@ -228,7 +198,7 @@ TEST_F(DocObjectsInProgram, ToolPaletteTakesARectangleSoundIsUnsupportedAndTheDr
 
         // Tools > Sound > Play: no sound service, so it says it is
         // unsupported; the alert goes with Enter.
-        ASSERT_TRUE(ChooseFrom(d, program.pid, view, {kToolsMenu, kSound, kPlay})) << "Tools > Sound > Play not reached";
+        ASSERT_TRUE(ChooseFromMenus(d, program.pid, view, {kToolsMenu, kSound, kPlay})) << "Tools > Sound > Play not reached";
         const ShownWindow alert = WaitForOtherWindow(d, program.pid, {main.id, view.id});
         ASSERT_NE(alert.id, 0u) << "Tools > Sound > Play said nothing";
         ASSERT_TRUE(WaitForKeyboard(d, alert.id));

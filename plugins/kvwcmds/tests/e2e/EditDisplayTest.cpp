@@ -28,15 +28,12 @@ namespace edit_display {
 
 // A drawing window's menus, in its pixels: the labels on the bar and the
 // entries of the menus they open (Trim opens a menu of its own).
-struct Spot {
-    int x, y;
-};
-constexpr Spot kModifyMenu{295, 14};
-constexpr Spot kTrim{311, 269};
-constexpr Spot kToBoundary{337, 303};
-constexpr Spot kBreak{311, 297};
-constexpr Spot kDimensionMenu{361, 14};
-constexpr Spot kLinear{392, 45};
+constexpr MenuSpot kModifyMenu{295, 14};
+constexpr MenuSpot kTrim{311, 269};
+constexpr MenuSpot kToBoundary{337, 303};
+constexpr MenuSpot kBreak{311, 297};
+constexpr MenuSpot kDimensionMenu{361, 14};
+constexpr MenuSpot kLinear{392, 45};
 
 // Where the user works, as fractions of the view window: the horizontal
 // line and the vertical one crossing it at its middle; the dimension's
@@ -56,34 +53,6 @@ struct At {
 At Place(const ShownWindow& v, double fx, double fy)
 {
     return {int(v.width * fx), int(v.height * fy)};
-}
-
-// Clicks a spot of the window once a menu window of the program covers it
-// (for a bar label, the window itself does).
-bool ClickOnceShown(Display* d, pid_t pid, const ShownWindow& view, Spot at, bool inMenu)
-{
-    if (inMenu) {
-        const int x = view.x + at.x, y = view.y + at.y;
-        const ShownWindow menu = WaitForWindow(d, pid, [&](const ShownWindow& w) {
-            return w.id != view.id && w.x <= x && x < w.x + w.width && w.y <= y && y < w.y + w.height;
-        });
-        if (menu.id == 0)
-            return false;
-    }
-    return ClickAt(view.id, at.x, at.y);
-}
-
-bool ChooseFrom(Display* d, pid_t pid, const ShownWindow& view, std::initializer_list<Spot> path)
-{
-    bool first = true;
-    for (Spot at : path) {
-        if (!ClickOnceShown(d, pid, view, at, !first))
-            return false;
-        first = false;
-    }
-    // The menu closes and the command's first request starts.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    return true;
 }
 
 // The mouse is brought over the point before the click: the object under
@@ -303,7 +272,7 @@ TEST_F(EditEndToEnd, TrimDimensionAndBreakSavedAndOpenedAgainDisplay)
 
         // Modify > Trim > To Boundary: the vertical line is the boundary,
         // the horizontal one is picked on its far, right part; Enter ends.
-        ASSERT_TRUE(ChooseFrom(d, program.pid, view, {kModifyMenu, kTrim, kToBoundary}))
+        ASSERT_TRUE(ChooseFromMenus(d, program.pid, view, {kModifyMenu, kTrim, kToBoundary}))
             << "Trim > To Boundary not reached";
         ASSERT_TRUE(ClickPoint(view, {col, Place(view, kMiddleX, 0.32).y}));
         ASSERT_TRUE(ClickPoint(view, {Place(view, 0.68, kMiddleY).x, row}));
@@ -313,7 +282,7 @@ TEST_F(EditEndToEnd, TrimDimensionAndBreakSavedAndOpenedAgainDisplay)
 
         // Dimension > Linear: the two ends of what is left, then the line
         // placed above them; Enter ends the chain.
-        ASSERT_TRUE(ChooseFrom(d, program.pid, view, {kDimensionMenu, kLinear})) << "Dimension > Linear not reached";
+        ASSERT_TRUE(ChooseFromMenus(d, program.pid, view, {kDimensionMenu, kLinear})) << "Dimension > Linear not reached";
         ASSERT_TRUE(ClickPoint(view, {col, row}));
         ASSERT_TRUE(ClickPoint(view, {right.x, row}));
         ASSERT_TRUE(MoveTo(view.id, crossing.x + 40, Place(view, kMiddleX, kDimLineY).y + 10));
@@ -322,7 +291,7 @@ TEST_F(EditEndToEnd, TrimDimensionAndBreakSavedAndOpenedAgainDisplay)
 
         // Modify > Break on the vertical line, picked low; Insert between
         // the two points keeps only the stretch between them.
-        ASSERT_TRUE(ChooseFrom(d, program.pid, view, {kModifyMenu, kBreak})) << "Modify > Break not reached";
+        ASSERT_TRUE(ChooseFromMenus(d, program.pid, view, {kModifyMenu, kBreak})) << "Modify > Break not reached";
         ASSERT_TRUE(ClickPoint(view, {col, Place(view, kMiddleX, kBreakPick).y}));
         ASSERT_TRUE(ClickPoint(view, {col, Place(view, kMiddleX, kBreakFrom).y}));
         ASSERT_TRUE(MoveTo(view.id, col, Place(view, kMiddleX, kBreakTo).y - 10));

@@ -478,82 +478,110 @@ TEST_F(EndToEnd, APathAndAPolygonDrawnAndACornerDraggedAreSavedDisplay)
 namespace {
 
 // The Modify menu of a drawing window and its entries, in window pixels.
-constexpr int kModifyX = 296, kModifyY = 14;
-constexpr int kModifyEntryX = 320;
-constexpr int kRotateY = 102, kMirrorY = 158, kStretchY = 214;
+constexpr MenuSpot kModifyMenu{296, 14};
+constexpr MenuSpot kRotate{320, 102}, kMirror{320, 158}, kStretch{320, 214};
 // The Rotate submenu opens beside its entry; its first entry turns by angle.
-constexpr int kByAngleX = 345, kByAngleY = 109;
+constexpr MenuSpot kByAngle{345, 109};
 // Half the side of the stretch window, and the step of its drag: clicks
 // snap to the drawing's grid, so both are a grid step or more.
 constexpr int kStretchReach = 50;
 
-// The pixels of the view that no other window of the program covers
-// (prompt boxes and menus come and go over it) differ in fewer than
-// `most` places.
-int Differing(const Shot& a, const Shot& b, const std::vector<ShownWindow>& over, const ShownWindow& view)
+// What the view shows, and the program's other windows that lay over it
+// while it was shot: the command box and menus come and go over the view
+// (a box just shown is still black), and their pixels are not the drawing's.
+struct ViewShot {
+    Shot shot;
+    std::vector<ShownWindow> over;
+};
+
+ViewShot ShootView(Display* d, pid_t pid, const ShownWindow& view)
 {
-    if (a.width != b.width || a.height != b.height)
+    ViewShot v;
+    v.over = ProgramWindows(d, pid);
+    v.shot = Screenshot(d, view.id);
+    // A window shown while the picture was taken covers it as well.
+    for (const ShownWindow& w : ProgramWindows(d, pid))
+        v.over.push_back(w);
+    v.over.erase(std::remove_if(v.over.begin(), v.over.end(), [&](const ShownWindow& w) { return w.id == view.id; }),
+                 v.over.end());
+    return v;
+}
+
+bool Covered(const std::vector<ShownWindow>& over, const ShownWindow& view, int x, int y)
+{
+    for (const ShownWindow& w : over)
+        if (view.x + x >= w.x && view.x + x < w.x + w.width && view.y + y >= w.y && view.y + y < w.y + w.height)
+            return true;
+    return false;
+}
+
+// The view's pixels below its menu bar that differ between two pictures,
+// leaving out what either picture had a window over; -1 when their sizes
+// differ. With `empty`, only where there is ink counts: lines restored by
+// UNDO may be drawn in another shade than when they were first drawn; where
+// they lie must be the same.
+int Differing(const ViewShot& a, const ViewShot& b, const ShownWindow& view, const Shot* empty = nullptr)
+{
+    if (a.shot.width != b.shot.width || a.shot.height != b.shot.height ||
+        (empty && (empty->width != a.shot.width || empty->height != a.shot.height)))
         return -1;
     int n = 0;
-    for (int y = kBelowMenuBar; y < a.height; ++y) {
-        for (int x = 0; x < a.width; ++x) {
-            bool covered = false;
-            for (const ShownWindow& w : over)
-                covered = covered || (w.id != view.id && view.x + x >= w.x && view.x + x < w.x + w.width &&
-                                      view.y + y >= w.y && view.y + y < w.y + w.height);
-            if (!covered && a.At(x, y) != b.At(x, y))
+    for (int y = kBelowMenuBar; y < a.shot.height; ++y) {
+        for (int x = 0; x < a.shot.width; ++x) {
+            if (Covered(a.over, view, x, y) || Covered(b.over, view, x, y))
+                continue;
+            const uint32_t pa = a.shot.At(x, y), pb = b.shot.At(x, y);
+            if (empty ? (pa != empty->At(x, y)) != (pb != empty->At(x, y)) : pa != pb)
                 ++n;
         }
     }
     return n;
 }
 
-// The picture once it differs from `from` (moved = true) or equals it
-// (moved = false), or the last one taken when the patience ran out.
-Shot WaitForPicture(Display* d, pid_t pid, const ShownWindow& view, const Shot& from, bool moved)
+// The picture once shown(picture) holds and the view has stopped changing:
+// a command's last click is followed by its preview's clearing and the
+// drawing's redraw. The last picture taken when the patience ran out.
+constexpr auto kSettled = std::chrono::milliseconds(300);
+template <class Shown>
+ViewShot WaitForSettled(Display* d, pid_t pid, const ShownWindow& view, Shown shown)
 {
-    return WaitForShot(d, view.id, [&](const Shot& s) {
-        const int n = Differing(s, from, ProgramWindows(d, pid), view);
+    const auto until = Clock::now() + kPatienceE2E;
+    ViewShot last = ShootView(d, pid, view);
+    auto since = Clock::now();
+    while (Clock::now() < until) {
+        if (Clock::now() - since >= kSettled && shown(last))
+            return last;
+        std::this_thread::sleep_for(kPollE2E);
+        ViewShot next = ShootView(d, pid, view);
+        if (Differing(next, last, view) != 0)
+            since = Clock::now();
+        last = std::move(next);
+    }
+    return last;
+}
+
+// The picture once it differs from `from` (moved = true) or equals it
+// (moved = false; with `empty`, has its ink in the same places).
+ViewShot WaitForPicture(Display* d, pid_t pid, const ShownWindow& view, const ViewShot& from, bool moved,
+                        const Shot* empty = nullptr)
+{
+    return WaitForSettled(d, pid, view, [&](const ViewShot& s) {
+        const int n = Differing(s, from, view, empty);
         return moved ? n > 0 : n == 0;
     });
 }
 
-// The same for the ink alone: the pixels where a picture differs from the
-// empty drawing. Lines restored by UNDO may be drawn in another shade than
-// when they were first drawn; where they lie must be the same.
-int DifferingInk(const Shot& a, const Shot& b, const Shot& empty, const std::vector<ShownWindow>& over,
-                 const ShownWindow& view)
+// The picture once dark ink lies within `reach` of each point, no window
+// over any of them.
+ViewShot WaitForInkAt(Display* d, pid_t pid, const ShownWindow& view, const std::vector<std::pair<int, int>>& at,
+                      int reach)
 {
-    if (a.width != b.width || a.height != b.height || a.width != empty.width || a.height != empty.height)
-        return -1;
-    int n = 0;
-    for (int y = kBelowMenuBar; y < a.height; ++y) {
-        for (int x = 0; x < a.width; ++x) {
-            bool covered = false;
-            for (const ShownWindow& w : over)
-                covered = covered || (w.id != view.id && view.x + x >= w.x && view.x + x < w.x + w.width &&
-                                      view.y + y >= w.y && view.y + y < w.y + w.height);
-            const uint32_t paper = empty.At(x, y);
-            if (!covered && (a.At(x, y) != paper) != (b.At(x, y) != paper))
-                ++n;
-        }
-    }
-    return n;
-}
-
-Shot WaitForInk(Display* d, pid_t pid, const ShownWindow& view, const Shot& like, const Shot& empty)
-{
-    return WaitForShot(d, view.id, [&](const Shot& s) {
-        return DifferingInk(s, like, empty, ProgramWindows(d, pid), view) == 0;
+    return WaitForSettled(d, pid, view, [&](const ViewShot& s) {
+        for (const auto& [x, y] : at)
+            if (Covered(s.over, view, x, y) || !InkNear(s.shot, x, y, reach))
+                return false;
+        return true;
     });
-}
-
-bool ChooseFromModify(const ShownWindow& view, int entryY)
-{
-    if (!ClickAt(view.id, kModifyX, kModifyY))
-        return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    return ClickAt(view.id, kModifyEntryX, entryY);
 }
 
 }  // namespace
@@ -575,9 +603,9 @@ TEST_F(EndToEnd, RotateMirrorAndStretchFromTheModifyMenuDisplay)
     ASSERT_TRUE(MoveTo(view.id, cx, cy)) << "xdotool is missing or failed";
     ASSERT_TRUE(WaitForKeyboard(d, view.id));
     // The empty drawing, once its view shows its paper.
-    const Shot empty = WaitForPaperShown(d, view.id);
-    ASSERT_GT(empty.width, 0);
-    ASSERT_FALSE(Dark(empty.At(empty.width / 2, empty.height / 2))) << "the view was never painted";
+    ASSERT_GT(WaitForPaperShown(d, view.id).width, 0);
+    const ViewShot empty = WaitForSettled(d, program.pid, view, [](const ViewShot&) { return true; });
+    ASSERT_FALSE(Dark(empty.shot.At(empty.shot.width / 2, empty.shot.height / 2))) << "the view was never painted";
 
     // A line and a second one across it, drawn with LINE.
     const int lines[2][4] = {{cx - 240, cy - 120, cx - 60, cy - 120}, {cx + 120, cy - 180, cx + 120, cy + 60}};
@@ -590,15 +618,14 @@ TEST_F(EndToEnd, RotateMirrorAndStretchFromTheModifyMenuDisplay)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         ASSERT_TRUE(PressKey("Return"));
     }
-    const Shot drawn = WaitForPicture(d, program.pid, view, empty, true);
-    ASSERT_GT(Differing(drawn, empty, ProgramWindows(d, program.pid), view), 0) << "the lines were not drawn";
+    // Both lines shown: ink by the middle of each (clicks snap to the grid).
+    const ViewShot drawn =
+        WaitForInkAt(d, program.pid, view, {{cx - 150, cy - 120}, {cx + 120, cy - 60}}, kStretchReach / 2);
+    ASSERT_GT(Differing(drawn, empty, view), 0) << "the lines were not drawn";
 
     // Modify > Rotate > By angle: both picked, 90 degrees about the
     // vertical axis through the middle of the view.
-    ASSERT_TRUE(ChooseFromModify(view, kRotateY));
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    ASSERT_TRUE(ClickAt(view.id, kByAngleX, kByAngleY));
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    ASSERT_TRUE(ChooseFromMenus(d, program.pid, view, {kModifyMenu, kRotate, kByAngle}));
     ASSERT_TRUE(MoveTo(view.id, cx, cy));
     ASSERT_TRUE(WaitForKeyboard(d, view.id));
     ASSERT_TRUE(PressKey("ctrl+a"));
@@ -608,13 +635,12 @@ TEST_F(EndToEnd, RotateMirrorAndStretchFromTheModifyMenuDisplay)
     ASSERT_TRUE(ClickAt(view.id, cx, cy));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ASSERT_TRUE(PressKey("Return"));
-    const Shot turned = WaitForPicture(d, program.pid, view, drawn, true);
-    EXPECT_GT(Differing(turned, drawn, ProgramWindows(d, program.pid), view), 0) << "ROTATE moved no pixel";
+    const ViewShot turned = WaitForPicture(d, program.pid, view, drawn, true);
+    EXPECT_GT(Differing(turned, drawn, view), 0) << "ROTATE moved no pixel";
 
     // Modify > Mirror: picked, the first point clicked, the mouse moved,
     // the tracker's Right arrow, the second point clicked.
-    ASSERT_TRUE(ChooseFromModify(view, kMirrorY));
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    ASSERT_TRUE(ChooseFromMenus(d, program.pid, view, {kModifyMenu, kMirror}));
     ASSERT_TRUE(MoveTo(view.id, cx, cy));
     ASSERT_TRUE(WaitForKeyboard(d, view.id));
     ASSERT_TRUE(PressKey("ctrl+a"));
@@ -626,29 +652,29 @@ TEST_F(EndToEnd, RotateMirrorAndStretchFromTheModifyMenuDisplay)
     ASSERT_TRUE(PressKey("Right"));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ASSERT_TRUE(ClickAt(view.id, cx, cy - 160));
-    const Shot mirrored = WaitForPicture(d, program.pid, view, turned, true);
-    EXPECT_GT(Differing(mirrored, turned, ProgramWindows(d, program.pid), view), 0) << "MIRROR moved no pixel";
+    const ViewShot mirrored = WaitForPicture(d, program.pid, view, turned, true);
+    EXPECT_GT(Differing(mirrored, turned, view), 0) << "MIRROR moved no pixel";
 
     // Modify > Stretch: a window over the end of a line that lies furthest
     // right, dragged down and right.
     int endX = -1, endY = -1;
     // The window's own frame is dark too: its outer pixels are left out.
     constexpr int kFrame = 3;
-    for (int y = kBelowMenuBar; y < mirrored.height - kFrame; ++y)
-        for (int x = kFrame; x < mirrored.width - kFrame; ++x)
-            if (Dark(mirrored.At(x, y)) && x > endX)
+    const Shot& m = mirrored.shot;
+    for (int y = kBelowMenuBar; y < m.height - kFrame; ++y)
+        for (int x = kFrame; x < m.width - kFrame; ++x)
+            if (x > endX && Dark(m.At(x, y)) && !Covered(mirrored.over, view, x, y))
                 endX = x, endY = y;
     ASSERT_GE(endX, 0) << "no line shown after MIRROR";
-    ASSERT_TRUE(ChooseFromModify(view, kStretchY));
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    ASSERT_TRUE(ChooseFromMenus(d, program.pid, view, {kModifyMenu, kStretch}));
     ASSERT_TRUE(ClickAt(view.id, endX - kStretchReach, endY - kStretchReach));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ASSERT_TRUE(ClickAt(view.id, endX + kStretchReach, endY + kStretchReach));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ASSERT_TRUE(MoveTo(view.id, endX + 2 * kStretchReach, endY + 2 * kStretchReach));
     ASSERT_TRUE(ClickAt(view.id, endX + 3 * kStretchReach, endY + 3 * kStretchReach));
-    const Shot stretched = WaitForPicture(d, program.pid, view, mirrored, true);
-    EXPECT_GT(Differing(stretched, mirrored, ProgramWindows(d, program.pid), view), 0) << "STRETCH moved no pixel";
+    const ViewShot stretched = WaitForPicture(d, program.pid, view, mirrored, true);
+    EXPECT_GT(Differing(stretched, mirrored, view), 0) << "STRETCH moved no pixel";
 
     // Three UNDOs: the lines stand as drawn.
     ASSERT_TRUE(MoveTo(view.id, cx, cy));
@@ -658,7 +684,6 @@ TEST_F(EndToEnd, RotateMirrorAndStretchFromTheModifyMenuDisplay)
         ASSERT_TRUE(PressKey("Return"));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
-    const Shot back = WaitForInk(d, program.pid, view, drawn, empty);
-    EXPECT_EQ(DifferingInk(back, drawn, empty, ProgramWindows(d, program.pid), view), 0)
-        << "three UNDOs did not give back the lines as drawn";
+    const ViewShot back = WaitForPicture(d, program.pid, view, drawn, false, &empty.shot);
+    EXPECT_EQ(Differing(back, drawn, view, &empty.shot), 0) << "three UNDOs did not give back the lines as drawn";
 }

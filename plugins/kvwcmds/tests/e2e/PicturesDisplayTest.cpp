@@ -261,9 +261,6 @@ namespace pictures_e2e {
 
 // A drawing window's menus, in its pixels: Insert on the bar and its
 // Picture entry; Edit on the bar and its Copy as Picture entry.
-struct MenuSpot {
-    int x, y;
-};
 constexpr MenuSpot kInsertMenu{141, 14};
 constexpr MenuSpot kInsertPicture{157, 101};
 constexpr MenuSpot kEditMenu{55, 14};
@@ -285,27 +282,6 @@ struct At {
 At Place(const ShownWindow& v, const double (&p)[2])
 {
     return {int(v.width * p[0]), int(v.height * p[1])};
-}
-
-// Clicks a bar label, then each entry once the menu window that holds it
-// covers it.
-bool ChooseFromMenus(Display* d, pid_t pid, const ShownWindow& view, std::initializer_list<MenuSpot> path)
-{
-    bool inMenu = false;
-    for (MenuSpot at : path) {
-        if (inMenu) {
-            const int x = view.x + at.x, y = view.y + at.y;
-            const ShownWindow menu = WaitForWindow(d, pid, [&](const ShownWindow& w) {
-                return w.id != view.id && w.x <= x && x < w.x + w.width && w.y <= y && y < w.y + w.height;
-            });
-            if (menu.id == 0)
-                return false;
-        }
-        if (!ClickAt(view.id, at.x, at.y))
-            return false;
-        inMenu = true;
-    }
-    return true;
 }
 
 // A pale line across most of the view within the snap's reach of row y:

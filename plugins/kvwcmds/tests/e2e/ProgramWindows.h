@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <cstdlib>
 #include <memory>
@@ -411,6 +412,67 @@ inline Shot WaitForCornerShown(Display* d, Window w, int skipTop)
 inline Shot WaitForPaperShown(Display* d, Window w)
 {
     return WaitForShot(d, w, [](const Shot& s) { return s.width > 0 && !Dark(s.At(s.width / 2, s.height / 2)); });
+}
+
+// ---- menus --------------------------------------------------------------
+
+// A spot of a window, in its pixels: a label of its menu bar, or an entry of
+// a menu shown from it.
+struct MenuSpot {
+    int x, y;
+};
+
+// The topmost window of the process other than the view that covers the
+// spot; 0 when none does.
+inline Window MenuOver(Display* d, pid_t pid, const ShownWindow& view, MenuSpot at)
+{
+    const int x = view.x + at.x, y = view.y + at.y;
+    Window found = 0;
+    for (const ShownWindow& w : ProgramWindows(d, pid))
+        if (w.id != view.id && w.x <= x && x < w.x + w.width && w.y <= y && y < w.y + w.height)
+            found = w.id;
+    return found;
+}
+
+// Chooses a path through the view's menus as a user does: the bar label is
+// clicked, then each entry once a menu covers it, other than the menu that
+// held the entry before (a submenu may open over its parent). Then waits
+// until that last menu has closed and the choice has had its moment to start
+// a command, so that the next click or key reaches the view, not the menu.
+inline bool ChooseFromMenus(Display* d, pid_t pid, const ShownWindow& view, std::initializer_list<MenuSpot> path)
+{
+    Window holder = 0;
+    bool bar = true;
+    for (MenuSpot at : path) {
+        if (!bar) {
+            const auto until = Clock::now() + kPatienceE2E;
+            Window menu = MenuOver(d, pid, view, at);
+            while ((menu == 0 || menu == holder) && Clock::now() < until) {
+                std::this_thread::sleep_for(kPollE2E);
+                menu = MenuOver(d, pid, view, at);
+            }
+            if (menu == 0 || menu == holder)
+                return false;
+            holder = menu;
+        }
+        if (!ClickAt(view.id, at.x, at.y))
+            return false;
+        bar = false;
+    }
+    const auto until = Clock::now() + kPatienceE2E;
+    const auto shown = [&] {
+        for (const ShownWindow& w : ProgramWindows(d, pid))
+            if (w.id == holder)
+                return true;
+        return false;
+    };
+    while (holder != 0 && shown()) {
+        if (Clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(kPollE2E);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return true;
 }
 
 // ---- the steps every drawing session starts and ends with ------------------

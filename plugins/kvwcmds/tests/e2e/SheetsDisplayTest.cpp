@@ -23,9 +23,6 @@ namespace {
 
 // A drawing window's menus, in its pixels: the labels on the bar and the
 // entries of the menus they open (the Arrange entry opens its own menu).
-struct MenuSpot {
-    int x, y;
-};
 constexpr MenuSpot kSheetsMenu{530, 14};
 constexpr MenuSpot kNewSheet{561, 45};
 constexpr MenuSpot kReorderSheets{561, 129};
@@ -59,32 +56,6 @@ bool Drag(Window w, int x, int fromY, int toY)
                                  std::to_string(x), std::to_string(toY), std::string("mouseup"), std::string("1")})
         args.push_back(a);
     return RunXdotool(args);
-}
-
-// Clicks a spot of the window once a menu window of the program covers it
-// (for a bar label, the window itself does).
-bool ClickWhenShown(Display* d, pid_t pid, const ShownWindow& view, MenuSpot at, bool inMenu)
-{
-    if (inMenu) {
-        const int x = view.x + at.x, y = view.y + at.y;
-        const ShownWindow menu = WaitForWindow(d, pid, [&](const ShownWindow& w) {
-            return w.id != view.id && w.x <= x && x < w.x + w.width && w.y <= y && y < w.y + w.height;
-        });
-        if (menu.id == 0)
-            return false;
-    }
-    return ClickAt(view.id, at.x, at.y);
-}
-
-bool Choose(Display* d, pid_t pid, const ShownWindow& view, std::initializer_list<MenuSpot> path)
-{
-    bool first = true;
-    for (MenuSpot at : path) {
-        if (!ClickWhenShown(d, pid, view, at, !first))
-            return false;
-        first = false;
-    }
-    return true;
 }
 
 // Waits until the view shows a row and a column of ink, each longer than a
@@ -185,7 +156,7 @@ TEST_F(SheetsEndToEnd, SheetOrderAndStackingSavedAndOpenedAgainDisplay)
         ASSERT_TRUE(StartWithNewDrawing(d, program, made, &main, &view));
 
         // Sheets > New Sheet, "Plan" typed: the new sheet becomes current.
-        ASSERT_TRUE(Choose(d, program.pid, view, {kSheetsMenu, kNewSheet})) << "the Sheets menu did not open";
+        ASSERT_TRUE(ChooseFromMenus(d, program.pid, view, {kSheetsMenu, kNewSheet})) << "the Sheets menu did not open";
         ASSERT_TRUE(MoveTo(view.id, view.width / 2, view.height / 2));
         ASSERT_TRUE(WaitForKeyboard(d, view.id));
         ASSERT_TRUE(TypeText("Plan"));
@@ -200,14 +171,14 @@ TEST_F(SheetsEndToEnd, SheetOrderAndStackingSavedAndOpenedAgainDisplay)
 
         // Modify > Arrange > To Back on the vertical line, picked away from
         // the crossing; Enter ends the pick.
-        ASSERT_TRUE(Choose(d, program.pid, view, {kModifyMenu, kArrange, kToBack})) << "Arrange > To Back not reached";
+        ASSERT_TRUE(ChooseFromMenus(d, program.pid, view, {kModifyMenu, kArrange, kToBack})) << "Arrange > To Back not reached";
         ASSERT_TRUE(ClickAt(view.id, ink.col, ink.colFrom + (ink.colTo - ink.colFrom) / 5));
         ASSERT_TRUE(WaitForKeyboard(d, view.id));
         ASSERT_TRUE(PressKey("Return"));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
         // Sheets > Reorder Sheets: "Plan" dragged above "COMMON", then applied.
-        ASSERT_TRUE(Choose(d, program.pid, view, {kSheetsMenu, kReorderSheets}));
+        ASSERT_TRUE(ChooseFromMenus(d, program.pid, view, {kSheetsMenu, kReorderSheets}));
         const ShownWindow reorder = WaitForWindow(d, program.pid, [&](const ShownWindow& w) {
             return w.id != main.id && w.id != view.id && std::abs(w.width - kReorderWidth) < kReorderSlack &&
                    std::abs(w.height - kReorderHeight) < kReorderSlack;

@@ -22,8 +22,9 @@
 namespace {
 
 // The corner the two lines make, as fractions of the view window: across
-// to the right, then down.
-constexpr double kCornerPts[3][2] = {{0.15, 0.30}, {0.35, 0.30}, {0.35, 0.50}};
+// to the right, then down, each longer than the fifth of the view that the
+// wait for a shown corner asks.
+constexpr double kCornerPts[3][2] = {{0.10, 0.30}, {0.35, 0.30}, {0.35, 0.55}};
 // Where the symbol goes: its base point is the corner's first point.
 constexpr double kPlaces[2][2] = {{0.55, 0.30}, {0.55, 0.65}};
 
