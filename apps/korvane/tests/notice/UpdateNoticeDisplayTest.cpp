@@ -14,11 +14,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -121,18 +123,27 @@ private:
 };
 
 // Starts the program against the peer's port and answers the notice window
-// once it shows, or 0 when none showed within the wait.
-Window RunAgainst(Display* d, int port, Started& program, std::chrono::seconds wait)
+// once it shows, or 0 when none showed within the wait. With `gaveUp`, the
+// wait ends early a moment after gaveUp() first holds: once the program has
+// given up on the server, no fetch is left to bring a notice.
+constexpr auto kAfterGivingUp = std::chrono::seconds(2);
+Window RunAgainst(Display* d, int port, Started& program, std::chrono::seconds wait,
+                  const std::function<bool()>& gaveUp = nullptr)
 {
     UpdateAddress address("https://localhost:" + std::to_string(port) + "/info.txt");
     EXPECT_TRUE(address.Written());
     char path[] = KV_KORVANE_PATH;
     char* argv[] = {path, nullptr};
     EXPECT_EQ(posix_spawn(&program.pid, path, nullptr, nullptr, argv, environ), 0);
-    const auto until = Clock::now() + wait;
+    auto until = Clock::now() + wait;
+    bool given = false;
     while (Clock::now() < until) {
         if (Window w = FindNotice(d, DefaultRootWindow(d), program.pid))
             return w;
+        if (gaveUp && !given && gaveUp()) {
+            given = true;
+            until = std::min(until, Clock::now() + kAfterGivingUp);
+        }
         std::this_thread::sleep_for(kStep);
     }
     return 0;
@@ -194,8 +205,13 @@ TEST_F(UpdateNoticeDisplay, ShowsTheNoticeFromATrustedServer)
 TEST_F(UpdateNoticeDisplay, ShowsNothingWhenTheCertificateIsNotTrusted)
 {
     Started program;
-    // The same wait the trusted server's notice needs at most: none comes.
-    EXPECT_EQ(RunAgainst(d, peer.ports.untrusted, program, std::chrono::seconds(15)), 0u);
+    // The server notes each connection it has closed: the program's, once
+    // it refused the certificate. No notice comes before then, nor in a
+    // moment after.
+    const auto closed = std::filesystem::path(peer.Dir()) / ("closed-" + std::to_string(peer.ports.untrusted));
+    EXPECT_EQ(RunAgainst(d, peer.ports.untrusted, program, kPatience, [&] { return std::filesystem::exists(closed); }),
+              0u);
+    EXPECT_TRUE(std::filesystem::exists(closed)) << "the program never reached the server";
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 
 It makes a test CA and server certificates in DIR with the openssl tool,
 serves, and writes DIR/ports ("plain tls wrongname untrusted") when ready.
-It ends when its parent process is gone or on SIGTERM."""
+Each connection it has closed adds a line to DIR/closed-PORT, so that a test
+can tell when a peer gave up on it (a refused handshake) without waiting out
+a fixed time. It ends when its parent process is gone or on SIGTERM."""
 
 import hashlib
 import os
@@ -140,7 +142,12 @@ def answer(conn, line, headers, raw):
         conn.sendall(b"HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\nnope")
 
 
-def serve_one(conn, context):
+def note_closed(port):
+    with open(os.path.join(ROOT, "closed-%d" % port), "a") as f:
+        f.write("closed\n")
+
+
+def serve_one(conn, context, port):
     try:
         conn.settimeout(40)
         if context:
@@ -155,6 +162,7 @@ def serve_one(conn, context):
             conn.close()
         except OSError:
             pass
+        note_closed(port)
 
 
 def listen(context):
@@ -162,14 +170,15 @@ def listen(context):
     s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     s.bind(("127.0.0.1", 0))
     s.listen(64)
+    port = s.getsockname()[1]
 
     def loop():
         while True:
             conn, _ = s.accept()
-            threading.Thread(target=serve_one, args=(conn, context), daemon=True).start()
+            threading.Thread(target=serve_one, args=(conn, context, port), daemon=True).start()
 
     threading.Thread(target=loop, daemon=True).start()
-    return s.getsockname()[1]
+    return port
 
 
 def tls(cert):
