@@ -35,7 +35,7 @@ struct DragCase {
     uint32_t stepsMarked;
 };
 
-class Drag : public EditFixture, public ::testing::WithParamInterface<DragCase> {
+class DragFixture : public EditFixture {
 protected:
     void SetUp() override
     {
@@ -137,6 +137,8 @@ protected:
     IMObject* siblingSheet = nullptr;
     EditLine* a = nullptr;
 };
+
+class Drag : public DragFixture, public ::testing::WithParamInterface<DragCase> {};
 
 TEST_P(Drag, PlacesWhatTheUserDraggedAndNothingElse)
 {
@@ -260,5 +262,176 @@ TEST_F(DragDetails, UndoAfterADragPutsTheSetBackAndRedoMovesItAgain)
     Type(u"REDO");
     EXPECT_TRUE(SameSegs(Lines(), {Dragged(kA, 20, 20), kB})) << SegsText(Lines());
 }
+
+// A factory dropped with DROP leaves a new object whose text the user types
+// next: its editor start waits in the main queue until the drag has ended.
+// Whatever became of the new object before the queue delivers, nothing
+// reaches an object that is gone: the editor starts for an object that still
+// stands, and nothing starts otherwise.
+
+// A line that keeps count of the editor starts it gets; as a factory it
+// makes another such line, with an id of its own, in its drawing.
+class TypedLine : public EditLine {
+public:
+    TypedLine(FixtureDocument* doc, GPOINT2D p, GPOINT2D q, uint32_t id, int* editors)
+        : EditLine(doc, p, q, id), m_doc(doc), m_editors(editors)
+    {
+    }
+    void* Msg(MSGDISPATCH) override
+    {
+        switch (MSGID) {
+        case MSG_EntEditNewText: ++*m_editors; return nullptr;
+        case MSG_EntFactoryMake: {
+            auto* made = new TypedLine(m_doc, line.p1, line.p2, kMadeId, m_editors);
+            m_doc->Msg(MSG_DocAssignId, made);
+            m_doc->Msg(MSG_DbAppend, made);
+            return static_cast<IEntity*>(made);
+        }
+        }
+        return EditLine::Msg(MSGID, MPPTR);
+    }
+    static constexpr uint32_t kMadeId = 300;
+
+private:
+    FixtureDocument* m_doc;
+    int* m_editors;
+};
+
+// What happens between the drop and the queue's delivery.
+enum class AfterDrop {
+    Nothing,
+    Undone,           // UNDO takes the drag's step back
+    Erased,           // erased, as ERASE leaves an object for undo
+    LetGo,            // out of the drawing and destroyed
+    DrawingClosed,    // the drawing tells the notices it goes, and is destroyed
+};
+
+struct FactoryDropCase {
+    const char* what;
+    AfterDrop after;
+    int editors;   // editor starts the new object gets
+};
+
+void PrintTo(const FactoryDropCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class FactoryDropEditor : public DragFixture, public ::testing::WithParamInterface<FactoryDropCase> {
+protected:
+    void SetUp() override
+    {
+        DragFixture::SetUp();
+        pgp[hMsgQueue] = MakeMsgQueue2(MQTYPE_OWNER);
+        pgp[hSubscribe] = MakeSubscribe(nullptr);
+        // The factory, on a line of its own above a and b.
+        factory = new TypedLine(doc.get(), kFactory.a, kFactory.b, 3, &editors);
+        doc->Msg(MSG_DbAppend, factory);
+        factory->Msg(MSG_EntSetFactory, MsgParm(1));
+        // The drawing shows in its view and finds its objects by id, the
+        // erased ones too, as long as they are in it.
+        auto answer = doc->hook;
+        FixtureDocument* d = doc.get();
+        d->hook = [d, answer](uint32_t id, void* parm, void** r) {
+            switch (id) {
+            case MSG_DocGetViewCount: *r = MsgParm(1); return true;
+            case MSG_IndexGet: *r = ById(d, MsgU32(parm)); return true;
+            }
+            return answer && answer(id, parm, r);
+        };
+    }
+    void TearDown() override
+    {
+        if (mgr)
+            mgr->CmdMgrAbortAll();
+        // A post still waiting is let go with the drawing.
+        if (doc)
+            GPObj<ISubscribe>(hSubscribe)->SubNotice(MSG_NtfDocClosed, doc.get());
+        pgp[hSubscribe]->Release();
+        pgp[hSubscribe] = nullptr;
+        pgp[hMsgQueue]->Release();
+        pgp[hMsgQueue] = nullptr;
+        DragFixture::TearDown();
+    }
+    static IMObject* ById(FixtureDocument* d, uint32_t id)
+    {
+        ObjRef<IDbEnumObj> walk(static_cast<IDbEnumObj*>(d->CDbObject::Msg(MSG_DbGetEnum, nullptr)));
+        if (walk)
+            walk->DbEnumNested();
+        for (IDbObject* o = walk ? walk->DbEnumNext() : nullptr; o; o = walk->DbEnumNext())
+            if (o->DbId() == id)
+                return o;
+        return nullptr;
+    }
+    // DROP, the factory picked, dragged from its middle by (10, 5) and let go.
+    void DropTheFactory()
+    {
+        Type(u"DROP");
+        ClickAt(10, 40);
+        Enter();
+        DragMouse(MC_LDOWN, 10, 40);
+        DragMouse(MC_LDRAG, 11, 40);
+        DragMouse(MC_LDRAG, 10, 42);
+        DragMouse(MC_LDRAG, 20, 47);
+        DragMouse(MC_LUP, 20, 47);
+    }
+    // The drawing goes as the program's drawings go: it tells the system's
+    // notices first, then it is destroyed with its objects.
+    void CloseTheDrawing()
+    {
+        GPObj<ISubscribe>(hSubscribe)->SubNotice(MSG_NtfDocClosed, doc.get());
+        for (size_t slot : {hCsrDoc, hCurDoc, hOverGDraw, hActiveObj})
+            pgp[slot] = nullptr;
+        canvas.answers.erase(MSG_CtlGetDoc);
+        docMgr.answers.erase(MSG_DMgrGetCurDoc);
+        doc.reset();
+    }
+
+    static constexpr Seg kFactory{{0, 40}, {20, 40}};
+    TypedLine* factory = nullptr;
+    int editors = 0;
+};
+
+TEST_P(FactoryDropEditor, StartsTheEditorOfANewObjectThatStillStands)
+{
+    const FactoryDropCase& c = GetParam();
+    DropTheFactory();
+    ASSERT_TRUE(AtRest());
+    auto* made = dynamic_cast<TypedLine*>(pgp[hActiveObj]);
+    ASSERT_NE(made, nullptr) << "the drop left no new object";
+    ASSERT_NE(made, factory);
+    EXPECT_EQ(editors, 0) << "the editor started before the drag had ended";
+    switch (c.after) {
+    case AfterDrop::Nothing: break;
+    case AfterDrop::Undone:
+        Type(u"UNDO");
+        ASSERT_TRUE(SameSegs(Lines(), {kA, kB, kFactory})) << SegsText(Lines());
+        break;
+    case AfterDrop::Erased: made->Msg(MSG_DbErase, MsgParm(1)); break;
+    case AfterDrop::LetGo:
+        pgp[hActiveObj] = nullptr;
+        made->Msg(MSG_DbRemove, nullptr);
+        made->Release();
+        break;
+    case AfterDrop::DrawingClosed: CloseTheDrawing(); break;
+    }
+    GPObj<IMsgQueue>(hMsgQueue)->MQDispatch();
+    EXPECT_EQ(editors, c.editors);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FactoryDropEditor,
+    ::testing::Values(FactoryDropCase{"the new object stands: its editor starts", AfterDrop::Nothing, 1},
+                      FactoryDropCase{"UNDO took it back: no editor", AfterDrop::Undone, 0},
+                      FactoryDropCase{"it was erased: no editor", AfterDrop::Erased, 0},
+                      FactoryDropCase{"it was let go: no editor", AfterDrop::LetGo, 0},
+                      FactoryDropCase{"its drawing closed: no editor", AfterDrop::DrawingClosed, 0}),
+    [](const ::testing::TestParamInfo<FactoryDropCase>& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    });
 
 }  // namespace

@@ -1,8 +1,7 @@
 #include "pattern/NewEntitySteps.h"
 
+#include <drawkit/cmd/CNewTextRelay.h>
 #include <drawkit/cmd/DrawCmdSteps.h>
-
-#include "pattern/CNewTextRelay.h"
 
 IMObject* NewEntityOpen(CCmd* cmd, uint32_t kind)
 {

@@ -5,6 +5,7 @@
 
 #include "cmd/CmdSend.h"
 #include "commands/editing/EditCmdSteps.h"
+#include "drawkit/cmd/CNewTextRelay.h"
 #include "drawkit/commands/EditCmdStarts.h"
 
 using cmdeng::Send;
@@ -363,8 +364,10 @@ void* CCmdDrag::OnDropEnt(MSGP)
     Send(static_cast<IMObject*>(r->Msg(MSG_EntGetDoc, nullptr)), MSG_DocSetModified, MsgParm(1));
     if (Flag(r, MSG_EntIsFactory) && m_fromFactory) {
         r->Msg(MSG_EntSetFactory, MsgParm(0));
-        MSGS_MQPost post{r, MSG_EntEditNewText, 0, nullptr};
-        SendSlot(hMsgQueue, MSG_MQPost, &post);
+        // The new object's editor starts once the drag has ended; by then an
+        // UNDO or a closed drawing may have taken the object, so the post
+        // names it by its document and id, never by its address.
+        CNewTextRelay::Post(r);
     }
     SendSlot(hCurCmd, MSG_CmdSelActiveObj, r);
     return IM_RTN_NOTHING;

@@ -11,15 +11,22 @@
 // it goes, and the relay listens while anything waits) or one whose views
 // have all closed since lets the post go.
 //
+// Every command that leaves a new object for the user to type into posts
+// through it: the drawing commands' shared steps and the drag that drops a
+// new object from a factory. The relay is the library's, so the program has
+// exactly one, whichever plug-in posts.
+//
 // Interface (stable):
 //   static bool CNewTextRelay::Post(IMObject* object);
 
 #include <cstdint>
 #include <vector>
 
-#include <drawkit.h>
+#include <basekit.h>
 
-class CNewTextRelay final : public IMObject {
+#include "drawkit/core/Export.h"
+
+class DRAWKIT_API CNewTextRelay final : public IMObject {
 public:
     void* Msg(MSGDISPATCH) override;
     // One relay for the process, never destroyed: a post may wait in the

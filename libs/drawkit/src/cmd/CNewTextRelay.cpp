@@ -1,4 +1,4 @@
-#include "pattern/CNewTextRelay.h"
+#include "drawkit/cmd/CNewTextRelay.h"
 
 #include <algorithm>
 

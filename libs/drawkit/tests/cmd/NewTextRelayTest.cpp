@@ -4,16 +4,42 @@
 // object that still stands, in a document that is still there and has not
 // lost its last view, gets the editor. Posts that could not be found again
 // are not made.
+#include <KvCoreFixture.h>
+#include <drawkit.h>
 #include <gtest/gtest.h>
 
-#include "../support/LineCmdFixture.h"
-#include "../support/TextDoubles.h"
-#include "pattern/CNewTextRelay.h"
+#include <vector>
 
 // Named: the tests of this folder share one translation unit.
 namespace new_text_relay {
 
 constexpr uint32_t kObjectId = 41;
+
+// The main queue: keeps what is posted until the test delivers it.
+class RelayQueueDouble : public IMsgQueue {
+public:
+    void* Msg(uint32_t id, void* parm) override
+    {
+        if (id == MSG_MQPost && parm) {
+            auto* m = static_cast<MSGS_MQPost*>(parm);
+            posted.push_back({m->hObj, m->msg, const_cast<void*>(m->pData)});
+        }
+        return nullptr;
+    }
+    void Deliver()
+    {
+        std::vector<Post> now;
+        now.swap(posted);
+        for (const Post& p : now)
+            p.target->Msg(p.msg, p.parm);
+    }
+    struct Post {
+        IMObject* target;
+        uint32_t msg;
+        void* parm;
+    };
+    std::vector<Post> posted;
+};
 
 // The drawing the object is in: its views and what its index holds.
 class RelayDocDouble : public IMObject {
@@ -49,11 +75,11 @@ public:
     int editors = 0;
 };
 
-class NewTextRelay : public LineCmdFixture {
+class NewTextRelay : public KvCoreFixture {
 protected:
     void SetUp() override
     {
-        LineCmdFixture::SetUp();
+        KvCoreFixture::SetUp();
         recordedNotices = pgp[hSubscribe];
         pgp[hSubscribe] = MakeSubscribe(nullptr);
         pgp[hMsgQueue] = &queue;
@@ -69,11 +95,11 @@ protected:
         }
         pgp[hSubscribe] = recordedNotices;
         pgp[hMsgQueue] = nullptr;
-        LineCmdFixture::TearDown();
+        KvCoreFixture::TearDown();
     }
     ISubscribe* Notices() { return static_cast<ISubscribe*>(pgp[hSubscribe]); }
 
-    QueueDouble queue;
+    RelayQueueDouble queue;
     RelayDocDouble doc;
     RelayObjectDouble object;
     IMObject* recordedNotices = nullptr;
@@ -121,7 +147,7 @@ TEST_P(RelayDelivery, StartsTheEditorOnlyOfAnObjectThatStillStands)
         pgp[hSubscribe] = MakeSubscribe(nullptr);
         break;
     }
-    const QueueDouble::Post post = queue.posted[0];
+    const RelayQueueDouble::Post post = queue.posted[0];
     queue.Deliver();
     EXPECT_EQ(object.editors, c.editors);
     // A post is good for one delivery: the same again starts nothing more.
