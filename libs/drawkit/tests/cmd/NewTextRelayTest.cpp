@@ -5,6 +5,7 @@
 // lost its last view, gets the editor. Posts that could not be found again
 // are not made.
 #include <KvCoreFixture.h>
+#include <KvQueueDouble.h>
 #include <drawkit.h>
 #include <gtest/gtest.h>
 
@@ -14,32 +15,6 @@
 namespace new_text_relay {
 
 constexpr uint32_t kObjectId = 41;
-
-// The main queue: keeps what is posted until the test delivers it.
-class RelayQueueDouble : public IMsgQueue {
-public:
-    void* Msg(uint32_t id, void* parm) override
-    {
-        if (id == MSG_MQPost && parm) {
-            auto* m = static_cast<MSGS_MQPost*>(parm);
-            posted.push_back({m->hObj, m->msg, const_cast<void*>(m->pData)});
-        }
-        return nullptr;
-    }
-    void Deliver()
-    {
-        std::vector<Post> now;
-        now.swap(posted);
-        for (const Post& p : now)
-            p.target->Msg(p.msg, p.parm);
-    }
-    struct Post {
-        IMObject* target;
-        uint32_t msg;
-        void* parm;
-    };
-    std::vector<Post> posted;
-};
 
 // The drawing the object is in: its views and what its index holds.
 class RelayDocDouble : public IMObject {
@@ -99,7 +74,7 @@ protected:
     }
     ISubscribe* Notices() { return static_cast<ISubscribe*>(pgp[hSubscribe]); }
 
-    RelayQueueDouble queue;
+    KvQueueDouble queue;
     RelayDocDouble doc;
     RelayObjectDouble object;
     IMObject* recordedNotices = nullptr;
@@ -147,7 +122,7 @@ TEST_P(RelayDelivery, StartsTheEditorOnlyOfAnObjectThatStillStands)
         pgp[hSubscribe] = MakeSubscribe(nullptr);
         break;
     }
-    const RelayQueueDouble::Post post = queue.posted[0];
+    const KvQueueDouble::Post post = queue.posted[0];
     queue.Deliver();
     EXPECT_EQ(object.editors, c.editors);
     // A post is good for one delivery: the same again starts nothing more.

@@ -225,7 +225,7 @@ protected:
     }
 
     ObjRef<IPaletteMgr> paletteMgr{MakePaletteMgr()};
-    QueueDouble queue;
+    KvQueueDouble queue;
     CKvwFile* other = nullptr;
 };
 

@@ -3,8 +3,8 @@
 // text commands set on single-line texts, multi-line texts, paragraph texts
 // and text field items (the multi-line and paragraph objects being only as
 // much of those as the commands reach: their metadata fields and what they
-// are told), a drawing document that makes it for the text kinds it takes,
-// and a main queue that keeps what is posted until the test delivers it.
+// are told), and a drawing document that makes it for the text kinds it
+// takes.
 
 #include <drawkit.h>
 
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "LineDoubles.h"
+#include <KvQueueDouble.h>
 
 constexpr uint32_t kTestText2 = 0x60005;
 constexpr uint32_t kTestMText = 0x6003A;
@@ -148,30 +149,4 @@ public:
         }
         return out;
     }
-};
-
-// The main queue: posts wait until Deliver.
-class QueueDouble : public IMsgQueue {
-public:
-    void* Msg(uint32_t id, void* parm) override
-    {
-        if (id == MSG_MQPost && parm) {
-            auto* m = static_cast<MSGS_MQPost*>(parm);
-            posted.push_back({m->hObj, m->msg, const_cast<void*>(m->pData)});
-        }
-        return nullptr;
-    }
-    void Deliver()
-    {
-        std::vector<Post> now;
-        now.swap(posted);
-        for (const Post& p : now)
-            p.target->Msg(p.msg, p.parm);
-    }
-    struct Post {
-        IMObject* target;
-        uint32_t msg;
-        void* parm;
-    };
-    std::vector<Post> posted;
 };

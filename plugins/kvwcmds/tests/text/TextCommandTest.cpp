@@ -71,7 +71,7 @@ protected:
     TextDocDouble* texts = nullptr;
     GPOINT3D cursor{};
     MsgRecorder overView;
-    QueueDouble queue;
+    KvQueueDouble queue;
 };
 
 // TEXT2: the text stands where the cursor is when the place is given; an
