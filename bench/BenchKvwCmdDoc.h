@@ -165,14 +165,7 @@ public:
         request->Give(MsgParm(lines.size()));
         return true;
     }
-    bool Point()
-    {
-        auto* request = dynamic_cast<PointRequestDouble*>(pgp[hCurCmd]);
-        if (!request)
-            return false;
-        request->Give({0, 0, 0});
-        return true;
-    }
+    bool Point() { return PointRequestDouble::GiveWaiting({0, 0, 0}); }
     static size_t Standing(IMObject* list)
     {
         size_t n = 0;

@@ -80,11 +80,7 @@ public:
     // false when no point is asked.
     bool Give(const GPOINT3D& p)
     {
-        auto* request = dynamic_cast<PointRequestDouble*>(pgp[hCurCmd]);
-        if (!request)
-            return false;
-        request->Give(p);
-        return true;
+        return PointRequestDouble::GiveWaiting(p);
     }
     // True while a command (not the base command) runs.
     static bool Running()
@@ -276,3 +272,17 @@ inline bool TypedPoints(TypedScene& scene, const char16_t* name, std::initialize
             return false;
     return true;
 }
+
+// The drawing sizes the typed and direct roads are compared at, and the
+// rounds at each: the small sizes run often enough to be steady.
+constexpr int kTiny = 100;
+constexpr int kSmall = 1000;
+constexpr int kLarge = 10000;
+constexpr int kTinyRounds = 200;
+constexpr int kSmallRounds = 20;
+
+// Registers a road's benchmark at the three sizes.
+#define TYPED_BENCHMARK_AT_SIZES(fn)                                                        \
+    BENCHMARK(fn)->Unit(benchmark::kMicrosecond)->Iterations(kTinyRounds)->Arg(kTiny);    \
+    BENCHMARK(fn)->Unit(benchmark::kMillisecond)->Iterations(kSmallRounds)->Arg(kSmall);  \
+    BENCHMARK(fn)->Unit(benchmark::kMillisecond)->Iterations(2)->Arg(kLarge)

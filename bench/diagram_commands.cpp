@@ -36,11 +36,6 @@
 
 namespace {
 
-constexpr int kSmall = 1000;
-constexpr int kLarge = 10000;
-constexpr int kTiny = 100;
-constexpr int kTinyRounds = 200;
-constexpr int kSmallRounds = 20;
 constexpr int kFolders = 1000;
 constexpr int kFolderRounds = 5;
 
@@ -111,17 +106,13 @@ void BM_DiagramShapesTyped(benchmark::State& state)
 {
     ShapeBench(state, true);
 }
-BENCHMARK(BM_DiagramShapesTyped)->Unit(benchmark::kMicrosecond)->Iterations(kTinyRounds)->Arg(kTiny);
-BENCHMARK(BM_DiagramShapesTyped)->Unit(benchmark::kMillisecond)->Iterations(kSmallRounds)->Arg(kSmall);
-BENCHMARK(BM_DiagramShapesTyped)->Unit(benchmark::kMillisecond)->Iterations(2)->Arg(kLarge);
+TYPED_BENCHMARK_AT_SIZES(BM_DiagramShapesTyped);
 
 void BM_DiagramShapesMadeDirectly(benchmark::State& state)
 {
     ShapeBench(state, false);
 }
-BENCHMARK(BM_DiagramShapesMadeDirectly)->Unit(benchmark::kMicrosecond)->Iterations(kTinyRounds)->Arg(kTiny);
-BENCHMARK(BM_DiagramShapesMadeDirectly)->Unit(benchmark::kMillisecond)->Iterations(kSmallRounds)->Arg(kSmall);
-BENCHMARK(BM_DiagramShapesMadeDirectly)->Unit(benchmark::kMillisecond)->Iterations(2)->Arg(kLarge);
+TYPED_BENCHMARK_AT_SIZES(BM_DiagramShapesMadeDirectly);
 
 // --- PASTEOBJ ----------------------------------------------------------------
 
@@ -215,17 +206,13 @@ void BM_PastesTyped(benchmark::State& state)
 {
     PasteBench(state, true);
 }
-BENCHMARK(BM_PastesTyped)->Unit(benchmark::kMicrosecond)->Iterations(kTinyRounds)->Arg(kTiny);
-BENCHMARK(BM_PastesTyped)->Unit(benchmark::kMillisecond)->Iterations(kSmallRounds)->Arg(kSmall);
-BENCHMARK(BM_PastesTyped)->Unit(benchmark::kMillisecond)->Iterations(2)->Arg(kLarge);
+TYPED_BENCHMARK_AT_SIZES(BM_PastesTyped);
 
 void BM_PastesMadeDirectly(benchmark::State& state)
 {
     PasteBench(state, false);
 }
-BENCHMARK(BM_PastesMadeDirectly)->Unit(benchmark::kMicrosecond)->Iterations(kTinyRounds)->Arg(kTiny);
-BENCHMARK(BM_PastesMadeDirectly)->Unit(benchmark::kMillisecond)->Iterations(kSmallRounds)->Arg(kSmall);
-BENCHMARK(BM_PastesMadeDirectly)->Unit(benchmark::kMillisecond)->Iterations(2)->Arg(kLarge);
+TYPED_BENCHMARK_AT_SIZES(BM_PastesMadeDirectly);
 
 // --- MAKEDIRXLINK and MAKEDIRFOLDER -------------------------------------------
 

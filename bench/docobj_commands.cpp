@@ -36,12 +36,6 @@
 
 namespace {
 
-constexpr int kSmall = 1000;
-constexpr int kLarge = 10000;
-constexpr int kTiny = 100;
-constexpr int kTinyRounds = 200;
-constexpr int kSmallRounds = 20;
-
 // Object i's two corners: a above left of b, the boxes side by side.
 GPOINT3D CornerA(int i)
 {
@@ -382,17 +376,13 @@ void BM_ImagesTyped(benchmark::State& state)
 {
     ImageBench(state, true);
 }
-BENCHMARK(BM_ImagesTyped)->Unit(benchmark::kMicrosecond)->Iterations(kTinyRounds)->Arg(kTiny);
-BENCHMARK(BM_ImagesTyped)->Unit(benchmark::kMillisecond)->Iterations(kSmallRounds)->Arg(kSmall);
-BENCHMARK(BM_ImagesTyped)->Unit(benchmark::kMillisecond)->Iterations(2)->Arg(kLarge);
+TYPED_BENCHMARK_AT_SIZES(BM_ImagesTyped);
 
 void BM_ImagesMadeDirectly(benchmark::State& state)
 {
     ImageBench(state, false);
 }
-BENCHMARK(BM_ImagesMadeDirectly)->Unit(benchmark::kMicrosecond)->Iterations(kTinyRounds)->Arg(kTiny);
-BENCHMARK(BM_ImagesMadeDirectly)->Unit(benchmark::kMillisecond)->Iterations(kSmallRounds)->Arg(kSmall);
-BENCHMARK(BM_ImagesMadeDirectly)->Unit(benchmark::kMillisecond)->Iterations(2)->Arg(kLarge);
+TYPED_BENCHMARK_AT_SIZES(BM_ImagesMadeDirectly);
 
 }  // namespace
 

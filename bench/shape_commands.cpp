@@ -79,11 +79,7 @@ public:
 
     bool Give(const GPOINT3D& p)
     {
-        auto* request = dynamic_cast<PointRequestDouble*>(pgp[hCurCmd]);
-        if (!request)
-            return false;
-        request->Give(p);
-        return true;
+        return PointRequestDouble::GiveWaiting(p);
     }
     std::vector<uint32_t> Pixels() const { return m_shown->Picture(); }
     // How many pixels of the image are not the paper's colour, as the top

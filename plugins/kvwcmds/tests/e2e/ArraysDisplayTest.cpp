@@ -216,10 +216,7 @@ TEST_F(ArraysEndToEnd, SixBoxesAndAPartPlacedUndoneSavedAndOpenedAgainDisplay)
         DrawingGen g(49);
         g.Object(kLine2Type, 100, Line2Body(49, 0, 0, 20, 0));
         g.Object(kLine2Type, 101, Line2Body(49, 0, 0, 0, 20));
-        const std::vector<uint8_t> bytes = g.File();
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        ASSERT_TRUE(out.good());
+        ASSERT_TRUE(WriteBytes(part, g.File()));
     }
     {
         RunningKorvane program;

@@ -109,10 +109,7 @@ TEST(DiagramsEndToEnd, TwoShapesAndTheirLinkOpenedFromAFileDisplay)
         g.Raw(LinkRefRecord(103, 1, 100, 3, 0, 0));
         g.Raw(LinkRefRecord(104, 2, 101, 2, 0, 0));
         g.Close();
-        const std::vector<uint8_t> bytes = g.File();
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        ASSERT_TRUE(out.good());
+        ASSERT_TRUE(WriteBytes(path, g.File()));
     }
 
     RunningKorvane program;

@@ -100,10 +100,7 @@ TEST(DimensionsEndToEnd, ALinearDimensionOpenedFromAFileShowsItsLinesDisplay)
         f.realdist = 10;
         f.ldrlen0 = f.ldrlen1 = -4;
         g.Object(kLDim2Type, 100, LDim2Body(49, DimStyle{}, f, ""));
-        const std::vector<uint8_t> bytes = g.File();
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        ASSERT_TRUE(out.good());
+        ASSERT_TRUE(WriteBytes(path, g.File()));
     }
 
     RunningKorvane program;

@@ -212,12 +212,7 @@ TEST(NotebookEndToEnd, AClickTurnsThePageAndDroppedTextBecomesAParagraphTextDisp
     const std::string folder = WorkFolder();
     ASSERT_FALSE(folder.empty()) << "HOME is not set";
     const std::string path = folder + "/notebook.kvdwg";
-    {
-        const std::vector<uint8_t> bytes = NotebookDrawing();
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        ASSERT_TRUE(out.good());
-    }
+    ASSERT_TRUE(WriteBytes(path, NotebookDrawing()));
     ASSERT_FALSE(HasPTextWith(ReadBytes(path), kDropped));
 
     RunningKorvane program;

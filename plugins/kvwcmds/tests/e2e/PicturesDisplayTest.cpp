@@ -169,12 +169,7 @@ TEST_F(PicturesEndToEnd, ADroppedPictureCopiesToTheClipboardAndStaysWithTheDrawi
     ASSERT_FALSE(folder.empty()) << "HOME is not set";
     const std::string path = folder + "/pictures.kvdwg";
     const std::string png = folder + "/dropped-picture.png";
-    {
-        const std::vector<uint8_t> bytes = PictureDrawing();
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        ASSERT_TRUE(out.good());
-    }
+    ASSERT_TRUE(WriteBytes(path, PictureDrawing()));
     ASSERT_TRUE(WriteFixturePng(png));
 
     {
@@ -383,11 +378,7 @@ TEST_F(PicturesEndToEnd, APictureFromTheInsertMenuShowsAndCopiesAsAPictureDispla
     const std::string path = folder + "/inserted.kvdwg";
     const std::string png = folder + "/inserted-picture.png";
     const std::vector<uint8_t> before = PictureDrawing();
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(before.data()), std::streamsize(before.size()));
-        ASSERT_TRUE(out.good());
-    }
+    ASSERT_TRUE(WriteBytes(path, before));
     ASSERT_TRUE(WriteFixturePng(png));
 
     RunningKorvane program;

@@ -301,6 +301,14 @@ inline std::vector<uint8_t> ReadBytes(const std::string& path)
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
+// Writes the file whole, replacing what stood there; false when it could not.
+inline bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return out.good();
+}
+
 inline bool IsViewWindow(const ShownWindow& w, Window main)
 {
     return w.id != main && w.width >= kViewWindowMin && w.height >= kViewWindowMin;

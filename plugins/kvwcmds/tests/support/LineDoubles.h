@@ -66,6 +66,16 @@ public:
         pResult = m_resultMsg == MSG_CmdGPoint3 ? static_cast<void*>(&m_pt3) : static_cast<void*>(&m_pt2);
         Release();
     }
+    // Gives the point to the point request now waiting, as a click would;
+    // false when no point request waits.
+    static bool GiveWaiting(const GPOINT3D& p)
+    {
+        auto* request = dynamic_cast<PointRequestDouble*>(pgp[hCurCmd]);
+        if (!request)
+            return false;
+        request->Give(p);
+        return true;
+    }
     // Ends the request with a single number typed at its prompt, as the
     // point requests do: a distance request above it takes it as the distance.
     void GiveNumber(double value)
