@@ -150,7 +150,9 @@ std::vector<uint8_t> MakeDrawing(int kind)
                 pf.box.outline = 0;
                 pf.showTitle = 0;
                 pf.box.font = kFaceId;
-                g.FilledObject(kPageType, id++, PageBody(kVersion, pf, "P" + std::to_string(p)), FillFields{});
+                std::string title = "P";
+                title += std::to_string(p);
+                g.FilledObject(kPageType, id++, PageBody(kVersion, pf, title), FillFields{});
                 g.Open();
                 g.Object(kLine2Type, id++, Line2Body(kVersion, b.px, b.py - 1, b.px + b.pw, b.py - b.ph + 1));
                 g.Close();
@@ -195,7 +197,8 @@ std::vector<uint8_t> MakeDrawing(int kind)
         f.box.font = kFaceId;
         g.FilledObject(kIndexType, id++, IndexBody(f), FillFields{});
         for (uint32_t i = 1; i <= kSheets; ++i) {
-            const std::string name = "S" + std::to_string(i);
+            std::string name = "S";
+            name += std::to_string(i);
             g.Object(SheetType(kVersion), id++, SheetBody(kVersion, kSheetFlagsVisible, {name.begin(), name.end()}));
             g.Open();
             g.Close();

@@ -87,6 +87,8 @@ public:
     size_t Painted() const
     {
         const std::vector<uint32_t> px = Pixels();
+        if (px.size() < size_t(kWidth))
+            return 0;   // no picture: nothing painted
         const uint32_t paper = px[kWidth - 1] & 0xFFFFFF;
         return size_t(std::count_if(px.begin(), px.end(), [paper](uint32_t p) { return (p & 0xFFFFFF) != paper; }));
     }

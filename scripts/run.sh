@@ -8,7 +8,8 @@ Usage: bash scripts/run.sh [ARGUMENT...]
 
 Installs the Debian packages that are missing (through apt-get: as root, or
 through sudo as a normal user), builds the release configuration into build/
-(with the benchmarks; compiled with clang, as the tests build it) and starts
+(with the benchmarks; compiled with the system's compiler, gcc, as the tests
+build it) and starts
 Korvane, handing it the arguments: a document to open, or --version. The
 program's own usage, once built: build/apps/korvane/korvane --help
 Without a display (DISPLAY and WAYLAND_DISPLAY unset) the program runs on a
@@ -27,7 +28,7 @@ bash scripts/deps.sh
 
 build=${KORVANE_BUILD:-build}
 # The same compiler as the release configuration the tests check.
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++
 cmake --build "$build" -j "$(nproc)"
 
 # Without a display (a server, a container) the program runs on a virtual one.

@@ -94,8 +94,8 @@ fi
 build=${KORVANE_TSAN_BUILD:-build-tsan}
 jobs=${KORVANE_JOBS:-$(nproc)}
 start=$SECONDS
-# Built with clang, as the test command builds its configurations: the
-# precompiled headers and the compiler cache are shared with them.
+# Built with clang, as the test command builds its sanitizer configuration:
+# the precompiled headers and the compiler cache are shared with it.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=ThreadSan -DKORVANE_BENCH=OFF -DKORVANE_WERROR=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 if [[ $all == 1 ]]; then

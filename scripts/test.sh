@@ -14,14 +14,17 @@ through sudo as a normal user), then builds and runs the tests:
   1. the sanitizer configuration (AddressSanitizer and
      UndefinedBehaviorSanitizer, -O1), into build-test/;
   2. the release configuration that scripts/run.sh builds, optimised and
-     without sanitizers, into build-test-release/;
+     without sanitizers, with the system's compiler (gcc) and without
+     precompiled headers, the benchmarks included, into build-test-release/;
   3. the thread-checking configuration (ThreadSanitizer), into build-tsan/:
      only the libraries and test programs whose code starts or talks to a
      thread (scripts/test-threads.sh with no argument); any race report
      fails.
-All three are built with clang, which compiles this code in about two thirds of
-gcc's time; a plain cmake build uses the system's default compiler (gcc), so
-both compilers are kept free of warnings. Tests that need a window system run
+The sanitizer and thread-checking configurations are built with clang, whose
+precompiled headers halve their build; the release configuration is the build
+a plain cmake gives, with gcc, each unit on its own includes, so a file that
+forgets an include fails here and both compilers are kept free of warnings.
+Tests that need a window system run
 beside the others, each on a virtual X server of its own (Xvfb, one per job).
 Warnings fail the build.
 The run fails when any configuration fails; all three are run and reported.
@@ -52,11 +55,12 @@ export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy}
 # when it may ignore the header's own defines and time stamp.
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 
-# build_and_test <folder> <build type>: configures, builds and runs every test.
+# build_and_test <folder> <build type> <C compiler> <C++ compiler> <benchmarks ON|OFF>:
+# configures, builds and runs every test.
 build_and_test() {
-  local build=$1 type=$2
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DKORVANE_BENCH=OFF -DKORVANE_WERROR=ON \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ &&
+  local build=$1 type=$2 cc=$3 cxx=$4 bench=$5
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DKORVANE_BENCH="$bench" -DKORVANE_WERROR=ON \
+    -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" &&
   cmake --build "$build" -j "$jobs" || return 1
   # Every test in one CTest run, the display tests among the others, so that
   # neither kind waits for the other's last test. Each display test gets a
@@ -68,10 +72,11 @@ build_and_test() {
 }
 
 # The sanitizer build finds what the optimiser would hide; the release build
-# is the one run.sh ships, so it is tested as users get it.
+# is the one run.sh ships, so it is tested as users get it, and it is the
+# system compiler's build a newcomer makes first, benchmarks included.
 sanitize=passed release=passed
-build_and_test "${KORVANE_TEST_BUILD:-build-test}" Sanitize || sanitize=FAILED
-build_and_test "${KORVANE_TEST_RELEASE_BUILD:-build-test-release}" Release || release=FAILED
+build_and_test "${KORVANE_TEST_BUILD:-build-test}" Sanitize clang clang++ OFF || sanitize=FAILED
+build_and_test "${KORVANE_TEST_RELEASE_BUILD:-build-test-release}" Release gcc g++ ON || release=FAILED
 
 # The thread checker cannot share a build with the address sanitizer; it
 # builds only what its programs need.

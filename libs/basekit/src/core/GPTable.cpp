@@ -12,14 +12,17 @@ IMObject* g_gpTable[kGPSlotCount];
 // main thread.
 constinit IMObject** pgp = g_gpTable;
 
+// Both answer the table by its own address, never through `pgp`: a program
+// may define a `pgp` of its own with default visibility, and the loader
+// would then bind every exported use of the name, basekit's included, to
+// that definition.
 IMObject** GetGPAdr()
 {
-    // basekit's own pgp already holds the table; answering writes nothing.
-    return pgp;
+    return g_gpTable;
 }
 
 void InitGPPtrs()
 {
     for (size_t i = 0; i < kGPSlotCount; ++i)
-        pgp[i] = nullptr;
+        g_gpTable[i] = nullptr;
 }

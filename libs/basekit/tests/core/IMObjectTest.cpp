@@ -167,10 +167,11 @@ TEST(Wrappers, PackTheirArgumentsByTheRules)
         Recorder r;
         c.call(r);
         EXPECT_EQ(r.lastId, c.id) << c.name;
-        if (c.record)
+        if (c.record) {
             EXPECT_NE(r.lastParm, nullptr) << c.name;
-        else
+        } else {
             EXPECT_EQ(reinterpret_cast<uintptr_t>(r.lastParm), c.parm) << c.name;
+        }
     }
 }
 

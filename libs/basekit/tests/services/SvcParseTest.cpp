@@ -81,10 +81,11 @@ TEST_F(SvcTest, DoublesReadDecimalOnlyAndFailAtTheEnd)
         MSGS_SvcParseDbl m{&cur.at, &v, &cur.end};
         EXPECT_EQ(SendI(MSG_SvcParseDbl, &m), c.ok ? 1 : 0);
         EXPECT_EQ(cur.end, c.end);
-        if (c.ok)
+        if (c.ok) {
             EXPECT_DOUBLE_EQ(v, c.value);
-        else
+        } else {
             EXPECT_EQ(cur.at, cur.text);
+        }
     }
     Cursor angle(u"180");
     double radians = 0;
@@ -439,9 +440,10 @@ TEST_F(SvcTest, DottedAddressesNeedFourPartsUpTo255)
         uint32_t v = 0;
         MSGS_SvcParseDotted m{&cur.at, &v, &cur.end};
         EXPECT_EQ(SendI(MSG_SvcParseDotted, &m), c.ok ? 1 : 0);
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(v, c.value);
-        else
+        } else {
             EXPECT_EQ(cur.at, cur.text);
+        }
     }
 }

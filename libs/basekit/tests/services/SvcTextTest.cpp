@@ -252,10 +252,11 @@ TEST_F(SvcTest, CountedByteSearch)
         MSGS_SvcWildMatchBytes m{c.text, static_cast<uint32_t>(std::strlen(c.text)), c.pattern,
                                  static_cast<uint32_t>(std::strlen(c.pattern))};
         auto* end = static_cast<const char*>(Send(MSG_SvcWildMatchBytes, &m));
-        if (c.end < 0)
+        if (c.end < 0) {
             EXPECT_EQ(end, nullptr) << c.text << " / " << c.pattern;
-        else
+        } else {
             EXPECT_EQ(end, c.text + c.end) << c.text << " / " << c.pattern;
+        }
     }
     std::string line(1000, 'a');
     MSGS_SvcWildMatchBytes many{line.c_str(), static_cast<uint32_t>(line.size()), "a*a*a*a*a*b", 11};

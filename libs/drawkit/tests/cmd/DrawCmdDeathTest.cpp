@@ -55,10 +55,11 @@ TEST_F(DrawCmdDeathTest, OnlyADrawingObjectIsHandedOver)
     for (const Case& c : cases) {
         MsgRecorder object;
         object.answers[MSG_DbOType] = MsgParm(c.kind);
-        if (c.passes)
+        if (c.passes) {
             EXPECT_EQ(static_cast<void*>(EntityOf(&object)), static_cast<void*>(&object)) << c.what;
-        else
+        } else {
             EXPECT_DEATH(EntityOf(&object), "only a drawing object") << c.what;
+        }
     }
     EXPECT_DEATH(EntityOf(nullptr), "only a drawing object");
 }

@@ -257,10 +257,11 @@ protected:
     {
         if (a.typed)
             Type(a.typed);
-        else if (a.key)
+        else if (a.key) {
             EXPECT_TRUE(Key(a.key));
-        else
+        } else {
             ClickAt(a.at.x, a.at.y);
+        }
     }
 };
 

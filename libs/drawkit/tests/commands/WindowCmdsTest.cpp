@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <KvOwnProcess.h>
 #include <KvTestText.h>
+
+#include <string>
+#include <vector>
 
 #include "ScriptCmdFixture.h"
 #include "basekit/protocol/WebMsgs.h"
@@ -175,17 +179,28 @@ protected:
     }
 };
 
-TEST_F(BrowserCmd, OpensTheTypedAddressAndOffersItNextTime)
+// The last address is the process's, empty when the program starts: the
+// first run is checked in a process of its own (the case below, run by the
+// one after it), whatever this process ran before.
+TEST_F(BrowserCmd, DISABLED_TheFirstRunOfTheProcessOffersNothing)
 {
-    using Opens = std::vector<std::u16string>;
     // Nothing is built in: the first run's address in brackets is empty
     // and taking it opens nothing.
     Type(u"BROWSER");
     EXPECT_EQ(prompt.prompts.back(), u"URL: []:");
     Mouse(MC_RDOWN, 0, 0);
-    EXPECT_EQ(Opened(), Opens{});
+    EXPECT_EQ(Opened(), std::vector<std::u16string>{});
     EXPECT_TRUE(AtRest());
+}
 
+TEST(BrowserCmdStart, TheFirstRunOfTheProgramOffersNoAddress)
+{
+    EXPECT_TRUE(RunCaseInOwnProcess("BrowserCmd.DISABLED_TheFirstRunOfTheProcessOffersNothing"));
+}
+
+TEST_F(BrowserCmd, OpensTheTypedAddressAndOffersItNextTime)
+{
+    using Opens = std::vector<std::u16string>;
     Type(u"BROWSER");
     Type(u"https://example.org/a");
     EXPECT_EQ(Opened(), Opens{u"https://example.org/a"});

@@ -71,8 +71,9 @@ protected:
             for (uint32_t c = 0; c < columns; ++c) {
                 const auto [x, y] = Centre({c, r}, columns, rows);
                 const uint32_t p = Px(x, y);
-                if (grey.count({c, r}))
+                if (grey.count({c, r})) {
                     EXPECT_EQ(p, BitsPixelOf(kGrey)) << c << "," << r;
+                }
                 else if (p == BitsPixelOf(kSetColor))
                     out.insert({c, r});
                 else

@@ -250,10 +250,11 @@ TEST_F(EntityIntsTest, ParametersJoinWhatTheOutputArrayHeldAndSortNaNLast)
         out->Release();
         ASSERT_EQ(got.size(), c.expected.size());
         for (size_t i = 0; i < got.size(); ++i) {
-            if (std::isnan(c.expected[i]))
+            if (std::isnan(c.expected[i])) {
                 EXPECT_TRUE(std::isnan(got[i])) << i;
-            else
+            } else {
                 EXPECT_NEAR(got[i], c.expected[i], 1e-12) << i;
+            }
         }
     }
 }

@@ -314,15 +314,18 @@ TEST_F(ReplaceFileTest, ANewFileIsWrittenOnlyWhereNothingIs)
             WriteAll(path, "old");
         if (c.there == kLink)
             WriteAll(real, "old");
-        if (c.there == kLink || c.there == kDanglingLink)
+        if (c.there == kLink || c.there == kDanglingLink) {
             ASSERT_EQ(::symlink(real.c_str(), path.c_str()), 0);
+        }
         const std::string target = c.there == kNoFolder ? dir + "/none/new.pdf" : path;
         EXPECT_EQ(hk::WriteNewFile(target, "new", 3), c.result);
         EXPECT_EQ(Names(dir), c.names);
-        if (c.result == hk::NewFileResult::kWritten)
+        if (c.result == hk::NewFileResult::kWritten) {
             EXPECT_EQ(ReadAll(path), "new");
-        if (c.there == kFile || c.there == kLink)
+        }
+        if (c.there == kFile || c.there == kLink) {
             EXPECT_EQ(ReadAll(path), "old");
+        }
     }
 }
 

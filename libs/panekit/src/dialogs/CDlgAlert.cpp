@@ -8,6 +8,7 @@
 #include "panekit/controls/IButtonCtl.h"
 #include "panekit/controls/ILabelCtl.h"
 #include "panekit/window/IWinMgr.h"
+#include "panekit/window/WinIds.h"
 
 namespace {
 

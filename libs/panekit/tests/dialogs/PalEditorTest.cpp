@@ -236,10 +236,11 @@ TEST_F(PalEditor, EachChangeWritesTheEditedEntryOfTheDocumentsTable)
         ASSERT_FALSE(pal->entries.empty()) << c.name;
         for (const MSGS_PalSetEntry& e : pal->entries)
             EXPECT_EQ(e.ref, 0x1000u) << c.name;
-        if (c.control == 3130)
+        if (c.control == 3130) {
             EXPECT_EQ(pal->entries.back().color, (pal->PalResolve(0x80) & 0xFFFFFF00u) | 16u) << c.name;
-        else
+        } else {
             EXPECT_EQ(pal->entries.back().color, c.written) << c.name;
+        }
     }
     EXPECT_EQ(second->writes, 0);
     EXPECT_GT(first->writes, 0);

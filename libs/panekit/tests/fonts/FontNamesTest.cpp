@@ -66,10 +66,11 @@ TEST(FontNames, AliasesIgnoreAsciiCase)
     };
     for (const AliasCase& c : cases) {
         const char16_t* got = FontAliasFile(c.name);
-        if (!c.file)
+        if (!c.file) {
             EXPECT_EQ(got, nullptr);
-        else
+        } else {
             EXPECT_EQ(std::u16string(got ? got : u""), std::u16string(c.file));
+        }
     }
 }
 

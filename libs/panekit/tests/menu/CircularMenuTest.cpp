@@ -55,10 +55,11 @@ TEST_F(CircularMenus, AReleaseChoosesTheSectorOfThePointersDirection)
         ScriptTarget target;
         popup->Msg(MSG_CtlSetUserData, &target);
         Mouse(popup, MC_LUP, kCentre + c.dx, kCentre - c.dy);
-        if (c.command)
+        if (c.command) {
             EXPECT_EQ(target.commands, (std::vector<std::u16string>{c.command})) << c.what;
-        else
+        } else {
             EXPECT_TRUE(target.commands.empty()) << c.what;
+        }
         EXPECT_EQ(!IsOpen(popup), c.closes) << c.what;
         EXPECT_EQ(target.ends, c.ends) << c.what;
         popup->Msg(MSG_CtlMenuClose, nullptr);
@@ -86,10 +87,11 @@ TEST_F(CircularMenus, EscAndLeavingCancelAFirstLevelMenu)
     for (int code : {0, int(MC_LEAVE)}) {
         IControl* popup = MakePopupMenuC(owner, 200, 150, 5, 201, 0);
         ASSERT_NE(popup, nullptr);
-        if (code == 0)
+        if (code == 0) {
             EXPECT_TRUE(popup->CtlKey(KEY_ESC));
-        else
+        } else {
             Mouse(popup, code, kCentre, kCentre);
+        }
         EXPECT_FALSE(IsOpen(popup)) << code;
         popup->Release();
     }
@@ -195,10 +197,11 @@ TEST_F(CircularMenus, ACustomBackgroundImageIsDrawnInsteadOfTheStockOneAndGivenB
         auto* picture = static_cast<IImage*>(win->Msg(MSG_DrawGetImage, nullptr));
         ASSERT_NE(picture, nullptr);
         const uint32_t shown = PicturePx(picture, px, py) | 0xFF000000u;
-        if (withCustom)
+        if (withCustom) {
             EXPECT_EQ(shown, kRed);
-        else
+        } else {
             EXPECT_NE(shown, kRed);
+        }
         popup->Msg(MSG_CtlMenuClose, nullptr);
         popup->Release();
         EXPECT_EQ(images.releases, images.gets) << "the menu gives back what it took";

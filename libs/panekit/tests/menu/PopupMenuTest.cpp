@@ -217,10 +217,11 @@ TEST_F(PopupMenus, AFirstLevelRectangularMenuTakesTheRowFromTheHeightAloneAndCan
         popup->Msg(MSG_CtlSetUserData, &target);
         Mouse(popup, MC_LUP, c.x, c.y);
         EXPECT_FALSE(IsOpen(popup)) << c.x << "," << c.y;
-        if (c.command)
+        if (c.command) {
             EXPECT_EQ(target.commands, (std::vector<std::u16string>{c.command})) << c.x << "," << c.y;
-        else
+        } else {
             EXPECT_TRUE(target.commands.empty()) << c.x << "," << c.y;
+        }
         popup->Release();
     }
 }

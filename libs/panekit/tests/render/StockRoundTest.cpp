@@ -281,10 +281,11 @@ TEST_F(StockRoundTest, ThePackCarriesTheStockImages)
         auto at = [&](uint32_t x, uint32_t y) { return b->pixels[(b->height - 1 - y) * b->width + x]; };
         // A corner pixel is mostly clear, even at the smallest radius.
         EXPECT_LT(at(0, 0) >> 24, 128u) << c.id;
-        if (c.squareBottom)
+        if (c.squareBottom) {
             EXPECT_EQ(at(b->width - 1, b->height - 1) >> 24, 255u) << c.id;
-        else
+        } else {
             EXPECT_LT(at(b->width - 1, b->height - 1) >> 24, 128u) << c.id;
+        }
         EXPECT_EQ(at(b->width / 2, 0) >> 24, 255u) << c.id;
         EXPECT_EQ(at(b->width / 2, b->height / 2) >> 24, c.ring ? 0u : 255u) << c.id;
     }

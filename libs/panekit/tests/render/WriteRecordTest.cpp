@@ -194,10 +194,11 @@ TEST_P(WriteRecordTest, EveryChangedPixelComesBackAndNoOtherIsCopied)
         m_draw->DrawRestoreBits();
         const std::vector<uint32_t> after = Pixels();
         for (size_t i = 0; i < before.size(); ++i) {
-            if (drawn[i] != before[i])
+            if (drawn[i] != before[i]) {
                 ASSERT_EQ(after[i], before[i]) << GetParam().name << ": pixel " << i << " left changed, round " << round;
-            else
+            } else {
                 ASSERT_TRUE(after[i] == kMarker || after[i] == before[i]);
+            }
             kept += after[i] == kMarker;
         }
     }

@@ -2,6 +2,7 @@
 // window messages become mouse packets and key codes, and the window
 // manager routes them.
 
+#include <KvOwnProcess.h>
 #include <SDL.h>
 
 #include <utility>
@@ -275,7 +276,9 @@ TEST_F(Translator, KeysBecomeKeyCodesOnce)
     pgp[hFocusCtl] = nullptr;
 }
 
-TEST_F(Translator, TheFirstCompletePaintIsAnnouncedOnce)
+// The first complete paint is the process's: this case runs in a process of
+// its own (the case after it starts it), whatever this process ran before.
+TEST_F(Translator, DISABLED_TheFirstCompletePaintIsAnnouncedOnce)
 {
     auto* app = Install(hApplication, new Recorder());
     Pump();               // the paint the window asked for when it was shown
@@ -283,6 +286,11 @@ TEST_F(Translator, TheFirstCompletePaintIsAnnouncedOnce)
     RunWinLib(nullptr);   // the queue delivers what the paints posted
     EXPECT_EQ(app->Count(MSG_AppStartupDone), 1u);
     EXPECT_EQ(app->Count(MSG_WinAllReady), 1u);
+}
+
+TEST(TranslatorStart, TheFirstCompletePaintIsAnnouncedOnce)
+{
+    EXPECT_TRUE(RunCaseInOwnProcess("Translator.DISABLED_TheFirstCompletePaintIsAnnouncedOnce"));
 }
 
 TEST_F(Translator, TheUsersCloseOfTheMainWindowEndsTheRun)

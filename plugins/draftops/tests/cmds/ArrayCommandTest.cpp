@@ -296,8 +296,9 @@ TEST_P(ArrayCommands, LeaveTheObjectsWhereTheUserPutThem)
     std::vector<std::string> want = c.standing;
     std::sort(want.begin(), want.end());
     EXPECT_EQ(Standing(), want);
-    if (!c.alertHas.empty())
+    if (!c.alertHas.empty()) {
         EXPECT_NE(Alert().find(c.alertHas), std::string::npos) << Alert();
+    }
     EXPECT_EQ(tracker, &canvas) << "the tracker before the command did not come back";
 }
 

@@ -5,6 +5,7 @@
 // then holds and what each command remembers for the next run.
 #include <gtest/gtest.h>
 
+#include <KvOwnProcess.h>
 #include <KvTestText.h>
 
 #include <sys/stat.h>
@@ -159,10 +160,11 @@ protected:
 
 }  // namespace
 
-// Declared first: the remembered paths start empty in a new process. An
-// empty Enter then names no folder (the name would land at the top of the
-// file system): the path is asked for again.
-TEST_F(LinkCommands, EmptyPathWithoutAPriorOneIsAskedAgain)
+// The remembered paths are the process's and start empty in a new one: this
+// case runs in a process of its own (the one after it starts it). An empty
+// Enter then names no folder (the name would land at the top of the file
+// system): the path is asked for again.
+TEST_F(LinkCommands, DISABLED_EmptyPathWithoutAPriorOneIsAskedAgain)
 {
     for (const char16_t* command : {u"MAKEDIRXLINK", u"MAKEDIRFOLDER"}) {
         Type(command);
@@ -177,6 +179,11 @@ TEST_F(LinkCommands, EmptyPathWithoutAPriorOneIsAskedAgain)
         EXPECT_TRUE(AtRest());
     }
     EXPECT_TRUE(fs::is_empty(root));
+}
+
+TEST(LinkCommandsStart, EmptyPathWithoutAPriorOneIsAskedAgain)
+{
+    EXPECT_TRUE(RunCaseInOwnProcess("LinkCommands.DISABLED_EmptyPathWithoutAPriorOneIsAskedAgain"));
 }
 
 // What the two commands make from a path, a name, a centre and a size click.

@@ -2,6 +2,7 @@
 // which order, when the application is asked which variant it is, and what
 // the object answers.
 #include <KvCoreFixture.h>
+#include <KvPluginCopy.h>
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -236,7 +237,9 @@ TEST_F(KvwCmdsPlugin, TheObjectAnswersItsKindAndNothingElseOutsideTheTree)
 // the names registered while the loader runs, with no entry point looked up.
 TEST_F(KvwCmdsPlugin, LoadingTheLibraryRegistersItsCommands)
 {
-    void* module = dlopen(KV_KVWCMDS_XP, RTLD_NOW | RTLD_LOCAL);
+    const std::string copy = FreshPluginCopy(KV_KVWCMDS_XP);
+    ASSERT_FALSE(copy.empty());
+    void* module = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(module, nullptr) << dlerror();
     EXPECT_EQ(Registered(), (Joined({kUpTo70, kRows71To81, kFrom82})));
     auto* list = static_cast<IMObject*>(pgp[hXPList]);

@@ -480,10 +480,11 @@ TEST_P(ShapeCursor, DrawsOnlyWhatTheMoveChanges)
     ASSERT_NE(pgp[hCurCmd], nullptr);
     pgp[hCurCmd]->Msg(MSG_CmdDrawCsr, &move);
     const std::vector<uint32_t> cursors = engine.Ids({MSG_GPXHCsr2, MSG_GPXHCsr3, MSG_GPLineCsr});
-    if (c.cursor)
+    if (c.cursor) {
         EXPECT_EQ(cursors, std::vector<uint32_t>{c.cursor});
-    else
+    } else {
         EXPECT_TRUE(cursors.empty());
+    }
     std::vector<uint32_t> kinds;
     for (IMObject* o : drawing->drawn)
         kinds.push_back(MsgU32(o->Msg(MSG_DbOType, nullptr)));

@@ -84,10 +84,11 @@ TEST_F(SoundCmds, WithServiceEachTellsItOnce)
             ids.push_back(t.id);
         EXPECT_EQ(ids, c.told);
         for (const SoundDouble::Told& t : sound.told) {
-            if (t.id == MSG_SoundPlay)
+            if (t.id == MSG_SoundPlay) {
                 EXPECT_EQ(t.name, c.played) << "the name goes on unchanged";
-            else
+            } else {
                 EXPECT_EQ(t.parm, 0u);
+            }
         }
     }
 }

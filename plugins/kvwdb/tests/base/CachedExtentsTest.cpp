@@ -108,8 +108,9 @@ TEST_F(CachedExtents, OutsideAsksTheProcessorOnlyForAValidBox)
         Reports(gp, c.reported);
         EXPECT_EQ(one.Outside(&gp), c.outside);
         EXPECT_EQ(gp.Count(MSG_GPIsBoxOutside), c.asked);
-        if (c.asked)
+        if (c.asked) {
             EXPECT_EQ(gp.Last(MSG_GPIsBoxOutside), &one.Box());
+        }
         KvwRecorder again;
         Reports(again, c.reported);
         EXPECT_EQ(one.Admit(obj, &again, MSG_GPFillCircle2, &circle), !c.reported);

@@ -317,19 +317,22 @@ public:
     std::vector<uint32_t> drawnPages;
 };
 
-// One server for every case: the print library keeps the server it was
-// first given, and its connection to it, for the rest of the process.
+// One server for every case, started by the first and kept until the
+// process ends: the print library keeps the server it was first given, and
+// its connection to it, for the rest of the process, so a server started
+// again (the suite run a second time) would never be reached.
 class KvwDocCups : public KvwDocWorkFixture {
 protected:
     static void SetUpTestSuite()
     {
+        if (server)
+            return;
         server = new KvPrivateCups();
         started = server->Start(&startFailure);
-    }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
+        std::atexit([] {
+            delete server;
+            server = nullptr;
+        });
     }
     void SetUp() override
     {

@@ -353,13 +353,15 @@ TEST_F(Books, DropsPlacePagesAndJoinObjectsToTheCurrentPage)
         EXPECT_EQ(MsgU32(book->Msg(MSG_DbDropRcv, dropped)), c.answer);
         auto* parent = static_cast<IMObject*>(dropped->Msg(MSG_DbParent, nullptr));
         const std::string where = c.where;
-        if (where == "page")
+        if (where == "page") {
             EXPECT_EQ(parent, static_cast<IMObject*>(cur));
-        else if (where == "book")
+        }
+        else if (where == "book") {
             EXPECT_EQ(parent, static_cast<IMObject*>(book));
-        else if (where == "nowhere")
+        }
+        else if (where == "nowhere") {
             EXPECT_NE(parent, static_cast<IMObject*>(book));
-        else {
+        } else {
             EXPECT_EQ(parent, static_cast<IMObject*>(book));
             // The dropped page is current, and stands next to the old one.
             EXPECT_EQ(book->FindCurPage(), dropped);
@@ -487,8 +489,9 @@ TEST_F(Books, HandleDragsMoveTheBoxAndTheParagraphTextsBottomEndsAutosize)
         EXPECT_DOUBLE_EQ(box->Origin().y, c.origin.y);
         EXPECT_DOUBLE_EQ(box->Size().cx, c.size.cx);
         EXPECT_DOUBLE_EQ(box->Size().cy, c.size.cy);
-        if (auto* t = CKvwPText::From(box))
+        if (auto* t = CKvwPText::From(box)) {
             EXPECT_EQ(t->Autosize(), c.autosizeAfter);
+        }
         // Without a drawing engine under the mouse there is no handle.
         control.answers.clear();
         EXPECT_FALSE(MsgBool(box->Msg(MSG_EntCheckResize, &pkt)));

@@ -272,9 +272,10 @@ TEST_F(Compound, SplinesDrawTheirRangeAtTheirResolution)
             EXPECT_TRUE(Near(pts.back(), 10, 10));
         }
         // Start = end: no length, every point the same.
-        if (c.t0 == c.t1)
+        if (c.t0 == c.t1) {
             for (const GPOINT3D& p : pts)
                 EXPECT_TRUE(Near(p, pts[0].x, pts[0].y));
+        }
     }
 }
 
@@ -737,8 +738,9 @@ TEST_F(Compound, TheNodeEditorFindsTheNodeNearestThePick)
         MSGS_EntGetInfo q{EGI_PARAM_U, &near, &u};
         const bool answered = MsgBool(o->Msg(MSG_EntGetInfo, &q));
         EXPECT_EQ(answered, kind != kSpline3Kind);
-        if (answered)
+        if (answered) {
             EXPECT_NEAR(u, 2.0, 0.1);
+        }
     }
 }
 
@@ -774,12 +776,14 @@ TEST_F(Compound, SplinePolygonsDrawTheirClosedOutline)
             EXPECT_LE(p.y, 10 + 1e-9);
         }
         // Node i at parameter i, 16 points a unit.
-        if (c.throughNodes)
+        if (c.throughNodes) {
             for (size_t i = 0; i < kQuad.size(); ++i)
                 EXPECT_TRUE(Near(pts[16 * i], kQuad[i].x, kQuad[i].y, 1e-9)) << i;
+        }
         // The cubic kind passes near, not through, the corners.
-        if (c.smtype == 1 && c.points == 65)
+        if (c.smtype == 1 && c.points == 65) {
             EXPECT_FALSE(Near(pts[0], 0, 0, 1e-3));
+        }
         // The box bounds the outline drawn, not the nodes.
         ASSERT_NE(Box(o), nullptr);
         double hi = pts[0].x;
@@ -855,8 +859,9 @@ TEST_F(Compound, ShortSplinePolygonsDrawNothingOrTheirSegment)
         }
         ASSERT_EQ(lists.size(), 1u);
         EXPECT_EQ(lists[0].pts.size(), c.points);
-        if (c.points == 2)
+        if (c.points == 2) {
             EXPECT_TRUE(Near(lists[0].pts[1], 6, 8));
+        }
     }
     // A parameter that is not a number draws nothing.
     EXPECT_TRUE(Drawn(Curve(kSPoly2Kind, kQuad, 1, 0, 0, std::nan("")), MSG_GPPolygon2).empty());

@@ -421,8 +421,9 @@ TEST_F(Curves, SnappingHandsTheCentreAndTheRadiusToTheGrid)
         c->Msg(MSG_EntSnapPoints, &m);
         EXPECT_EQ(grid.Count(MSG_GridSnap2), k.points);
         EXPECT_EQ(grid.Count(MSG_GridSnapLength), k.lengths);
-        if (k.points)
+        if (k.points) {
             EXPECT_EQ(grid.Last(MSG_GridSnap2), &c->Circle().center);
+        }
         if (k.lengths) {
             EXPECT_EQ(seen.value, &c->Circle().radius);
             EXPECT_EQ(seen.axis, 1u);

@@ -439,8 +439,9 @@ TEST_F(Diagrams, ShapeKindsDrawTheirOutlines)
         GeoRecorder gp;
         s->Msg(MSG_EntDraw, &gp);
         EXPECT_EQ(gp.Count(c.outline), 1);
-        if (c.kind == 9)
+        if (c.kind == 9) {
             EXPECT_EQ(gp.frameStyle, 8);
+        }
     }
     ObjRef<IStr> number(MakeStr());
     CKvwGShape::KindName(9, number.Get());
@@ -624,8 +625,9 @@ TEST_F(Diagrams, LinksDrawTheirTypeAndHeads)
         GPOINT3D pt{9, 9, 9};
         MSGS_EntGetLinkPt q{k, &pt};
         EXPECT_EQ(MsgBool(link->Msg(MSG_EntGetKeyPoint, &q)), k < 2);
-        if (k < 2)
+        if (k < 2) {
             EXPECT_DOUBLE_EQ(pt.x, k == 0 ? 0 : 4);
+        }
     }
 }
 

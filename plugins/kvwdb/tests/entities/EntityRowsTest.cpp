@@ -398,8 +398,9 @@ protected:
     {
         IMObject* o = Make(row.type);
         EXPECT_NE(o, nullptr);
-        if (o)
+        if (o) {
             EXPECT_TRUE(Read(o, Generated(row), row.version));
+        }
         return o;
     }
 
@@ -425,8 +426,9 @@ TEST_F(EntityRows, RecordsReadAndAreWrittenAlikeInBothWrittenVersions)
             Bytes first = Written(o, out);
             // Written in its own generation, the body is the generator's;
             // the oldest bodies come back as doubles.
-            if (out == row.version)
+            if (out == row.version) {
                 EXPECT_EQ(Body(row, first, body), Body(row, rec, body));
+            }
             // The copy read back takes the same id: the first gives up its
             // place in the id index.
             Enter(MsgU32(o->Msg(MSG_DbId, nullptr)), nullptr);
@@ -442,10 +444,11 @@ TEST_F(EntityRows, RecordsReadAndAreWrittenAlikeInBothWrittenVersions)
         }
         if (row.version < 25) {
             Bytes doubles = Tail(Written(o, 25), body);
-            if (!row.bodyAt25.empty())
+            if (!row.bodyAt25.empty()) {
                 EXPECT_EQ(doubles, row.bodyAt25);
-            else
+            } else {
                 EXPECT_EQ(doubles.size() * 2, row.body.size() * 4);
+            }
         }
     }
 }

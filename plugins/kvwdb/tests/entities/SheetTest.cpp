@@ -124,10 +124,11 @@ TEST_F(SheetTest, TheRecordHoldsFlagsAndNameInTheVersionsForm)
         ASSERT_EQ(ra.size(), c.common + c.body);
         EXPECT_EQ(ReadLE32(&ra[c.common]), 0x02u);
         EXPECT_EQ(ReadLE32(&rb[c.common]), 0x03u);
-        if (c.version >= 40)
+        if (c.version >= 40) {
             EXPECT_EQ(SheetBytes(ra.begin() + c.common + 4, ra.end()), (SheetBytes{'A', 0, 'b', 0, 0, 0}));
-        else
+        } else {
             EXPECT_EQ(SheetBytes(ra.begin() + c.common + 4, ra.end()), (SheetBytes{'A', 'b', 0}));
+        }
     }
     a->Msg(MSG_EntSetSheetFlag4, MsgParm(1));
     EXPECT_EQ(MsgI32(a->Msg(MSG_DocRecSize, MsgParm(25))), -1);

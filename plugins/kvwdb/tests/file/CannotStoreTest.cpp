@@ -135,8 +135,9 @@ TEST_F(CannotStore, APathOfFortyThousandNodesRefusesTheSaveAndKeepsEverything)
     // The alert says what the object is, which one, and the limit.
     const std::u16string text = KvwCannotStoreText(path, 49);
     const auto* name = static_cast<const char16_t*>(path->Msg(MSG_EntTypeName, nullptr));
-    if (name)
+    if (name) {
         EXPECT_NE(text.find(name), std::u16string::npos);
+    }
     const std::string id = std::to_string(MsgU32(path->Msg(MSG_DbId, nullptr)));
     EXPECT_NE(text.find(Wide(id)), std::u16string::npos);
     EXPECT_NE(text.find(u"32767"), std::u16string::npos);

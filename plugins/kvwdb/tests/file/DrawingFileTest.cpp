@@ -636,8 +636,9 @@ TEST_F(DrawingFileTest, ACompressedDrawingThatInflatesPastItsSizeIsRefused)
         EXPECT_EQ(Read(d, file), c.opens);
         size_t records = (c.expanded + kRound - 1) / kRound * kRound / 32 + 1;
         EXPECT_EQ(Objects(d).size(), c.opens ? records : 0u);
-        if (c.opens)
+        if (c.opens) {
             EXPECT_EQ(frames.size(), records);
+        }
     }
 }
 
@@ -713,8 +714,9 @@ TEST_F(DrawingFileTest, CompoundObjectsOfTheOldestFilesOpenMoveAndSaveBack)
         EXPECT_EQ(Objects(again), tree);
         // (At 25 the default tables of the second document take other ids.)
         Bytes second = Image(BuildDrawingImage(again, out));
-        if (out >= 40)
+        if (out >= 40) {
             EXPECT_EQ(second, written);
+        }
         EXPECT_EQ(ObjectRecords(second), ObjectRecords(written));
     }
 }
@@ -738,8 +740,9 @@ TEST_F(DrawingFileTest, CompoundObjectsOfTheNewerFilesSaveBackTheSame)
         EXPECT_EQ(Objects(again), placed);
         // (At 25 the default tables of the second document take other ids.)
         Bytes second = Image(BuildDrawingImage(again, version));
-        if (version >= 40)
+        if (version >= 40) {
             EXPECT_EQ(second, written);
+        }
         EXPECT_EQ(ObjectRecords(second), ObjectRecords(written));
     }
 }

@@ -335,8 +335,9 @@ TEST_F(NewDrawingTest, NoCopyIsMadeOnceTheIdsHaveRunOut)
         case kReplacing: {
             MSGS_EntDuplicate dup{1, nullptr};
             made = original->Msg(MSG_EntDuplicate, &dup);
-            if (made)
+            if (made) {
                 EXPECT_EQ(MsgU32(static_cast<IMObject*>(made)->Msg(MSG_DbId, nullptr)), originalId);
+            }
             break;
         }
         case kSplit: {
@@ -353,9 +354,11 @@ TEST_F(NewDrawingTest, NoCopyIsMadeOnceTheIdsHaveRunOut)
         EXPECT_EQ(made != nullptr, c.made);
         const uint32_t after = census(d, &unnumbered);
         EXPECT_EQ(unnumbered, 0u);
-        if (!c.made)
+        if (!c.made) {
             EXPECT_EQ(after, before);
-        else if (c.road != kReplacing)
+        }
+        else if (c.road != kReplacing) {
             EXPECT_GT(after, before);
+        }
     }
 }

@@ -248,8 +248,9 @@ TEST_F(SafeSave, TheAutomaticSaveSaysAFailureOnceUntilASaveGoesThroughOrTheReaso
             EXPECT_EQ(::access(file.c_str(), F_OK) == 0, step.fault == kOk);
             said += step.says ? 1 : 0;
             ASSERT_EQ(alerts.size(), said);
-            if (step.says)
+            if (step.says) {
                 EXPECT_EQ(alerts.back().rfind(target, 0), 0u);
+            }
         }
     }
 }

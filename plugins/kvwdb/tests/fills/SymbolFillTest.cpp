@@ -230,10 +230,11 @@ TEST_F(SymbolFillTest, EachCopyPlacesTheOriginScaledAndTurnedAtItsGridPoint)
         // The box lies on the first row's grid points whatever the turn.
         Fill(style, {0, 0}, {0.1, 0.1});
         ASSERT_GE(engine.landed.size(), 2u);
-        if (c.turn == 0)
+        if (c.turn == 0) {
             EXPECT_EQ(Points(engine.landed.begin(), engine.landed.begin() + 2), c.first);
-        else
+        } else {
             EXPECT_NE(std::find(engine.landed.begin(), engine.landed.end(), c.first[0]), engine.landed.end());
+        }
     }
 }
 

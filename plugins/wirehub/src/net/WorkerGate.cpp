@@ -166,6 +166,15 @@ void WorkerGate::Stop()
     JoinRetired();
 }
 
+void WorkerGate::Open()
+{
+    std::lock_guard<std::mutex> lk(m_lock);
+    if (m_pending != 0)
+        return;   // a stop still under way keeps refusing
+    m_stopping = false;
+    m_reaperQuit = false;
+}
+
 void WorkerGate::Retire(IMsgQueue* queue)
 {
     std::lock_guard<std::mutex> lk(m_lock);

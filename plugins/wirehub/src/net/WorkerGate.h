@@ -63,6 +63,10 @@ public:
     // without a thread, shuts the open sockets, waits until every request
     // has finished and every worker thread has ended.
     void Stop();
+    // A service made after an earlier one stopped (the plug-in loaded again
+    // in the same process) takes requests again. Stop has waited for every
+    // request and thread, so nothing of the earlier service is left to meet.
+    void Open();
     bool Stopping();
     // Requests made and not finished yet.
     int32_t Pending();

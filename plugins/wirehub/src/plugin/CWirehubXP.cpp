@@ -20,6 +20,9 @@ CWirehubXP::CWirehubXP(void* module) : CDbObject(pgp[hXPList], XPID_WIREHUB)
     IMObject* net = new (std::nothrow) CWirehub();
     if (!net)
         return;
+    // The gate is the process's: a service stopped before (the plug-in
+    // loaded and let go earlier in this process) left it refusing.
+    Gate().Open();
     pgp[hWirehub] = net;
     if (net->Msg(MSG_NetStartupResult, nullptr) != nullptr) {
         pgp[hWirehub] = nullptr;

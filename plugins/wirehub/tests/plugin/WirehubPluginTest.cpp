@@ -1,6 +1,7 @@
 // The plug-in: loading the built library fills slot 43, and the program's
 // end stops the service's requests before the main queue goes.
 #include <KvCoreFixture.h>
+#include <KvPluginCopy.h>
 #include <dlfcn.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -61,7 +62,9 @@ protected:
 // plug-in list and the service stands in slot 43, ready.
 TEST_F(WirehubPlugin, LoadingTheLibraryFillsSlot43)
 {
-    void* module = dlopen(KV_WIREHUB_XP, RTLD_NOW | RTLD_LOCAL);
+    const std::string copy = FreshPluginCopy(KV_WIREHUB_XP);
+    ASSERT_FALSE(copy.empty());
+    void* module = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(module, nullptr) << dlerror();
     auto* list = static_cast<IMObject*>(pgp[hXPList]);
     auto* found = static_cast<IMObject*>(list->Msg(MSG_DbFindChildId, MsgParm(4109)));
@@ -150,11 +153,11 @@ TEST_F(WirehubPlugin, ShutdownFinishesWaitingRequestsWithoutThreads)
     ASSERT_GE(first, 0);
     ASSERT_GE(second, 0);
     // Two run, twenty-eight wait: one thread each for the two, and the gate's own.
-    EXPECT_LE(ProcessThreads(), base + 2 + 1);
+    EXPECT_LE(ProcessThreadsSettled(base + 2 + 1), base + 2 + 1);
 
     static_cast<IDbObject*>(pgp[hXPList])->DbSendImmediate(MSG_SysShutdown, nullptr);
     EXPECT_EQ(Gate().Pending(), 0);
-    EXPECT_LE(ProcessThreads(), base);
+    EXPECT_LE(ProcessThreadsSettled(base), base);
     queue->MQDispatch();
     ASSERT_EQ(catcher.codes.size(), size_t(kRequests));
     // The held two end by their shut sockets, the waiting ones by the refusal.

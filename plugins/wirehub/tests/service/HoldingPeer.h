@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -25,6 +26,22 @@ inline long ProcessThreads()
             return n;
         }
     return -1;
+}
+
+// The thread count once it has come down to `most`, or the last count read
+// when a few seconds pass first. A thread that has been told to end (a
+// finished request's queue, a stopped gate's) leaves the kernel's count a
+// moment after the code that ended it returns, so a count is an eventual
+// fact: a test reads it through this and fails only when it never holds.
+inline long ProcessThreadsSettled(long most)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    long n = ProcessThreads();
+    while (n > most && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        n = ProcessThreads();
+    }
+    return n;
 }
 
 // The threads before a case starts its own. The thread checker starts a

@@ -147,7 +147,7 @@ TEST_F(RequestBound, WaitingRequestsHoldNoThread)
             }
             const int first = std::min<int>(c.bound, c.requests);
             ASSERT_TRUE(Until(board, [&] { return int(board.ran.size()) >= first; }));
-            EXPECT_LE(ProcessThreads(), most);
+            EXPECT_LE(ProcessThreadsSettled(most), most);
             {
                 std::lock_guard<std::mutex> lk(board.lock);
                 EXPECT_EQ(int(board.ran.size()), first);
@@ -172,7 +172,7 @@ TEST_F(RequestBound, WaitingRequestsHoldNoThread)
                 for (const std::thread::id& on : board.refusedOn)
                     EXPECT_EQ(on, stopper);
                 // Every worker thread and the gate's own have been waited for.
-                EXPECT_LE(ProcessThreads(), base);
+                EXPECT_LE(ProcessThreadsSettled(base), base);
                 continue;
             }
 
@@ -190,7 +190,7 @@ TEST_F(RequestBound, WaitingRequestsHoldNoThread)
                     board.released.insert(done);
                 }
                 board.changed.notify_all();
-                EXPECT_LE(ProcessThreads(), most);
+                EXPECT_LE(ProcessThreadsSettled(most), most);
             }
             const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
             while (gate.Pending() != 0 && std::chrono::steady_clock::now() < end)
@@ -201,7 +201,7 @@ TEST_F(RequestBound, WaitingRequestsHoldNoThread)
             EXPECT_TRUE(board.refused.empty());
         }
         // The gate gone, its own thread is gone too.
-        EXPECT_LE(ProcessThreads(), base);
+        EXPECT_LE(ProcessThreadsSettled(base), base);
     }
 }
 
@@ -250,6 +250,7 @@ TEST_F(ServiceBound, HeldRequestsRunInOrderWithinTheBound)
         ASSERT_NE(peer.port, 0);
         Limits().maxWorkers = c.bound;
         const long base = ProcessThreadsAtRest();
+        const long most = base + c.bound + kGateThreads;
         CodeCatcher catcher;
         std::vector<std::u16string> urls;
         for (int i = 0; i < c.requests; ++i)
@@ -272,7 +273,7 @@ TEST_F(ServiceBound, HeldRequestsRunInOrderWithinTheBound)
             EXPECT_TRUE(seen.insert(index).second) << path;
             held.push_back(fd);
             if (int(held.size()) == c.bound || taken + 1 == c.requests) {
-                EXPECT_LE(ProcessThreads(), base + c.bound + kGateThreads);
+                EXPECT_LE(ProcessThreadsSettled(most), most);
                 close(held.front());
                 held.pop_front();
                 ++closed;
@@ -285,7 +286,7 @@ TEST_F(ServiceBound, HeldRequestsRunInOrderWithinTheBound)
             EXPECT_NE(code, 0);   // closed without an answer
         ASSERT_TRUE(WaitFor([] { return Gate().Pending() == 0; }));
         Gate().JoinRetired();
-        EXPECT_LE(ProcessThreads(), base + kGateThreads);
+        EXPECT_LE(ProcessThreadsSettled(base + kGateThreads), base + kGateThreads);
     }
 }
 

@@ -381,10 +381,11 @@ TEST_F(Tcp, PipesAtBothEndsCarryFramesWithTheirLengthWord)
     for (const PipeOwner::Heard& h : owner.heard) {
         if (h.msg != MSG_PipeReceived)
             continue;
-        if (h.pipe == client)
+        if (h.pipe == client) {
             EXPECT_EQ(h.frame, Frame("0123456789"));
-        else
+        } else {
             EXPECT_EQ(h.frame, Frame("xy"));
+        }
     }
     EXPECT_EQ(Frame("0123456789").size(), 14u);
 }

@@ -2,9 +2,11 @@
 // The global pointer table: 4096 object slots shared by every deliverable.
 // Service objects sit in fixed slots for the life of the process.
 //
-// Each deliverable keeps its own pointer `pgp` to the table. basekit exports
-// its own, which points at the table from the moment basekit is loaded and is
-// never written: other threads read the table through it while plug-ins load.
+// Each deliverable keeps its own pointer `pgp` to the table. basekit's own
+// points at the table from the moment basekit is loaded and is never written:
+// other threads read the table through it while plug-ins load. It is hidden,
+// like every deliverable's: a program that defines a `pgp` of its own with
+// default visibility cannot take it over.
 // Every other library, plug-in and program writes KV_DEFINE_PGP() in exactly
 // one of its sources, which defines a hidden `pgp` and sets it from
 // GetGPAdr() while the deliverable is loaded, before any of its code runs.
@@ -22,11 +24,7 @@ BASEKIT_API IMObject** GetGPAdr();
 // Clears all 4096 slots; GetGPAdr must have run.
 BASEKIT_API void InitGPPtrs();
 
-#ifdef KV_BUILDING_BASEKIT
-extern BASEKIT_API IMObject** pgp;
-#else
 extern KV_HIDDEN IMObject** pgp;
-#endif
 
 #define KV_DEFINE_PGP()                                                          \
     KV_HIDDEN IMObject** pgp = nullptr;                                          \
