@@ -83,6 +83,13 @@ struct ReplaceResult {
 // is removed and the old file is left as it was.
 ReplaceResult ReplaceFile(const std::string& path, const void* data, uint64_t size, const ReplaceOptions& options);
 
+// Removes what replaces of the file with that temporary extension left beside
+// it when they were cut short (killed, or the machine stopped): plain files
+// of the user's own named as their temporary files, which no live replace
+// holds locked. A symbolic link at the path is followed, as a replace
+// follows it. Nothing else is touched.
+void RemoveLeftoverTemps(const std::string& path, const std::string& tempExtension);
+
 // The path with every link and "." or ".." resolved; "" when it does not exist.
 std::string ResolvedPath(const std::string& path);
 // True when the path itself is a symbolic link (the link is not followed).

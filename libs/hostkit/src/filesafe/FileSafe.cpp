@@ -449,6 +449,14 @@ ReplaceResult ReplaceFile(const std::string& path, const void* data, uint64_t si
     return result;
 }
 
+void RemoveLeftoverTemps(const std::string& path, const std::string& tempExtension)
+{
+    const std::string target = IsSymbolicLink(path) ? ResolvedPath(path) : path;
+    if (target.empty() || tempExtension.empty())
+        return;
+    RemoveStaleTemps(WithExtension(target, tempExtension));
+}
+
 std::string ResolvedPath(const std::string& path)
 {
     char* real = ::realpath(path.c_str(), nullptr);

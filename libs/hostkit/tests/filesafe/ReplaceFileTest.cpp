@@ -7,6 +7,8 @@
 
 #include <hostkit/FileSafe.h>
 
+#include <KvCutShortSave.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
@@ -329,41 +331,6 @@ TEST_F(ReplaceFileTest, ANewFileIsWrittenOnlyWhereNothingIs)
     }
 }
 
-namespace {
-
-// A child that makes a temporary file the way a save does (named after the
-// target, locked while written), reports, and waits to be killed or to be
-// left running; the caller ends it.
-pid_t SaveCutShort(const std::string& path, int* ready)
-{
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        return -1;
-    pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-        if (fd >= 0 && ::flock(fd, LOCK_EX) == 0 && ::write(fd, "partial", 7) == 7)
-            (void)!::write(pipeFds[1], "1", 1);
-        for (;;)
-            ::pause();
-    }
-    ::close(pipeFds[1]);
-    char c = 0;
-    *ready = ::read(pipeFds[0], &c, 1) == 1 && c == '1';
-    ::close(pipeFds[0]);
-    return child;
-}
-
-void EndChild(pid_t child)
-{
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-}
-
-} // namespace
-
 // A save that was killed left its temporary file; the next save of the same
 // drawing takes away such leftovers of the user's own, and nothing else: not
 // one a live save still holds, not other names, links or folders.
@@ -379,19 +346,19 @@ TEST_F(ReplaceFileTest, ASaveRemovesTheTemporaryFilesEarlierSavesOfItLeft)
     ASSERT_EQ(::mkdir((dir + "/plan.$$$DIR000").c_str(), 0700), 0);
 
     int killedReady = 0;
-    pid_t killed = SaveCutShort(dir + "/plan.$$$Kill3d", &killedReady);
+    pid_t killed = StartCutShortSave(dir + "/plan.$$$Kill3d", &killedReady);
     ASSERT_GT(killed, 0);
     ASSERT_TRUE(killedReady);
-    EndChild(killed);
+    EndCutShortSave(killed);
     int liveReady = 0;
-    pid_t live = SaveCutShort(dir + "/plan.$$$Live42", &liveReady);
+    pid_t live = StartCutShortSave(dir + "/plan.$$$Live42", &liveReady);
     ASSERT_GT(live, 0);
     ASSERT_TRUE(liveReady);
 
     hk::ReplaceOptions o;
     o.tempExtension = ".$$$";
     hk::ReplaceResult r = hk::ReplaceFile(target, "new", 3, o);
-    EndChild(live);
+    EndCutShortSave(live);
     EXPECT_TRUE(r.replaced);
     EXPECT_EQ(ReadAll(target), "new");
     EXPECT_EQ(Names(dir), (std::set<std::string>{"plan.kvdwg", "plan.$$$notes", "plan.$$$ab12CDE", "other.$$$ab12CD",

@@ -62,7 +62,7 @@ std::string EntryValue(std::string_view text)
         case '\n': out += "\\n"; break;
         case '\r': out += "\\r"; break;
         case '\t': out += "\\t"; break;
-        case ' ': out += i == 0 ? "\\s" : " "; break;
+        case ' ': out += out.empty() ? "\\s" : " "; break;
         default:
             // The reader would end the line or choke on other control bytes;
             // bytes of UTF-8 sequences (0x80 and up) pass unchanged.
@@ -70,6 +70,12 @@ std::string EntryValue(std::string_view text)
                 break;
             out += c;
         }
+    }
+    // Readers trim blanks at both ends of a value: the first and the last
+    // blank kept are written as escapes.
+    if (out.size() > 1 && out.back() == ' ') {
+        out.pop_back();
+        out += "\\s";
     }
     return out;
 }

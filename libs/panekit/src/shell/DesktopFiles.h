@@ -20,7 +20,7 @@ bool IsOnePathPart(std::string_view name);
 bool IsTypeWord(std::string_view word);
 
 // A string value of a desktop entry: backslash, newline, carriage return
-// and tab escaped, a leading blank kept as "\s", other control characters
+// and tab escaped, a blank at either end kept as "\s", other control characters
 // left out.
 std::string EntryValue(std::string_view text);
 

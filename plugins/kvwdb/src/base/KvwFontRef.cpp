@@ -29,3 +29,9 @@ void KvwResolveFont(IMObject* doc, uint32_t* fontId, IMObject** font, const void
         *font = KvwDrawingFontOf(doc, *fontId);
     }
 }
+
+void KvwTakeCurrentFont(IMObject* obj, uint32_t* fontId)
+{
+    *fontId = 0;
+    obj->Msg(MSG_EntDataChanged, fontId);
+}

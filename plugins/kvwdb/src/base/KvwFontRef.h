@@ -21,3 +21,8 @@ uint32_t KvwCurrentFontId(IMObject* doc);
 // font; a missing cache is looked up; with fallBack set, an id that finds no
 // font becomes the current font and is looked up once more.
 void KvwResolveFont(IMObject* doc, uint32_t* fontId, IMObject** font, const void* changed, bool fallBack);
+
+// The font table was made after the object's font id was read, so the id
+// names none of its entries: the object (whose font id is *fontId) takes the
+// current font, told as a change of its font id.
+void KvwTakeCurrentFont(IMObject* obj, uint32_t* fontId);

@@ -169,6 +169,9 @@ private:
     void LeaveGlobalSlots();
 
     void* SaveDrawingFile(MSGP);
+    // Takes away the temporary files that saves of the drawing cut short
+    // left beside it; a save still writing keeps its own.
+    void RemoveSaveLeftovers();
     void* ReadOnlySaveAlert(MSGP);
     void PostSaveAlert(IStr* message);
 

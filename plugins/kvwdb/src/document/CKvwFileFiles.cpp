@@ -142,7 +142,8 @@ void* CKvwFile::OnInitNewHidden(MSGP)
 
 // ---- Reading ---------------------------------------------------------------
 
-// Reads the file of the document's name. A drawing read from a file the
+// Reads the file of the document's name; the temporary files that saves of
+// it cut short left beside it go. A drawing read from a file the
 // user may not write is kept read-only: the quiet save passes it by and an
 // explicit save says why.
 bool CKvwFile::ReadNamedFile()
@@ -151,6 +152,7 @@ bool CKvwFile::ReadNamedFile()
     if (!parts.readFile || !parts.readFile(this))
         return false;
     m_onDisk = 1;
+    RemoveSaveLeftovers();
     auto* sys = GPObj<ISystem>(hSystem);
     if (sys && sys->SysIsReadOnly(DocGetName())) {
         m_readOnly = 1;

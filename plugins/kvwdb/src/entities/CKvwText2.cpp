@@ -1,5 +1,6 @@
 #include "entities/CKvwText2.h"
 
+#include "base/KvwFontRef.h"
 #include "base/KvwText.h"
 #include "entities/KvwEntityRecord.h"
 
@@ -99,6 +100,7 @@ void* CKvwText2::Msg(MSGDISPATCH)
     case MSG_DlgTextEdited: return OnTextEdited();
     case MSG_ScriptRunText: return OnRunText(MPPTR);
     case MSG_DocPostLoad: return OnPostLoad();
+    case MSG_DocFontTableMade: KvwTakeCurrentFont(this, &m_item.fontId); return IM_RTN_NULL;
     case MSG_DocReadRec: return OnReadRec(MPPTR);
     case MSG_DocWriteRec: return OnWriteRec(MPPTR);
     case MSG_DocRecSize: return OnRecSize(MPPTR);

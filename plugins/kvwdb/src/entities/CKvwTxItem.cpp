@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "base/KvwFontRef.h"
 #include "base/KvwText.h"
 #include "entities/KvwEntityRecord.h"
 
@@ -82,6 +83,7 @@ void* CKvwTxItem::Msg(MSGDISPATCH)
     case MSG_EntGetKeyPoint: return OnGetKeyPoint(MPPTR);
     case MSG_MDMEnumObjData: return OnEnumData(MPPTR);
     case MSG_DocPostLoad: return OnPostLoad();
+    case MSG_DocFontTableMade: KvwTakeCurrentFont(this, &m_item.fontId); return IM_RTN_NULL;
     case MSG_DocReadRec: return OnReadRec(MPPTR);
     case MSG_DocWriteRec: return OnWriteRec(MPPTR);
     case MSG_DocRecSize: return OnRecSize(MPPTR);

@@ -163,6 +163,16 @@ void* CKvwFile::ReadOnlySaveAlert(MSGP)
     return IM_RTN_NULL;
 }
 
+// A save cut short (the program killed, the machine stopped) leaves its
+// temporary file beside the drawing, as large as the drawing; nothing else
+// ever takes it away when the drawing is not saved again.
+void CKvwFile::RemoveSaveLeftovers()
+{
+    ObjRef<IStr> name(MakeStr(DocGetName()));
+    if (name && name->StrLength() > 0)
+        hk::RemoveLeftoverTemps(hk::Utf16ToUtf8(ExpandedName(name.Get())), hk::Utf16ToUtf8(kTempExt));
+}
+
 // Answers 1 only when the new file is in place under the name.
 void* CKvwFile::SaveDrawingFile(MSGP)
 {

@@ -36,9 +36,19 @@ void MakeDefaultTables(CKvwFile* doc)
 {
     if (!doc)
         return;
-    for (const DefaultTable& t : kDefaultTables)
-        if (!doc->DocGetIBlock(t.slot))
-            t.make(doc);
+    bool fontsMade = false;
+    for (const DefaultTable& t : kDefaultTables) {
+        if (doc->DocGetIBlock(t.slot))
+            continue;
+        t.make(doc);
+        fontsMade = fontsMade || t.slot == IBLOCK_FONTS;
+    }
+    // Texts read before there was a font table found no font; they would
+    // never show. A new drawing has no objects to tell.
+    if (fontsMade) {
+        MSGS_DbSendAll all{MSG_DocFontTableMade, nullptr};
+        doc->Msg(MSG_DbSendAll, &all);
+    }
 }
 
 IMObject* MakeDocCommonSheet(CKvwFile* doc)

@@ -5,8 +5,11 @@
 
 #include <drawkit/cmd/ExitQuery.h>
 
+#include <KvCutShortSave.h>
+
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 namespace {
@@ -72,6 +75,50 @@ TEST_F(KvwDocFiles, AFileThatIsReadOpensOneViewAndOneThatIsNotOpensNone)
     EXPECT_EQ(MsgU32(doc->Msg(MSG_DocOpen, &open)), 0u);
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(ViewCount(), 0u);
+}
+
+// A save that was killed left its temporary file beside the drawing:
+// opening the drawing takes it away, and nothing else (a save still
+// writing, another drawing's, a name that is no temporary one). A drawing
+// that cannot be read leaves everything.
+TEST_F(KvwDocFiles, OpeningADrawingRemovesTheTemporaryFilesOfItsSavesThatWereKilled)
+{
+    namespace fs = std::filesystem;
+    for (bool read : {true, false}) {
+        SCOPED_TRACE(read ? "read" : "not read");
+        TearDown();
+        SetUp();
+        KvwCalls().readAnswer = read;
+        std::string dir = (fs::temp_directory_path() / "kvleftoversXXXXXX").string();
+        ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+        std::ofstream(dir + "/plan.kvdwg") << "drawing";
+        std::ofstream(dir + "/other.$$$ab12CD") << "another drawing's";
+        std::ofstream(dir + "/plan.$$$notes") << "no temporary name";
+        int killedReady = 0;
+        const pid_t killed = StartCutShortSave(dir + "/plan.$$$Kill3d", &killedReady);
+        ASSERT_GT(killed, 0);
+        ASSERT_TRUE(killedReady);
+        EndCutShortSave(killed);
+        int liveReady = 0;
+        const pid_t live = StartCutShortSave(dir + "/plan.$$$Live42", &liveReady);
+        ASSERT_GT(live, 0);
+        ASSERT_TRUE(liveReady);
+
+        const std::string path = dir + "/plan.kvdwg";
+        const std::u16string name(path.begin(), path.end());
+        MSGS_DMgrTypeOpen open{name.c_str(), nullptr, 0};
+        EXPECT_EQ(MsgU32(doc->Msg(MSG_DocOpen, &open)), read ? 1u : 0u);
+        EndCutShortSave(live);
+
+        std::set<std::string> left;
+        for (const auto& e : fs::directory_iterator(dir))
+            left.insert(e.path().filename().string());
+        std::set<std::string> expected{"plan.kvdwg", "other.$$$ab12CD", "plan.$$$notes", "plan.$$$Live42"};
+        if (!read)
+            expected.insert("plan.$$$Kill3d");
+        EXPECT_EQ(left, expected);
+        fs::remove_all(dir);
+    }
 }
 
 TEST_F(KvwDocFiles, ATemplateFromCreateNewIsNamedAsADrawingAndFromOpenOffersSaveAs)

@@ -5,6 +5,7 @@
 // fixtures and written back in every version.
 #include "../support/KvwDocFixture.h"
 #include "../support/KvwClock.h"
+#include "../support/KvwPluginTexts.h"
 
 #include <DrawGen.h>
 
@@ -14,6 +15,8 @@
 
 #include "entities/CKvwText2.h"
 #include "entities/CKvwTxItem.h"
+#include "entities/dimensions/CKvwCDim2.h"
+#include "file/DrawingReader.h"
 #include "file/RecordDispatch.h"
 
 namespace {
@@ -36,12 +39,13 @@ public:
             switch (id) {
             case MSG_FontTextWidth: *static_cast<MSGS_FontMeasure*>(parm)->width = width; return true;
             case MSG_FontBox2: Outline(*static_cast<MSGS_FontBox*>(parm)); return true;
-            case MSG_FontName: *r = const_cast<char16_t*>(u"simplex.shx"); return true;
+            case MSG_FontName: *r = const_cast<char16_t*>(name.c_str()); return true;
             }
             return false;
         };
     }
     double width = 10;
+    std::u16string name = u"simplex.shx";
 
 private:
     static void Outline(const MSGS_FontBox& m)
@@ -562,4 +566,123 @@ TEST_F(Texts, ItemKeyPointIsItsInsertionPointOnly)
     IStr* shown = nullptr;
     EXPECT_TRUE(GPObj<IMetadata>(hMetadata)->MDMObjGetData(item, u"text", &shown, MDT_STR));
     EXPECT_EQ(shown, item->Shown());
+}
+
+namespace {
+
+// The font manager: every font it loads is a font double of that name,
+// handed over with its one reference.
+class FontMgrDouble : public KvwRecorder {
+public:
+    FontMgrDouble()
+    {
+        hook = [](uint32_t id, void* parm, void** r) {
+            if (id != MSG_FontMgrLoad || !parm)
+                return false;
+            auto* font = new FontDouble();
+            font->name = static_cast<const char16_t*>(parm);
+            *r = static_cast<IMObject*>(font);
+            return true;
+        };
+    }
+};
+
+// All objects of a kind under a list, at any depth.
+void CollectOfKind(IMObject* list, uint32_t kind, std::vector<IMObject*>* out)
+{
+    ObjRef<IDbEnumObj> walk(static_cast<IDbObject*>(list)->DbGetEnum());
+    while (IDbObject* o = walk ? walk->DbEnumNext() : nullptr) {
+        if (MsgU32(o->Msg(MSG_DbOType, nullptr)) == kind)
+            out->push_back(o);
+        CollectOfKind(o, kind, out);
+    }
+}
+
+class TextsWithoutFontTable : public KvwDocFixture {
+protected:
+    void SetUp() override
+    {
+        KvwDocFixture::SetUp();
+        pgp[hFontMgr] = &fontMgr;
+        ASSERT_NO_FATAL_FAILURE(LoadKvwPluginTexts());
+    }
+    void TearDown() override
+    {
+        if (read)
+            read->Release();
+        if (pgp[hCurDoc] == read)
+            pgp[hCurDoc] = nullptr;
+        UnloadKvwPluginTexts();
+        pgp[hFontMgr] = nullptr;
+        KvwDocFixture::TearDown();
+    }
+    IMObject* OnlyOne(uint32_t kind)
+    {
+        std::vector<IMObject*> found;
+        CollectOfKind(read->DocGetEntList(), kind, &found);
+        EXPECT_EQ(found.size(), 1u);
+        return found.empty() ? nullptr : found[0];
+    }
+    FontMgrDouble fontMgr;
+    CKvwFile* read = nullptr;
+};
+
+} // namespace
+
+// A drawing written without a font table, its text and its dimension naming
+// a font id of none: once the reader has made the default tables both take
+// the current font, draw their texts through it, the listing names it and a
+// save stores its id.
+TEST_F(TextsWithoutFontTable, TextsAndDimensionValuesTakeTheCurrentFontOfTheTablesMadeAfterReading)
+{
+    constexpr uint16_t kNoSuchFont = 7;
+    kvdrawgen::DrawingGen g(49);
+    kvdrawgen::TextStyle style;
+    style.font = kNoSuchFont;
+    g.Object(kvdrawgen::kText2Type, 100, kvdrawgen::Text2Body(49, 1, 2, style, "Plan"));
+    kvdrawgen::DimStyle dimStyle;
+    dimStyle.fontId = kNoSuchFont;
+    kvdrawgen::CDimFields circle;
+    circle.arworg = {2.0, 0.0};
+    circle.dispdist = 2.0;
+    g.Object(kvdrawgen::kCDim2Type, 101, kvdrawgen::CDim2Body(49, dimStyle, circle, ""));
+    const Bytes file = g.File();
+    read = new CKvwFile();
+    ASSERT_TRUE(ReadDrawingImage(read, file.data(), file.size()));
+    const uint32_t current = MsgU32(read->Msg(MSG_FontGetCurId, nullptr));
+    ASSERT_NE(current, 0u);
+
+    auto* text = dynamic_cast<CKvwText2*>(OnlyOne(kKvwEntityObjType | kvdrawgen::kText2Type));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Text().fontId, current);
+    ASSERT_NE(text->Text().Font(), nullptr);
+    TextRecorder textGp;
+    text->Msg(MSG_EntDraw, &textGp);
+    ASSERT_EQ(textGp.texts.size(), 1u);
+    EXPECT_EQ(textGp.texts[0].font, text->Text().Font());
+    EXPECT_EQ(textGp.texts[0].text, u"Plan");
+    ObjRef<IStr> listed(MakeStr());
+    text->Msg(MSG_EntListText, listed.Get());
+    const std::u16string fontName = static_cast<FontDouble*>(text->Text().Font())->name;
+    EXPECT_FALSE(fontName.empty());
+    EXPECT_NE(std::u16string(listed->StrText()).find(fontName), std::u16string::npos);
+
+    auto* dim = dynamic_cast<CKvwCDim2*>(OnlyOne(kKvwEntityObjType | kvdrawgen::kCDim2Type));
+    ASSERT_NE(dim, nullptr);
+    ASSERT_NE(dim->Font(), nullptr);
+    TextRecorder dimGp;
+    dim->Msg(MSG_EntDraw, &dimGp);
+    ASSERT_FALSE(dimGp.texts.empty());
+    for (const TextRecorder::Drawn& d : dimGp.texts)
+        EXPECT_EQ(d.font, dim->Font());
+
+    // The text's record stores the current font's id (a u16 at 67 of its body).
+    constexpr size_t kFontIdAt = 67;
+    const int32_t body = MsgI32(text->Msg(MSG_DocRecSize, MsgParm(49)));
+    ASSERT_GT(body, static_cast<int32_t>(kFontIdAt + 2));
+    Bytes rec(static_cast<size_t>(body) + MsgU32(text->Msg(MSG_EntPropsSize, MsgParm(49))), 0);
+    MSGS_DocWriteRec w{rec.data(), 49};
+    ASSERT_EQ(static_cast<uint8_t*>(text->Msg(MSG_DocWriteRec, &w)), rec.data() + rec.size());
+    const size_t at = rec.size() - static_cast<size_t>(body) + kFontIdAt;
+    EXPECT_EQ(uint32_t{rec[at]} | uint32_t{rec[at + 1]} << 8, current);
 }

@@ -14,8 +14,11 @@
 
 #include "basekit/attributes/IRefList.h"
 #include "basekit/protocol/NetMsgs.h"
+#include "entities/image/CKvwImageObj.h"
 #include "entities/xlink/CKvwXLink.h"
 #include "entities/xlink/KvwLinkAddress.h"
+#include "file/DrawingReader.h"
+#include "file/DrawingWriter.h"
 
 namespace {
 
@@ -472,4 +475,176 @@ TEST_F(XLinks, CentreDragKeepsThePicturesAspect)
             EXPECT_NEAR(link->Origin().y - link->Size().cy / 2, centre.y, 1e-9);
         }
     }
+}
+
+namespace {
+
+constexpr uint32_t kImageObjKind = kKvwEntityObjType | kKvwImageType;
+constexpr uint32_t kLineKind = kKvwEntityObjType | 2;
+
+// The objects of a list, erased ones too, and the kinds of the live ones.
+std::vector<IMObject*> Members(IMObject* list)
+{
+    std::vector<IMObject*> out;
+    auto* l = static_cast<IDbObject*>(list);
+    for (IDbObject* o = l->DbFirstSL(); o && o != l->DbSLEnd(); o = o->DbNextMain())
+        out.push_back(o);
+    return out;
+}
+
+std::vector<uint32_t> LiveKinds(IMObject* list)
+{
+    std::vector<uint32_t> kinds;
+    for (IMObject* o : Members(list))
+        if (!static_cast<IDbObject*>(o)->DbIsErased())
+            kinds.push_back(MsgU32(o->Msg(MSG_DbOType, nullptr)) | (MsgBool(o->Msg(MSG_DbIsAtr, nullptr)) ? 1u << 31 : 0));
+    return kinds;
+}
+
+// The drawing's current sheet, where new objects go.
+IMObject* Sheet(CKvwFile* d)
+{
+    auto* sheet = static_cast<IMObject*>(d->Msg(MSG_DocGetCurSheetObj, nullptr));
+    return sheet ? sheet : d->DocGetEntList();
+}
+
+class XLinkToImage : public XLinks {
+protected:
+    XLinkToImage() { withUndo = true; }
+    void SetUp() override
+    {
+        XLinks::SetUp();
+        savedRegistry = pgp[hAtrMgr];
+        registry = MakeAtrMgr();
+        AtrRegisterMakers(registry);
+        pgp[hAtrMgr] = registry;
+    }
+    void TearDown() override
+    {
+        if (reopened)
+            reopened->Release();
+        if (pgp[hCurDoc] == reopened)
+            pgp[hCurDoc] = nullptr;
+        pgp[hAtrMgr] = savedRegistry;
+        registry->Release();
+        XLinks::TearDown();
+    }
+    // A picture link at (1, 2), 2 by 1, with its events and a line of its
+    // own inside.
+    CKvwXLink* PictureLink(const char16_t* imageName)
+    {
+        CKvwXLink* link = FromUrl(nullptr, u"http://host/a.png", nullptr, MakeImage(4, 2), imageName);
+        EXPECT_NE(link, nullptr);
+        MSGS_DocMakeEnt line{kLineKind, link};
+        EXPECT_NE(doc->Msg(MSG_DocMakeEnt, &line), nullptr);
+        return link;
+    }
+    IMObject* savedRegistry = nullptr;
+    IAtrMgr* registry = nullptr;
+    CKvwFile* reopened = nullptr;
+};
+
+} // namespace
+
+// The link gives its place to an image object of a copy of its picture,
+// centred in its box and as wide, which holds copies of its children; the
+// drawing saved and reopened keeps the image and no link.
+TEST_F(XLinkToImage, ALinkWithAPictureBecomesAnImageObjectThatIsSavedWithTheLinksChildren)
+{
+    ASSERT_NE(undo, nullptr);
+    CKvwXLink* link = PictureLink(u"http://host/a.png");
+    ASSERT_NE(link, nullptr);
+    const uint32_t linkId = link->DbId();
+    const std::vector<uint32_t> children = LiveKinds(link);
+    ASSERT_GE(children.size(), 2u) << "its events and the line";
+    EXPECT_EQ(std::count(children.begin(), children.end(), kLineKind), 1);
+    undo->DbMLMarkUndo();
+    doc->ClearModified();
+
+    EXPECT_TRUE(MsgBool(link->Msg(MSG_ScriptRunText, const_cast<char16_t*>(u"cvt2image;"))));
+
+    EXPECT_TRUE(link->DbIsErased());
+    EXPECT_EQ(Lookup(linkId), nullptr);
+    EXPECT_TRUE(doc->Modified());
+    const std::vector<IMObject*> members = Members(Sheet(doc));
+    auto at = std::find(members.begin(), members.end(), static_cast<IMObject*>(link));
+    ASSERT_NE(at, members.end());
+    ASSERT_NE(at + 1, members.end()) << "the image comes right after the link";
+    auto* image = dynamic_cast<CKvwImageObj*>(static_cast<IMObject*>(*(at + 1)));
+    ASSERT_NE(image, nullptr);
+    EXPECT_NE(image->DbId(), 0u);
+    EXPECT_EQ(Lookup(image->DbId()), static_cast<IMObject*>(image));
+    ASSERT_NE(image->Image(), nullptr);
+    EXPECT_NE(image->Image(), link->Image()) << "a copy of the picture";
+    EXPECT_TRUE(image->LocalCopy());
+    ASSERT_NE(image->FileName(), nullptr);
+    EXPECT_EQ(std::u16string(image->FileName()->StrText()), u"http://host/a.png");
+    EXPECT_DOUBLE_EQ(image->Width(), 2.0);
+    EXPECT_DOUBLE_EQ(image->Height(), 1.0);
+    EXPECT_DOUBLE_EQ(image->Corners()[0].x, 1.0);
+    EXPECT_DOUBLE_EQ(image->Corners()[0].y, 1.0);
+    EXPECT_EQ(static_cast<uint32_t*>(image->Msg(MSG_EntGetProps, nullptr))[ENTPROP_COLOR], 0u);
+    EXPECT_EQ(LiveKinds(image), children);
+
+    ObjRef<IArray> file(BuildDrawingImage(doc, 49));
+    ASSERT_TRUE(file);
+    reopened = new CKvwFile();
+    ASSERT_TRUE(ReadDrawingImage(reopened, static_cast<const uint8_t*>(file->ArrayData()), file->ArrayCount()));
+    const std::vector<uint32_t> kinds = LiveKinds(Sheet(reopened));
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), kKvwXLinkKind), 0);
+    ASSERT_EQ(std::count(kinds.begin(), kinds.end(), kImageObjKind), 1);
+    for (IMObject* o : Members(Sheet(reopened))) {
+        auto* again = dynamic_cast<CKvwImageObj*>(o);
+        if (!again)
+            continue;
+        EXPECT_EQ(LiveKinds(again), children);
+        ASSERT_NE(again->Image(), nullptr);
+        IMGBITS* bits = again->Image()->ImgGetBits();
+        ASSERT_NE(bits, nullptr);
+        EXPECT_EQ(bits->width, 4u);
+        EXPECT_EQ(bits->height, 2u);
+    }
+}
+
+// One UNDO brings the link back into its place and the id index and takes
+// the image object away.
+TEST_F(XLinkToImage, UndoBringsTheLinkBack)
+{
+    ASSERT_NE(undo, nullptr);
+    CKvwXLink* link = PictureLink(nullptr);
+    ASSERT_NE(link, nullptr);
+    const uint32_t linkId = link->DbId();
+    undo->DbMLMarkUndo();
+    link->Msg(MSG_ScriptRunText, const_cast<char16_t*>(u"CVT2IMAGE;"));
+    const std::vector<IMObject*> members = Members(Sheet(doc));
+    auto at = std::find(members.begin(), members.end(), static_cast<IMObject*>(link));
+    ASSERT_TRUE(at != members.end());
+    ASSERT_TRUE(at + 1 != members.end()) << LiveKinds(Sheet(doc)).size();
+    auto* image = dynamic_cast<CKvwImageObj*>(static_cast<IMObject*>(*(at + 1)));
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(image->FileName(), nullptr);
+    EXPECT_EQ(std::u16string(image->FileName()->StrText()), u"$image.png") << "a picture without a name";
+
+    undo->DbMLUndo();
+    EXPECT_FALSE(link->DbIsErased());
+    EXPECT_EQ(Lookup(linkId), static_cast<IMObject*>(link));
+    EXPECT_TRUE(image->DbIsErased());
+    EXPECT_EQ(LiveKinds(Sheet(doc)), std::vector<uint32_t>{kKvwXLinkKind});
+}
+
+// A link without a picture is left as it is, and so is the drawing.
+TEST_F(XLinkToImage, ALinkWithoutAPictureStays)
+{
+    ASSERT_NE(undo, nullptr);
+    CKvwXLink* link = FromUrl(u"Site", u"http://host/");
+    ASSERT_NE(link, nullptr);
+    undo->DbMLMarkUndo();
+    doc->ClearModified();
+    const uint32_t opBefore = undo->DbMLOpNow();
+    EXPECT_TRUE(MsgBool(link->Msg(MSG_ScriptRunText, const_cast<char16_t*>(u"CVT2IMAGE;"))));
+    EXPECT_FALSE(link->DbIsErased());
+    EXPECT_EQ(Lookup(link->DbId()), static_cast<IMObject*>(link));
+    EXPECT_EQ(LiveKinds(Sheet(doc)), std::vector<uint32_t>{kKvwXLinkKind});
+    EXPECT_FALSE(doc->Modified());
+    EXPECT_EQ(undo->DbMLOpNow(), opBefore);
 }

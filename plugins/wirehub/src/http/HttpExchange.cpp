@@ -2,7 +2,6 @@
 
 #include "basekit/protocol/NetMsgs.h"
 #include "http/CURLObj.h"
-#include "http/ChunkedDecoder.h"
 #include "http/HttpText.h"
 #include "net/NetSocket.h"
 
@@ -46,77 +45,10 @@ int32_t HttpExchange::Resolve(CURLObj* url, HttpTarget* t)
 
 int32_t HttpExchange::Send(const std::string& request)
 {
-    m_header.clear();
-    m_body.clear();
-    m_status = 0;
     int32_t r = m_conn.Open(m_t.address, m_t.port, m_t.secure, m_t.host);
-    if (r != 0)
-        return r;
-    r = m_conn.SendAll(request);
-    if (r != 0)
-        return r;
-    std::string bytes;
-    size_t searched = 0;
-    for (;;) {
-        r = m_conn.Recv(&bytes);
-        if (r != 0)
-            return r;
-        size_t end = httptext::HeaderEnd(bytes, searched);
-        if (end != std::string::npos) {
-            if (end > httptext::kMaxHeader)
-                return NETERR_TOOLARGE;
-            m_header = bytes.substr(0, end);
-            m_body = bytes.substr(end);
-            break;
-        }
-        if (bytes.size() > httptext::kMaxHeader)
-            return NETERR_TOOLARGE;
-        // The search goes on where it stopped, less a terminator's tail.
-        searched = bytes.size() > 3 ? bytes.size() - 3 : 0;
-    }
-    m_status = httptext::Status(m_header);
-    return 0;
-}
-
-int32_t HttpExchange::ReadBody(bool toClose)
-{
-    if (httptext::IsChunked(m_header)) {
-        ChunkedDecoder dec;
-        std::string raw;
-        raw.swap(m_body);
-        for (;;) {
-            ChunkedDecoder::State s = dec.Feed(raw, &m_body, httptext::kMaxBody);
-            if (s == ChunkedDecoder::State::Done)
-                return 0;
-            if (s == ChunkedDecoder::State::Bad)
-                return m_body.size() >= httptext::kMaxBody ? NETERR_TOOLARGE : NETERR_CLOSED;
-            raw.clear();
-            int32_t r = m_conn.Recv(&raw);
-            if (r != 0)
-                return r;
-        }
-    }
-    const auto length = httptext::ContentLength(m_header);
-    if (length && *length > httptext::kMaxBody)
-        return NETERR_TOOLARGE;
-    if (length) {
-        while (m_body.size() < *length) {
-            int32_t r = m_conn.Recv(&m_body);
-            if (r != 0)
-                return r;
-        }
-        m_body.resize(size_t(*length));
-        return 0;
-    }
-    if (!toClose)
-        return 0;
-    for (;;) {
-        int32_t r = m_conn.Recv(&m_body);
-        if (r == NETERR_CLOSED)
-            return 0;
-        if (r != 0)
-            return r;
-        if (m_body.size() > httptext::kMaxBody)
-            return NETERR_TOOLARGE;
-    }
+    if (r == 0)
+        r = m_conn.SendAll(request);
+    // A request that never reached the server leaves no reply of an earlier
+    // one behind.
+    return r != 0 ? m_reply.Forget(r) : m_reply.ReadHeader();
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "http/HttpConn.h"
+#include "http/HttpReplyReader.h"
 
 class CURLObj;
 
@@ -30,22 +31,23 @@ public:
     // resolver's error for a host that does not resolve.
     static int32_t Resolve(CURLObj* url, HttpTarget* t);
 
-    explicit HttpExchange(const HttpTarget& t) : m_t(t) {}
+    explicit HttpExchange(const HttpTarget& t)
+        : m_t(t), m_reply([this](std::string* into) { return m_conn.Recv(into); })
+    {
+    }
     // Connects (again), sends the request and receives the header: 0 or
     // the code that ends the request.
     int32_t Send(const std::string& request);
-    const std::string& Header() const { return m_header; }
-    int32_t Status() const { return m_status; }
+    const std::string& Header() const { return m_reply.Header(); }
+    int32_t Status() const { return m_reply.Status(); }
     // Reads the body after the header; without a length and not chunked,
     // to the peer's close when toClose, else not at all. 0 or the code.
-    int32_t ReadBody(bool toClose);
-    std::string& Body() { return m_body; }
+    int32_t ReadBody(bool toClose) { return m_reply.ReadBody(toClose); }
+    std::string& Body() { return m_reply.Body(); }
     void Close() { m_conn.Close(); }
 
 private:
     const HttpTarget& m_t;
     HttpConn m_conn;
-    std::string m_header;
-    std::string m_body;
-    int32_t m_status = 0;
+    HttpReplyReader m_reply;
 };

@@ -164,6 +164,11 @@ enum : uint32_t {
     // What every object of the document hears after a symbol definition was
     // deleted (parameter: the definition): references drop the one they hold.
     MSG_DocSymDefDeleted = 26482,
+    // What every object of the document hears when its font table was made
+    // after its objects were read (a file without one): no font id stored
+    // in the file names an entry of it, and objects that show text take the
+    // current font.
+    MSG_DocFontTableMade = 26485,
     MSG_DocFindSymDef = 26483,
     MSG_DocMarkUsed = 26484,
     MSG_DocFindTag = 26488,

@@ -41,6 +41,7 @@ void* CKvwBoxEntity::Msg(MSGDISPATCH)
         return IM_RTN_NULL;
     case MSG_EntRightClick: return OnDfltRightClick(MPPTR);
     case MSG_EntDataChanged: return OnDataChanged(MPPTR);
+    case MSG_DocFontTableMade: KvwTakeCurrentFont(this, &m_fontId); return IM_RTN_NULL;
     case MSG_EntRemapToDoc: return OnRemapToDoc(MPPTR);
     case MSG_EntGetExtents: return m_ext.valid ? &m_ext : IM_RTN_NULL;
     case MSG_EntSetFactory: m_factory = MPPTR ? 1 : 0; return IM_RTN_NULL;

@@ -66,6 +66,7 @@ void* CKvwMText::Msg(MSGDISPATCH)
     case MSG_EntRightClick: return OnDfltRightClick(MPPTR);
     case MSG_EntHitTest: return OnHitTest(MPPTR);
     case MSG_EntDataChanged: return OnDataChanged(MPPTR);
+    case MSG_DocFontTableMade: KvwTakeCurrentFont(this, &m_fontId); return IM_RTN_NULL;
     case MSG_EntRemapToDoc: return OnRemapToDoc(MPPTR);
     case MSG_EntDraw:
     case MSG_EntDraw2:

@@ -65,6 +65,7 @@ void* CKvwDim::Msg(MSGDISPATCH)
     case MSG_EntGetKeyPoint: return OnGetKeyPoint(MPPTR);
     case MSG_DocRecSize: return OnRecSize(MPPTR);
     case MSG_DocPostLoad: Msg(MSG_EntDataChanged, nullptr); return IM_RTN_NULL;
+    case MSG_DocFontTableMade: KvwTakeCurrentFont(this, &m_fontId); return IM_RTN_NULL;
     }
     return CKvwEntity::Msg(MSGID, MPPTR);
 }

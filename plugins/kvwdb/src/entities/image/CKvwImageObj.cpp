@@ -786,21 +786,22 @@ void* CKvwImageObj::OnRecSize(MSGP)
     return MRTNVAL(size);
 }
 
-IMObject* MakeImageObjFromFile(IMObject* doc, const GPOINT3D* origin, IImage* image, IStr* fileName, IStr* label)
+IMObject* MakeImageObjAt(IMObject* doc, const GPOINT3D& origin, const GPOINT3D& right, IImage* image,
+                         IStr* fileName)
 {
     MSGS_DocMakeEnt make{kImageObjType, nullptr};
-    auto* obj = doc && origin ? static_cast<IMObject*>(doc->Msg(MSG_DocMakeEnt, &make)) : nullptr;
-    auto* ent = dynamic_cast<IEntity*>(obj);
-    if (!ent) {
+    auto* obj = doc ? static_cast<IMObject*>(doc->Msg(MSG_DocMakeEnt, &make)) : nullptr;
+    auto* made = dynamic_cast<CKvwImageObj*>(obj);
+    if (!made) {
         if (image)
             image->Release();
         return nullptr;
     }
     doc->Msg(MSG_DocAssignId, obj);
-    GPOINT3D at = *origin;
-    GPOINT3D right{at.x + 1.0, at.y, at.z};
+    GPOINT3D at = origin;
+    GPOINT3D edge = right;
     KvwSetByKey(obj, u"origin", &at, MDT_PT3, nullptr, 0);
-    KvwSetByKey(obj, u"rightside", &right, MDT_PT3, nullptr, 0);
+    KvwSetByKey(obj, u"rightside", &edge, MDT_PT3, nullptr, 0);
     // The picture goes in before the name: a name set first would load the
     // picture by it, and when the picture handed over is that same cached
     // picture (a dropped file), the setter, which releases only a picture it
@@ -810,19 +811,32 @@ IMObject* MakeImageObjFromFile(IMObject* doc, const GPOINT3D* origin, IImage* im
         KvwSetByKey(obj, u"localcopy", &on, MDT_BOOL, nullptr, 0);
         KvwSetByKey(obj, u"image", &image, MDT_STROBJ, nullptr, 0);
     }
-    const bool named = fileName && fileName->StrLength() > 0;
-    if (named) {
+    if (fileName && fileName->StrLength() > 0) {
         IStr* p = fileName;
         KvwSetByKey(obj, u"filename", &p, MDT_STR2, nullptr, 0);
     }
-    if (named)
-        MakeAtrEvent(ent, EVT_DBLCLICK, ACT_OPENDOC, fileName->StrText(), u"File Name");
-    if (named)
-        MakeAtrTooltip(ent, fileName->StrText());
-    else if (label && label->StrLength() > 0)
-        MakeAtrTooltip(ent, label->StrText());
-    if (auto* image = dynamic_cast<CKvwImageObj*>(obj))
-        image->Props()[ENTPROP_COLOR] = 0;
+    made->Props()[ENTPROP_COLOR] = 0;
     obj->Msg(MSG_EntDataChanged, nullptr);
+    return obj;
+}
+
+IMObject* MakeImageObjFromFile(IMObject* doc, const GPOINT3D* origin, IImage* image, IStr* fileName, IStr* label)
+{
+    if (!origin) {
+        if (image)
+            image->Release();
+        return nullptr;
+    }
+    const GPOINT3D right{origin->x + 1.0, origin->y, origin->z};
+    IMObject* obj = MakeImageObjAt(doc, *origin, right, image, fileName);
+    auto* ent = dynamic_cast<IEntity*>(obj);
+    if (!ent)
+        return nullptr;
+    if (fileName && fileName->StrLength() > 0) {
+        MakeAtrEvent(ent, EVT_DBLCLICK, ACT_OPENDOC, fileName->StrText(), u"File Name");
+        MakeAtrTooltip(ent, fileName->StrText());
+    } else if (label && label->StrLength() > 0) {
+        MakeAtrTooltip(ent, label->StrText());
+    }
     return obj;
 }

@@ -25,6 +25,7 @@ public:
     void* Msg(MSGDISPATCH) override;
 
     IImage* Image() const { return m_image; }
+    IStr* FileName() const { return m_fileName; }
     bool Missing() const { return m_missing != 0; }
     bool LocalCopy() const { return m_localCopy != 0; }
     double Width() const { return m_width; }
@@ -87,6 +88,13 @@ private:
 };
 
 IMObject* MakeKvwImageObj(IMObject* doc, IMObject* owner);
+
+// A new image object in the drawing with an id, centred at `origin` with the
+// middle of its right edge at `right`, without an outline: from a picture
+// (taken over, kept as a local copy) and/or a file name (set only when not
+// empty). Null when nothing could be made (the picture is released).
+IMObject* MakeImageObjAt(IMObject* doc, const GPOINT3D& origin, const GPOINT3D& right, IImage* image,
+                         IStr* fileName);
 
 // A new image object in the drawing at `origin`, 2 units wide and unturned,
 // without an outline: from a picture (taken over, kept as a local copy)

@@ -60,6 +60,7 @@ void* CKvwToolPalette::Msg(MSGDISPATCH)
     case MSG_EntRightClick: return OnDfltRightClick(MPPTR);
     case MSG_EntHitTest: return OnHitTest(MPPTR);
     case MSG_EntDataChanged: return OnDataChanged(MPPTR);
+    case MSG_DocFontTableMade: KvwTakeCurrentFont(this, &m_fontId); return IM_RTN_NULL;
     case MSG_EntRemapToDoc: return OnRemap(MPPTR);
     case MSG_EntTxEdit: EditLabel(); return IM_RTN_NULL;
     case MSG_EntEditNewText: return OnEditNewText();

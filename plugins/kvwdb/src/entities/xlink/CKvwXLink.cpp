@@ -11,6 +11,7 @@
 #include "basekit/protocol/NetMsgs.h"
 #include "basekit/services/SvcExpandedPath.h"
 #include "entities/KvwEntityRecord.h"
+#include "entities/image/CKvwImageObj.h"
 #include "entities/xlink/KvwLinkAddress.h"
 #include "hostkit/Files.h"
 #include "hostkit/Utf.h"
@@ -31,6 +32,8 @@ constexpr char16_t kModeTexts[] = u"Boxed Link\0Image Only\0Icon with Label\0";
 constexpr int32_t kModeValues[] = {0, 1, 2, -1};
 constexpr char16_t kCommands[] = u"TXEDIT;\0CVT2IMAGE;\0CLIPIMG;\0";
 enum : uint32_t { kCmdTxEdit = 1, kCmdToImage, kCmdClipImage };
+// The file name of an image object made from a link's picture that has none.
+constexpr char16_t kUnnamedImage[] = u"$image.png";
 
 const char16_t* TextOf(IStr* s)
 {
@@ -497,12 +500,38 @@ void* CKvwXLink::OnScript(MSGP)
             if (ObjRef<IImage> copy{MakeImage(m_image)})
                 MsgTo(pgp[hWinMgr], MSG_WinMgrCopyImage, copy.Get());
         return IM_RTN_TRUE;
-    case kCmdToImage:
-        // The image object that would take the link's place is not part of
-        // this plug-in yet: nothing changes.
-        return IM_RTN_TRUE;
+    case kCmdToImage: ConvertToImage(); return IM_RTN_TRUE;
     }
     return CKvwBoxEntity::Msg(MSG_ScriptRunText, MPPTR);
+}
+
+// The link gives its place to an image object of its picture, over the
+// box's width and centred in it, which takes the link's children along; one
+// undo step brings the link back. A link without a picture stays.
+void CKvwXLink::ConvertToImage()
+{
+    if (!m_image)
+        return;
+    IMObject* doc = Document();
+    MsgTo(pgp[hDbMasterList], MSG_DbMLMarkUndo);
+    MsgTo(doc, MSG_DocSetModified, IM_RTN_TRUE);
+    const GPOINT3D centre{m_origin.x + m_size.cx / 2, m_origin.y - m_size.cy / 2, 0.0};
+    const GPOINT3D right{m_origin.x + m_size.cx, centre.y, 0.0};
+    ObjRef<IStr> name(MakeStr(IsEmpty(m_imageName) ? kUnnamedImage : m_imageName->StrText()));
+    auto* image = dynamic_cast<IEntity*>(MakeImageObjAt(doc, centre, right, m_image->ImgCopy(), name.Get()));
+    if (!image)
+        return;
+    image->Msg(MSG_DbInsAfter, static_cast<IMObject*>(this));
+    MSGS_EntCopySL children{this, 1, 1};
+    image->Msg(MSG_EntCopySL, &children);
+    // The erase may drop the last other reference to the link.
+    AddRef();
+    ObjRef<IMObject> hold(this);
+    const uint32_t id = DbId();
+    Msg(MSG_DbErase, IM_RTN_TRUE);
+    MSGS_IndexSet forget{id, nullptr};
+    MsgTo(doc, MSG_IndexReplace, &forget);
+    MsgTo(doc, MSG_DocRedraw);
 }
 
 // ---- resizing ----------------------------------------------------------------

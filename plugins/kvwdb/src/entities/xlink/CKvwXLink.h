@@ -79,6 +79,7 @@ private:
     void* OnWriteRec(MSGP);
     void* OnRecSize(MSGP);
 
+    void ConvertToImage();
     void CacheImage(const void* changed);
     void AskForIcon();
     void LoadNamedImage(const void* changed);
