@@ -6,6 +6,13 @@
 #include "http/HttpText.h"
 #include "net/NetSocket.h"
 
+namespace {
+
+// One receive of a body of unknown length.
+constexpr size_t kReadStep = 64 * 1024;
+
+} // namespace
+
 int32_t HttpExchange::Resolve(CURLObj* url, HttpTarget* t)
 {
     // Only the web's own schemes: a drawing cannot aim a request at
@@ -47,7 +54,7 @@ int32_t HttpExchange::Resolve(CURLObj* url, HttpTarget* t)
 int32_t HttpExchange::Send(const std::string& request)
 {
     m_header.clear();
-    m_body.clear();
+    m_body.Clear();
     m_status = 0;
     int32_t r = m_conn.Open(m_t.address, m_t.port, m_t.secure, m_t.host);
     if (r != 0)
@@ -66,7 +73,8 @@ int32_t HttpExchange::Send(const std::string& request)
             if (end > httptext::kMaxHeader)
                 return NETERR_TOOLARGE;
             m_header = bytes.substr(0, end);
-            m_body = bytes.substr(end);
+            if (!m_body.Append(std::string_view(bytes).substr(end)))
+                return NETERR_TOOLARGE;
             break;
         }
         if (bytes.size() > httptext::kMaxHeader)
@@ -82,8 +90,8 @@ int32_t HttpExchange::ReadBody(bool toClose)
 {
     if (httptext::IsChunked(m_header)) {
         ChunkedDecoder dec;
-        std::string raw;
-        raw.swap(m_body);
+        std::string raw(m_body.View());
+        m_body.Clear();
         for (;;) {
             ChunkedDecoder::State s = dec.Feed(raw, &m_body, httptext::kMaxBody);
             if (s == ChunkedDecoder::State::Done)
@@ -100,18 +108,22 @@ int32_t HttpExchange::ReadBody(bool toClose)
     if (length && *length > httptext::kMaxBody)
         return NETERR_TOOLARGE;
     if (length) {
+        // The whole body in one block of its own size: no growing, no
+        // copy, nothing beyond it.
+        if (!m_body.Reserve(size_t(*length)))
+            return NETERR_TOOLARGE;
         while (m_body.size() < *length) {
-            int32_t r = m_conn.Recv(&m_body);
+            int32_t r = m_conn.Recv(&m_body, size_t(*length) - m_body.size());
             if (r != 0)
                 return r;
         }
-        m_body.resize(size_t(*length));
+        m_body.Truncate(size_t(*length));
         return 0;
     }
     if (!toClose)
         return 0;
     for (;;) {
-        int32_t r = m_conn.Recv(&m_body);
+        int32_t r = m_conn.Recv(&m_body, kReadStep);
         if (r == NETERR_CLOSED)
             return 0;
         if (r != 0)

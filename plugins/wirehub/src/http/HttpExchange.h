@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "http/HttpBody.h"
 #include "http/HttpConn.h"
 
 class CURLObj;
@@ -37,15 +38,16 @@ public:
     const std::string& Header() const { return m_header; }
     int32_t Status() const { return m_status; }
     // Reads the body after the header; without a length and not chunked,
-    // to the peer's close when toClose, else not at all. 0 or the code.
+    // to the peer's close when toClose, else not at all. A length the
+    // header gives is made room for at once. 0 or the code.
     int32_t ReadBody(bool toClose);
-    std::string& Body() { return m_body; }
+    HttpBody& Body() { return m_body; }
     void Close() { m_conn.Close(); }
 
 private:
     const HttpTarget& m_t;
     HttpConn m_conn;
     std::string m_header;
-    std::string m_body;
+    HttpBody m_body;
     int32_t m_status = 0;
 };
