@@ -4,13 +4,11 @@
 // server. The goal for the large body: the client's peak memory at most the
 // body and 16 MiB ("over_body_MB" at most 16), since the body is received
 // into a block of its announced size and handed to the reply's byte array
-// as it is. curl's own peak is reported beside it; without curl its
-// figures are left out and said so.
+// as it is. Without curl its figures are left out and said so.
 #include <benchmark/benchmark.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -222,8 +220,8 @@ void SmallGets(benchmark::State& state)
 
 bool HaveCurl() { return access("/usr/bin/curl", X_OK) == 0; }
 
-// Runs curl with the arguments to its end; its peak resident memory in kB.
-long RunCurl(const char* bench, std::vector<std::string> args)
+// Runs curl with the arguments to its end.
+void RunCurl(const char* bench, std::vector<std::string> args)
 {
     args.insert(args.begin(), "curl");
     std::vector<char*> argv;
@@ -234,10 +232,8 @@ long RunCurl(const char* bench, std::vector<std::string> args)
     BenchCheck(bench, posix_spawn(&pid, "/usr/bin/curl", nullptr, nullptr, argv.data(), environ) == 0,
                "curl could not be started");
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    waitpid(pid, &status, 0);
     BenchCheck(bench, WIFEXITED(status) && WEXITSTATUS(status) == 0, "curl failed");
-    return usage.ru_maxrss;
 }
 
 void CurlHundredMiB(benchmark::State& state)
@@ -247,10 +243,8 @@ void CurlHundredMiB(benchmark::State& state)
         return;
     }
     const std::string url = Server().Url("/big.bin");
-    long peakKb = 0;
     for (auto _ : state)
-        peakKb = std::max(peakKb, RunCurl("CurlHundredMiB", {"-s", "-o", "/dev/null", url}));
-    state.counters["curl_peak_MB"] = double(peakKb) / kKbPerMiB;
+        RunCurl("CurlHundredMiB", {"-s", "-o", "/dev/null", url});
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kBigBody));
 }
 
