@@ -165,12 +165,15 @@ TEST_P(PathCommand, MakesTheObjectGivenNodeByNode)
         const Shape& want = c.shapes[i];
         EXPECT_EQ(got[i].kind, want.kind);
         ExpectNodes(got[i].nodes, want.nodes);
-        if (want.endParm != kUnset)
+        if (want.endParm != kUnset) {
             EXPECT_DOUBLE_EQ(got[i].endParm, want.endParm);
-        if (want.startArrow >= 0)
+        }
+        if (want.startArrow >= 0) {
             EXPECT_EQ(got[i].startArrow, want.startArrow);
-        if (want.splineArrow >= 0)
+        }
+        if (want.splineArrow >= 0) {
             EXPECT_EQ(got[i].splineArrow, want.splineArrow);
+        }
     }
     EXPECT_EQ(int(OpNow() - opBefore), c.undoSteps);
 }

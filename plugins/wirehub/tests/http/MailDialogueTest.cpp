@@ -158,17 +158,21 @@ TEST_F(MailDialogue, FaultyServersAndUnsafeInputEndTheSendWithTheirCode)
         IData* r = Send(a.Get(), c.to);
         ASSERT_NE(r, nullptr) << c.name;
         EXPECT_EQ(r->DataGetCode(), c.code) << c.name << ": " << ErrorText(r);
-        if (c.code != 0)
+        if (c.code != 0) {
             EXPECT_NE(r->DataGetDetail(), nullptr) << c.name;
-        if (c.detail)
+        }
+        if (c.detail) {
             EXPECT_EQ(DetailText(r), c.detail) << c.name;
+        }
         if (!c.script)
             continue;
         const std::string record = Peer(std::string("smtp-") + c.script + ".txt");
-        if (c.recordHas)
+        if (c.recordHas) {
             EXPECT_NE(record.find(c.recordHas), std::string::npos) << c.name << "\n" << record;
-        if (c.recordLacks)
+        }
+        if (c.recordLacks) {
             EXPECT_EQ(record.find(c.recordLacks), std::string::npos) << c.name << "\n" << record;
+        }
     }
 }
 
@@ -280,8 +284,9 @@ TEST_F(MailReceive, AFailedReceiveEndsWithOneReplyOfItsCode)
         ASSERT_EQ(got.size(), 1u) << c.name;
         EXPECT_EQ(got[0]->DataGetCode(), c.code) << c.name;
         EXPECT_EQ(got[0]->DataGetParm(), nullptr) << c.name;
-        if (c.detail)
+        if (c.detail) {
             EXPECT_EQ(DetailText(got[0]), c.detail) << c.name;
+        }
     }
 }
 

@@ -130,8 +130,9 @@ TEST_F(AccountTest, TheUsersOwnFolderIsClosedAndNoOtherFolderGetsTheFile)
         EXPECT_FALSE(std::filesystem::exists(elsewhere + "/default.email.ini")) << c.name;
         struct stat st {};
         ASSERT_EQ(lstat(folder.c_str(), &st), 0) << c.name;
-        if (c.written)
+        if (c.written) {
             EXPECT_EQ(st.st_mode & 0777, 0700u) << c.name;
+        }
     }
     std::filesystem::remove_all(elsewhere);
 }

@@ -59,8 +59,9 @@ TEST(MailReply, Pop3AnswersEndAtTheDotLineAndAreUnstuffed)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(mailreply::Pop3MultiEnd(c.bytes), c.end) << c.name;
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(mailreply::Pop3Message(c.bytes.substr(0, c.end)), c.message) << c.name;
+        }
     }
 }
 
@@ -79,8 +80,9 @@ TEST(MailReply, StatCountsAreReadWithinTheirBound)
     for (const Case& c : cases) {
         uint32_t n = 7;
         EXPECT_EQ(mailreply::Pop3Count(c.reply, 100000, &n), c.ok) << c.reply;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(n, c.count) << c.reply;
+        }
     }
 }
 
