@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -25,9 +24,7 @@
 
 #include "BenchCore.h"
 #include "BenchMemory.h"
-#include "basekit/protocol/NetMsgs.h"
-#include "net/WorkerGate.h"
-#include "service/CWirehub.h"
+#include "BenchWirehub.h"
 
 extern char** environ;
 
@@ -141,43 +138,22 @@ public:
 };
 
 // The service with its queue; one GET to its reply.
-class HttpRun {
+class HttpRun : public BenchWirehub {
 public:
-    HttpRun()
-    {
-        m_queue = MakeMsgQueue2(MQTYPE(7));
-        pgp[hMsgQueue] = m_queue;
-        m_net = new CWirehub();
-        pgp[hWirehub] = m_net;
-    }
     ~HttpRun()
     {
-        while (Gate().Pending() != 0)
-            m_queue->MQDispatch();
-        Gate().JoinRetired();
-        m_queue->MQDispatch();
+        Finish();
         catcher.Drop();
-        pgp[hWirehub] = nullptr;
-        m_net->Release();
-        pgp[hMsgQueue] = nullptr;
-        m_queue->Release();
     }
     IData* Get(const std::u16string& url)
     {
         catcher.Drop();
         MSGS_NetHTTPGet get{url.c_str(), &catcher, MakeData(), 0};
-        m_net->Msg(MSG_NetHTTPGet, &get);
-        while (!catcher.reply) {
-            m_queue->MQDispatch();
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
-        }
+        net->Msg(MSG_NetHTTPGet, &get);
+        Until([this] { return catcher.reply != nullptr; });
         return catcher.reply;
     }
     Catcher catcher;
-
-private:
-    IMsgQueue* m_queue = nullptr;
-    CWirehub* m_net = nullptr;
 };
 
 std::u16string Wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }

@@ -35,12 +35,7 @@ protected:
             *r = parm;
             return true;
         };
-        real = new CKvwFile();
-        header = new KvwHeaderDouble(real);
-        real->DocSetIBlock(IBLOCK_HEADER, header);
-        real->DocSetIBlock(IBLOCK_LAYERS, &layers);
-        real->DocSetIBlock(IBLOCK_LSTYLES, &lstyles);
-        real->DocSetIBlock(IBLOCK_FSTYLES, &fstyles);
+        real = MakeDoc(&header);
         // The cursor is over the real drawing: the commands work in it.
         canvas.answers[MSG_CtlGetDoc] = real;
         pgp[hCsrDoc] = real;
@@ -60,6 +55,28 @@ protected:
             pgp[hSubscribe]->Release();
         pgp[hSubscribe] = recordedSubscribe;
         LineCmdFixture::TearDown();
+    }
+    // A real document with the tables' doubles; *h receives its header.
+    CKvwFile* MakeDoc(KvwHeaderDouble** h)
+    {
+        auto* d = new CKvwFile();
+        *h = new KvwHeaderDouble(d);
+        d->DocSetIBlock(IBLOCK_HEADER, *h);
+        d->DocSetIBlock(IBLOCK_LAYERS, &layers);
+        d->DocSetIBlock(IBLOCK_LSTYLES, &lstyles);
+        d->DocSetIBlock(IBLOCK_FSTYLES, &fstyles);
+        return d;
+    }
+    // Each object of the list that stands: neither erased (undone) nor
+    // temporary; its children are not visited.
+    template <class Visit>
+    static void ForEachStanding(IMObject* list, Visit visit)
+    {
+        auto* end = static_cast<IMObject*>(list->Msg(MSG_DbSLEnd, nullptr));
+        for (auto* o = static_cast<IMObject*>(list->Msg(MSG_DbFirstSL, nullptr)); o && o != end;
+             o = static_cast<IMObject*>(o->Msg(MSG_DbNextMain, nullptr)))
+            if (!MsgBool(o->Msg(MSG_DbIsErased, nullptr)) && !MsgBool(o->Msg(MSG_DbIsTemp, nullptr)))
+                visit(o);
     }
     // The document's lines that stand (erased ones are undone), in order;
     // the members of a group in its place.

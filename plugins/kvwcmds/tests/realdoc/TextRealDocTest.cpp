@@ -92,16 +92,12 @@ protected:
     // read is placed on its COMMON sheet).
     static void Collect(IMObject* list, std::vector<TextShape>* out)
     {
-        auto* end = static_cast<IMObject*>(list->Msg(MSG_DbSLEnd, nullptr));
-        for (auto* o = static_cast<IMObject*>(list->Msg(MSG_DbFirstSL, nullptr)); o && o != end;
-             o = static_cast<IMObject*>(o->Msg(MSG_DbNextMain, nullptr))) {
-            if (MsgBool(o->Msg(MSG_DbIsErased, nullptr)) || MsgBool(o->Msg(MSG_DbIsTemp, nullptr)))
-                continue;
+        ForEachStanding(list, [out](IMObject* o) {
             const uint32_t kind = MsgU32(o->Msg(MSG_DbOType, nullptr));
             if (kind == kMText || kind == kPText || kind == kTxItem)
                 out->push_back(Read(o));
             Collect(o, out);
-        }
+        });
     }
     static std::vector<TextShape> Texts(CKvwFile* d)
     {
@@ -138,12 +134,7 @@ protected:
         ObjRef<IArray> image(BuildDrawingImage(real, kSavedVersion));
         if (!image)
             return nullptr;
-        reopened = new CKvwFile();
-        reopenedHeader = new KvwHeaderDouble(reopened);
-        reopened->DocSetIBlock(IBLOCK_HEADER, reopenedHeader);
-        reopened->DocSetIBlock(IBLOCK_LAYERS, &layers);
-        reopened->DocSetIBlock(IBLOCK_LSTYLES, &lstyles);
-        reopened->DocSetIBlock(IBLOCK_FSTYLES, &fstyles);
+        reopened = MakeDoc(&reopenedHeader);
         if (!ReadDrawingImage(reopened, static_cast<const uint8_t*>(image->ArrayData()), image->ArrayCount()))
             return nullptr;
         return reopened;
@@ -195,16 +186,13 @@ TEST_F(TextRealDoc, TextBoxesParagraphsAndFieldItemsAreMadeSavedAndReadBack)
     // keeps no empty paragraph.
     const char16_t* typed[] = {u"First paragraph", u"Second"};
     size_t next = 0;
-    IMObject* list = real->DocGetEntList();
-    auto* end = static_cast<IMObject*>(list->Msg(MSG_DbSLEnd, nullptr));
-    for (auto* o = static_cast<IMObject*>(list->Msg(MSG_DbFirstSL, nullptr)); o && o != end;
-         o = static_cast<IMObject*>(o->Msg(MSG_DbNextMain, nullptr))) {
+    ForEachStanding(real->DocGetEntList(), [&](IMObject* o) {
         if (MsgU32(o->Msg(MSG_DbOType, nullptr)) != kPText || next == std::size(typed))
-            continue;
+            return;
         ObjRef<IStr> text(MakeStr(typed[next++]));
         IStr* value = text.Get();
-        ASSERT_TRUE(GPObj<IMetadata>(hMetadata)->MDMObjSetData(o, u"text", &value, MDT_STR));
-    }
+        EXPECT_TRUE(GPObj<IMetadata>(hMetadata)->MDMObjSetData(o, u"text", &value, MDT_STR));
+    });
     ASSERT_EQ(next, std::size(typed));
 
     auto shape = [](uint32_t kind, GPOINT2D origin, GSIZE2 size) {
