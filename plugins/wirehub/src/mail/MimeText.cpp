@@ -66,6 +66,11 @@ std::string Base64(std::string_view bytes)
     return out;
 }
 
+constexpr size_t kMaxEncodedWord = 256;
+// A header value longer than this is no sender's subject or name: it is
+// shown as it came rather than searched word by word.
+constexpr size_t kMaxDecodedValue = 64 * 1024;
+
 enum class WordCharset { kNone, kUtf8, kLatin1 };
 
 WordCharset CharsetOf(std::u16string_view name)
@@ -114,6 +119,9 @@ std::optional<EncodedWord> ReadEncodedWord(std::u16string_view text)
 {
     if (text.substr(0, 2) != u"=?")
         return std::nullopt;
+    // A word is short (75 characters by the rule, a few more from careless
+    // senders): its end is looked for that far only.
+    text = text.substr(0, kMaxEncodedWord);
     const size_t mark = text.find(u'?', 2);
     if (mark == std::u16string_view::npos || mark + 2 >= text.size() || text[mark + 2] != u'?')
         return std::nullopt;
@@ -274,6 +282,8 @@ std::string HeaderWord(std::u16string_view text)
 
 std::u16string DecodedWords(std::u16string_view value)
 {
+    if (value.size() > kMaxDecodedValue)
+        return std::u16string(value);
     std::u16string out;
     // Adjacent words of one character set are decoded together: a
     // character may be split between them.

@@ -121,6 +121,17 @@ TEST(MimeWords, EncodedWordsAreReadAndDamagedOnesStayAsTheyCame)
     };
     for (const Case& c : cases)
         EXPECT_EQ(mimetext::DecodedWords(c.raw), c.shown) << std::string(c.raw, c.raw + std::char_traits<char16_t>::length(c.raw));
+
+    // Hostile lengths: a word that never ends and a value of starts only
+    // come back as they were, at once.
+    const std::u16string endless = u"=?UTF-8?Q?" + std::u16string(300, u'a') + u"?=";
+    EXPECT_EQ(mimetext::DecodedWords(endless), endless);
+    std::u16string starts;
+    for (int i = 0; i < 200000; ++i)
+        starts += u"=?";
+    EXPECT_EQ(mimetext::DecodedWords(starts), starts);
+    const std::u16string withinBound = starts.substr(0, 60000);
+    EXPECT_EQ(mimetext::DecodedWords(withinBound), withinBound);
 }
 
 TEST_F(MailTest, ASentSubjectAndNamedFieldsReadBackDecoded)
