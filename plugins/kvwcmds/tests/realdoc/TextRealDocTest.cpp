@@ -40,8 +40,12 @@ protected:
         RealDocFixture::SetUp();
         pgp[hCurDoc] = real;
         pgp[pCsrPt] = reinterpret_cast<IMObject*>(&cursor);
-        pgp[hOverGDraw] = &overView;
+        // The mouse is over the view.
+        pgp[hOverGDraw] = drawing->engine.Get();
         pgp[hMsgQueue] = &queue;
+        // The texts are drawn into the view: their colours resolve through
+        // the real palette manager.
+        pgp[hPaletteMgr] = paletteMgr.Get();
         KvwLastTextPoint() = {0, 0};
     }
     void TearDown() override
@@ -49,6 +53,7 @@ protected:
         if (mgr)
             mgr->CmdMgrAbortAll();
         pgp[hMsgQueue] = nullptr;
+        pgp[hPaletteMgr] = &palette;
         if (reopened)
             reopened->Release();
         reopened = nullptr;
@@ -140,8 +145,8 @@ protected:
         return reopened;
     }
 
+    ObjRef<IPaletteMgr> paletteMgr{MakePaletteMgr()};
     GPOINT3D cursor{};
-    MsgRecorder overView;
     KvQueueDouble queue;
     CKvwFile* reopened = nullptr;
     KvwHeaderDouble* reopenedHeader = nullptr;
