@@ -14,16 +14,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "../tests/support/KvPeerProcess.h"
 
 #include "BenchCore.h"
-#include "basekit/protocol/NetMsgs.h"
+#include "BenchWirehub.h"
 #include "hostkit/Utf.h"
-#include "net/WorkerGate.h"
-#include "service/CWirehub.h"
 
 extern char** environ;
 
@@ -100,25 +97,12 @@ public:
 };
 
 // The service with its queue, and an account read from a file.
-class MailRun {
+class MailRun : public BenchWirehub {
 public:
-    MailRun()
-    {
-        m_queue = MakeMsgQueue2(MQTYPE(7));
-        pgp[hMsgQueue] = m_queue;
-        net = new CWirehub();
-        pgp[hWirehub] = net;
-    }
     ~MailRun()
     {
-        Until([] { return Gate().Pending() == 0; });
-        Gate().JoinRetired();
-        m_queue->MQDispatch();
+        Finish();
         catcher.Clear();
-        pgp[hWirehub] = nullptr;
-        net->Release();
-        pgp[hMsgQueue] = nullptr;
-        m_queue->Release();
     }
     IMObject* Account(const std::string& smtp, const std::string& pop3)
     {
@@ -130,19 +114,7 @@ public:
         const std::u16string wide = hk::Utf8ToUtf16(path);
         return static_cast<IMObject*>(net->Msg(MSG_NetEMailAcctNew, const_cast<char16_t*>(wide.c_str())));
     }
-    template <class Done>
-    void Until(Done done)
-    {
-        while (!done()) {
-            m_queue->MQDispatch();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-    }
-    CWirehub* net = nullptr;
     Catcher catcher;
-
-private:
-    IMsgQueue* m_queue = nullptr;
 };
 
 std::string At(int port) { return "127.0.0.1:" + std::to_string(port); }

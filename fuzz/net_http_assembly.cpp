@@ -57,17 +57,17 @@ void CheckBody(HttpReplyReader& reader, const Source& src, std::string_view rest
                bool toClose)
 {
     const int32_t r = reader.ReadBody(toClose);
-    const std::string& body = reader.Body();
+    const std::string body(reader.Body().View());
     FuzzCheck(r == 0 || r == NETERR_CLOSED || r == NETERR_TOOLARGE || r == src.endCode);
     const std::string_view header = reader.Header();
     if (httptext::IsChunked(header)) {
         FuzzCheck(body.size() <= bounds.body);
         ChunkedDecoder whole;
-        std::string decoded;
+        HttpBody decoded;
         const ChunkedDecoder::State s = whole.Feed(rest, &decoded, bounds.body);
         FuzzCheck((r == 0) == (s == ChunkedDecoder::State::Done));
         if (r == 0)
-            FuzzCheck(body == decoded);
+            FuzzCheck(body == decoded.View());
         return;
     }
     const auto length = httptext::ContentLength(header);
@@ -92,7 +92,7 @@ void CheckBody(HttpReplyReader& reader, const Source& src, std::string_view rest
     }
 }
 
-void CheckContent(std::string body, const char* path, bool textOnly)
+void CheckContent(HttpBody& body, const char* path, bool textOnly)
 {
     IData* result = MakeData();
     FuzzCheck(result != nullptr);

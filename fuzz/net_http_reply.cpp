@@ -34,16 +34,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view body = end == std::string_view::npos ? std::string_view() : bytes.substr(end);
     constexpr size_t kLimit = 1 << 16;
     ChunkedDecoder whole;
-    std::string a;
+    HttpBody a;
     const ChunkedDecoder::State sa = whole.Feed(body, &a, kLimit);
     ChunkedDecoder pieces;
-    std::string b;
+    HttpBody b;
     ChunkedDecoder::State sb = ChunkedDecoder::State::More;
     for (size_t at = 0; at < body.size() && sb == ChunkedDecoder::State::More; at += step)
         sb = pieces.Feed(body.substr(at, step), &b, kLimit);
     FuzzCheck(a.size() <= kLimit && b.size() <= kLimit);
     FuzzCheck(sa == sb);
     if (sa == ChunkedDecoder::State::Done)
-        FuzzCheck(a == b);
+        FuzzCheck(a.View() == b.View());
     return 0;
 }

@@ -57,6 +57,11 @@ bool CreateFolder(const std::string& path);      // one level
 // Creates every missing folder of the path, each one only the user may
 // read; true when the whole path is a folder afterwards.
 bool MakePrivateFolders(const std::string& path);
+// What a folder must be before anything private goes into it: made when
+// missing (0700, one level), no link, the user's own and closed to everybody
+// else. A folder of the user's that others may enter is closed (0700) when
+// tighten is set, else refused; another user's folder is always refused.
+bool OwnPrivateFolder(const std::string& path, bool tighten);
 bool RemoveFolder(const std::string& path);      // must be empty
 
 struct FolderEntry {

@@ -280,6 +280,24 @@ bool MakePrivateFolders(const std::string& path)
     }
 }
 
+bool OwnPrivateFolder(const std::string& path, bool tighten)
+{
+    constexpr mode_t kPrivate = 0700, kOthers = 077;
+    if (path.empty() || (::mkdir(path.c_str(), kPrivate) != 0 && errno != EEXIST))
+        return false;
+    // Judged and changed through one descriptor: what was checked is what
+    // is closed, even if the name is swapped meanwhile.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+    if (ok && (st.st_mode & kOthers) != 0)
+        ok = tighten && ::fchmod(fd, kPrivate) == 0;
+    ::close(fd);
+    return ok;
+}
+
 bool RemoveFolder(const std::string& path)
 {
     return !path.empty() && ::rmdir(path.c_str()) == 0;

@@ -3,17 +3,18 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "basekit/core/GPShared.h"
 #include "basekit/queue/IMsgQueue.h"
+#include "hostkit/Files.h"
 #include "hostkit/Utf.h"
 #include "panekit/window/HandOver.h"
 #include "panekit/window/IWinMgr.h"
@@ -21,33 +22,32 @@
 
 namespace {
 
-constexpr mode_t kPrivateFolder = 0700;
 constexpr int kBacklog = 4;
 constexpr uint8_t kTaken = 1;
 constexpr uint8_t kRefused = 0;
 constexpr size_t kLengthBytes = 4;
 
+// Where a session has no runtime folder (a plain su, some containers) the
+// socket goes into a folder of the user's own among the shared temporary
+// ones, named by the user's number so that every start of that user finds
+// it; PrivateFolder judges it before each use.
+constexpr char kSharedTemp[] = "/tmp/";
+
 std::string RuntimeFolder(const char16_t* programName)
 {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (!runtime || runtime[0] != '/')
-        return {};
     std::string name = hk::Utf16ToUtf8(programName);
     if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
         return {};
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || runtime[0] != '/')
+        return kSharedTemp + name + "-" + std::to_string(geteuid());
     return std::string(runtime) + "/" + name;
 }
 
-// The folder exists, is the user's own, is no link and lets nobody else in.
-bool PrivateFolder(const std::string& folder)
-{
-    if (mkdir(folder.c_str(), kPrivateFolder) != 0 && errno != EEXIST)
-        return false;
-    struct stat st{};
-    if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid())
-        return false;
-    return (st.st_mode & 077) == 0;
-}
+// The folder exists, is the user's own, is no link and lets nobody else in;
+// one that others could enter may hold anything already, so it is refused,
+// not closed.
+bool PrivateFolder(const std::string& folder) { return hk::OwnPrivateFolder(folder, false); }
 
 bool FillAddress(const std::string& path, sockaddr_un* addr)
 {

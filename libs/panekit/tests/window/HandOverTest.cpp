@@ -2,11 +2,15 @@
 // processes over the per-user socket, with junk dropped.
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -15,6 +19,8 @@
 #include "panekit/window/HandOver.h"
 
 namespace {
+
+constexpr uid_t kSomeoneElse = 65534;   // "nobody": a user who is not the test's
 
 class DocManager : public IMObject {
 public:
@@ -153,12 +159,94 @@ TEST_F(HandOver, JunkIsDroppedAndTheListenerKeepsListening)
     EXPECT_EQ(docs->paths[0], u"/abs/doc.kvdwg");
 }
 
-TEST(HandOverMessage, WithoutARuntimeFolderNothingIsHandedOver)
+// The session's runtime folder taken away for one test, and what the test
+// made in its place removed.
+class NoRuntimeFolder : public HandOver {
+protected:
+    void SetUp() override
+    {
+        HandOver::SetUp();
+        saved = std::getenv("XDG_RUNTIME_DIR");
+        unsetenv("XDG_RUNTIME_DIR");
+        // A name of this process's own: runs side by side do not meet.
+        name = u"kvtest" + std::u16string(u"-") + Wide(std::to_string(getpid()));
+        folder = "/tmp/" + std::string(name.begin(), name.end()) + "-" + std::to_string(geteuid());
+        std::filesystem::remove_all(folder);
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+        setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+        HandOver::TearDown();
+    }
+    static std::u16string Wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+    std::string saved;
+    std::u16string name;
+    std::string folder;
+};
+
+TEST_F(NoRuntimeFolder, ASecondStartStillFindsTheFirstThroughAFolderOfTheUsersOwn)
 {
-    const std::string saved = std::getenv("XDG_RUNTIME_DIR");
-    unsetenv("XDG_RUNTIME_DIR");
-    EXPECT_EQ(HandOverSocketPath(u"kvtest"), "");
-    EXPECT_FALSE(HandOverSend(u"kvtest", {u"/a.kvdwg"}));
-    EXPECT_EQ(StartHandOverListener(u"kvtest"), nullptr);
-    setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    if (IMObject* own = pgp[hDocMgr])
+        own->Release();   // the window manager's own document manager makes way
+    docs = Install(hDocMgr, new DocManager());
+    ObjRef<IMObject> listener(StartHandOverListener(name.c_str()));
+    ASSERT_TRUE(listener);
+    EXPECT_EQ(HandOverSocketPath(name.c_str()), folder + "/handover");
+    struct stat st {};
+    ASSERT_EQ(lstat(folder.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_uid, geteuid());
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(HandOverSend(name.c_str(), {u"/abs/second.kvdwg"}) ? 0 : 1);
+    int status = -1;
+    std::thread reap([&] { waitpid(child, &status, 0); });
+    DeliverUntil(1);
+    reap.join();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second start saw its document taken";
+    ASSERT_EQ(docs->paths.size(), 1u);
+    EXPECT_EQ(docs->paths[0], u"/abs/second.kvdwg");
+}
+
+TEST_F(NoRuntimeFolder, AFolderOthersCouldEnterOrALinkIsNotUsed)
+{
+    const std::string elsewhere = folder + ".target";
+    const struct Case {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"open to others", [&] { mkdir(folder.c_str(), 0700); chmod(folder.c_str(), 0777); }},
+        {"open to the group", [&] { mkdir(folder.c_str(), 0700); chmod(folder.c_str(), 0750); }},
+        {"a link to a private folder", [&] {
+             mkdir(elsewhere.c_str(), 0700);
+             symlink(elsewhere.c_str(), folder.c_str());
+         }},
+        {"a file", [&] { std::ofstream(folder) << "x"; }},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::remove_all(elsewhere);
+        c.make();
+        struct stat before {};
+        ASSERT_EQ(lstat(folder.c_str(), &before), 0) << c.name;
+        EXPECT_EQ(StartHandOverListener(name.c_str()), nullptr) << c.name;
+        EXPECT_FALSE(HandOverSend(name.c_str(), {u"/a.kvdwg"})) << c.name;
+        struct stat after {};
+        ASSERT_EQ(lstat(folder.c_str(), &after), 0) << c.name;
+        EXPECT_EQ(after.st_mode, before.st_mode) << c.name << ": left as it was";
+        EXPECT_FALSE(std::filesystem::exists(elsewhere + "/handover")) << c.name;
+    }
+    std::filesystem::remove_all(elsewhere);
+    if (geteuid() != 0)
+        return;
+    // Another user's folder, even a closed one.
+    std::filesystem::remove_all(folder);
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(chown(folder.c_str(), kSomeoneElse, kSomeoneElse), 0);
+    EXPECT_EQ(StartHandOverListener(name.c_str()), nullptr) << "another user's folder";
 }

@@ -6,9 +6,7 @@
 
 #include <cmath>
 
-#include "../support/LineCmdFixture.h"
-// The drawing plug-in's document and its tables' doubles.
-#include "KvwDocFixture.h"
+#include "RealDocFixture.h"
 #include "entities/CKvwPath2.h"
 #include "entities/CKvwPoly2.h"
 #include "file/DrawingReader.h"
@@ -21,51 +19,17 @@ struct Shape {
     std::vector<GPOINT2D> nodes;
 };
 
-class PathRealDoc : public LineCmdFixture {
+class PathRealDoc : public RealDocFixture {
 protected:
-    void SetUp() override
-    {
-        LineCmdFixture::SetUp();
-        recordedSubscribe = pgp[hSubscribe];
-        pgp[hSubscribe] = MakeSubscribe(nullptr);
-        pgp[hPaletteMgr] = &palette;
-        palette.hook = [](uint32_t id, void* parm, void** r) {
-            if (id != MSG_PalResolve)
-                return false;
-            *r = parm;
-            return true;
-        };
-        real = MakeDoc(&header);
-        canvas.answers[MSG_CtlGetDoc] = real;
-        pgp[hCsrDoc] = real;
-    }
     void TearDown() override
     {
         if (mgr)
             mgr->CmdMgrAbortAll();
-        pgp[hCsrDoc] = nullptr;
-        pgp[hCurDoc] = nullptr;
-        for (CKvwFile* d : {real, reopened})
-            if (d)
-                d->Release();
-        real = reopened = nullptr;
-        delete header;
+        if (reopened)
+            reopened->Release();
+        reopened = nullptr;
         delete reopenedHeader;
-        pgp[hPaletteMgr] = nullptr;
-        if (pgp[hSubscribe])
-            pgp[hSubscribe]->Release();
-        pgp[hSubscribe] = recordedSubscribe;
-        LineCmdFixture::TearDown();
-    }
-    CKvwFile* MakeDoc(KvwHeaderDouble** h)
-    {
-        auto* d = new CKvwFile();
-        *h = new KvwHeaderDouble(d);
-        d->DocSetIBlock(IBLOCK_HEADER, *h);
-        d->DocSetIBlock(IBLOCK_LAYERS, &layers);
-        d->DocSetIBlock(IBLOCK_LSTYLES, &lstyles);
-        d->DocSetIBlock(IBLOCK_FSTYLES, &fstyles);
-        return d;
+        RealDocFixture::TearDown();
     }
     // The paths and polygons that stand in the document, in order, nested
     // ones too (a drawing read is placed on its COMMON sheet).
@@ -131,15 +95,8 @@ protected:
         best->Msg(MSG_EntDynEdit, &at);
     }
 
-    CKvwFile* real = nullptr;
     CKvwFile* reopened = nullptr;
-    KvwHeaderDouble* header = nullptr;
     KvwHeaderDouble* reopenedHeader = nullptr;
-    KvwTableDouble layers{1000};
-    KvwTableDouble lstyles{2000};
-    KvwTableDouble fstyles{3000};
-    KvwRecorder palette;
-    IMObject* recordedSubscribe = nullptr;
 };
 
 TEST_F(PathRealDoc, PathAndPolygonDrawnAndANodeDraggedSaveAndReopenTheSame)

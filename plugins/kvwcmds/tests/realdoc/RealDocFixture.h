@@ -35,12 +35,7 @@ protected:
             *r = parm;
             return true;
         };
-        real = new CKvwFile();
-        header = new KvwHeaderDouble(real);
-        real->DocSetIBlock(IBLOCK_HEADER, header);
-        real->DocSetIBlock(IBLOCK_LAYERS, &layers);
-        real->DocSetIBlock(IBLOCK_LSTYLES, &lstyles);
-        real->DocSetIBlock(IBLOCK_FSTYLES, &fstyles);
+        real = MakeDoc(&header);
         // The cursor is over the real drawing: the commands work in it.
         canvas.answers[MSG_CtlGetDoc] = real;
         pgp[hCsrDoc] = real;
@@ -61,25 +56,54 @@ protected:
         pgp[hSubscribe] = recordedSubscribe;
         LineCmdFixture::TearDown();
     }
-    // The document's lines that stand (erased ones are undone).
+    // A real document with the tables' doubles; *h receives its header.
+    CKvwFile* MakeDoc(KvwHeaderDouble** h)
+    {
+        auto* d = new CKvwFile();
+        *h = new KvwHeaderDouble(d);
+        d->DocSetIBlock(IBLOCK_HEADER, *h);
+        d->DocSetIBlock(IBLOCK_LAYERS, &layers);
+        d->DocSetIBlock(IBLOCK_LSTYLES, &lstyles);
+        d->DocSetIBlock(IBLOCK_FSTYLES, &fstyles);
+        return d;
+    }
+    // Each object of the list that stands: neither erased (undone) nor
+    // temporary; its children are not visited.
+    template <class Visit>
+    static void ForEachStanding(IMObject* list, Visit visit)
+    {
+        auto* end = static_cast<IMObject*>(list->Msg(MSG_DbSLEnd, nullptr));
+        for (auto* o = static_cast<IMObject*>(list->Msg(MSG_DbFirstSL, nullptr)); o && o != end;
+             o = static_cast<IMObject*>(o->Msg(MSG_DbNextMain, nullptr)))
+            if (!MsgBool(o->Msg(MSG_DbIsErased, nullptr)) && !MsgBool(o->Msg(MSG_DbIsTemp, nullptr)))
+                visit(o);
+    }
+    // The document's lines that stand (erased ones are undone), in order;
+    // the members of a group in its place.
     std::vector<Made> Lines()
     {
         std::vector<Made> out;
-        IMObject* list = real->DocGetEntList();
+        CollectLines(real->DocGetEntList(), &out);
+        return out;
+    }
+    static void CollectLines(IMObject* list, std::vector<Made>* out)
+    {
         auto* end = static_cast<IMObject*>(list->Msg(MSG_DbSLEnd, nullptr));
         for (auto* o = static_cast<IMObject*>(list->Msg(MSG_DbFirstSL, nullptr)); o && o != end;
              o = static_cast<IMObject*>(o->Msg(MSG_DbNextMain, nullptr))) {
             if (MsgBool(o->Msg(MSG_DbIsErased, nullptr)))
                 continue;
             if (auto* l2 = dynamic_cast<CKvwLine2*>(o))
-                out.push_back({false, {l2->Line().p1.x, l2->Line().p1.y, 0}, {l2->Line().p2.x, l2->Line().p2.y, 0}});
+                out->push_back({false, {l2->Line().p1.x, l2->Line().p1.y, 0}, {l2->Line().p2.x, l2->Line().p2.y, 0}});
             else if (auto* l3 = dynamic_cast<CKvwLine3*>(o))
-                out.push_back({true, l3->Line().p1, l3->Line().p2});
+                out->push_back({true, l3->Line().p1, l3->Line().p2});
+            else if (MsgU32(o->Msg(MSG_DbOType, nullptr)) == kRealDocGroup)
+                CollectLines(o, out);
             else
                 ADD_FAILURE() << "an object that is no line: " << std::hex << MsgU32(o->Msg(MSG_DbOType, nullptr));
         }
-        return out;
     }
+    static constexpr uint32_t kRealDocGroup = 0x6000A;
 
     CKvwFile* real = nullptr;
     KvwHeaderDouble* header = nullptr;

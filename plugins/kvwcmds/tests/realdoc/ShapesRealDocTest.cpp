@@ -179,15 +179,10 @@ protected:
     std::vector<Shape> Shapes()
     {
         std::vector<Shape> out;
-        IMObject* list = real->DocGetEntList();
-        auto* end = static_cast<IMObject*>(list->Msg(MSG_DbSLEnd, nullptr));
-        for (auto* o = static_cast<IMObject*>(list->Msg(MSG_DbFirstSL, nullptr)); o && o != end;
-             o = static_cast<IMObject*>(o->Msg(MSG_DbNextMain, nullptr))) {
-            if (MsgBool(o->Msg(MSG_DbIsErased, nullptr)) || MsgBool(o->Msg(MSG_DbIsTemp, nullptr)))
-                continue;
+        ForEachStanding(real->DocGetEntList(), [&](IMObject* o) {
             const uint32_t kind = MsgU32(o->Msg(MSG_DbOType, nullptr));
             out.push_back({kind, Fields(o, kind)});
-        }
+        });
         return out;
     }
 

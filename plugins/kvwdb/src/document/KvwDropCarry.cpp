@@ -258,8 +258,10 @@ IMObject* KvwImportBookmarks(IMObject* doc, std::u16string_view html, const GPOI
             if (IMObject* place = NewObjectPlace(doc))
                 place->Msg(MSG_DbAppend, folder);
             if (!read.title.empty()) {
+                // A text field takes the address of the string it copies.
                 ObjRef<IStr> label(MakeStr(read.title.c_str(), static_cast<uint32_t>(read.title.size())));
-                SetField(folder, u"label", label.Get(), MDT_STR);
+                IStr* text = label.Get();
+                SetField(folder, u"label", &text, MDT_STR);
             }
         }
     }

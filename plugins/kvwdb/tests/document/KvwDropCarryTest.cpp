@@ -11,6 +11,9 @@
 
 #include "../support/KvwDocFixture.h"
 #include "document/KvwDropCarry.h"
+#include "document/KvwDropMakers.h"
+#include "entities/diagram/CKvwGShape.h"
+#include "entities/xlink/CKvwXLink.h"
 
 namespace {
 
@@ -326,7 +329,8 @@ TEST_F(KvwDropCarry, ABookmarkFolderBecomesAFolderCentredOnTheCursor)
         } else if (m->type == MDT_LENGTH) {
             f.a = *static_cast<const double*>(m->value);
         } else if (m->type == MDT_STR) {
-            f.text = T(static_cast<IStr*>(m->value));
+            // As the metadata manager reads it: the address of the string.
+            f.text = T(*static_cast<IStr* const*>(m->value));
         }
         fields.push_back(f);
         *r = MsgParm(1);
@@ -383,6 +387,62 @@ TEST_F(KvwDropCarry, ABookmarkFolderBecomesAFolderCentredOnTheCursor)
         EXPECT_FALSE(link.made->Got(MSG_EntNewDrop));
     }
     ExpectDropped(folder.made, op);
+}
+
+// The same drop through the plug-in's own makers and the real metadata
+// manager: a folder shape labelled with the folder's title holds one link
+// object per bookmark, titled and sized as the carrier set them, and one
+// undo step takes the folder with its links back.
+TEST_F(KvwDropCarry, ABookmarkFolderThroughTheRealMakersIsAFolderShapeHoldingItsLinks)
+{
+    ObjRef<IMetadata> md(MakeMetadata());
+    pgp[hMetadata] = md.Get();
+    auto text = [&md](IMObject* o, const char16_t* key) {
+        IStr* s = nullptr;
+        return md->MDMObjGetData(o, key, &s, MDT_STR) && s ? std::u16string(s->StrText(), s->StrLength())
+                                                          : std::u16string(u"<none>");
+    };
+    const uint32_t op = undo->DbMLOpNow();
+    const std::u16string html = u"<DL><DT>Reading</DT>"
+                                u"<A HREF=\"http://a.example/x%20y\">First%20one</A>"
+                                u"<A HREF=\"http://b.example/\">Second</A>";
+    ASSERT_EQ(Drop({.slots = {{CLIP_TEXTHTML, html}, {CLIP_MOZPLACE, u"place"}}}, KvwDropMakerTable()), 1u);
+    // The drawing's new objects: the folder alone, its links inside it.
+    auto* list = static_cast<IDbObject*>(Entities());
+    std::vector<IDbObject*> shapes;
+    auto next = [](IMObject* o) { return static_cast<IDbObject*>(o->Msg(MSG_DbNextMain, nullptr)); };
+    for (IDbObject* o = list->DbFirstSL(); o && o != list->DbSLEnd(); o = next(o)) {
+        EXPECT_EQ(CKvwXLink::From(o), nullptr) << "a link outside the folder";
+        if (dynamic_cast<CKvwGShape*>(o))
+            shapes.push_back(o);
+    }
+    ASSERT_EQ(shapes.size(), 1u) << "one folder shape";
+    IDbObject* folder = shapes[0];
+    EXPECT_EQ(text(folder, u"label"), u"Reading");
+    GSIZE2 size{};
+    ASSERT_TRUE(md->MDMObjGetData(folder, u"size", &size, MDT_SIZE2));
+    EXPECT_DOUBLE_EQ(size.cx, 1.0);
+    EXPECT_DOUBLE_EQ(size.cy, 0.7);
+
+    std::vector<std::u16string> titles;
+    for (IDbObject* o = folder->DbFirstSL(); o && o != folder->DbSLEnd(); o = next(o)) {
+        // The folder's own event objects stand beside its links.
+        CKvwXLink* link = CKvwXLink::From(o);
+        if (!link)
+            continue;
+        titles.push_back(text(o, u"text"));
+        EXPECT_NE(MsgU32(o->Msg(MSG_DbId, nullptr)), 0u);
+        EXPECT_DOUBLE_EQ(link->Size().cx, 5.0);
+        EXPECT_DOUBLE_EQ(link->TextHeight(), 0.12);
+    }
+    EXPECT_EQ(titles, (std::vector<std::u16string>{u"First one", u"Second"}));
+
+    EXPECT_EQ(undo->DbMLOpNow(), op + 1);
+    undo->DbMLUndo();
+    EXPECT_TRUE(folder->DbIsErased());
+    undo->DbMLRedo();
+    EXPECT_FALSE(folder->DbIsErased());
+    pgp[hMetadata] = nullptr;
 }
 
 TEST_F(KvwDropCarry, OneBookmarkIsALinkAloneAndNoneIsNothing)

@@ -1,5 +1,7 @@
 #include "http/CHTTPPostUploadSvc.h"
 
+#include <string_view>
+
 #include "basekit/protocol/NetMsgs.h"
 #include "http/DigestAuth.h"
 #include "http/HttpExchange.h"
@@ -35,7 +37,7 @@ bool FileName(const char16_t* path, std::string* out)
     return true;
 }
 
-bool CaseBlindContains(const std::string& text, const char* word)
+bool CaseBlindContains(std::string_view text, const char* word)
 {
     std::string low;
     for (char c : text)
@@ -141,10 +143,9 @@ int32_t CHTTPPostUploadSvc::Upload()
         return code;
     code = x.Status() == 200 ? 0 : x.Status();
     if (!x.Body().empty()) {
-        const std::u16string text = httptext::Widen(x.Body());
-        if (IStr* s = MakeStr(text.c_str(), uint32_t(text.size())))
+        if (IStr* s = httpreply::BodyText(x.Body()))
             m_result->DataSetStr(s);
-        if (code == 0 && CaseBlindContains(x.Body(), "error"))
+        if (code == 0 && CaseBlindContains(x.Body().View(), "error"))
             code = NETERR_UPLOADERROR;
     }
     return code;

@@ -104,7 +104,7 @@ int32_t CHTTPSvc::Get()
     if (code != 0)
         return code;
     code = x.Status() == 200 ? 0 : x.Status();
-    const bool page = x.Body().size() >= 2 && x.Body()[0] == '<' && x.Body()[1] == '!';
+    const bool page = x.Body().View().substr(0, 2) == "<!";
     return httpreply::SetContent(m_result, t, x.Body(), code, code != 0 || page);
 }
 

@@ -17,17 +17,16 @@ int HexDigit(char c)
 
 } // namespace
 
-ChunkedDecoder::State ChunkedDecoder::Feed(std::string_view bytes, std::string* out, size_t limit)
+ChunkedDecoder::State ChunkedDecoder::Feed(std::string_view bytes, HttpBody* out, size_t limit)
 {
     size_t i = 0;
     while (i < bytes.size() && m_step != Step::Done && m_step != Step::Bad) {
         if (m_step == Step::Data) {
             size_t take = bytes.size() - i < m_left ? bytes.size() - i : m_left;
-            if (out->size() + take > limit) {
+            if (out->size() + take > limit || !out->Append(bytes.substr(i, take))) {
                 m_step = Step::Bad;
                 break;
             }
-            out->append(bytes.data() + i, take);
             i += take;
             m_left -= take;
             if (m_left == 0)

@@ -6,12 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "http/HttpBody.h"
+
 class ChunkedDecoder {
 public:
     enum class State { More, Done, Bad };
     // Feeds more bytes; the decoded data is appended to out. Bad on a
-    // malformed size line or when out would pass limit.
-    State Feed(std::string_view bytes, std::string* out, size_t limit);
+    // malformed size line or when out would pass limit (or its memory is
+    // not there).
+    State Feed(std::string_view bytes, HttpBody* out, size_t limit);
 
 private:
     enum class Step { Size, Data, DataEnd, Trailer, Done, Bad };

@@ -5,6 +5,7 @@
 #include <sys/time.h>
 
 #include "basekit/protocol/NetMsgs.h"
+#include "http/HttpBody.h"
 #include "net/NetLimits.h"
 #include "net/NetSocket.h"
 #include "net/WorkerGate.h"
@@ -72,27 +73,51 @@ int32_t HttpConn::SendAll(const std::string& bytes)
     return 0;
 }
 
-int32_t HttpConn::Recv(std::string* into)
+int32_t HttpConn::RecvRaw(char* buf, size_t n, size_t* got)
 {
+    *got = 0;
     if (m_fd < 0)
         return 10057;
     if (!ArmTimeout())
         return NETERR_TIMEDOUT;
-    char buf[4096];
-    long got = 0;
+    long count = 0;
     if (m_tls) {
-        got = m_tls->Recv(buf, sizeof buf);
-        if (got < 0)
+        count = m_tls->Recv(buf, n);
+        if (count < 0)
             return netsock::ErrorFromErrno(errno);
-        if (got == 0)
+        if (count == 0)
             return NETERR_CLOSED;
     } else {
-        int32_t r = netsock::Recv(m_fd, buf, sizeof buf, &got);
+        int32_t r = netsock::Recv(m_fd, buf, n, &count);
         if (r != 0)
             return r;
     }
-    into->append(buf, size_t(got));
+    *got = size_t(count);
     return 0;
+}
+
+int32_t HttpConn::Recv(std::string* into)
+{
+    char buf[4096];
+    size_t got = 0;
+    const int32_t r = RecvRaw(buf, sizeof buf, &got);
+    if (r == 0)
+        into->append(buf, got);
+    return r;
+}
+
+int32_t HttpConn::Recv(HttpBody* into, size_t most)
+{
+    if (most == 0)
+        most = 1;
+    char* at = into->Space(most);
+    if (!at)
+        return NETERR_TOOLARGE;
+    size_t got = 0;
+    const int32_t r = RecvRaw(at, most, &got);
+    if (r == 0)
+        into->Commit(got);
+    return r;
 }
 
 void HttpConn::Close()

@@ -9,6 +9,8 @@
 
 #include "hostkit/TlsChannel.h"
 
+class HttpBody;
+
 class HttpConn {
 public:
     HttpConn();
@@ -27,9 +29,14 @@ public:
     // Appends at most 4096 bytes: 0, 12001 when the peer closed, the time-out
     // code, or the socket error.
     int32_t Recv(std::string* into);
+    // Receives straight into the body's free room, at most most bytes (at
+    // least one): the same answers.
+    int32_t Recv(HttpBody* into, size_t most);
     void Close();
 
 private:
+    // One receive into buf: 0 and *got bytes, or the answer above.
+    int32_t RecvRaw(char* buf, size_t n, size_t* got);
     bool ArmTimeout();
     int m_fd = -1;
     std::unique_ptr<hk::TlsChannel> m_tls;

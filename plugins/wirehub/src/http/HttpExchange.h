@@ -43,7 +43,7 @@ public:
     // Reads the body after the header; without a length and not chunked,
     // to the peer's close when toClose, else not at all. 0 or the code.
     int32_t ReadBody(bool toClose) { return m_reply.ReadBody(toClose); }
-    std::string& Body() { return m_reply.Body(); }
+    HttpBody& Body() { return m_reply.Body(); }
     void Close() { m_conn.Close(); }
 
 private:

@@ -1,13 +1,31 @@
 #include "http/HttpReply.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "basekit/protocol/NetMsgs.h"
 #include "http/CReplyRelay.h"
+#include "http/HttpBody.h"
 #include "http/HttpExchange.h"
 #include "http/HttpText.h"
 
 namespace httpreply {
 
-int32_t SetContent(IData* result, const HttpTarget& t, std::string& body, int32_t code, bool textOnly)
+IStr* BodyText(const HttpBody& body)
+{
+    const std::string_view bytes = body.View();
+    const size_t n = std::min(bytes.find('\0'), bytes.size());
+    IStr* s = MakeStr();
+    if (!s || n == 0)
+        return s;
+    // Room for the text once, then the bytes widened into it: no text of
+    // the whole body in between.
+    s->StrReserve(uint32_t(n));
+    s->StrAppendNA(bytes.data(), uint32_t(n));
+    return s;
+}
+
+int32_t SetContent(IData* result, const HttpTarget& t, HttpBody& body, int32_t code, bool textOnly)
 {
     if (body.empty())
         return code;
@@ -16,8 +34,9 @@ int32_t SetContent(IData* result, const HttpTarget& t, std::string& body, int32_
         const std::u16string path(t.pathOnly.begin(), t.pathOnly.end());
         kind = MsgU32(MsgTo(KvServices(), MSG_SvcFileKind, const_cast<char16_t*>(path.c_str())));
         if (kind == 2) {
-            IImage* img = MakeImage(path.c_str(), body.data(), uint32_t(body.size()));
+            IImage* img = MakeImage(path.c_str(), body.View().data(), uint32_t(body.size()));
             if (img) {
+                body.Clear();
                 result->DataSetImage(img);
                 return code;
             }
@@ -26,13 +45,14 @@ int32_t SetContent(IData* result, const HttpTarget& t, std::string& body, int32_
         }
     }
     if (kind == 3) {
-        IArray* a = MakeArrayCopy(reinterpret_cast<const uint8_t*>(body.data()), uint32_t(body.size()));
-        if (a)
+        const uint32_t n = uint32_t(body.size());
+        if (IArray* a = MakeArray(body.Take(), n))
             result->DataSetArray(a);
         return code;
     }
-    const std::u16string text = httptext::Widen(body);
-    if (IStr* s = MakeStr(text.c_str(), uint32_t(text.size())))
+    IStr* s = BodyText(body);
+    body.Clear();
+    if (s)
         result->DataSetStr(s);
     return code;
 }

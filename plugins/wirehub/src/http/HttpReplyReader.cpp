@@ -6,7 +6,7 @@
 int32_t HttpReplyReader::Forget(int32_t code)
 {
     m_header.clear();
-    m_body.clear();
+    m_body.Clear();
     m_status = 0;
     return code;
 }
@@ -25,7 +25,8 @@ int32_t HttpReplyReader::ReadHeader()
             if (end > m_bounds.header)
                 return NETERR_TOOLARGE;
             m_header = bytes.substr(0, end);
-            m_body = bytes.substr(end);
+            if (!m_body.Append(std::string_view(bytes).substr(end)))
+                return NETERR_TOOLARGE;
             break;
         }
         if (bytes.size() > m_bounds.header)
@@ -39,18 +40,19 @@ int32_t HttpReplyReader::ReadHeader()
 
 int32_t HttpReplyReader::ReadBody(bool toClose)
 {
+    std::string arrived;
     if (httptext::IsChunked(m_header)) {
         ChunkedDecoder dec;
-        std::string raw;
-        raw.swap(m_body);
+        arrived.assign(m_body.View());
+        m_body.Clear();
         for (;;) {
-            const ChunkedDecoder::State s = dec.Feed(raw, &m_body, m_bounds.body);
+            const ChunkedDecoder::State s = dec.Feed(arrived, &m_body, m_bounds.body);
             if (s == ChunkedDecoder::State::Done)
                 return 0;
             if (s == ChunkedDecoder::State::Bad)
                 return m_body.size() >= m_bounds.body ? NETERR_TOOLARGE : NETERR_CLOSED;
-            raw.clear();
-            const int32_t r = m_receive(&raw);
+            arrived.clear();
+            const int32_t r = m_receive(&arrived);
             if (r != 0)
                 return r;
         }
@@ -59,12 +61,20 @@ int32_t HttpReplyReader::ReadBody(bool toClose)
     if (length && *length > m_bounds.body)
         return NETERR_TOOLARGE;
     if (length) {
+        // The whole body in one block of its own size: no growing, and the
+        // block is what the reply hands on.
+        if (!m_body.Reserve(size_t(*length)))
+            return NETERR_TOOLARGE;
         while (m_body.size() < *length) {
-            const int32_t r = m_receive(&m_body);
+            arrived.clear();
+            const int32_t r = m_receive(&arrived);
             if (r != 0)
                 return r;
+            const size_t room = size_t(*length) - m_body.size();
+            if (!m_body.Append(std::string_view(arrived).substr(0, room)))
+                return NETERR_TOOLARGE;
         }
-        m_body.resize(size_t(*length));
+        m_body.Truncate(size_t(*length));
         return 0;
     }
     if (!toClose)
@@ -73,10 +83,13 @@ int32_t HttpReplyReader::ReadBody(bool toClose)
     for (;;) {
         if (m_body.size() > m_bounds.body)
             return NETERR_TOOLARGE;
-        const int32_t r = m_receive(&m_body);
+        arrived.clear();
+        const int32_t r = m_receive(&arrived);
         if (r == NETERR_CLOSED)
             return 0;
         if (r != 0)
             return r;
+        if (!m_body.Append(arrived))
+            return NETERR_TOOLARGE;
     }
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "http/HttpBody.h"
 #include "http/HttpText.h"
 
 struct HttpReplyBounds {
@@ -35,18 +36,19 @@ public:
     // request (12003 for a header beyond its bound).
     int32_t ReadHeader();
     // Reads the body after the header; without a length and not chunked, to
-    // the peer's close when toClose, else not at all. 0 or the code (12003
-    // for a body beyond its bound).
+    // the peer's close when toClose, else not at all. A length the header
+    // gives is made room for at once, so the body is one block of its own
+    // size. 0 or the code (12003 for a body beyond its bound).
     int32_t ReadBody(bool toClose);
 
     const std::string& Header() const { return m_header; }
     int32_t Status() const { return m_status; }
-    std::string& Body() { return m_body; }
+    HttpBody& Body() { return m_body; }
 
 private:
     Receive m_receive;
     HttpReplyBounds m_bounds;
     std::string m_header;
-    std::string m_body;
+    HttpBody m_body;
     int32_t m_status = 0;
 };

@@ -12,7 +12,9 @@
 namespace httptext {
 
 constexpr size_t kMaxHeader = 64 * 1024;           // bytes up to the blank line
-constexpr size_t kMaxBody = 64 * 1024 * 1024;      // bytes of a body
+// A drawing or picture of a few hundred MiB still comes; a body the header
+// says is larger is refused before any of it is kept.
+constexpr size_t kMaxBody = 256 * 1024 * 1024;     // bytes of a body
 
 // The end of the header (just past CR LF CR LF) in bytes, searching from
 // `from` (the caller passes where the last search stopped, less three, so a

@@ -131,7 +131,9 @@ CEMail::CEMail(const uint8_t* bytes, size_t n)
         m_body = all.substr(end + 4);
     }
     m_header.Reset(MakeStr(header.c_str(), uint32_t(header.size())));
-    m_subject = mimetext::Field(header, u"Subject").value_or(u"");
+    // The subject as the sender wrote it, its encoded words read; the
+    // header itself stays as it came.
+    m_subject = mimetext::DecodedWords(mimetext::Field(header, u"Subject").value_or(u""));
     const auto type = mimetext::Field(header, u"Content-Type");
     if (!type || !StartsNoCase(*type, u"multipart/mixed"))
         return;
@@ -147,8 +149,8 @@ CEMail::CEMail(const uint8_t* bytes, size_t n)
 
 IStr* CEMail::FieldValue(const char16_t* name)
 {
-    const auto v = mimetext::Field(Text(m_header.Get()), name);
-    return MakeStr(v ? v->c_str() : u"");
+    const std::u16string v = mimetext::DecodedWords(mimetext::Field(Text(m_header.Get()), name).value_or(u""));
+    return MakeStr(v.c_str(), uint32_t(v.size()));
 }
 
 std::string CEMail::Boundary()

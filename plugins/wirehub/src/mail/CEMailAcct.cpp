@@ -41,8 +41,6 @@ std::u16string AcctOneLine(std::u16string v)
     return v;
 }
 
-// The default file's folder is made private (0700) before the file is
-// written into it.
 std::u16string AcctFilePath(const char16_t* name)
 {
     const std::u16string folder = SvcExpandedPath(u"%UserAppData/");
@@ -142,7 +140,11 @@ bool CEMailAcct::Load(const char16_t* path)
 bool CEMailAcct::Save(const char16_t* name)
 {
     const std::u16string path = AcctFilePath(name);
-    if (path.empty() || !hk::MakePrivateFolders(hk::Utf16ToUtf8(SvcExpandedPath(u"%UserAppData"))))
+    // The password goes only into the user's own folder, closed to others
+    // first (one made 0755 by hand becomes 0700); another's folder, or a
+    // link, gets nothing.
+    const std::string folder = hk::Utf16ToUtf8(SvcExpandedPath(u"%UserAppData"));
+    if (path.empty() || !hk::MakePrivateFolders(folder) || !hk::OwnPrivateFolder(folder, true))
         return false;
     ObjRef<IStr> text(MakeStr());
     if (!text)

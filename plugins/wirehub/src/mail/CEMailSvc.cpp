@@ -21,6 +21,8 @@ constexpr int32_t kSmtpsPort = 465;        // SMTP secure from the start
 constexpr int32_t kPop3sPort = 995;        // POP3 secure from the start
 constexpr int32_t kPop3Port = 110;         // POP3 that turns secure with STLS
 constexpr uint32_t kMaxMessages = 100000;  // messages one receive retrieves
+constexpr int32_t kFirstReplyCode = 100;   // below: the worker's own stage codes
+constexpr size_t kMaxShownReply = 2048;    // of a refusal's text in the result's detail
 
 // The 8-bit form of a text as it goes out: units above 255 become "_".
 std::string MailNarrow(std::u16string_view s)
@@ -187,9 +189,27 @@ void CEMailSvc::End(int32_t code)
     if (!m_reply.empty())
         m_result->DataSetErrorStr(MailStrOf(m_reply));
     if (code != 0 && !m_result->DataGetDetail())
-        m_result->DataSetDetail(ObjRef<IStr>(NetErrorText(code)).Get());
+        m_result->DataSetDetail(ObjRef<IStr>(FailureText(code)).Get());
     httpreply::Post(m_result, code, m_replyTo, 0);
     m_result = nullptr;
+}
+
+IStr* CEMailSvc::FailureText(int32_t code) const
+{
+    // A server that refused says why in its own words: those are shown.
+    const bool refused = code == NETMAIL_REFUSED || (code == m_smtpCode && code >= kFirstReplyCode);
+    if (!refused || m_reply.empty())
+        return MailErrorText(code);
+    std::string text;
+    for (size_t i = 0; i < m_reply.size() && text.size() < kMaxShownReply; ++i) {
+        const char c = m_reply[i];
+        if (c == '\r')
+            continue;
+        text += (c == '\n' || uint8_t(c) >= 0x20) ? c : ' ';
+    }
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    return MailStrOf(text);
 }
 
 void CEMailSvc::PostReceived(int32_t code, IMObject* mail)
@@ -203,7 +223,7 @@ void CEMailSvc::PostReceived(int32_t code, IMObject* mail)
     if (!m_reply.empty())
         r->DataSetErrorStr(MailStrOf(m_reply));
     if (code != 0)
-        r->DataSetDetail(ObjRef<IStr>(NetErrorText(code)).Get());
+        r->DataSetDetail(ObjRef<IStr>(FailureText(code)).Get());
     r->DataSetParm(mail);
     auto* mq = static_cast<IMsgQueue*>(pgp[hMsgQueue]);
     r->DataSetCode(code);
@@ -277,13 +297,14 @@ int32_t CEMailSvc::Pop3Login(bool* loggedIn)
 int32_t CEMailSvc::SmtpCommand(const std::string& line, const std::string& shown, int32_t expect)
 {
     m_command = shown;
-    // A command that cannot go or whose reply does not come ends with the
-    // code of the last reply that came.
+    // A command that cannot go or whose reply does not come ends with that
+    // stage, never with the code of an earlier reply (a 250 that had
+    // accepted the command before it).
     if (m_smtp.Send(line) != 0)
-        return m_smtpCode ? m_smtpCode : NETMAIL_SENDFAILED;
+        return NETMAIL_SENDFAILED;
     std::string reply;
     if (m_smtp.ReadSmtp(&reply) != 0)
-        return m_smtpCode ? m_smtpCode : NETMAIL_NOREPLY;
+        return NETMAIL_NOREPLY;
     m_reply = reply;
     m_smtpCode = mailreply::SmtpCode(reply);
     return m_smtpCode == expect ? 0 : (m_smtpCode ? m_smtpCode : NETMAIL_NOREPLY);

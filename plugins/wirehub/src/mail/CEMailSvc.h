@@ -39,6 +39,9 @@ private:
     int32_t SmtpCommand(const std::string& line, const std::string& shown, int32_t expect);
     int32_t SmtpLogin(const std::string& ehlo);
     void PostReceived(int32_t code, IMObject* mail);
+    // The detail a failure's result carries: the refusing server's reply, or
+    // the words for the code.
+    IStr* FailureText(int32_t code) const;
     void End(int32_t code);
 
     MailAccount m_account;

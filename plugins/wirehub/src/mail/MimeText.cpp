@@ -1,5 +1,7 @@
 #include "mail/MimeText.h"
 
+#include <initializer_list>
+
 #include "hostkit/Utf.h"
 
 namespace mimetext {
@@ -62,6 +64,106 @@ std::string Base64(std::string_view bytes)
         out += '=';
     }
     return out;
+}
+
+constexpr size_t kMaxEncodedWord = 256;
+// A header value longer than this is no sender's subject or name: it is
+// shown as it came rather than searched word by word.
+constexpr size_t kMaxDecodedValue = 64 * 1024;
+
+enum class WordCharset { kNone, kUtf8, kLatin1 };
+
+WordCharset CharsetOf(std::u16string_view name)
+{
+    // A language after "*" does not change the characters.
+    name = name.substr(0, name.find(u'*'));
+    if (SameNoCase(name, u"utf-8") || SameNoCase(name, u"utf8"))
+        return WordCharset::kUtf8;
+    // ASCII is a part of Latin-1, and each of its bytes is its character.
+    for (std::u16string_view latin1 : {u"iso-8859-1", u"iso8859-1", u"latin1", u"l1", u"us-ascii"})
+        if (SameNoCase(name, latin1))
+            return WordCharset::kLatin1;
+    return WordCharset::kNone;
+}
+
+struct EncodedWord {
+    size_t length = 0;       // of the whole word, "=?" to "?="
+    WordCharset charset = WordCharset::kNone;
+    std::string bytes;
+};
+
+std::optional<std::string> FromQEncoding(std::u16string_view text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'_') {
+            out += ' ';
+        } else if (text[i] != u'=') {
+            out += char(text[i]);
+        } else {
+            if (i + 2 >= text.size())
+                return std::nullopt;
+            const int hi = HexValue(char(text[i + 1])), lo = HexValue(char(text[i + 2]));
+            if (hi < 0 || lo < 0)
+                return std::nullopt;
+            out += char(hi * 16 + lo);
+            i += 2;
+        }
+    }
+    return out;
+}
+
+// The encoded word at the start of text, decoded to its bytes; nullopt when
+// none begins there, it is damaged or its character set is not known.
+std::optional<EncodedWord> ReadEncodedWord(std::u16string_view text)
+{
+    if (text.substr(0, 2) != u"=?")
+        return std::nullopt;
+    // A word is short (75 characters by the rule, a few more from careless
+    // senders): its end is looked for that far only.
+    text = text.substr(0, kMaxEncodedWord);
+    const size_t mark = text.find(u'?', 2);
+    if (mark == std::u16string_view::npos || mark + 2 >= text.size() || text[mark + 2] != u'?')
+        return std::nullopt;
+    const size_t end = text.find(u"?=", mark + 3);
+    if (end == std::u16string_view::npos)
+        return std::nullopt;
+    const std::u16string_view charset = text.substr(2, mark - 2);
+    const std::u16string_view encoded = text.substr(mark + 3, end - mark - 3);
+    // A word holds printable ASCII only: a blank or a control ends it.
+    for (std::u16string_view part : {charset, encoded})
+        for (char16_t c : part)
+            if (c <= u' ' || c >= 0x7F)
+                return std::nullopt;
+    EncodedWord w;
+    w.length = end + 2;
+    w.charset = CharsetOf(charset);
+    if (w.charset == WordCharset::kNone)
+        return std::nullopt;
+    const char16_t kind = LowerU(text[mark + 1]);
+    std::optional<std::string> bytes = kind == u'b'   ? FromBase64(encoded)
+                                       : kind == u'q' ? FromQEncoding(encoded)
+                                                      : std::nullopt;
+    if (!bytes)
+        return std::nullopt;
+    w.bytes = std::move(*bytes);
+    return w;
+}
+
+// Bytes of UTF-8 as text; nullopt when a sequence is broken (the
+// converter's U+FFFD beyond those the bytes spell themselves).
+std::optional<std::u16string> StrictUtf8(std::string_view bytes)
+{
+    std::u16string text = hk::Utf8ToUtf16(bytes);
+    size_t spelled = 0;
+    for (size_t at = bytes.find("\xEF\xBF\xBD"); at != std::string_view::npos; at = bytes.find("\xEF\xBF\xBD", at + 3))
+        ++spelled;
+    size_t replaced = 0;
+    for (char16_t c : text)
+        replaced += c == 0xFFFD;
+    if (replaced != spelled)
+        return std::nullopt;
+    return text;
 }
 
 } // namespace
@@ -175,6 +277,54 @@ std::string HeaderWord(std::u16string_view text)
         i += n;
     }
     flush();
+    return out;
+}
+
+std::u16string DecodedWords(std::u16string_view value)
+{
+    if (value.size() > kMaxDecodedValue)
+        return std::u16string(value);
+    std::u16string out;
+    // Adjacent words of one character set are decoded together: a
+    // character may be split between them.
+    std::string bytes;
+    WordCharset charset = WordCharset::kNone;
+    size_t runFrom = 0;   // where that run of words began in value
+    auto flush = [&](size_t runTo) {
+        if (charset == WordCharset::kUtf8) {
+            const std::optional<std::u16string> text = StrictUtf8(bytes);
+            out += text ? *text : std::u16string(value.substr(runFrom, runTo - runFrom));
+        } else if (charset == WordCharset::kLatin1) {
+            out += Widen(bytes);
+        }
+        bytes.clear();
+        charset = WordCharset::kNone;
+    };
+    size_t i = 0;
+    while (i < value.size()) {
+        std::optional<EncodedWord> w;
+        if (value[i] == u'=')
+            w = ReadEncodedWord(value.substr(i));
+        if (!w) {
+            flush(i);
+            out += value[i++];
+            continue;
+        }
+        if (w->charset != charset) {
+            flush(i);
+            runFrom = i;
+        }
+        bytes += w->bytes;
+        charset = w->charset;
+        i += w->length;
+        // The blanks between two encoded words are no part of the text.
+        size_t next = i;
+        while (next < value.size() && (value[next] == u' ' || value[next] == u'\t'))
+            ++next;
+        if (next > i && next < value.size() && ReadEncodedWord(value.substr(next)))
+            i = next;
+    }
+    flush(value.size());
     return out;
 }
 

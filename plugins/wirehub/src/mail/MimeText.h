@@ -22,6 +22,12 @@ std::string FromQuotedPrintable(std::string_view text);
 // A subject as it may stand in a header: as it is when all ASCII, else one
 // or more encoded words of UTF-8 in Base64.
 std::string HeaderWord(std::u16string_view text);
+// A received header value (its bytes widened one to one) with its encoded
+// words ("=?charset?B?...?=", "=?charset?Q?...?=") decoded: UTF-8, Latin-1
+// and ASCII; the blanks between two encoded words dropped. A word that does
+// not decode, names another character set or runs past 256 characters stays
+// as it came, and so does a whole value beyond 64 KiB.
+std::u16string DecodedWords(std::u16string_view value);
 // A header value with every CR and LF turned into a blank.
 std::u16string OneLine(std::u16string_view value);
 // Lines that begin with "." get a second one, so that a line of a single

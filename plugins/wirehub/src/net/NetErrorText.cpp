@@ -1,5 +1,7 @@
 #include "net/NetErrorText.h"
 
+#include "basekit/protocol/NetMsgs.h"
+
 namespace {
 
 struct ErrorRow {
@@ -68,7 +70,27 @@ constexpr ErrorRow kRows[] = {
     {12004, u"Address not allowed"},
 };
 
+// A mail failure that is no socket error reads as what went wrong, not as
+// "socket error = 6".
+constexpr ErrorRow kMailRows[] = {
+    {NETMAIL_NOSERVER, u"The account names no mail server"},
+    {NETMAIL_NOSMTPHOST, u"The mail server's name was not found"},
+    {NETMAIL_NOSMTPPORT, u"The mail server's port was not found"},
+    {NETMAIL_SENDFAILED, u"A command could not be sent to the mail server"},
+    {NETMAIL_REFUSED, u"The mail server refused the request"},
+    {NETMAIL_NOREPLY, u"The mail server did not answer"},
+    {NETMAIL_NOPOP3PORT, u"The POP3 server's port was not found"},
+};
+
 } // namespace
+
+IStr* MailErrorText(int32_t code)
+{
+    for (const ErrorRow& r : kMailRows)
+        if (r.code == code)
+            return MakeStr(r.text);
+    return NetErrorText(code);
+}
 
 IStr* NetErrorText(int32_t code)
 {

@@ -172,7 +172,7 @@ void* CWirehub::StartMailSend(const MSGS_NetEMailSend* m)
     auto* account = dynamic_cast<CEMailAcct*>(m->account);
     if (!account || !m->mail) {
         if (m->result) {
-            m->result->DataSetDetail(ObjRef<IStr>(NetErrorText(NETMAIL_NOSERVER)).Get());
+            m->result->DataSetDetail(ObjRef<IStr>(MailErrorText(NETMAIL_NOSERVER)).Get());
             httpreply::Post(m->result, NETMAIL_NOSERVER, m->replyTo, 0);
         }
         return MsgParm(1);

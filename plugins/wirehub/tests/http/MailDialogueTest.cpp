@@ -65,6 +65,11 @@ protected:
         EXPECT_TRUE(WaitFor([&] { return catcher.replies.size() > before; }));
         return catcher.replies.size() > before ? catcher.replies.back() : nullptr;
     }
+    static std::string DetailText(IData* d)
+    {
+        IStr* s = d ? d->DataGetDetail() : nullptr;
+        return s ? Ascii(std::u16string(s->StrText(), s->StrLength())) : "";
+    }
     static std::string ErrorText(IData* d)
     {
         IStr* s = d ? d->DataGetError() : nullptr;
@@ -113,7 +118,9 @@ TEST_F(MailDialogue, FaultyServersAndUnsafeInputEndTheSendWithTheirCode)
         const char* recordHas;       // a line the record must hold, or null
         const char* recordLacks;     // text the record must not hold, or null
         const char* address = "ann@example.test";
+        const char* detail = nullptr;   // what the user is shown, when it matters here
     };
+    constexpr char kNoAnswer[] = "The mail server did not answer";
     const Case cases[] = {
         {"login only", P().smtpLoginOnly, "loginonly", u"x@example.test", "s3cret pw", "TLS", 0,
          "[tls] (login lines)", "AUTH PLAIN"},
@@ -124,9 +131,11 @@ TEST_F(MailDialogue, FaultyServersAndUnsafeInputEndTheSendWithTheirCode)
         {"250 then no 221", P().smtpNo221, "no221", u"x@example.test", "s3cret pw", "TLS", 0, "[tls] DATA",
          nullptr},
         {"550 at RCPT", P().smtpGood, "good", u"refused@example.test", "s3cret pw", "TLS", 550,
-         "[tls] RCPT TO:<refused@example.test>", "DATA"},
+         "[tls] RCPT TO:<refused@example.test>", "DATA", "ann@example.test", "550 no such user"},
         {"wrong password", P().smtpGood, "good", u"x@example.test", "wrong", "TLS", 535, "[tls] AUTH PLAIN",
-         "MAIL"},
+         "MAIL", "ann@example.test", "535 no"},
+        {"a login never answered is no 250", P().smtpSilentAuth, "silentauth", u"x@example.test", "s3cret pw",
+         "TLS", NETMAIL_NOREPLY, "[tls] AUTH PLAIN", "MAIL", "ann@example.test", kNoAnswer},
         {"a plain relay gets no credential", P().smtpPlain, "plain", u"x@example.test", "s3cret pw", "Plain", 0,
          "MAIL FROM:<ann@example.test>", "AUTH"},
         {"CR in a recipient", P().smtpGood, nullptr, u"x@example.test\rRCPT TO:<evil@x>", "s3cret pw", "TLS",
@@ -140,7 +149,7 @@ TEST_F(MailDialogue, FaultyServersAndUnsafeInputEndTheSendWithTheirCode)
         {"an address without @ is named whole in EHLO", P().smtpGood, "good", u"x@example.test", "s3cret pw", "TLS",
          0, "[tls] EHLO localpart", nullptr, "localpart"},
         {"a server that never greets", P().plain, nullptr, u"x@example.test", "s3cret pw", "TLS", NETMAIL_NOREPLY, nullptr,
-         nullptr},
+         nullptr, "ann@example.test", kNoAnswer},
     };
     for (const Case& c : cases) {
         if (c.script)
@@ -151,6 +160,9 @@ TEST_F(MailDialogue, FaultyServersAndUnsafeInputEndTheSendWithTheirCode)
         EXPECT_EQ(r->DataGetCode(), c.code) << c.name << ": " << ErrorText(r);
         if (c.code != 0) {
             EXPECT_NE(r->DataGetDetail(), nullptr) << c.name;
+        }
+        if (c.detail) {
+            EXPECT_EQ(DetailText(r), c.detail) << c.name;
         }
         if (!c.script)
             continue;
@@ -257,9 +269,10 @@ TEST_F(MailReceive, AFailedReceiveEndsWithOneReplyOfItsCode)
         std::string password;
         const char* security;
         int32_t code;
+        const char* detail = nullptr;
     };
     const Case cases[] = {
-        {"wrong password", At(P().pop3), "wrong", "TLS", NETMAIL_REFUSED},
+        {"wrong password", At(P().pop3), "wrong", "TLS", NETMAIL_REFUSED, "-ERR wrong"},
         {"a count beyond the bound", At(P().pop3HugeStat), "s3cret pw", "TLS", NETERR_TOOLARGE},
         {"plain: the password would go in the clear", At(P().pop3), "s3cret pw", "Plain", NETERR_NOTALLOWED},
         {"no server", "", "s3cret pw", "TLS", NETMAIL_NOSERVER},
@@ -271,6 +284,9 @@ TEST_F(MailReceive, AFailedReceiveEndsWithOneReplyOfItsCode)
         ASSERT_EQ(got.size(), 1u) << c.name;
         EXPECT_EQ(got[0]->DataGetCode(), c.code) << c.name;
         EXPECT_EQ(got[0]->DataGetParm(), nullptr) << c.name;
+        if (c.detail) {
+            EXPECT_EQ(DetailText(got[0]), c.detail) << c.name;
+        }
     }
 }
 

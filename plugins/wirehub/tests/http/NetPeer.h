@@ -23,9 +23,10 @@ public:
         int plain = 0, tls = 0, wrongName = 0, untrusted = 0;
         // The mail peers: SMTP by script (good, login-only, no STARTTLS,
         // untrusted certificate, no 221, plain relay), POP3 over TLS (good,
-        // a STAT beyond the bound).
+        // a STAT beyond the bound, a hundred mails), then SMTP that never
+        // answers the login.
         int smtpGood = 0, smtpLoginOnly = 0, smtpNoStartTls = 0, smtpUntrusted = 0, smtpNo221 = 0, smtpPlain = 0;
-        int pop3 = 0, pop3HugeStat = 0;
+        int pop3 = 0, pop3HugeStat = 0, pop3Many = 0, smtpSilentAuth = 0;
     };
 
     bool Start()
@@ -43,7 +44,8 @@ public:
                 std::ifstream mail(m_dir + "/mailports");
                 if (!(in >> ports.plain >> ports.tls >> ports.wrongName >> ports.untrusted &&
                       mail >> ports.smtpGood >> ports.smtpLoginOnly >> ports.smtpNoStartTls >> ports.smtpUntrusted >>
-                          ports.smtpNo221 >> ports.smtpPlain >> ports.pop3 >> ports.pop3HugeStat))
+                          ports.smtpNo221 >> ports.smtpPlain >> ports.pop3 >> ports.pop3HugeStat >> ports.pop3Many >>
+                          ports.smtpSilentAuth))
                     return false;
                 setenv("SSL_CERT_FILE", (m_dir + "/ca.pem").c_str(), 1);
                 unsetenv("SSL_CERT_DIR");

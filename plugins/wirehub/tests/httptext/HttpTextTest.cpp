@@ -1,5 +1,6 @@
 // The reading and writing of HTTP text without a network: header fields,
 // the status, lengths, chunked bodies and Digest answers.
+#include <KvCoreFixture.h>
 #include <gtest/gtest.h>
 
 #include "http/ChunkedDecoder.h"
@@ -57,7 +58,7 @@ TEST(HttpTextTest, StatusAndLengthOfOddHeaders)
         {"garbage", 0, -1},
         {"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n", 404, 0},
         {"HTTP/1.1 200 OK\r\nContent-Length: 12x\r\n\r\n", 200, -1},
-        {"HTTP/1.1 200 OK\r\nContent-Length: 99999999999999999999\r\n\r\n", 200, 64 * 1024 * 1024 + 1},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 99999999999999999999\r\n\r\n", 200, int64_t(httptext::kMaxBody) + 1},
         {"HTTP/1.1 99999999999 OK\r\n\r\n", 999999, -1},
     };
     for (const Case& c : cases) {
@@ -106,7 +107,10 @@ TEST(HttpTextTest, RequestParts)
     EXPECT_FALSE(httptext::HostPart(u"h\u00e9", &host));
 }
 
-TEST(HttpTextTest, ChunkedBodies)
+// A body's memory comes from the system object.
+class ChunkedBodyTest : public KvCoreFixture {};
+
+TEST_F(ChunkedBodyTest, ChunkedBodies)
 {
     struct Case {
         std::string wire;
@@ -125,11 +129,11 @@ TEST(HttpTextTest, ChunkedBodies)
     for (const Case& c : cases) {
         // Whole, and one byte at a time: the same result.
         ChunkedDecoder whole;
-        std::string out;
+        HttpBody out;
         EXPECT_EQ(whole.Feed(c.wire, &out, 1 << 20), c.state) << c.wire;
-        EXPECT_EQ(out, c.body);
+        EXPECT_EQ(out.View(), c.body);
         ChunkedDecoder bytewise;
-        std::string out2;
+        HttpBody out2;
         ChunkedDecoder::State s = ChunkedDecoder::State::More;
         for (char ch : c.wire) {
             s = bytewise.Feed(std::string_view(&ch, 1), &out2, 1 << 20);
@@ -137,10 +141,10 @@ TEST(HttpTextTest, ChunkedBodies)
                 break;
         }
         EXPECT_EQ(s, c.state) << c.wire;
-        EXPECT_EQ(out2, c.body);
+        EXPECT_EQ(out2.View(), c.body);
     }
     ChunkedDecoder small;
-    std::string out;
+    HttpBody out;
     EXPECT_EQ(small.Feed("10\r\n0123456789abcdef\r\n0\r\n\r\n", &out, 8), ChunkedDecoder::State::Bad);
 }
 

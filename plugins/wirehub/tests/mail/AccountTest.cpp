@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "basekit/metadata/IMetadata.h"
@@ -90,6 +91,50 @@ TEST_F(AccountTest, SavedValuesReadBackAndTheFileIsTheUsersAlone)
         EXPECT_EQ(Field(b.Get(), kGetters[i]), hk::Utf16ToUtf8(values[i])) << i;
     EXPECT_EQ(Field(b.Get(), MSG_NetAcctPath), path);
     EXPECT_EQ(Field(b.Get(), MSG_NetAcctDomain), "example.test");
+}
+
+TEST_F(AccountTest, TheUsersOwnFolderIsClosedAndNoOtherFolderGetsTheFile)
+{
+    const std::string file = folder + "/default.email.ini";
+    const std::string elsewhere = folder + ".target";
+    const bool root = geteuid() == 0;
+    const struct Case {
+        const char* name;
+        std::function<void()> make;
+        bool written;
+    } cases[] = {
+        {"the user's own, 0755", [&] { std::filesystem::create_directories(folder); chmod(folder.c_str(), 0755); }, true},
+        {"the user's own, open to all", [&] { std::filesystem::create_directories(folder); chmod(folder.c_str(), 0777); },
+         true},
+        {"a link to a folder", [&] {
+             std::filesystem::create_directories(elsewhere);
+             chmod(elsewhere.c_str(), 0777);
+             symlink(elsewhere.c_str(), folder.c_str());
+         }, false},
+        // Only the superuser can give a folder away.
+        {"another user's", [&] {
+             std::filesystem::create_directories(folder);
+             chmod(folder.c_str(), 0777);
+             if (root)
+                 chown(folder.c_str(), 65534, 65534);
+         }, !root},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::remove_all(elsewhere);
+        c.make();
+        ObjRef<IMObject> a(NewAccount(nullptr));
+        a->Msg(MSG_NetAcctSetPOP3Password, const_cast<char16_t*>(u"secret"));
+        a->Msg(MSG_NetAcctSave, nullptr);
+        EXPECT_EQ(std::filesystem::exists(file), c.written) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(elsewhere + "/default.email.ini")) << c.name;
+        struct stat st {};
+        ASSERT_EQ(lstat(folder.c_str(), &st), 0) << c.name;
+        if (c.written) {
+            EXPECT_EQ(st.st_mode & 0777, 0700u) << c.name;
+        }
+    }
+    std::filesystem::remove_all(elsewhere);
 }
 
 TEST_F(AccountTest, ALinkAtTheNameIsReplacedNotWrittenThrough)

@@ -92,6 +92,72 @@ TEST_F(MailTest, NonAsciiSubjectAndBody)
     EXPECT_NE(m.find("\r\n\r\nMa=C3=9Fe =3D 3 m=20\r\nend=20\r\n"), std::string::npos) << m;
 }
 
+TEST(MimeWords, EncodedWordsAreReadAndDamagedOnesStayAsTheyCame)
+{
+    const struct Case {
+        const char16_t* raw;
+        const char16_t* shown;
+    } cases[] = {
+        {u"=?UTF-8?B?R3LDvMOfZSDigJQgUGxhbg==?=", u"Gr\u00fc\u00dfe \u2014 Plan"},
+        {u"=?iso-8859-1?q?caf=E9_au_lait?=", u"caf\u00e9 au lait"},
+        {u"=?utf-8?Q?=C3=A9t=C3=A9?= plan", u"\u00e9t\u00e9 plan"},
+        {u"=?us-ascii?Q?plain?=", u"plain"},
+        {u"=?UTF-8*en?Q?tagged?=", u"tagged"},
+        {u"=?UTF-8?Q?a?= \t =?UTF-8?Q?b?=", u"ab"},               // blanks between words go
+        {u"x =?UTF-8?Q?a?= y", u"x a y"},                         // blanks beside plain text stay
+        {u"=?UTF-8?B?ww==?= =?UTF-8?B?qQ==?=", u"\u00e9"},          // a character split between words
+        {u"=?ISO-8859-1?Q?a?= =?UTF-8?Q?=C3=A9?=", u"a\u00e9"},
+        {u"=?UTF-8?Q?=EF=BF=BD?=", u"\ufffd"},                     // a replacement character spelled out
+        {u"=?UTF-8?B?***?=", u"=?UTF-8?B?***?="},                  // not Base64
+        {u"=?UTF-8?Q?=ZZ?=", u"=?UTF-8?Q?=ZZ?="},                  // not hex
+        {u"=?UTF-8?Q?=E?=", u"=?UTF-8?Q?=E?="},                    // cut short
+        {u"=?UTF-8?Q?=FF?= ok", u"=?UTF-8?Q?=FF?= ok"},            // no UTF-8
+        {u"=?koi8-r?B?0LA=?=", u"=?koi8-r?B?0LA=?="},              // a character set not known
+        {u"=?UTF-8?X?abc?=", u"=?UTF-8?X?abc?="},                  // no such encoding
+        {u"=?UTF-8?Q?a b?=", u"=?UTF-8?Q?a b?="},                  // a blank ends a word
+        {u"=?UTF-8?B?abc", u"=?UTF-8?B?abc"},                      // never ended
+        {u"a = b ?= c =?", u"a = b ?= c =?"},
+        {u"", u""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mimetext::DecodedWords(c.raw), c.shown) << std::string(c.raw, c.raw + std::char_traits<char16_t>::length(c.raw));
+
+    // Hostile lengths: a word that never ends and a value of starts only
+    // come back as they were, at once.
+    const std::u16string endless = u"=?UTF-8?Q?" + std::u16string(300, u'a') + u"?=";
+    EXPECT_EQ(mimetext::DecodedWords(endless), endless);
+    std::u16string starts;
+    for (int i = 0; i < 200000; ++i)
+        starts += u"=?";
+    EXPECT_EQ(mimetext::DecodedWords(starts), starts);
+    const std::u16string withinBound = starts.substr(0, 60000);
+    EXPECT_EQ(mimetext::DecodedWords(withinBound), withinBound);
+}
+
+TEST_F(MailTest, ASentSubjectAndNamedFieldsReadBackDecoded)
+{
+    // A subject long enough for several folded words comes back whole.
+    std::u16string subject;
+    for (int i = 0; i < 12; ++i)
+        subject += u"Gr\u00fc\u00dfe \u2014 Plan ";
+    ObjRef<IMObject> sent(Compose(subject.c_str(), u"x"));
+    const std::string written = Written(sent.Get(), u"a@example.org", nullptr);
+    ASSERT_NE(written.find("?=\r\n =?UTF-8?B?"), std::string::npos) << written;
+    ObjRef<IMObject> back(Received(written));
+    EXPECT_EQ(Take(back->Msg(MSG_NetEMailSubject, nullptr)), subject);
+
+    ObjRef<IMObject> mail(Received("From: =?UTF-8?Q?J=C3=B6rg?= <j@example.org>\r\n"
+                                   "To: =?ISO-8859-1?Q?Ren=E9?= <r@example.org>\r\n"
+                                   "Subject: =?UTF-8?B?w6l0w6k=?=\r\n\r\nbody"));
+    EXPECT_EQ(Take(mail->Msg(MSG_NetEMailFrom, nullptr)), u"J\u00f6rg <j@example.org>");
+    EXPECT_EQ(Take(mail->Msg(MSG_NetEMailTo, nullptr)), u"Ren\u00e9 <r@example.org>");
+    EXPECT_EQ(Take(mail->Msg(MSG_NetEMailSubject, nullptr)), u"\u00e9t\u00e9");
+    // The header text itself is what came.
+    auto* header = static_cast<IStr*>(mail->Msg(MSG_NetEMailHeader, nullptr));
+    ASSERT_TRUE(header);
+    EXPECT_NE(std::u16string(header->StrText()).find(u"=?UTF-8?B?w6l0w6k=?="), std::u16string::npos);
+}
+
 TEST_F(MailTest, QuotedPrintableRoundTrip)
 {
     const std::string cases[] = {

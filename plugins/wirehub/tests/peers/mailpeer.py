@@ -110,6 +110,8 @@ def smtp_session(conn, script, root, good, untrusted):
                 lines = Lines(conn)
                 secure = True
             elif word == b"AUTH":
+                if script == "silentauth":
+                    break   # the login is never answered
                 parts = cmd.split(b" ")
                 if len(parts) == 3 and parts[1].upper() == b"PLAIN":
                     creds = base64.b64decode(parts[2])
@@ -257,10 +259,11 @@ SCRIPTS = ["good", "loginonly", "nostarttls", "untrusted", "no221", "plain"]
 def start(root, tls):
     """Starts every peer; answers the line for ROOT/mailports: the SMTP ports
     in the order of SCRIPTS, then the POP3 ports (good, huge STAT, a hundred
-    mails)."""
+    mails), then the SMTP peer that never answers a login."""
     good, untrusted = tls("good"), tls("self")
     ports = [serve(root, lambda c, s=s: smtp_session(c, s, root, good, untrusted)) for s in SCRIPTS]
     ports.append(serve(root, lambda c: pop3_session(c, root, "good"), good))
     ports.append(serve(root, lambda c: pop3_session(c, root, "hugestat"), good))
     ports.append(serve(root, lambda c: pop3_session(c, root, "many"), good))
+    ports.append(serve(root, lambda c: smtp_session(c, "silentauth", root, good, untrusted)))
     return " ".join(str(p) for p in ports) + "\n"

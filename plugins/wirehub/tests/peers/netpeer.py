@@ -127,7 +127,7 @@ def answer(conn, line, headers, raw):
             conn.sendall(b"HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Digest realm=\"korvane\", qop=\"auth\", "
                          b"nonce=\"abc123\", opaque=\"op42\"\r\nContent-Length: 6\r\n\r\ndenied")
     elif path == "/big-body.bin":
-        conn.sendall(ok + b"Content-Length: 70000000\r\n\r\n" + b"x" * 1000)
+        conn.sendall(ok + b"Content-Length: 300000000\r\n\r\n" + b"x" * 1000)
         time.sleep(5)
     elif path == "/close-after-header":
         conn.sendall(ok + b"\r\n")

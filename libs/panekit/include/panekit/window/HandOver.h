@@ -1,10 +1,11 @@
 #pragma once
 // A second start of the program hands its document to the instance already
 // running and ends. The running instance listens on a socket in a folder
-// only its user may enter ($XDG_RUNTIME_DIR/<program>); it takes a message
-// only from a process of the same user, of at most kHandOverMaxBytes: the
-// arguments as UTF-8, each ended by a zero byte. Without $XDG_RUNTIME_DIR
-// nothing is handed over and every start runs on its own.
+// only its user may enter ($XDG_RUNTIME_DIR/<program>, or without that
+// variable /tmp/<program>-<user number>, made 0700; a folder that is another
+// user's, a link or open to others is refused and nothing is handed over);
+// it takes a message only from a process of the same user, of at most
+// kHandOverMaxBytes: the arguments as UTF-8, each ended by a zero byte.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +18,8 @@
 
 constexpr size_t kHandOverMaxBytes = 64 * 1024;
 
-// The socket's path for the program name; "" when there is no runtime folder.
+// The socket's path for the program name; "" for a name that cannot be a
+// folder's.
 PANEKIT_API std::string HandOverSocketPath(const char16_t* programName);
 
 // Sends the arguments (the program's own name first left out) to the running
