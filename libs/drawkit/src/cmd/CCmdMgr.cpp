@@ -168,9 +168,9 @@ void* CCmdMgr::Msg(MSGDISPATCH)
     case MSG_CmdMgrClearLine: return OnClearLine();
     case MSG_CmdMgrGetLine: return m_line.data();
     case MSG_CmdMgrLineSource: return MRTNVAL(m_entering);
+    case MSG_CmdMgrShowMsg: return OnShowMsg(MPPTR);
     case MSG_CmdMgrPrompt:
     case MSG_CmdMgrEcho:
-    case MSG_CmdMgrShowMsg:
     case MSG_CmdMgrClearMsg:
     case MSG_CmdMgrShowProgress:
     case MSG_CmdMgrHidePrompt:
@@ -431,6 +431,17 @@ void* CCmdMgr::OnShowPrompt()
     if (!m_promptOff)
         ToPrompt(MSG_CmdMgrShowPrompt);
     return IM_RTN_NOTHING;
+}
+
+// A message is there to be read: at rest the box is hidden until a key is
+// typed, and a message written into it then would never be seen. It shows
+// the box, unless the user has switched the prompt off; it stays until the
+// next line typed or Esc clears it.
+void* CCmdMgr::OnShowMsg(MSGP)
+{
+    if (!m_promptOff)
+        ToPrompt(MSG_CmdMgrPromptOn);
+    return ToPrompt(MSG_CmdMgrShowMsg, MPPTR);
 }
 
 void* CCmdMgr::OnPromptSwitch(uint32_t id, bool off)
