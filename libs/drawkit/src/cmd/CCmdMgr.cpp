@@ -365,8 +365,21 @@ void CCmdMgr::RunImmediateKeyword(uint32_t index)
     }
     case IK_UNDO: Send(CurCmd(), MSG_CmdUndo); break;
     case IK_REDO: Send(CurCmd(), MSG_CmdRedo); break;
-    case IK_MAINTOOLBAR: SendSlot(hToolsMgr, MSG_ToolsOpen, const_cast<char16_t*>(kMainToolbar)); break;
+    case IK_MAINTOOLBAR:
+        // No definition of that toolbar in the drawing or the program's tool
+        // file: the user is told so, as OPENTOOLBAR tells it.
+        if (!SendSlot(hToolsMgr, MSG_ToolsOpen, const_cast<char16_t*>(kMainToolbar)))
+            AlertNoMainToolbar();
+        break;
     }
+}
+
+void CCmdMgr::AlertNoMainToolbar()
+{
+    const std::u16string format(RscText(kRscNoToolbar));
+    std::u16string text(format.size() + std::char_traits<char16_t>::length(kMainToolbar) + 1, u'\0');
+    SvcStFormat(text.data(), u"s", format.c_str(), kMainToolbar);
+    cmdeng::CmdFailAlert(text.c_str());
 }
 
 void* CCmdMgr::OnScreenCap()

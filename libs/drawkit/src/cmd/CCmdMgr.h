@@ -48,6 +48,7 @@ private:
     void* OnAlert(MSGP);
     void* OnPromptAt(MSGP);
     void* OnShowPrompt();
+    void AlertNoMainToolbar();
     void* OnShowMsg(MSGP);
     void* OnPromptSwitch(uint32_t id, bool off);
     void* OnClearLine();

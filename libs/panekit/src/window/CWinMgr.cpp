@@ -1178,6 +1178,7 @@ void* CWinMgr::OnActivateMain(MSGP)
     m_stack.ToTop(w);
     MSGS_WinMgrRaise raise{static_cast<IWindow*>(w), kRaiseActivate};
     OnRaiseWindow(&raise);
+    RaiseWindowsKeptAbove();
     return IM_RTN_TRUE;
 }
 
@@ -1210,6 +1211,14 @@ void CWinMgr::ApplyOrder(const std::vector<IMObject*>& order)
 {
     for (auto w = order.rbegin(); w != order.rend(); ++w)
         (*w)->Msg(MSG_WinPlaceBehind, nullptr);
+    RaiseWindowsKeptAbove();
+}
+
+// A window raised for the user (a document window given back the keyboard
+// when a dialog closes) must not bury them: a prompt box that came up while
+// the dialog was open would otherwise follow the pointer unseen under it.
+void CWinMgr::RaiseWindowsKeptAbove()
+{
     std::vector<IMObject*> above;
     for (IMObject* w : m_stack.TopFirst()) {
         const uint32_t kind = MsgU32(w->Msg(MSG_WinGetType, nullptr));
@@ -1395,6 +1404,7 @@ void* CWinMgr::OnForeground(MSGP)
         hk::HostRaiseWindow(hwnd);
         hk::HostSetInputFocus(hwnd);
         m_stack.ToTop(w);
+        RaiseWindowsKeptAbove();
     }
     return IM_RTN_NOTHING;
 }

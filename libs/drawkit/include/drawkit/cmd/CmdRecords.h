@@ -62,6 +62,7 @@ enum : uint32_t {
     kRscCmdUnknown = 401,            // "Unknown command: "
     kRscCmdInvalidDoc = 402,         // "Command not valid for current document: "
     kRscCmdPointWordOnly = 413,      // "Works only while a point is asked: "
+    kRscNoAddress = 433,             // "No web address given: nothing was opened"
     kRscZCenPrompt = 406,            // "New view center: "
     kRscZWinPrompt = 407,            // "Window corner: "
     kRscDynPanPrompt = 412,
