@@ -470,6 +470,7 @@ TEST_F(DiagramCmdsInProgram, ShapesJoinedByAConnectorThatFollowsAMoveDisplay)
 TEST_F(DiagramCmdsInProgram, AClickRightAfterThePointerArrivesMakesItsLinkEveryTimeDisplay)
 {
     constexpr int kLinks = 20;
+    constexpr int kBelowTheLinks = 15;
     const DisplayConnection display = OpenTestDisplay();
     Display* d = display.get();
     ASSERT_NE(d, nullptr) << "the test needs a display";
@@ -495,8 +496,10 @@ TEST_F(DiagramCmdsInProgram, AClickRightAfterThePointerArrivesMakesItsLinkEveryT
         ASSERT_TRUE(TypeText("GSLINK") && PressKey("Return"));
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         const std::string w = std::to_string(view.id);
+        // Each pick is inside its shape near the middle of the edge facing
+        // the other, below the links already made, which end there.
         const std::string x1 = std::to_string(first.right - 4), x2 = std::to_string(second.left + 4);
-        const std::string y = std::to_string(first.MiddleY());
+        const std::string y = std::to_string(first.MiddleY() + kBelowTheLinks);
         for (int i = 0; i < kLinks; ++i)
             ASSERT_TRUE(RunXdotool({"mousemove", "--window", w, x1, y, "click", "1", "mousemove", "--window", w, x2, y,
                                     "click", "1"}));
