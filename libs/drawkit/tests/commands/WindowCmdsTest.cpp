@@ -179,12 +179,13 @@ TEST_F(BrowserCmd, OpensTheTypedAddressAndOffersItNextTime)
 {
     using Opens = std::vector<std::u16string>;
     // Nothing is built in: the first run's address in brackets is empty
-    // and taking it opens nothing.
+    // and taking it opens nothing; the command line says so.
     Type(u"BROWSER");
     EXPECT_EQ(prompt.prompts.back(), u"URL: []:");
     Mouse(MC_RDOWN, 0, 0);
     EXPECT_EQ(Opened(), Opens{});
     EXPECT_TRUE(AtRest());
+    EXPECT_EQ(prompt.Count(MSG_CmdMgrShowMsg), 1);
 
     Type(u"BROWSER");
     Type(u"https://example.org/a");

@@ -28,8 +28,8 @@ constexpr int32_t kFileNumberMax = 9999;
 // What the command line says when a job went to a file, or why nothing
 // was printed.
 constexpr char16_t kSavedTo[] = u"Printed to ";
-constexpr char16_t kNoFileIn[] = u"Nothing was printed: no file could be written in ";
-constexpr char16_t kNotTaken[] = u"Nothing was printed: the printer did not take the job";
+constexpr char16_t kNoFileIn[] = u"Nothing printed: cannot write in ";
+constexpr char16_t kNotTaken[] = u"Nothing printed: the printer refused the job";
 
 constexpr uint32_t kPaperWhite = 0xFFFFFFFF;
 

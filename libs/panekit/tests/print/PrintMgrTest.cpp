@@ -788,7 +788,7 @@ TEST_F(PrintMgrTest, FileThatCannotBeWrittenIsAFailedJobAndTheCommandLineSaysWhy
     ASSERT_TRUE(Mgr(true)->StartDoc(u"plan"));
     PrintPages(1);
     EXPECT_FALSE(MsgBool(Mgr()->Msg(MSG_PrintMgrEndDoc, nullptr)));
-    EXPECT_EQ(cmds.messages, std::vector<std::u16string>{u"Nothing was printed: no file could be written in " +
+    EXPECT_EQ(cmds.messages, std::vector<std::u16string>{u"Nothing printed: cannot write in " +
                                                           hk::Utf8ToUtf16((m_home / "Documents").string())});
     // A job the user stopped says nothing.
     cmds.messages.clear();

@@ -29,6 +29,15 @@ ShownWindow WaitForNewWindow(Display* d, pid_t pid, const std::vector<Window>& k
     });
 }
 
+// The dialog a key opens over the drawing, once it shows; 0 when none does.
+ShownWindow DialogOpenedBy(Display* d, pid_t pid, const ShownWindow& main, const ShownWindow& view,
+                           const std::string& key)
+{
+    if (!PressKey(key))
+        return {0, "", 0, 0, 0, 0};
+    return WaitForNewWindow(d, pid, {main.id, view.id}, IsDialogWindow);
+}
+
 bool IsPromptBox(const ShownWindow& w)
 {
     return w.width == kPromptWidth && w.height == kPromptHeight;
@@ -49,15 +58,11 @@ TEST(CommandLineInProgram, KeysTypedIntoTheSaveDialogNeverReachTheCommandLineDis
     ASSERT_FALSE(folder.empty()) << "HOME is not set";
     RunningKorvane program;
     ShownWindow main{}, view{};
-    ASSERT_TRUE(StartWithNewDrawing(d, program, folder + "/keys.kvdwg", &main, &view));
-    ASSERT_TRUE(MoveTo(view.id, view.width / 2, view.height / 2));
-    ASSERT_TRUE(WaitForKeyboard(d, view.id));
-    ASSERT_GT(WaitForPaperShown(d, view.id).width, 0);
+    ASSERT_TRUE(StartReadyToType(d, program, folder + "/keys.kvdwg", &main, &view));
 
     // Ctrl+S opens the Save As dialog; what is typed there and the Esc that
     // closes it are the dialog's.
-    ASSERT_TRUE(PressKey("ctrl+s"));
-    const ShownWindow saveAs = WaitForNewWindow(d, program.pid, {main.id, view.id}, IsDialogWindow);
+    const ShownWindow saveAs = DialogOpenedBy(d, program.pid, main, view, "ctrl+s");
     ASSERT_NE(saveAs.id, 0u) << "Ctrl+S showed no file dialog";
     ASSERT_TRUE(WaitForKeyboard(d, saveAs.id));
     ASSERT_TRUE(TypeText("abc"));
@@ -102,13 +107,9 @@ TEST(CommandLineInProgram, APrintInAFreshAccountSaysWhereItsFileWentDisplay)
     setenv("CUPS_SERVER", "/nonexistent/cups.sock", 1);
     RunningKorvane program;
     ShownWindow main{}, view{};
-    ASSERT_TRUE(StartWithNewDrawing(d, program, folder + "/printed.kvdwg", &main, &view));
-    ASSERT_TRUE(MoveTo(view.id, view.width / 2, view.height / 2));
-    ASSERT_TRUE(WaitForKeyboard(d, view.id));
-    ASSERT_GT(WaitForPaperShown(d, view.id).width, 0);
+    ASSERT_TRUE(StartReadyToType(d, program, folder + "/printed.kvdwg", &main, &view));
 
-    ASSERT_TRUE(PressKey("ctrl+p"));
-    const ShownWindow dialog = WaitForNewWindow(d, program.pid, {main.id, view.id}, IsDialogWindow);
+    const ShownWindow dialog = DialogOpenedBy(d, program.pid, main, view, "ctrl+p");
     ASSERT_NE(dialog.id, 0u) << "Ctrl+P showed no print dialog";
     ASSERT_TRUE(ClickAt(dialog.id, dialog.width - kPrintButtonFromRight, dialog.height - kPrintButtonFromBottom));
 
@@ -123,8 +124,7 @@ TEST(CommandLineInProgram, APrintInAFreshAccountSaysWhereItsFileWentDisplay)
     ASSERT_EQ(stat(documents.c_str(), &made), 0);
     EXPECT_EQ(made.st_mode & 0777, 0700u);
     // The command line, hidden at rest, shows the message that names it.
-    const ShownWindow box = WaitForNewWindow(d, program.pid, {main.id, view.id, dialog.id}, IsPromptBox);
-    EXPECT_NE(box.id, 0u) << "the command line did not show where the file went";
+    EXPECT_TRUE(PromptBoxShownAbove(d, program.pid, view.id)) << "the command line did not show where the file went";
 }
 
 }  // namespace cmdline_e2e

@@ -481,10 +481,7 @@ TEST_F(DiagramCmdsInProgram, AClickRightAfterThePointerArrivesMakesItsLinkEveryT
     {
         RunningKorvane program;
         ShownWindow main{}, view{};
-        ASSERT_TRUE(StartWithNewDrawing(d, program, folder + "/quicklinksfirst.kvdwg", &main, &view));
-        ASSERT_TRUE(MoveTo(view.id, view.width / 2, view.height / 2));
-        ASSERT_TRUE(WaitForKeyboard(d, view.id));
-        ASSERT_GT(WaitForPaperShown(d, view.id).width, 0);
+        ASSERT_TRUE(StartReadyToType(d, program, folder + "/quicklinksfirst.kvdwg", &main, &view));
         ASSERT_TRUE(DrawCaptionedRectangle(d, program.pid, view, PlaceIn(view, kFirstCentre),
                                            PlaceIn(view, kFirstCorner), "A"));
         ASSERT_TRUE(DrawCaptionedRectangle(d, program.pid, view, PlaceIn(view, kSecondCentre),

@@ -31,7 +31,7 @@ constexpr uintptr_t kOpenedView = 9;
 constexpr char16_t kWorkStem[] = u"work";
 // What File > Desktop Shortcut tells the user.
 constexpr char16_t kShortcutMade[] = u"Shortcut made on the desktop: ";
-constexpr char16_t kNoShortcutUnsaved[] = u"No shortcut made: save the drawing first; it has no file yet: ";
+constexpr char16_t kNoShortcutUnsaved[] = u"No shortcut: save the drawing first";
 // The stem of a backup copy that a quiet save never overwrites.
 constexpr char16_t kPriorMark[] = u".prior";
 
@@ -388,7 +388,7 @@ void* CKvwFile::OnDesktopShortcut()
     // A shortcut to a drawing never saved would open nothing: the user is
     // told to save first, and told where a shortcut went.
     if (!hk::PathExists(hk::Utf16ToUtf8(name))) {
-        CmdMgrShowMsg((kNoShortcutUnsaved + name).c_str());
+        CmdMgrShowMsg(kNoShortcutUnsaved);
         return IM_RTN_NOTHING;
     }
     const std::u16string ext(ExtOf(name.c_str()));
