@@ -110,6 +110,8 @@ IMAGE 1505 "DarkRbYes.png"
 *400 Command [%1]: 
 *401 Unknown command: 
 *402 Command not valid for current document: 
+*413 Works only while a point is asked: 
+*433 No web address given: nothing was opened
 *404 Pick entities (%1 selected): 
 *405 Pick in window (%1 selected): 
 *406 New view center: 

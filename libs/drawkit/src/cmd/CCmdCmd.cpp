@@ -2,6 +2,7 @@
 
 #include "cmd/CmdSend.h"
 #include "drawkit/cmd/ExitQuery.h"
+#include "requests/CCmdReqMod.h"
 
 using cmdeng::Send;
 using cmdeng::SendSlot;
@@ -74,6 +75,9 @@ constexpr KeywordRule kKeywordRules[] = {
 static_assert(std::size(kKeywordRules) == BK_CLOSETBAR + 1);
 
 constexpr char16_t kEsc = 27;
+// The menus' mid-point snap entry types MID2 ahead of two end points; like
+// the modifiers' keywords it means something only while a point is asked.
+constexpr char16_t kMenuPointWords[] = u"MID2\0";
 constexpr char16_t kRequestMark = u'$';
 constexpr uintptr_t kAddViewKind = 1;
 constexpr char16_t kFontsPage[] = u"Fonts";
@@ -101,6 +105,13 @@ void FailAlert(uint32_t textId, const std::u16string& name)
     std::u16string text(RscText(textId));
     text += name;
     cmdeng::CmdFailAlert(text.c_str());
+}
+
+// The words that act only while a point request waits: the point
+// modifiers' keywords, and the word the menus' mid-point entry leads with.
+bool IsPointWord(const std::u16string& name)
+{
+    return CCmdReqMod::IsKeyword(name.c_str()) || cmdeng::FindKeyword(kMenuPointWords, name.c_str()) != 0;
 }
 
 }  // namespace
@@ -209,7 +220,9 @@ void* CCmdCmd::RunName()
     void* r = CmdMgrRunCmd(n.c_str());
     if (r == MRTNVAL(CMDSTART_NOTFOUND)) {
         m_repeat = false;
-        FailAlert(kRscCmdUnknown, n);
+        // A point modifier's word (a snap entry of the menus) chosen with no
+        // point asked has nothing to act on: the user is told when it works.
+        FailAlert(IsPointWord(n) ? kRscCmdPointWordOnly : kRscCmdUnknown, n);
         m_name.clear();
         SendSlot(hScriptMgr, MSG_ScriptAbortAll);
         return IM_RTN_NOTHING;

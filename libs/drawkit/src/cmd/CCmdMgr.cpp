@@ -168,9 +168,9 @@ void* CCmdMgr::Msg(MSGDISPATCH)
     case MSG_CmdMgrClearLine: return OnClearLine();
     case MSG_CmdMgrGetLine: return m_line.data();
     case MSG_CmdMgrLineSource: return MRTNVAL(m_entering);
+    case MSG_CmdMgrShowMsg: return OnShowMsg(MPPTR);
     case MSG_CmdMgrPrompt:
     case MSG_CmdMgrEcho:
-    case MSG_CmdMgrShowMsg:
     case MSG_CmdMgrClearMsg:
     case MSG_CmdMgrShowProgress:
     case MSG_CmdMgrHidePrompt:
@@ -365,8 +365,21 @@ void CCmdMgr::RunImmediateKeyword(uint32_t index)
     }
     case IK_UNDO: Send(CurCmd(), MSG_CmdUndo); break;
     case IK_REDO: Send(CurCmd(), MSG_CmdRedo); break;
-    case IK_MAINTOOLBAR: SendSlot(hToolsMgr, MSG_ToolsOpen, const_cast<char16_t*>(kMainToolbar)); break;
+    case IK_MAINTOOLBAR:
+        // No definition of that toolbar in the drawing or the program's tool
+        // file: the user is told so, as OPENTOOLBAR tells it.
+        if (!SendSlot(hToolsMgr, MSG_ToolsOpen, const_cast<char16_t*>(kMainToolbar)))
+            AlertNoMainToolbar();
+        break;
     }
+}
+
+void CCmdMgr::AlertNoMainToolbar()
+{
+    const std::u16string format(RscText(kRscNoToolbar));
+    std::u16string text(format.size() + std::char_traits<char16_t>::length(kMainToolbar) + 1, u'\0');
+    SvcStFormat(text.data(), u"s", format.c_str(), kMainToolbar);
+    cmdeng::CmdFailAlert(text.c_str());
 }
 
 void* CCmdMgr::OnScreenCap()
@@ -431,6 +444,17 @@ void* CCmdMgr::OnShowPrompt()
     if (!m_promptOff)
         ToPrompt(MSG_CmdMgrShowPrompt);
     return IM_RTN_NOTHING;
+}
+
+// A message is there to be read: at rest the box is hidden until a key is
+// typed, and a message written into it then would never be seen. It shows
+// the box, unless the user has switched the prompt off; it stays until the
+// next line typed or Esc clears it.
+void* CCmdMgr::OnShowMsg(MSGP)
+{
+    if (!m_promptOff)
+        ToPrompt(MSG_CmdMgrPromptOn);
+    return ToPrompt(MSG_CmdMgrShowMsg, MPPTR);
 }
 
 void* CCmdMgr::OnPromptSwitch(uint32_t id, bool off)

@@ -48,6 +48,8 @@ private:
     void* OnAlert(MSGP);
     void* OnPromptAt(MSGP);
     void* OnShowPrompt();
+    void AlertNoMainToolbar();
+    void* OnShowMsg(MSGP);
     void* OnPromptSwitch(uint32_t id, bool off);
     void* OnClearLine();
     void* OnScriptRestore(MSGP);

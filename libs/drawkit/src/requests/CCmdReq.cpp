@@ -32,6 +32,12 @@ void* CCmdReq::RequestMsg(MSGDISPATCH)
 
 void* CCmdReq::End(uint32_t msg, void* parm)
 {
+    // Keys typed at the prompt and never entered are no answer once the
+    // request has its value another way (a click, a dialog): left in the
+    // line they would be glued to whatever is typed at the next prompt.
+    const auto* line = static_cast<const char16_t*>(cmdeng::SendSlot(hCmdMgr, MSG_CmdMgrGetLine));
+    if (line && *line)
+        cmdeng::SendSlot(hCmdMgr, MSG_CmdMgrClearLine);
     nResultMsg = msg;
     pResult = parm;
     Release();

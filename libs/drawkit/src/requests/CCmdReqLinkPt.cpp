@@ -72,7 +72,12 @@ void* CCmdReqLinkPt::OnMouse(MSGP)
         return End(MSG_CmdBreak);
     case MC_LDOWN: {
         Send(m_csrDoc, MSG_DocEraseCursor, MsgParm(1));
-        IMObject* hit = pgp[hHitEnt];
+        // The click is judged where it was made: a click that follows the
+        // pointer's arrival at once may come before the cursor was drawn
+        // there, and what the last cursor drawing found lies elsewhere.
+        MSGS_CmdEntOpHitTest under{pgp[hCmdEnt], kPickAreas};
+        IMObject* hit = static_cast<IMObject*>(Msg(MSG_CmdEntOpHitTest, &under));
+        pgp[hHitEnt] = hit;
         auto* over = static_cast<IGeoProc*>(pgp[hOverGDraw]);
         if (!hit || !over)
             return End(MSG_CmdBreak);

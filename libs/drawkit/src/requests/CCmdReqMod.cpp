@@ -74,13 +74,19 @@ void MarkPoint(IGeoProc* engine, const GPOINT3D& pt, uint32_t fill)
 
 }  // namespace
 
-bool CCmdReqMod::StartFromText(const char16_t* text)
+bool CCmdReqMod::IsKeyword(const char16_t* text)
 {
     if (!text || !*text)
         return false;
     const uint32_t keyword = cmdeng::FindKeyword(kKeywords, text);
-    if (keyword < K_EPT || keyword > K_INT)
+    return keyword >= K_EPT && keyword <= K_INT;
+}
+
+bool CCmdReqMod::StartFromText(const char16_t* text)
+{
+    if (!IsKeyword(text))
         return false;
+    const uint32_t keyword = cmdeng::FindKeyword(kKeywords, text);
     auto* mod = new CCmdReqMod(keyword);
     mod->Begin();
     return true;

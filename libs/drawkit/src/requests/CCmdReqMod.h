@@ -13,6 +13,8 @@ class CCmdReqMod : public CCmdReq {
 public:
     // Starts the modifier a typed keyword names; false when text is none.
     static bool StartFromText(const char16_t* text);
+    // Whether the text (letter case aside) is one of the modifiers' keywords.
+    static bool IsKeyword(const char16_t* text);
 
     explicit CCmdReqMod(uint32_t keyword);
     ~CCmdReqMod() override;

@@ -6,6 +6,7 @@
 #include "basekit/protocol/WebMsgs.h"
 #include "basekit/tree/IDbMasterList.h"
 #include "cmd/CmdSend.h"
+#include "drawkit/cmd/CmdRecords.h"
 #include "drawkit/commands/WebCmds.h"
 
 using cmdeng::Send;
@@ -85,12 +86,12 @@ void* CCmdBrowser::OnText(MSGP)
     const std::u16string typed = text ? text : u"";
     if (typed.size() < kMaxAddress)
         s_lastAddress = typed;
-    if (!s_lastAddress.empty()) {
-        if (pgp[hWebSvc])
-            OpenInBrowserService();
-        else
-            SendSlot(hWinMgr, MSG_WinMgrShellOpen, const_cast<char16_t*>(s_lastAddress.c_str()));
-    }
+    if (s_lastAddress.empty())
+        CmdMgrShowMsg(RscText(kRscNoAddress));
+    else if (pgp[hWebSvc])
+        OpenInBrowserService();
+    else
+        SendSlot(hWinMgr, MSG_WinMgrShellOpen, const_cast<char16_t*>(s_lastAddress.c_str()));
     Release();
     return IM_RTN_NOTHING;
 }

@@ -73,6 +73,19 @@ TEST_F(CmdLine, AnUnknownNameAlertsStopsScriptsAndIsNotRepeated)
     EXPECT_EQ(prompt.Count(MSG_CmdMgrHidePrompt), 1);
 }
 
+TEST_F(CmdLine, APointModifiersWordAtRestSaysWhenItWorks)
+{
+    // The snap entries of the menus type these words; with no point asked
+    // they have nothing to act on.
+    for (const char16_t* word : {u"EPTS", u"cen", u"MID2"}) {
+        ClearAlert();
+        Type(word);
+        EXPECT_EQ(AlertText(), u"Works only while a point is asked: " + std::u16string(word));
+        EXPECT_EQ(pgp[hCurCmd], pgp[hBaseCmd]);
+    }
+    EXPECT_EQ(scripts.Count(MSG_ScriptAbortAll), 3) << "the entry's script goes no further";
+}
+
 TEST_F(CmdLine, StartStatusesShowTheirTexts)
 {
     mgr->CmdMgrRegister(u"BADDOC", &StartInvalidDoc);
@@ -347,6 +360,24 @@ TEST_F(CmdLine, TheManagerPassesPromptMessagesToTheBox)
     mgr->CmdMgrPromptOn();
     mgr->CmdMgrFocus();
     EXPECT_EQ(winMgr.Count(MSG_WinMgrSetFocus), 1);
+}
+
+TEST_F(CmdLine, AMessageShowsTheBoxHiddenAtRestUnlessThePromptIsSwitchedOff)
+{
+    // At rest the box is off until a key is typed.
+    mgr->Msg(MSG_CmdBackToBase, nullptr);
+    ASSERT_TRUE(prompt.off);
+    MSGS_CmdMgrShowMsg msg{u"Printed to /d/plan.pdf", 1};
+    mgr->Msg(MSG_CmdMgrShowMsg, &msg);
+    EXPECT_FALSE(prompt.off);
+    EXPECT_EQ(prompt.Count(MSG_CmdMgrShowMsg), 1);
+    // Switched off by the user it stays off.
+    mgr->CmdMgrPromptOff();
+    prompt.got.clear();
+    mgr->Msg(MSG_CmdMgrShowMsg, &msg);
+    EXPECT_TRUE(prompt.off);
+    EXPECT_EQ(prompt.Count(MSG_CmdMgrShowMsg), 1);
+    EXPECT_EQ(prompt.Count(MSG_CmdMgrPromptOn), 0);
 }
 
 TEST_F(CmdLine, ThePromptFollowsTheCursorDuringACommandOnly)

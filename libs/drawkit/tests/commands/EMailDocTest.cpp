@@ -244,6 +244,19 @@ TEST_F(EMailDoc, AFailedSaveOrAnUnreadableFileStartsNothing)
     EXPECT_EQ(AlertText(), u"Unable to load document file image!");
 }
 
+TEST_F(EMailDoc, ADrawingWithoutAFileIsNotMailedAndNoBoxCoversItsSaveDialog)
+{
+    // The save of a drawing never saved opens the Save As dialog and
+    // answers that nothing is on disk yet.
+    saveWorks = false;
+    std::filesystem::remove(m_file);
+    Type(u"EMAILDOC");
+    EXPECT_TRUE(AtRest());
+    EXPECT_NE(AlertTitle(), u"Error sending EMail:") << "a box came up over the Save As dialog";
+    EXPECT_EQ(prompt.Count(MSG_CmdMgrShowMsg), 1) << "the command line does not say why nothing was sent";
+    EXPECT_EQ(net->Count(MSG_NetEMailNew), 0);
+}
+
 TEST_F(EMailDoc, WithoutTheServiceOrADrawingItDoesNotStart)
 {
     pgp[hWirehub] = nullptr;

@@ -185,12 +185,13 @@ protected:
 TEST_F(BrowserCmd, DISABLED_TheFirstRunOfTheProcessOffersNothing)
 {
     // Nothing is built in: the first run's address in brackets is empty
-    // and taking it opens nothing.
+    // and taking it opens nothing; the command line says so.
     Type(u"BROWSER");
     EXPECT_EQ(prompt.prompts.back(), u"URL: []:");
     Mouse(MC_RDOWN, 0, 0);
     EXPECT_EQ(Opened(), std::vector<std::u16string>{});
     EXPECT_TRUE(AtRest());
+    EXPECT_EQ(prompt.Count(MSG_CmdMgrShowMsg), 1);
 }
 
 TEST(BrowserCmdStart, TheFirstRunOfTheProgramOffersNoAddress)

@@ -141,23 +141,28 @@ TEST_F(ColorAndLinkRequests, EscWithTheDialogOpenEndsCleanly)
 
 TEST_F(ColorAndLinkRequests, AClickGivesTheNearestLinkPoint)
 {
+    // The cursor was last drawn at `hovered`; the click comes at `at`
+    // before the cursor is drawn there (a click right after the pointer
+    // arrives): the click is judged where it was made.
     const struct {
         const char* what;
-        GPOINT2D at;
+        GPOINT2D hovered, at;
         uint32_t msg;
         double index;
         GPOINT3D pt;
     } cases[] = {
-        {"near the middle link", {69, 5}, MSG_CmdLinkId, 2, {70, 5, 0}},
-        {"near a corner", {79, 24}, MSG_CmdLinkId, 1, {80, 25, 0}},
-        {"an object without link points", {20, 10}, MSG_CmdBreak, 0, {}},
-        {"nothing under the cursor", {50, 40}, MSG_CmdBreak, 0, {}},
+        {"near the middle link", {69, 5}, {69, 5}, MSG_CmdLinkId, 2, {70, 5, 0}},
+        {"near a corner", {79, 24}, {79, 24}, MSG_CmdLinkId, 1, {80, 25, 0}},
+        {"an object without link points", {20, 10}, {20, 10}, MSG_CmdBreak, 0, {}},
+        {"nothing under the cursor", {50, 40}, {50, 40}, MSG_CmdBreak, 0, {}},
+        {"clicked on the object before the cursor got there", {50, 40}, {69, 5}, MSG_CmdLinkId, 2, {70, 5, 0}},
+        {"clicked off the object the cursor was last drawn on", {69, 5}, {50, 40}, MSG_CmdBreak, 0, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Outcomes().clear();
         Ask(u"$REQLINKPT");
-        HoverAt(c.at.x, c.at.y);
+        HoverAt(c.hovered.x, c.hovered.y);
         Mouse(MC_LDOWN, PixelX(c.at.x), PixelY(c.at.y));
         ASSERT_EQ(Outcomes().size(), 1u);
         EXPECT_EQ(Outcomes()[0].msg, c.msg);

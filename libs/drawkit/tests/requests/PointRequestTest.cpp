@@ -136,6 +136,22 @@ TEST_F(PointRequests, EndingsReachTheParent)
     }
 }
 
+TEST_F(PointRequests, WhatWasTypedAndNotEnteredGoesWhenAClickAnswers)
+{
+    // Two points asked: keys typed at the first prompt and left there must
+    // not be glued to the second prompt's answer.
+    Ask(u"$REQPT2", 2);
+    Type(u"abc", false);
+    ASSERT_EQ(std::u16string(mgr->CmdMgrGetLine()), u"abc");
+    Click(PixelX(10), PixelY(20));
+    ASSERT_EQ(Outcomes().size(), 1u);
+    EXPECT_EQ(Outcomes()[0].msg, MSG_CmdGPoint2);
+    EXPECT_EQ(std::u16string(mgr->CmdMgrGetLine()), u"");
+    Type(u"3,4");
+    ASSERT_EQ(Outcomes().size(), 2u);
+    EXPECT_EQ(Outcomes()[1].msg, MSG_CmdGPoint2) << "the second answer was read with the first prompt's keys";
+}
+
 TEST_F(PointRequests, AnImmediateKeywordKeepsTheRequestWaiting)
 {
     Ask(u"$REQPT3");

@@ -121,6 +121,22 @@ TEST_F(ToolCmds, OpenToolbarOfAnUnknownNameAlertsWithTheName)
     EXPECT_EQ(AlertText(), u"Unable to find toolbar object: nothing_here");
 }
 
+// Window > Toolbars > Standard runs MAINTOOLBAR: with no such toolbar
+// defined the user is told, as OPENTOOLBAR tells it; one that opens says
+// nothing.
+TEST_F(ToolCmds, TheMainToolbarThatIsNotDefinedAlerts)
+{
+    Type(u"MAINTOOLBAR");
+    EXPECT_TRUE(AtRest());
+    EXPECT_EQ(AlertTitle(), u"Unable to complete command:");
+    EXPECT_EQ(AlertText(), u"Unable to find toolbar object: main");
+    UseToolsDouble();
+    ClearAlert();
+    Type(u"MAINTOOLBAR");
+    EXPECT_EQ(tools.asked, std::vector<std::u16string>{u"main"});
+    EXPECT_TRUE(AlertText().empty()) << "an alert for a toolbar that opened";
+}
+
 // However long the typed name, the alert text stays inside its buffer.
 TEST_F(ToolCmds, AVeryLongUnknownNameIsCutInTheAlert)
 {

@@ -164,8 +164,10 @@ HK_SHARED const char* DisplayError();
 HK_SHARED int DisplayWait(HostMsg* out, uint32_t timeoutMs);
 // True when no message waits (the host's queue is looked at, not waited on).
 HK_SHARED bool DisplayIdle();
-// Takes every mouse move waiting for the window out of the queue; true when
-// there was one, *newest then holds the last of them.
+// Takes the mouse moves waiting for the window out of the queue, up to its
+// next button, wheel or key message: a move behind a press stays behind it,
+// so that the press is judged where the pointer then was. True when there
+// was one; *newest then holds the last of them.
 HK_SHARED bool DisplayTakeMoves(void* window, HostMsg* newest);
 // True when a paint message waits for the window.
 HK_SHARED bool DisplayPaintWaiting(void* window);

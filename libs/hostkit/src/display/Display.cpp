@@ -617,6 +617,17 @@ bool DisplayIdle()
     return State().queue.empty();
 }
 
+namespace {
+
+// A message the user made that a later move must not overtake.
+bool IsInputAfterMove(uint32_t message)
+{
+    return (message > HM_MOUSEMOVE && message <= HM_XBUTTONDBLCLK) ||
+           (message >= HM_KEYDOWN && message <= HM_SYSKEYUP);
+}
+
+} // namespace
+
 bool DisplayTakeMoves(void* window, HostMsg* newest)
 {
     Drain();
@@ -627,6 +638,8 @@ bool DisplayTakeMoves(void* window, HostMsg* newest)
             *newest = *it;
             found = true;
             it = q.erase(it);
+        } else if (it->window == window && IsInputAfterMove(it->message)) {
+            break;
         } else {
             ++it;
         }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "hostkit/FileSafe.h"
+#include "hostkit/Files.h"
 #include "hostkit/Folders.h"
 #include "hostkit/Utf.h"
 #include "panekit/controls/IButtonCtl.h"
@@ -24,8 +25,11 @@ constexpr int64_t kHundredthMmPerInch = 2540;
 constexpr size_t kFileStemMax = 200;
 // How many numbered names are tried before a file job gives up.
 constexpr int32_t kFileNumberMax = 9999;
-// The line the command line shows when the document went to a file.
+// What the command line says when a job went to a file, or why nothing
+// was printed.
 constexpr char16_t kSavedTo[] = u"Printed to ";
+constexpr char16_t kNoFileIn[] = u"Nothing printed: cannot write in ";
+constexpr char16_t kNotTaken[] = u"Nothing printed: the printer refused the job";
 
 constexpr uint32_t kPaperWhite = 0xFFFFFFFF;
 
@@ -350,7 +354,15 @@ std::string CPrintMgrM::WriteFile(const std::string& pdf) const
     // The first free name of "stem.pdf", "stem (2).pdf", …: a file already
     // there is never written over, and the name is taken exclusively so that
     // a file made meanwhile is not either.
-    const std::string folder = hk::UserFolder("DOCUMENTS") + "/";
+    const std::string documents = hk::UserFolder("DOCUMENTS");
+    // A new account has no documents folder yet: it is made as a drawing's
+    // save makes it, for the user alone, and only when the folder it sits
+    // in is there.
+    const size_t slash = documents.rfind('/');
+    if (!hk::IsFolder(documents) && slash != std::string::npos && slash > 0 &&
+        hk::IsFolder(documents.substr(0, slash)))
+        hk::MakePrivateFolders(documents);
+    const std::string folder = documents + "/";
     const std::string stem = PrintFileStem(m_jobName);
     for (int32_t n = 1; n <= kFileNumberMax; ++n) {
         const std::string path = folder + stem + (n == 1 ? "" : " (" + std::to_string(n) + ")") + ".pdf";
@@ -374,11 +386,18 @@ bool CPrintMgrM::DeliverDocument()
     if (path.empty())
         return false;
     // The user named no file: the command line says which one was written.
-    if (IMObject* cmds = pgp ? pgp[hCmdMgr] : nullptr) {
-        const std::u16string line = kSavedTo + hk::Utf8ToUtf16(path);
-        cmds->Msg(MSG_CmdMgrEcho, const_cast<char16_t*>(line.c_str()));
-    }
+    TellUser(kSavedTo + hk::Utf8ToUtf16(path));
     return true;
+}
+
+// The print dialog has gone by the time a job ends: what came of it is
+// shown as a message on the command line, which shows itself for it.
+void CPrintMgrM::TellUser(const std::u16string& text) const
+{
+    if (IMObject* cmds = pgp ? pgp[hCmdMgr] : nullptr) {
+        const MSGS_CmdMgrShowMsg m{text.c_str(), 1};
+        cmds->Msg(MSG_CmdMgrShowMsg, const_cast<MSGS_CmdMgrShowMsg*>(&m));
+    }
 }
 
 void CPrintMgrM::EndJob()
@@ -399,6 +418,10 @@ void* CPrintMgrM::OnEndDoc()
         printed = DeliverDocument();
     if (!printed && m_jobId)
         m_backend->CancelJob(m_jobDest, m_jobId);
+    // A job the user stopped needs no word; any other that printed nothing
+    // says so.
+    if (!printed && !m_abort)
+        TellUser(m_jobToFile ? kNoFileIn + hk::Utf8ToUtf16(hk::UserFolder("DOCUMENTS")) : kNotTaken);
     EndJob();
     return MsgParmBool(printed);
 }

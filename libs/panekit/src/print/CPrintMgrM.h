@@ -87,6 +87,7 @@ private:
     // Writes the document under the first free name; its path, or "" when
     // it could not be written.
     std::string WriteFile(const std::string& pdf) const;
+    void TellUser(const std::u16string& text) const;
     void PrintText(const char16_t* text);
     bool PrintTextPage(const char16_t* text, size_t length, size_t* pos);
 

@@ -563,12 +563,28 @@ void* CWinMgr::OnKey(MSGP)
     }
     if (k == KEY_ESC && EscEndsFrontDialog())
         return IM_RTN_TRUE;
+    if (KeyboardInDialogAlone())
+        return IM_RTN_FALSE;
     IMObject* to = pgp[hCmdMgr];
     if (!to)
         to = pgp[hFocusCtl];
     if (!to)
         to = pgp[hApplication];
     return MRTNVAL(to && MsgBool(to->Msg(MSG_CtlKey, MsgParm(k))));
+}
+
+// The dialog a dialog or floating window holds, or null (a tool window
+// holds none).
+IDbObject* CWinMgr::DialogIn(IMObject* win)
+{
+    if (!win || MsgU32(win->Msg(MSG_DbOType, nullptr)) != DBOTYPE_WINDOW)
+        return nullptr;
+    const uint32_t kind = MsgU32(win->Msg(MSG_WinGetType, nullptr));
+    if (kind != WT_DIALOG && kind != WT_FLOATING)
+        return nullptr;
+    auto* node = static_cast<IDbObject*>(static_cast<IWindow*>(win));
+    IDbObject* dlg = node->DbFindChild(DBOTYPE_DIALOG, kAllBits);
+    return dlg && dlg->DbParent() == node ? dlg : nullptr;
 }
 
 // Esc while a dialog is the front window and none of its controls has the
@@ -579,22 +595,33 @@ void* CWinMgr::OnKey(MSGP)
 bool CWinMgr::EscEndsFrontDialog()
 {
     IMObject* win = TopWindow();
-    if (!win || MsgU32(win->Msg(MSG_DbOType, nullptr)) != DBOTYPE_WINDOW)
-        return false;
-    const uint32_t kind = MsgU32(win->Msg(MSG_WinGetType, nullptr));
-    if (kind != WT_DIALOG && kind != WT_FLOATING)
-        return false;
+    IDbObject* dlg = DialogIn(win);
     IMObject* focus = pgp[hFocusCtl];
-    if (focus && focus != pgp[hApplication] && WindowOf(focus) == win)
+    if (!dlg || (focus && focus != pgp[hApplication] && WindowOf(focus) == win))
         return false;
-    auto* node = static_cast<IDbObject*>(static_cast<IWindow*>(win));
-    IDbObject* dlg = node->DbFindChild(DBOTYPE_DIALOG, kAllBits);
     // A dialog nobody waits on (one whose layout failed half-way, or one
     // that has ended) is no one's to end.
-    if (!dlg || dlg->DbParent() != node || !dlg->Msg(MSG_CtlGetNotify, nullptr))
+    if (!dlg->Msg(MSG_CtlGetNotify, nullptr))
         return false;
     dlg->Msg(MSG_CtlReqDlgEnd, nullptr);
     return true;
+}
+
+// A dialog that has the keyboard while none of its controls has the focus:
+// a key it leaves is dropped. Typed into the command line behind the dialog
+// it would wait there, unseen, and be glued to the next command typed once
+// the dialog is gone. A focused control still gets its keys through the
+// command manager, which hands them on first.
+bool CWinMgr::KeyboardInDialogAlone()
+{
+    IMObject* focus = pgp[hFocusCtl];
+    void* active = hk::HostFocusWindow();
+    if ((focus && focus != pgp[hApplication]) || !active)
+        return false;
+    for (IMObject* w : m_stack.TopFirst())
+        if (HwndOf(w) == active)
+            return DialogIn(w) && !MsgBool(w->Msg(MSG_WinIsClosing, nullptr));
+    return false;
 }
 
 // ---- The run ----------------------------------------------------------------
@@ -1151,6 +1178,7 @@ void* CWinMgr::OnActivateMain(MSGP)
     m_stack.ToTop(w);
     MSGS_WinMgrRaise raise{static_cast<IWindow*>(w), kRaiseActivate};
     OnRaiseWindow(&raise);
+    RaiseWindowsKeptAbove();
     return IM_RTN_TRUE;
 }
 
@@ -1183,6 +1211,14 @@ void CWinMgr::ApplyOrder(const std::vector<IMObject*>& order)
 {
     for (auto w = order.rbegin(); w != order.rend(); ++w)
         (*w)->Msg(MSG_WinPlaceBehind, nullptr);
+    RaiseWindowsKeptAbove();
+}
+
+// A window raised for the user (a document window given back the keyboard
+// when a dialog closes) must not bury them: a prompt box that came up while
+// the dialog was open would otherwise follow the pointer unseen under it.
+void CWinMgr::RaiseWindowsKeptAbove()
+{
     std::vector<IMObject*> above;
     for (IMObject* w : m_stack.TopFirst()) {
         const uint32_t kind = MsgU32(w->Msg(MSG_WinGetType, nullptr));
@@ -1368,6 +1404,7 @@ void* CWinMgr::OnForeground(MSGP)
         hk::HostRaiseWindow(hwnd);
         hk::HostSetInputFocus(hwnd);
         m_stack.ToTop(w);
+        RaiseWindowsKeptAbove();
     }
     return IM_RTN_NOTHING;
 }

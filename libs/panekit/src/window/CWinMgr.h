@@ -120,7 +120,10 @@ private:
     void KeepModalBoxOnTop(IMObject* newWindow);
 
     IMObject* TopWindow();
+    static IDbObject* DialogIn(IMObject* win);
     bool EscEndsFrontDialog();
+    bool KeyboardInDialogAlone();
+    void RaiseWindowsKeptAbove();
     void ApplyOrder(const std::vector<IMObject*>& order);
     const std::vector<RECT>& Monitors();
     int32_t StripHit(const RECT& r, int32_t x, int32_t y);

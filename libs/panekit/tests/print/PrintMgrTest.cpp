@@ -665,16 +665,17 @@ TEST_F(PrintMgrTest, ColourModeSetsAndPutsBackThePaletteSwitches)
 
 // ---- Without a destination: a PDF file ------------------------------------------------
 
-// A command manager that keeps what the command line was asked to echo.
-class EchoRecorder : public IMObject {
+// A command manager that keeps the messages the command line was asked to
+// show.
+class MessageRecorder : public IMObject {
 public:
     void* Msg(uint32_t id, void* parm) override
     {
-        if (id == MSG_CmdMgrEcho)
-            echoes.emplace_back(static_cast<const char16_t*>(parm));
+        if (id == MSG_CmdMgrShowMsg)
+            messages.emplace_back(static_cast<const MSGS_CmdMgrShowMsg*>(parm)->text);
         return nullptr;
     }
-    std::vector<std::u16string> echoes;
+    std::vector<std::u16string> messages;
 };
 
 std::string FileText(const fs::path& file)
@@ -732,7 +733,7 @@ TEST_F(PrintMgrTest, FileIsNamedAfterTheDrawingInAFreeNameAndTheCommandLineSaysW
     };
     m_sys.dests.clear();
     m_sys.reachable = false;
-    EchoRecorder cmds;
+    MessageRecorder cmds;
     pgp[hCmdMgr] = &cmds;
     const fs::path docs = m_home / "Documents";
     for (const Case& c : cases) {
@@ -741,7 +742,7 @@ TEST_F(PrintMgrTest, FileIsNamedAfterTheDrawingInAFreeNameAndTheCommandLineSaysW
         fs::create_directories(docs);
         for (const std::string& f : c.already)
             std::ofstream(docs / f) << "old";
-        cmds.echoes.clear();
+        cmds.messages.clear();
         m_mgr.Reset();
         ASSERT_TRUE(Mgr(true)->StartDoc(c.named ? c.job.c_str() : nullptr));
         PrintPages(1);
@@ -754,27 +755,48 @@ TEST_F(PrintMgrTest, FileIsNamedAfterTheDrawingInAFreeNameAndTheCommandLineSaysW
                   std::ptrdiff_t(c.already.size() + 1));
         EXPECT_EQ(std::distance(fs::recursive_directory_iterator(m_home), fs::recursive_directory_iterator()),
                   std::ptrdiff_t(c.already.size() + 2));
-        EXPECT_EQ(cmds.echoes, std::vector<std::u16string>{u"Printed to " + hk::Utf8ToUtf16((docs / c.file).string())});
+        EXPECT_EQ(cmds.messages, std::vector<std::u16string>{u"Printed to " + hk::Utf8ToUtf16((docs / c.file).string())});
     }
-    // A job that fails names no file.
-    fs::remove_all(docs);
-    cmds.echoes.clear();
-    ASSERT_TRUE(Mgr()->StartDoc(u"plan"));
-    PrintPages(1);
-    EXPECT_FALSE(MsgBool(Mgr()->Msg(MSG_PrintMgrEndDoc, nullptr)));
-    EXPECT_TRUE(cmds.echoes.empty());
     pgp[hCmdMgr] = nullptr;
 }
 
-TEST_F(PrintMgrTest, FileThatCannotBeWrittenIsAFailedJob)
+TEST_F(PrintMgrTest, ANewAccountsDocumentsFolderIsMadeForTheUserAlone)
 {
     m_sys.dests.clear();
+    m_sys.reachable = false;
+    MessageRecorder cmds;
+    pgp[hCmdMgr] = &cmds;
+    const fs::path docs = m_home / "Documents";
+    fs::remove_all(docs);
+    ASSERT_TRUE(Mgr(true)->StartDoc(u"plan"));
+    PrintPages(1);
+    EXPECT_TRUE(MsgBool(Mgr()->Msg(MSG_PrintMgrEndDoc, nullptr)));
+    EXPECT_EQ(PageCount(FileText(docs / "plan.pdf")), 1);
+    EXPECT_EQ(fs::status(docs).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(cmds.messages, std::vector<std::u16string>{u"Printed to " + hk::Utf8ToUtf16((docs / "plan.pdf").string())});
+    pgp[hCmdMgr] = nullptr;
+}
+
+TEST_F(PrintMgrTest, FileThatCannotBeWrittenIsAFailedJobAndTheCommandLineSaysWhy)
+{
+    m_sys.dests.clear();
+    MessageRecorder cmds;
+    pgp[hCmdMgr] = &cmds;
     // The documents folder is a file: nothing can be written there.
     fs::remove_all(m_home / "Documents");
     std::ofstream(m_home / "Documents") << "not a folder";
     ASSERT_TRUE(Mgr(true)->StartDoc(u"plan"));
     PrintPages(1);
     EXPECT_FALSE(MsgBool(Mgr()->Msg(MSG_PrintMgrEndDoc, nullptr)));
+    EXPECT_EQ(cmds.messages, std::vector<std::u16string>{u"Nothing printed: cannot write in " +
+                                                          hk::Utf8ToUtf16((m_home / "Documents").string())});
+    // A job the user stopped says nothing.
+    cmds.messages.clear();
+    ASSERT_TRUE(Mgr()->StartDoc(u"plan"));
+    Mgr()->Msg(MSG_PrintMgrAbort, nullptr);
+    EXPECT_FALSE(MsgBool(Mgr()->Msg(MSG_PrintMgrEndDoc, nullptr)));
+    EXPECT_TRUE(cmds.messages.empty());
+    pgp[hCmdMgr] = nullptr;
 }
 
 // ---- The PDF document ------------------------------------------------------------------

@@ -236,6 +236,33 @@ TEST_F(Translator, MovesToTheSamePointAreDroppedAndWaitingMovesMerge)
     EXPECT_FALSE(hk::DisplayTakeMoves(m_win->WinGetHwnd(), &rest)) << "the merged moves left the queue";
 }
 
+TEST_F(Translator, AMoveWaitingBehindAPressIsNotMergedAheadOfIt)
+{
+    Mouse(hk::HM_MOUSEMOVE, 0, 40, 40);
+    probe->packets.clear();
+    // The user moved onto an object, pressed there, and moved on.
+    hk::DisplayPost(hk::HostMsg{m_win->WinGetHwnd(), hk::HM_MOUSEMOVE, 0, hk::HostPointParam(42, 43), 5});
+    hk::DisplayPost(hk::HostMsg{m_win->WinGetHwnd(), hk::HM_LBUTTONDOWN, hk::HM_MK_LBUTTON, hk::HostPointParam(42, 43), 6});
+    hk::DisplayPost(hk::HostMsg{m_win->WinGetHwnd(), hk::HM_MOUSEMOVE, hk::HM_MK_LBUTTON, hk::HostPointParam(60, 61), 7});
+    Mouse(hk::HM_MOUSEMOVE, 0, 41, 41);
+    ASSERT_EQ(probe->packets.size(), 1u);
+    EXPECT_EQ(probe->packets[0].x, 42) << "the move went past the press";
+    EXPECT_EQ(probe->packets[0].y, 43);
+    // The press comes next, where it was made, and the move after it. Only
+    // the mouse is handed on: the run's first complete paint is announced
+    // once, and that announcement is another test's to see.
+    probe->packets.clear();
+    hk::HostMsg m{};
+    while (hk::DisplayWait(&m, 0) == 1)
+        if (m.message >= hk::HM_MOUSEMOVE && m.message <= hk::HM_XBUTTONDBLCLK)
+            RunWinLib(&m);
+    ASSERT_EQ(probe->packets.size(), 2u);
+    EXPECT_EQ(probe->packets[0].code, MC_LDOWN);
+    EXPECT_EQ(probe->packets[0].x, 42);
+    EXPECT_EQ(probe->packets[1].code, MC_LDRAG);
+    EXPECT_EQ(probe->packets[1].x, 60);
+}
+
 TEST_F(Translator, TheWheelKeepsItsSignAndItsScreenPointBecomesAClientPoint)
 {
     Mouse(hk::HM_MOUSEMOVE, 0, 50, 50);   // the probe is under the mouse

@@ -210,6 +210,39 @@ IconSeen FindIcon(const Shot& s)
     return seen;
 }
 
+// Draw > Diagram > Rectangle: its centre and a corner clicked and its
+// caption typed.
+::testing::AssertionResult DrawCaptionedRectangle(Display* d, pid_t pid, const ShownWindow& view, At centre, At corner,
+                                                  const char* caption)
+{
+    if (!ChooseFromMenus(d, pid, view, {kDrawMenu, kDiagramEntry, kDiagramRect}))
+        return ::testing::AssertionFailure() << "Draw > Diagram > Rectangle not reached";
+    if (!ClickOver(view, centre) || !ClickOver(view, corner))
+        return ::testing::AssertionFailure() << "the rectangle's points could not be clicked";
+    if (!WaitForKeyboard(d, view.id) || !TypeText(caption) || !PressKey("Return"))
+        return ::testing::AssertionFailure() << "the caption could not be typed";
+    return ::testing::AssertionSuccess();
+}
+
+// The two shapes on the screen once both are shown.
+::testing::AssertionResult FindTwoShapes(Display* d, const ShownWindow& view, Box* first, Box* second)
+{
+    const At firstCentre = PlaceIn(view, kFirstCentre), secondCentre = PlaceIn(view, kSecondCentre);
+    const At firstCorner = PlaceIn(view, kFirstCorner), secondCorner = PlaceIn(view, kSecondCorner);
+    if (!MoveTo(view.id, PlaceIn(view, kAway).x, PlaceIn(view, kAway).y))
+        return ::testing::AssertionFailure() << "xdotool is missing or failed";
+    const Shot boxes = WaitForShot(d, view.id, [&](const Shot& s) {
+        return BoxAround(s, firstCentre, firstCorner).Found() && BoxAround(s, secondCentre, secondCorner).Found();
+    });
+    *first = BoxAround(boxes, firstCentre, firstCorner);
+    *second = BoxAround(boxes, secondCentre, secondCorner);
+    if (!first->Found() || !second->Found())
+        return ::testing::AssertionFailure() << "the rectangles are not shown";
+    if (first->right >= second->left)
+        return ::testing::AssertionFailure() << "the rectangles overlap";
+    return ::testing::AssertionSuccess();
+}
+
 std::u16string TextOf(IStr* s)
 {
     return s ? std::u16string(s->StrText(), s->StrLength()) : std::u16string(u"<none>");
@@ -315,25 +348,12 @@ TEST_F(DiagramCmdsInProgram, ShapesJoinedByAConnectorThatFollowsAMoveDisplay)
             At centre, corner;
             const char* caption;
         } made2[] = {{firstCentre, firstCorner, "Start"}, {secondCentre, secondCorner, "End"}};
-        for (const auto& s : made2) {
-            ASSERT_TRUE(ChooseFromMenus(d, program.pid, view, {kDrawMenu, kDiagramEntry, kDiagramRect}))
-                << "Draw > Diagram > Rectangle not reached";
-            ASSERT_TRUE(ClickOver(view, s.centre));
-            ASSERT_TRUE(ClickOver(view, s.corner));
-            ASSERT_TRUE(WaitForKeyboard(d, view.id));
-            ASSERT_TRUE(TypeText(s.caption) && PressKey("Return"));
-        }
-        ASSERT_TRUE(MoveTo(view.id, PlaceIn(view, kAway).x, PlaceIn(view, kAway).y));
-        const Shot boxes = WaitForShot(d, view.id, [&](const Shot& s) {
-            return BoxAround(s, firstCentre, firstCorner).Found() && BoxAround(s, secondCentre, secondCorner).Found();
-        });
-        const Box first = BoxAround(boxes, firstCentre, firstCorner);
-        const Box second = BoxAround(boxes, secondCentre, secondCorner);
-        ASSERT_TRUE(first.Found()) << "the first rectangle is not shown";
-        ASSERT_TRUE(second.Found()) << "the second rectangle is not shown";
-        ASSERT_LT(first.right, second.left);
+        for (const auto& s : made2)
+            ASSERT_TRUE(DrawCaptionedRectangle(d, program.pid, view, s.centre, s.corner, s.caption));
+        Box first, second;
+        ASSERT_TRUE(FindTwoShapes(d, view, &first, &second));
         const At gap{(first.right + second.left) / 2, first.MiddleY()};
-        EXPECT_FALSE(InkedNear(boxes, gap, 2)) << "ink between the shapes before they are joined";
+        EXPECT_FALSE(InkedNear(Screenshot(d, view.id), gap, 2)) << "ink between the shapes before they are joined";
 
         // The connector: picked inside each shape near the edge facing the
         // other, so that the link points there are the nearest.
@@ -443,6 +463,52 @@ TEST_F(DiagramCmdsInProgram, ShapesJoinedByAConnectorThatFollowsAMoveDisplay)
     ASSERT_EQ(webLinks.size(), 1u) << "the pasted address is not in the drawing";
     EXPECT_EQ(TextOf(webLinks[0]->Text()), std::u16string(page.begin(), page.end()));
     EXPECT_NE(webLinks[0]->CacheIndex(), 0u) << "the icon is not kept in the drawing";
+}
+
+// A user who clicks the moment the pointer arrives: each pick of a link
+// point is judged where the click was made, whatever the cursor last drew.
+TEST_F(DiagramCmdsInProgram, AClickRightAfterThePointerArrivesMakesItsLinkEveryTimeDisplay)
+{
+    constexpr int kLinks = 20;
+    constexpr int kBelowTheLinks = 15;
+    const DisplayConnection display = OpenTestDisplay();
+    Display* d = display.get();
+    ASSERT_NE(d, nullptr) << "the test needs a display";
+    const std::string folder = WorkFolder();
+    ASSERT_FALSE(folder.empty()) << "HOME is not set";
+    const std::string saved = folder + "/quicklinks.kvdwg";
+    std::remove(saved.c_str());
+    {
+        RunningKorvane program;
+        ShownWindow main{}, view{};
+        ASSERT_TRUE(StartReadyToType(d, program, folder + "/quicklinksfirst.kvdwg", &main, &view));
+        ASSERT_TRUE(DrawCaptionedRectangle(d, program.pid, view, PlaceIn(view, kFirstCentre),
+                                           PlaceIn(view, kFirstCorner), "A"));
+        ASSERT_TRUE(DrawCaptionedRectangle(d, program.pid, view, PlaceIn(view, kSecondCentre),
+                                           PlaceIn(view, kSecondCorner), "B"));
+        Box first, second;
+        ASSERT_TRUE(FindTwoShapes(d, view, &first, &second));
+
+        ASSERT_TRUE(WaitForKeyboard(d, view.id));
+        ASSERT_TRUE(TypeText("GSLINK") && PressKey("Return"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const std::string w = std::to_string(view.id);
+        // Each pick is inside its shape near the middle of the edge facing
+        // the other, below the links already made, which end there.
+        const std::string x1 = std::to_string(first.right - 4), x2 = std::to_string(second.left + 4);
+        const std::string y = std::to_string(first.MiddleY() + kBelowTheLinks);
+        for (int i = 0; i < kLinks; ++i)
+            ASSERT_TRUE(RunXdotool({"mousemove", "--window", w, x1, y, "click", "1", "mousemove", "--window", w, x2, y,
+                                    "click", "1"}));
+        ASSERT_TRUE(PressKey("Escape"));
+        Window saveAs = 0;
+        ASSERT_TRUE(SaveAsWithCtrlS(d, program.pid, {main.id, view.id}, view, saved, &saveAs));
+        ASSERT_TRUE(ExitFromDrawingMenu(d, program.pid, {main.id, view.id, saveAs}, view));
+        EXPECT_EQ(program.WaitExit(), 0);
+    }
+    ASSERT_TRUE(Read(saved));
+    EXPECT_EQ(shapes.size(), 2u);
+    EXPECT_EQ(links.size(), size_t(kLinks)) << "a click that came right after the pointer was lost";
 }
 
 }  // namespace diagcmds_e2e

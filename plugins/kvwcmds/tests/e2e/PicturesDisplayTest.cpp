@@ -400,6 +400,8 @@ TEST_F(PicturesEndToEnd, APictureFromTheInsertMenuShowsAndCopiesAsAPictureDispla
     ASSERT_TRUE(WaitForKeyboard(d, dialog.id)) << "the file dialog does not have the keyboard";
     ASSERT_TRUE(PressKey("ctrl+a") && TypeText(png) && PressKey("Return"));
     ASSERT_TRUE(WaitForKeyboard(d, view.id)) << "the file dialog did not give the keyboard back";
+    ASSERT_TRUE(MoveTo(view.id, centre.x, centre.y));
+    EXPECT_TRUE(PromptBoxShownAbove(d, program.pid, view.id)) << "the picture's centre is asked for under the drawing";
 
     // The picture is asked for by its centre; after the first click it
     // follows the mouse by its right side until the second.

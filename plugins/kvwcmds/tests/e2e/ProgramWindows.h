@@ -422,6 +422,25 @@ inline Shot WaitForPaperShown(Display* d, Window w)
     return WaitForShot(d, w, [](const Shot& s) { return s.width > 0 && !Dark(s.At(s.width / 2, s.height / 2)); });
 }
 
+// Whether the command box shows above the given window within the
+// patience: a box stacked under it would follow the pointer unseen. The
+// program's windows are listed bottom first.
+inline bool PromptBoxShownAbove(Display* d, pid_t pid, Window under)
+{
+    const auto until = Clock::now() + kPatienceE2E;
+    while (Clock::now() < until) {
+        const std::vector<ShownWindow> shown = ProgramWindows(d, pid);
+        const auto below = std::find_if(shown.begin(), shown.end(), [&](const ShownWindow& w) { return w.id == under; });
+        const auto box = std::find_if(shown.begin(), shown.end(), [](const ShownWindow& w) {
+            return w.width == kPromptWidth && w.height == kPromptHeight;
+        });
+        if (below != shown.end() && box != shown.end() && box > below)
+            return true;
+        std::this_thread::sleep_for(kPollE2E);
+    }
+    return false;
+}
+
 // ---- menus --------------------------------------------------------------
 
 // A spot of a window, in its pixels: a label of its menu bar, or an entry of
@@ -521,6 +540,23 @@ inline ::testing::AssertionResult StartWithNewDrawing(Display* d, RunningKorvane
     if (main->id == 0)
         return ::testing::AssertionFailure() << "no main window appeared";
     return NewDrawingFromFileMenu(d, program.pid, *main, path, view);
+}
+
+// StartWithNewDrawing, then the pointer over the middle of the new view,
+// which has the keyboard and shows its paper: ready for typed commands.
+inline ::testing::AssertionResult StartReadyToType(Display* d, RunningKorvane& program, const std::string& path,
+                                                   ShownWindow* main, ShownWindow* view)
+{
+    const ::testing::AssertionResult started = StartWithNewDrawing(d, program, path, main, view);
+    if (!started)
+        return started;
+    if (!MoveTo(view->id, view->width / 2, view->height / 2))
+        return ::testing::AssertionFailure() << "xdotool is missing or failed";
+    if (!WaitForKeyboard(d, view->id))
+        return ::testing::AssertionFailure() << "the new drawing's window does not have the keyboard";
+    if (WaitForPaperShown(d, view->id).width <= 0)
+        return ::testing::AssertionFailure() << "the new drawing's view shows nothing";
+    return ::testing::AssertionSuccess();
 }
 
 // Ctrl+S over a drawing that has no file yet: the dialog asks for a name,

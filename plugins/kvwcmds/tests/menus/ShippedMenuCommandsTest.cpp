@@ -83,12 +83,6 @@ const Opener kOpeners[] = {
 // Menus no reader opens: the files park lines there.
 constexpr int32_t kParkedMenus[] = {999, 9108};
 
-// Words that the snap entries type into the point prompt of the command
-// that runs, each followed by a pause for the point ("^D"): a point
-// request takes them, the command manager at rest does not. "MID2" leads
-// the mid-point entry in the form the menu files have always had.
-constexpr char16_t kPointPromptWords[] = u"CEN\0EPTS\0MID2\0";
-
 // One entry that runs a command through the command manager.
 struct Entry {
     std::string where;   // file, set, menu and label, for the failure text
@@ -160,7 +154,7 @@ std::vector<Entry> CommandEntries(const fs::path& file)
             if (TakenByOpener(e->menu, e->command))
                 continue;
             const std::u16string name = CommandName(e->command);
-            if (name.empty() || FindWord(kPointPromptWords, name))
+            if (name.empty())
                 continue;
             entries.push_back({file.filename().string() + " set " + std::to_string(set) + " menu " +
                                    std::to_string(e->menu) + " \"" + KvNarrow(e->label ? e->label : u"") + "\"",

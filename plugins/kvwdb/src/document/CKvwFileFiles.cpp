@@ -8,6 +8,9 @@
 
 #include <basekit/strings/NoCase.h>
 #include <drawkit/cmd/ExitQuery.h>
+#include <drawkit/cmd/ICmdMgr.h>
+#include <hostkit/Files.h>
+#include <hostkit/Utf.h>
 
 #include "document/CKvwFile.h"
 #include "document/FileAlert.h"
@@ -26,6 +29,9 @@ constexpr uintptr_t kNewDrawingView = 1;
 constexpr uintptr_t kOpenedView = 9;
 
 constexpr char16_t kWorkStem[] = u"work";
+// What File > Desktop Shortcut tells the user.
+constexpr char16_t kShortcutMade[] = u"Shortcut made on the desktop: ";
+constexpr char16_t kNoShortcutUnsaved[] = u"No shortcut: save the drawing first";
 // The stem of a backup copy that a quiet save never overwrites.
 constexpr char16_t kPriorMark[] = u".prior";
 
@@ -381,11 +387,18 @@ void* CKvwFile::OnCloseViaMgr()
 void* CKvwFile::OnDesktopShortcut()
 {
     const std::u16string name(DocGetName());
+    // A shortcut to a drawing never saved would open nothing: the user is
+    // told to save first, and told where a shortcut went.
+    if (!hk::PathExists(hk::Utf16ToUtf8(name))) {
+        CmdMgrShowMsg(kNoShortcutUnsaved);
+        return IM_RTN_NOTHING;
+    }
     const std::u16string ext(ExtOf(name.c_str()));
     const size_t start = NameStart(name);
     const std::u16string stem = name.substr(start, name.size() - start - ext.size());
     MSGS_WinMgrNamedShortcut m{stem.c_str(), name.c_str()};
     Send(pgp[hWinMgr], MSG_WinMgrDesktopShortcut, &m);
+    CmdMgrShowMsg((kShortcutMade + stem).c_str());
     return IM_RTN_NOTHING;
 }
 

@@ -455,3 +455,38 @@ TEST_F(KvwDocFiles, TheWorkPathReplacesTheFileNameAndKeepsTheExtension)
         EXPECT_EQ(std::u16string(static_cast<const char16_t*>(doc->Msg(MSG_DocGetWorkPath, nullptr))), c.work);
     }
 }
+
+// File > Desktop Shortcut: a drawing with a file gets its shortcut and the
+// command line names it; one never saved gets none, and the command line
+// says to save it first.
+TEST_F(KvwDocFiles, ADesktopShortcutIsMadeOnlyForADrawingWithAFileAndTheUserIsTold)
+{
+    KvwRecorder winMgr, cmdMgr;
+    IMObject* savedWinMgr = pgp[hWinMgr];
+    IMObject* savedCmdMgr = pgp[hCmdMgr];
+    pgp[hWinMgr] = &winMgr;
+    pgp[hCmdMgr] = &cmdMgr;
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "kv_shortcut_plan.kvdwg";
+    std::ofstream(file) << "drawing";
+    const std::string path = file.string();
+    const struct {
+        const char* what;
+        std::u16string name;
+        int shortcuts;
+    } cases[] = {
+        {"saved", std::u16string(path.begin(), path.end()), 1},
+        {"never saved", u"/nowhere/Untitled.kvdwg", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        winMgr.got.clear();
+        cmdMgr.got.clear();
+        doc->DocSetName(c.name.c_str());
+        doc->Msg(MSG_DocDesktopShortcut, nullptr);
+        EXPECT_EQ(winMgr.Count(MSG_WinMgrDesktopShortcut), c.shortcuts);
+        EXPECT_EQ(cmdMgr.Count(MSG_CmdMgrShowMsg), 1) << "the user is not told";
+    }
+    std::filesystem::remove(file);
+    pgp[hWinMgr] = savedWinMgr;
+    pgp[hCmdMgr] = savedCmdMgr;
+}

@@ -151,6 +151,14 @@ enum : uint32_t {
     MSG_CmdMgrGetLine = 15402,       // -> the command line's text
 };
 
+// A message in the prompt box (MSG_CmdMgrShowMsg): it stays until it is
+// cleared. Sent from below the command engine too (the print manager says
+// where a printed file went).
+struct MSGS_CmdMgrShowMsg {
+    const char16_t* text;
+    uint8_t clearEcho;   // 1: the echoed line goes
+};
+
 // The macro manager (slot 60).
 enum : uint32_t {
     MSG_MacroRegisterCmds = 29187,

@@ -52,11 +52,6 @@ struct MSGS_CmdMouseToPt3 {
     GPOINT3D* out;
 };
 
-struct MSGS_CmdMgrShowMsg {
-    const char16_t* text;
-    uint8_t clearEcho;
-};
-
 struct MSGS_CmdMgrAlert {
     const char16_t* text;
 };
@@ -66,6 +61,8 @@ enum : uint32_t {
     kRscCmdPrompt = 400,             // "Command [%1]: "
     kRscCmdUnknown = 401,            // "Unknown command: "
     kRscCmdInvalidDoc = 402,         // "Command not valid for current document: "
+    kRscCmdPointWordOnly = 413,      // "Works only while a point is asked: "
+    kRscNoAddress = 433,             // "No web address given: nothing was opened"
     kRscZCenPrompt = 406,            // "New view center: "
     kRscZWinPrompt = 407,            // "Window corner: "
     kRscDynPanPrompt = 412,

@@ -117,3 +117,11 @@ inline void CmdMgrPrompt(const char16_t* text)
     if (IMObject* m = pgp[hCmdMgr])
         m->Msg(MSG_CmdMgrPrompt, const_cast<char16_t*>(text));
 }
+// A message for the user on the command line, shown even at rest; it stays
+// until the next line typed or Esc.
+inline void CmdMgrShowMsg(const char16_t* text)
+{
+    MSGS_CmdMgrShowMsg msg{text, 1};
+    if (IMObject* m = pgp[hCmdMgr])
+        m->Msg(MSG_CmdMgrShowMsg, &msg);
+}

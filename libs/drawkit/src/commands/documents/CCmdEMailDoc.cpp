@@ -7,6 +7,8 @@
 #include "basekit/protocol/NetMsgs.h"
 #include "basekit/services/Services.h"
 #include "cmd/CmdSend.h"
+#include "hostkit/Files.h"
+#include "hostkit/Utf.h"
 #include "panekit/dialogs/IEMAcctMgr.h"
 
 using cmdeng::SendSlot;
@@ -18,6 +20,7 @@ constexpr char16_t kSentTitle[] = u"EMail sent successfully:";
 constexpr char16_t kSentText[] = u"Ok";
 constexpr char16_t kNoFileImage[] = u"Unable to load document file image!";
 constexpr char16_t kNotSaved[] = u"The drawing could not be saved; nothing was sent.";
+constexpr char16_t kSaveFirst[] = u"Nothing sent: save the drawing, then send again";
 constexpr char16_t kDialogTitle[] = u"EMail drawing";
 constexpr char16_t kSubjectStart[] = u"[kvdwg] ";
 constexpr uint32_t kRscSendPrompt = 514;
@@ -120,12 +123,19 @@ IMObject* StartCmdEMailDoc()
     IMObject* doc = pgp[hCsrDoc];
     if (!doc)
         return Status(CMDSTART_INVALIDDOC);
-    if (!MsgBool(doc->Msg(MSG_DocSave, nullptr))) {
-        MakeDlgAlert(kErrorTitle, kNotSaved, nullptr);
-        return Status(CMDSTART_DONE);
-    }
     const auto* name = static_cast<const char16_t*>(doc->Msg(MSG_DocGetName, nullptr));
     const std::u16string path = name ? name : u"";
+    // A drawing never saved is given its name in the Save As dialog its save
+    // opens: an error box now would cover that dialog before the user could
+    // save. The command line says what to do instead.
+    const bool hadFile = !path.empty() && hk::PathExists(hk::Utf16ToUtf8(path));
+    if (!MsgBool(doc->Msg(MSG_DocSave, nullptr))) {
+        if (hadFile)
+            MakeDlgAlert(kErrorTitle, kNotSaved, nullptr);
+        else
+            CmdMgrShowMsg(kSaveFirst);
+        return Status(CMDSTART_DONE);
+    }
     void* bytes = nullptr;
     uint32_t count = 0;
     MSGS_SvcReadFile read{path.c_str(), &bytes, &count};

@@ -19,7 +19,9 @@
 // With no printer at all the manager offers one entry that prints to a PDF
 // file in %Documents named after the job's last part without its extension
 // ("Plan.pdf", or "Plan (2).pdf" when that is taken: nothing is written
-// over); the command line's echo (MSG_CmdMgrEcho) names the file written.
+// over; a new account's missing folder is made first, for the user alone);
+// a message on the command line (MSG_CmdMgrShowMsg) names the file written,
+// or says why nothing was printed.
 
 #include <cstdint>
 
