@@ -344,6 +344,6 @@ void CDrawI::MaskPlain(const MSGS_DrawMask& m)
     const size_t n = size_t(x1 - x0);
     for (int64_t y = y0; y < y1; ++y) {
         const uint8_t* cover = m.coverage + (y - m.y) * m.pitch + (x0 - m.x);
-        WriteSpanCoverage(m_bits.pixels + ((int64_t(m_bits.height) - 1 - y) * m_stride + x0), cover, n, colour);
+        WriteMaskRow(m_bits.pixels + ((int64_t(m_bits.height) - 1 - y) * m_stride + x0), cover, n, colour);
     }
 }
