@@ -165,6 +165,7 @@ private:
     // current pixel, which has passed the clip and the dots already.
     void WriteBlend(uint32_t s);
     bool WriterIsPlain() const;
+    bool WriterIsPlainButClip() const;
     bool StoresDirectly(uint32_t source) const;
     void WritePlain(uint32_t* at, uint32_t s);
     void MaskPlain(const MSGS_DrawMask& m);
@@ -204,8 +205,13 @@ private:
     void WalkPolyline(const tagPOINT* pts, int32_t n);
     bool LineMayAntiAlias() const;
     const SESSIONDATA* SessionRecord() const;
-    LinePut PutFor(bool coverageVaries) const;
-    void PlotAt(int64_t x, int64_t y, int64_t off, LinePut how);
+    // The pixels a walk may put, inclusive, and how it puts them.
+    struct LineWindow {
+        int64_t left, top, right, bottom;
+        LinePut how;
+    };
+    LineWindow WindowFor(bool coverageVaries) const;
+    void PlotAt(int64_t x, int64_t y, int64_t off, const LineWindow& window);
     void PutInside(int64_t x, int64_t y, int64_t off, LinePut how);
     int64_t OffsetOf(int64_t x, int64_t y) const;
     void Run(int64_t x, int64_t y, int32_t sx, int32_t sy, int64_t count);

@@ -309,8 +309,14 @@ void CDrawI::RestoreSpanRuns(uint32_t* d, const uint32_t* s, const std::vector<R
 // such pixels to WritePlain, with the same result as the whole writer.
 bool CDrawI::WriterIsPlain() const
 {
-    return m_dashPeriod == 0 && !m_recolor && !m_revealSaved && m_blendMode != 4 && m_blendMode != 5 &&
-           m_clip->AdmitsWholeImage(int32_t(m_bits.width), int32_t(m_bits.height));
+    return WriterIsPlainButClip() && m_clip->AdmitsWholeImage(int32_t(m_bits.width), int32_t(m_bits.height));
+}
+
+// The same, the clip left aside: a primitive that keeps to the clip itself
+// (one rectangle) may then put pixels as a plain writer does.
+bool CDrawI::WriterIsPlainButClip() const
+{
+    return m_dashPeriod == 0 && !m_recolor && !m_revealSaved && m_blendMode != 4 && m_blendMode != 5;
 }
 
 // Whether a plain writer stores this source as it is.
