@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "panekit/session/ISessionMgr.h"
+#include "render/CClipRgn.h"
 #include "render/PixelOps.h"
 #include "render/StepRange.h"
 
