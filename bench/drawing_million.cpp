@@ -52,18 +52,10 @@ std::vector<uint8_t> MakeDrawing(int which)
     return g.File();
 }
 
-// Each drawing is made once and kept for the run: a benchmark opens it anew.
-const std::vector<uint8_t>& File(int which)
-{
-    static std::vector<uint8_t> files[kDrawings];
-    if (files[which].empty())
-        files[which] = MakeDrawing(which);
-    return files[which];
-}
 
 class Scene : public BenchKvwScene {
 public:
-    explicit Scene(int which) : BenchKvwScene("drawing_million", File(which))
+    explicit Scene(int which) : BenchKvwScene("drawing_million", BenchDrawingOfKind<kDrawings, MakeDrawing>(which))
     {
         // The first redraw binds the engine to the view's record, which the
         // zooms below then edit.
