@@ -313,8 +313,9 @@ void CABfr::Stamp(int64_t px, int64_t py, uint32_t a)
 // The pair's rows worked straight through, each one run of eight bytes from
 // the pair's left column: the other bytes of the run meet zeros of the
 // padded pen rows, which leave them as they are, so every byte of the
-// buffer ends as the general walk over the rows leaves it. Most strokes are drawn with pens
-// this small, and a stamp then costs a few instructions a row.
+// buffer ends as the general walk over the rows leaves it. Most strokes are
+// drawn with pens this small, and a stamp then costs a few instructions a
+// row.
 bool CABfr::StampShortPen(int64_t left1, int64_t top1, uint32_t a, int64_t left2, int64_t top2, uint32_t b)
 {
     constexpr int64_t kRun = int64_t(sizeof(pixelops::CoverBytes8));

@@ -46,7 +46,7 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds kFirstLook{100};
-    static constexpr std::chrono::milliseconds kLaterLooks{250};
+    static constexpr std::chrono::milliseconds kLaterLooks{500};
     static constexpr uint32_t kObjectsPerLook = 1024;
     IMObject* m_device;
     Clock::time_point m_next;

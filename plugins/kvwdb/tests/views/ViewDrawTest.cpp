@@ -72,7 +72,10 @@ TEST_F(ViewDraw, TheWholeDrawingPaintsLaterObjectsOverEarlierOnesAndTheGridOverA
 // together; it counts the lines drawn so far.
 class SlowLine : public ViewLine {
 public:
-    SlowLine(IMObject* doc, IMObject* owner, int* drawn) : ViewLine(doc, owner, {{10, 10}, {90, 90}}, kRed), m_drawn(drawn) {}
+    SlowLine(IMObject* doc, IMObject* owner, int* drawn)
+        : ViewLine(doc, owner, {{10, 10}, {90, 90}}, kRed), m_drawn(drawn)
+    {
+    }
     void* Msg(uint32_t id, void* parm) override
     {
         if (id == MSG_EntDraw) {
