@@ -95,6 +95,18 @@ private:
     IMObject* m_view;
 };
 
+// The file image of a benchmark's drawing of each kind, made the first time
+// it is asked for and kept for the run, so that every benchmark of the run
+// reads the same bytes.
+template <int Kinds, std::vector<uint8_t> (*Make)(int)>
+const std::vector<uint8_t>& BenchDrawingOfKind(int kind)
+{
+    static std::vector<uint8_t> files[Kinds];
+    if (files[kind].empty())
+        files[kind] = Make(kind);
+    return files[kind];
+}
+
 // A drawing read from a file image into a document of its own, closed when
 // it goes: the base a scene's view stands on.
 class BenchKvwOpened {

@@ -84,10 +84,7 @@ std::vector<uint8_t> MakeDrawing(int kind)
 
 const std::vector<uint8_t>& Drawing(int kind)
 {
-    static std::vector<uint8_t> files[kKinds];
-    if (files[kind].empty())
-        files[kind] = MakeDrawing(kind);
-    return files[kind];
+    return BenchDrawingOfKind<kKinds, MakeDrawing>(kind);
 }
 
 // A drawing of the kind open in a view on a 1920 x 1080 image.

@@ -113,10 +113,7 @@ std::vector<uint8_t> MakeDrawing(int kind)
 
 const std::vector<uint8_t>& Drawing(int kind)
 {
-    static std::vector<uint8_t> files[kKinds];
-    if (files[kind].empty())
-        files[kind] = MakeDrawing(kind);
-    return files[kind];
+    return BenchDrawingOfKind<kKinds, MakeDrawing>(kind);
 }
 
 class Services {

@@ -171,6 +171,8 @@ void CABfr::Stamp(int64_t px, int64_t py, uint32_t a, int64_t qx, int64_t qy, ui
         return;
     const int64_t left1 = px - m_x - m_penOffset, top1 = py - m_y - m_penOffset;
     const int64_t left2 = qx - m_x - m_penOffset, top2 = qy - m_y - m_penOffset;
+    if (m_decidedFirst.empty() && StampShortPen(left1, top1, a, left2, top2, b))
+        return;
     const int64_t rowFirst = std::max<int64_t>(0, std::min(a ? top1 : top2, b ? top2 : top1));
     const int64_t rowEnd = std::min<int64_t>(m_height, std::max(a ? top1 : top2, b ? top2 : top1) + m_penSize);
     // While settled columns are kept, most rows of a pair lie wholly inside
@@ -308,6 +310,116 @@ void CABfr::Stamp(int64_t px, int64_t py, uint32_t a)
     Stamp(px, py, a, px, py, 0);
 }
 
+// The pair's rows worked straight through, each one run of eight bytes from
+// the pair's left column: the other bytes of the run meet zeros of the
+// padded pen rows, which leave them as they are, so every byte of the
+// buffer ends as the general walk over the rows leaves it. Most strokes are
+// drawn with pens this small, and a stamp then costs a few instructions a
+// row.
+bool CABfr::StampShortPen(int64_t left1, int64_t top1, uint32_t a, int64_t left2, int64_t top2, uint32_t b)
+{
+    constexpr int64_t kRun = int64_t(sizeof(pixelops::CoverBytes8));
+    const int64_t side = m_penSize;
+    const int64_t left = std::min(left1, left2), top = std::min(top1, top2);
+    const int64_t right = std::max(left1, left2) + side, bottom = std::max(top1, top2) + side;
+    // A run may reach into the scratch bytes after its row, which are never
+    // output: a pair's second stamp hangs a column past the segment's box
+    // once the walk has stepped across.
+    if (right - left > kRun || left < 0 || top < 0 || left + kRun > int64_t(m_pitch) || bottom > m_height)
+        return false;
+    // Held in locals: the byte stores could otherwise change the members,
+    // as far as the compiler knows.
+    const size_t pitch = m_pitch, penStride = size_t(m_penStride);
+    const bool binary = m_penBinary;
+    const uint8_t* padded = m_penPadded.data() + kPenMargin;
+    // A row the stamp does not reach is the all-zero row.
+    const uint8_t* zero = padded + size_t(side) * penStride;
+    uint8_t* at = m_buffer + size_t(top) * pitch + size_t(left);
+    for (int64_t r = top; r < bottom; ++r, at += pitch) {
+        const int64_t j1 = r - top1, j2 = r - top2;
+        const uint8_t* pen1 = a != 0 && j1 >= 0 && j1 < side ? padded + size_t(j1) * penStride : zero;
+        const uint8_t* pen2 = b != 0 && j2 >= 0 && j2 < side ? padded + size_t(j2) * penStride : zero;
+        AddShortRun(at, pen1 + (left - left1), pen2 + (left - left2), uint16_t(a), uint16_t(b), binary);
+    }
+    return true;
+}
+
+// Along a straight walk every step stamps the same pen at 255 one step on,
+// so a byte all of whose nearby steps (those within the pen's radius of its
+// own) belong to the walk holds what every byte at the same place beside
+// the walk holds: the rows (or, for a horizontal walk, the columns) of the
+// walk's middle are one pattern, worked out once and copied. Only the steps
+// that reach a line near an end, within twice the radius of it, are
+// stamped; the middle is written after them, over what they added to it.
+void CABfr::StampStraight(const StraightWalk& w, StepRange k)
+{
+    auto stamp = [&](StepRange steps) {
+        for (int64_t i = steps.first; i <= steps.last; ++i)
+            Stamp(w.x0 + w.ux * i, w.y0 + w.uy * i, 255);
+    };
+    const int64_t reach = m_penOffset;
+    if (!m_penBits || m_width == 0 || w.n < 4 * reach + 2) {
+        stamp(k);
+        return;
+    }
+    stamp(Intersect(k, {1, 2 * reach}));
+    stamp(Intersect(k, {w.n - 2 * reach + 1, w.n}));
+    const StepRange middle{1 + reach, w.n - reach};
+    if (w.uy == 0) {
+        // The middle columns, each row of the pen's height one byte.
+        const StepRange t = Intersect(middle, Within(w.x0, w.ux, m_x, int64_t(m_x) + m_width - 1));
+        if (t.first > t.last)
+            return;
+        const int64_t first = std::min(w.x0 + w.ux * t.first, w.x0 + w.ux * t.last) - m_x;
+        for (int64_t dy = -reach; dy <= reach; ++dy) {
+            const int64_t r = w.y0 + dy - m_y;
+            if (r >= 0 && r < m_height)
+                std::memset(m_buffer + size_t(r) * m_pitch + size_t(first), StraightByte(w, 0, dy),
+                            size_t(t.last - t.first + 1));
+        }
+        return;
+    }
+    // The middle rows: the pattern spans the pen, and a diagonal walk's
+    // steps on either side add the pen's radius to each side.
+    const int64_t half = reach * (1 + std::abs(w.ux));
+    m_pattern.assign(size_t(2 * half + 1), 0);
+    for (int64_t dx = -half; dx <= half; ++dx)
+        m_pattern[size_t(dx + half)] = StraightByte(w, dx, 0);
+    // A short pattern is copied as one word with the zeros after it: the
+    // bytes they land on are touched by no step (or are scratch).
+    constexpr int64_t kWord = int64_t(sizeof(uint64_t));
+    const int64_t length = 2 * half + 1;
+    m_pattern.resize(size_t(std::max(length, kWord)), 0);
+    uint64_t word;
+    std::memcpy(&word, m_pattern.data(), sizeof word);
+    const StepRange t = Intersect(middle, Within(w.y0, w.uy, m_y, int64_t(m_y) + m_height - 1));
+    for (int64_t i = t.first; i <= t.last; ++i) {
+        const int64_t start = w.x0 + w.ux * i - half - m_x;   // the buffer column of the pattern's first byte
+        uint8_t* row = m_buffer + size_t(w.y0 + w.uy * i - m_y) * m_pitch;
+        if (length <= kWord && start >= 0 && start + kWord <= int64_t(m_pitch)) {
+            std::memcpy(row + start, &word, sizeof word);
+            continue;
+        }
+        const int64_t c0 = std::max<int64_t>(start, 0), c1 = std::min<int64_t>(start + length, m_width);
+        if (c0 < c1)
+            std::memcpy(row + c0, m_pattern.data() + (c0 - start), size_t(c1 - c0));
+    }
+}
+
+uint8_t CABfr::StraightByte(const StraightWalk& w, int64_t dx, int64_t dy) const
+{
+    // Step t - s of a byte of step t's line lies s steps back along the
+    // walk; the walk makes them from s = reach down to s = -reach.
+    const int64_t side = m_penSize, reach = m_penOffset;
+    uint32_t d = 0;
+    for (int64_t s = reach; s >= -reach; --s) {
+        const int64_t col = dx + w.ux * s + reach, row = dy + w.uy * s + reach;
+        if (col >= 0 && col < side && row >= 0 && row < side)
+            d = pixelops::AddCoverage(d, m_penBits[size_t(row * side + col)], 255);
+    }
+    return uint8_t(d);
+}
+
 // Columns settled before the walk, with a pen of only 0 and 255 (a disc of
 // radius r + 1, checked when the pen is set):
 // - an end stamp at 255 leaves what it covers at 255 whenever it comes, so
@@ -440,17 +552,15 @@ void CABfr::StampSegment(tagPOINT from, tagPOINT to)
     const int64_t yHi = int64_t(m_y) + m_height - 1 + m_penOffset;
     if (dy < dx && dy == 0) {
         const StepRange k = Intersect({1, dx}, Within(x0, sx, xLo, xHi));
-        for (int64_t i = k.first; i <= k.last; ++i)
-            Stamp(x0 + sx * i, y0, 255);
+        StampStraight({x0, y0, sx, 0, dx}, k);
     } else if (dy == dx) {
-        StepRange k = Intersect({1, std::max<int64_t>(dx, 1)}, Within(x0, sx, xLo, xHi));
+        const int64_t n = std::max<int64_t>(dx, 1);
+        StepRange k = Intersect({1, n}, Within(x0, sx, xLo, xHi));
         k = Intersect(k, Within(y0, sy, yLo, yHi));
-        for (int64_t i = k.first; i <= k.last; ++i)
-            Stamp(x0 + sx * i, y0 + sy * i, 255);
+        StampStraight({x0, y0, sx, sy, n}, k);
     } else if (dx == 0) {
         const StepRange k = Intersect({1, dy}, Within(y0, sy, yLo, yHi));
-        for (int64_t i = k.first; i <= k.last; ++i)
-            Stamp(x0, y0 + sy * i, 255);
+        StampStraight({x0, y0, 0, sy, dy}, k);
     } else {
         // The 16.16 walk: each step stamps a pair split by the fraction, the
         // second one minor step further. Mostly vertical segments start the
@@ -517,10 +627,13 @@ void CABfr::PrefetchTarget(const IMGBITS& bits, tagPOINT from, tagPOINT to) cons
     const double dx = double(to.x) - from.x, dy = double(to.y) - from.y;
     // |dx (y - y0) - dy (x - x0)| <= reach for the pixels near the line.
     const double reach = double(m_penOffset + 1) * std::hypot(dx, dy);
+    // A buffer this narrow is asked for whole, row by row: narrowing it to
+    // the line would cost more than it saves.
+    const bool narrow = m_width <= kLinePixels;
     for (int32_t r = 0; r < m_height; ++r) {
         const int64_t y = int64_t(m_y) + r;
         int64_t first = m_x, last = int64_t(m_x) + m_width - 1;
-        if (dy != 0) {
+        if (dy != 0 && !narrow) {
             const double along = dx * double(y - from.y);
             double lo = double(from.x) + (along - reach) / dy, hi = double(from.x) + (along + reach) / dy;
             if (lo > hi)

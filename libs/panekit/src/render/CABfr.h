@@ -12,6 +12,7 @@
 #include "panekit/render/IABfr.h"
 #include "panekit/render/IPenAA.h"
 #include "render/PixelOps.h"
+#include "render/StepRange.h"
 
 class CABfr : public IMObject {
 public:
@@ -31,6 +32,23 @@ private:
     void SetPen(int32_t radius);
     void Stamp(int64_t px, int64_t py, uint32_t a);
     void Stamp(int64_t px, int64_t py, uint32_t a, int64_t qx, int64_t qy, uint32_t b);
+    // Both stamps of a pair over a buffer they lie wholly inside, with a pen
+    // narrow enough that each row of the pair is one short run: false, and
+    // nothing stamped, otherwise.
+    bool StampShortPen(int64_t left1, int64_t top1, uint32_t a, int64_t left2, int64_t top2, uint32_t b);
+    // A straight walk: steps 1 .. n, step i stamped at 255 centred on
+    // (x0 + ux i, y0 + uy i), ux and uy each -1, 0 or +1 and not both 0.
+    struct StraightWalk {
+        int64_t x0, y0;
+        int32_t ux, uy;
+        int64_t n;
+    };
+    // Stamps the walk's steps k (those whose pen can reach the buffer).
+    void StampStraight(const StraightWalk& walk, steprange::StepRange k);
+    // What the steps near a byte leave in it, the byte (dx, dy) from the
+    // centre of its own step (the step of its row, or of its column when the
+    // walk is horizontal), every step within the pen's reach of it made.
+    uint8_t StraightByte(const StraightWalk& walk, int64_t dx, int64_t dy) const;
     void StampSegment(tagPOINT from, tagPOINT to);
     void PrefetchTarget(const IMGBITS& bits, tagPOINT from, tagPOINT to) const;
     static void AddShortRun(uint8_t* at, const uint8_t* pen1, const uint8_t* pen2, uint16_t a, uint16_t b, bool binary);
@@ -75,6 +93,7 @@ private:
     // as two columns of numbers followed by kRowGroup empty rows.
     std::vector<int32_t> m_decidedFirst;
     std::vector<int32_t> m_decidedEnd;
+    std::vector<uint8_t> m_pattern;   // a straight walk's middle row
     int32_t m_x = 0;
     int32_t m_y = 0;
     int32_t m_width = 0;

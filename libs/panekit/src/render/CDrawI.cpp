@@ -352,7 +352,7 @@ void* CDrawI::OnMask(MSGP)
             if (c0 >= c1 || !MoveTo(int32_t(m->x + c0), int32_t(m->y + r)))
                 break;
             if (rectClip) {
-                WriteSpanCoverage(m_curPixel, row + c0, size_t(c1 - c0), colour);
+                WriteMaskRow(m_curPixel, row + c0, size_t(c1 - c0), colour);
                 continue;
             }
             for (int64_t c = c0; c < c1; ++c, StepRight()) {

@@ -4,6 +4,7 @@
 // current pixel, spans, coverage) and hand them to the writer, whose span
 // entry points decide how through the pixel-operations floor (PixelOps.h).
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -121,6 +122,26 @@ private:
         else
             m_ops->cover(p, cover, n, colour);
     }
+    // One row of a mask: as WriteSpanCoverage, but a row of up to four
+    // bytes that are all clear or all full (a thin stroke's mask, most of
+    // its rows) is left or filled without the kernel.
+    void WriteMaskRow(uint32_t* p, const uint8_t* cover, size_t n, uint32_t colour)
+    {
+        constexpr size_t kNarrow = 4;
+        if (n <= kNarrow && n != 0 && !m_copyMode) {
+            // The last byte stands in for the lanes past the row's end.
+            const uint32_t last = cover[n - 1];
+            const uint32_t four = cover[0] | uint32_t(cover[std::min<size_t>(1, n - 1)]) << 8 |
+                                  uint32_t(cover[std::min<size_t>(2, n - 1)]) << 16 | last << 24;
+            if (four == 0)
+                return;
+            if (four == ~uint32_t(0)) {
+                StoreSpan(p, n, colour | pixelops::kAlphaMask);
+                return;
+            }
+        }
+        WriteSpanCoverage(p, cover, n, colour);
+    }
     void StorePixel(uint32_t* at, uint32_t pixel)
     {
         Storing(at, 1);
@@ -144,6 +165,7 @@ private:
     // current pixel, which has passed the clip and the dots already.
     void WriteBlend(uint32_t s);
     bool WriterIsPlain() const;
+    bool WriterIsPlainButClip() const;
     bool StoresDirectly(uint32_t source) const;
     void WritePlain(uint32_t* at, uint32_t s);
     void MaskPlain(const MSGS_DrawMask& m);
@@ -183,8 +205,13 @@ private:
     void WalkPolyline(const tagPOINT* pts, int32_t n);
     bool LineMayAntiAlias() const;
     const SESSIONDATA* SessionRecord() const;
-    LinePut PutFor(bool coverageVaries) const;
-    void PlotAt(int64_t x, int64_t y, int64_t off, LinePut how);
+    // The pixels a walk may put, inclusive, and how it puts them.
+    struct LineWindow {
+        int64_t left, top, right, bottom;
+        LinePut how;
+    };
+    LineWindow WindowFor(bool coverageVaries) const;
+    void PlotAt(int64_t x, int64_t y, int64_t off, const LineWindow& window);
     void PutInside(int64_t x, int64_t y, int64_t off, LinePut how);
     int64_t OffsetOf(int64_t x, int64_t y) const;
     void Run(int64_t x, int64_t y, int32_t sx, int32_t sy, int64_t count);

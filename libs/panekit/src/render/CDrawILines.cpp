@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "panekit/session/ISessionMgr.h"
+#include "render/CClipRgn.h"
 #include "render/PixelOps.h"
 #include "render/StepRange.h"
 
@@ -49,18 +50,19 @@ constexpr FrameStyle kFrameStyles[] = {
 constexpr FrameStyle kPlainFrame{0, 1, kFrameLight, kFrameLight, 0, 0};
 
 // A line in the frame of its major axis u and minor axis v: start, step
-// signs, memory steps and the image's extent along each.
+// signs, memory steps and the walk's window along each (inclusive).
 struct LineAxes {
     int64_t u0, v0;
     int32_t us, vs;
     int64_t uMem, vMem;
-    int64_t uSize, vSize;
+    int64_t uLo, uHi, vLo, vHi;
 };
 
-template <bool XMajor>
-LineAxes AxesOf(int64_t x, int64_t y, int32_t xStep, int32_t yStep, int64_t rowStep, int64_t w, int64_t h)
+template <bool XMajor, class Window>
+LineAxes AxesOf(int64_t x, int64_t y, int32_t xStep, int32_t yStep, int64_t rowStep, const Window& w)
 {
-    return XMajor ? LineAxes{x, y, xStep, yStep, xStep, rowStep, w, h} : LineAxes{y, x, yStep, xStep, rowStep, xStep, h, w};
+    return XMajor ? LineAxes{x, y, xStep, yStep, xStep, rowStep, w.left, w.right, w.top, w.bottom}
+                  : LineAxes{y, x, yStep, xStep, rowStep, xStep, w.top, w.bottom, w.left, w.right};
 }
 
 const FrameStyle& FrameStyleOf(int32_t style)
@@ -102,13 +104,25 @@ int64_t CDrawI::OffsetOf(int64_t x, int64_t y) const
     return (int64_t(m_bits.height) - 1 - y) * m_stride + x;
 }
 
-// How a walk puts its pixels: a plain writer stores an opaque source at
-// once or only blends, so the clip and the dots need no asking.
-CDrawI::LinePut CDrawI::PutFor(bool coverageVaries) const
+// Where and how a walk puts its pixels. A plain writer stores an opaque
+// source at once or only blends, so the clip and the dots need no asking;
+// a clip of rectangles only (a control drawing inside its own) admits
+// exactly the pixels of their intersection, so a walk that keeps to it
+// puts its pixels as plainly. Otherwise every pixel of the image goes
+// through the whole writer.
+CDrawI::LineWindow CDrawI::WindowFor(bool coverageVaries) const
 {
-    if (!WriterIsPlain())
-        return LinePut::Full;
-    return !coverageVaries && StoresDirectly(*m_source) ? LinePut::Store : LinePut::Plain;
+    LineWindow w{0, 0, int64_t(m_bits.width) - 1, int64_t(m_bits.height) - 1, LinePut::Full};
+    RECT clip;
+    if (!WriterIsPlainButClip() || !m_clip->RectOnly(&clip))
+        return w;
+    w.left = std::max<int64_t>(w.left, clip.left);
+    w.top = std::max<int64_t>(w.top, clip.top);
+    w.right = std::min<int64_t>(w.right, clip.right);
+    w.bottom = std::min<int64_t>(w.bottom, clip.bottom);
+    const bool stores = (*m_source >> 24) == pixelops::kOpaque || m_copyMode;
+    w.how = !coverageVaries && stores ? LinePut::Store : LinePut::Plain;
+    return w;
 }
 
 // The pixel at (x, y), known to lie in the image, off words from the first.
@@ -125,11 +139,11 @@ inline void CDrawI::PutInside(int64_t x, int64_t y, int64_t off, LinePut how)
     WritePixel();
 }
 
-// The pixel at (x, y) when it lies in the image.
-inline void CDrawI::PlotAt(int64_t x, int64_t y, int64_t off, LinePut how)
+// The pixel at (x, y) when it lies in the walk's window.
+inline void CDrawI::PlotAt(int64_t x, int64_t y, int64_t off, const LineWindow& window)
 {
-    if (uint64_t(x) < m_bits.width && uint64_t(y) < m_bits.height)
-        PutInside(x, y, off, how);
+    if (x >= window.left && x <= window.right && y >= window.top && y <= window.bottom)
+        PutInside(x, y, off, window.how);
 }
 
 // count pixels from (x, y) stepping (sx, sy), each -1, 0 or +1.
@@ -137,18 +151,17 @@ void CDrawI::Run(int64_t x, int64_t y, int32_t sx, int32_t sy, int64_t count)
 {
     if (count <= 0 || !m_bits.pixels)
         return;
-    const int64_t w = m_bits.width;
-    const int64_t h = m_bits.height;
+    const LineWindow w = WindowFor(false);
     StepRange k{0, count - 1};
-    k = Intersect(k, sx != 0 ? Within(x, sx, 0, w - 1) : (x >= 0 && x < w ? kAllSteps : kNoSteps));
-    k = Intersect(k, sy != 0 ? Within(y, sy, 0, h - 1) : (y >= 0 && y < h ? kAllSteps : kNoSteps));
+    k = Intersect(k, sx != 0 ? Within(x, sx, w.left, w.right) : (x >= w.left && x <= w.right ? kAllSteps : kNoSteps));
+    k = Intersect(k, sy != 0 ? Within(y, sy, w.top, w.bottom) : (y >= w.top && y <= w.bottom ? kAllSteps : kNoSteps));
     if (k.first > k.last)
         return;
     const int64_t mem = sx - int64_t(sy) * m_stride;
     int64_t cx = x + sx * k.first;
     int64_t cy = y + sy * k.first;
     int64_t off = OffsetOf(cx, cy);
-    const LinePut how = PutFor(false);
+    const LinePut how = w.how;
     for (int64_t i = k.first;; ++i) {
         PutInside(cx, cy, off, how);
         if (i == k.last)
@@ -167,13 +180,14 @@ void CDrawI::Run(int64_t x, int64_t y, int32_t sx, int32_t sy, int64_t count)
 template <bool XMajor>
 void CDrawI::LineBresenham(int64_t x, int64_t y, int64_t major, int64_t minor)
 {
-    const auto [u0, v0, us, vs, uMem, vMem, uSize, vSize] =
-        AxesOf<XMajor>(x, y, m_xStep, m_yStep, m_rowStep, m_bits.width, m_bits.height);
+    const LineWindow w = WindowFor(false);
+    const auto [u0, v0, us, vs, uMem, vMem, uLo, uHi, vLo, vHi] =
+        AxesOf<XMajor>(x, y, m_xStep, m_yStep, m_rowStep, w);
 
     const int64_t e0 = (minor - major) >> 1;
     const i128 c = i128(e0) - minor + major;
-    StepRange k = Intersect({0, major}, Within(u0, us, 0, uSize - 1));
-    k = Intersect(k, MinorWithin(v0, vs, 0, vSize - 1, c, minor, major));
+    StepRange k = Intersect({0, major}, Within(u0, us, uLo, uHi));
+    k = Intersect(k, MinorWithin(v0, vs, vLo, vHi, c, minor, major));
     if (k.first > k.last)
         return;
 
@@ -183,9 +197,8 @@ void CDrawI::LineBresenham(int64_t x, int64_t y, int64_t major, int64_t minor)
     int64_t u = u0 + us * k.first;
     int64_t v = v0 + vs * m;
     int64_t off = XMajor ? OffsetOf(u, v) : OffsetOf(v, u);
-    const LinePut how = PutFor(false);
     for (int64_t i = k.first;; ++i) {
-        PutInside(XMajor ? u : v, XMajor ? v : u, off, how);
+        PutInside(XMajor ? u : v, XMajor ? v : u, off, w.how);
         if (i == k.last)
             break;
         if (e >= 0) {
@@ -206,18 +219,18 @@ void CDrawI::LineBresenham(int64_t x, int64_t y, int64_t major, int64_t minor)
 template <bool XMajor>
 void CDrawI::LineAntiAliased(int64_t x, int64_t y, int64_t major, int64_t minor, uint32_t& source)
 {
-    const auto [u0, v0, us, vs, uMem, vMem, uSize, vSize] =
-        AxesOf<XMajor>(x, y, m_xStep, m_yStep, m_rowStep, m_bits.width, m_bits.height);
+    const LineWindow how = WindowFor(true);
+    const auto [u0, v0, us, vs, uMem, vMem, uLo, uHi, vLo, vHi] =
+        AxesOf<XMajor>(x, y, m_xStep, m_yStep, m_rowStep, how);
     const uint32_t colour = source & 0xFFFFFFu;
 
-    const LinePut how = PutFor(true);
     PlotAt(x, y, OffsetOf(x, y), how);
     const int64_t g = (minor << 16) / major;
     const int64_t c = XMajor ? 0 : kFixedHalf;
     // The pair's second pixel lies one minor step further, so a step is
-    // kept while either pixel can be in the image.
-    StepRange k = Intersect({1, major - 1}, Within(u0, us, 0, uSize - 1));
-    k = Intersect(k, MinorWithin(v0, vs, -1, vSize, c, g, kFixedOne));
+    // kept while either pixel can be in the window.
+    StepRange k = Intersect({1, major - 1}, Within(u0, us, uLo, uHi));
+    k = Intersect(k, MinorWithin(v0, vs, vLo - 1, vHi + 1, c, g, kFixedOne));
     if (k.first <= k.last) {
         const int64_t acc = c + k.first * g;
         int64_t f = acc & kFixedMask;

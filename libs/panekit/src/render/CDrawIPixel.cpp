@@ -309,8 +309,14 @@ void CDrawI::RestoreSpanRuns(uint32_t* d, const uint32_t* s, const std::vector<R
 // such pixels to WritePlain, with the same result as the whole writer.
 bool CDrawI::WriterIsPlain() const
 {
-    return m_dashPeriod == 0 && !m_recolor && !m_revealSaved && m_blendMode != 4 && m_blendMode != 5 &&
-           m_clip->AdmitsWholeImage(int32_t(m_bits.width), int32_t(m_bits.height));
+    return WriterIsPlainButClip() && m_clip->AdmitsWholeImage(int32_t(m_bits.width), int32_t(m_bits.height));
+}
+
+// The same, the clip left aside: a primitive that keeps to the clip itself
+// (one rectangle) may then put pixels as a plain writer does.
+bool CDrawI::WriterIsPlainButClip() const
+{
+    return m_dashPeriod == 0 && !m_recolor && !m_revealSaved && m_blendMode != 4 && m_blendMode != 5;
 }
 
 // Whether a plain writer stores this source as it is.
@@ -344,6 +350,6 @@ void CDrawI::MaskPlain(const MSGS_DrawMask& m)
     const size_t n = size_t(x1 - x0);
     for (int64_t y = y0; y < y1; ++y) {
         const uint8_t* cover = m.coverage + (y - m.y) * m.pitch + (x0 - m.x);
-        WriteSpanCoverage(m_bits.pixels + ((int64_t(m_bits.height) - 1 - y) * m_stride + x0), cover, n, colour);
+        WriteMaskRow(m_bits.pixels + ((int64_t(m_bits.height) - 1 - y) * m_stride + x0), cover, n, colour);
     }
 }

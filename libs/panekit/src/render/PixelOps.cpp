@@ -303,6 +303,11 @@ void Cover(uint32_t* p, const uint8_t* cover, size_t n, uint32_t colour)
     if (cover4 == 0)
         return;
     uint32_t* at = p + i;
+    // A narrow stroke's mask is a few bytes a row, most of them full.
+    if (cover4 == kFullCover4 >> (8 * (kCoverStep - rest))) {
+        FillShort(at, rest, colour | kAlphaMask);
+        return;
+    }
     if (rest == 1) {
         at[0] = uint32_t(_mm_cvtsi128_si32(CoverMix(_mm_cvtsi32_si128(int32_t(at[0])), cover4, source)));
         return;

@@ -260,6 +260,29 @@ TEST_F(CoverageTest, WidePensMatchTheWrittenOutStampingAtEverySlope)
         }
 }
 
+// A straight stroke's middle is worked out once and copied; its ends, every
+// pen, both directions and a stroke that leaves the image must still give
+// exactly the stamped pixels.
+TEST_F(CoverageTest, StraightStrokesMatchTheWrittenOutStamping)
+{
+    struct Case {
+        int32_t dx, dy;
+    };
+    const Case directions[] = {{70, 0}, {-70, 0}, {0, 70}, {0, -70}, {70, 70}, {-70, 70}, {70, -70}, {-70, -70}};
+    const int32_t radii[] = {0, 1, 2, 3, 4, 7, 11};
+    for (const Case& c : directions)
+        for (int32_t radius : radii)
+            for (const tagPOINT from : {tagPOINT{90, 85}, tagPOINT{20, 12}}) {
+                const std::string what = "direction " + std::to_string(c.dx) + "/" + std::to_string(c.dy) +
+                                         " from " + std::to_string(from.x) + "," + std::to_string(from.y);
+                ExpectStrokeAsWrittenOut({from, {from.x + c.dx, from.y + c.dy}}, radius, 180, 170, what);
+                // Just long enough to have a middle, and just too short.
+                for (int32_t length : {4 * radius + 2, 4 * radius + 1})
+                    ExpectStrokeAsWrittenOut({from, {from.x + c.dx * length / 70, from.y + c.dy * length / 70}},
+                                             radius, 180, 170, what + " length " + std::to_string(length));
+            }
+}
+
 // The buffer of a segment is cut to the image; the cut must not change a
 // pixel: strokes on a small image match the same corner of a large one.
 TEST_F(CoverageTest, CutToTheImageChangesNoPixel)

@@ -1,5 +1,6 @@
 #include "DrawFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <set>
@@ -247,30 +248,41 @@ TEST_F(LineTest, DotsCountOnlyPixelsInsideTheImage)
 }
 
 // Every line, wherever its ends lie, gives exactly the pixels of the whole
-// walk that fall inside the image: the skipped steps change nothing.
+// walk that fall inside the image and the clip: the skipped steps change
+// nothing. A clip of rectangles only (a control's, pushed over the image's)
+// lets the walk keep to their intersection instead of testing each pixel.
 TEST_F(LineTest, LinesLeavingTheImageMatchTheFullWalk)
 {
     constexpr int32_t w = 40, h = 30;
-    ObjRef<IImage> img(MakeImage(w, h));
-    ObjRef<IDraw> d(MakeDraw(img.Get()));
-    d->DrawSetLineColor(kBlack);
-    IMGBITS* b = img->ImgGetBits();
-    std::mt19937 rng(7);
-    auto coord = [&](int32_t span) { return int32_t(rng() % (2 * span + 1)) - span + 20; };
-    for (bool aa : {false, true}) {
-        d->Msg(aa ? MSG_DrawAllowAntiAlias : MSG_DrawNoAntiAlias, nullptr);
-        for (int i = 0; i < 520; ++i) {
-            const int32_t span = i < 500 ? 90 : 100000;
-            const int32_t x1 = coord(span), y1 = coord(span), x2 = coord(span), y2 = coord(span);
-            std::fill(b->pixels, b->pixels + w * h, kWhite);
-            Line(d.Get(), x1, y1, x2, y2);
-            std::vector<uint32_t> want(size_t(w * h), kWhite);
-            ReferenceLine(x1, y1, x2, y2, aa, [&](int64_t x, int64_t y, uint32_t a) {
-                if (x >= 0 && x < w && y >= 0 && y < h)
-                    want[size_t((h - 1 - y) * w + x)] = Covered(a);
-            });
-            ASSERT_TRUE(std::equal(want.begin(), want.end(), b->pixels))
-                << (aa ? "aa " : "") << x1 << "," << y1 << " " << x2 << "," << y2;
+    const RECT whole{0, 0, w - 1, h - 1};
+    const RECT clips[] = {whole, {7, 5, 31, 22}, {-10, 3, 19, 99}};
+    for (const RECT& clip : clips) {
+        ObjRef<IImage> img(MakeImage(w, h));
+        ObjRef<IDraw> d(MakeDraw(img.Get()));
+        d->DrawSetLineColor(kBlack);
+        if (&clip != &clips[0]) {
+            d->DrawClipPush();
+            d->DrawClipRect(clip);
+        }
+        IMGBITS* b = img->ImgGetBits();
+        std::mt19937 rng(7);
+        auto coord = [&](int32_t span) { return int32_t(rng() % (2 * span + 1)) - span + 20; };
+        for (bool aa : {false, true}) {
+            d->Msg(aa ? MSG_DrawAllowAntiAlias : MSG_DrawNoAntiAlias, nullptr);
+            for (int i = 0; i < 520; ++i) {
+                const int32_t span = i < 500 ? 90 : 100000;
+                const int32_t x1 = coord(span), y1 = coord(span), x2 = coord(span), y2 = coord(span);
+                std::fill(b->pixels, b->pixels + w * h, kWhite);
+                Line(d.Get(), x1, y1, x2, y2);
+                std::vector<uint32_t> want(size_t(w * h), kWhite);
+                ReferenceLine(x1, y1, x2, y2, aa, [&](int64_t x, int64_t y, uint32_t a) {
+                    if (x >= std::max<int64_t>(0, clip.left) && x <= std::min<int64_t>(w - 1, clip.right) &&
+                        y >= std::max<int64_t>(0, clip.top) && y <= std::min<int64_t>(h - 1, clip.bottom))
+                        want[size_t((h - 1 - y) * w + x)] = Covered(a);
+                });
+                ASSERT_TRUE(std::equal(want.begin(), want.end(), b->pixels))
+                    << (aa ? "aa " : "") << x1 << "," << y1 << " " << x2 << "," << y2 << " clip " << clip.left;
+            }
         }
     }
 }

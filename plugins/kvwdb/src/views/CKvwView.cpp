@@ -1,6 +1,8 @@
 #include "views/CKvwView.h"
 
 #include <charconv>
+#include <chrono>
+#include <cstdint>
 
 #include <panekit.h>
 
@@ -23,6 +25,33 @@ const WINREMEMBERRECT* Placement(IMObject* window)
 {
     return static_cast<const WINREMEMBERRECT*>(MsgTo(window, MSG_WinRememberRect));
 }
+
+// A redraw that runs long shows what it has drawn so far: the window is
+// not left without a picture until the last object is drawn. The first
+// look comes soon after the background, later ones at a calmer pace; the
+// clock is read once every so many objects, so a short redraw never shows
+// a part of itself and pays nothing for it. The window holds its updates
+// back while it paints, so the device's image is presented directly.
+class ShowSoFar {
+public:
+    explicit ShowSoFar(IMObject* device) : m_device(device), m_next(Clock::now() + kFirstLook) {}
+    void ObjectDrawn()
+    {
+        if (++m_count % kObjectsPerLook != 0 || Clock::now() < m_next)
+            return;
+        MsgTo(static_cast<IMObject*>(MsgTo(m_device, MSG_DrawGetImage)), MSG_ImgPresent);
+        m_next = Clock::now() + kLaterLooks;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::milliseconds kFirstLook{100};
+    static constexpr std::chrono::milliseconds kLaterLooks{500};
+    static constexpr uint32_t kObjectsPerLook = 1024;
+    IMObject* m_device;
+    Clock::time_point m_next;
+    uint32_t m_count = 0;
+};
 
 void AppendInt(IStr* s, int64_t v)
 {
@@ -250,7 +279,11 @@ void* CKvwView::OnRedraw(MSGP)
         m_engine->Msg(MSG_CtlEndDraw, nullptr);
         return IM_RTN_NOTHING;
     }
-    ForEachShown(true, [this](IMObject* child) { child->Msg(MSG_EntDraw, m_engine); });
+    ShowSoFar soFar(m_device);
+    ForEachShown(true, [&](IMObject* child) {
+        child->Msg(MSG_EntDraw, m_engine);
+        soFar.ObjectDrawn();
+    });
     m_engine->Msg(MSG_CtlEndDraw, nullptr);
     m_engine->Msg(MSG_GPSetLineStyle, nullptr);
     m_engine->GPSetLineWeight(0);

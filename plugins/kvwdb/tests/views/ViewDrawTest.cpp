@@ -6,7 +6,10 @@
 
 #include "ViewFixture.h"
 
+#include <chrono>
 #include <random>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -63,6 +66,86 @@ TEST_F(ViewDraw, TheWholeDrawingPaintsLaterObjectsOverEarlierOnesAndTheGridOverA
     EXPECT_EQ(At(50, 70), blue);    // the grid over the objects
     EXPECT_EQ(grid.Count(MSG_GridDraw), 1);
     view->Msg(MSG_ViewSetOverlay, nullptr);
+}
+
+// A line that takes its time to draw, as a big drawing's objects do taken
+// together; it counts the lines drawn so far.
+class SlowLine : public ViewLine {
+public:
+    SlowLine(IMObject* doc, IMObject* owner, int* drawn)
+        : ViewLine(doc, owner, {{10, 10}, {90, 90}}, kRed), m_drawn(drawn)
+    {
+    }
+    void* Msg(uint32_t id, void* parm) override
+    {
+        if (id == MSG_EntDraw) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            ++*m_drawn;
+        }
+        return ViewLine::Msg(id, parm);
+    }
+
+private:
+    int* m_drawn;
+};
+
+// The canvas's renderer, passed through, with its image standing for the
+// screen: each time the image is presented, the lines drawn so far are
+// noted.
+class PresentSpy : public IDraw {
+public:
+    PresentSpy(IMObject* paper, const int* drawn) : m_paper(paper), m_drawn(drawn) {}
+    void* Msg(uint32_t id, void* parm) override
+    {
+        if (id == MSG_DrawGetImage)
+            return &m_screen;
+        return m_paper->Msg(id, parm);
+    }
+    std::vector<int> shownAfter;
+
+private:
+    class Screen : public IMObject {
+    public:
+        explicit Screen(PresentSpy& spy) : m_spy(spy) {}
+        void* Msg(uint32_t id, void*) override
+        {
+            if (id == MSG_ImgPresent)
+                m_spy.shownAfter.push_back(*m_spy.m_drawn);
+            return nullptr;
+        }
+
+    private:
+        PresentSpy& m_spy;
+    };
+    IMObject* m_paper;
+    const int* m_drawn;
+    Screen m_screen{*this};
+};
+
+// The window is not left without a picture while a long redraw runs: what
+// is drawn so far reaches the screen before the last object is drawn,
+// though the window holds its updates back while it paints. A short
+// redraw shows nothing of itself on the way.
+TEST_F(ViewDraw, ALongRedrawShowsWhatItHasDrawnBeforeItEnds)
+{
+    constexpr int kLines = 3000;
+    int drawn = 0;
+    PresentSpy spy(paper.Get(), &drawn);
+    parent->Msg(MSG_CtlSetDraw, static_cast<IMObject*>(&spy));
+    Line(Entities(), 10, 30, 90, 30, kGreen);
+    Open();
+    Redraw();
+    EXPECT_TRUE(spy.shownAfter.empty());
+    for (int i = 0; i < kLines; ++i)
+        new SlowLine(doc, Entities(), &drawn);
+    Redraw();
+    ASSERT_FALSE(spy.shownAfter.empty());
+    EXPECT_GT(spy.shownAfter.front(), 0);
+    EXPECT_LT(spy.shownAfter.back(), kLines);
+    EXPECT_NE(At(50, 30), kViewPaper);   // the renderer passed through drew
+    view->Msg(MSG_ViewClose, nullptr);
+    view = nullptr;
+    parent->Msg(MSG_CtlSetDraw, static_cast<IMObject*>(paper.Get()));
 }
 
 TEST_F(ViewDraw, ARedrawDrawsOnlyPickableObjectsThatAreNotTemporaryAndOnVisibleSheets)
