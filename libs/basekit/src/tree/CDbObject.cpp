@@ -100,21 +100,15 @@ CDbObject::CDbObject(IMObject* parent, uint32_t id) : m_id(id), m_createOp(DbCur
         parent->Msg(MSG_DbAppend, this);
 }
 
-CDbObject::CDbObject(const CDbObject& o)
-    : IDbObject(o),
-      m_prior(o.m_prior),
-      m_next(o.m_next),
-      m_slEnd(o.m_slEnd),
-      m_parent(o.m_parent),
-      m_atrType(o.m_atrType),
-      m_id(o.m_id),
-      m_createOp(o.m_createOp),
-      m_eraseOp(o.m_eraseOp),
-      m_quietStanding(o.m_quietStanding)
+// A copy starts uncounted and takes the other node's fields as an
+// assignment does, which counts it by its own state.
+CDbObject::CDbObject(const CDbObject& o) : IDbObject(o), m_id(o.m_id), m_createOp(o.m_createOp)
 {
-    Recount();
+    *this = o;
 }
 
+// Every field as the other node has it, but the count for marks, which
+// follows this node's own state.
 CDbObject& CDbObject::operator=(const CDbObject& o)
 {
     if (this == &o)

@@ -129,6 +129,21 @@ protected:
         return GPObj<IMsgQueue>(hMsgQueue);
     }
 
+    // Adds a 30 ms timer after quiet time and gives the clock timer's steps:
+    // it fires at the third, not before. Answers its id.
+    uint32_t AddThirtyAndStepToIt(IMsgQueue* queue)
+    {
+        const uint32_t id = m_mgr->TimeAdd(&m_owner, MSG_TestFire, 30);
+        for (int i = 0; i < 2; ++i)
+            m_mgr->Msg(MSG_TimePostClock, nullptr);
+        queue->MQDispatch();
+        EXPECT_TRUE(m_owner.fired.empty());
+        m_mgr->Msg(MSG_TimePostClock, nullptr);
+        queue->MQDispatch();
+        EXPECT_EQ(m_owner.fired.size(), 1u);
+        return id;
+    }
+
     IMObject* m_realSystem = nullptr;
     TimerSystem* m_system = nullptr;
     ObjRef<ITimeMgr> m_mgr;
@@ -388,14 +403,7 @@ TEST_F(TimeMgrTest, QuietTimeDoesNotShortenALaterTimer)
     IMsgQueue* queue = MainQueue();
     for (int i = 0; i < 500; ++i)
         m_mgr->Msg(MSG_TimePostClock, nullptr);
-    const uint32_t id = m_mgr->TimeAdd(&m_owner, MSG_TestFire, 30);
-    for (int i = 0; i < 2; ++i)
-        m_mgr->Msg(MSG_TimePostClock, nullptr);
-    queue->MQDispatch();
-    EXPECT_TRUE(m_owner.fired.empty());
-    m_mgr->Msg(MSG_TimePostClock, nullptr);
-    queue->MQDispatch();
-    EXPECT_EQ(m_owner.fired.size(), 1u);
+    const uint32_t id = AddThirtyAndStepToIt(queue);
 
     // Paused, the steps pass quietly; a resume counts its interval from the
     // clock that includes them.
@@ -523,14 +531,7 @@ TEST_F(TimeMgrTest, HeldStepsCountOnTheClockBeforeATimerIsAdded)
     IMsgQueue* queue = MainQueue();
     m_mgr->Msg(MSG_TimePostClock, nullptr);
     m_system->heldCame = 49;   // half a second slept through
-    m_mgr->TimeAdd(&m_owner, MSG_TestFire, 30);
-    for (int i = 0; i < 2; ++i)
-        m_mgr->Msg(MSG_TimePostClock, nullptr);
-    queue->MQDispatch();
-    EXPECT_TRUE(m_owner.fired.empty());
-    m_mgr->Msg(MSG_TimePostClock, nullptr);
-    queue->MQDispatch();
-    EXPECT_EQ(m_owner.fired.size(), 1u);
+    AddThirtyAndStepToIt(queue);
 }
 
 } // namespace
