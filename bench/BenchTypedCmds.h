@@ -278,6 +278,7 @@ inline bool TypedPoints(TypedScene& scene, const char16_t* name, std::initialize
 constexpr int kTiny = 100;
 constexpr int kSmall = 1000;
 constexpr int kLarge = 10000;
+constexpr int kHuge = 100000;   // where a cost that grows with the drawing shows
 constexpr int kTinyRounds = 200;
 constexpr int kSmallRounds = 20;
 

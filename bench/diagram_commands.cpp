@@ -15,9 +15,11 @@
 // the command posts it. Before timing, both roads make the same drawing
 // (every object's kind and fields) or the benchmark fails. The goal: the
 // typed road at most 3 times the direct one ("x_direct" beside the typed
-// figures). Every command run is its own undo step, on both roads: the
-// master list's step, which visits every object of the drawing, grows with
-// the drawing and takes most of the time at 10^4 objects on both.
+// figures). Every command run is its own undo step, on both roads; with
+// nothing undone, the master list's step no longer visits the drawing's
+// objects, so both roads grow with the number of objects made: GSRECT is
+// also timed at 10^5 objects, where a step that walked the drawing took
+// minutes.
 #include <benchmark/benchmark.h>
 #include <drawkit.h>
 
@@ -107,12 +109,14 @@ void BM_DiagramShapesTyped(benchmark::State& state)
     ShapeBench(state, true);
 }
 TYPED_BENCHMARK_AT_SIZES(BM_DiagramShapesTyped);
+BENCHMARK(BM_DiagramShapesTyped)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(kHuge);
 
 void BM_DiagramShapesMadeDirectly(benchmark::State& state)
 {
     ShapeBench(state, false);
 }
 TYPED_BENCHMARK_AT_SIZES(BM_DiagramShapesMadeDirectly);
+BENCHMARK(BM_DiagramShapesMadeDirectly)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(kHuge);
 
 // --- PASTEOBJ ----------------------------------------------------------------
 

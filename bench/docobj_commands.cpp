@@ -12,9 +12,9 @@
 // make the same drawing (every object's kind and fields) or the benchmark
 // fails. The goal: the typed road at most 3 times the direct one
 // ("x_direct" beside the typed figures), at 100, 1000 and 10^4 objects.
-// Every command run is its own undo step, on both roads: the master list's
-// step, which visits every object of the drawing, grows with the drawing
-// and takes most of the time at 10^4 objects on both.
+// Every command run is its own undo step, on both roads; with nothing
+// undone, the master list's step no longer visits the drawing's objects, so
+// both roads grow with the number of objects made, not with its square.
 #include <benchmark/benchmark.h>
 #include <drawkit.h>
 

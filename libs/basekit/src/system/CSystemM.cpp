@@ -93,6 +93,8 @@ void* CSystemM::Msg(MSGDISPATCH)
     case MSG_SysMemStatus: return OnMemStatus(MPPTR);
     case MSG_SysStartTimer: return OnStartTimer(MPPTR);
     case MSG_SysStopTimer: return OnStopTimer(MPPTR);
+    case MSG_SysHoldTimer: return OnHoldTimer(MPPTR);
+    case MSG_SysTakeHeldTimer: return OnTakeHeldTimer(MPPTR);
     case MSG_SysTimerRes: return MRTNVAL(m_timerRes);
     case MSG_SysGetEnv: return OnGetEnv(MPPTR);
     case MSG_SysConPutChar: return OnConPutChar(MPPTR);

@@ -119,6 +119,8 @@ private:
     void* OnAdapters(MSGP);
     void* OnStartTimer(MSGP);
     void* OnStopTimer(MSGP);
+    void* OnHoldTimer(MSGP);
+    void* OnTakeHeldTimer(MSGP);
     static void TimerExpired(uint32_t timerId, void* context);
     void InitTimerResolution();
 

@@ -282,6 +282,20 @@ void* CSystemM::OnStopTimer(MSGP)
     return IM_RTN_NOTHING;
 }
 
+void* CSystemM::OnHoldTimer(MSGP)
+{
+    MPARMPTR(const MSGS_SysHoldTimer*, m);
+    if (m && m->timer)
+        m_timerThread.Hold(m->timer->timerId, m->expiries);
+    return IM_RTN_NOTHING;
+}
+
+void* CSystemM::OnTakeHeldTimer(MSGP)
+{
+    MPARMPTR(SysTimerRec*, rec);
+    return rec ? MRTNVAL(m_timerThread.TakeHeld(rec->timerId)) : IM_RTN_NULL;
+}
+
 // On the timer thread: a one-shot timer ends after its first delivery, a
 // periodic one at the first answer 0.
 void CSystemM::TimerExpired(uint32_t, void* context)

@@ -19,6 +19,9 @@ constexpr uint32_t kTimerRoom = 64;
 // handled, so that it cannot fall between a press and its release.
 constexpr uint32_t kButtonSafeTimerId = 1;
 constexpr double kMsPerSecond = 1000.0;
+// With no timer running the clock timer's steps are held this many at a time
+// (about 124 days of 10 ms steps): in effect until a timer is added.
+constexpr int64_t kHoldForever = int64_t{1} << 30;
 
 int32_t WrapAdd(int32_t a, int32_t b)
 {
@@ -53,8 +56,8 @@ bool CTimeMgr::StartClock()
     if (!system)
         return false;
     MSGS_SysStartTimer m{this, MSG_TimePostClock, m_step / kMsPerSecond, 1, nullptr};
-    m_clockTimer = system->SysStartTimer(&m);
-    return m_clockTimer != nullptr;
+    m_clockTimer.store(system->SysStartTimer(&m));
+    return m_clockTimer.load() != nullptr;
 }
 
 // The clock timer goes first, so that no new tick is posted; then the ticks
@@ -62,9 +65,9 @@ bool CTimeMgr::StartClock()
 // tick count back.
 CTimeMgr::~CTimeMgr()
 {
-    if (m_clockTimer) {
+    if (SysTimerRec* clock = m_clockTimer.exchange(nullptr)) {
         if (auto* system = GPObj<ISystem>(hSystem))
-            system->SysStopTimer(m_clockTimer);
+            system->SysStopTimer(clock);
     }
     if (auto* queue = GPObj<IMsgQueue>(hMsgQueue))
         queue->MQCancel(this, 0);
@@ -134,14 +137,25 @@ bool CTimeMgr::Relocate(const Entry& was, uint32_t* index)
 void CTimeMgr::CatchUp()
 {
     m_wakeIn.store(0);
-    const uint32_t quiet = m_quietSteps.exchange(0);
+    const uint32_t quiet = m_quietSteps.exchange(0) + TakeHeldSteps();
     m_clock = static_cast<int32_t>(static_cast<uint32_t>(m_clock) + quiet * static_cast<uint32_t>(m_step));
+}
+
+uint32_t CTimeMgr::TakeHeldSteps()
+{
+    SysTimerRec* clock = m_clockTimer.load();
+    auto* system = clock ? GPObj<ISystem>(hSystem) : nullptr;
+    return system ? system->SysTakeHeldTimer(clock) : 0;
 }
 
 // Paused timers wait for a resume, which publishes again; a timer already
 // due (one held back by a pending button release) keeps the ticks coming.
+// Steps held on the old distance are let go: the ones that came count as
+// quiet steps, and the timer thread works out the hold again at its next
+// call.
 void CTimeMgr::PublishNextDue()
 {
+    m_quietSteps.fetch_add(TakeHeldSteps());
     int64_t wakeIn = INT64_MAX;
     for (uint32_t i = 0;; ++i) {
         auto* e = static_cast<Entry*>(m_entries->ArrayAt(i));
@@ -152,6 +166,29 @@ void CTimeMgr::PublishNextDue()
                                                                     static_cast<uint32_t>(m_clock)));
     }
     m_wakeIn.store(wakeIn);
+    m_published.fetch_add(1);
+    SysTimerRec* clock = m_clockTimer.load();
+    if (auto* system = clock ? GPObj<ISystem>(hSystem) : nullptr)
+        system->SysHoldTimer(clock, 0);
+}
+
+// The steps after this one that pass quietly as well: those before the one
+// at which `passed` reaches the distance to the nearest due time. A hold
+// worked out while the distance was published again is let go at once.
+void CTimeMgr::HoldQuietSteps(uint32_t quiet)
+{
+    SysTimerRec* clock = m_clockTimer.load();
+    auto* system = clock ? GPObj<ISystem>(hSystem) : nullptr;
+    if (!system)
+        return;
+    const uint32_t seen = m_published.load();
+    const int64_t wakeIn = m_wakeIn.load();
+    int64_t more = kHoldForever;
+    if (wakeIn != INT64_MAX)
+        more = std::clamp<int64_t>((wakeIn + m_step - 1) / m_step - 1 - int64_t{quiet}, 0, kHoldForever);
+    system->SysHoldTimer(clock, static_cast<uint32_t>(more));
+    if (m_published.load() != seen)
+        system->SysHoldTimer(clock, 0);
 }
 
 // One tick: the entries are visited by index as many times as there were
@@ -279,15 +316,16 @@ void* CTimeMgr::OnResume(MSGP)
 }
 
 // On the system's timer thread: touches nothing but the main queue, whose
-// post is locked, and the two counters it shares with the clock. A step in
-// which no running timer comes due is only counted. The queue drops the tick
+// post is locked, the counters it shares with the clock and the hold of its
+// own timer, which the timer thread locks. A step in which no running timer
+// comes due is only counted, and the quiet steps after it are held. The queue drops the tick
 // when ten already wait (a tick refused there is lost, not counted). The
 // answer 1 keeps the multimedia timer running.
 void* CTimeMgr::OnPostClock()
 {
     const int64_t passed = int64_t{m_step} * (int64_t{m_quietSteps.load()} + 1);
     if (passed < m_wakeIn.load()) {
-        m_quietSteps.fetch_add(1);
+        HoldQuietSteps(m_quietSteps.fetch_add(1) + 1);
         return IM_RTN_TRUE;
     }
     if (auto* queue = static_cast<IMsgQueue*>(GPAcquire(hMsgQueue)))

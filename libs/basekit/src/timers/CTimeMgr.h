@@ -53,17 +53,28 @@ private:
     void CatchUp();
     // Tells the clock timer how far the nearest running timer lies ahead.
     void PublishNextDue();
+    // The clock timer's held steps whose time has come, taken as quiet steps.
+    uint32_t TakeHeldSteps();
+    // On the timer thread, after a quiet step: lets the timer thread sleep
+    // through the steps that will be quiet as well.
+    void HoldQuietSteps(uint32_t quiet);
 
     int32_t m_clock = 0;
     int32_t m_step = 10;
     uint32_t m_nextId = kTimeFirstAutoId;
     IArray* m_entries;
-    SysTimerRec* m_clockTimer = nullptr;
+    // Read on the timer thread too, which may call before it is stored.
+    std::atomic<SysTimerRec*> m_clockTimer{nullptr};
     // The clock timer posts a tick only when a running timer is due by the
     // time it counts; the steps it lets pass meanwhile are kept here and
-    // added to the clock at the next tick or change, so an idle program is
-    // not woken a hundred times a second for nothing. Milliseconds from the
-    // clock to the nearest due time; 0 while that is being worked out.
+    // added to the clock at the next tick or change. The steps it will let
+    // pass are held on the timer thread, which sleeps through them, so an
+    // idle program is not woken a hundred times a second for nothing.
+    // Milliseconds from the clock to the nearest due time; 0 while that is
+    // being worked out.
     std::atomic<int64_t> m_wakeIn{INT64_MAX};
     std::atomic<uint32_t> m_quietSteps{0};
+    // Counted up at every publication, so that a hold worked out on the timer
+    // thread from a distance published meanwhile is let go again.
+    std::atomic<uint32_t> m_published{0};
 };

@@ -106,7 +106,21 @@ void CDbMasterList::Reevaluate()
     });
 }
 
+// Objects stamped above the current operation exist only after an undo;
+// without them a mark changes nothing for an object that stands quietly,
+// and when every Undoable object does, the walk is left out: the step costs
+// what the command touched, not what the tree holds.
 bool CDbMasterList::CommitStep()
+{
+    if (m_wentBack || DbMarkMustWalk())
+        WalkToCommit();
+    bool advanced = Advance();
+    m_redoTop = m_opNow;
+    m_flipped = 0;
+    return advanced;
+}
+
+void CDbMasterList::WalkToCommit()
 {
     DbOp now = m_opNow;
     WalkAfter([now](CDbObject* x) {
@@ -121,14 +135,12 @@ bool CDbMasterList::CommitStep()
         } else if (x->m_eraseOp > now) {
             // Alive now, even if an undone step had erased it: alive for good.
             x->m_eraseOp = kDbOpNotErased;
+            x->Recount();
             x->Msg(MSG_DbSetErased, IM_RTN_FALSE);
             x->Msg(MSG_DbMLNotifyUnerased, nullptr);
         }
     });
-    bool advanced = Advance();
-    m_redoTop = m_opNow;
-    m_flipped = 0;
-    return advanced;
+    m_wentBack = false;
 }
 
 void* CDbMasterList::OnMarkUndo()
@@ -142,6 +154,7 @@ void* CDbMasterList::OnUndo()
     m_flipped = 1;
     if (m_opNow > m_limit) {
         --m_opNow;
+        m_wentBack = true;
         Reevaluate();
     }
     return IM_RTN_NOTHING;

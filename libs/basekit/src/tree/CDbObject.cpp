@@ -63,6 +63,12 @@ void CountSelected(bool on)
         ml->CountSelected(on);
 }
 
+// Undoable objects that a mark must tell something even when nothing has
+// been undone. Process-wide rather than the master list's, so that objects
+// made before it, or outliving it, are counted all the same; objects live on
+// the user-interface thread only.
+uint32_t g_markWalkers = 0;
+
 // How many sub-list releases may nest on the stack, and where the children
 // met deeper down wait for the outermost release.
 constexpr uint32_t kMaxNestedRelease = 32;
@@ -77,6 +83,11 @@ bool DbAnySelected()
     return !ml || ml->AnySelected();
 }
 
+bool DbMarkMustWalk()
+{
+    return g_markWalkers != 0;
+}
+
 DbOp DbCurrentOp()
 {
     IMObject* ml = pgp ? pgp[hDbMasterList] : nullptr;
@@ -89,8 +100,37 @@ CDbObject::CDbObject(IMObject* parent, uint32_t id) : m_id(id), m_createOp(DbCur
         parent->Msg(MSG_DbAppend, this);
 }
 
+// A copy starts uncounted and takes the other node's fields as an
+// assignment does, which counts it by its own state.
+CDbObject::CDbObject(const CDbObject& o) : IDbObject(o), m_id(o.m_id), m_createOp(o.m_createOp)
+{
+    *this = o;
+}
+
+// Every field as the other node has it, but the count for marks, which
+// follows this node's own state.
+CDbObject& CDbObject::operator=(const CDbObject& o)
+{
+    if (this == &o)
+        return *this;
+    IDbObject::operator=(o);
+    m_prior = o.m_prior;
+    m_next = o.m_next;
+    m_slEnd = o.m_slEnd;
+    m_parent = o.m_parent;
+    m_atrType = o.m_atrType;
+    m_id = o.m_id;
+    m_createOp = o.m_createOp;
+    m_eraseOp = o.m_eraseOp;
+    m_quietStanding = o.m_quietStanding;
+    Recount();
+    return *this;
+}
+
 CDbObject::~CDbObject()
 {
+    if (m_countedForMark)
+        --g_markWalkers;
     if (m_flags & DBF_SELECTED)
         CountSelected(false);
     OnDelSL();
@@ -454,7 +494,37 @@ void* CDbObject::SetFlag(uint16_t bit, void* parm)
         m_flags = static_cast<uint16_t>(m_flags & ~bit);
     if ((was ^ m_flags) & DBF_SELECTED)
         CountSelected((m_flags & DBF_SELECTED) != 0);
+    if ((was ^ m_flags) & (DBF_UNDOABLE | DBF_ERASED))
+        Recount();
     return IM_RTN_NOTHING;
+}
+
+// An Undoable object is told at a mark when its class wants every notice,
+// or when it is hidden (Erased flag set) though no step erased it: the mark
+// clears that flag.
+bool CDbObject::NeedsMarkWalk() const
+{
+    if (!(m_flags & DBF_UNDOABLE))
+        return false;
+    return !m_quietStanding || ((m_flags & DBF_ERASED) && m_eraseOp == kDbOpNotErased);
+}
+
+void CDbObject::Recount()
+{
+    const bool need = NeedsMarkWalk();
+    if (need == m_countedForMark)
+        return;
+    m_countedForMark = need;
+    if (need)
+        ++g_markWalkers;
+    else
+        --g_markWalkers;
+}
+
+void CDbObject::StandQuietly()
+{
+    m_quietStanding = true;
+    Recount();
 }
 
 void* CDbObject::OnInternalErase(MSGP)
@@ -467,6 +537,7 @@ void* CDbObject::OnErase(MSGP)
     bool erase = ParmSet(MPPTR);
     Msg(MSG_DbSetErased, MsgParmBool(erase));
     m_eraseOp = erase ? DbCurrentOp() : kDbOpNotErased;
+    Recount();
     return IM_RTN_NOTHING;
 }
 
@@ -576,6 +647,7 @@ void* CDbObject::OnSendImmediate(MSGP)
 void CDbObject::DropFromUndo()
 {
     m_flags = static_cast<uint16_t>(m_flags & ~DBF_UNDOABLE);
+    Recount();
     Release();
 }
 

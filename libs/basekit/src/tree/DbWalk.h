@@ -26,3 +26,8 @@ inline uint32_t DbKindOf(IMObject* o)
 {
     return MsgU32(o->Msg(MSG_DbOType, nullptr));
 }
+
+// False only when no Undoable object of the tree needs telling at a mark
+// while nothing has been undone: each such object is counted as it becomes
+// one and as it stops being one.
+bool DbMarkMustWalk();

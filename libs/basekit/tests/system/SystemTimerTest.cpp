@@ -130,4 +130,23 @@ TEST_F(SystemTimer, TimersStillRunningEndWithTheSystemObject)
     EXPECT_EQ(t.Count(), last);
 }
 
+// A periodic timer's deliveries can be held: none comes while the hold
+// lasts, the ones whose time came can be taken instead, and the end of the
+// hold brings the deliveries back.
+TEST_F(SystemTimer, AHeldTimerIsNotDeliveredUntilTheHoldEnds)
+{
+    Ticker t;
+    SysTimerRec* rec = Start(&t, 0.005, true);
+    ASSERT_NE(rec, nullptr);
+    ASSERT_TRUE(t.WaitFor(1));
+    System()->SysHoldTimer(rec, 1000000);
+    const int held = t.Count();
+    std::this_thread::sleep_for(50ms);
+    EXPECT_LE(t.Count(), held + 1);   // at most the one under way as the hold came
+    EXPECT_GT(System()->SysTakeHeldTimer(rec), 0u);
+    System()->SysHoldTimer(rec, 0);
+    EXPECT_TRUE(t.WaitFor(t.Count() + 2));
+    System()->SysStopTimer(rec);
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include <hostkit/PendingInput.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -26,12 +27,20 @@ public:
             stopped = static_cast<SysTimerRec*>(parm);
             return nullptr;
         }
+        if (id == MSG_SysHoldTimer) {
+            holds.push_back(static_cast<MSGS_SysHoldTimer*>(parm)->expiries);
+            return nullptr;
+        }
+        if (id == MSG_SysTakeHeldTimer)
+            return MsgParm(std::exchange(heldCame, 0u));
         return m_real->Msg(id, parm);
     }
     MSGS_SysStartTimer started{};
     int starts = 0;
     SysTimerRec record{};
     SysTimerRec* stopped = nullptr;
+    std::vector<uint32_t> holds;   // the clock timer's holds, in order
+    uint32_t heldCame = 0;         // held steps whose time came, for the next take
 
 private:
     IMObject* m_real;
@@ -118,6 +127,21 @@ protected:
         if (!pgp[hMsgQueue])
             pgp[hMsgQueue] = MakeMsgQueue2(MQTYPE_OWNER);
         return GPObj<IMsgQueue>(hMsgQueue);
+    }
+
+    // Adds a 30 ms timer after quiet time and gives the clock timer's steps:
+    // it fires at the third, not before. Answers its id.
+    uint32_t AddThirtyAndStepToIt(IMsgQueue* queue)
+    {
+        const uint32_t id = m_mgr->TimeAdd(&m_owner, MSG_TestFire, 30);
+        for (int i = 0; i < 2; ++i)
+            m_mgr->Msg(MSG_TimePostClock, nullptr);
+        queue->MQDispatch();
+        EXPECT_TRUE(m_owner.fired.empty());
+        m_mgr->Msg(MSG_TimePostClock, nullptr);
+        queue->MQDispatch();
+        EXPECT_EQ(m_owner.fired.size(), 1u);
+        return id;
     }
 
     IMObject* m_realSystem = nullptr;
@@ -379,14 +403,7 @@ TEST_F(TimeMgrTest, QuietTimeDoesNotShortenALaterTimer)
     IMsgQueue* queue = MainQueue();
     for (int i = 0; i < 500; ++i)
         m_mgr->Msg(MSG_TimePostClock, nullptr);
-    const uint32_t id = m_mgr->TimeAdd(&m_owner, MSG_TestFire, 30);
-    for (int i = 0; i < 2; ++i)
-        m_mgr->Msg(MSG_TimePostClock, nullptr);
-    queue->MQDispatch();
-    EXPECT_TRUE(m_owner.fired.empty());
-    m_mgr->Msg(MSG_TimePostClock, nullptr);
-    queue->MQDispatch();
-    EXPECT_EQ(m_owner.fired.size(), 1u);
+    const uint32_t id = AddThirtyAndStepToIt(queue);
 
     // Paused, the steps pass quietly; a resume counts its interval from the
     // clock that includes them.
@@ -475,6 +492,46 @@ TEST_F(TimeMgrChain, AskingForTheTableWhileTheClockRunsLeavesTheTimerThreadsRead
     });
     EXPECT_EQ(otherTables, 0);
     EXPECT_GE(m_owner.fired.size(), 3u);
+}
+
+// After a quiet step, the clock timer's thread is told to sleep through the
+// steps that will be quiet too; a change lets the hold go.
+struct HoldCase {
+    const char* what;
+    uint32_t interval;   // 0: no timer
+    uint32_t hold;       // asked after the first step
+};
+
+class TimeMgrHold : public TimeMgrTest, public ::testing::WithParamInterface<HoldCase> {};
+
+TEST_P(TimeMgrHold, QuietStepsAreHeldUpToTheNextDueTime)
+{
+    const HoldCase& c = GetParam();
+    MainQueue();
+    if (c.interval) {
+        m_mgr->TimeAdd(&m_owner, MSG_TestFire, c.interval);
+        ASSERT_FALSE(m_system->holds.empty());
+        EXPECT_EQ(m_system->holds.back(), 0u) << c.what;   // the change let any hold go
+        m_system->holds.clear();
+    }
+    m_mgr->Msg(MSG_TimePostClock, nullptr);
+    ASSERT_EQ(m_system->holds.size(), 1u) << c.what;
+    EXPECT_EQ(m_system->holds[0], c.hold) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, TimeMgrHold,
+                         ::testing::Values(HoldCase{"no timer: until one comes", 0, 1u << 30},
+                                           HoldCase{"due at the tenth step: the eight between", 100, 8},
+                                           HoldCase{"due at the third step: the one between", 30, 1}));
+
+// Steps the timer thread held and that came before a change count on the
+// clock: a timer added after them waits its whole interval from now.
+TEST_F(TimeMgrTest, HeldStepsCountOnTheClockBeforeATimerIsAdded)
+{
+    IMsgQueue* queue = MainQueue();
+    m_mgr->Msg(MSG_TimePostClock, nullptr);
+    m_system->heldCame = 49;   // half a second slept through
+    AddThirtyAndStepToIt(queue);
 }
 
 } // namespace

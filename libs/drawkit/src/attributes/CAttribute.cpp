@@ -2,9 +2,11 @@
 
 #include "drawkit/entity/EntityServices.h"
 
+// An attribute answers none of an undo step's notices.
 CAttribute::CAttribute(IMObject* owner, uint32_t kind) : IAttribute(owner, 0)
 {
     m_atrType = kind;
+    StandQuietly();
 }
 
 void CAttribute::MadeUndoable()

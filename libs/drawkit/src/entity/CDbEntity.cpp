@@ -74,6 +74,9 @@ CDbEntity::CDbEntity(IMObject* doc, IEntity* parent) : IEntity(parent, 0), m_doc
 {
     m_props[ENTPROP_FLAGS] = 0;
     CDbObject::Msg(MSG_DbSetUndoable, IM_RTN_TRUE);
+    // A drawing object answers an undo step's notices by putting itself back
+    // in its document's id index, where a standing object already is.
+    StandQuietly();
     Msg(MSG_DbSetVisible, IM_RTN_TRUE);
 }
 

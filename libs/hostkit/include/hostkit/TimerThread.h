@@ -2,7 +2,10 @@
 // Periodic timers served by one thread of their own. Each timer calls its
 // callback on that thread every period until it is killed. The thread waits
 // on a condition variable for changes and sleeps the last stretch before an
-// expiry with clock_nanosleep on the monotonic clock.
+// expiry with clock_nanosleep on the monotonic clock. A timer whose next
+// expiries need no call at their own time can have them held: the thread
+// sleeps through them and calls them in a row at the first expiry after
+// them, unless their owner takes them first.
 
 #include <condition_variable>
 #include <cstdint>
@@ -37,14 +40,24 @@ public:
     // Kills every timer and answers their contexts, after any callback that
     // runs has returned (at once when called from a callback).
     std::vector<void*> KillAll();
+    // Holds the timer's next `expiries` expiries (0 ends a hold): the thread
+    // does not wake for them. From any thread, the timer's callback included.
+    // False for an unknown id.
+    bool Hold(uint32_t id, uint32_t expiries);
+    // The held expiries whose time has come and that have not been called:
+    // they will not be called, their number is the answer.
+    uint32_t TakeHeld(uint32_t id);
 
 private:
     struct Timer {
         uint32_t periodMs;
         Callback callback;
         void* context;
-        int64_t dueNs;   // monotonic clock
+        int64_t dueNs;      // the next expiry not yet called, monotonic clock
+        uint32_t held = 0;  // expiries from dueNs on that are held
     };
+    // When the thread must wake for the timer: at its first expiry not held.
+    static int64_t WakeAt(const Timer& t);
 
     void Run();
 

@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
@@ -94,50 +95,94 @@ std::vector<void*> TimerThread::KillAll()
     return contexts;
 }
 
+bool TimerThread::Hold(uint32_t id, uint32_t expiries)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    auto it = m_timers.find(id);
+    if (it == m_timers.end())
+        return false;
+    if (it->second.held != expiries) {
+        const bool sooner = expiries < it->second.held;
+        it->second.held = expiries;
+        if (sooner)
+            m_changed.notify_all();
+    }
+    return true;
+}
+
+uint32_t TimerThread::TakeHeld(uint32_t id)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    auto it = m_timers.find(id);
+    if (it == m_timers.end())
+        return 0;
+    Timer& t = it->second;
+    const int64_t now = CounterNow();
+    if (t.held == 0 || t.dueNs > now)
+        return 0;
+    const int64_t period = static_cast<int64_t>(t.periodMs) * kNanosPerMs;
+    const int64_t passed = (now - t.dueNs) / period + 1;
+    const auto taken = static_cast<uint32_t>(std::min<int64_t>(passed, t.held));
+    t.held -= taken;
+    t.dueNs += taken * period;
+    return taken;
+}
+
+int64_t TimerThread::WakeAt(const Timer& t)
+{
+    const int64_t period = static_cast<int64_t>(t.periodMs) * kNanosPerMs;
+    if (t.held > (INT64_MAX - t.dueNs) / period)
+        return INT64_MAX;
+    return t.dueNs + static_cast<int64_t>(t.held) * period;
+}
+
+// The timer whose wake comes first is served one expiry at a time: the held
+// ones first, each called as soon as the wake has come, then the expiry of
+// the wake itself. An expiry is claimed before its callback runs, so that
+// neither a hold set by the callback nor TakeHeld can count it again.
 void TimerThread::Run()
 {
     std::unique_lock<std::mutex> g(m_lock);
     while (!m_stop) {
-        if (m_timers.empty()) {
-            m_changed.wait(g);
+        auto next = m_timers.end();
+        int64_t wake = INT64_MAX;
+        for (auto it = m_timers.begin(); it != m_timers.end(); ++it) {
+            const int64_t at = WakeAt(it->second);
+            if (next == m_timers.end() || at < wake) {
+                next = it;
+                wake = at;
+            }
+        }
+        if (next == m_timers.end() || wake == INT64_MAX) {
+            m_changed.wait(g);   // nothing to wake for until a change
             continue;
         }
-        auto next = m_timers.begin();
-        for (auto it = m_timers.begin(); it != m_timers.end(); ++it) {
-            if (it->second.dueNs < next->second.dueNs)
-                next = it;
-        }
         const uint32_t id = next->first;
-        const int64_t due = next->second.dueNs;
         const int64_t now = CounterNow();
-        if (due - now > kFineSleepNs) {
-            m_changed.wait_until(g, SteadyAt(due - kFineSleepNs));
+        if (wake - now > kFineSleepNs) {
+            m_changed.wait_until(g, SteadyAt(wake - kFineSleepNs));
             continue;   // look again: timers may have come or gone
         }
-        if (due > now) {
+        if (wake > now) {
             g.unlock();
-            SleepUntil(due);
+            SleepUntil(wake);
             g.lock();
+            continue;   // look again: killed, held or taken while we slept
         }
-        auto it = m_timers.find(id);
-        if (it == m_timers.end())
-            continue;   // killed while we slept
-        Timer t = it->second;
+        Timer& claim = next->second;
+        const Timer t = claim;
+        const int64_t period = static_cast<int64_t>(t.periodMs) * kNanosPerMs;
+        claim.dueNs += period;
+        if (claim.held > 0)
+            --claim.held;   // a held expiry, called late on purpose
+        else if (claim.dueNs < now)
+            claim.dueNs = now + period;   // fell behind: no burst of catch-up calls
         m_running = id;
         g.unlock();
         t.callback(id, t.context);
         g.lock();
         m_running = 0;
         m_changed.notify_all();
-        it = m_timers.find(id);
-        if (it != m_timers.end()) {
-            const int64_t period = static_cast<int64_t>(t.periodMs) * kNanosPerMs;
-            int64_t nextDue = t.dueNs + period;
-            const int64_t late = CounterNow();
-            if (nextDue < late)
-                nextDue = late + period;   // fell behind: no burst of catch-up calls
-            it->second.dueNs = nextDue;
-        }
     }
 }
 

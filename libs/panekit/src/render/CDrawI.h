@@ -211,8 +211,11 @@ private:
         LinePut how;
     };
     LineWindow WindowFor(bool coverageVaries) const;
-    void PlotAt(int64_t x, int64_t y, int64_t off, const LineWindow& window);
-    void PutInside(int64_t x, int64_t y, int64_t off, LinePut how);
+    // Per pixel of every line walk: kept inline whatever the unit they are
+    // compiled in (out of line, a cross-hair's long runs cost more than the
+    // rubber line they go with).
+    [[gnu::always_inline]] inline void PlotAt(int64_t x, int64_t y, int64_t off, const LineWindow& window);
+    [[gnu::always_inline]] inline void PutInside(int64_t x, int64_t y, int64_t off, LinePut how);
     int64_t OffsetOf(int64_t x, int64_t y) const;
     void Run(int64_t x, int64_t y, int32_t sx, int32_t sy, int64_t count);
     template <bool XMajor> void LineBresenham(int64_t x, int64_t y, int64_t major, int64_t minor);

@@ -95,6 +95,8 @@ enum : uint32_t {
     MSG_SysPerfFreq = 0x5C0,
     MSG_SysTimerMark = 0x5C1,
     MSG_SysTimerElapsed = 0x5C2,
+    MSG_SysHoldTimer = 0x5C3,         // a periodic timer's next expiries pass without a call for now
+    MSG_SysTakeHeldTimer = 0x5C4,     // the held expiries that came, answered instead of called
     MSG_SysSetRunState = 0x5E7,
     MSG_SysGetRunState = 0x5E8,
     MSG_SysEndApp = 0x5E9,
@@ -181,6 +183,16 @@ struct SysTimerRec {
     uint32_t msg;
     uint32_t timerId;
     uint8_t periodic;
+};
+
+// The parameter of 0x5C3: the timer's next `expiries` expiries are held (0
+// ends a hold). The timer thread sleeps through them and calls them in a row
+// at the first expiry after them, unless 0x5C4 (parameter: the timer) takes
+// the ones whose time has come first and answers their number. Either may be
+// sent from any thread, the timer's own delivery included.
+struct MSGS_SysHoldTimer {        // 0x5C3
+    SysTimerRec* timer;
+    uint32_t expiries;
 };
 
 struct MSGS_SysConGetLine {       // 0x517
@@ -308,6 +320,12 @@ public:
     // after that.
     SysTimerRec* SysStartTimer(MSGS_SysStartTimer* m) { return static_cast<SysTimerRec*>(Msg(MSG_SysStartTimer, m)); }
     void SysStopTimer(SysTimerRec* timer) { Msg(MSG_SysStopTimer, timer); }
+    void SysHoldTimer(SysTimerRec* timer, uint32_t expiries)
+    {
+        MSGS_SysHoldTimer m{timer, expiries};
+        Msg(MSG_SysHoldTimer, &m);
+    }
+    uint32_t SysTakeHeldTimer(SysTimerRec* timer) { return MsgU32(Msg(MSG_SysTakeHeldTimer, timer)); }
     uint32_t SysTimerRes() { return MsgU32(Msg(MSG_SysTimerRes, nullptr)); }
 
     // State of the run.

@@ -36,6 +36,9 @@ protected:
     // Commits the present state and opens a new step; false when the counter
     // is at its last number and the present step stays open.
     bool CommitStep();
+    // The walk of a mark: what an undone step made goes, what it erased
+    // stands for good, and every standing object is told so.
+    void WalkToCommit();
     // One step on; the counter stops at kDbOpLast and never reaches the
     // "not erased" value. False when it could not move.
     bool Advance();
@@ -45,6 +48,9 @@ protected:
     DbOp m_redoTop = kDbOpNoRedo;
     DbOp m_opNow = 0;
     uint8_t m_flipped = 0;
+    // Set when the current operation went back (undo); until the next full
+    // walk some objects may carry numbers above it, and a mark must walk.
+    bool m_wentBack = false;
     uint64_t m_selected = 0;
     bool m_selectedUnsure = false;
 };

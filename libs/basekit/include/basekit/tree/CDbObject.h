@@ -50,6 +50,9 @@ inline bool DbVisibleAt(DbOp created, DbOp erased, DbOp o)
 class KV_EXPORT CDbObject : public IDbObject {
 public:
     CDbObject(IMObject* parent, uint32_t id);
+    // A copy is a new node: it is counted for undo's marks on its own.
+    CDbObject(const CDbObject& o);
+    CDbObject& operator=(const CDbObject& o);
     ~CDbObject() override;
 
     void* Msg(MSGDISPATCH) override;
@@ -143,6 +146,12 @@ protected:
     // Checks every link from this node up to end (or the end of the list)
     // against its back link and reports a mismatch.
     void CheckLinksTo(CDbObject* end);
+    // For classes whose answers to an undo step's notices only restate what a
+    // standing object already is (its Erased flag clear, its place in the
+    // indexes its own): while such an object stands and nothing has been
+    // undone, marking a step has nothing to tell it, so a mark need not walk
+    // the tree for it. Objects of other classes are told at every mark.
+    void StandQuietly();
 
     CDbObject* m_prior = nullptr;
     CDbObject* m_next = nullptr;
@@ -174,6 +183,13 @@ private:
     // goes on behind whatever is left of it.
     template <class Visit>
     void WalkAfter(Visit visit);
+    // Whether a mark must tell this object anything even when nothing has
+    // been undone, kept in the count that DbMarkMustWalk reads.
+    bool NeedsMarkWalk() const;
+    void Recount();
+
+    bool m_quietStanding = false;
+    bool m_countedForMark = false;
 };
 
 // The current operation of the master list in slot 70, or 0 without one.
