@@ -1157,6 +1157,85 @@ std::vector<uint8_t> ClaimedCounterDrawing(uint32_t nextId, uint32_t objectId)
     return g.File();
 }
 
+namespace {
+
+constexpr uint32_t kBombVersion = 49;
+constexpr uint32_t kBombNextId = 100000;
+constexpr uint32_t kBombFillTableId = 50;
+// The third entry of the table: the symbol fill or the hatch.
+constexpr uint32_t kBombFillId = kBombFillTableId + 3;
+constexpr uint32_t kBombFillIndex = 258;
+
+DrawingGen BombStart(const std::vector<FillEntry>& fills)
+{
+    DrawingGen g(kBombVersion);
+    HeaderFields h;
+    h.nextId = kBombNextId;
+    g.Table(0, 0, HeaderBody(kBombVersion, h));
+    FillTableWith(g, kBombVersion, kBombFillTableId, fills);
+    return g;
+}
+
+// Circles of radius 100 side by side, each filled with the table's third entry.
+void BombCircles(DrawingGen& g, uint32_t circles, uint32_t id)
+{
+    const FillFields fill{kBombFillId, 0xFF30A050, 0, 0};
+    for (uint32_t i = 0; i < circles; ++i)
+        g.FilledObject(kCir2Type, id++, Cir2Body(kBombVersion, 250.0 * (i % 10), 250.0 * (i / 10), 100), fill);
+}
+
+} // namespace
+
+std::vector<uint8_t> SymbolBombDrawing(uint32_t levels)
+{
+    DrawingGen g = BombStart({});
+    const FillFields fill = CurvesFill(kBombVersion);
+    uint32_t id = 100;
+    for (uint32_t i = 0; i < levels; ++i) {
+        g.Object(kSymDefType, id++, SymDefBody(kBombVersion, 0, 0, 0, "T" + std::to_string(i)));
+        g.Open();
+        g.Object(kLine2Type, id++, Line2Body(kBombVersion, 0, 0, 100, 0));
+        if (i + 1 < levels)
+            for (double x : {0.0, 50.0})
+                g.FilledObject(kSymRefType, id++, SymRefBody(kBombVersion, x, 10, 0.5, "T" + std::to_string(i + 1)), fill);
+        g.Close();
+    }
+    g.FilledObject(kSymRefType, id++, SymRefBody(kBombVersion, 0, 0, 1, "T0"), fill);
+    return g.File();
+}
+
+std::vector<uint8_t> SymbolFillBombDrawing(uint32_t circles)
+{
+    LeBytes data;
+    for (double v : {2.0, 1e-3, 1e-3, 1e-3, 1e-3, 0.0, 0.0})
+        data.F64(v);
+    data.U32(0);
+    Name16(data, "S");
+    DrawingGen g = BombStart({{"Dense", 5, kBombFillIndex, 143, 0, data.bytes}});
+    uint32_t id = 100;
+    g.Object(kSymDefType, id++, SymDefBody(kBombVersion, 0, 0, 0, "S"));
+    g.Open();
+    g.Object(kLine2Type, id++, Line2Body(kBombVersion, 0, 0, 1, 1));
+    g.Object(kLine2Type, id++, Line2Body(kBombVersion, 0, 1, 1, 0));
+    g.Close();
+    BombCircles(g, circles, id);
+    return g.File();
+}
+
+std::vector<uint8_t> HatchBombDrawing(uint32_t circles)
+{
+    LeBytes data;
+    data.F64(2.0);
+    data.U32(1);
+    data.F32(1.0f);
+    for (float v : {0.5f, 0.0f, 0.0f, 0.0f, 1e-30f})
+        data.F32(v);
+    data.U32(0);
+    DrawingGen g = BombStart({{"Dense", 3, kBombFillIndex, 141, 0, data.bytes}});
+    BombCircles(g, circles, 100);
+    return g.File();
+}
+
 std::vector<uint8_t> DimFront(uint32_t version, const DimStyle& s)
 {
     LeBytes b;

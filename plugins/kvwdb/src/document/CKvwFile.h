@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <basekit.h>
@@ -64,6 +65,9 @@ public:
     bool QuietSave() const { return m_quietSave != 0; }
     void SetQuietSave(bool quiet) { m_quietSave = quiet ? 1 : 0; }
     void ClearModified() { m_modified = 0; }
+    // True the first time only: the user hears once per open drawing that a
+    // redraw placed all the copies it may and drew the rest simplified.
+    bool TakeSimplifiedNotice() { return !std::exchange(m_toldSimplified, true); }
     bool Modified() const { return m_modified != 0; }
 
     // The safe save (file/CKvwFileSave.cpp). The prior-copy flag asks for
@@ -197,6 +201,7 @@ private:
     // Whether the user allowed this drawing's outside events to run; kept
     // for the open document only, never saved.
     uint8_t m_eventsAllowed = 0;
+    bool m_toldSimplified = false;
     IDbList* m_iblocks = nullptr;             // the lists are children of the document
     IDbList* m_symDefs = nullptr;
     IDbList* m_entities = nullptr;

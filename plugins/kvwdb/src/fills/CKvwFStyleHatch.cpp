@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/PlacementBudget.h"
+
 namespace {
 
 // However the processor answers, no family takes more than this many
@@ -134,6 +136,8 @@ uint32_t CKvwFStyleHatch::DrawFamily(IGeoProc* g, const GPOINT2D box[2], const H
         if (!(v < vmax))
             break;
         if (!dashed) {
+            if (!CPlacementPass::Take())
+                return drawn;
             Stretch(g, frame, umin, umax, v);
             ++drawn;
             continue;
@@ -145,6 +149,8 @@ uint32_t CKvwFStyleHatch::DrawFamily(IGeoProc* g, const GPOINT2D box[2], const H
                 return drawn;
             double d = f.dashes[k];
             if (d > 0) {
+                if (!CPlacementPass::Take())
+                    return drawn;
                 Stretch(g, frame, u, u + d, v);
                 ++drawn;
                 u += d;
@@ -198,6 +204,8 @@ void* CKvwFStyleHatch::OnFillLines(MSGP)
     double pixel = PixelOf(g);
     std::vector<HatchFamily> families;
     Families(families);
+    // Every line counts against the drawing's budget of the pass.
+    CPlacementPass pass(Document());
     for (const HatchFamily& f : families)
         DrawFamily(g, box, f, pixel);
     g->GPSetLineColor(kept);
