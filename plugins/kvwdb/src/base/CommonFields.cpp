@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "document/CKvwFile.h"
+
 namespace {
 
 // Sizes of the common part by layout.
@@ -102,7 +104,11 @@ bool PlausibleId(IMObject* doc, uint64_t id)
     if (id == 0)
         return false;   // no id stored: nothing to ask the document
     uint64_t counter = MsgU32(doc->Msg(MSG_DocRaiseNextId, MsgParm(0)));
-    return id <= counter + kKvwMaxIdLeap;
+    // Leap by leap a chain of ids would still climb to the index's last
+    // slot: no id lies past those a file of its size can hold.
+    const CKvwFile* file = CKvwFile::From(doc);
+    const uint64_t ceiling = file ? file->IdCeiling() : 0;
+    return id <= counter + kKvwMaxIdLeap && (ceiling == 0 || id <= ceiling);
 }
 
 // Enters the object read into the id index under its stored id, or gives it

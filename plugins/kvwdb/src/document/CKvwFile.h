@@ -65,6 +65,10 @@ public:
     bool QuietSave() const { return m_quietSave != 0; }
     void SetQuietSave(bool quiet) { m_quietSave = quiet ? 1 : 0; }
     void ClearModified() { m_modified = 0; }
+    // While a file is read: the highest id its records may keep, from the
+    // ids a record area of its size can hold; 0 when nothing is read.
+    uint64_t IdCeiling() const { return m_idCeiling; }
+    void SetIdCeiling(uint64_t ceiling) { m_idCeiling = ceiling; }
     // True the first time only: the user hears once per open drawing that a
     // redraw placed all the copies it may and drew the rest simplified.
     bool TakeSimplifiedNotice() { return !std::exchange(m_toldSimplified, true); }
@@ -202,6 +206,7 @@ private:
     // for the open document only, never saved.
     uint8_t m_eventsAllowed = 0;
     bool m_toldSimplified = false;
+    uint64_t m_idCeiling = 0;
     IDbList* m_iblocks = nullptr;             // the lists are children of the document
     IDbList* m_symDefs = nullptr;
     IDbList* m_entities = nullptr;

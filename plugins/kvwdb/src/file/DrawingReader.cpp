@@ -290,8 +290,13 @@ bool ReadDrawingImage(CKvwFile* doc, const uint8_t* bytes, size_t size)
     // Offsets in alerts count from the file's first byte when the records
     // lie in it, from the first expanded byte otherwise.
     size_t areaOffset = compressed ? 0 : headerSize;
+    // Every record takes at least a byte of the area: its ids lie within
+    // one leap and as many ids as the area has bytes past the counter.
+    const uint64_t counter = MsgU32(doc->Msg(MSG_DocRaiseNextId, MsgParm(0)));
+    doc->SetIdCeiling(counter + kKvwMaxIdLeap + st.size);
     bool whole = st.version < kKvwNewHeaderVersion ? Walk(st, Pass::Tables) && Walk(st, Pass::Objects)
                                                    : Walk(st, Pass::Only);
+    doc->SetIdCeiling(0);
     if (!whole)
         DamagedAt(doc, areaOffset + st.pos);
     st.parent = doc->DocGetEntList();
