@@ -291,9 +291,10 @@ bool ReadDrawingImage(CKvwFile* doc, const uint8_t* bytes, size_t size)
     // lie in it, from the first expanded byte otherwise.
     size_t areaOffset = compressed ? 0 : headerSize;
     // Every record takes at least a byte of the area: its ids lie within
-    // one leap and as many ids as the area has bytes past the counter.
+    // the header's allowance, one leap past it and as many ids as the area
+    // has bytes.
     const uint64_t counter = MsgU32(doc->Msg(MSG_DocRaiseNextId, MsgParm(0)));
-    doc->SetIdCeiling(counter + kKvwMaxIdLeap + st.size);
+    doc->SetIdCeiling(counter + 2 * kKvwMaxIdLeap + st.size);
     bool whole = st.version < kKvwNewHeaderVersion ? Walk(st, Pass::Tables) && Walk(st, Pass::Objects)
                                                    : Walk(st, Pass::Only);
     doc->SetIdCeiling(0);
