@@ -1,0 +1,94 @@
+// Drawings of a few kilobytes that ask one redraw for billions of copies (40
+// symbols each placing the next twice, and fifty circles filled with a
+// symbol fill or a hatch far finer than a pixel) open, fit the view and
+// redraw with a bounded count of calls to the renderer, and the user is told
+// once; ordinary symbols and fills never reach the budget and draw whole.
+
+#include "ViewFixture.h"
+
+#include <DrawGen.h>
+
+#include "base/PlacementBudget.h"
+#include "file/DrawingReader.h"
+
+namespace {
+
+// The renderer the view draws with, counting every call it passes on.
+class CountingDraw : public IMObject {
+public:
+    void* Msg(uint32_t id, void* parm) override
+    {
+        ++calls;
+        return real->Msg(id, parm);
+    }
+    IMObject* real = nullptr;
+    uint64_t calls = 0;
+};
+
+// Calls a copy may cost the renderer: its lines and the state they set.
+constexpr uint64_t kCallsPerCopy = 16;
+
+struct Hostile {
+    const char* what;
+    std::vector<uint8_t> (*make)();
+};
+
+class ViewBudget : public ViewFixture, public testing::WithParamInterface<Hostile> {
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        pgp[hMetadata] = MakeMetadata();
+        curve = MakeGCurve();
+        // The canvas draws through the counting renderer.
+        parent->Release();
+        counting.real = paper.Get();
+        parent = new ViewParentCtl(&window, &counting);
+        canvas = MakeCanvas(parent, 7);
+        ASSERT_NE(canvas, nullptr);
+    }
+    void TearDown() override
+    {
+        if (curve)
+            curve->Release();
+        if (pgp[hMetadata])
+            pgp[hMetadata]->Release();
+        pgp[hMetadata] = nullptr;
+        ViewFixture::TearDown();
+    }
+    // Opens the drawing as the program does: read, a view fitted to the
+    // drawing's extents, a redraw; then a second redraw. The renderer's
+    // calls of the two redraws.
+    uint64_t OpenAndRedraw(const std::vector<uint8_t>& file)
+    {
+        EXPECT_TRUE(ReadDrawingImage(doc, file.data(), file.size()));
+        Open();
+        MSGS_ViewZoom fit{1, 0, 0};
+        view->Msg(MSG_ViewZoom, &fit);
+        counting.calls = 0;
+        Redraw(true);
+        Redraw(true);
+        return counting.calls;
+    }
+    // Whether the user was told that a redraw drew the drawing simplified.
+    bool Told() { return !CKvwFile::From(doc)->TakeSimplifiedNotice(); }
+
+    IGCurve* curve = nullptr;
+    CountingDraw counting;
+};
+
+} // namespace
+
+TEST_P(ViewBudget, OpensAndRedrawsWithinTheBudgetAndTellsTheUser)
+{
+    const std::vector<uint8_t> file = GetParam().make();
+    EXPECT_LT(file.size(), 20000u);
+    EXPECT_LE(OpenAndRedraw(file), 2 * kCallsPerCopy * CPlacementPass::kBudget);
+    EXPECT_TRUE(Told());
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, ViewBudget,
+    testing::Values(Hostile{"SymbolsDoublingAtEveryLevel", [] { return kvdrawgen::SymbolBombDrawing(40); }},
+                    Hostile{"SymbolFillOfAThousandthStep", [] { return kvdrawgen::SymbolFillBombDrawing(50); }},
+                    Hostile{"HatchFarFinerThanAPixel", [] { return kvdrawgen::HatchBombDrawing(50); }}),
+    [](const testing::TestParamInfo<Hostile>& info) { return std::string(info.param.what); });
