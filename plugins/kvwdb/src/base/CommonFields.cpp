@@ -105,10 +105,12 @@ bool PlausibleId(IMObject* doc, uint64_t id)
         return false;   // no id stored: nothing to ask the document
     uint64_t counter = MsgU32(doc->Msg(MSG_DocRaiseNextId, MsgParm(0)));
     // Leap by leap a chain of ids would still climb to the index's last
-    // slot: no id lies past those a file of its size can hold.
+    // slot: no id lies past those a file of its size can hold. Below that,
+    // the counter the header claims vouches for the ids it covers.
     const CKvwFile* file = CKvwFile::From(doc);
     const uint64_t ceiling = file ? file->IdCeiling() : 0;
-    return id <= counter + kKvwMaxIdLeap && (ceiling == 0 || id <= ceiling);
+    const uint64_t claim = file ? file->IdClaim() : 0;
+    return (id <= counter + kKvwMaxIdLeap || id < claim) && (ceiling == 0 || id <= ceiling);
 }
 
 // Enters the object read into the id index under its stored id, or gives it

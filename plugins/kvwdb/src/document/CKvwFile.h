@@ -66,9 +66,13 @@ public:
     void SetQuietSave(bool quiet) { m_quietSave = quiet ? 1 : 0; }
     void ClearModified() { m_modified = 0; }
     // While a file is read: the highest id its records may keep, from the
-    // ids a record area of its size can hold; 0 when nothing is read.
+    // ids a record area of its size can hold; 0 when nothing is read. And
+    // the counter its header claims, which vouches for the ids below it
+    // (the tables come first in a file but took their ids last).
     uint64_t IdCeiling() const { return m_idCeiling; }
-    void SetIdCeiling(uint64_t ceiling) { m_idCeiling = ceiling; }
+    uint64_t IdClaim() const { return m_idClaim; }
+    void SetIdCeiling(uint64_t ceiling) { m_idCeiling = ceiling; m_idClaim = 0; }
+    void SetIdClaim(uint64_t claim) { m_idClaim = claim; }
     // True the first time only: the user hears once per open drawing that a
     // redraw placed all the copies it may and drew the rest simplified.
     bool TakeSimplifiedNotice() { return !std::exchange(m_toldSimplified, true); }
@@ -207,6 +211,7 @@ private:
     uint8_t m_eventsAllowed = 0;
     bool m_toldSimplified = false;
     uint64_t m_idCeiling = 0;
+    uint64_t m_idClaim = 0;
     IDbList* m_iblocks = nullptr;             // the lists are children of the document
     IDbList* m_symDefs = nullptr;
     IDbList* m_entities = nullptr;

@@ -188,8 +188,12 @@ void OpenSubList(KvwReadState& st)
     }
     // Deeper than the stack of saved parents, objects go on into the deepest
     // parent kept: a hostile file cannot build a tree too deep to draw,
-    // save or release.
-    if (st.depth >= kKvwMaxDepth) {
+    // save or release. The COMMON sheet made for the reading holds the top
+    // objects a level down, as a stored sheet's sub-list does, and counts as
+    // one: a drawing folded here and saved reads back as the same tree.
+    IMObject* root = st.depth == 0 ? st.parent : st.saved[0];
+    const uint32_t level = st.depth + (root != st.doc->DocGetEntList() ? 1 : 0);
+    if (level >= kKvwMaxDepth) {
         ++st.beyond;
         if (!st.toldBeyond) {
             st.toldBeyond = true;

@@ -5,6 +5,7 @@
 
 #include "base/CommonFields.h"
 #include "base/OldColors.h"
+#include "document/CKvwFile.h"
 
 namespace {
 
@@ -305,6 +306,9 @@ void CKvwHdr::TakeNextId(Stored* f, uint32_t stored, uint32_t)
     uint64_t next = uint64_t{stored} + m_idBase;
     if (next >= kIndexMaxSlots)
         next = m_idBase;
+    // While the file is read, ids below the claim are the file's own.
+    if (CKvwFile* file = CKvwFile::From(Doc()); file && file->IdCeiling() != 0)
+        file->SetIdClaim(next);
     f->nextId = static_cast<uint32_t>(std::min(next, uint64_t{m_idBase} + kKvwMaxIdLeap));
 }
 
