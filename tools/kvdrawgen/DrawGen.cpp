@@ -1176,12 +1176,13 @@ DrawingGen BombStart(const std::vector<FillEntry>& fills)
     return g;
 }
 
-// Circles of radius 100 side by side, each filled with the table's third entry.
+// Circles of radius 100 one over the other, each filled with the table's
+// third entry: every fill covers the whole view.
 void BombCircles(DrawingGen& g, uint32_t circles, uint32_t id)
 {
     const FillFields fill{kBombFillId, 0xFF30A050, 0, 0};
     for (uint32_t i = 0; i < circles; ++i)
-        g.FilledObject(kCir2Type, id++, Cir2Body(kBombVersion, 250.0 * (i % 10), 250.0 * (i / 10), 100), fill);
+        g.FilledObject(kCir2Type, id++, Cir2Body(kBombVersion, 0, 0, 100), fill);
 }
 
 } // namespace
@@ -1204,10 +1205,10 @@ std::vector<uint8_t> SymbolBombDrawing(uint32_t levels)
     return g.File();
 }
 
-std::vector<uint8_t> SymbolFillBombDrawing(uint32_t circles)
+std::vector<uint8_t> SymbolFilledCircles(uint32_t circles, double step)
 {
     LeBytes data;
-    for (double v : {2.0, 1e-3, 1e-3, 1e-3, 1e-3, 0.0, 0.0})
+    for (double v : {2.0, step, step, 1e-3, 1e-3, 0.0, 0.0})
         data.F64(v);
     data.U32(0);
     Name16(data, "S");
@@ -1222,13 +1223,13 @@ std::vector<uint8_t> SymbolFillBombDrawing(uint32_t circles)
     return g.File();
 }
 
-std::vector<uint8_t> HatchBombDrawing(uint32_t circles)
+std::vector<uint8_t> HatchedCircles(uint32_t circles, float spacing)
 {
     LeBytes data;
     data.F64(2.0);
     data.U32(1);
     data.F32(1.0f);
-    for (float v : {0.5f, 0.0f, 0.0f, 0.0f, 1e-30f})
+    for (float v : {0.5f, 0.0f, 0.0f, 0.0f, spacing})
         data.F32(v);
     data.U32(0);
     DrawingGen g = BombStart({{"Dense", 3, kBombFillIndex, 141, 0, data.bytes}});

@@ -473,17 +473,19 @@ std::vector<uint8_t> DeepDrawing(uint32_t levels);
 std::vector<uint8_t> InflatingDrawing(size_t expandedBytes);
 std::vector<uint8_t> ClaimedCounterDrawing(uint32_t nextId, uint32_t objectId);
 
-// Hostile v49 drawings of a few kilobytes that ask one redraw for billions
-// of copies:
+// Drawings of a few kilobytes that ask one redraw for many copies (v49);
+// with the hostile values, billions:
 // - `levels` symbol definitions "T0" ... each a line and two references to
 //   the next at half its size (the last holds the line alone), and one
-//   reference to "T0" on the sheet;
-// - `circles` circles of radius 100 filled with a symbol fill of step and
-//   scale 1e-3 whose definition "S" holds two lines;
-// - the same circles filled with a hatch of one family of spacing 1e-30.
+//   reference to "T0" on the sheet (hostile: 40 levels);
+// - `circles` circles of radius 100 about the origin, one over the other,
+//   filled with a symbol fill of that step and a scale of 1e-3, whose
+//   definition "S" holds two lines (hostile: 50 circles, step 1e-3);
+// - the same circles filled with a hatch of one family of that spacing
+//   (hostile: 50 circles, spacing 1e-30).
 std::vector<uint8_t> SymbolBombDrawing(uint32_t levels);
-std::vector<uint8_t> SymbolFillBombDrawing(uint32_t circles);
-std::vector<uint8_t> HatchBombDrawing(uint32_t circles);
+std::vector<uint8_t> SymbolFilledCircles(uint32_t circles, double step);
+std::vector<uint8_t> HatchedCircles(uint32_t circles, float spacing);
 
 // Multi-line texts, diagram shapes and shape links (v7 and v8 files).
 constexpr uint32_t kMTextType = 58;

@@ -27,9 +27,9 @@ public:
     // Placements the open pass has taken, or the last one took.
     static uint64_t Taken();
 
-    // About a quarter of a second of copies of a small symbol, and more
-    // than a full-screen fill with a step of four pixels places.
-    static constexpr uint64_t kBudget = uint64_t(1) << 18;
+    // A few tenths of a second of copies of a small symbol, and more than
+    // a view of a million pixels filled at a step of four pixels places.
+    static constexpr uint64_t kBudget = uint64_t(1) << 16;
 
 private:
     bool m_outermost = false;

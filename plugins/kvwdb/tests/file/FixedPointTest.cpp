@@ -89,8 +89,8 @@ TEST_F(FixedPoint, HostileDrawingsWriteTheSameBytesAfterReadingBack)
         {"objects nested 70 levels", kvdrawgen::DeepDrawing(70)},
         {"a chain of ids each 65,536 past the last", IdChain(259, 65536)},
         {"symbols whose references double at every level", kvdrawgen::SymbolBombDrawing(40)},
-        {"circles filled with a symbol fill of step 1e-3", kvdrawgen::SymbolFillBombDrawing(50)},
-        {"circles filled with a hatch of spacing 1e-30", kvdrawgen::HatchBombDrawing(50)},
+        {"circles filled with a symbol fill of step 1e-3", kvdrawgen::SymbolFilledCircles(50, 1e-3)},
+        {"circles filled with a hatch of spacing 1e-30", kvdrawgen::HatchedCircles(50, 1e-30f)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
