@@ -1185,6 +1185,14 @@ void BombCircles(DrawingGen& g, uint32_t circles, uint32_t id)
         g.FilledObject(kCir2Type, id++, Cir2Body(kBombVersion, 0, 0, 100), fill);
 }
 
+// The name of definition i: "T" and the number.
+std::string LevelName(uint32_t i)
+{
+    std::string name("T");
+    name.append(std::to_string(i));
+    return name;
+}
+
 } // namespace
 
 std::vector<uint8_t> SymbolBombDrawing(uint32_t levels)
@@ -1193,15 +1201,15 @@ std::vector<uint8_t> SymbolBombDrawing(uint32_t levels)
     const FillFields fill = CurvesFill(kBombVersion);
     uint32_t id = 100;
     for (uint32_t i = 0; i < levels; ++i) {
-        g.Object(kSymDefType, id++, SymDefBody(kBombVersion, 0, 0, 0, "T" + std::to_string(i)));
+        g.Object(kSymDefType, id++, SymDefBody(kBombVersion, 0, 0, 0, LevelName(i)));
         g.Open();
         g.Object(kLine2Type, id++, Line2Body(kBombVersion, 0, 0, 100, 0));
         if (i + 1 < levels)
             for (double x : {0.0, 50.0})
-                g.FilledObject(kSymRefType, id++, SymRefBody(kBombVersion, x, 10, 0.5, "T" + std::to_string(i + 1)), fill);
+                g.FilledObject(kSymRefType, id++, SymRefBody(kBombVersion, x, 10, 0.5, LevelName(i + 1)), fill);
         g.Close();
     }
-    g.FilledObject(kSymRefType, id++, SymRefBody(kBombVersion, 0, 0, 1, "T0"), fill);
+    g.FilledObject(kSymRefType, id++, SymRefBody(kBombVersion, 0, 0, 1, LevelName(0)), fill);
     return g.File();
 }
 

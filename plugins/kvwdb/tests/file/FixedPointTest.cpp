@@ -15,6 +15,7 @@
 
 #include "../support/KvwDocFixture.h"
 #include "RoundTripCheck.h"
+#include "base/CommonFields.h"
 
 namespace {
 

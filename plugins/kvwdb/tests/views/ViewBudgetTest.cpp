@@ -41,28 +41,17 @@ struct Drawing {
     bool spent;           // the budget ran out and the user was told
 };
 
-class ViewBudget : public ViewFixture, public testing::WithParamInterface<Drawing> {
+class ViewBudget : public ViewFileFixture, public testing::WithParamInterface<Drawing> {
 protected:
     void SetUp() override
     {
-        ViewFixture::SetUp();
-        pgp[hMetadata] = MakeMetadata();
-        curve = MakeGCurve();
+        ViewFileFixture::SetUp();
         // The canvas draws through the counting renderer.
         parent->Release();
         counting.real = paper.Get();
         parent = new ViewParentCtl(&window, &counting);
         canvas = MakeCanvas(parent, 7);
         ASSERT_NE(canvas, nullptr);
-    }
-    void TearDown() override
-    {
-        if (curve)
-            curve->Release();
-        if (pgp[hMetadata])
-            pgp[hMetadata]->Release();
-        pgp[hMetadata] = nullptr;
-        ViewFixture::TearDown();
     }
     // Opens the drawing as the program does: read, a view fitted to the
     // drawing's extents, a redraw; then a second redraw. The renderer's
@@ -81,7 +70,6 @@ protected:
     // Whether the user was told that a redraw drew the drawing simplified.
     bool Told() { return !CKvwFile::From(doc)->TakeSimplifiedNotice(); }
 
-    IGCurve* curve = nullptr;
     CountingDraw counting;
 };
 
@@ -96,8 +84,9 @@ TEST_P(ViewBudget, OpensAndRedrawsWithinTheBudget)
     // The last redraw placed its copies within the budget, and an ordinary
     // drawing placed every copy it has.
     EXPECT_LE(CPlacementPass::Taken(), CPlacementPass::kBudget);
-    if (!GetParam().spent)
+    if (!GetParam().spent) {
         EXPECT_LT(CPlacementPass::Taken(), CPlacementPass::kBudget);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawings, ViewBudget,
