@@ -203,7 +203,7 @@ bool WriteObjectList(IMObject* list, IArray* out, size_t* offset, uint32_t versi
 
 IArray* BuildDrawingImage(CKvwFile* doc, uint32_t version, IMObject** refused)
 {
-    if (!doc || !KvwWritesVersion(version))
+    if (!doc || version < kKvwFirstWrittenVersion)
         return nullptr;
     ObjRef<IArray> out(MakeArray(1, kImageGrow, 1));
     if (!out)

@@ -14,12 +14,12 @@ class IMObject;
 
 // Writes the drawing under the name in the version. True only when the safe
 // save put the new file in place; false for a read-only document, a version
-// other than 25 and 49 or an object no record can hold (each refused before any purge
-// of the undo history, with an alert unless the save is quiet) or a save
-// that failed.
+// other than 25 and 49 or an object no record can hold (each refused before
+// any purge of the undo history, with an alert unless the save is quiet) or
+// a save that failed.
 bool WriteDrawingFile(CKvwFile* doc, const char16_t* name, uint32_t version);
 
-// The file image for the version, or null for a version it does not write, when memory ran out or
+// The file image for the version, or null below 25, when memory ran out or
 // when an object cannot be stored (it answers MSG_DocRecSize with
 // kKvwRecCannotStore, or its record would pass 2 GB); that object is then
 // put in *refused when refused is given.
@@ -36,7 +36,9 @@ std::u16string KvwCannotStoreText(IMObject* obj, uint32_t version);
 
 // The oldest version the writer writes.
 constexpr uint32_t kKvwFirstWrittenVersion = 25;
-// The writer writes two versions, the oldest and the current one: each
-// version between lays its records out in ways of its own, which the
-// writer does not produce.
+// The versions a drawing is saved in: the oldest written and the current
+// one. Each version between lays out the common fields of its objects, and
+// some of their bodies, in ways of its own, which the image does not follow
+// (it serves there only to check the tables' own layouts of each version):
+// a drawing saved so would lose objects when read back.
 bool KvwWritesVersion(uint32_t version);

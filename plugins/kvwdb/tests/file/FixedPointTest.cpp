@@ -8,6 +8,8 @@
 
 #include <DrawGen.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -134,23 +136,27 @@ TEST_F(FixedPoint, AChainOfIdLeapsKeepsTheIndexToTheFilesSize)
     doc->Release();
 }
 
-// Only versions 25 and 49 are written: the layouts of the versions between
-// differ from both, and a file written in one of them would lose objects.
-TEST_F(FixedPoint, TheWriterRefusesVersionsItDoesNotLayOut)
+// Only versions 25 and 49 are saved: the layouts of the versions between
+// differ from both, and a file saved in one of them would lose objects. A
+// refused save writes nothing and purges no undo history.
+TEST_F(FixedPoint, TheSaveRefusesVersionsItDoesNotLayOut)
 {
     const Bytes file = kvdrawgen::LinesDrawing(49, 2);
     auto* doc = new KvwCommonSheetFile();
     ASSERT_TRUE(ReadDrawingImage(doc, file.data(), file.size()));
+    KvwRecorder master;
+    pgp[hDbMasterList] = &master;
+    const std::string path = testing::TempDir() + "fixed-point-version.kvdwg";
+    const std::u16string name(path.begin(), path.end());
     for (uint32_t version : {24u, 26u, 40u, 41u, 44u, 47u, 48u, 50u}) {
         SCOPED_TRACE(version);
-        EXPECT_EQ(BuildDrawingImage(doc, version), nullptr);
         EXPECT_FALSE(KvwWritesVersion(version));
+        EXPECT_FALSE(WriteDrawingFile(doc, name.c_str(), version));
+        EXPECT_NE(access(path.c_str(), F_OK), 0);
     }
-    for (uint32_t version : {25u, 49u}) {
-        IArray* image = BuildDrawingImage(doc, version);
-        EXPECT_NE(image, nullptr) << version;
-        if (image)
-            image->Release();
-    }
+    EXPECT_EQ(master.Count(MSG_DbMLPurge), 0);
+    pgp[hDbMasterList] = nullptr;
+    EXPECT_TRUE(KvwWritesVersion(25));
+    EXPECT_TRUE(KvwWritesVersion(49));
     doc->Release();
 }

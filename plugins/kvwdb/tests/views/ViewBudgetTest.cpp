@@ -15,7 +15,7 @@
 namespace {
 
 // The renderer the view draws with, counting every call it passes on.
-class CountingDraw : public IMObject {
+class CountingDraw : public IDraw {
 public:
     void* Msg(uint32_t id, void* parm) override
     {
