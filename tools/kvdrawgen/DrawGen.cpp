@@ -1245,6 +1245,15 @@ std::vector<uint8_t> HatchedCircles(uint32_t circles, float spacing)
     return g.File();
 }
 
+std::vector<uint8_t> IdChainDrawing(uint32_t count, uint32_t leap)
+{
+    DrawingGen g(49);
+    g.Table(0, 0, HeaderBody(49, {}));
+    for (uint32_t i = 0; i < count; ++i)
+        g.Object(kLine2Type, 100 + i * leap, Line2Body(49, i, 0, i, 1));
+    return g.File();
+}
+
 std::vector<uint8_t> DimFront(uint32_t version, const DimStyle& s)
 {
     LeBytes b;

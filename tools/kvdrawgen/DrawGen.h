@@ -472,6 +472,9 @@ std::vector<std::string> DamageNames();
 std::vector<uint8_t> DeepDrawing(uint32_t levels);
 std::vector<uint8_t> InflatingDrawing(size_t expandedBytes);
 std::vector<uint8_t> ClaimedCounterDrawing(uint32_t nextId, uint32_t objectId);
+// A v49 drawing of `count` 2-D lines whose ids climb by `leap`, each past
+// the last, from 100.
+std::vector<uint8_t> IdChainDrawing(uint32_t count, uint32_t leap);
 
 // Drawings of a few kilobytes that ask one redraw for many copies (v49);
 // with the hostile values, billions:

@@ -59,17 +59,6 @@ Bytes LayersWithoutDefaults()
     return g.File();
 }
 
-// Lines whose ids climb by the largest leap a record may take, each past
-// the last.
-Bytes IdChain(uint32_t count, uint32_t leap)
-{
-    DrawingGen g(49);
-    g.Table(0, 0, kvdrawgen::HeaderBody(49, {}));
-    for (uint32_t i = 0; i < count; ++i)
-        g.Object(kvdrawgen::kLine2Type, 100 + i * leap, kvdrawgen::Line2Body(49, i, 0, i, 1));
-    return g.File();
-}
-
 class FixedPoint : public KvwDocFixture {};
 
 } // namespace
@@ -90,7 +79,7 @@ TEST_F(FixedPoint, HostileDrawingsWriteTheSameBytesAfterReadingBack)
         {"objects nested 64 levels", kvdrawgen::DeepDrawing(64)},
         {"objects nested 65 levels", kvdrawgen::DeepDrawing(65)},
         {"objects nested 70 levels", kvdrawgen::DeepDrawing(70)},
-        {"a chain of ids each 65,536 past the last", IdChain(259, 65536)},
+        {"a chain of ids each 65,536 past the last", kvdrawgen::IdChainDrawing(259, 65536)},
         {"symbols whose references double at every level", kvdrawgen::SymbolBombDrawing(40)},
         {"circles filled with a symbol fill of step 1e-3", kvdrawgen::SymbolFilledCircles(50, 1e-3)},
         {"circles filled with a hatch of spacing 1e-30", kvdrawgen::HatchedCircles(50, 1e-30f)},
@@ -128,7 +117,7 @@ TEST_F(FixedPoint, ALayerTableGainsTheDefaultLayersOnce)
 // of its size could number, and so does its next id.
 TEST_F(FixedPoint, AChainOfIdLeapsKeepsTheIndexToTheFilesSize)
 {
-    const Bytes file = IdChain(259, 65536);
+    const Bytes file = kvdrawgen::IdChainDrawing(259, 65536);
     auto* doc = new KvwCommonSheetFile();
     ASSERT_TRUE(ReadDrawingImage(doc, file.data(), file.size()));
     const uint64_t next = MsgU32(doc->Msg(MSG_DocRaiseNextId, MsgParm(0)));
