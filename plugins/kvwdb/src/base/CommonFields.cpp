@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "document/CKvwFile.h"
-
 namespace {
 
 // Sizes of the common part by layout.
@@ -107,9 +105,8 @@ bool PlausibleId(IMObject* doc, uint64_t id)
     // Leap by leap a chain of ids would still climb to the index's last
     // slot: no id lies past those a file of its size can hold. Below that,
     // the counter the header claims vouches for the ids it covers.
-    const CKvwFile* file = CKvwFile::From(doc);
-    const uint64_t ceiling = file ? file->IdCeiling() : 0;
-    const uint64_t claim = file ? file->IdClaim() : 0;
+    const uint64_t ceiling = MsgU32(doc->Msg(MSG_DocIdCeiling, nullptr));
+    const uint64_t claim = MsgU32(doc->Msg(MSG_DocIdClaim, nullptr));
     return (id <= counter + kKvwMaxIdLeap || id < claim) && (ceiling == 0 || id <= ceiling);
 }
 

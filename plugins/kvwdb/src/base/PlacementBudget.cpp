@@ -1,21 +1,15 @@
 #include "base/PlacementBudget.h"
 
-#include <basekit.h>
-#include <panekit.h>
+#include <utility>
 
-#include "document/CKvwFile.h"
+#include <basekit.h>
 
 namespace {
-
-constexpr char16_t kSpentTitle[] = u"Drawing simplified";
-constexpr char16_t kSpentText[] =
-    u"This drawing places more copies of symbols and fill patterns than one redraw can show; "
-    u"past that, symbols are drawn as their boxes and fills are left open:\n";
 
 uint32_t s_depth = 0;
 uint64_t s_taken = 0;
 bool s_spent = false;
-IMObject* s_doc = nullptr;   // not held: the pass ends inside the doc's drawing
+IMObject* s_doc = nullptr;   // not held: the pass ends inside the drawing's own drawing
 
 } // namespace
 
@@ -32,16 +26,11 @@ CPlacementPass::CPlacementPass(IMObject* doc)
 CPlacementPass::~CPlacementPass()
 {
     --s_depth;
-    if (!m_outermost || !s_spent)
+    if (!m_outermost)
         return;
-    CKvwFile* file = CKvwFile::From(s_doc);
-    s_doc = nullptr;
-    if (!file || !file->TakeSimplifiedNotice())
-        return;
-    ObjRef<IStr> message(MakeStr(kSpentText));
-    if (const char16_t* name = file->DocGetName())
-        message->StrAppend(name);
-    MakeDlgAlert(kSpentTitle, message->StrText(), nullptr);
+    IMObject* doc = std::exchange(s_doc, nullptr);
+    if (s_spent && doc)
+        doc->Msg(MSG_DocTellSimplified, nullptr);
 }
 
 bool CPlacementPass::Take()

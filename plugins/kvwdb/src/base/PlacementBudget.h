@@ -4,9 +4,9 @@
 // measure or a pick, so that a small file whose symbols hold two references
 // to the next, or whose fill step lies far below a pixel, cannot make one
 // pass place billions of copies. Past the budget a reference draws its box
-// and a fill leaves the rest of its region empty; the user hears of it once
-// per drawing, when the pass that ran out ends. Everything runs on the
-// user-interface thread.
+// and a fill leaves the rest of its region empty; when the pass that ran
+// out ends it asks the drawing to tell the user (MSG_DocTellSimplified),
+// which the drawing does once. Everything runs on the user-interface thread.
 
 #include <cstdint>
 

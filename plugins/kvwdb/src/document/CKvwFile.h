@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <basekit.h>
@@ -65,17 +64,13 @@ public:
     bool QuietSave() const { return m_quietSave != 0; }
     void SetQuietSave(bool quiet) { m_quietSave = quiet ? 1 : 0; }
     void ClearModified() { m_modified = 0; }
-    // While a file is read: the highest id its records may keep, from the
-    // ids a record area of its size can hold; 0 when nothing is read. And
-    // the counter its header claims, which vouches for the ids below it
-    // (the tables come first in a file but took their ids last).
-    uint64_t IdCeiling() const { return m_idCeiling; }
-    uint64_t IdClaim() const { return m_idClaim; }
-    void SetIdCeiling(uint64_t ceiling) { m_idCeiling = ceiling; m_idClaim = 0; }
-    void SetIdClaim(uint64_t claim) { m_idClaim = claim; }
-    // True the first time only: the user hears once per open drawing that a
-    // redraw placed all the copies it may and drew the rest simplified.
-    bool TakeSimplifiedNotice() { return !std::exchange(m_toldSimplified, true); }
+    // While a file is read: the highest id its records may keep (answered
+    // to MSG_DocIdCeiling, with the claim of MSG_DocIdClaim); 0 when
+    // nothing is read.
+    void SetIdCeiling(uint32_t ceiling) { m_idCeiling = ceiling; m_idClaim = 0; }
+    // Whether the user has been told that a redraw drew the drawing
+    // simplified (MSG_DocTellSimplified).
+    bool ToldSimplified() const { return m_toldSimplified; }
     bool Modified() const { return m_modified != 0; }
 
     // The safe save (file/CKvwFileSave.cpp). The prior-copy flag asks for
@@ -98,6 +93,8 @@ private:
     void* OnFileId(uint32_t id, void* parm, bool* handled);
     void* OnViewId(uint32_t id, void* parm, bool* handled);
     void* OnQueryId(uint32_t id, void* parm, bool* handled);
+    void* OnTellSimplified();
+    void* OnIdClaim(void* parm);
     void* ToTable(uint32_t slot, uint32_t id, void* parm);
     void* OnColorDef(uint32_t id, void* parm);
     void* ToHeader(uint32_t id, void* parm);
@@ -210,8 +207,8 @@ private:
     // for the open document only, never saved.
     uint8_t m_eventsAllowed = 0;
     bool m_toldSimplified = false;
-    uint64_t m_idCeiling = 0;
-    uint64_t m_idClaim = 0;
+    uint32_t m_idCeiling = 0;
+    uint32_t m_idClaim = 0;
     IDbList* m_iblocks = nullptr;             // the lists are children of the document
     IDbList* m_symDefs = nullptr;
     IDbList* m_entities = nullptr;

@@ -298,7 +298,7 @@ bool ReadDrawingImage(CKvwFile* doc, const uint8_t* bytes, size_t size)
     // the header's allowance, one leap past it and as many ids as the area
     // has bytes.
     const uint64_t counter = MsgU32(doc->Msg(MSG_DocRaiseNextId, MsgParm(0)));
-    doc->SetIdCeiling(counter + 2 * kKvwMaxIdLeap + st.size);
+    doc->SetIdCeiling(static_cast<uint32_t>(std::min<uint64_t>(counter + 2 * kKvwMaxIdLeap + st.size, UINT32_MAX)));
     bool whole = st.version < kKvwNewHeaderVersion ? Walk(st, Pass::Tables) && Walk(st, Pass::Objects)
                                                    : Walk(st, Pass::Only);
     doc->SetIdCeiling(0);

@@ -5,7 +5,6 @@
 
 #include "base/CommonFields.h"
 #include "base/OldColors.h"
-#include "document/CKvwFile.h"
 
 namespace {
 
@@ -307,8 +306,7 @@ void CKvwHdr::TakeNextId(Stored* f, uint32_t stored, uint32_t)
     if (next >= kIndexMaxSlots)
         next = m_idBase;
     // While the file is read, ids below the claim are the file's own.
-    if (CKvwFile* file = CKvwFile::From(Doc()); file && file->IdCeiling() != 0)
-        file->SetIdClaim(next);
+    SendTo(Doc(), MSG_DocIdClaim, MsgParm(static_cast<uint32_t>(next)));
     f->nextId = static_cast<uint32_t>(std::min(next, uint64_t{m_idBase} + kKvwMaxIdLeap));
 }
 

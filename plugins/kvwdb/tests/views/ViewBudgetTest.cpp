@@ -10,6 +10,7 @@
 #include <DrawGen.h>
 
 #include "base/PlacementBudget.h"
+#include "document/CKvwFile.h"
 #include "file/DrawingReader.h"
 
 namespace {
@@ -68,7 +69,7 @@ protected:
         return counting.calls;
     }
     // Whether the user was told that a redraw drew the drawing simplified.
-    bool Told() { return !CKvwFile::From(doc)->TakeSimplifiedNotice(); }
+    bool Told() { return CKvwFile::From(doc)->ToldSimplified(); }
 
     CountingDraw counting;
 };
