@@ -25,6 +25,7 @@
 
 #include <cstring>
 
+#include "base/PlacementBudget.h"
 #include "entities/CKvwLine2.h"
 #include "fills/CKvwFStyle5.h"
 #include "fills/FStyleMakers.h"
@@ -35,8 +36,8 @@ namespace {
 
 constexpr uint32_t kSymDefType = 0x6000B;
 constexpr uint32_t kMostLines = 8;
-// The symbol fill's own bound on the copies of one fill.
-constexpr uint64_t kMostCopies = 4194304;
+// The drawing's bound on the copies of one pass, which one fill opens.
+constexpr uint64_t kMostCopies = CPlacementPass::kBudget;
 constexpr uint32_t kImageSide = 64;
 
 // Reads what the input holds past the record; zeros once it has run out.

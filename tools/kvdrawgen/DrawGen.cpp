@@ -1157,6 +1157,103 @@ std::vector<uint8_t> ClaimedCounterDrawing(uint32_t nextId, uint32_t objectId)
     return g.File();
 }
 
+namespace {
+
+constexpr uint32_t kBombVersion = 49;
+constexpr uint32_t kBombNextId = 100000;
+constexpr uint32_t kBombFillTableId = 50;
+// The third entry of the table: the symbol fill or the hatch.
+constexpr uint32_t kBombFillId = kBombFillTableId + 3;
+constexpr uint32_t kBombFillIndex = 258;
+
+DrawingGen BombStart(const std::vector<FillEntry>& fills)
+{
+    DrawingGen g(kBombVersion);
+    HeaderFields h;
+    h.nextId = kBombNextId;
+    g.Table(0, 0, HeaderBody(kBombVersion, h));
+    FillTableWith(g, kBombVersion, kBombFillTableId, fills);
+    return g;
+}
+
+// Circles of radius 100 one over the other, each filled with the table's
+// third entry: every fill covers the whole view.
+void BombCircles(DrawingGen& g, uint32_t circles, uint32_t id)
+{
+    const FillFields fill{kBombFillId, 0xFF30A050, 0, 0};
+    for (uint32_t i = 0; i < circles; ++i)
+        g.FilledObject(kCir2Type, id++, Cir2Body(kBombVersion, 0, 0, 100), fill);
+}
+
+// The name of definition i: "T" and the number.
+std::string LevelName(uint32_t i)
+{
+    std::string name("T");
+    name.append(std::to_string(i));
+    return name;
+}
+
+} // namespace
+
+std::vector<uint8_t> SymbolBombDrawing(uint32_t levels)
+{
+    DrawingGen g = BombStart({});
+    const FillFields fill = CurvesFill(kBombVersion);
+    uint32_t id = 100;
+    for (uint32_t i = 0; i < levels; ++i) {
+        g.Object(kSymDefType, id++, SymDefBody(kBombVersion, 0, 0, 0, LevelName(i)));
+        g.Open();
+        g.Object(kLine2Type, id++, Line2Body(kBombVersion, 0, 0, 100, 0));
+        if (i + 1 < levels)
+            for (double x : {0.0, 50.0})
+                g.FilledObject(kSymRefType, id++, SymRefBody(kBombVersion, x, 10, 0.5, LevelName(i + 1)), fill);
+        g.Close();
+    }
+    g.FilledObject(kSymRefType, id++, SymRefBody(kBombVersion, 0, 0, 1, LevelName(0)), fill);
+    return g.File();
+}
+
+std::vector<uint8_t> SymbolFilledCircles(uint32_t circles, double step)
+{
+    LeBytes data;
+    for (double v : {2.0, step, step, 1e-3, 1e-3, 0.0, 0.0})
+        data.F64(v);
+    data.U32(0);
+    Name16(data, "S");
+    DrawingGen g = BombStart({{"Dense", 5, kBombFillIndex, 143, 0, data.bytes}});
+    uint32_t id = 100;
+    g.Object(kSymDefType, id++, SymDefBody(kBombVersion, 0, 0, 0, "S"));
+    g.Open();
+    g.Object(kLine2Type, id++, Line2Body(kBombVersion, 0, 0, 1, 1));
+    g.Object(kLine2Type, id++, Line2Body(kBombVersion, 0, 1, 1, 0));
+    g.Close();
+    BombCircles(g, circles, id);
+    return g.File();
+}
+
+std::vector<uint8_t> HatchedCircles(uint32_t circles, float spacing)
+{
+    LeBytes data;
+    data.F64(2.0);
+    data.U32(1);
+    data.F32(1.0f);
+    for (float v : {0.5f, 0.0f, 0.0f, 0.0f, spacing})
+        data.F32(v);
+    data.U32(0);
+    DrawingGen g = BombStart({{"Dense", 3, kBombFillIndex, 141, 0, data.bytes}});
+    BombCircles(g, circles, 100);
+    return g.File();
+}
+
+std::vector<uint8_t> IdChainDrawing(uint32_t count, uint32_t leap)
+{
+    DrawingGen g(49);
+    g.Table(0, 0, HeaderBody(49, {}));
+    for (uint32_t i = 0; i < count; ++i)
+        g.Object(kLine2Type, 100 + i * leap, Line2Body(49, i, 0, i, 1));
+    return g.File();
+}
+
 std::vector<uint8_t> DimFront(uint32_t version, const DimStyle& s)
 {
     LeBytes b;

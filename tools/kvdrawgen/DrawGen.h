@@ -141,6 +141,19 @@ std::vector<uint8_t> ImplodeLiterals(const std::vector<uint8_t>& data);
 // follow as records of their own; table and entry ids count from firstId.
 void DefaultFontTable(DrawingGen& g, uint32_t version, uint32_t firstId);
 void DefaultFillTable(DrawingGen& g, uint32_t version, uint32_t firstId);
+// A fill-style entry of a table from version 40: its name, kind, index,
+// record sub-code and flags, then the kind's data as the version stores it.
+struct FillEntry {
+    std::string name;
+    uint32_t kind;
+    uint32_t index;
+    uint32_t sub;
+    uint32_t flags;
+    std::vector<uint8_t> data;
+};
+// The default fill-style table of a version from 40 with more entries after
+// "No Fill" and "Solid"; entry k of `more` gets id firstId + 3 + k.
+void FillTableWith(DrawingGen& g, uint32_t version, uint32_t firstId, const std::vector<FillEntry>& more);
 // A colour-definition table of `pages` pages; entry i of page p holds
 // 0xFF000000 | p << 12 | i.
 void ColorDefTable(DrawingGen& g, uint32_t pages, uint32_t id);
@@ -459,6 +472,23 @@ std::vector<std::string> DamageNames();
 std::vector<uint8_t> DeepDrawing(uint32_t levels);
 std::vector<uint8_t> InflatingDrawing(size_t expandedBytes);
 std::vector<uint8_t> ClaimedCounterDrawing(uint32_t nextId, uint32_t objectId);
+// A v49 drawing of `count` 2-D lines whose ids climb by `leap`, each past
+// the last, from 100.
+std::vector<uint8_t> IdChainDrawing(uint32_t count, uint32_t leap);
+
+// Drawings of a few kilobytes that ask one redraw for many copies (v49);
+// with the hostile values, billions:
+// - `levels` symbol definitions "T0" ... each a line and two references to
+//   the next at half its size (the last holds the line alone), and one
+//   reference to "T0" on the sheet (hostile: 40 levels);
+// - `circles` circles of radius 100 about the origin, one over the other,
+//   filled with a symbol fill of that step and a scale of 1e-3, whose
+//   definition "S" holds two lines (hostile: 50 circles, step 1e-3);
+// - the same circles filled with a hatch of one family of that spacing
+//   (hostile: 50 circles, spacing 1e-30).
+std::vector<uint8_t> SymbolBombDrawing(uint32_t levels);
+std::vector<uint8_t> SymbolFilledCircles(uint32_t circles, double step);
+std::vector<uint8_t> HatchedCircles(uint32_t circles, float spacing);
 
 // Multi-line texts, diagram shapes and shape links (v7 and v8 files).
 constexpr uint32_t kMTextType = 58;

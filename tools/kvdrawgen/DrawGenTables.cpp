@@ -139,30 +139,11 @@ void DefaultFontTable(DrawingGen& g, uint32_t version, uint32_t firstId)
 
 void DefaultFillTable(DrawingGen& g, uint32_t version, uint32_t firstId)
 {
-    LeBytes body;
     if (version >= 40) {
-        if (version < 43)
-            body.Zeros(18);
-        body.U8(4);
-        body.U16(258);
-        if (version >= 43)
-            body.U32(firstId + 1);
-        g.Table(kFillSub, firstId, body.bytes);
-        g.Open();
-        for (uint32_t i = 0; i < 2; ++i) {
-            const DefaultFill& f = kFills[i];
-            LeBytes e;
-            e.U16(f.index);
-            e.U8(f.kind);
-            e.U8(12 + 5 + 2 * (static_cast<uint32_t>(std::string(f.name).size()) + 1));
-            e.U8(3);
-            Name16(e, f.name);
-            e.Raw(std::vector<uint8_t>(8, f.pattern));
-            g.Table(kFillSubs[i], firstId + 1 + i, e.bytes);
-        }
-        g.Close();
+        FillTableWith(g, version, firstId, {});
         return;
     }
+    LeBytes body;
     if (version >= 25) {
         body.U8(4);
         body.U16(258);
@@ -177,6 +158,37 @@ void DefaultFillTable(DrawingGen& g, uint32_t version, uint32_t firstId)
         body.Raw(NestedFill(version, fills[i]));
     body.U32(0);
     g.Table(version >= 25 ? kFillSub : kOldFillSub, firstId, body.bytes);
+}
+
+void FillTableWith(DrawingGen& g, uint32_t version, uint32_t firstId, const std::vector<FillEntry>& more)
+{
+    LeBytes body;
+    if (version < 43)
+        body.Zeros(18);
+    body.U8(4);
+    body.U16(258 + static_cast<uint32_t>(more.size()));
+    if (version >= 43)
+        body.U32(firstId + 1);
+    g.Table(kFillSub, firstId, body.bytes);
+    g.Open();
+    std::vector<FillEntry> entries;
+    for (uint32_t i = 0; i < 2; ++i) {
+        const DefaultFill& f = kFills[i];
+        entries.push_back({f.name, f.kind, f.index, kFillSubs[i], 3, std::vector<uint8_t>(8, f.pattern)});
+    }
+    entries.insert(entries.end(), more.begin(), more.end());
+    uint32_t id = firstId + 1;
+    for (const FillEntry& f : entries) {
+        LeBytes e;
+        e.U16(f.index);
+        e.U8(f.kind);
+        e.U8(12 + 5 + 2 * (static_cast<uint32_t>(f.name.size()) + 1));
+        e.U8(f.flags);
+        Name16(e, f.name);
+        e.Raw(f.data);
+        g.Table(f.sub, id++, e.bytes);
+    }
+    g.Close();
 }
 
 void ColorDefTable(DrawingGen& g, uint32_t pages, uint32_t id)

@@ -102,7 +102,12 @@ bool PlausibleId(IMObject* doc, uint64_t id)
     if (id == 0)
         return false;   // no id stored: nothing to ask the document
     uint64_t counter = MsgU32(doc->Msg(MSG_DocRaiseNextId, MsgParm(0)));
-    return id <= counter + kKvwMaxIdLeap;
+    // Leap by leap a chain of ids would still climb to the index's last
+    // slot: no id lies past those a file of its size can hold. Below that,
+    // the counter the header claims vouches for the ids it covers.
+    const uint64_t ceiling = MsgU32(doc->Msg(MSG_DocIdCeiling, nullptr));
+    const uint64_t claim = MsgU32(doc->Msg(MSG_DocIdClaim, nullptr));
+    return (id <= counter + kKvwMaxIdLeap || id < claim) && (ceiling == 0 || id <= ceiling);
 }
 
 // Enters the object read into the id index under its stored id, or gives it

@@ -1,6 +1,9 @@
 #include "document/CKvwFile.h"
 
 #include <algorithm>
+#include <utility>
+
+#include <panekit.h>
 
 #include "document/KvwDbLib.h"
 #include "document/KvwDropCarry.h"
@@ -8,6 +11,11 @@
 #include "tables/KvwArrowHead.h"
 
 namespace {
+
+constexpr char16_t kSimplifiedTitle[] = u"Drawing simplified";
+constexpr char16_t kSimplifiedText[] =
+    u"This drawing places more copies of symbols and fill patterns than one redraw can show; "
+    u"past that, symbols are drawn as their boxes and fills are left open:\n";
 
 constexpr uint32_t kClassMask = 0xFFFFFF00;
 constexpr uint32_t kTreeClass = 0x100;
@@ -248,6 +256,9 @@ void* CKvwFile::OnOwnDocId(uint32_t id, void* parm, bool* handled)
     case MSG_DocGetReadOnly: return MRTNVAL(m_readOnly);
     case MSG_DocIsLoading: return MRTNVAL(m_loading);
     case MSG_DocIsOldFile: return MRTNVAL(m_oldFile);
+    case MSG_DocTellSimplified: return OnTellSimplified();
+    case MSG_DocIdCeiling: return MRTNVAL(m_idCeiling);
+    case MSG_DocIdClaim: return OnIdClaim(parm);
     case MSG_DocRelease: return OnRelease();
     case MSG_DocEventsAllowed: return MRTNVAL(m_eventsAllowed);
     case MSG_DocAllowEvents: m_eventsAllowed = MsgU32(parm) ? 1 : 0; return IM_RTN_NOTHING;
@@ -386,6 +397,27 @@ void* CKvwFile::OnEditEnt(MSGP)
     if (IEntity* entity = m ? AsView<IEntity>(m->entity) : nullptr)
         MakeDlgEntEdit(entity, this);
     return IM_RTN_NOTHING;
+}
+
+// Once while the drawing is open: a drawing that asks every redraw for more
+// copies than it may place would say so at every redraw.
+void* CKvwFile::OnTellSimplified()
+{
+    if (std::exchange(m_toldSimplified, true))
+        return IM_RTN_NOTHING;
+    ObjRef<IStr> message(MakeStr(kSimplifiedText));
+    if (const char16_t* name = DocGetName())
+        message->StrAppend(name);
+    MakeDlgAlert(kSimplifiedTitle, message->StrText(), nullptr);
+    return IM_RTN_NOTHING;
+}
+
+// Set by the header while a file is read, and only then.
+void* CKvwFile::OnIdClaim(MSGP)
+{
+    if (MPPTR && m_idCeiling != 0)
+        m_idClaim = MsgU32(MPPTR);
+    return MRTNVAL(m_idClaim);
 }
 
 // The document manager posts this after it closed the document.

@@ -64,6 +64,13 @@ public:
     bool QuietSave() const { return m_quietSave != 0; }
     void SetQuietSave(bool quiet) { m_quietSave = quiet ? 1 : 0; }
     void ClearModified() { m_modified = 0; }
+    // While a file is read: the highest id its records may keep (answered
+    // to MSG_DocIdCeiling, with the claim of MSG_DocIdClaim); 0 when
+    // nothing is read.
+    void SetIdCeiling(uint32_t ceiling) { m_idCeiling = ceiling; m_idClaim = 0; }
+    // Whether the user has been told that a redraw drew the drawing
+    // simplified (MSG_DocTellSimplified).
+    bool ToldSimplified() const { return m_toldSimplified; }
     bool Modified() const { return m_modified != 0; }
 
     // The safe save (file/CKvwFileSave.cpp). The prior-copy flag asks for
@@ -86,6 +93,8 @@ private:
     void* OnFileId(uint32_t id, void* parm, bool* handled);
     void* OnViewId(uint32_t id, void* parm, bool* handled);
     void* OnQueryId(uint32_t id, void* parm, bool* handled);
+    void* OnTellSimplified();
+    void* OnIdClaim(void* parm);
     void* ToTable(uint32_t slot, uint32_t id, void* parm);
     void* OnColorDef(uint32_t id, void* parm);
     void* ToHeader(uint32_t id, void* parm);
@@ -200,6 +209,9 @@ private:
     // Whether the user allowed this drawing's outside events to run; kept
     // for the open document only, never saved.
     uint8_t m_eventsAllowed = 0;
+    bool m_toldSimplified = false;
+    uint32_t m_idCeiling = 0;
+    uint32_t m_idClaim = 0;
     IDbList* m_iblocks = nullptr;             // the lists are children of the document
     IDbList* m_symDefs = nullptr;
     IDbList* m_entities = nullptr;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "base/KvwText.h"
+#include "base/PlacementBudget.h"
 #include "entities/KvwEntityRecord.h"
 #include "entities/CKvwSymDef.h"
 #include "entities/SymbolNesting.h"
@@ -42,6 +43,23 @@ uint32_t ChangesOf(IMObject* def)
 {
     auto* own = dynamic_cast<CKvwSymDef*>(def);
     return own ? own->Changes() : 0;
+}
+
+// A box as its edges: its rectangle at each height it spans, and the
+// uprights between them when it has depth.
+void DrawBoxEdges(IGeoProc* gp, const GEXT3REC& b)
+{
+    const bool deep = b.lo.z != b.hi.z;
+    for (double z : {b.lo.z, b.hi.z}) {
+        const GPOINT3D c[4] = {{b.lo.x, b.lo.y, z}, {b.hi.x, b.lo.y, z}, {b.hi.x, b.hi.y, z}, {b.lo.x, b.hi.y, z}};
+        for (int i = 0; i < 4; ++i) {
+            gp->GPLine3(c[i], c[(i + 1) % 4]);
+            if (deep && z == b.lo.z)
+                gp->GPLine3(c[i], GPOINT3D{c[i].x, c[i].y, b.hi.z});
+        }
+        if (!deep)
+            break;
+    }
 }
 
 // The fourth column is not stored: it is always that of an affine matrix.
@@ -174,6 +192,8 @@ void* CKvwSymRef::OnDraw(MSGP)
     IMObject* def = Definition();
     if (!def)
         return IM_RTN_NULL;
+    // The measure inside shares the pass that draws this reference.
+    CPlacementPass pass(Document());
     if (m_nesting == 0 && NeedsMeasure(def))
         Measure(def);
     CSymbolNesting way(def);
@@ -181,12 +201,17 @@ void* CKvwSymRef::OnDraw(MSGP)
         return IM_RTN_NULL;
     auto* node = static_cast<IDbObject*>(static_cast<IMObject*>(this));
     const bool highlit = node->DbIsErased() || node->DbIsSelected();
-    if (highlit) {
+    const bool placed = CPlacementPass::Take();
+    if (highlit || !placed) {
         SetupGeo(gp, FillSource::Ask);
         gp->Msg(MSG_GPLockColors, nullptr);
     }
-    DrawContent(gp, def);
-    if (highlit)
+    // Past the pass's budget the reference shows where its content lies.
+    if (placed)
+        DrawContent(gp, def);
+    else if (m_ext.Valid())
+        DrawBoxEdges(gp, m_ext.Box());
+    if (highlit || !placed)
         gp->Msg(MSG_GPUnlockColors, nullptr);
     gp->Msg(MSG_GPSetPickEnt, static_cast<IMObject*>(this));
     return IM_RTN_NULL;

@@ -188,8 +188,12 @@ void OpenSubList(KvwReadState& st)
     }
     // Deeper than the stack of saved parents, objects go on into the deepest
     // parent kept: a hostile file cannot build a tree too deep to draw,
-    // save or release.
-    if (st.depth >= kKvwMaxDepth) {
+    // save or release. The COMMON sheet made for the reading holds the top
+    // objects a level down, as a stored sheet's sub-list does, and counts as
+    // one: a drawing folded here and saved reads back as the same tree.
+    IMObject* root = st.depth == 0 ? st.parent : st.saved[0];
+    const uint32_t level = st.depth + (root != st.doc->DocGetEntList() ? 1 : 0);
+    if (level >= kKvwMaxDepth) {
         ++st.beyond;
         if (!st.toldBeyond) {
             st.toldBeyond = true;
@@ -290,8 +294,14 @@ bool ReadDrawingImage(CKvwFile* doc, const uint8_t* bytes, size_t size)
     // Offsets in alerts count from the file's first byte when the records
     // lie in it, from the first expanded byte otherwise.
     size_t areaOffset = compressed ? 0 : headerSize;
+    // Every record takes at least a byte of the area: its ids lie within
+    // the header's allowance, one leap past it and as many ids as the area
+    // has bytes.
+    const uint64_t counter = MsgU32(doc->Msg(MSG_DocRaiseNextId, MsgParm(0)));
+    doc->SetIdCeiling(static_cast<uint32_t>(std::min<uint64_t>(counter + 2 * kKvwMaxIdLeap + st.size, UINT32_MAX)));
     bool whole = st.version < kKvwNewHeaderVersion ? Walk(st, Pass::Tables) && Walk(st, Pass::Objects)
                                                    : Walk(st, Pass::Only);
+    doc->SetIdCeiling(0);
     if (!whole)
         DamagedAt(doc, areaOffset + st.pos);
     st.parent = doc->DocGetEntList();

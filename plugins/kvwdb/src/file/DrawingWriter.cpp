@@ -13,9 +13,9 @@
 namespace {
 
 constexpr char16_t kReadOnlyText[] = u"Trying to save a read-only document:\n";
-constexpr char16_t kOldVersionText[] =
+constexpr char16_t kOtherVersionText[] =
     u"Drawings are saved as version 7 (.kv7, .kt7, .kg7, .ks7, .ksc) or version 8 (.kvdwg, .kvtpl, .kvlib, "
-    u".kvcat) files; this name stands for an older version:\n";
+    u".kvcat) files; this name stands for another version:\n";
 // The alert of an object no record can hold: its type name, its id, the limit.
 constexpr char16_t kTooManyNodesText[] =
     u"The drawing was not saved: %1 (object %2) has more nodes than one object can store (%3); "
@@ -218,6 +218,11 @@ IArray* BuildDrawingImage(CKvwFile* doc, uint32_t version, IMObject** refused)
     return ok ? out.Detach() : nullptr;
 }
 
+bool KvwWritesVersion(uint32_t version)
+{
+    return version == kKvwFirstWrittenVersion || version == KVW_VCURRENT;
+}
+
 std::u16string KvwCannotStoreText(IMObject* obj, uint32_t version)
 {
     ObjRef<IStr> text(MakeStr());
@@ -243,9 +248,9 @@ bool WriteDrawingFile(CKvwFile* doc, const char16_t* name, uint32_t version)
         return false;
     }
     // Checked before the undo history is purged: a refused save loses nothing.
-    if (version < kKvwFirstWrittenVersion) {
+    if (!KvwWritesVersion(version)) {
         if (!quiet)
-            KvwFileAlert(kOldVersionText, name);
+            KvwFileAlert(kOtherVersionText, name);
         return false;
     }
     IMObject* winMgr = pgp[hWinMgr];

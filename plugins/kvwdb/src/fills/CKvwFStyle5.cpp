@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cmath>
 
+#include "base/PlacementBudget.h"
+
 namespace {
 
 // Below version 25 a symbol style has no sample size of its own.
@@ -13,10 +15,6 @@ constexpr uint32_t kFixedData = 60;
 // Below version 25: five f32.
 constexpr uint32_t kOldFixedData = 20;
 
-// A fill that would place more copies than this draws nothing: with steps
-// of at least one device pixel it is about twice a full-screen box. Only
-// the copies near the view count where those can be told apart.
-constexpr double kMaxCopies = 4194304.0;
 // Grid indices stay below this, where every one converts to a double and
 // back exactly.
 constexpr double kMaxIndex = 9007199254740992.0;
@@ -271,6 +269,7 @@ void* CKvwFStyle5::OnSymbolFill(MSGP)
     def->AddRef();
     ObjRef<IMObject> keep(def);
     SymbolFillScope scope(m->engine, &m_filling, depth);
+    CPlacementPass pass(Document());
     DrawCopies(m->engine, def, m->corners, scope.OverIdentity());
     return IM_RTN_NULL;
 }
@@ -324,13 +323,11 @@ void CKvwFStyle5::DrawCopies(IGeoProc* g, IMObject* def, const GPOINT2D* box, bo
     GridRange range{0.0, columns, 0.0, rows};
     if (sub && columns >= 0.0 && rows >= 0.0)
         VisibleCopies(g, sub, x0, y0, xs, ys, turn, back, scale, overIdentity, &range);
-    // Each count on its own as well as their product: one side may come out
-    // astronomically long while the other snaps to nothing, and such a
-    // count does not fit the loop's integer. Not-a-number fails each test.
-    const double across = range.i1 - range.i0;
-    const double down = range.j1 - range.j0;
-    if (!(across >= 0.0 && across <= kMaxCopies && down >= 0.0 && down <= kMaxCopies) ||
-        across * down > kMaxCopies || !(range.i1 <= kMaxIndex && range.j1 <= kMaxIndex))
+    // The copies are as many as the drawing's budget lets the pass place;
+    // the indices must only fit the loop's integer. Not-a-number fails each
+    // test.
+    if (!(range.i0 >= 0.0 && range.i1 >= range.i0 && range.i1 <= kMaxIndex && range.j0 >= 0.0 &&
+          range.j1 >= range.j0 && range.j1 <= kMaxIndex))
         return;
     const auto i0 = static_cast<int64_t>(range.i0);
     const auto nx = static_cast<int64_t>(range.i1);
@@ -344,6 +341,9 @@ void CKvwFStyle5::DrawCopies(IGeoProc* g, IMObject* def, const GPOINT2D* box, bo
             double x = x0 + static_cast<double>(i) * xs;
             if (!(x < x1))
                 break;
+            // Past the budget the rest of the region stays open.
+            if (!CPlacementPass::Take())
+                return;
             double at[3] = {x, y, 0.0};
             // A full stack takes no level: nothing is drawn rather than
             // drawn under a transform that is not its own.

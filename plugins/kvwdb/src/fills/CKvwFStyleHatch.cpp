@@ -1,7 +1,10 @@
 #include "fills/CKvwFStyleHatch.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+
+#include "base/PlacementBudget.h"
 
 namespace {
 
@@ -85,6 +88,28 @@ bool CutToDevice(IGeoProc* g, GPOINT2D box[2])
     return left <= right && bottom <= top;
 }
 
+// The device rectangle around the box painted in the engine's fill colour,
+// through the clip region the engine set for the shape. False when the
+// processor has no renderer.
+bool PaintBox(IGeoProc* g, const GPOINT2D box[2])
+{
+    auto* draw = g->GPGetDraw();
+    if (!draw)
+        return false;
+    int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+    for (double x : {box[0].x, box[1].x})
+        for (double y : {box[0].y, box[1].y}) {
+            int32_t d[2] = {};
+            g->GPWorldToDev2(GPOINT2D{x, y}, d);
+            x0 = std::min(x0, d[0]);
+            x1 = std::max(x1, d[0]);
+            y0 = std::min(y0, d[1]);
+            y1 = std::max(y1, d[1]);
+        }
+    draw->DrawFillRect(RECT{x0, y0, x1, y1});
+    return true;
+}
+
 } // namespace
 
 uint32_t CKvwFStyleHatch::DrawFamily(IGeoProc* g, const GPOINT2D box[2], const HatchFamily& f, double pixel)
@@ -99,6 +124,15 @@ uint32_t CKvwFStyleHatch::DrawFamily(IGeoProc* g, const GPOINT2D box[2], const H
         return 0;
     // Dashes finer than a pixel cannot be told apart from a line.
     bool dashed = f.dashCount && !(pixel > 0 && cycle < pixel);
+    // Nor can lines closer than a pixel be told apart from the area they
+    // cover: it is painted whole, one primitive in place of a line for every
+    // pixel row, each of which costs the renderer its whole bounding box.
+    if (!dashed && pixel > 0 && f.acrossStep < pixel) {
+        if (!CPlacementPass::Take())
+            return 0;
+        if (PaintBox(g, box))
+            return 1;
+    }
 
     Frame frame{std::cos(f.angle), std::sin(f.angle), f.originX, f.originY};
     const double xs[4] = {box[0].x, box[1].x, box[1].x, box[0].x};
@@ -134,6 +168,8 @@ uint32_t CKvwFStyleHatch::DrawFamily(IGeoProc* g, const GPOINT2D box[2], const H
         if (!(v < vmax))
             break;
         if (!dashed) {
+            if (!CPlacementPass::Take())
+                return drawn;
             Stretch(g, frame, umin, umax, v);
             ++drawn;
             continue;
@@ -145,6 +181,8 @@ uint32_t CKvwFStyleHatch::DrawFamily(IGeoProc* g, const GPOINT2D box[2], const H
                 return drawn;
             double d = f.dashes[k];
             if (d > 0) {
+                if (!CPlacementPass::Take())
+                    return drawn;
                 Stretch(g, frame, u, u + d, v);
                 ++drawn;
                 u += d;
@@ -198,6 +236,8 @@ void* CKvwFStyleHatch::OnFillLines(MSGP)
     double pixel = PixelOf(g);
     std::vector<HatchFamily> families;
     Families(families);
+    // Every line counts against the drawing's budget of the pass.
+    CPlacementPass pass(Document());
     for (const HatchFamily& f : families)
         DrawFamily(g, box, f, pixel);
     g->GPSetLineColor(kept);

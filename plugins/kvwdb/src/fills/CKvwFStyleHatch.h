@@ -44,7 +44,8 @@ public:
 
     // Draws one family over the world box {least x, greatest y}, {greatest
     // x, least y}; pixel is the world length of one device pixel (0 when
-    // unknown). Answers the number of stretches drawn.
+    // unknown). Answers the number of stretches drawn; a family whose lines
+    // lie closer than a pixel is painted as one area and answers 1.
     static uint32_t DrawFamily(IGeoProc* g, const GPOINT2D box[2], const HatchFamily& f, double pixel);
 
     // Below version 25: four families of 18 bytes; the first four are

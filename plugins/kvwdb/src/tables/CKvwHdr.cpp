@@ -305,6 +305,8 @@ void CKvwHdr::TakeNextId(Stored* f, uint32_t stored, uint32_t)
     uint64_t next = uint64_t{stored} + m_idBase;
     if (next >= kIndexMaxSlots)
         next = m_idBase;
+    // While the file is read, ids below the claim are the file's own.
+    SendTo(Doc(), MSG_DocIdClaim, MsgParm(static_cast<uint32_t>(next)));
     f->nextId = static_cast<uint32_t>(std::min(next, uint64_t{m_idBase} + kKvwMaxIdLeap));
 }
 

@@ -77,6 +77,13 @@ void CKvwLayer::Register()
     ToTable(MSG_EntTableRegister, &reg);
 }
 
+void CKvwLayer::TakeDefaultNumber(uint32_t number)
+{
+    m_rec.number = number;
+    m_rec.permanent = 1;
+    Register();
+}
+
 void CKvwLayer::CopyFrom(const LAYERREC& src)
 {
     if (m_rec.text2 && src.text2)

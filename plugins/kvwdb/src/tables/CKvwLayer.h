@@ -23,6 +23,10 @@ public:
     void CopyFrom(const LAYERREC& src);
     // A layer made current is always shown and unlocked.
     void MakeShown();
+    // A layer the table makes in place of a missing default layer carries
+    // that layer's number, protected, and is registered under it (the table
+    // first drops the number it was made under).
+    void TakeDefaultNumber(uint32_t number);
 
 protected:
     uint32_t BodySize(uint32_t version) override;

@@ -212,9 +212,13 @@ void* CKvwLayerTbl::OnWriteRec(MSGP)
 void CKvwLayerTbl::Gain(const char16_t* name, uint32_t number)
 {
     MSGS_LayerAdd add{name, 1, number == kMergeNumber ? 0 : kStandardPosition};
-    auto* layer = static_cast<IMObject*>(Msg(MSG_LayerAdd, &add));
-    if (layer)
-        OnRegister(number, layer);
+    // The layer is saved under its number: the oldest files name layers by
+    // number, and a drawing read back must find its "MERGE" and "STANDARD"
+    // rather than gain them again.
+    if (auto* layer = static_cast<IMObject*>(Msg(MSG_LayerAdd, &add))) {
+        Unregister(layer);
+        static_cast<CKvwLayer*>(layer)->TakeDefaultNumber(number);
+    }
 }
 
 // The stored current layer is made current again; a drawing without

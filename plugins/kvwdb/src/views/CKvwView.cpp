@@ -6,6 +6,8 @@
 
 #include <panekit.h>
 
+#include "base/PlacementBudget.h"
+
 namespace {
 
 // The colour the running command's cursor is drawn in.
@@ -254,6 +256,8 @@ void* CKvwView::OnRedraw(MSGP)
     m_cursorSaved = 0;
     RecordCursor(false);
     m_engine->GPSetView(&m_view);
+    // Every symbol and fill of the redraw places from one budget.
+    CPlacementPass pass(m_doc);
     m_engine->Msg(MSG_CtlBeginDraw, nullptr);
     UseDocColors();
     if (m_clearMode == 0) {
@@ -301,6 +305,7 @@ void* CKvwView::OnDrawEnt(MSGP)
     MPARMPTR(const MSGS_DocDrawEnt*, m);
     if (!m || !m->entity || !m_device || !m_engine)
         return IM_RTN_NOTHING;
+    CPlacementPass pass(m_doc);
     m_engine->Msg(MSG_CtlBeginDraw, nullptr);
     m->entity->Msg(MSG_EntDraw, m_engine);
     m_engine->Msg(MSG_CtlEndDraw, nullptr);
@@ -314,6 +319,7 @@ void* CKvwView::OnDrawTo(MSGP)
     MPARMPTR(IMObject*, target);
     if (!target || !m_engine)
         return IM_RTN_NOTHING;
+    CPlacementPass pass(m_doc);
     m_engine->Msg(MSG_CtlBeginDraw, nullptr);
     UseDocColors();
     target->Msg(MSG_GPClear, MsgParm(MsgU32(MsgTo(m_doc, MSG_DocGetBkColor))));
@@ -400,6 +406,7 @@ bool CKvwView::Extents(GEXT3REC* out)
     ObjRef<IGeoProc> proc(MakeGExtents());
     if (!proc)
         return false;
+    CPlacementPass pass(m_doc);
     if (m_singleId) {
         proc->Msg(MSG_ViewSetSheet, MsgParm(m_singleId));
         MSGS_IndexSend send{m_singleId, MSG_EntDraw, proc.Get()};

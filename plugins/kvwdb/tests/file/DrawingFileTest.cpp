@@ -433,16 +433,18 @@ TEST_F(DrawingFileTest, DamagedFilesOpenAsFarAsTheyAreSoundOrAreRefused)
     }
 }
 
-// Past 63 levels an open keeps the deepest parent: the objects below go into
-// it, their closes return to it, and the object after all of them is at the
-// top again.
+// Past 63 levels, the COMMON sheet the objects are read into being the
+// first, an open keeps the deepest parent: the objects below go into it,
+// their closes return to it, and the object after all of them is at the top
+// again.
 TEST_F(DrawingFileTest, SubListsDeeperThanTheStackEndAtTheTop)
 {
     ASSERT_TRUE(Read(doc, kvdrawgen::DamagedDrawing("deep70")));
     auto got = Objects(doc);
     ASSERT_EQ(got.size(), 73u);
-    EXPECT_EQ(got[64].depth, 63u);
-    EXPECT_EQ(got[71].depth, 63u);
+    EXPECT_EQ(got[62].depth, 61u);
+    EXPECT_EQ(got[63].depth, 62u);
+    EXPECT_EQ(got[71].depth, 62u);
     EXPECT_EQ(got[72].depth, 0u);
     // The writer's stack grows: every open is closed again.
     Bytes written = Image(BuildDrawingImage(doc, 49));
@@ -457,8 +459,8 @@ TEST_F(DrawingFileTest, SubListsDeeperThanTheStackEndAtTheTop)
     }
     // The objects lie on the COMMON sheet: one sub-list more; and each of
     // the tables every drawing has holds its entries in one.
-    EXPECT_EQ(opens, 64u + tables);
-    EXPECT_EQ(closes, 64u + tables);
+    EXPECT_EQ(opens, 63u + tables);
+    EXPECT_EQ(closes, 63u + tables);
 }
 
 TEST_F(DrawingFileTest, OldEmbeddedChildrenBecomeASubList)
@@ -552,7 +554,8 @@ TEST_F(DrawingFileTest, AKeptRecordIsWrittenWithItsObjectsIdNow)
 
 // Objects nested far deeper than the saved parents go on into the deepest
 // parent kept: the tree the file makes stays shallow enough to walk, write
-// and release, however deep the file nests.
+// and release, however deep the file nests, and no deeper than the reader
+// reads back, the COMMON sheet around the objects counted.
 TEST_F(DrawingFileTest, ADrawingNestedDeeperThanTheKeptLevelsIsReadIntoTheDeepest)
 {
     struct Case {
@@ -561,9 +564,10 @@ TEST_F(DrawingFileTest, ADrawingNestedDeeperThanTheKeptLevelsIsReadIntoTheDeepes
     };
     const Case cases[] = {
         {10, 9},
+        {62, 61},
         {63, 62},
-        {64, 63},
-        {200000, 63},
+        {64, 62},
+        {200000, 62},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.levels);

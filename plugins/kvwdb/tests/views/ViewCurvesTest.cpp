@@ -12,23 +12,8 @@
 
 namespace {
 
-class ViewCurves : public ViewFixture {
+class ViewCurves : public ViewFileFixture {
 protected:
-    void SetUp() override
-    {
-        ViewFixture::SetUp();
-        pgp[hMetadata] = MakeMetadata();
-        curve = MakeGCurve();
-    }
-    void TearDown() override
-    {
-        if (curve)
-            curve->Release();
-        if (pgp[hMetadata])
-            pgp[hMetadata]->Release();
-        pgp[hMetadata] = nullptr;
-        ViewFixture::TearDown();
-    }
     // The first object of the kind, in the drawing's lists and sheets.
     IMObject* Find(IMObject* list, uint32_t kind)
     {
@@ -39,7 +24,6 @@ protected:
                 return c;
         return nullptr;
     }
-    IGCurve* curve = nullptr;
 };
 
 } // namespace

@@ -242,3 +242,25 @@ protected:
     ICanvas* canvas = nullptr;
     CKvwView* view = nullptr;
 };
+
+// A view of a drawing read from a file: the metadata manager and the curve
+// service its objects draw through are the real ones.
+class ViewFileFixture : public ViewFixture {
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        pgp[hMetadata] = MakeMetadata();
+        curve = MakeGCurve();
+    }
+    void TearDown() override
+    {
+        if (curve)
+            curve->Release();
+        if (pgp[hMetadata])
+            pgp[hMetadata]->Release();
+        pgp[hMetadata] = nullptr;
+        ViewFixture::TearDown();
+    }
+    IGCurve* curve = nullptr;
+};

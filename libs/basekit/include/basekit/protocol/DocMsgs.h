@@ -108,6 +108,17 @@ enum : uint32_t {
     // withdraws that. Answers 0.
     MSG_DocAllowEvents = 26593,
     MSG_DocIsLoading = 26620,
+    // A redraw placed every copy of symbols and fill patterns one pass may
+    // and drew the rest simplified: the document tells the user, once while
+    // the drawing is open. -> 0
+    MSG_DocTellSimplified = 26615,
+    // While a file is read: -> the highest id a record of it may keep (the
+    // ids a record area of its size can hold), 0 when no file is read.
+    MSG_DocIdCeiling = 26616,
+    // While a file is read: u32 counter, which its header claims, when not
+    // 0 -> the claimed counter (0 when none), which vouches for the ids below
+    // it: the tables come first in a file but took their ids last.
+    MSG_DocIdClaim = 26617,
 };
 
 // Stored records of drawing objects, sent to each object by the drawing

@@ -1,6 +1,8 @@
 #include "entities/palette/CKvwToolPalette.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <new>
 #include <string>
 
@@ -120,12 +122,21 @@ void* CKvwToolPalette::OnSetColor(MSGP)
 void* CKvwToolPalette::OnDataChanged(MSGP)
 {
     // The corners in order: the origin at the top-left (and nearest) corner.
-    GPOINT3D a = m_origin;
-    GPOINT3D b{m_origin.x + m_size.cx, m_origin.y - m_size.cy, m_origin.z + m_size.cz};
-    OrderRect(&a, &b);
-    const double top = std::max(a.y, b.y), bottom = std::min(a.y, b.y);
-    m_origin = {a.x, top, a.z};
-    m_size = {b.x - a.x, top - bottom, b.z - a.z};
+    // A box already in that order keeps its numbers as they are, so that
+    // saving it writes back what was read; a turned box is turned only when
+    // its corners stay numbers.
+    if (m_size.cx < 0 || m_size.cy < 0 || m_size.cz < 0) {
+        GPOINT3D a = m_origin;
+        GPOINT3D b{m_origin.x + m_size.cx, m_origin.y - m_size.cy, m_origin.z + m_size.cz};
+        OrderRect(&a, &b);
+        const double top = std::max(a.y, b.y), bottom = std::min(a.y, b.y);
+        const GSIZE3 size{b.x - a.x, top - bottom, b.z - a.z};
+        if (std::isfinite(a.x) && std::isfinite(top) && std::isfinite(a.z) && std::isfinite(size.cx) &&
+            std::isfinite(size.cy) && std::isfinite(size.cz)) {
+            m_origin = {a.x, top, a.z};
+            m_size = size;
+        }
+    }
     m_hdrHeight = 2 * m_margin.cy + m_txHeight;
     CKvwEntity::Msg(MSG_EntDataChanged, MPPTR);
     m_labelBox[0] = m_origin.x + m_margin.cx;
@@ -474,6 +485,10 @@ void* CKvwToolPalette::OnReadRec(MSGP)
             v = in.GetF64();
         const uint32_t reserved = in.Get32();
         const uint8_t factory = in.Get8();
+        // A corner, size or height that is not a number has no place to be
+        // drawn, and its ordering would write back something else.
+        if (!std::all_of(std::begin(d), std::end(d), [](double v) { return std::isfinite(v); }))
+            return false;
         if (!in.Ok() || !label || !ReadLabel(label.Get(), in, version))
             return false;
         uint8_t show = 1;
