@@ -43,7 +43,7 @@ void* CCmdURLPart::Msg(MSGDISPATCH)
     case MSG_CmdGPoint3: return OnPoint(MPPTR);
     case MSG_DTMatrixChanged: return OnMatrixChanged(MPPTR);
     case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    case MSG_CmdAbort: return OnAbort();
+    case MSG_CmdAbort: return OnAbort(MPPTR);
     case MSG_CmdBreak: return Msg(MSG_CmdAbort, nullptr);
     }
     if ((MSGID & MSGC_MASK) == MSGC_CMD)
@@ -59,7 +59,7 @@ void* CCmdURLPart::OnRestore()
     return IM_RTN_NOTHING;
 }
 
-void* CCmdURLPart::OnAbort()
+void* CCmdURLPart::OnAbort(VOIDP)
 {
     Release();
     return IM_RTN_NOTHING;

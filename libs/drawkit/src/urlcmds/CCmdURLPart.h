@@ -25,7 +25,7 @@ private:
     void* OnPoint(MSGP);
     void* OnMatrixChanged(MSGP);
     void* OnDrawCsr(MSGP);
-    void* OnAbort();
+    void* OnAbort(MSGP) override;
     // Runs the point request with the tracker following the mouse from the
     // origin.
     void AskPoint();

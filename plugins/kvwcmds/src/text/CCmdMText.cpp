@@ -61,9 +61,9 @@ void CCmdMText::EraseCursor()
         hDoc->Msg(MSG_DocEraseCursor, MsgParm(1));
 }
 
-void* CCmdMText::OnCmdRestore()
+void* CCmdMText::OnCmdRestore(VOIDP)
 {
-    CDrawCmd::OnCmdRestore();
+    CDrawCmd::OnCmdRestore(nullptr);
     if (state == kMTextTyping) {
         if (IMObject* text = Made())
             text->Msg(MSG_DbDragFrameOn, nullptr);
@@ -130,7 +130,7 @@ void CCmdMText::OnPoint(const GPOINT2D& p)
     if (hDoc)
         hDoc->Msg(MSG_DocAssignId, text);
     state = kMTextTyping;
-    OnCmdRestore();
+    OnCmdRestore(nullptr);
     TextCmdScriptDone(true);
     Msg(MSG_CmdRestoreCsr, nullptr);
 }
@@ -161,7 +161,7 @@ void* CCmdMText::OnCmdKey(MSGP)
             DrawCmdSetField(text, u"text", &m_text, MDT_STR);
     }
     Msg(MSG_CmdRestoreCsr, nullptr);
-    OnCmdRestore();
+    OnCmdRestore(nullptr);
     return IM_RTN_TRUE;
 }
 

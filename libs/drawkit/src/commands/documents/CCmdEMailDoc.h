@@ -30,7 +30,7 @@ private:
     void* OnRestore();
     void* OnBreak();
     void* OnAskResult(MSGP);
-    void* OnAbort();
+    void* OnAbort(MSGP) override;
 
     // Hands the mail to the network service; false when nothing was sent.
     bool Send(const std::u16string& recipient);

@@ -89,7 +89,7 @@ void* CCmdDrag::Msg(MSGDISPATCH)
     case MSG_CmdMouse: return OnMouse(MPPTR);
     case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
     case MSG_CmdKey: return OnKey(MPPTR);
-    case MSG_CmdAbort: return OnAbort();
+    case MSG_CmdAbort: return OnAbort(MPPTR);
     case MSG_CmdAllowRClick: return IM_RTN_TRUE;
     case MSG_CmdEntTargetHitTest: return OnTargetHitTest(MPPTR);
     case MSG_DragFactoryCopy: return OnFactoryCopy(MPPTR);
@@ -235,7 +235,7 @@ void* CCmdDrag::OnKey(MSGP)
 // Mid-drag the members have been replaced and hidden within the drag's
 // undo step: the step is taken back, so the picked entities are as they
 // were and the replacements are gone.
-void* CCmdDrag::OnAbort()
+void* CCmdDrag::OnAbort(VOIDP)
 {
     if (m_dragging) {
         m_dragging = 0;

@@ -47,7 +47,7 @@ private:
     void* OnMouse(MSGP);
     void* OnDrawCsr(MSGP);
     void* OnKey(MSGP);
-    void* OnAbort();
+    void* OnAbort(MSGP) override;
     void* OnTargetHitTest(MSGP);
     void* OnFactoryCopy(MSGP);
     void* OnHideEnt(MSGP);
