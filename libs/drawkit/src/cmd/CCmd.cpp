@@ -212,20 +212,23 @@ void* CCmd::Msg(MSGDISPATCH)
 // Each handler's default: what a command that does not take the id answers.
 #define KV_CMD_ANSWERS(Handler, id) \
     void* CCmd::Handler(MSGP) { return CmdAnswer((id), MPPTR); }
-KV_CMD_ANSWERS(OnCmdGPoint2, MSG_CmdGPoint2)
-KV_CMD_ANSWERS(OnCmdGPoint3, MSG_CmdGPoint3)
-KV_CMD_ANSWERS(OnCmdGWin2, MSG_CmdGWin2)
-KV_CMD_ANSWERS(OnCmdGWin3, MSG_CmdGWin3)
-KV_CMD_ANSWERS(OnCmdEnt, MSG_CmdEnt)
-KV_CMD_ANSWERS(OnCmdSelected, MSG_CmdSelected)
-KV_CMD_ANSWERS(OnCmdSelSet, MSG_CmdSelSet)
-KV_CMD_ANSWERS(OnCmdInt, MSG_CmdInt)
-KV_CMD_ANSWERS(OnCmdDbl, MSG_CmdDbl)
-KV_CMD_ANSWERS(OnCmdDist, MSG_CmdDist)
-KV_CMD_ANSWERS(OnCmdBrng, MSG_CmdBrng)
-KV_CMD_ANSWERS(OnCmdAWid, MSG_CmdAWid)
-KV_CMD_ANSWERS(OnCmdColor, MSG_CmdColor)
-KV_CMD_ANSWERS(OnCmdLinkId, MSG_CmdLinkId)
+#define KV_CMD_RESULT(Handler, id) \
+    void* CCmd::Handler(MSGP) { return OnOtherResult((id), MPPTR); }
+KV_CMD_RESULT(OnCmdGPoint2, MSG_CmdGPoint2)
+KV_CMD_RESULT(OnCmdGPoint3, MSG_CmdGPoint3)
+KV_CMD_RESULT(OnCmdGWin2, MSG_CmdGWin2)
+KV_CMD_RESULT(OnCmdGWin3, MSG_CmdGWin3)
+KV_CMD_RESULT(OnCmdEnt, MSG_CmdEnt)
+KV_CMD_RESULT(OnCmdSelected, MSG_CmdSelected)
+KV_CMD_RESULT(OnCmdSelSet, MSG_CmdSelSet)
+KV_CMD_RESULT(OnCmdInt, MSG_CmdInt)
+KV_CMD_RESULT(OnCmdDbl, MSG_CmdDbl)
+KV_CMD_RESULT(OnCmdDist, MSG_CmdDist)
+KV_CMD_RESULT(OnCmdBrng, MSG_CmdBrng)
+KV_CMD_RESULT(OnCmdAWid, MSG_CmdAWid)
+KV_CMD_RESULT(OnCmdColor, MSG_CmdColor)
+KV_CMD_RESULT(OnCmdLinkId, MSG_CmdLinkId)
+#undef KV_CMD_RESULT
 KV_CMD_ANSWERS(OnCmdModResult, MSG_CmdModResult)
 KV_CMD_ANSWERS(OnCmdModNone, MSG_CmdModNone)
 KV_CMD_ANSWERS(OnCmdLayer, MSG_CmdLayer)
@@ -251,6 +254,11 @@ KV_CMD_ANSWERS(OnCtlKey, MSG_CtlKey)
 void* CCmd::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
 {
     return CmdAnswer(MSG_CmdDrawCsr, const_cast<MSGS_CmdDrawCsr*>(m));
+}
+
+void* CCmd::OnOtherResult(MSGDISPATCH)
+{
+    return CmdAnswer(MSGID, MPPTR);
 }
 
 void* CCmd::OnOther(MSGDISPATCH)

@@ -84,6 +84,9 @@ protected:
     void* CmdAnswer(MSGDISPATCH);
 
     // The results a request hands back (MSG_CmdGPoint2 … MSG_CmdSheet).
+    // Those of MSG_CmdGPoint2 … MSG_CmdLinkId that a command does not take
+    // reach OnOtherResult, which ends the command as the base ends one.
+    virtual void* OnOtherResult(MSGDISPATCH);
     virtual void* OnCmdGPoint2(MSGP);       // const GPOINT2D*
     virtual void* OnCmdGPoint3(MSGP);       // const GPOINT3D*
     virtual void* OnCmdGWin2(MSGP);         // const GWIN2*

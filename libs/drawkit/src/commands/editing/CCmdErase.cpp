@@ -8,23 +8,12 @@
 CCmdErase::CCmdErase() : CCmd(CMDTYPE_NORMAL)
 {
     fRepeatable = 1;
-}
-
-void* CCmdErase::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdSelected: return OnSelected();
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_NOTHING;
+    fCmdIdsOnly = 1;
 }
 
 // The picked entities carry the Selected flag. Members of groups are not
 // visited: only the drawing's top level is.
-void* CCmdErase::OnSelected()
+void* CCmdErase::OnCmdSelected(VOIDP)
 {
     if (IMObject* doc = editcmd::CanvasDocument()) {
         ObjRef<IDbEnumObj> walk(static_cast<IDbEnumObj*>(doc->Msg(MSG_DocGetEntEnum, nullptr)));
