@@ -67,6 +67,7 @@ void RegisterLayerCmds()
 CCmdLayer::CCmdLayer(Kind kind, IMObject* document) : CCmd(CMDTYPE_NORMAL), m_doc(document), m_kind(kind)
 {
     fRepeatable = 1;
+    fCmdIdsOnly = 1;
 }
 
 void CCmdLayer::Begin()
@@ -79,25 +80,16 @@ void CCmdLayer::Begin()
     Msg(MSG_CmdRestore, nullptr);
 }
 
-void* CCmdLayer::Msg(MSGDISPATCH)
+void* CCmdLayer::OnOther(MSGDISPATCH)
 {
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
     switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdBreak: return Msg(MSG_CmdAbort, nullptr);
-    case MSG_CmdDrawCsr: return IM_RTN_NOTHING;
-    case MSG_CmdSelSet: return OnSelSet(MPPTR);
-    case MSG_CmdLayer: return OnLayer(MPPTR);
     case MSG_SSEachMember: return OnEachMember(MPPTR);
     case MSG_LayerEnumItem: return OnEnumItem(MPPTR);
     }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
+    return CCmd::OnOther(MSGID, MPPTR);
 }
 
-void* CCmdLayer::OnRestore()
+void* CCmdLayer::OnCmdRestore(VOIDP)
 {
     CmdMgrFocus();
     CmdMgrPrompt(RscText(kRscLayerPrompt));
@@ -128,7 +120,7 @@ void CCmdLayer::Redraw()
     Send(m_doc, MSG_DocRedraw);
 }
 
-void* CCmdLayer::OnLayer(MSGP)
+void* CCmdLayer::OnCmdLayer(MSGP)
 {
     m_layer = MsgU32(MPPTR);
     if (!m_layer) {
@@ -179,7 +171,7 @@ void* CCmdLayer::OnEnumItem(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdLayer::OnSelSet(MSGP)
+void* CCmdLayer::OnCmdSelSet(MSGP)
 {
     MPARMPTR(ISelSet*, set);
     ObjRef<ISelSet> held(set);   // the request's only reference
