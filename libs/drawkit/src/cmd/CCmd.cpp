@@ -1,6 +1,7 @@
 #include "drawkit/cmd/CCmd.h"
 
 #include "cmd/CmdSend.h"
+#include "drawkit/cmd/CmdStarts.h"
 #include "drawkit/geoproc/NearestTest.h"
 
 using cmdeng::Send;
@@ -38,12 +39,6 @@ struct OnEntitySnap {
     bool on = false;
 };
 OnEntitySnap g_onSnap;
-
-IMObject* CanvasDocument()
-{
-    IMObject* canvas = static_cast<IMObject*>(SendSlot(hDocMgr, MSG_DMgrGetCurCanvas));
-    return static_cast<IMObject*>(Send(canvas, MSG_CtlGetDoc));
-}
 
 bool IsRequest(IMObject* cmd)
 {

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include <drawkit/cmd/CmdStarts.h>
+
 #include "plugin/KvwCmdsLib.h"
 #include "text/TextCmdSteps.h"
 
@@ -20,13 +22,6 @@ constexpr int32_t kMTextTyping = 2;
 constexpr uint32_t kMTextEnterKey = 13;
 constexpr uint32_t kMTextLineFeed = 10;
 constexpr uint32_t kMTextEscKey = 27;
-
-IMObject* MTextCanvasDocument()
-{
-    IMObject* docs = pgp[hDocMgr];
-    auto* canvas = docs ? static_cast<IMObject*>(docs->Msg(MSG_DMgrGetCurCanvas, nullptr)) : nullptr;
-    return canvas ? static_cast<IMObject*>(canvas->Msg(MSG_CtlGetDoc, nullptr)) : nullptr;
-}
 
 }  // namespace
 
@@ -195,7 +190,7 @@ void* CCmdMText::OnCmdBreak(void*)
 
 IMObject* StartCmdMText()
 {
-    IMObject* doc = MTextCanvasDocument();
+    IMObject* doc = CanvasDocument();
     if (!doc || !MsgBool(doc->Msg(MSG_DocHasEntKind, MsgParm(kKindMText))))
         return TextCmdStatus(CMDSTART_INVALIDDOC);
     auto* cmd = new (std::nothrow) CCmdMText(doc);

@@ -7,6 +7,11 @@
 // Only the user's own action sends: the dialog's Send, Enter in its field,
 // or a line typed at the keyboard. A line a script, a paste or a web page
 // plays only fills the dialog's field.
+//
+// It keeps a Msg of its own instead of CCmd's handlers: it answers 0 to
+// every command message but its few (it waits for its recipient and then
+// for the reply, whatever else is typed), where each of CCmd's defaults
+// would end it or answer for it.
 
 #include <drawkit.h>
 

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "cmd/CmdSend.h"
+#include "drawkit/cmd/CmdStarts.h"
 #include "commands/editing/EditCmdSteps.h"
 
 CCmdErase::CCmdErase() : CCmd(CMDTYPE_NORMAL)
@@ -15,7 +16,7 @@ CCmdErase::CCmdErase() : CCmd(CMDTYPE_NORMAL)
 // visited: only the drawing's top level is.
 void* CCmdErase::OnCmdSelected(VOIDP)
 {
-    if (IMObject* doc = editcmd::CanvasDocument()) {
+    if (IMObject* doc = CanvasDocument()) {
         ObjRef<IDbEnumObj> walk(static_cast<IDbEnumObj*>(doc->Msg(MSG_DocGetEntEnum, nullptr)));
         if (walk) {
             walk->DbEnumSelected();

@@ -9,6 +9,7 @@
 #include "basekit/protocol/LayerMsgs.h"
 #include "basekit/tree/IDbMasterList.h"
 #include "cmd/CmdSend.h"
+#include "drawkit/cmd/CmdStarts.h"
 #include "drawkit/entity/IEntity.h"
 
 using cmdeng::Send;
@@ -25,13 +26,6 @@ constexpr const char16_t* kKeptLayers[] = {u"Tools", u"Merge", u"Standard"};
 IMObject* Status(uintptr_t s)
 {
     return reinterpret_cast<IMObject*>(s);
-}
-
-// The drawing of the current canvas, or null.
-IMObject* CanvasDocument()
-{
-    IMObject* canvas = static_cast<IMObject*>(SendSlot(hDocMgr, MSG_DMgrGetCurCanvas));
-    return static_cast<IMObject*>(Send(canvas, MSG_CtlGetDoc));
 }
 
 template <CCmdLayer::Kind kind>
