@@ -40,6 +40,7 @@
 #include "drawkit/cmd/ICmdMgr.h"
 #include "drawkit/cmd/DrawCmdSteps.h"
 #include "drawkit/cmd/CDrawCmd.h"
+#include "drawkit/cmd/CEditCmd.h"
 #include "drawkit/cmd/CNewTextRelay.h"
 #include "drawkit/commands/ViewCmds.h"
 #include "drawkit/tools/ToolsMgr.h"

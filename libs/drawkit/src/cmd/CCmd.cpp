@@ -1,6 +1,7 @@
 #include "drawkit/cmd/CCmd.h"
 
 #include "cmd/CmdSend.h"
+#include "drawkit/cmd/CmdStarts.h"
 #include "drawkit/geoproc/NearestTest.h"
 
 using cmdeng::Send;
@@ -38,12 +39,6 @@ struct OnEntitySnap {
     bool on = false;
 };
 OnEntitySnap g_onSnap;
-
-IMObject* CanvasDocument()
-{
-    IMObject* canvas = static_cast<IMObject*>(SendSlot(hDocMgr, MSG_DMgrGetCurCanvas));
-    return static_cast<IMObject*>(Send(canvas, MSG_CtlGetDoc));
-}
 
 bool IsRequest(IMObject* cmd)
 {
@@ -166,6 +161,109 @@ void CCmd::EndAsNormal()
 }
 
 void* CCmd::Msg(MSGDISPATCH)
+{
+    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
+        return MSGFWDBASE(CDbObject, MSGID);
+    switch (MSGID) {
+    case MSG_CmdGPoint2: return OnCmdGPoint2(MPPTR);
+    case MSG_CmdGPoint3: return OnCmdGPoint3(MPPTR);
+    case MSG_CmdGWin2: return OnCmdGWin2(MPPTR);
+    case MSG_CmdGWin3: return OnCmdGWin3(MPPTR);
+    case MSG_CmdEnt: return OnCmdEnt(MPPTR);
+    case MSG_CmdSelected: return OnCmdSelected(MPPTR);
+    case MSG_CmdSelSet: return OnCmdSelSet(MPPTR);
+    case MSG_CmdInt: return OnCmdInt(MPPTR);
+    case MSG_CmdDbl: return OnCmdDbl(MPPTR);
+    case MSG_CmdDist: return OnCmdDist(MPPTR);
+    case MSG_CmdBrng: return OnCmdBrng(MPPTR);
+    case MSG_CmdAWid: return OnCmdAWid(MPPTR);
+    case MSG_CmdColor: return OnCmdColor(MPPTR);
+    case MSG_CmdLinkId: return OnCmdLinkId(MPPTR);
+    case MSG_CmdModResult: return OnCmdModResult(MPPTR);
+    case MSG_CmdModNone: return OnCmdModNone(MPPTR);
+    case MSG_CmdLayer: return OnCmdLayer(MPPTR);
+    case MSG_CmdLStyle: return OnCmdLStyle(MPPTR);
+    case MSG_CmdFStyle: return OnCmdFStyle(MPPTR);
+    case MSG_CmdSheet: return OnCmdSheet(MPPTR);
+    case MSG_CmdRestore: return OnCmdRestore(MPPTR);
+    case MSG_CmdDrawCsr: return OnCmdDrawCsr(static_cast<const MSGS_CmdDrawCsr*>(MPPTR));
+    case MSG_CmdAdjustCsrPt: return OnCmdAdjustCsrPt(MPPTR);
+    case MSG_CmdText: return OnCmdText(MPPTR);
+    case MSG_CmdMouse: return OnCmdMouse(MPPTR);
+    case MSG_CmdKey: return OnCmdKey(MPPTR);
+    case MSG_CmdAllowRClick: return OnCmdAllowRClick(MPPTR);
+    case MSG_CmdLineChanged: return OnCmdLineChanged(MPPTR);
+    case MSG_CmdGetPickPrompt: return OnCmdGetPickPrompt(MPPTR);
+    case MSG_CmdGetWorkEnt: return OnCmdGetWorkEnt(MPPTR);
+    case MSG_CmdAbort: return OnAbort(MPPTR);
+    case MSG_CmdBreak: return OnCmdBreak(MPPTR);
+    case MSG_CmdUndo: return OnCmdUndo(MPPTR);
+    case MSG_CmdRedo: return OnCmdRedo(MPPTR);
+    case MSG_CtlKey: return OnCtlKey(MPPTR);
+    }
+    return OnOther(MSGID, MPPTR);
+}
+
+// Each handler's default: what a command that does not take the id answers.
+#define KV_CMD_ANSWERS(Handler, id) \
+    void* CCmd::Handler(MSGP) { return CmdAnswer((id), MPPTR); }
+#define KV_CMD_RESULT(Handler, id) \
+    void* CCmd::Handler(MSGP) { return OnOtherResult((id), MPPTR); }
+KV_CMD_RESULT(OnCmdGPoint2, MSG_CmdGPoint2)
+KV_CMD_RESULT(OnCmdGPoint3, MSG_CmdGPoint3)
+KV_CMD_RESULT(OnCmdGWin2, MSG_CmdGWin2)
+KV_CMD_RESULT(OnCmdGWin3, MSG_CmdGWin3)
+KV_CMD_RESULT(OnCmdEnt, MSG_CmdEnt)
+KV_CMD_RESULT(OnCmdSelected, MSG_CmdSelected)
+KV_CMD_RESULT(OnCmdSelSet, MSG_CmdSelSet)
+KV_CMD_RESULT(OnCmdInt, MSG_CmdInt)
+KV_CMD_RESULT(OnCmdDbl, MSG_CmdDbl)
+KV_CMD_RESULT(OnCmdDist, MSG_CmdDist)
+KV_CMD_RESULT(OnCmdBrng, MSG_CmdBrng)
+KV_CMD_RESULT(OnCmdAWid, MSG_CmdAWid)
+KV_CMD_RESULT(OnCmdColor, MSG_CmdColor)
+KV_CMD_RESULT(OnCmdLinkId, MSG_CmdLinkId)
+#undef KV_CMD_RESULT
+KV_CMD_ANSWERS(OnCmdModResult, MSG_CmdModResult)
+KV_CMD_ANSWERS(OnCmdModNone, MSG_CmdModNone)
+KV_CMD_ANSWERS(OnCmdLayer, MSG_CmdLayer)
+KV_CMD_ANSWERS(OnCmdLStyle, MSG_CmdLStyle)
+KV_CMD_ANSWERS(OnCmdFStyle, MSG_CmdFStyle)
+KV_CMD_ANSWERS(OnCmdSheet, MSG_CmdSheet)
+KV_CMD_ANSWERS(OnCmdRestore, MSG_CmdRestore)
+KV_CMD_ANSWERS(OnCmdAdjustCsrPt, MSG_CmdAdjustCsrPt)
+KV_CMD_ANSWERS(OnCmdText, MSG_CmdText)
+KV_CMD_ANSWERS(OnCmdMouse, MSG_CmdMouse)
+KV_CMD_ANSWERS(OnCmdKey, MSG_CmdKey)
+KV_CMD_ANSWERS(OnCmdAllowRClick, MSG_CmdAllowRClick)
+KV_CMD_ANSWERS(OnCmdLineChanged, MSG_CmdLineChanged)
+KV_CMD_ANSWERS(OnCmdGetPickPrompt, MSG_CmdGetPickPrompt)
+KV_CMD_ANSWERS(OnCmdGetWorkEnt, MSG_CmdGetWorkEnt)
+KV_CMD_ANSWERS(OnAbort, MSG_CmdAbort)
+KV_CMD_ANSWERS(OnCmdBreak, MSG_CmdBreak)
+KV_CMD_ANSWERS(OnCmdUndo, MSG_CmdUndo)
+KV_CMD_ANSWERS(OnCmdRedo, MSG_CmdRedo)
+KV_CMD_ANSWERS(OnCtlKey, MSG_CtlKey)
+#undef KV_CMD_ANSWERS
+
+void* CCmd::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
+{
+    return CmdAnswer(MSG_CmdDrawCsr, const_cast<MSGS_CmdDrawCsr*>(m));
+}
+
+void* CCmd::OnOtherResult(MSGDISPATCH)
+{
+    return CmdAnswer(MSGID, MPPTR);
+}
+
+void* CCmd::OnOther(MSGDISPATCH)
+{
+    if (fCmdIdsOnly && (MSGID & MSGC_MASK) != MSGC_CMD)
+        return IM_RTN_NOTHING;
+    return CmdAnswer(MSGID, MPPTR);
+}
+
+void* CCmd::CmdAnswer(MSGDISPATCH)
 {
     if (MSGID >= MSG_CmdGPoint2 && MSGID <= MSG_CmdLinkId)
         return OnCmdAbort();   // a command that takes no such result ends

@@ -16,6 +16,7 @@ IMObject* StartCmdAlert()
 CCmdAlert::CCmdAlert() : CCmd(CMDTYPE_TRANSPARENT)
 {
     fRepeatable = 1;
+    fCmdIdsOnly = 1;
 }
 
 CCmdAlert::~CCmdAlert()
@@ -26,21 +27,7 @@ CCmdAlert::~CCmdAlert()
         m_text->Release();
 }
 
-void* CCmdAlert::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdText: return OnText(MPPTR);
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdDrawCsr: return IM_RTN_NOTHING;
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
-}
-
-void* CCmdAlert::OnText(MSGP)
+void* CCmdAlert::OnCmdText(MSGP)
 {
     MPARMPTR(const char16_t*, text);
     if (m_step == kStepTitle) {
@@ -59,7 +46,7 @@ void* CCmdAlert::OnText(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdAlert::OnRestore()
+void* CCmdAlert::OnCmdRestore(VOIDP)
 {
     CmdMgrFocus();
     CmdMgrPrompt(RscText(m_step == kStepTitle ? kRscAlertTitlePrompt : kRscAlertTextPrompt));

@@ -9,11 +9,9 @@ public:
     CCmdAlert();
     ~CCmdAlert() override;
 
-    void* Msg(MSGDISPATCH) override;
-
 private:
-    void* OnText(MSGP);
-    void* OnRestore();
+    void* OnCmdText(MSGP) override;
+    void* OnCmdRestore(MSGP) override;
 
     IStr* m_title = nullptr;
     IStr* m_text = nullptr;

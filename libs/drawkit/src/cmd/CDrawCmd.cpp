@@ -27,107 +27,15 @@ CDrawCmd<Pt>::CDrawCmd(const DrawCmdRow& row) : CCmd(CMDTYPE_NORMAL), m_row(row)
 }
 
 template <class Pt>
-void* CDrawCmd<Pt>::Msg(MSGDISPATCH)
+void* CDrawCmd<Pt>::OnCmdGPoint2(MSGP)
 {
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdRestore: return OnCmdRestore();
-    case MSG_CmdDrawCsr: return OnCmdDrawCsr(static_cast<const MSGS_CmdDrawCsr*>(MPPTR));
-    case kResultMsg: return OnResult(MPPTR);
-    case MSG_CmdText: return OnCmdText(MPPTR);
-    case MSG_CmdMouse: return OnCmdMouse(MPPTR);
-    case MSG_CmdAbort: return OnAbort(MPPTR);
-    case MSG_CmdBreak: return OnCmdBreak(MPPTR);
-    case MSG_CmdKey: return OnCmdKey(MPPTR);
-    case MSG_CmdAllowRClick: return OnCmdAllowRClick(MPPTR);
-    case MSG_CmdDist: return OnCmdDist(MPPTR);
-    case MSG_CmdLineChanged: return OnCmdLineChanged(MPPTR);
-    case MSG_CmdInt: return OnCmdInt(MPPTR);
-    case MSG_CmdBrng: return OnCmdBrng(MPPTR);
-    case MSG_CtlKey: return OnCtlKey(MPPTR);
-    case MSG_CmdUndo: return OnCmdUndo(MPPTR);
-    case MSG_CmdRedo: return OnCmdRedo(MPPTR);
-    }
-    return MSGFWDBASE(CCmd, MSGID);
+    return kResultMsg == MSG_CmdGPoint2 ? OnResult(MPPTR) : CCmd::OnCmdGPoint2(MPPTR);
 }
 
 template <class Pt>
-void* CDrawCmd<Pt>::OnCmdText(MSGP)
+void* CDrawCmd<Pt>::OnCmdGPoint3(MSGP)
 {
-    return MSGFWDBASE(CCmd, MSG_CmdText);
-}
-
-template <class Pt>
-void* CDrawCmd<Pt>::OnCmdMouse(MSGP)
-{
-    return MSGFWDBASE(CCmd, MSG_CmdMouse);
-}
-
-template <class Pt>
-void* CDrawCmd<Pt>::OnAbort(MSGP)
-{
-    return MSGFWDBASE(CCmd, MSG_CmdAbort);
-}
-
-template <class Pt>
-void* CDrawCmd<Pt>::OnCmdBreak(MSGP)
-{
-    return MSGFWDBASE(CCmd, MSG_CmdBreak);
-}
-
-template <class Pt>
-void* CDrawCmd<Pt>::OnCmdKey(MSGP)
-{
-    return MSGFWDBASE(CCmd, MSG_CmdKey);
-}
-
-template <class Pt>
-void* CDrawCmd<Pt>::OnCmdAllowRClick(MSGP)
-{
-    return MSGFWDBASE(CCmd, MSG_CmdAllowRClick);
-}
-
-template <class Pt>
-void* CDrawCmd<Pt>::OnCmdDist(MSGP)
-{
-    return MSGFWDBASE(CCmd, MSG_CmdDist);
-}
-
-template <class Pt>
-void* CDrawCmd<Pt>::OnCmdLineChanged(MSGP)
-{
-    return MSGFWDBASE(CCmd, MSG_CmdLineChanged);
-}
-
-template <class Pt>
-void* CDrawCmd<Pt>::OnCmdInt(MSGP)
-{
-    return MSGFWDBASE(CCmd, MSG_CmdInt);
-}
-
-template <class Pt>
-void* CDrawCmd<Pt>::OnCmdBrng(MSGP)
-{
-    return MSGFWDBASE(CCmd, MSG_CmdBrng);
-}
-
-template <class Pt>
-void* CDrawCmd<Pt>::OnCtlKey(MSGP)
-{
-    return MSGFWDBASE(CCmd, MSG_CtlKey);
-}
-
-template <class Pt>
-void* CDrawCmd<Pt>::OnCmdUndo(MSGP)
-{
-    return MSGFWDBASE(CCmd, MSG_CmdUndo);
-}
-
-template <class Pt>
-void* CDrawCmd<Pt>::OnCmdRedo(MSGP)
-{
-    return MSGFWDBASE(CCmd, MSG_CmdRedo);
+    return kResultMsg == MSG_CmdGPoint3 ? OnResult(MPPTR) : CCmd::OnCmdGPoint3(MPPTR);
 }
 
 template <class Pt>
@@ -142,7 +50,7 @@ void CDrawCmd<Pt>::Begin()
 }
 
 template <class Pt>
-void* CDrawCmd<Pt>::OnCmdRestore()
+void* CDrawCmd<Pt>::OnCmdRestore(VOIDP)
 {
     const bool hasText = state >= 0 && size_t(state) < m_row.prompts.size();
     DrawCmdPrompt(hasText ? m_row.text(m_row.prompts[size_t(state)]) : nullptr);

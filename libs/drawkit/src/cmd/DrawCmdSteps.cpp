@@ -26,6 +26,17 @@ void DrawCmdPrompt(const char16_t* text)
     CmdMgrUpdate();
 }
 
+void DrawCmdPromptWith(const char16_t* format, const char16_t* types, double value)
+{
+    ObjRef<IStr> text(MakeStr());
+    if (!format || !text) {
+        DrawCmdPrompt(format);
+        return;
+    }
+    StrFormat(text.Get(), types, format, value);
+    DrawCmdPrompt(text->StrText());
+}
+
 void DrawCmdRequest(const char16_t* name, bool fromBasePoint)
 {
     CmdMgrRunCmd(name);

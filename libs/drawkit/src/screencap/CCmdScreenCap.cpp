@@ -63,6 +63,7 @@ IControl* CCmdScreenCap::OpenPopup()
 
 CCmdScreenCap::CCmdScreenCap(IBkImage* screen, bool fixedSize) : CCmd(CMDTYPE_TRANSPARENT), m_screen(screen)
 {
+    fCmdIdsOnly = 1;
     const SESSIONDATA* s = cmdeng::Session();
     m_width = s && s->clipbdWidth > 0 ? s->clipbdWidth : kDefaultWidth;
     m_height = s && s->clipbdHeight > 0 ? s->clipbdHeight : kDefaultHeight;
@@ -81,23 +82,6 @@ CCmdScreenCap::~CCmdScreenCap()
         g_popup->Msg(MSG_WinClose, nullptr);
     if (m_popupOpen)
         g_popup = nullptr;
-}
-
-void* CCmdScreenCap::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdInt: return OnInt(MPPTR);
-    case MSG_CmdBreak: return OnBreak();
-    case MSG_CtlScreenCapResult: return OnPopupResult(MPPTR);
-    case MSG_CmdGPoint3: return OnPoint(MPPTR);
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
 }
 
 void CCmdScreenCap::OpenPopupNow(bool fixed)
@@ -119,7 +103,15 @@ void CCmdScreenCap::OpenPopupNow(bool fixed)
     }
 }
 
-void* CCmdScreenCap::OnRestore()
+void* CCmdScreenCap::OnOther(MSGDISPATCH)
+{
+    switch (MSGID) {
+    case MSG_CtlScreenCapResult: return OnPopupResult(MPPTR);
+    }
+    return CCmd::OnOther(MSGID, MPPTR);
+}
+
+void* CCmdScreenCap::OnCmdRestore(VOIDP)
 {
     if (m_popupOpen) {
         SendSlot(hCmdMgr, MSG_CmdMgrHidePrompt);
@@ -141,7 +133,7 @@ void* CCmdScreenCap::OnRestore()
     return IM_RTN_NOTHING;
 }
 
-void* CCmdScreenCap::OnInt(MSGP)
+void* CCmdScreenCap::OnCmdInt(MSGP)
 {
     const int32_t value = MsgI32(MPPTR);
     // A size below one pixel is asked for again.
@@ -161,7 +153,7 @@ void* CCmdScreenCap::OnInt(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdScreenCap::OnBreak()
+void* CCmdScreenCap::OnCmdBreak(VOIDP)
 {
     if (m_state == CENTRE && m_chosen) {
         SendSlot(hWinMgr, MSG_WinMgrCopyImage, m_chosen.Get());
@@ -199,7 +191,7 @@ void* CCmdScreenCap::OnPopupResult(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdScreenCap::OnPoint(MSGP)
+void* CCmdScreenCap::OnCmdGPoint3(MSGP)
 {
     MPARMPTR(const GPOINT3D*, pt);
     if (!pt)
@@ -260,9 +252,8 @@ void CCmdScreenCap::SetEntityPoints()
     Send(m_entity, MSG_EntDataChanged);
 }
 
-void* CCmdScreenCap::OnDrawCsr(MSGP)
+void* CCmdScreenCap::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
 {
-    MPARMPTR(MSGS_CmdDrawCsr*, m);
     if (!m || !m->engine || !m->point)
         return IM_RTN_NOTHING;
     if (m_state == CENTRE) {

@@ -16,20 +16,19 @@ public:
     CCmdScreenCap(IBkImage* screen, bool fixedSize);
     ~CCmdScreenCap() override;
 
-    void* Msg(MSGDISPATCH) override;
-
     // The capture popup open in the process, or null.
     static IControl* OpenPopup();
 
     static constexpr uint32_t kImageKind = 0x600DC;
 
 private:
-    void* OnRestore();
-    void* OnInt(MSGP);
-    void* OnBreak();
+    void* OnOther(MSGDISPATCH) override;
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdInt(MSGP) override;
+    void* OnCmdBreak(MSGP) override;
     void* OnPopupResult(MSGP);
-    void* OnPoint(MSGP);
-    void* OnDrawCsr(MSGP);
+    void* OnCmdGPoint3(MSGP) override;
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
     // Opens the capture popup on the screen picture; with a size, a fixed frame.
     void OpenPopupNow(bool fixed);
     void PlaceAtCentre(const GPOINT3D& pt);

@@ -70,6 +70,7 @@ void RegisterSwitchCmds()
 CCmdSwitch::CCmdSwitch(Mode mode) : CCmd(CMDTYPE_NORMAL), m_mode(mode)
 {
     fRepeatable = 0;
+    fCmdIdsOnly = 1;
     SendSlot(hDbMasterList, MSG_DbMLMarkUndo);
 }
 
@@ -101,24 +102,16 @@ void CCmdSwitch::Begin()
     CmdMgrRunCmd(kTextRequest);
 }
 
-void* CCmdSwitch::Msg(MSGDISPATCH)
+void* CCmdSwitch::OnOther(MSGDISPATCH)
 {
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
     switch (MSGID) {
-    case MSG_CmdText: return OnText(MPPTR);
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdBreak: return OnBreak();
-    case MSG_CmdDrawCsr: return IM_RTN_NOTHING;
     case MSG_DlgFileResult: return OnFileResult(MPPTR);
     case MSG_DlgFileCancel: return OnFileCancel();
     }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
+    return CCmd::OnOther(MSGID, MPPTR);
 }
 
-void* CCmdSwitch::OnRestore()
+void* CCmdSwitch::OnCmdRestore(VOIDP)
 {
     CmdMgrFocus();
     CmdMgrPrompt(RscText(m_mode == kScript ? kRscScriptNamePrompt : kRscFileNamePrompt));
@@ -128,7 +121,7 @@ void* CCmdSwitch::OnRestore()
 
 // ---- The name step ----------------------------------------------------------------
 
-void* CCmdSwitch::OnText(MSGP)
+void* CCmdSwitch::OnCmdText(MSGP)
 {
     MPARMPTR(const char16_t*, text);
     const char16_t* name = text ? text : u"";
@@ -251,7 +244,7 @@ void CCmdSwitch::ReturnSwitch()
 
 // ---- The file dialog ------------------------------------------------------------------
 
-void* CCmdSwitch::OnBreak()
+void* CCmdSwitch::OnCmdBreak(VOIDP)
 {
     SendSlot(hWinMgr, MSG_WinMgrCancelPopups);
     IMObject* old = FindOldDoc();

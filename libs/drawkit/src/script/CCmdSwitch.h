@@ -24,8 +24,6 @@ public:
     explicit CCmdSwitch(Mode mode);
     ~CCmdSwitch() override;
 
-    void* Msg(MSGDISPATCH) override;
-
     // What the command does once it is current: the name request, or the
     // whole switch of SWITCHPRIOR and RETURN (after which it is gone).
     void Begin();
@@ -34,9 +32,10 @@ public:
     static bool s_returnPending;
 
 private:
-    void* OnText(MSGP);
-    void* OnRestore();
-    void* OnBreak();
+    void* OnOther(MSGDISPATCH) override;
+    void* OnCmdText(MSGP) override;
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdBreak(MSGP) override;
     void* OnFileResult(MSGP);
     void* OnFileCancel();
 

@@ -17,23 +17,10 @@ IMObject* StartCmdOpenToolbar()
 CCmdToolbar::CCmdToolbar() : CCmd(CMDTYPE_NORMAL)
 {
     fRepeatable = 1;
+    fCmdIdsOnly = 1;
 }
 
-void* CCmdToolbar::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdText: return OnText(MPPTR);
-    case MSG_CmdDrawCsr: return OnDrawCsr();
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
-}
-
-void* CCmdToolbar::OnRestore()
+void* CCmdToolbar::OnCmdRestore(VOIDP)
 {
     CmdMgrFocus();
     CmdMgrPrompt(RscText(kRscToolbarName));
@@ -41,13 +28,13 @@ void* CCmdToolbar::OnRestore()
     return IM_RTN_NOTHING;
 }
 
-void* CCmdToolbar::OnDrawCsr()
+void* CCmdToolbar::OnCmdDrawCsr(const MSGS_CmdDrawCsr*)
 {
     SendSlot(hWinMgr, MSG_WinMgrSetCursor, MsgParm(uint32_t(CSR_ARROW)));
     return IM_RTN_NOTHING;
 }
 
-void* CCmdToolbar::OnText(MSGP)
+void* CCmdToolbar::OnCmdText(MSGP)
 {
     MPARMPTR(const char16_t*, name);
     if (SendSlot(hToolsMgr, MSG_ToolsOpen, const_cast<char16_t*>(name ? name : u""))) {

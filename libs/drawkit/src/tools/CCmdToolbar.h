@@ -9,14 +9,12 @@ class CCmdToolbar : public CCmd {
 public:
     CCmdToolbar();
 
-    void* Msg(MSGDISPATCH) override;
-
     // The longest name the failure text quotes whole.
     static constexpr size_t kMaxQuotedName = 900;
     static constexpr size_t kFailTextChars = 1024;
 
 private:
-    void* OnRestore();
-    void* OnText(MSGP);
-    void* OnDrawCsr();
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdText(MSGP) override;
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
 };

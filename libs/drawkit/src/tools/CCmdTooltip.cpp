@@ -15,6 +15,7 @@ IMObject* StartCmdTooltip()
 CCmdTooltip::CCmdTooltip() : CCmd(CMDTYPE_TRANSPARENT)
 {
     fRepeatable = 1;
+    fCmdIdsOnly = 1;
 }
 
 CCmdTooltip::~CCmdTooltip()
@@ -24,22 +25,15 @@ CCmdTooltip::~CCmdTooltip()
         m_tip->Msg(MSG_CtlSetDelNotify, nullptr);
 }
 
-void* CCmdTooltip::Msg(MSGDISPATCH)
+void* CCmdTooltip::OnOther(MSGDISPATCH)
 {
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
     switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdText: return OnText(MPPTR);
-    case MSG_CmdDrawCsr: return IM_RTN_NOTHING;
     case MSG_CtlDelNotify: return OnTipGone(MPPTR);
     }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
+    return CCmd::OnOther(MSGID, MPPTR);
 }
 
-void* CCmdTooltip::OnRestore()
+void* CCmdTooltip::OnCmdRestore(VOIDP)
 {
     CmdMgrFocus();
     CmdMgrPrompt(RscText(kRscTooltipText));
@@ -47,7 +41,7 @@ void* CCmdTooltip::OnRestore()
     return IM_RTN_NOTHING;
 }
 
-void* CCmdTooltip::OnText(MSGP)
+void* CCmdTooltip::OnCmdText(MSGP)
 {
     MPARMPTR(const char16_t*, text);
     m_text.Reset(MakeStr(text ? text : u""));

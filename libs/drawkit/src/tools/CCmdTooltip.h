@@ -10,11 +10,10 @@ public:
     CCmdTooltip();
     ~CCmdTooltip() override;
 
-    void* Msg(MSGDISPATCH) override;
-
 private:
-    void* OnRestore();
-    void* OnText(MSGP);
+    void* OnOther(MSGDISPATCH) override;
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdText(MSGP) override;
     void* OnTipGone(MSGP);
 
     ObjRef<IStr> m_text;

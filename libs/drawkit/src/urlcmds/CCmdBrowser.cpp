@@ -43,6 +43,7 @@ IMObject* StartCmdBrowser()
 CCmdBrowser::CCmdBrowser(IMObject* document) : CCmd(CMDTYPE_NORMAL), m_doc(document)
 {
     fRepeatable = 1;
+    fCmdIdsOnly = 1;
 }
 
 // No address is built in: a first run answered with nothing opens nothing.
@@ -54,25 +55,7 @@ void CCmdBrowser::Begin()
     CmdMgrRunCmd(kTextRequest);
 }
 
-void* CCmdBrowser::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdText: return OnText(MPPTR);
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdBreak: {
-        const std::u16string last = s_lastAddress;
-        return OnText(const_cast<char16_t*>(last.c_str()));
-    }
-    case MSG_CmdDrawCsr: return IM_RTN_NOTHING;
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
-}
-
-void* CCmdBrowser::OnRestore()
+void* CCmdBrowser::OnCmdRestore(VOIDP)
 {
     CmdMgrFocus();
     CmdMgrPrompt(m_prompt.c_str());
@@ -80,7 +63,13 @@ void* CCmdBrowser::OnRestore()
     return IM_RTN_NOTHING;
 }
 
-void* CCmdBrowser::OnText(MSGP)
+void* CCmdBrowser::OnCmdBreak(VOIDP)
+{
+    const std::u16string last = s_lastAddress;
+    return OnCmdText(const_cast<char16_t*>(last.c_str()));
+}
+
+void* CCmdBrowser::OnCmdText(MSGP)
 {
     MPARMPTR(const char16_t*, text);
     const std::u16string typed = text ? text : u"";

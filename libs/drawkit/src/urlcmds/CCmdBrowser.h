@@ -11,14 +11,14 @@ class CCmdBrowser : public CCmd {
 public:
     explicit CCmdBrowser(IMObject* document);
 
-    void* Msg(MSGDISPATCH) override;
-
     // Marks the undo step, shows the prompt and runs the text request.
     void Begin();
 
 private:
-    void* OnText(MSGP);
-    void* OnRestore();
+    void* OnCmdText(MSGP) override;
+    void* OnCmdRestore(MSGP) override;
+    // An empty Enter opens the address of the last run.
+    void* OnCmdBreak(MSGP) override;
     void OpenInBrowserService();
 
     [[maybe_unused]] IMObject* m_doc;   // not held

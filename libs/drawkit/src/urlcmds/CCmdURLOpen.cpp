@@ -19,26 +19,18 @@ void RegisterUrlCmds(ICmdMgr* mgr)
 
 CCmdURLOpen::CCmdURLOpen(IMObject* doc) : CCmdUrlFetch(doc)
 {
-    OnRestore();
+    OnCmdRestore(nullptr);
 }
 
-void* CCmdURLOpen::Msg(MSGDISPATCH)
+void* CCmdURLOpen::OnOther(MSGDISPATCH)
 {
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
     switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdText: return OnFetch(MPPTR);
     case MSG_NetReply: return OnReply(MPPTR);
-    case MSG_CmdBreak: return Msg(MSG_CmdAbort, nullptr);
-    case MSG_CmdDrawCsr: return IM_RTN_NOTHING;
     }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
+    return CCmdUrlFetch::OnOther(MSGID, MPPTR);
 }
 
-void* CCmdURLOpen::OnRestore()
+void* CCmdURLOpen::OnCmdRestore(VOIDP)
 {
     CmdMgrFocus();
     CmdMgrPrompt(RscText(kRscUrlPrompt));

@@ -10,9 +10,8 @@ class CCmdURLOpen : public CCmdUrlFetch {
 public:
     explicit CCmdURLOpen(IMObject* doc);
 
-    void* Msg(MSGDISPATCH) override;
-
 private:
-    void* OnRestore();
+    void* OnOther(MSGDISPATCH) override;
+    void* OnCmdRestore(MSGP) override;
     void* OnReply(MSGP);
 };

@@ -23,7 +23,7 @@ IMObject* StartCmdURLPart()
 CCmdURLPart::CCmdURLPart(IMObject* doc) : CCmdUrlFetch(doc)
 {
     TMIdentity(&m_matrix);
-    OnRestore();
+    OnCmdRestore(nullptr);
 }
 
 CCmdURLPart::~CCmdURLPart()
@@ -32,26 +32,16 @@ CCmdURLPart::~CCmdURLPart()
         m_tracker->Release();
 }
 
-void* CCmdURLPart::Msg(MSGDISPATCH)
+void* CCmdURLPart::OnOther(MSGDISPATCH)
 {
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
     switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdText: return OnFetch(MPPTR);
     case MSG_NetReply: return OnReply(MPPTR);
-    case MSG_CmdGPoint3: return OnPoint(MPPTR);
     case MSG_DTMatrixChanged: return OnMatrixChanged(MPPTR);
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    case MSG_CmdAbort: return OnAbort();
-    case MSG_CmdBreak: return Msg(MSG_CmdAbort, nullptr);
     }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
+    return CCmdUrlFetch::OnOther(MSGID, MPPTR);
 }
 
-void* CCmdURLPart::OnRestore()
+void* CCmdURLPart::OnCmdRestore(VOIDP)
 {
     CmdMgrFocus();
     CmdMgrPrompt(RscText(m_state == STATE_URL ? kRscUrlPrompt : kRscUrlPartPrompt));
@@ -59,7 +49,7 @@ void* CCmdURLPart::OnRestore()
     return IM_RTN_NOTHING;
 }
 
-void* CCmdURLPart::OnAbort()
+void* CCmdURLPart::OnAbort(VOIDP)
 {
     Release();
     return IM_RTN_NOTHING;
@@ -116,9 +106,8 @@ void* CCmdURLPart::OnMatrixChanged(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdURLPart::OnDrawCsr(MSGP)
+void* CCmdURLPart::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
 {
-    MPARMPTR(MSGS_CmdDrawCsr*, m);
     IGeoProc* engine = m ? m->engine : nullptr;
     ITMStack* stack = engine && m_state == STATE_PLACING ? engine->GPGetTMStack() : nullptr;
     if (!stack)
@@ -133,7 +122,7 @@ void* CCmdURLPart::OnDrawCsr(MSGP)
 }
 
 // The point lives in the request that is ending: it is copied here.
-void* CCmdURLPart::OnPoint(MSGP)
+void* CCmdURLPart::OnCmdGPoint3(MSGP)
 {
     MPARMPTR(const GPOINT3D*, given);
     if (!given || m_state != STATE_PLACING)

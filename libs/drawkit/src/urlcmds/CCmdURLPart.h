@@ -15,17 +15,16 @@ public:
     explicit CCmdURLPart(IMObject* doc);
     ~CCmdURLPart() override;
 
-    void* Msg(MSGDISPATCH) override;
-
 private:
+    void* OnOther(MSGDISPATCH) override;
     enum State : uint32_t { STATE_URL = 0, STATE_PLACING = 1 };
 
-    void* OnRestore();
+    void* OnCmdRestore(MSGP) override;
     void* OnReply(MSGP);
-    void* OnPoint(MSGP);
+    void* OnCmdGPoint3(MSGP) override;
     void* OnMatrixChanged(MSGP);
-    void* OnDrawCsr(MSGP);
-    void* OnAbort();
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
+    void* OnAbort(MSGP) override;
     // Runs the point request with the tracker following the mouse from the
     // origin.
     void AskPoint();

@@ -28,10 +28,11 @@ uint32_t UrlCmdRefusal(IMObject*& doc)
 CCmdUrlFetch::CCmdUrlFetch(IMObject* doc) : CCmd(CMDTYPE_NORMAL), m_doc(doc)
 {
     fRepeatable = 1;
+    fCmdIdsOnly = 1;
     SendSlot(hDbMasterList, MSG_DbMLMarkUndo);
 }
 
-void* CCmdUrlFetch::OnFetch(MSGP)
+void* CCmdUrlFetch::OnCmdText(MSGP)
 {
     MPARMPTR(const char16_t*, text);
     m_url.Reset(MakeStr(text ? text : u""));

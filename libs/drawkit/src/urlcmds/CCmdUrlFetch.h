@@ -16,7 +16,7 @@ public:
 
 protected:
     // MSG_CmdText: the URL as typed.
-    void* OnFetch(MSGP);
+    void* OnCmdText(MSGP) override;
     // The cached file's path for the reply; empty after the alert when the
     // fetch failed or the file could not be written.
     std::u16string StoreReply(IData* reply);

@@ -16,7 +16,8 @@ constexpr uint32_t kKeyTilde = 126;
 CCmdMouseView::CCmdMouseView(uint32_t promptId) : CCmd(CMDTYPE_TRANSPARENT), m_promptId(promptId)
 {
     fRepeatable = 1;
-    OnRestore();
+    fCmdIdsOnly = 1;
+    OnCmdRestore(nullptr);
 }
 
 CCmdMouseView::~CCmdMouseView()
@@ -24,21 +25,7 @@ CCmdMouseView::~CCmdMouseView()
     SendSlot(hWinMgr, MSG_WinMgrSetCursor, MsgParm(uint32_t(CSR_ARROW)));
 }
 
-void* CCmdMouseView::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdKey: return OnKey(MPPTR);
-    case MSG_CmdMouse: return OnMouse(MPPTR);
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
-}
-
-void* CCmdMouseView::OnRestore()
+void* CCmdMouseView::OnCmdRestore(VOIDP)
 {
     CmdMgrFocus();
     CmdMgrPrompt(RscText(m_promptId));
@@ -46,7 +33,7 @@ void* CCmdMouseView::OnRestore()
     return IM_RTN_NOTHING;
 }
 
-void* CCmdMouseView::OnKey(MSGP)
+void* CCmdMouseView::OnCmdKey(MSGP)
 {
     const uint32_t key = MsgU32(MPPTR);
     if (key == KEY_ENTER || key == KEY_ESC || key == kKeyTilde)
@@ -54,7 +41,7 @@ void* CCmdMouseView::OnKey(MSGP)
     return IM_RTN_TRUE;
 }
 
-void* CCmdMouseView::OnMouse(MSGP)
+void* CCmdMouseView::OnCmdMouse(MSGP)
 {
     MPARMPTR(const MOUSEPKT*, pkt);
     SendSlot(hWinMgr, MSG_WinMgrSetCursor, MsgParm(uint32_t(CSR_HAND)));

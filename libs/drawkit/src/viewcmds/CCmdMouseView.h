@@ -12,8 +12,6 @@ public:
     explicit CCmdMouseView(uint32_t promptId);
     ~CCmdMouseView() override;
 
-    void* Msg(MSGDISPATCH) override;
-
 protected:
     virtual void OnViewMouse(const MOUSEPKT& pkt) = 0;
     // The wheel zooms the engine's view about the mouse pixel, in for a
@@ -21,9 +19,9 @@ protected:
     static void ZoomAtWheel(IGeoProc* engine, IMObject* canvas, const MOUSEPKT& pkt);
 
 private:
-    void* OnRestore();
-    void* OnKey(MSGP);
-    void* OnMouse(MSGP);
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdKey(MSGP) override;
+    void* OnCmdMouse(MSGP) override;
 
     uint32_t m_promptId;
 };

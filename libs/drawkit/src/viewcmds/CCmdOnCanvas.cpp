@@ -7,6 +7,7 @@ using cmdeng::SendSlot;
 CCmdOnCanvas::CCmdOnCanvas() : CCmd(CMDTYPE_TRANSPARENT)
 {
     fRepeatable = 1;
+    fCmdIdsOnly = 1;
     m_canvas = static_cast<IMObject*>(SendSlot(hDocMgr, MSG_DMgrGetCurCanvas));
     if (m_canvas)
         m_canvas->Msg(MSG_CtlSetDelNotify, this);
@@ -18,14 +19,11 @@ CCmdOnCanvas::~CCmdOnCanvas()
         m_canvas->Msg(MSG_CtlSetDelNotify, nullptr);
 }
 
-void* CCmdOnCanvas::Msg(MSGDISPATCH)
+void* CCmdOnCanvas::OnOther(MSGDISPATCH)
 {
-    switch (MSGID) {
-    case MSG_CtlDelNotify: return OnCanvasGone(MPPTR);
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
+    if (MSGID == MSG_CtlDelNotify)
+        return OnCanvasGone(MPPTR);
+    return CCmd::OnOther(MSGID, MPPTR);
 }
 
 void* CCmdOnCanvas::OnRestore(uint32_t promptId)

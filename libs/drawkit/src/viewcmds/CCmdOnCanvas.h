@@ -14,9 +14,8 @@ public:
     CCmdOnCanvas();
     ~CCmdOnCanvas() override;
 
-    void* Msg(MSGDISPATCH) override;
-
 protected:
+    void* OnOther(MSGDISPATCH) override;
     void* OnRestore(uint32_t promptId);
     void* OnCanvasGone(MSGP);
     viewcmds::ViewTarget Target() const { return viewcmds::TargetOf(m_canvas); }

@@ -46,12 +46,11 @@ CCmdRTPan::~CCmdRTPan()
     ReleasePanImage();
 }
 
-void* CCmdRTPan::Msg(MSGDISPATCH)
+void* CCmdRTPan::OnOther(MSGDISPATCH)
 {
-    switch (MSGID) {
-    case MSG_WinLaidOut: return OnLaidOut(MPPTR);
-    }
-    return MSGFWDBASE(CCmdMouseView, MSGID);
+    if (MSGID == MSG_WinLaidOut)
+        return OnLaidOut(MPPTR);
+    return CCmdMouseView::OnOther(MSGID, MPPTR);
 }
 
 void CCmdRTPan::OnViewMouse(const MOUSEPKT& pkt)

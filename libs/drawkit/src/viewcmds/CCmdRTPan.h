@@ -14,12 +14,11 @@ public:
     CCmdRTPan();
     ~CCmdRTPan() override;
 
-    void* Msg(MSGDISPATCH) override;
-
     // The most pixels a pan image may have.
     static constexpr uint64_t kMaxPanPixels = 64ull * 1024 * 1024;
 
 private:
+    void* OnOther(MSGDISPATCH) override;
     void OnViewMouse(const MOUSEPKT& pkt) override;
     void* OnLaidOut(MSGP);
     void OnPress(const MOUSEPKT& pkt);

@@ -9,27 +9,19 @@ IMObject* StartCmdZCen()
     return cmd;
 }
 
-void* CCmdZCen::Msg(MSGDISPATCH)
+void* CCmdZCen::OnCmdRestore(VOIDP)
 {
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore(kRscZCenPrompt);
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    case MSG_CmdGPoint3: return OnPoint(MPPTR);
-    }
-    return MSGFWDBASE(CCmdOnCanvas, MSGID);
+    return OnRestore(kRscZCenPrompt);
 }
 
-void* CCmdZCen::OnDrawCsr(MSGP)
+void* CCmdZCen::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
 {
-    MPARMPTR(MSGS_CmdDrawCsr*, m);
     if (m && m->engine && m->point)
         m->engine->Msg(MSG_GPXHCsr3, m->point);
     return IM_RTN_NOTHING;
 }
 
-void* CCmdZCen::OnPoint(MSGP)
+void* CCmdZCen::OnCmdGPoint3(MSGP)
 {
     MPARMPTR(const GPOINT3D*, pt);
     const viewcmds::ViewTarget t = Target();

@@ -4,10 +4,8 @@
 #include "viewcmds/CCmdOnCanvas.h"
 
 class CCmdZCen : public CCmdOnCanvas {
-public:
-    void* Msg(MSGDISPATCH) override;
-
 private:
-    void* OnDrawCsr(MSGP);
-    void* OnPoint(MSGP);
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
+    void* OnCmdGPoint3(MSGP) override;
 };

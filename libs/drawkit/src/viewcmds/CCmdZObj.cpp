@@ -14,28 +14,16 @@ IMObject* StartCmdZObj()
 CCmdZObj::CCmdZObj() : CCmd(CMDTYPE_TRANSPARENT)
 {
     fRepeatable = 1;
+    fCmdIdsOnly = 1;
 }
 
-void* CCmdZObj::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdMouse: return OnMouse(MPPTR);
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
-}
-
-void* CCmdZObj::OnRestore()
+void* CCmdZObj::OnCmdRestore(VOIDP)
 {
     cmdeng::ShowPrompt(RscText(kRscPickObject));
     return IM_RTN_NOTHING;
 }
 
-void* CCmdZObj::OnMouse(MSGP)
+void* CCmdZObj::OnCmdMouse(MSGP)
 {
     MPARMPTR(const MOUSEPKT*, pkt);
     SendSlot(hWinMgr, MSG_WinMgrSetCursor, MsgParm(uint32_t(CSR_HAND)));

@@ -8,11 +8,9 @@ class CCmdZObj : public CCmd {
 public:
     CCmdZObj();
 
-    void* Msg(MSGDISPATCH) override;
-
 private:
-    void* OnRestore();
-    void* OnMouse(MSGP);
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdMouse(MSGP) override;
 
     int32_t m_pressed = 0;
 };

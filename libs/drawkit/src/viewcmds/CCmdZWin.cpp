@@ -9,18 +9,12 @@ IMObject* StartCmdZWin()
     return cmd;
 }
 
-void* CCmdZWin::Msg(MSGDISPATCH)
+void* CCmdZWin::OnCmdRestore(VOIDP)
 {
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore(kRscZWinPrompt);
-    case MSG_CmdGWin3: return OnWindow(MPPTR);
-    }
-    return MSGFWDBASE(CCmdOnCanvas, MSGID);
+    return OnRestore(kRscZWinPrompt);
 }
 
-void* CCmdZWin::OnWindow(MSGP)
+void* CCmdZWin::OnCmdGWin3(MSGP)
 {
     MPARMPTR(const GWIN3*, win);
     const viewcmds::ViewTarget t = Target();

@@ -4,9 +4,7 @@
 #include "viewcmds/CCmdOnCanvas.h"
 
 class CCmdZWin : public CCmdOnCanvas {
-public:
-    void* Msg(MSGDISPATCH) override;
-
 private:
-    void* OnWindow(MSGP);
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdGWin3(MSGP) override;
 };

@@ -65,6 +65,7 @@ CCmdCopyArray::CCmdCopyArray(bool part, bool circular, bool ringQuestions)
     : CCmd(CMDTYPE_NORMAL), fPart(part ? 1 : 0), fCircular(circular ? 1 : 0), fRing(ringQuestions ? 1 : 0)
 {
     fRepeatable = 1;
+    fCmdIdsOnly = 1;
     m_text = MakeStr();
     TMIdentity(&m_matrix);
     TMIdentity(&m_placement);
@@ -91,42 +92,36 @@ void CCmdCopyArray::Begin()
     Ask();
 }
 
-void* CCmdCopyArray::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdAbort: return OnAbort();
-    case MSG_CmdBreak: return OnBreak();
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    case MSG_CmdUndo:
-        if (state == 0 || state == 12)
-            break;
-        return OnUndo();
-    case MSG_CmdRedo: return IM_RTN_NULL;
-    case MSG_CmdGPoint2: return OnPoint2(MPPTR);
-    case MSG_CmdGPoint3: return OnPoint3(MPPTR);
-    case MSG_CmdSelSet: return OnSelSet(MPPTR);
-    case MSG_CmdInt: return OnInt(MPPTR);
-    case MSG_CmdDbl: return OnDbl(MPPTR);
-    case MSG_SSEachMember: return OnEachMember(MPPTR);
-    case MSG_DTMatrixChanged: return OnMatrixChanged(MPPTR);
-    case MSG_DlgFileResult: return OnFileResult(MPPTR);
-    case MSG_DlgFileCancel: return OnFileCancel();
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_NULL;
-}
-
 GPOINT2D CCmdCopyArray::Centre2() const
 {
     return {Shared().centre.x, Shared().centre.y};
 }
 
 // The prompt is formatted into the command's own text, whatever its length.
-void* CCmdCopyArray::OnRestore()
+void* CCmdCopyArray::OnCmdUndo(MSGP)
+{
+    if (state == 0 || state == 12)
+        return CCmd::OnCmdUndo(MPPTR);
+    return OnUndo();
+}
+
+void* CCmdCopyArray::OnCmdRedo(VOIDP)
+{
+    return IM_RTN_NULL;
+}
+
+void* CCmdCopyArray::OnOther(MSGDISPATCH)
+{
+    switch (MSGID) {
+    case MSG_SSEachMember: return OnEachMember(MPPTR);
+    case MSG_DTMatrixChanged: return OnMatrixChanged(MPPTR);
+    case MSG_DlgFileResult: return OnFileResult(MPPTR);
+    case MSG_DlgFileCancel: return OnFileCancel();
+    }
+    return CCmd::OnOther(MSGID, MPPTR);
+}
+
+void* CCmdCopyArray::OnCmdRestore(VOIDP)
 {
     CmdMgrFocus();
     if (state >= 0 && state <= kLastState) {
@@ -159,7 +154,7 @@ void CCmdCopyArray::Ask()
     if (state == 13) {
         if (!m_dialog)
             m_dialog = parts::OpenDialog(this, hDoc, &Shared().partFile);
-        OnRestore();
+        OnCmdRestore(nullptr);
         return;
     }
     CmdMgrRunCmd(kQuestions[state].request);
@@ -176,7 +171,7 @@ void CCmdCopyArray::Ask()
 
 // Nothing of the run stays: the step the start marked goes from the
 // history too.
-void* CCmdCopyArray::OnAbort()
+void* CCmdCopyArray::OnAbort(VOIDP)
 {
     IMObject** members = m_set ? m_set->SSGetArray() : nullptr;
     const uint32_t n = m_set ? m_set->SSCount() : 0;
@@ -201,10 +196,10 @@ void CCmdCopyArray::End()
 
 // An empty Enter keeps the value shown; Esc, which arrives the same way,
 // and an empty Enter where nothing is shown end the run.
-void* CCmdCopyArray::OnBreak()
+void* CCmdCopyArray::OnCmdBreak(VOIDP)
 {
     if (!LineEntered())
-        return OnAbort();
+        return OnAbort(nullptr);
     ArraySettings& s = Shared();
     switch (state) {
     case 1: AfterCount(1, s.columns); return IM_RTN_NOTHING;
@@ -216,7 +211,7 @@ void* CCmdCopyArray::OnBreak()
         m_step = m_defaultStep;
         FinishOrAskRings();
         return IM_RTN_NOTHING;
-    default: return OnAbort();
+    default: return OnAbort(nullptr);
     }
 }
 
@@ -238,7 +233,7 @@ void* CCmdCopyArray::OnUndo()
     return IM_RTN_NOTHING;
 }
 
-void* CCmdCopyArray::OnSelSet(MSGP)
+void* CCmdCopyArray::OnCmdSelSet(MSGP)
 {
     auto* set = static_cast<ISelSet*>(MPPTR);
     if (!set || state != 0)
@@ -251,7 +246,7 @@ void* CCmdCopyArray::OnSelSet(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdCopyArray::OnInt(MSGP)
+void* CCmdCopyArray::OnCmdInt(MSGP)
 {
     const int32_t n = std::max<int32_t>(MsgI32(MPPTR), 1);
     ArraySettings& s = Shared();
@@ -326,7 +321,7 @@ double CCmdCopyArray::RingDistanceFrom(const GPOINT2D& r) const
 }
 
 // The point lives in the request that is ending: it is copied here.
-void* CCmdCopyArray::OnPoint2(MSGP)
+void* CCmdCopyArray::OnCmdGPoint2(MSGP)
 {
     MPARMPTR(const GPOINT2D*, given);
     if (!given)
@@ -360,7 +355,7 @@ void* CCmdCopyArray::OnPoint2(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdCopyArray::OnDbl(MSGP)
+void* CCmdCopyArray::OnCmdDbl(MSGP)
 {
     MPARMPTR(const double*, given);
     if (!given)
@@ -376,7 +371,7 @@ void* CCmdCopyArray::OnDbl(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdCopyArray::OnPoint3(MSGP)
+void* CCmdCopyArray::OnCmdGPoint3(MSGP)
 {
     MPARMPTR(const GPOINT3D*, given);
     if (!given)
@@ -430,7 +425,7 @@ void* CCmdCopyArray::OnFileResult(MSGP)
     m_part = parts::LoadPart(r->path);
     m_set = m_part ? MakeSelSet(m_part) : nullptr;
     if (!m_set)
-        return OnAbort();
+        return OnAbort(nullptr);
     parts::ForEachObject(m_part, [this](IDbObject* o) { m_set->SSAdd(o); });
     state = 12;
     Ask();
@@ -440,7 +435,7 @@ void* CCmdCopyArray::OnFileResult(MSGP)
 void* CCmdCopyArray::OnFileCancel()
 {
     parts::DropDialog(this, &m_dialog);
-    return OnAbort();
+    return OnAbort(nullptr);
 }
 
 uint32_t CCmdCopyArray::Copies() const
@@ -547,9 +542,8 @@ void CCmdCopyArray::DrawCopies(IGeoProc* engine, bool oneCopy)
     engine->Msg(MSG_GPTMChanged, nullptr);
 }
 
-void* CCmdCopyArray::OnDrawCsr(MSGP)
+void* CCmdCopyArray::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
 {
-    MPARMPTR(const MSGS_CmdDrawCsr*, m);
     if (!m || !m->engine || !m->point)
         return IM_RTN_NOTHING;
     IGeoProc* engine = m->engine;

@@ -16,8 +16,6 @@ public:
     CCmdCopyArray(bool part, bool circular, bool ringQuestions);
     ~CCmdCopyArray() override;
 
-    void* Msg(MSGDISPATCH) override;
-
     // The first question: the objects, or the part file.
     void Begin();
 
@@ -26,16 +24,21 @@ public:
     static constexpr double kHalfTurn = 3.141592654;
 
 private:
-    void* OnRestore();
-    void* OnAbort();
-    void* OnBreak();
+    void* OnOther(MSGDISPATCH) override;
+    void* OnCmdRestore(MSGP) override;
+    void* OnAbort(MSGP) override;
+    void* OnCmdBreak(MSGP) override;
+    // UNDO typed between the questions goes back one question (OnUndo);
+    // before the first and after the last it is CCmd's. REDO is ignored.
+    void* OnCmdUndo(MSGP) override;
+    void* OnCmdRedo(MSGP) override;
     void* OnUndo();
-    void* OnDrawCsr(MSGP);
-    void* OnPoint2(MSGP);
-    void* OnPoint3(MSGP);
-    void* OnSelSet(MSGP);
-    void* OnInt(MSGP);
-    void* OnDbl(MSGP);
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
+    void* OnCmdGPoint2(MSGP) override;
+    void* OnCmdGPoint3(MSGP) override;
+    void* OnCmdSelSet(MSGP) override;
+    void* OnCmdInt(MSGP) override;
+    void* OnCmdDbl(MSGP) override;
     void* OnEachMember(MSGP);
     void* OnMatrixChanged(MSGP);
     void* OnFileResult(MSGP);

@@ -1,7 +1,6 @@
 #include "breaks/CCmdBreak.h"
 
 #include <algorithm>
-#include <new>
 
 #include "edit/EditSteps.h"
 #include "edit/EditTexts.h"
@@ -38,23 +37,18 @@ IMObject* WholeCopy(IMObject* object, bool insert)
     return static_cast<IMObject*>(object->Msg(MSG_EntDuplicate, &dup));
 }
 
+// States: 0 the object, 1 the first point, 2 the second.
+constexpr uint32_t kBreakPrompts[] = {edit::kTextEntityToBreak, edit::kTextBreakFrom, edit::kTextBreakTo};
+const EditCmdRow kBreakRow{RscText, kBreakPrompts, u"$REQPICK1", nullptr};
+
 }  // namespace
 
 IMObject* StartCmdBreak()
 {
-    auto* cmd = new (std::nothrow) CCmdBreak();
-    if (!cmd)
-        return nullptr;
-    edit::MarkUndo();
-    cmd->TakeTracker();
-    DrawCmdRequest(u"$REQPICK1", false);
-    return cmd;
+    return StartEditCmd<CCmdBreak>();
 }
 
-CCmdBreak::CCmdBreak() : CCmd(CMDTYPE_NORMAL)
-{
-    fRepeatable = 1;
-}
+CCmdBreak::CCmdBreak() : CEditCmd(kBreakRow) {}
 
 // Whichever way the command ends (a commit, an abort, another command, the
 // program's end), the tracker it replaced comes back.
@@ -67,7 +61,7 @@ CCmdBreak::~CCmdBreak()
             wm->Msg(MSG_WinMgrSetTracker, m_prevTracker);
 }
 
-void CCmdBreak::TakeTracker()
+void CCmdBreak::OnBegin()
 {
     IMObject* wm = pgp[hWinMgr];
     if (!wm)
@@ -76,41 +70,15 @@ void CCmdBreak::TakeTracker()
     m_tracking = true;
 }
 
-void* CCmdBreak::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdAbort: return OnAbort();
-    case MSG_CmdBreak: return OnBreak();
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    case MSG_CmdGPoint3: return OnPoint(MPPTR);
-    case MSG_CmdEnt: return OnEnt(MPPTR);
-    case MSG_SSCollectKept: return OnCollectKept(MPPTR);
-    case MSG_CtlKey: return OnKey(MPPTR);
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_NOTHING;
-}
-
-void* CCmdBreak::OnRestore()
-{
-    static constexpr uint32_t kPrompts[] = {edit::kTextEntityToBreak, edit::kTextBreakFrom, edit::kTextBreakTo};
-    edit::Prompt(state >= 0 && state <= 2 ? kPrompts[state] : 0);
-    return IM_RTN_NOTHING;
-}
-
 // The hidden object comes back and the previewed pieces go with the step the
 // start marked.
-void* CCmdBreak::OnAbort()
+void* CCmdBreak::OnAbort(VOIDP)
 {
     if (m_set)
         m_set->SSAbort();
     if (m_object && state == 2)
         m_object->Msg(MSG_DbSetErased, MsgParm(0));
-    edit::RollbackUndo();
+    RollbackUndo();
     edit::Redraw(hDoc);
     Release();
     return IM_RTN_NOTHING;
@@ -119,15 +87,15 @@ void* CCmdBreak::OnAbort()
 // An empty Enter at the first point breaks from the pick point; anywhere
 // else it ends the command as an abort does. Esc at a point request comes
 // as a break too, and ends the command wherever it is pressed.
-void* CCmdBreak::OnBreak()
+void* CCmdBreak::OnCmdBreak(VOIDP)
 {
     if (state != 1 || !edit::LineEntered())
-        return OnAbort();
+        return OnAbort(nullptr);
     GPOINT3D at = m_pick;
     return Msg(MSG_CmdGPoint3, &at);
 }
 
-void* CCmdBreak::OnKey(MSGP)
+void* CCmdBreak::OnCtlKey(MSGP)
 {
     if (MsgU32(MPPTR) != KEY_INSERT)
         return IM_RTN_FALSE;
@@ -136,9 +104,8 @@ void* CCmdBreak::OnKey(MSGP)
     return IM_RTN_TRUE;
 }
 
-void* CCmdBreak::OnDrawCsr(MSGP)
+void* CCmdBreak::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
 {
-    MPARMPTR(const MSGS_CmdDrawCsr*, m);
     if (!m || !m->engine || !m->point)
         return IM_RTN_NOTHING;
     m->engine->Msg(MSG_GPXHCsr2, m->point);
@@ -181,11 +148,11 @@ void CCmdBreak::DrawPreview(const MSGS_CmdDrawCsr& m)
     gp->Msg(MSG_GPDrawHandle, &handle);
 }
 
-void* CCmdBreak::OnEnt(MSGP)
+void* CCmdBreak::OnCmdEnt(MSGP)
 {
     auto* object = static_cast<IMObject*>(MPPTR);
     if (!object || state != 0)
-        return OnAbort();
+        return OnAbort(nullptr);
     m_object = object;
     if (!m_set)
         m_set = MakeSelSetEx(hDoc, nullptr);
@@ -198,7 +165,7 @@ void* CCmdBreak::OnEnt(MSGP)
 }
 
 // The point lives in the request that is ending: it is copied here.
-void* CCmdBreak::OnPoint(MSGP)
+void* CCmdBreak::OnCmdGPoint3(MSGP)
 {
     MPARMPTR(const GPOINT3D*, given);
     if (!given)
@@ -219,7 +186,7 @@ bool CCmdBreak::ParamNear(const GPOINT3D& at, double* t) const
 void CCmdBreak::OnFirstPoint(const GPOINT3D& at)
 {
     if (!ParamNear(at, &m_t1)) {
-        OnAbort();
+        OnAbort(nullptr);
         return;
     }
     if (m_set)
@@ -231,13 +198,20 @@ void CCmdBreak::OnFirstPoint(const GPOINT3D& at)
 void CCmdBreak::OnSecondPoint(const GPOINT3D& at)
 {
     if (!ParamNear(at, &m_t2)) {
-        OnAbort();
+        OnAbort(nullptr);
         return;
     }
     if (m_set)
         m_set->SSEraseKeep(this, true);
     edit::Redraw(hDoc);
     Release();
+}
+
+void* CCmdBreak::OnOther(MSGDISPATCH)
+{
+    if (MSGID == MSG_SSCollectKept)
+        return OnCollectKept(MPPTR);
+    return CEditCmd::OnOther(MSGID, MPPTR);
 }
 
 void* CCmdBreak::OnCollectKept(MSGP)

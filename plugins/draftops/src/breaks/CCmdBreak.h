@@ -11,25 +11,22 @@
 
 #include <drawkit.h>
 
-class CCmdBreak final : public CCmd {
+class CCmdBreak final : public CEditCmd {
 public:
     CCmdBreak();
     ~CCmdBreak() override;
 
-    void* Msg(MSGDISPATCH) override;
-
-    // Makes the command the tracker, keeping the one it replaces.
-    void TakeTracker();
-
 private:
-    void* OnRestore();
-    void* OnAbort();
-    void* OnBreak();
-    void* OnDrawCsr(MSGP);
-    void* OnEnt(MSGP);
-    void* OnPoint(MSGP);
+    // Makes the command the tracker, keeping the one it replaces.
+    void OnBegin() override;
+    void* OnAbort(MSGP) override;
+    void* OnCmdBreak(MSGP) override;
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
+    void* OnCmdEnt(MSGP) override;
+    void* OnCmdGPoint3(MSGP) override;
+    void* OnOther(MSGDISPATCH) override;
     void* OnCollectKept(MSGP);
-    void* OnKey(MSGP);
+    void* OnCtlKey(MSGP) override;
     void OnFirstPoint(const GPOINT3D& at);
     void OnSecondPoint(const GPOINT3D& at);
     void DrawPreview(const MSGS_CmdDrawCsr& m);
@@ -39,7 +36,6 @@ private:
     void Collect(IMObject* member, ISelSet* kept);
     void Keep(IMObject* piece, ISelSet* kept);
 
-    int32_t state = 0;                 // 0 the object, 1 the first point, 2 the second
     IMObject* m_object = nullptr;      // the drawing holds it
     GPOINT3D m_pick{};
     double m_t1 = 0.0;

@@ -1,51 +1,27 @@
 #include "breaks/CCmdSplit.h"
 
-#include <new>
-
 #include "edit/EditSteps.h"
 #include "edit/EditTexts.h"
 
+namespace {
+
+// States: 0 the object, 1 the split point.
+constexpr uint32_t kSplitPrompts[] = {edit::kTextEntityToSplit, edit::kTextSplitAtPoint};
+const EditCmdRow kSplitRow{RscText, kSplitPrompts, u"$REQPICK1", nullptr};
+
+}  // namespace
+
 IMObject* StartCmdSplit()
 {
-    auto* cmd = new (std::nothrow) CCmdSplit();
-    if (!cmd)
-        return nullptr;
-    edit::MarkUndo();
-    DrawCmdRequest(u"$REQPICK1", false);
-    return cmd;
+    return StartEditCmd<CCmdSplit>();
 }
 
-CCmdSplit::CCmdSplit() : CCmd(CMDTYPE_NORMAL)
-{
-    fRepeatable = 1;
-}
-
-void* CCmdSplit::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdBreak: return OnBreak();
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    case MSG_CmdGPoint3: return OnPoint(MPPTR);
-    case MSG_CmdEnt: return OnEnt(MPPTR);
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_NOTHING;
-}
-
-void* CCmdSplit::OnRestore()
-{
-    edit::Prompt(state == 0 ? edit::kTextEntityToSplit : edit::kTextSplitAtPoint);
-    return IM_RTN_NOTHING;
-}
+CCmdSplit::CCmdSplit() : CEditCmd(kSplitRow) {}
 
 // An empty Enter at the point takes the pick point; anywhere else, and Esc
 // (which a point request hands on as a break), it ends the command as an
 // abort does.
-void* CCmdSplit::OnBreak()
+void* CCmdSplit::OnCmdBreak(VOIDP)
 {
     if (state != 1 || !edit::LineEntered())
         return Msg(MSG_CmdAbort, nullptr);
@@ -53,15 +29,14 @@ void* CCmdSplit::OnBreak()
     return Msg(MSG_CmdGPoint3, &at);
 }
 
-void* CCmdSplit::OnDrawCsr(MSGP)
+void* CCmdSplit::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
 {
-    MPARMPTR(const MSGS_CmdDrawCsr*, m);
     if (m && m->engine && m->point)
         m->engine->Msg(MSG_GPXHCsr2, m->point);
     return IM_RTN_NOTHING;
 }
 
-void* CCmdSplit::OnEnt(MSGP)
+void* CCmdSplit::OnCmdEnt(MSGP)
 {
     auto* object = static_cast<IMObject*>(MPPTR);
     if (!object || state != 0)
@@ -74,7 +49,7 @@ void* CCmdSplit::OnEnt(MSGP)
 }
 
 // The point lives in the request that is ending: it is copied here.
-void* CCmdSplit::OnPoint(MSGP)
+void* CCmdSplit::OnCmdGPoint3(MSGP)
 {
     MPARMPTR(const GPOINT3D*, given);
     if (given && state == 1)

@@ -6,21 +6,17 @@
 
 #include <drawkit.h>
 
-class CCmdSplit final : public CCmd {
+class CCmdSplit final : public CEditCmd {
 public:
     CCmdSplit();
 
-    void* Msg(MSGDISPATCH) override;
-
 private:
-    void* OnRestore();
-    void* OnBreak();
-    void* OnDrawCsr(MSGP);
-    void* OnEnt(MSGP);
-    void* OnPoint(MSGP);
+    void* OnCmdBreak(MSGP) override;
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
+    void* OnCmdEnt(MSGP) override;
+    void* OnCmdGPoint3(MSGP) override;
     void SplitAt(const GPOINT3D& q);
 
-    int32_t state = 0;                 // 0 the object, 1 the split point
     IMObject* m_object = nullptr;      // the drawing holds it
     GPOINT3D m_pick{};
 };

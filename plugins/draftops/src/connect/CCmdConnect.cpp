@@ -1,13 +1,12 @@
 #include "connect/CCmdConnect.h"
 
-#include <new>
-
 #include "plugin/DraftopsLib.h"
 
 namespace {
 
 // The prompts of states 0 to 4: the objects, A, B, C, D.
 constexpr uint32_t kPrompts[] = {35, 36, 37, 38, 39};
+const EditCmdRow kConnectRow{DraftopsText, kPrompts, u"$REQPICKSS", nullptr};
 
 void Redraw(IMObject* doc)
 {
@@ -21,18 +20,11 @@ void Redraw(IMObject* doc)
 
 IMObject* StartCmdConnect()
 {
-    auto* cmd = new (std::nothrow) CCmdConnect();
-    if (!cmd)
-        return nullptr;
-    if (IMObject* ml = pgp[hDbMasterList])
-        ml->Msg(MSG_DbMLMarkUndo, nullptr);
-    CmdMgrRunCmd(u"$REQPICKSS");
-    return cmd;
+    return StartEditCmd<CCmdConnect>();
 }
 
-CCmdConnect::CCmdConnect() : CCmd(CMDTYPE_NORMAL)
+CCmdConnect::CCmdConnect() : CEditCmd(kConnectRow)
 {
-    fRepeatable = 1;
     TMIdentity(&m_matrix);
 }
 
@@ -44,49 +36,26 @@ CCmdConnect::~CCmdConnect()
         m_source->Release();
 }
 
-void* CCmdConnect::Msg(MSGDISPATCH)
+void* CCmdConnect::OnOther(MSGDISPATCH)
 {
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
     switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdAbort: return OnAbort();
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    case MSG_CmdGPoint2: return OnPoint(MPPTR);
-    case MSG_CmdSelSet: return OnSelSet(MPPTR);
     case MSG_SSEachMember: return OnEachMember(MPPTR);
     }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_NULL;
-}
-
-void* CCmdConnect::OnRestore()
-{
-    CmdMgrFocus();
-    if (state >= 0 && state <= 4)
-        CmdMgrPrompt(DraftopsText(kPrompts[state]));
-    CmdMgrUpdate();
-    return IM_RTN_NOTHING;
+    return CEditCmd::OnOther(MSGID, MPPTR);
 }
 
 // The step the start marked is undone but stays in the history: REDO brings
 // the move back. The command ends first, so that the undo finds no command
 // of its own running.
-void* CCmdConnect::OnAbort()
+void* CCmdConnect::OnAbort(VOIDP)
 {
-    IMObject* doc = hDoc;
-    Release();
-    if (IMObject* ml = pgp[hDbMasterList])
-        ml->Msg(MSG_DbMLUndo, nullptr);
-    if (doc)
-        doc->Msg(MSG_DocRedraw, nullptr);
+    EndUndoing();
     return IM_RTN_NOTHING;
 }
 
 // The set's only reference comes with the message. Each object gives way to
 // a copy that takes its place; the copies are what the stages move.
-void* CCmdConnect::OnSelSet(MSGP)
+void* CCmdConnect::OnCmdSelSet(MSGP)
 {
     auto* set = static_cast<ISelSet*>(MPPTR);
     if (!set || state != 0)
@@ -94,7 +63,7 @@ void* CCmdConnect::OnSelSet(MSGP)
     m_source = set;
     m_moved = MakeSelSet(hDoc);
     if (!m_moved)
-        return OnAbort();
+        return OnAbort(nullptr);
     m_source->SSForEach(this, MSG_SSEachMember);
     state = 1;
     CmdMgrRunCmd(u"$REQPT2");
@@ -154,7 +123,7 @@ void CCmdConnect::TransformMoved()
 }
 
 // The point lives in the request that is ending: it is copied here.
-void* CCmdConnect::OnPoint(MSGP)
+void* CCmdConnect::OnCmdGPoint2(MSGP)
 {
     MPARMPTR(const GPOINT2D*, given);
     if (!given)
@@ -196,9 +165,8 @@ void CCmdConnect::DrawMoved(IGeoProc* engine)
     engine->Msg(MSG_GPTMChanged, nullptr);
 }
 
-void* CCmdConnect::OnDrawCsr(MSGP)
+void* CCmdConnect::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
 {
-    MPARMPTR(const MSGS_CmdDrawCsr*, m);
     if (!m || !m->engine || !m->point)
         return IM_RTN_NOTHING;
     const GPOINT2D at{m->point->x, m->point->y};

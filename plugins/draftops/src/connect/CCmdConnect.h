@@ -8,22 +8,20 @@
 
 #include <drawkit.h>
 
-class CCmdConnect final : public CCmd {
+class CCmdConnect final : public CEditCmd {
 public:
     CCmdConnect();
     ~CCmdConnect() override;
-
-    void* Msg(MSGDISPATCH) override;
 
     // Below this distance from B, C gives no turn and no scale.
     static constexpr double kNoScaleDistance = 1e-9;
 
 private:
-    void* OnRestore();
-    void* OnAbort();
-    void* OnDrawCsr(MSGP);
-    void* OnPoint(MSGP);
-    void* OnSelSet(MSGP);
+    void* OnOther(MSGDISPATCH) override;
+    void* OnAbort(MSGP) override;
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
+    void* OnCmdGPoint2(MSGP) override;
+    void* OnCmdSelSet(MSGP) override;
     void* OnEachMember(MSGP);
     // The matrices of the two stages, with to as B or as D.
     void MoveMatrix(const GPOINT2D& to);
@@ -31,7 +29,6 @@ private:
     void TransformMoved();
     void DrawMoved(IGeoProc* engine);
 
-    int32_t state = 0;                 // 0 the objects, 1 A, 2 B, 3 C, 4 D
     ISelSet* m_source = nullptr;       // owned
     ISelSet* m_moved = nullptr;        // owned: the replacement copies
     TMATD m_matrix{};

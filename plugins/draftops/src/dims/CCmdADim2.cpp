@@ -19,6 +19,7 @@ constexpr uint32_t kTextPickSecond = 2004;
 // Plug-in texts by state: the vertex, the point on the first leg, on the
 // second, the arc position, the first line, the second line.
 constexpr uint32_t kAngularPrompts[] = {29, 30, 31, 32, 33, 34};
+const EditCmdRow kAngularRow{DraftopsText, kAngularPrompts, nullptr, nullptr};
 
 IMObject* StartAngular(int32_t variant)
 {
@@ -28,7 +29,6 @@ IMObject* StartAngular(int32_t variant)
     auto* cmd = new (std::nothrow) CCmdADim2(variant);
     if (!cmd)
         return nullptr;
-    edit::MarkUndo();
     DrawCmdRequest(variant == 0 ? u"$REQPT2" : u"$REQPICK1RO", false);
     return cmd;
 }
@@ -49,12 +49,13 @@ void DrawByItsDoc(IMObject* object)
 IMObject* StartCmdDimAQ() { return StartAngular(0); }
 IMObject* StartCmdDimAB() { return StartAngular(1); }
 
-// The cursor tracker is kept empty while the command runs.
-CCmdADim2::CCmdADim2(int32_t v) : CCmd(CMDTYPE_NORMAL), state(v == 0 ? 0 : 4),
-    savedTracker(pgp[hCsrTracker])
+// The cursor tracker is kept empty while the command runs. The command's
+// undo step is marked as it is made, before its first request.
+CCmdADim2::CCmdADim2(int32_t v) : CDimCmd(kAngularRow), savedTracker(pgp[hCsrTracker])
 {
-    fRepeatable = 1;
+    state = v == 0 ? 0 : 4;
     pgp[hCsrTracker] = nullptr;
+    MarkUndo();
 }
 
 CCmdADim2::~CCmdADim2()
@@ -62,38 +63,15 @@ CCmdADim2::~CCmdADim2()
     pgp[hCsrTracker] = savedTracker;
 }
 
-void* CCmdADim2::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdAbort: return OnAbort();
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    case MSG_CmdGetWorkEnt: return pgp[hCmdEnt];
-    case MSG_CmdGPoint2: return OnPoint(MPPTR);
-    case MSG_CmdEnt: return OnEnt(MPPTR);
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_NOTHING;
-}
-
-void* CCmdADim2::OnRestore()
-{
-    DrawCmdPrompt(state >= 0 && state <= 5 ? DraftopsText(kAngularPrompts[state]) : nullptr);
-    return IM_RTN_NOTHING;
-}
-
 // The command's own undo step goes back whether or not a dimension was made.
-void* CCmdADim2::OnAbort()
+void* CCmdADim2::OnAbort(VOIDP)
 {
     Unselect();
     if (IMObject* dim = pgp[hCmdEnt]) {
         pgp[hCmdEnt] = nullptr;
         edit::Discard(dim);
     }
-    edit::RollbackUndo();
+    RollbackUndo();
     return OnCmdAbort();
 }
 
@@ -108,9 +86,8 @@ void CCmdADim2::Unselect()
     }
 }
 
-void* CCmdADim2::OnDrawCsr(MSGP)
+void* CCmdADim2::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
 {
-    MPARMPTR(const MSGS_CmdDrawCsr*, m);
     if (!m || !m->engine || !m->point)
         return IM_RTN_NOTHING;
     const GPOINT2D c{m->point->x, m->point->y};
@@ -146,13 +123,8 @@ void* CCmdADim2::OnDrawCsr(MSGP)
     return IM_RTN_NOTHING;
 }
 
-// The point lives in the request that is ending: it is copied here.
-void* CCmdADim2::OnPoint(MSGP)
+void CCmdADim2::OnPoint(const GPOINT2D& p)
 {
-    MPARMPTR(const GPOINT2D*, given);
-    if (!given)
-        return IM_RTN_NOTHING;
-    const GPOINT2D p = *given;
     switch (state) {
     case 0:
         vertex = p;
@@ -163,8 +135,10 @@ void* CCmdADim2::OnPoint(MSGP)
         state = 2;
         EraseCursor(hDoc);
         IMObject* dim = DraftopsMakeEnt(hDoc, kAngularDimKind);
-        if (!dim)
-            return OnAbort();
+        if (!dim) {
+            OnAbort(nullptr);
+            return;
+        }
         dim->Msg(MSG_DbSetTemp, MsgParm(1));
         pgp[hCmdEnt] = dim;
         uint32_t flags = 0;
@@ -195,12 +169,11 @@ void* CCmdADim2::OnPoint(MSGP)
         const double r = Dist2Pts(&vertex, &p);
         DraftopsSetField(pgp[hCmdEnt], u"radius", &r, MDT_LENGTH);
         Finish();
-        return IM_RTN_NOTHING;
+        return;
     }
-    default: return IM_RTN_NOTHING;
+    default: return;
     }
     DrawCmdRequest(u"$REQPT2", true);
-    return IM_RTN_NOTHING;
 }
 
 void CCmdADim2::Finish()
@@ -222,13 +195,13 @@ bool CCmdADim2::LegOf(IMObject* line, GLINE2D* leg)
     return true;
 }
 
-void* CCmdADim2::OnEnt(MSGP)
+void* CCmdADim2::OnCmdEnt(MSGP)
 {
     auto* line = static_cast<IMObject*>(MPPTR);
     if (state != 4 && state != 5)
         return IM_RTN_NOTHING;
     if (!line) {
-        return dims::Refuse(this, state == 4 ? kTextPickEntity : kTextPickSecond);
+        return Refuse(state == 4 ? kTextPickEntity : kTextPickSecond);
     }
     GLINE2D& leg = state == 4 ? leg1 : leg2;
     if (!LegOf(line, &leg))

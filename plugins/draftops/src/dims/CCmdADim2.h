@@ -4,22 +4,19 @@
 // (DIMAB), finished by the position of its arc. The command's undo step is
 // marked as it starts; Esc or an empty Enter takes it back.
 
-#include <drawkit.h>
+#include "dims/CDimCmd.h"
 
-class CCmdADim2 final : public CCmd {
+class CCmdADim2 final : public CDimCmd {
 public:
     // 0 DIMAQ, 1 DIMAB.
     explicit CCmdADim2(int32_t variant);
     ~CCmdADim2() override;
 
-    void* Msg(MSGDISPATCH) override;
-
 private:
-    void* OnRestore();
-    void* OnAbort();
-    void* OnDrawCsr(MSGP);
-    void* OnPoint(MSGP);
-    void* OnEnt(MSGP);
+    void* OnAbort(MSGP) override;
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
+    void OnPoint(const GPOINT2D& p) override;
+    void* OnCmdEnt(MSGP) override;
     // The direction at the pick and the line's end nearer to it; false when
     // the object answers neither.
     static bool LegOf(IMObject* line, GLINE2D* leg);
@@ -27,7 +24,6 @@ private:
     void Unselect();
     void Finish();
 
-    int32_t state = 0;   // 0 vertex, 1 first leg, 2 second leg, 3 arc, 4 first line, 5 second line
     IMObject* savedTracker = nullptr;
     GPOINT2D vertex{};
     double startAngle = 0.0;

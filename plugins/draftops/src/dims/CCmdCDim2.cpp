@@ -21,6 +21,7 @@ constexpr size_t kLandingOffset = 7 * 4;
 constexpr uint32_t kTextPickCircle = 2002;
 // Plug-in texts by state: the circle, the bend point, the leader end.
 constexpr uint32_t kRadialPrompts[] = {22, 23, 24};
+const EditCmdRow kRadialRow{DraftopsText, kRadialPrompts, nullptr, nullptr};
 
 IMObject* StartRadial(bool diameter, bool atOnce)
 {
@@ -57,10 +58,7 @@ IMObject* StartCmdDimDI() { return StartRadial(true, true); }
 IMObject* StartCmdDimR() { return StartRadial(false, false); }
 IMObject* StartCmdDimD() { return StartRadial(true, false); }
 
-CCmdCDim2::CCmdCDim2(bool d, bool once) : CCmd(CMDTYPE_NORMAL), diameter(d), atOnce(once)
-{
-    fRepeatable = 1;
-}
+CCmdCDim2::CCmdCDim2(bool d, bool once) : CDimCmd(kRadialRow), diameter(d), atOnce(once) {}
 
 CCmdCDim2::~CCmdCDim2()
 {
@@ -70,11 +68,9 @@ CCmdCDim2::~CCmdCDim2()
 
 bool CCmdCDim2::NextDimension()
 {
-    IMObject* dim = dims::MakeDimension(hDoc, kRadialDimKind);
-    if (!dim) {
-        edit::RollbackUndo();
+    IMObject* dim = MakeDimension(kRadialDimKind);
+    if (!dim)
         return false;
-    }
     uint32_t flags = 0;
     DraftopsGetField(dim, u"flags", &flags, MDT_UINT32);
     flags |= diameter ? kDiameterFlag : kRadiusFlag;
@@ -82,45 +78,10 @@ bool CCmdCDim2::NextDimension()
     return true;
 }
 
-void* CCmdCDim2::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdAbort: return OnAbort();
-    case MSG_CmdBreak: return OnBreak();
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    case MSG_CmdGetWorkEnt: return pgp[hCmdEnt];
-    case MSG_CmdGPoint2: return OnPoint(MPPTR);
-    case MSG_CmdEnt: return OnEnt(MPPTR);
-    case MSG_CmdAdjustCsrPt: return OnAdjustCsrPt(MPPTR);
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_NOTHING;
-}
-
-void* CCmdCDim2::OnRestore()
-{
-    DrawCmdPrompt(state >= 0 && state <= 2 ? DraftopsText(kRadialPrompts[state]) : nullptr);
-    return IM_RTN_NOTHING;
-}
-
-void* CCmdCDim2::OnAbort()
-{
-    dims::DropDimension();
-    return OnCmdAbort();
-}
-
 // At the leader end the dimension is kept with the landing it has.
-void* CCmdCDim2::OnBreak()
+void* CCmdCDim2::OnCmdBreak(VOIDP)
 {
-    if (state != 2 || !edit::LineEntered())
-        return OnAbort();
-    dims::HandOver(this, hDoc);
-    Release();
-    return IM_RTN_NOTHING;
+    return KeepOnEnter(2);
 }
 
 bool CCmdCDim2::ReadCircle(IMObject* circle, const GPOINT3D& pt)
@@ -154,22 +115,22 @@ bool CCmdCDim2::ReadCircle(IMObject* circle, const GPOINT3D& pt)
     return true;
 }
 
-void* CCmdCDim2::OnEnt(MSGP)
+void* CCmdCDim2::OnCmdEnt(MSGP)
 {
     auto* circle = static_cast<IMObject*>(MPPTR);
     if (state != 0)
         return IM_RTN_NOTHING;
     const uint32_t kind = circle ? MsgU32(circle->Msg(MSG_DbOType, nullptr)) : 0;
     if (kind != kCircle2Kind && kind != kCircle3Kind)
-        return dims::Refuse(this, kTextPickCircle);
+        return Refuse(kTextPickCircle);
     if (!ReadCircle(circle, edit::PickPoint())) {
         DrawCmdRequest(u"$REQPICK1", false);
         return IM_RTN_NOTHING;
     }
     if (atOnce) {
-        dims::HandOver(this, hDoc);
+        HandOver();
         if (!NextDimension())
-            return OnAbort();
+            return OnAbort(nullptr);
         DrawCmdRequest(u"$REQPICK1", false);
         return IM_RTN_NOTHING;
     }
@@ -201,28 +162,22 @@ void CCmdCDim2::WriteBend(const GPOINT2D& b)
     guide = {{b.x, b.y, 0}, {end.x, end.y, 0}};
 }
 
-// The point lives in the request that is ending: it is copied here.
-void* CCmdCDim2::OnPoint(MSGP)
+void CCmdCDim2::OnPoint(const GPOINT2D& p)
 {
-    MPARMPTR(const GPOINT2D*, given);
-    if (!given)
-        return IM_RTN_NOTHING;
-    const GPOINT2D p = *given;
     if (state == 1) {
         WriteBend(p);
         state = 2;
         DrawCmdRequest(u"$REQPT2", true);
     } else if (state == 2) {
         DraftopsSetField(pgp[hCmdEnt], u"ldrorg", &p, MDT_PT2);
-        dims::HandOver(this, hDoc);
+        HandOver();
         Release();
     }
-    return IM_RTN_NOTHING;
 }
 
 // The cursor slides along the guide line: the radial line while the bend
 // point is placed, the landing while the leader end is.
-void* CCmdCDim2::OnAdjustCsrPt(MSGP)
+void* CCmdCDim2::OnCmdAdjustCsrPt(MSGP)
 {
     MPARMPTR(GPOINT3D*, pt);
     if (!pt || (state != 1 && state != 2))
@@ -232,9 +187,8 @@ void* CCmdCDim2::OnAdjustCsrPt(MSGP)
     return IM_RTN_TRUE;
 }
 
-void* CCmdCDim2::OnDrawCsr(MSGP)
+void* CCmdCDim2::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
 {
-    MPARMPTR(const MSGS_CmdDrawCsr*, m);
     if (!m || !m->point)
         return IM_RTN_NOTHING;
     IMObject* dim = pgp[hCmdEnt];

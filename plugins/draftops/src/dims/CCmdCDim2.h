@@ -5,33 +5,29 @@
 // While the leader is placed the command is the cursor tracker, which puts
 // each cursor point onto the guide line.
 
-#include <drawkit.h>
+#include "dims/CDimCmd.h"
 
-class CCmdCDim2 final : public CCmd {
+class CCmdCDim2 final : public CDimCmd {
 public:
     CCmdCDim2(bool diameter, bool atOnce);
     ~CCmdCDim2() override;
 
-    void* Msg(MSGDISPATCH) override;
     // Marks the undo step and makes the next dimension; false when the
     // document made none.
     bool NextDimension();
 
 private:
-    void* OnRestore();
-    void* OnAbort();
-    void* OnBreak();
-    void* OnDrawCsr(MSGP);
-    void* OnPoint(MSGP);
-    void* OnEnt(MSGP);
-    void* OnAdjustCsrPt(MSGP);
+    void* OnCmdBreak(MSGP) override;
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
+    void OnPoint(const GPOINT2D& p) override;
+    void* OnCmdEnt(MSGP) override;
+    void* OnCmdAdjustCsrPt(MSGP) override;
     // The centre and the arrow point of the circle picked at pt written into
     // the dimension; false (nothing written) when the circle does not say.
     bool ReadCircle(IMObject* circle, const GPOINT3D& pt);
     // The bend point and the landing that follows from it.
     void WriteBend(const GPOINT2D& b);
 
-    int32_t state = 0;   // 0 the circle, 1 the bend point, 2 the leader end
     bool diameter = false;
     bool atOnce = false;
     bool trackerInstalled = false;

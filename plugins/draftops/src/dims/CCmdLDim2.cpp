@@ -19,6 +19,7 @@ constexpr uint32_t kHandleFillColor = 0x80EE673Bu;
 // Plug-in texts by state: the first point, the second point, the object
 // whose segment is measured, the place of the dimension line.
 constexpr uint32_t kLinearPrompts[] = {25, 26, 27, 28};
+const EditCmdRow kLinearRow{DraftopsText, kLinearPrompts, nullptr, nullptr};
 
 IMObject* StartLinear(int32_t mode)
 {
@@ -47,58 +48,23 @@ IMObject* StartCmdDimH() { return StartLinear(2); }
 IMObject* StartCmdDimP() { return StartLinear(3); }
 IMObject* StartCmdDimB() { return StartLinear(4); }
 
-CCmdLDim2::CCmdLDim2(int32_t m) : CCmd(CMDTYPE_NORMAL), mode(m)
-{
-    fRepeatable = 1;
-}
-
-void* CCmdLDim2::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdAbort: return OnAbort();
-    case MSG_CmdBreak: return OnBreak();
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    case MSG_CmdGetWorkEnt: return pgp[hCmdEnt];
-    case MSG_CmdGPoint2: return OnPoint(MPPTR);
-    case MSG_CmdEnt: return OnEnt(MPPTR);
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_NOTHING;
-}
-
-void* CCmdLDim2::OnRestore()
-{
-    DrawCmdPrompt(state >= 0 && state <= 3 ? DraftopsText(kLinearPrompts[state]) : nullptr);
-    return IM_RTN_NOTHING;
-}
-
-// The dimension being built goes with its undo step; those handed over stay.
-void* CCmdLDim2::OnAbort()
-{
-    dims::DropDimension();
-    return OnCmdAbort();
-}
+CCmdLDim2::CCmdLDim2(int32_t m) : CDimCmd(kLinearRow), mode(m) {}
 
 // An empty Enter at the first point picks a segment instead; anywhere else
 // it ends the command. A point request hands on Esc as a break too: only a
 // line the user or a script entered switches to picking.
-void* CCmdLDim2::OnBreak()
+void* CCmdLDim2::OnCmdBreak(VOIDP)
 {
     if (state == 0 && edit::LineEntered()) {
         state = 2;
         DrawCmdRequest(u"$REQPICK1", false);
         return IM_RTN_NOTHING;
     }
-    return OnAbort();
+    return OnAbort(nullptr);
 }
 
-void* CCmdLDim2::OnDrawCsr(MSGP)
+void* CCmdLDim2::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
 {
-    MPARMPTR(const MSGS_CmdDrawCsr*, m);
     if (!m || !m->engine || !m->point)
         return IM_RTN_NOTHING;
     const GPOINT2D c{m->point->x, m->point->y};
@@ -138,13 +104,8 @@ void* CCmdLDim2::OnDrawCsr(MSGP)
     return IM_RTN_NOTHING;
 }
 
-// The point lives in the request that is ending: it is copied here.
-void* CCmdLDim2::OnPoint(MSGP)
+void CCmdLDim2::OnPoint(const GPOINT2D& p)
 {
-    MPARMPTR(const GPOINT2D*, given);
-    if (!given)
-        return IM_RTN_NOTHING;
-    const GPOINT2D p = *given;
     switch (state) {
     case 0:
         p1 = p;
@@ -158,26 +119,25 @@ void* CCmdLDim2::OnPoint(MSGP)
     case 3:
         if (!ShiftDown())
             WriteGeometry(p);
-        dims::HandOver(this, hDoc);
+        HandOver();
         if (mode == 3) {
             Release();
-            return IM_RTN_NOTHING;
+            return;
         }
         p1 = p2;
         state = 1;
         DrawCmdRequest(u"$REQPT2", true);
         break;
     }
-    return IM_RTN_NOTHING;
 }
 
-void* CCmdLDim2::OnEnt(MSGP)
+void* CCmdLDim2::OnCmdEnt(MSGP)
 {
     auto* object = static_cast<IMObject*>(MPPTR);
     if (state != 2)
         return IM_RTN_NOTHING;
     if (!object)
-        return OnAbort();
+        return OnAbort(nullptr);
     if (!dims::SegmentUnder(object, edit::PickPoint(), &p1, &p2)) {
         DrawCmdRequest(u"$REQPICK1", false);
         return IM_RTN_NOTHING;
@@ -189,9 +149,8 @@ void* CCmdLDim2::OnEnt(MSGP)
 // A document that makes no linear dimension ends the command as Esc does.
 void CCmdLDim2::BeginDimension()
 {
-    if (!dims::MakeDimension(hDoc, kLinearDimKind)) {
-        edit::RollbackUndo();
-        OnAbort();
+    if (!MakeDimension(kLinearDimKind)) {
+        OnAbort(nullptr);
         return;
     }
     state = 3;

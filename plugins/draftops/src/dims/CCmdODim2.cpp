@@ -14,6 +14,9 @@ constexpr double kOrdinateRightAngle = 1.570796327;
 // Plug-in texts: the datum and each further point, the origin point.
 constexpr uint32_t kTextPoint = 40;
 constexpr uint32_t kTextOrigin = 41;
+// By state: the datum, the origin, each further point.
+constexpr uint32_t kOrdinatePrompts[] = {kTextPoint, kTextOrigin, kTextPoint};
+const EditCmdRow kOrdinateRow{DraftopsText, kOrdinatePrompts, nullptr, nullptr};
 
 }  // namespace
 
@@ -26,55 +29,23 @@ IMObject* StartCmdDimO()
     return cmd;
 }
 
-CCmdODim2::CCmdODim2() : CCmd(CMDTYPE_NORMAL)
-{
-    fRepeatable = 1;
-}
+CCmdODim2::CCmdODim2() : CDimCmd(kOrdinateRow) {}
 
-void* CCmdODim2::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdAbort: return OnAbort();
-    case MSG_CmdBreak: return OnBreak();
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    case MSG_CmdGetWorkEnt: return pgp[hCmdEnt];
-    case MSG_CmdGPoint2: return OnPoint(MPPTR);
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_NOTHING;
-}
-
-void* CCmdODim2::OnRestore()
-{
-    DrawCmdPrompt(DraftopsText(state == 1 ? kTextOrigin : kTextPoint));
-    return IM_RTN_NOTHING;
-}
-
-void* CCmdODim2::OnAbort()
+void* CCmdODim2::OnAbort(VOIDP)
 {
     offsets = nullptr;
-    dims::DropDimension();
-    return OnCmdAbort();
+    return CDimCmd::OnAbort(nullptr);
 }
 
 // With its points given the dimension is handed over; before the origin
 // point it goes, with its undo step.
-void* CCmdODim2::OnBreak()
+void* CCmdODim2::OnCmdBreak(VOIDP)
 {
-    if (state != 2 || !edit::LineEntered())
-        return OnAbort();
-    dims::HandOver(this, hDoc);
-    Release();
-    return IM_RTN_NOTHING;
+    return KeepOnEnter(2);
 }
 
-void* CCmdODim2::OnDrawCsr(MSGP)
+void* CCmdODim2::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
 {
-    MPARMPTR(const MSGS_CmdDrawCsr*, m);
     if (!m || !m->engine || !m->point)
         return IM_RTN_NOTHING;
     m->engine->Msg(MSG_GPXHCsr2, m->point);
@@ -86,17 +57,12 @@ void* CCmdODim2::OnDrawCsr(MSGP)
     return IM_RTN_NOTHING;
 }
 
-// The point lives in the request that is ending: it is copied here.
-void* CCmdODim2::OnPoint(MSGP)
+void CCmdODim2::OnPoint(const GPOINT2D& q)
 {
-    MPARMPTR(const GPOINT2D*, given);
-    if (!given)
-        return IM_RTN_NOTHING;
-    const GPOINT2D q = *given;
     if (state == 0) {
-        if (!dims::MakeDimension(hDoc, kOrdinateDimKind)) {
-            edit::RollbackUndo();
-            return OnAbort();
+        if (!MakeDimension(kOrdinateDimKind)) {
+            OnAbort(nullptr);
+            return;
         }
         datum = q;
         state = 1;
@@ -128,5 +94,4 @@ void* CCmdODim2::OnPoint(MSGP)
         DraftopsDrawEnt(hDoc, pgp[hCmdEnt]);
     }
     DrawCmdRequest(u"$REQPT2", true);
-    return IM_RTN_NOTHING;
 }

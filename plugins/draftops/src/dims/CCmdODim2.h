@@ -3,22 +3,18 @@
 // fixes the bearing, then any number of points whose offsets from the
 // origin the dimension lists; an empty Enter hands it over.
 
-#include <drawkit.h>
+#include "dims/CDimCmd.h"
 
-class CCmdODim2 final : public CCmd {
+class CCmdODim2 final : public CDimCmd {
 public:
     CCmdODim2();
 
-    void* Msg(MSGDISPATCH) override;
-
 private:
-    void* OnRestore();
-    void* OnAbort();
-    void* OnBreak();
-    void* OnDrawCsr(MSGP);
-    void* OnPoint(MSGP);
+    void* OnAbort(MSGP) override;
+    void* OnCmdBreak(MSGP) override;
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
+    void OnPoint(const GPOINT2D& q) override;
 
-    int32_t state = 0;             // 0 datum, 1 origin, 2 each further point
     GPOINT2D datum{};
     GPOINT2D origin{};
     IArray* offsets = nullptr;     // the dimension's own list, not counted

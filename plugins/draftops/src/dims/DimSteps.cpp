@@ -1,48 +1,8 @@
 #include "dims/DimSteps.h"
 
-#include <string>
-
 #include "edit/EditSteps.h"
-#include "plugin/DraftopsLib.h"
 
 namespace dims {
-
-IMObject* MakeDimension(IMObject* doc, uint32_t kind)
-{
-    edit::MarkUndo();
-    IMObject* dim = DraftopsMakeEnt(doc, kind);
-    if (!dim)
-        return nullptr;
-    dim->Msg(MSG_DbSetTemp, MsgParm(1));
-    pgp[hCmdEnt] = dim;
-    return dim;
-}
-
-void DropDimension()
-{
-    IMObject* dim = pgp[hCmdEnt];
-    if (!dim)
-        return;
-    pgp[hCmdEnt] = nullptr;
-    edit::Discard(dim);
-    edit::RollbackUndo();
-}
-
-void HandOver(CCmd* cmd, IMObject* doc)
-{
-    IMObject* dim = pgp[hCmdEnt];
-    if (!dim)
-        return;
-    cmd->NewEntityAdded(EntityOf(dim), true);
-    edit::Redraw(doc);
-}
-
-void* Refuse(CCmd* cmd, uint32_t n)
-{
-    const char16_t* found = RscText(n);
-    std::u16string text = found ? found : u"";
-    return cmd->Msg(MSG_CmdError, text.data());
-}
 
 bool SegmentUnder(IMObject* object, const GPOINT3D& q, GPOINT2D* a, GPOINT2D* b)
 {

@@ -67,17 +67,6 @@ IMObject* KeepPickedSide(IMObject* object, double c, double p)
     return part;
 }
 
-void MarkUndo()
-{
-    DrawCmdMarkUndo();
-}
-
-void RollbackUndo()
-{
-    if (IMObject* ml = pgp[hDbMasterList])
-        ml->Msg(MSG_DbMLRollbackUndo, nullptr);
-}
-
 void Redraw(IMObject* doc)
 {
     if (doc)
@@ -97,11 +86,6 @@ void Discard(IMObject* piece)
     }
     piece->Msg(MSG_DbRemove, nullptr);
     piece->Release();
-}
-
-void Prompt(uint32_t n)
-{
-    DrawCmdPrompt(n ? RscText(n) : nullptr);
 }
 
 }  // namespace edit

@@ -2,8 +2,8 @@
 // What the commands that cut existing objects do alike: the geometric
 // questions they ask an object (a parameter, a point at a parameter or a
 // distance, the nearest point), the point where the user picked it, the cut
-// that keeps one side of a point, the undo step of a run, and letting go of
-// a piece that was made but is not wanted.
+// that keeps one side of a point, and letting go of a piece that was made but
+// is not wanted.
 
 #include <cstdint>
 
@@ -48,19 +48,11 @@ IMObject* Part(IMObject* object, double t1, double t2);
 // was made; the part is answered, null when none was made.
 IMObject* KeepPickedSide(IMObject* object, double c, double p);
 
-// Marks the undo step the command's next change belongs to.
-void MarkUndo();
-// Takes the last step back and drops it from the history.
-void RollbackUndo();
-
 // Every view of the document drawn again.
 void Redraw(IMObject* doc);
 
 // Lets go of a piece that a command made and does not keep: it leaves the
 // drawing's list and its document's id index, so that nothing of it stays.
 void Discard(IMObject* piece);
-
-// Focus, framework text n as the prompt (none for 0), refresh.
-void Prompt(uint32_t n);
 
 }  // namespace edit

@@ -29,6 +29,7 @@ IMObject* StartCmdPart()
 CCmdPart::CCmdPart() : CCmd(CMDTYPE_NORMAL)
 {
     fRepeatable = 1;
+    fCmdIdsOnly = 1;
     TMIdentity(&m_matrix);
 }
 
@@ -46,29 +47,20 @@ CCmdPart::~CCmdPart()
 void CCmdPart::ChooseFile()
 {
     m_dialog = parts::OpenDialog(this, hDoc, &PartFileChoice());
-    OnRestore();
+    OnCmdRestore(nullptr);
 }
 
-void* CCmdPart::Msg(MSGDISPATCH)
+void* CCmdPart::OnOther(MSGDISPATCH)
 {
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
     switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdAbort:
-    case MSG_CmdBreak: return OnEnd();
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    case MSG_CmdGPoint3: return OnPoint(MPPTR);
     case MSG_DTMatrixChanged: return OnMatrixChanged(MPPTR);
     case MSG_DlgFileResult: return OnFileResult(MPPTR);
     case MSG_DlgFileCancel: return OnFileCancel();
     }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_NULL;
+    return CCmd::OnOther(MSGID, MPPTR);
 }
 
-void* CCmdPart::OnRestore()
+void* CCmdPart::OnCmdRestore(VOIDP)
 {
     CmdMgrFocus();
     CmdMgrPrompt(DraftopsText(state == 0 ? kTextPartFile : kTextPlacePoint));
@@ -77,7 +69,7 @@ void* CCmdPart::OnRestore()
 }
 
 // Every placement made stays.
-void* CCmdPart::OnEnd()
+void* CCmdPart::OnAbort(VOIDP)
 {
     Release();
     return IM_RTN_NOTHING;
@@ -128,9 +120,8 @@ void* CCmdPart::OnMatrixChanged(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdPart::OnDrawCsr(MSGP)
+void* CCmdPart::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
 {
-    MPARMPTR(MSGS_CmdDrawCsr*, m);
     IGeoProc* engine = m ? m->engine : nullptr;
     ITMStack* stack = engine && m_part ? engine->GPGetTMStack() : nullptr;
     if (!stack)
@@ -145,7 +136,7 @@ void* CCmdPart::OnDrawCsr(MSGP)
 }
 
 // The point lives in the request that is ending: it is copied here.
-void* CCmdPart::OnPoint(MSGP)
+void* CCmdPart::OnCmdGPoint3(MSGP)
 {
     MPARMPTR(const GPOINT3D*, given);
     if (!given || state != 1 || !m_part)

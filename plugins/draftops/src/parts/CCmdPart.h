@@ -15,16 +15,15 @@ public:
     CCmdPart();
     ~CCmdPart() override;
 
-    void* Msg(MSGDISPATCH) override;
-
     // Opens the file dialog on the name the last PART chose.
     void ChooseFile();
 
 private:
-    void* OnRestore();
-    void* OnEnd();
-    void* OnDrawCsr(MSGP);
-    void* OnPoint(MSGP);
+    void* OnOther(MSGDISPATCH) override;
+    void* OnCmdRestore(MSGP) override;
+    void* OnAbort(MSGP) override;
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
+    void* OnCmdGPoint3(MSGP) override;
     void* OnMatrixChanged(MSGP);
     void* OnFileResult(MSGP);
     void* OnFileCancel();

@@ -14,7 +14,14 @@ IMObject* StartCmdTrim()
     return cmd;
 }
 
-CCmdTrim::CCmdTrim() : CTrimCmd(edit::kTextEntityToTrim, edit::kTextTrimToPoint) {}
+namespace {
+
+constexpr uint32_t kTrimPrompts[] = {edit::kTextEntityToTrim, edit::kTextTrimToPoint};
+const EditCmdRow kTrimRow{RscText, kTrimPrompts, nullptr, nullptr};
+
+}  // namespace
+
+CCmdTrim::CCmdTrim() : CTrimCmd(kTrimRow) {}
 
 void CCmdTrim::OnPicked(IMObject* object, const GPOINT3D& at)
 {
@@ -27,7 +34,7 @@ void CCmdTrim::OnPicked(IMObject* object, const GPOINT3D& at)
 }
 
 // The point lives in the request that is ending: it is copied here.
-void* CCmdTrim::OnPoint3(MSGP)
+void* CCmdTrim::OnCmdGPoint3(MSGP)
 {
     MPARMPTR(const GPOINT3D*, given);
     if (!given || state != 1)

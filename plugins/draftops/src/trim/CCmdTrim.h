@@ -10,7 +10,7 @@ public:
 
 private:
     void OnPicked(IMObject* object, const GPOINT3D& at) override;
-    void* OnPoint3(MSGP) override;
+    void* OnCmdGPoint3(MSGP) override;
 
     IMObject* m_object = nullptr;   // the drawing holds it
     GPOINT3D m_pick{};

@@ -53,7 +53,14 @@ IMObject* StartCmdTrimBounds()
     return cmd;
 }
 
-CCmdTrimBounds::CCmdTrimBounds() : CTrimCmd(edit::kTextPickBounds, edit::kTextEntityToTrimB) {}
+namespace {
+
+constexpr uint32_t kTrimBoundsPrompts[] = {edit::kTextPickBounds, edit::kTextEntityToTrimB};
+const EditCmdRow kTrimBoundsRow{RscText, kTrimBoundsPrompts, nullptr, nullptr};
+
+}  // namespace
+
+CCmdTrimBounds::CCmdTrimBounds() : CTrimCmd(kTrimBoundsRow) {}
 
 CCmdTrimBounds::~CCmdTrimBounds()
 {
@@ -63,13 +70,13 @@ CCmdTrimBounds::~CCmdTrimBounds()
 
 // The selection request shows this text, its count of picked objects in
 // place of "%1".
-void* CCmdTrimBounds::OnPickPrompt(void*)
+void* CCmdTrimBounds::OnCmdGetPickPrompt(VOIDP)
 {
     return MRTNVAL(edit::kTextPickBounds);
 }
 
 // The set's only reference comes with the message.
-void* CCmdTrimBounds::OnSelSet(MSGP)
+void* CCmdTrimBounds::OnCmdSelSet(MSGP)
 {
     auto* set = static_cast<ISelSet*>(MPPTR);
     if (!set)

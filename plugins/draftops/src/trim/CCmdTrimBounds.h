@@ -14,8 +14,8 @@ public:
 
 private:
     void OnPicked(IMObject* object, const GPOINT3D& at) override;
-    void* OnSelSet(MSGP) override;
-    void* OnPickPrompt(MSGP) override;
+    void* OnCmdSelSet(MSGP) override;
+    void* OnCmdGetPickPrompt(MSGP) override;
     void OnEnding() override;
     void Cut(IMObject* object, const GPOINT3D& at);
 

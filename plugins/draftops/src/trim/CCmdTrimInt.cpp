@@ -27,7 +27,14 @@ IMObject* StartCmdTrimInt()
     return cmd;
 }
 
-CCmdTrimInt::CCmdTrimInt() : CTrimCmd(edit::kTextTrimToIntOf, edit::kTextTrimToIntWith) {}
+namespace {
+
+constexpr uint32_t kTrimIntPrompts[] = {edit::kTextTrimToIntOf, edit::kTextTrimToIntWith};
+const EditCmdRow kTrimIntRow{RscText, kTrimIntPrompts, nullptr, nullptr};
+
+}  // namespace
+
+CCmdTrimInt::CCmdTrimInt() : CTrimCmd(kTrimIntRow) {}
 
 void CCmdTrimInt::OnPicked(IMObject* object, const GPOINT3D& at)
 {

@@ -14,9 +14,16 @@ IMObject* StartCmdTrimLength()
     return cmd;
 }
 
-CCmdTrimLen::CCmdTrimLen() : CTrimCmd(edit::kTextTrimToLength, edit::kTextEntityToTrim) {}
+namespace {
 
-void* CCmdTrimLen::OnDist(MSGP)
+constexpr uint32_t kTrimLenPrompts[] = {edit::kTextTrimToLength, edit::kTextEntityToTrim};
+const EditCmdRow kTrimLenRow{RscText, kTrimLenPrompts, nullptr, nullptr};
+
+}  // namespace
+
+CCmdTrimLen::CCmdTrimLen() : CTrimCmd(kTrimLenRow) {}
+
+void* CCmdTrimLen::OnCmdDist(MSGP)
 {
     MPARMPTR(const double*, given);
     if (!given || state != 0)

@@ -11,7 +11,7 @@ public:
 
 private:
     void OnPicked(IMObject* object, const GPOINT3D& at) override;
-    void* OnDist(MSGP) override;
+    void* OnCmdDist(MSGP) override;
 
     double m_length = 0.0;
     IMObject* m_object = nullptr;   // the drawing holds it

@@ -14,7 +14,14 @@ IMObject* StartCmdTrimTo()
     return cmd;
 }
 
-CCmdTrimTo::CCmdTrimTo() : CTrimCmd(edit::kTextEntityToTrimTo, edit::kTextEntityToTrim) {}
+namespace {
+
+constexpr uint32_t kTrimToPrompts[] = {edit::kTextEntityToTrimTo, edit::kTextEntityToTrim};
+const EditCmdRow kTrimToRow{RscText, kTrimToPrompts, nullptr, nullptr};
+
+}  // namespace
+
+CCmdTrimTo::CCmdTrimTo() : CTrimCmd(kTrimToRow) {}
 
 void CCmdTrimTo::OnPicked(IMObject* object, const GPOINT3D& at)
 {

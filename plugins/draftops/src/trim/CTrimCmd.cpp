@@ -2,49 +2,9 @@
 
 #include "edit/EditSteps.h"
 
-CTrimCmd::CTrimCmd(uint32_t prompt0, uint32_t prompt1) : CCmd(CMDTYPE_NORMAL), m_prompt{prompt0, prompt1}
-{
-    fRepeatable = 1;
-}
+CTrimCmd::CTrimCmd(const EditCmdRow& row) : CEditCmd(row) {}
 
-void* CTrimCmd::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdAbort: return OnAbort();
-    case MSG_CmdBreak: return OnBreak();
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    case MSG_CmdEnt: return OnEnt(MPPTR);
-    case MSG_CmdGPoint3: return OnPoint3(MPPTR);
-    case MSG_CmdDist: return OnDist(MPPTR);
-    case MSG_CmdSelSet: return OnSelSet(MPPTR);
-    case MSG_CmdGetPickPrompt: return OnPickPrompt(MPPTR);
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_NOTHING;
-}
-
-void* CTrimCmd::OnRestore()
-{
-    edit::Prompt(state == 0 || state == 1 ? m_prompt[state] : 0);
-    return IM_RTN_NOTHING;
-}
-
-// A result this command does not take ends it as the base ends a command.
-void* CTrimCmd::OnPoint3(MSGP)
-{
-    return MSGFWDBASE(CCmd, MSG_CmdGPoint3);
-}
-
-void* CTrimCmd::OnDist(MSGP)
-{
-    return MSGFWDBASE(CCmd, MSG_CmdDist);
-}
-
-void* CTrimCmd::OnSelSet(MSGP)
+void* CTrimCmd::OnCmdSelSet(MSGP)
 {
     // The set's reference comes with it: one this command does not take is
     // let go.
@@ -53,49 +13,37 @@ void* CTrimCmd::OnSelSet(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CTrimCmd::OnPickPrompt(MSGP)
-{
-    return MSGFWDBASE(CCmd, MSG_CmdGetPickPrompt);
-}
-
-void CTrimCmd::MarkUndo()
-{
-    edit::MarkUndo();
-    m_marked = true;
-}
-
 void CTrimCmd::Finish()
 {
     edit::Redraw(hDoc);
     Release();
 }
 
-void* CTrimCmd::OnAbort()
+void* CTrimCmd::OnAbort(VOIDP)
 {
-    if (m_marked)
-        edit::RollbackUndo();
+    if (Marked())
+        RollbackUndo();
     OnEnding();
     Finish();
     return IM_RTN_NOTHING;
 }
 
-void* CTrimCmd::OnBreak()
+void* CTrimCmd::OnCmdBreak(VOIDP)
 {
     OnEnding();
     Finish();
     return IM_RTN_NOTHING;
 }
 
-void* CTrimCmd::OnDrawCsr(MSGP)
+void* CTrimCmd::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
 {
-    MPARMPTR(const MSGS_CmdDrawCsr*, m);
     if (m && m->engine && m->point)
         m->engine->Msg(MSG_GPXHCsr2, m->point);
     return IM_RTN_NOTHING;
 }
 
 // The point of the click is read now, while it is the pick's.
-void* CTrimCmd::OnEnt(MSGP)
+void* CTrimCmd::OnCmdEnt(MSGP)
 {
     auto* object = static_cast<IMObject*>(MPPTR);
     if (!object)

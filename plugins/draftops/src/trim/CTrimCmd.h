@@ -1,44 +1,31 @@
 #pragma once
-// What the five trim commands share: the prompt of the state (two framework
-// texts), the cross-hair, a pick handed on with the point where it was
-// made, Esc that takes back only a step this run marked, and an empty Enter
-// that ends the run and keeps what it did. Each command overrides the
-// results it takes.
+// What the five trim commands share beyond their editing base: the prompts
+// of states 0 and 1 are framework texts, the cross-hair, a pick handed on
+// with the point where it was made, a selection set let go, Esc that takes
+// back only a step this run marked, and an empty Enter that ends the run and
+// keeps what it did. Each command overrides the results it takes; its undo
+// steps are marked as it cuts (MarkUndo), none at the start.
 
 #include <drawkit.h>
 
-class CTrimCmd : public CCmd {
-public:
-    void* Msg(MSGDISPATCH) final;
-
+class CTrimCmd : public CEditCmd {
 protected:
-    // The prompts of states 0 and 1.
-    CTrimCmd(uint32_t prompt0, uint32_t prompt1);
+    // The row's prompts are those of states 0 and 1.
+    explicit CTrimCmd(const EditCmdRow& row);
 
     // A picked object with the point where it was picked.
     virtual void OnPicked(IMObject* object, const GPOINT3D& at) = 0;
-    virtual void* OnPoint3(MSGP);
-    virtual void* OnDist(MSGP);
-    virtual void* OnSelSet(MSGP);
-    virtual void* OnPickPrompt(MSGP);
+    void* OnCmdSelSet(MSGP) override;
     // Before the run ends on Esc or an empty Enter.
     virtual void OnEnding() {}
 
-    // The undo mark of this run: remembered, so that Esc takes back only a
-    // step the run marked itself.
-    void MarkUndo();
     // Redraws the document and ends the command.
     void Finish();
 
-    int32_t state = 0;
-
 private:
-    void* OnRestore();
-    void* OnAbort();
-    void* OnBreak();
-    void* OnDrawCsr(MSGP);
-    void* OnEnt(MSGP);
-
-    uint32_t m_prompt[2];
-    bool m_marked = false;
+    void* OnAbort(MSGP) override;
+    void* OnCmdBreak(MSGP) override;
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
+    void* OnCmdEnt(MSGP) override;
 };
+

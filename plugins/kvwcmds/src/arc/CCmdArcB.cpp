@@ -33,7 +33,7 @@ CCmdArcB::~CCmdArcB()
     ArcBTracker(hPrevTracker);
 }
 
-void* CCmdArcB::OnCmdRestore()
+void* CCmdArcB::OnCmdRestore(VOIDP)
 {
     uint32_t n = 21;   // the first point
     if (state == 1)

@@ -17,7 +17,7 @@ public:
     ~CCmdArcB() override;
 
 protected:
-    void* OnCmdRestore() override;
+    void* OnCmdRestore(MSGP) override;
     void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
     void OnPoint(const GPOINT2D& p) override;
     void* OnAbort(MSGP) override;

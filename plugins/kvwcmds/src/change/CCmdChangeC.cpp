@@ -74,6 +74,7 @@ IMObject* StartCmdChangeLW()
 CCmdChangeC::CCmdChangeC(IMObject* document, Kind kind) : CCmd(CMDTYPE_NORMAL), m_doc(document), m_kind(kind)
 {
     fRepeatable = 1;
+    fCmdIdsOnly = 1;
 }
 
 CCmdChangeC::~CCmdChangeC()
@@ -89,28 +90,7 @@ void CCmdChangeC::Begin()
     DrawCmdRequest(kChgPickSetRequest, false);
 }
 
-void* CCmdChangeC::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdAbort: return OnAbort();
-    case MSG_CmdDrawCsr: return IM_RTN_NOTHING;
-    case MSG_CmdSelSet: return OnSelSet(MPPTR);
-    case MSG_CmdInt:
-    case MSG_CmdColor:
-    case MSG_CmdLayer:
-    case MSG_CmdLStyle:
-    case MSG_CmdFStyle: return OnValue(MSGID, MPPTR);
-    case MSG_SSEachMember: return OnEachMember(MPPTR);
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
-}
-
-void* CCmdChangeC::OnRestore()
+void* CCmdChangeC::OnCmdRestore(VOIDP)
 {
     if (m_state == 0)
         DrawCmdPrompt(KvwCmdsText(kChgTextPickObjects));
@@ -119,7 +99,7 @@ void* CCmdChangeC::OnRestore()
     return IM_RTN_NOTHING;
 }
 
-void* CCmdChangeC::OnSelSet(MSGP)
+void* CCmdChangeC::OnCmdSelSet(MSGP)
 {
     MPARMPTR(ISelSet*, set);
     if (m_selection)
@@ -151,6 +131,31 @@ void CCmdChangeC::AskValue()
     }
 }
 
+void* CCmdChangeC::OnCmdInt(MSGP)
+{
+    return OnValue(MSG_CmdInt, MPPTR);
+}
+
+void* CCmdChangeC::OnCmdColor(MSGP)
+{
+    return OnValue(MSG_CmdColor, MPPTR);
+}
+
+void* CCmdChangeC::OnCmdLayer(MSGP)
+{
+    return OnValue(MSG_CmdLayer, MPPTR);
+}
+
+void* CCmdChangeC::OnCmdLStyle(MSGP)
+{
+    return OnValue(MSG_CmdLStyle, MPPTR);
+}
+
+void* CCmdChangeC::OnCmdFStyle(MSGP)
+{
+    return OnValue(MSG_CmdFStyle, MPPTR);
+}
+
 void* CCmdChangeC::OnValue(uint32_t msg, MSGP)
 {
     switch (msg) {
@@ -171,6 +176,13 @@ void CCmdChangeC::WalkMembers()
         return;
     MSGS_SSForEach each{this, MSG_SSEachMember};
     m_selection->Msg(MSG_SSForEach, &each);
+}
+
+void* CCmdChangeC::OnOther(MSGDISPATCH)
+{
+    if (MSGID == MSG_SSEachMember)
+        return OnEachMember(MPPTR);
+    return CCmd::OnOther(MSGID, MPPTR);
 }
 
 void* CCmdChangeC::OnEachMember(MSGP)
@@ -203,7 +215,7 @@ void* CCmdChangeC::OnEachMember(MSGP)
 
 // The objects are let go as they were, and the step opened at the start is
 // taken back. What is needed after the command ends is taken first.
-void* CCmdChangeC::OnAbort()
+void* CCmdChangeC::OnAbort(VOIDP)
 {
     m_aborting = 1;
     WalkMembers();

@@ -23,16 +23,20 @@ public:
     CCmdChangeC(IMObject* document, Kind kind);
     ~CCmdChangeC() override;
 
-    void* Msg(MSGDISPATCH) override;
-
     // Opens the undo step and asks for the objects.
     void Begin();
 
 private:
-    void* OnRestore();
-    void* OnAbort();
-    void* OnSelSet(MSGP);
+    void* OnCmdRestore(MSGP) override;
+    void* OnAbort(MSGP) override;
+    void* OnCmdSelSet(MSGP) override;
+    void* OnCmdInt(MSGP) override;
+    void* OnCmdColor(MSGP) override;
+    void* OnCmdLayer(MSGP) override;
+    void* OnCmdLStyle(MSGP) override;
+    void* OnCmdFStyle(MSGP) override;
     void* OnValue(uint32_t msg, MSGP);
+    void* OnOther(MSGDISPATCH) override;
     void* OnEachMember(MSGP);
     // The value request of the kind, started with its initial value.
     void AskValue();

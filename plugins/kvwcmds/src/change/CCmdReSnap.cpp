@@ -29,6 +29,7 @@ IMObject* StartCmdReSnap()
 CCmdReSnap::CCmdReSnap(IMObject* document) : CCmd(CMDTYPE_NORMAL), m_doc(document)
 {
     fRepeatable = 1;
+    fCmdIdsOnly = 1;
 }
 
 CCmdReSnap::~CCmdReSnap()
@@ -42,28 +43,13 @@ void CCmdReSnap::Begin()
     DrawCmdRequest(kSnapPickSetRequest, false);
 }
 
-void* CCmdReSnap::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdDrawCsr: return IM_RTN_NOTHING;
-    case MSG_CmdSelSet: return OnSelSet(MPPTR);
-    case MSG_SSEachMember: return OnEachMember(MPPTR);
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
-}
-
-void* CCmdReSnap::OnRestore()
+void* CCmdReSnap::OnCmdRestore(VOIDP)
 {
     DrawCmdPrompt(KvwCmdsText(kSnapTextPickObjects));
     return IM_RTN_NOTHING;
 }
 
-void* CCmdReSnap::OnSelSet(MSGP)
+void* CCmdReSnap::OnCmdSelSet(MSGP)
 {
     MPARMPTR(ISelSet*, set);
     if (m_selection)
@@ -80,6 +66,13 @@ void* CCmdReSnap::OnSelSet(MSGP)
     MsgTo(doc, MSG_DocRedraw);
     Release();
     return IM_RTN_NOTHING;
+}
+
+void* CCmdReSnap::OnOther(MSGDISPATCH)
+{
+    if (MSGID == MSG_SSEachMember)
+        return OnEachMember(MPPTR);
+    return CCmd::OnOther(MSGID, MPPTR);
 }
 
 void* CCmdReSnap::OnEachMember(MSGP)

@@ -10,13 +10,12 @@ public:
     explicit CCmdReSnap(IMObject* document);
     ~CCmdReSnap() override;
 
-    void* Msg(MSGDISPATCH) override;
-
     void Begin();
 
 private:
-    void* OnRestore();
-    void* OnSelSet(MSGP);
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdSelSet(MSGP) override;
+    void* OnOther(MSGDISPATCH) override;
     void* OnEachMember(MSGP);
 
     IMObject* m_doc;                  // not held

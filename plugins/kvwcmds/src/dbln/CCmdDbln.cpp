@@ -2,7 +2,6 @@
 
 #include "line/LineCmds.h"
 #include "plugin/KvwCmdsLib.h"
-#include "transform/TransformSteps.h"
 
 // Named: the plug-in's sources compile eight to a unit.
 namespace dbln {
@@ -94,13 +93,13 @@ CCmdDbln::~CCmdDbln()
     }
 }
 
-void* CCmdDbln::OnCmdRestore()
+void* CCmdDbln::OnCmdRestore(VOIDP)
 {
     if (state == 0) {
-        xform::PromptWith(71, u"d", dbln::g_rememberedHalfWidth * 2.0);
+        DrawCmdPromptWith(KvwCmdsText(71), u"d", dbln::g_rememberedHalfWidth * 2.0);
         return IM_RTN_NOTHING;
     }
-    return CDrawCmd::OnCmdRestore();
+    return CDrawCmd::OnCmdRestore(nullptr);
 }
 
 void CCmdDbln::TakeWidth(double halfWidth)

@@ -25,7 +25,7 @@ public:
     static double RememberedHalfWidth();
 
 protected:
-    void* OnCmdRestore() override;
+    void* OnCmdRestore(MSGP) override;
     void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
     void OnPoint(const GPOINT2D& p) override;
     void* OnCmdDist(MSGP) override;

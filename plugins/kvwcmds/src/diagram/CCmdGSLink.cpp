@@ -30,6 +30,7 @@ constexpr const char16_t* kGSLinkRequest = u"$REQLINKPT";
 CCmdGSLink::CCmdGSLink() : CCmd(CMDTYPE_NORMAL)
 {
     fRepeatable = 1;
+    fCmdIdsOnly = 1;
 }
 
 CCmdGSLink::~CCmdGSLink()
@@ -44,23 +45,7 @@ void CCmdGSLink::Start()
     DrawCmdRequest(kGSLinkRequest, false);
 }
 
-void* CCmdGSLink::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdRestore: return OnCmdRestore();
-    case MSG_CmdAbort: return OnAbortNewEntity(this);
-    case MSG_CmdDrawCsr: return OnCmdDrawCsr(static_cast<const MSGS_CmdDrawCsr*>(MPPTR));
-    case MSG_CmdGetWorkEnt: return pgp[hCmdEnt];
-    case MSG_CmdLinkId: return OnLinkId(static_cast<const LINKID*>(MPPTR));
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_NULL;
-}
-
-void* CCmdGSLink::OnCmdRestore()
+void* CCmdGSLink::OnCmdRestore(VOIDP)
 {
     DrawCmdPrompt(KvwCmdsText(state == kGSLinkFirst ? kGSLinkFirstPrompt : kGSLinkSecondPrompt));
     return IM_RTN_NOTHING;
@@ -89,6 +74,16 @@ IMObject* CCmdGSLink::Find(uint32_t id) const
 {
     IMObject* doc = pgp[hCmdDoc];
     return doc && id ? static_cast<IMObject*>(doc->Msg(MSG_IndexGet, MsgParm(id))) : nullptr;
+}
+
+void* CCmdGSLink::OnAbort(VOIDP)
+{
+    return OnAbortNewEntity(this);
+}
+
+void* CCmdGSLink::OnCmdLinkId(MSGP)
+{
+    return OnLinkId(static_cast<const LINKID*>(MPPTR));
 }
 
 void* CCmdGSLink::OnLinkId(const LINKID* link)

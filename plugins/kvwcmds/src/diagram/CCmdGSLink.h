@@ -17,14 +17,14 @@ public:
     CCmdGSLink();
     ~CCmdGSLink() override;
 
-    void* Msg(MSGDISPATCH) override;
-
     // Asks for the first link point.
     void Start();
 
 private:
-    void* OnCmdRestore();
-    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m);
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
+    void* OnAbort(MSGP) override;
+    void* OnCmdLinkId(MSGP) override;
     void* OnLinkId(const LINKID* link);
     // The first pick: the link made with both ends at it.
     void FirstPick(const LINKID& link);

@@ -37,6 +37,7 @@ void DropHeld(IMObject** held)
 CCmdMakeFactory::CCmdMakeFactory() : CCmd(CMDTYPE_NORMAL)
 {
     fRepeatable = 1;
+    fCmdIdsOnly = 1;
 }
 
 CCmdMakeFactory::~CCmdMakeFactory()
@@ -51,36 +52,18 @@ void CCmdMakeFactory::Begin()
     DrawCmdRequest(kPickRequest, false);
 }
 
-void* CCmdMakeFactory::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdAbort: return OnUndoAbort();
-    // An empty Enter: the copies made so far stay.
-    case MSG_CmdBreak: Release(); return IM_RTN_NOTHING;
-    case MSG_CmdDrawCsr: return IM_RTN_NOTHING;
-    case MSG_CmdGetWorkEnt: return pgp[hCmdEnt];
-    case MSG_CmdEnt: return OnPicked(MPPTR);
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
-}
-
-void* CCmdMakeFactory::OnRestore()
+void* CCmdMakeFactory::OnCmdRestore(VOIDP)
 {
     const bool asks = m_state == kPickPrototype || m_state == kPickDisplay;
     DrawCmdPrompt(asks ? KvwCmdsText(m_state == kPickPrototype ? kTextPickPrototype : kTextPickDisplay) : nullptr);
     return IM_RTN_NOTHING;
 }
 
-void* CCmdMakeFactory::OnPicked(MSGP)
+void* CCmdMakeFactory::OnCmdEnt(MSGP)
 {
     auto* picked = static_cast<IMObject*>(MPPTR);
     if (m_state != kPickPrototype && m_state != kPickDisplay)
-        return OnUndoAbort();
+        return OnAbort(nullptr);
     if (!m_marked) {
         DrawCmdMarkUndo();
         m_marked = true;
@@ -88,16 +71,16 @@ void* CCmdMakeFactory::OnPicked(MSGP)
     IMObject** held = m_state == kPickPrototype ? &m_proto : &m_display;
     GPOINT3D* origin = m_state == kPickPrototype ? &m_protoOrigin : &m_displayOrigin;
     if (!picked)
-        return OnUndoAbort();
+        return OnAbort(nullptr);
     MSGS_EntDuplicate dup{1, nullptr};
     auto* copy = static_cast<IMObject*>(picked->Msg(MSG_EntDuplicate, &dup));
     if (!copy)
-        return OnUndoAbort();
+        return OnAbort(nullptr);
     copy->AddRef();
     *held = copy;
     MSGS_EntGetInfo info{EGI_ORG_PT, nullptr, origin};
     if (!MsgBool(copy->Msg(MSG_EntGetInfo, &info)))
-        return OnUndoAbort();
+        return OnAbort(nullptr);
     if (m_state == kPickPrototype) {
         m_state = kPickDisplay;
         DrawCmdRequest(kPickRequest, false);
@@ -142,7 +125,13 @@ void CCmdMakeFactory::Build()
     Release();
 }
 
-void* CCmdMakeFactory::OnUndoAbort()
+void* CCmdMakeFactory::OnCmdBreak(VOIDP)
+{
+    Release();
+    return IM_RTN_NOTHING;
+}
+
+void* CCmdMakeFactory::OnAbort(VOIDP)
 {
     // A factory made but not handed over goes first, then the step the
     // command marked: the copies leave the drawing and the picked objects

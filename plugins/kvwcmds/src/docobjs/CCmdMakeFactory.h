@@ -18,15 +18,15 @@ public:
     CCmdMakeFactory();
     ~CCmdMakeFactory() override;
 
-    void* Msg(MSGDISPATCH) override;
-
     void Begin();
 
 private:
-    void* OnRestore();
-    void* OnPicked(MSGP);
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdEnt(MSGP) override;
     // Takes back the copies made so far and ends the command.
-    void* OnUndoAbort();
+    void* OnAbort(MSGP) override;
+    // An empty Enter: the copies made so far stay.
+    void* OnCmdBreak(MSGP) override;
     void Build();
 
     int32_t m_state = 0;

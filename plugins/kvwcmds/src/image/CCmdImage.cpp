@@ -67,6 +67,7 @@ IMObject* StartCmdImage()
 CCmdImage::CCmdImage() : CCmd(CMDTYPE_NORMAL)
 {
     fRepeatable = 1;
+    fCmdIdsOnly = 1;
     m_filters = MakeStrList();
     if (m_filters)
         for (const auto& f : kImageFilters) {
@@ -96,26 +97,21 @@ void CCmdImage::Begin()
         m_dialog->AddRef();
 }
 
-void* CCmdImage::Msg(MSGDISPATCH)
+void* CCmdImage::OnAbort(VOIDP)
 {
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdAbort:
-    case MSG_CmdBreak:
-    case MSG_DlgFileCancel: return OnAbortNewEntity(this);
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    case MSG_CmdGetWorkEnt: return pgp[hCmdEnt];
-    case MSG_CmdGPoint3: return OnPoint(MPPTR);
-    case MSG_DlgFileResult: return OnFileResult(MPPTR);
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
+    return OnAbortNewEntity(this);
 }
 
-void* CCmdImage::OnRestore()
+void* CCmdImage::OnOther(MSGDISPATCH)
+{
+    switch (MSGID) {
+    case MSG_DlgFileCancel: return OnAbortNewEntity(this);
+    case MSG_DlgFileResult: return OnFileResult(MPPTR);
+    }
+    return CCmd::OnOther(MSGID, MPPTR);
+}
+
+void* CCmdImage::OnCmdRestore(VOIDP)
 {
     switch (m_state) {
     case kAskCentre: DrawCmdPrompt(KvwCmdsText(kTextImageCentre)); break;
@@ -153,7 +149,7 @@ void* CCmdImage::OnFileResult(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdImage::OnPoint(MSGP)
+void* CCmdImage::OnCmdGPoint3(MSGP)
 {
     MPARMPTR(const GPOINT3D*, p);
     IMObject* image = pgp[hCmdEnt];
@@ -180,9 +176,8 @@ void* CCmdImage::OnPoint(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdImage::OnDrawCsr(MSGP)
+void* CCmdImage::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
 {
-    MPARMPTR(const MSGS_CmdDrawCsr*, m);
     if (!m || !m->engine || !m->point)
         return IM_RTN_NOTHING;
     if (m_state == kAskCentre) {

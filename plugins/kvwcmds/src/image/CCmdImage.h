@@ -15,22 +15,22 @@ public:
     CCmdImage();
     ~CCmdImage() override;
 
-    void* Msg(MSGDISPATCH) override;
-
     // Opens the file dialog at the last picture's place.
     void Begin();
 
 private:
+    void* OnOther(MSGDISPATCH) override;
     enum State : int32_t {
         kChooseFile = 0,
         kAskCentre = 1,
         kAskRightSide = 2,
     };
 
-    void* OnRestore();
+    void* OnCmdRestore(MSGP) override;
+    void* OnAbort(MSGP) override;
     void* OnFileResult(MSGP);
-    void* OnPoint(MSGP);
-    void* OnDrawCsr(MSGP);
+    void* OnCmdGPoint3(MSGP) override;
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
     // The dialog may outlive the command: it is told to answer nobody, and
     // an answer already waiting in the queue is dropped.
     void DetachDialog();

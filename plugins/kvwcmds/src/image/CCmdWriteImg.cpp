@@ -64,6 +64,7 @@ IMObject* StartCmdWrImgClip()
 CCmdWriteImg::CCmdWriteImg(bool toClipboard) : CCmd(CMDTYPE_NORMAL), m_toClipboard(toClipboard ? 1 : 0)
 {
     fRepeatable = 1;
+    fCmdIdsOnly = 1;
     TakeSessionSize();
 }
 
@@ -85,27 +86,6 @@ void CCmdWriteImg::Begin()
     }
 }
 
-void* CCmdWriteImg::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdText: return OnText(MPPTR);
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdBreak: return OnBreak();
-    case MSG_CmdDrawCsr: return IM_RTN_NOTHING;
-    // A file's name may hold spaces.
-    case MSG_CmdSpaceIsEnter: return MsgParmBool(m_state != kAskFile);
-    case MSG_CmdInt: return OnInt(MPPTR);
-    case MSG_CmdSelSet: return OnSelSet(MPPTR);
-    case MSG_DlgFileResult: return OnFileResult(MPPTR);
-    case MSG_DlgFileCancel: return OnFileCancel();
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
-}
-
 void CCmdWriteImg::TakeSessionSize()
 {
     const SESSIONDATA* s = ExportSession();
@@ -114,7 +94,18 @@ void CCmdWriteImg::TakeSessionSize()
     m_height = uint32_t(ok ? s->clipbdHeight : kExportFirstHeight);
 }
 
-void* CCmdWriteImg::OnRestore()
+void* CCmdWriteImg::OnOther(MSGDISPATCH)
+{
+    switch (MSGID) {
+    // A file's name may hold spaces.
+    case MSG_CmdSpaceIsEnter: return MsgParmBool(m_state != kAskFile);
+    case MSG_DlgFileResult: return OnFileResult(MPPTR);
+    case MSG_DlgFileCancel: return OnFileCancel();
+    }
+    return CCmd::OnOther(MSGID, MPPTR);
+}
+
+void* CCmdWriteImg::OnCmdRestore(VOIDP)
 {
     switch (m_state) {
     case kAskFile: DrawCmdPrompt(RscText(kRscFilePrompt)); break;
@@ -138,11 +129,11 @@ void* CCmdWriteImg::OnRestore()
 
 // The file's name, typed or chosen in the dialog; no text at all is an
 // empty answer.
-void* CCmdWriteImg::OnText(MSGP)
+void* CCmdWriteImg::OnCmdText(MSGP)
 {
     MPARMPTR(const char16_t*, text);
     if (!text || !*text)
-        return m_state == kAskFile ? OnBreak() : IM_RTN_NOTHING;
+        return m_state == kAskFile ? OnCmdBreak(nullptr) : IM_RTN_NOTHING;
     if (m_state != kAskFile)
         return IM_RTN_NOTHING;
     m_path = SvcExpandedPath(text);
@@ -151,7 +142,7 @@ void* CCmdWriteImg::OnText(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdWriteImg::OnBreak()
+void* CCmdWriteImg::OnCmdBreak(VOIDP)
 {
     switch (m_state) {
     case kAskFile: OpenSaveDialog(); break;
@@ -218,7 +209,7 @@ void CCmdWriteImg::DetachDialog()
 }
 
 // A size no picture may have is asked for again.
-void* CCmdWriteImg::OnInt(MSGP)
+void* CCmdWriteImg::OnCmdInt(MSGP)
 {
     const int64_t n = MsgI32(MPPTR);
     if (m_state == kAskWidth) {
@@ -246,7 +237,7 @@ void* CCmdWriteImg::OnInt(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdWriteImg::OnSelSet(MSGP)
+void* CCmdWriteImg::OnCmdSelSet(MSGP)
 {
     // The command owns the set it was given.
     ObjRef<ISelSet> set(static_cast<ISelSet*>(MPPTR));

@@ -19,8 +19,6 @@ public:
     explicit CCmdWriteImg(bool toClipboard);
     ~CCmdWriteImg() override;
 
-    void* Msg(MSGDISPATCH) override;
-
     // Asks the first question: the file, or for the clipboard the width.
     void Begin();
 
@@ -28,6 +26,7 @@ public:
     uint32_t Height() const { return m_height; }
 
 private:
+    void* OnOther(MSGDISPATCH) override;
     enum State : int32_t {
         kAskFile = 0,
         kAskWidth = 1,
@@ -35,11 +34,11 @@ private:
         kAskObjects = 3,
     };
 
-    void* OnRestore();
-    void* OnText(MSGP);
-    void* OnBreak();
-    void* OnInt(MSGP);
-    void* OnSelSet(MSGP);
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdText(MSGP) override;
+    void* OnCmdBreak(MSGP) override;
+    void* OnCmdInt(MSGP) override;
+    void* OnCmdSelSet(MSGP) override;
     void* OnFileResult(MSGP);
     void* OnFileCancel();
 

@@ -36,6 +36,7 @@ IMObject* StartCmdXLink()
 CCmdXLink::CCmdXLink() : CCmd(CMDTYPE_NORMAL)
 {
     fRepeatable = 1;
+    fCmdIdsOnly = 1;
     std::copy(std::begin(kXLinkFirstPath), std::end(kXLinkFirstPath), m_path);
 }
 
@@ -69,27 +70,23 @@ void CCmdXLink::DetachDialog()
     }
 }
 
-void* CCmdXLink::Msg(MSGDISPATCH)
+void* CCmdXLink::OnAbort(VOIDP)
 {
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
+    return OnAbortNewEntity(this);
+}
+
+void* CCmdXLink::OnOther(MSGDISPATCH)
+{
     switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdAbort: return OnAbortNewEntity(this);
     case MSG_DlgFileCancel:
         DetachDialog();
         return OnAbortNewEntity(this);
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    case MSG_CmdGetWorkEnt: return pgp[hCmdEnt];
-    case MSG_CmdGPoint2: return OnPoint(MPPTR);
     case MSG_DlgFileResult: return OnFileChosen(MPPTR);
     }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_NOTHING;
+    return CCmd::OnOther(MSGID, MPPTR);
 }
 
-void* CCmdXLink::OnRestore()
+void* CCmdXLink::OnCmdRestore(VOIDP)
 {
     switch (state) {
     case 1: DrawCmdPrompt(KvwCmdsText(kXLinkFirstCorner)); break;
@@ -131,7 +128,7 @@ void CCmdXLink::SetCorner(IMObject* link, double x, double y)
     link->Msg(MSG_EntDataChanged, nullptr);
 }
 
-void* CCmdXLink::OnPoint(MSGP)
+void* CCmdXLink::OnCmdGPoint2(MSGP)
 {
     MPARMPTR(const GPOINT2D*, given);
     if (!given)
@@ -167,9 +164,8 @@ void* CCmdXLink::OnPoint(MSGP)
     return Msg(MSG_CmdAbort, nullptr);
 }
 
-void* CCmdXLink::OnDrawCsr(MSGP)
+void* CCmdXLink::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
 {
-    MPARMPTR(const MSGS_CmdDrawCsr*, m);
     if (!m || !m->point)
         return IM_RTN_NOTHING;
     if (state == 1 && m->engine)

@@ -13,21 +13,21 @@ public:
     CCmdXLink();
     ~CCmdXLink() override;
 
-    void* Msg(MSGDISPATCH) override;
-
     // Opens the file dialog; false when none could be shown (the command
     // has then ended).
     bool Begin();
 
 private:
+    void* OnOther(MSGDISPATCH) override;
     // The dialog may outlive the command: it is told to answer nobody, and
     // an answer already waiting in the queue (which points into m_path) is
     // dropped.
     void DetachDialog();
-    void* OnRestore();
+    void* OnCmdRestore(MSGP) override;
+    void* OnAbort(MSGP) override;
     void* OnFileChosen(MSGP);
-    void* OnPoint(MSGP);
-    void* OnDrawCsr(MSGP);
+    void* OnCmdGPoint2(MSGP) override;
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
     // The second corner's size, the origin and the icon's height set.
     void SetCorner(IMObject* link, double x, double y);
 

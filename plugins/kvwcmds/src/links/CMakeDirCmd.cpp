@@ -22,6 +22,7 @@ constexpr uint32_t kDirTextSize = 74;
 CMakeDirCmd::CMakeDirCmd(uint32_t kind, GSIZE2 size) : CCmd(CMDTYPE_NORMAL), m_size(size), m_kind(kind)
 {
     fRepeatable = 1;
+    fCmdIdsOnly = 1;
 }
 
 void CMakeDirCmd::Begin()
@@ -29,25 +30,7 @@ void CMakeDirCmd::Begin()
     AskPath();
 }
 
-void* CMakeDirCmd::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdText: return OnText(MPPTR);
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdAbort: return OnAbort();
-    case MSG_CmdBreak: return OnBreak();
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    case MSG_CmdGetWorkEnt: return pgp[hCmdEnt];
-    case MSG_CmdGPoint2: return OnPoint(MPPTR);
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_NOTHING;
-}
-
-void* CMakeDirCmd::OnRestore()
+void* CMakeDirCmd::OnCmdRestore(VOIDP)
 {
     switch (state) {
     case 1: DrawCmdPrompt(RscText(kRscFolderPath)); break;
@@ -83,13 +66,13 @@ void CMakeDirCmd::TakePath(const std::u16string& path)
     AskName();
 }
 
-void* CMakeDirCmd::OnText(MSGP)
+void* CMakeDirCmd::OnCmdText(MSGP)
 {
     MPARMPTR(const char16_t*, text);
     const std::u16string given = text ? text : u"";
     if (state == 1) {
         if (given.empty())
-            return OnBreak();
+            return OnCmdBreak(nullptr);
         Prior() = given;
         TakePath(given);
         return IM_RTN_NOTHING;
@@ -111,15 +94,15 @@ void* CMakeDirCmd::OnText(MSGP)
 // The text request ends an empty line with an abort, as Esc ends it: only
 // the line being entered tells the two apart. At the path prompt an empty
 // line takes the path given last; any other end ends the command.
-void* CMakeDirCmd::OnAbort()
+void* CMakeDirCmd::OnAbort(VOIDP)
 {
     const bool emptyLine = MsgU32(MsgTo(pgp[hCmdMgr], MSG_CmdMgrLineSource)) != 0;
     if (state == 1 && emptyLine)
-        return OnBreak();
+        return OnCmdBreak(nullptr);
     return OnAbortNewEntity(this);
 }
 
-void* CMakeDirCmd::OnBreak()
+void* CMakeDirCmd::OnCmdBreak(VOIDP)
 {
     if (state == 1) {
         TakePath(Prior());
@@ -159,7 +142,7 @@ void* CMakeDirCmd::PlaceAt(const GPOINT2D& p)
     return IM_RTN_NOTHING;
 }
 
-void* CMakeDirCmd::OnPoint(MSGP)
+void* CMakeDirCmd::OnCmdGPoint2(MSGP)
 {
     MPARMPTR(const GPOINT2D*, given);
     if (!given)
@@ -187,9 +170,8 @@ void* CMakeDirCmd::Finish()
     return IM_RTN_NOTHING;
 }
 
-void* CMakeDirCmd::OnDrawCsr(MSGP)
+void* CMakeDirCmd::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
 {
-    MPARMPTR(const MSGS_CmdDrawCsr*, m);
     if (!m || !m->point)
         return IM_RTN_NOTHING;
     if (m->engine)

@@ -13,8 +13,6 @@
 
 class CMakeDirCmd : public CCmd {
 public:
-    void* Msg(MSGDISPATCH) override;
-
     // Asks for the folder path.
     void Begin();
 
@@ -36,12 +34,12 @@ protected:
     GSIZE2 m_size{};
 
 private:
-    void* OnRestore();
-    void* OnText(MSGP);
-    void* OnAbort();
-    void* OnBreak();
-    void* OnPoint(MSGP);
-    void* OnDrawCsr(MSGP);
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdText(MSGP) override;
+    void* OnAbort(MSGP) override;
+    void* OnCmdBreak(MSGP) override;
+    void* OnCmdGPoint2(MSGP) override;
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
     void AskPath();
     void AskName();
     void TakePath(const std::u16string& path);

@@ -55,6 +55,7 @@ IMObject* StartCmdBelow()
 CCmdFront::CCmdFront(IMObject* document, Kind kind) : CCmd(CMDTYPE_NORMAL), m_doc(document), m_kind(kind)
 {
     fRepeatable = 1;
+    fCmdIdsOnly = 1;
 }
 
 CCmdFront::~CCmdFront()
@@ -69,22 +70,7 @@ void CCmdFront::Begin()
     DrawCmdRequest(kPickSetRequest, false);
 }
 
-void* CCmdFront::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdDrawCsr: return IM_RTN_NOTHING;
-    case MSG_CmdSelSet: return OnSelSet(MPPTR);
-    case MSG_CmdEnt: return OnEnt(MPPTR);
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
-}
-
-void* CCmdFront::OnRestore()
+void* CCmdFront::OnCmdRestore(VOIDP)
 {
     uint32_t text = kTextPickObjects;
     if (m_state == 1)
@@ -93,7 +79,7 @@ void* CCmdFront::OnRestore()
     return IM_RTN_NOTHING;
 }
 
-void* CCmdFront::OnSelSet(MSGP)
+void* CCmdFront::OnCmdSelSet(MSGP)
 {
     MPARMPTR(ISelSet*, set);
     if (m_selection)
@@ -112,7 +98,7 @@ void* CCmdFront::OnSelSet(MSGP)
 }
 
 // No reference picked: nothing moves.
-void* CCmdFront::OnEnt(MSGP)
+void* CCmdFront::OnCmdEnt(MSGP)
 {
     m_reference = static_cast<IMObject*>(MPPTR);
     if (m_reference)

@@ -25,15 +25,13 @@ public:
     CCmdFront(IMObject* document, Kind kind);
     ~CCmdFront() override;
 
-    void* Msg(MSGDISPATCH) override;
-
     // Marks the undo step and asks for the objects.
     void Begin();
 
 private:
-    void* OnRestore();
-    void* OnSelSet(MSGP);
-    void* OnEnt(MSGP);
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdSelSet(MSGP) override;
+    void* OnCmdEnt(MSGP) override;
 
     // Moves every member of the selection, in the set's order.
     void MoveMembers();

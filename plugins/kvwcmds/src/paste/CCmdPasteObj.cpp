@@ -32,6 +32,7 @@ uint32_t PasteKindOfText(const char16_t* text)
 CCmdPasteObj::CCmdPasteObj(IMObject* data, uint32_t kind) : CCmd(CMDTYPE_NORMAL), m_data(data), m_kind(kind)
 {
     fRepeatable = 1;
+    fCmdIdsOnly = 1;
 }
 
 CCmdPasteObj::~CCmdPasteObj()
@@ -46,21 +47,7 @@ void CCmdPasteObj::Start()
     DrawCmdRequest(u"$REQPT2", false);
 }
 
-void* CCmdPasteObj::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdRestore: return OnCmdRestore();
-    case MSG_CmdDrawCsr: return OnCmdDrawCsr(static_cast<const MSGS_CmdDrawCsr*>(MPPTR));
-    case MSG_CmdGPoint2: return OnPoint();
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_NULL;
-}
-
-void* CCmdPasteObj::OnCmdRestore()
+void* CCmdPasteObj::OnCmdRestore(VOIDP)
 {
     DrawCmdPrompt(KvwCmdsText(kPastePrompt));
     return IM_RTN_NOTHING;
@@ -73,7 +60,7 @@ void* CCmdPasteObj::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdPasteObj::OnPoint()
+void* CCmdPasteObj::OnCmdGPoint2(VOIDP)
 {
     DrawCmdMarkUndo();
     // The full cursor point, not the request's flat answer.

@@ -22,15 +22,13 @@ public:
     CCmdPasteObj(IMObject* data, uint32_t kind);
     ~CCmdPasteObj() override;
 
-    void* Msg(MSGDISPATCH) override;
-
     // Asks for the point.
     void Start();
 
 private:
-    void* OnCmdRestore();
-    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m);
-    void* OnPoint();
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
+    void* OnCmdGPoint2(MSGP) override;
 
     IMObject* m_data;   // counted until handed to the document
     uint32_t m_kind;

@@ -34,10 +34,10 @@ CCmdRPoly::CCmdRPoly() : CDrawCmd(kRPolyRow) {}
 
 // The number of sides is asked with the default in the prompt; its text is
 // formatted into a string of its own, never into a fixed buffer.
-void* CCmdRPoly::OnCmdRestore()
+void* CCmdRPoly::OnCmdRestore(VOIDP)
 {
     if (state != 0)
-        return CDrawCmd::OnCmdRestore();
+        return CDrawCmd::OnCmdRestore(nullptr);
     const char16_t* format = KvwCmdsText(19);
     ObjRef<IStr> text(MakeStr());
     if (!format || !text) {

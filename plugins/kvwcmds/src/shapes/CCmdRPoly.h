@@ -19,7 +19,7 @@ public:
     static int32_t& DefaultSides();
 
 protected:
-    void* OnCmdRestore() override;
+    void* OnCmdRestore(MSGP) override;
     void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
     void OnPoint(const GPOINT2D& p) override;
     void* OnCmdInt(MSGP) override;

@@ -108,6 +108,7 @@ IMObject* StartCmdCopySheet()
 CCmdSheet::CCmdSheet(IMObject* document, Kind kind) : CCmd(CMDTYPE_NORMAL), m_doc(document), m_kind(kind)
 {
     fRepeatable = 1;
+    fCmdIdsOnly = 1;
 }
 
 // A dialog still open is told that nobody waits for its answer any more;
@@ -150,27 +151,16 @@ bool CCmdSheet::OpenDialog(Kind which)
     return true;
 }
 
-void* CCmdSheet::Msg(MSGDISPATCH)
+void* CCmdSheet::OnOther(MSGDISPATCH)
 {
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
     switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdBreak: return OnBreak();
-    case MSG_CmdAbort: return OnAbort();
-    case MSG_CmdText: return OnText(MPPTR);
-    case MSG_CmdDrawCsr: return IM_RTN_NOTHING;
-    case MSG_CmdSelSet: return OnSelSet(MPPTR);
-    case MSG_CmdSheet: return OnSheet(MPPTR);
     case MSG_SSEachMember: return OnEachMember(MPPTR);
     case MSG_DlgAskResult: return OnAskResult(MPPTR);
     }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
+    return CCmd::OnOther(MSGID, MPPTR);
 }
 
-void* CCmdSheet::OnRestore()
+void* CCmdSheet::OnCmdRestore(VOIDP)
 {
     switch (m_state) {
     case kAsking: DrawCmdPrompt(KvwCmdsText(m_kind == kDelete ? kTextSheetToDelete : kTextSheet)); break;
@@ -181,7 +171,7 @@ void* CCmdSheet::OnRestore()
 
 // An empty answer is an empty name. While a dialog is open no request
 // runs, and nothing typed opens a second one.
-void* CCmdSheet::OnBreak()
+void* CCmdSheet::OnCmdBreak(VOIDP)
 {
     if (m_state == kDialog)
         return IM_RTN_NOTHING;
@@ -191,15 +181,15 @@ void* CCmdSheet::OnBreak()
 // The text request ends an empty line with an abort, as Esc ends it: only
 // the line being entered tells the two apart. An empty line is the empty
 // answer; Esc, or any other end, ends the command.
-void* CCmdSheet::OnAbort()
+void* CCmdSheet::OnAbort(VOIDP)
 {
     const bool emptyLine = MsgU32(MsgTo(pgp[hCmdMgr], MSG_CmdMgrLineSource)) != 0;
     if (m_kind == kNew && m_state == kAsking && emptyLine)
         return Msg(MSG_CmdText, nullptr);
-    return CCmd::Msg(MSG_CmdAbort, nullptr);
+    return CCmd::OnAbort(nullptr);
 }
 
-void* CCmdSheet::OnText(MSGP)
+void* CCmdSheet::OnCmdText(MSGP)
 {
     MPARMPTR(const char16_t*, text);
     if (m_state == kDialog)
@@ -231,7 +221,7 @@ void CCmdSheet::NewSheetNamed(const char16_t* name)
         MsgTo(m_doc, MSG_DocSetCurSheet, sheet);
 }
 
-void* CCmdSheet::OnSheet(MSGP)
+void* CCmdSheet::OnCmdSheet(MSGP)
 {
     auto* sheet = static_cast<IMObject*>(MPPTR);
     MsgTo(m_doc, MSG_DocEraseCursor, MsgParm(1));
@@ -285,7 +275,7 @@ void CCmdSheet::DeleteSheet(IMObject* sheet)
 
 // The set's objects go to the end of the target in one undo step of their
 // own.
-void* CCmdSheet::OnSelSet(MSGP)
+void* CCmdSheet::OnCmdSelSet(MSGP)
 {
     MPARMPTR(ISelSet*, set);
     if (m_selection)

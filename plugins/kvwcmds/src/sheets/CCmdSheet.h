@@ -33,25 +33,24 @@ public:
     CCmdSheet(IMObject* document, Kind kind);
     ~CCmdSheet() override;
 
-    void* Msg(MSGDISPATCH) override;
-
     // Marks the undo step and opens the dialog or starts the request; false
     // when the command has already ended (its dialog could not be shown).
     bool Begin();
 
 private:
+    void* OnOther(MSGDISPATCH) override;
     enum State : int32_t {
         kAsking = 0,     // a name or a sheet request runs
         kPicking = 1,    // the objects to move or copy are being picked
         kDialog = 2,     // a sheet dialog is open, no request runs
     };
 
-    void* OnRestore();
-    void* OnBreak();
-    void* OnAbort();
-    void* OnText(MSGP);
-    void* OnSheet(MSGP);
-    void* OnSelSet(MSGP);
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdBreak(MSGP) override;
+    void* OnAbort(MSGP) override;
+    void* OnCmdText(MSGP) override;
+    void* OnCmdSheet(MSGP) override;
+    void* OnCmdSelSet(MSGP) override;
     void* OnEachMember(MSGP);
     void* OnAskResult(MSGP);
 

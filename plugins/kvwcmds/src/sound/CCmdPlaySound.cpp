@@ -53,23 +53,10 @@ IMObject* StartCmdRecordSound()
 CCmdPlaySound::CCmdPlaySound() : CCmd(CMDTYPE_NORMAL)
 {
     fRepeatable = 1;
+    fCmdIdsOnly = 1;
 }
 
-void* CCmdPlaySound::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdText: return OnText(MPPTR);
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdDrawCsr: return OnDrawCsr();
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
-}
-
-void* CCmdPlaySound::OnRestore()
+void* CCmdPlaySound::OnCmdRestore(VOIDP)
 {
     DrawCmdPrompt(RscText(kRscSoundFileName));
     return IM_RTN_NOTHING;
@@ -77,7 +64,7 @@ void* CCmdPlaySound::OnRestore()
 
 // The name goes to the service as typed: the service reads its own paths.
 // The service stays in its slot once set, so it is not looked for again.
-void* CCmdPlaySound::OnText(MSGP)
+void* CCmdPlaySound::OnCmdText(MSGP)
 {
     MPARMPTR(const char16_t*, name);
     if (name)
@@ -86,7 +73,7 @@ void* CCmdPlaySound::OnText(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdPlaySound::OnDrawCsr()
+void* CCmdPlaySound::OnCmdDrawCsr(const MSGS_CmdDrawCsr*)
 {
     MsgTo(pgp[hWinMgr], MSG_WinMgrSetCursor, MsgParm(kSoundCursor));
     return IM_RTN_NOTHING;

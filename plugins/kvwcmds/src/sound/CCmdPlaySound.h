@@ -12,12 +12,10 @@ class CCmdPlaySound final : public CCmd {
 public:
     CCmdPlaySound();
 
-    void* Msg(MSGDISPATCH) override;
-
 private:
-    void* OnRestore();
-    void* OnText(MSGP);
-    void* OnDrawCsr();
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdText(MSGP) override;
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
 };
 
 IMObject* StartCmdPlaySound();

@@ -27,6 +27,7 @@ IMObject* StartCmdDelSym()
 CCmdDelSym::CCmdDelSym(IMObject* document) : CCmd(CMDTYPE_NORMAL), m_doc(document)
 {
     fRepeatable = 1;
+    fCmdIdsOnly = 1;
 }
 
 CCmdDelSym::~CCmdDelSym()
@@ -40,23 +41,15 @@ void CCmdDelSym::Begin()
     DrawCmdRequest(kDelTextRequest, false);
 }
 
-void* CCmdDelSym::Msg(MSGDISPATCH)
+void* CCmdDelSym::OnOther(MSGDISPATCH)
 {
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
     switch (MSGID) {
-    case MSG_CmdText: return OnText(MPPTR);
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdAbort: return OnAbort();
-    case MSG_CmdBreak: return OnBreak();
     case MSG_DlgPickSymResult: return OnPicked(MPPTR);
     }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_NOTHING;
+    return CCmd::OnOther(MSGID, MPPTR);
 }
 
-void* CCmdDelSym::OnRestore()
+void* CCmdDelSym::OnCmdRestore(VOIDP)
 {
     DrawCmdPrompt(KvwCmdsText(kDelTextName));
     return IM_RTN_NOTHING;
@@ -73,7 +66,7 @@ void CCmdDelSym::DeleteUnlessUsed(IMObject* def, IStr* name)
 }
 
 // A name no definition bears deletes nothing and says nothing.
-void* CCmdDelSym::OnText(MSGP)
+void* CCmdDelSym::OnCmdText(MSGP)
 {
     MPARMPTR(const char16_t*, text);
     MsgTo(m_doc, MSG_DocEraseCursor, MsgParm(1));
@@ -86,7 +79,7 @@ void* CCmdDelSym::OnText(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdDelSym::OnBreak()
+void* CCmdDelSym::OnCmdBreak(VOIDP)
 {
     if (m_dialogShown) {
         Release();
@@ -115,7 +108,7 @@ void* CCmdDelSym::OnPicked(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdDelSym::OnAbort()
+void* CCmdDelSym::OnAbort(VOIDP)
 {
     Release();
     if (IMObject* ml = pgp[hDbMasterList])

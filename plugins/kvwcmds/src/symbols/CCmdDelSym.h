@@ -12,15 +12,14 @@ public:
     explicit CCmdDelSym(IMObject* document);
     ~CCmdDelSym() override;
 
-    void* Msg(MSGDISPATCH) override;
-
     void Begin();
 
 private:
-    void* OnText(MSGP);
-    void* OnRestore();
-    void* OnAbort();
-    void* OnBreak();
+    void* OnOther(MSGDISPATCH) override;
+    void* OnCmdText(MSGP) override;
+    void* OnCmdRestore(MSGP) override;
+    void* OnAbort(MSGP) override;
+    void* OnCmdBreak(MSGP) override;
     void* OnPicked(MSGP);
     // Deletes the definition of the name unless it is used; the alert
     // tells the user when it is.

@@ -48,6 +48,7 @@ IMObject* StartCmdSymDef()
 CCmdGroup::CCmdGroup(uint32_t kind) : CCmd(CMDTYPE_NORMAL), m_kind(kind)
 {
     fRepeatable = 1;
+    fCmdIdsOnly = 1;
     m_canvas = static_cast<IMObject*>(MsgTo(pgp[hDocMgr], MSG_DMgrGetCurCanvas));
     m_doc = static_cast<IMObject*>(MsgTo(m_canvas, MSG_CtlGetDoc));
 }
@@ -71,25 +72,15 @@ void CCmdGroup::Begin()
     }
 }
 
-void* CCmdGroup::Msg(MSGDISPATCH)
+void* CCmdGroup::OnOther(MSGDISPATCH)
 {
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
     switch (MSGID) {
-    case MSG_CmdText: return OnText(MPPTR);
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdAbort: return OnAbort();
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    case MSG_CmdGPoint3: return OnPoint(MPPTR);
-    case MSG_CmdSelected: return OnSelected();
     case MSG_DlgAskResult: return OnAskResult(MPPTR);
     }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_NOTHING;
+    return CCmd::OnOther(MSGID, MPPTR);
 }
 
-void* CCmdGroup::OnRestore()
+void* CCmdGroup::OnCmdRestore(VOIDP)
 {
     if (m_state == 0)
         DrawCmdPrompt(KvwCmdsText(kGrpTextName));
@@ -100,9 +91,8 @@ void* CCmdGroup::OnRestore()
     return IM_RTN_NOTHING;
 }
 
-void* CCmdGroup::OnDrawCsr(MSGP)
+void* CCmdGroup::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
 {
-    MPARMPTR(const MSGS_CmdDrawCsr*, m);
     if (m_state == 1 && m && m->engine && m->point)
         m->engine->Msg(MSG_GPXHCsr3, m->point);
     return IM_RTN_NOTHING;
@@ -110,7 +100,7 @@ void* CCmdGroup::OnDrawCsr(MSGP)
 
 // A name that a definition of the drawing bears already, in any letter
 // case, is asked again.
-void* CCmdGroup::OnText(MSGP)
+void* CCmdGroup::OnCmdText(MSGP)
 {
     MPARMPTR(const char16_t*, text);
     if (!m_name)
@@ -150,7 +140,7 @@ void* CCmdGroup::OnAskResult(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdGroup::OnPoint(MSGP)
+void* CCmdGroup::OnCmdGPoint3(MSGP)
 {
     MPARMPTR(const GPOINT3D*, p);
     if (p)
@@ -160,7 +150,7 @@ void* CCmdGroup::OnPoint(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdGroup::OnSelected()
+void* CCmdGroup::OnCmdSelected(VOIDP)
 {
     if (DrawCmdRefusesKind(this, m_kind))
         return IM_RTN_NOTHING;
@@ -213,7 +203,7 @@ void CCmdGroup::Gather(IMObject* container, IMObject* into)
 
 // The step opened at the start is taken back; what is needed after the
 // command ends is taken first.
-void* CCmdGroup::OnAbort()
+void* CCmdGroup::OnAbort(VOIDP)
 {
     IMObject* doc = m_doc;
     Release();

@@ -15,19 +15,18 @@ public:
     CCmdGroup(uint32_t kind);
     ~CCmdGroup() override;
 
-    void* Msg(MSGDISPATCH) override;
-
     // Opens the undo step and starts the first request.
     void Begin();
 
 private:
-    void* OnRestore();
-    void* OnAbort();
-    void* OnDrawCsr(MSGP);
-    void* OnText(MSGP);
+    void* OnOther(MSGDISPATCH) override;
+    void* OnCmdRestore(MSGP) override;
+    void* OnAbort(MSGP) override;
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
+    void* OnCmdText(MSGP) override;
     void* OnAskResult(MSGP);
-    void* OnPoint(MSGP);
-    void* OnSelected();
+    void* OnCmdGPoint3(MSGP) override;
+    void* OnCmdSelected(MSGP) override;
     // Moves the selected objects of the drawing into the new object.
     void Gather(IMObject* container, IMObject* into);
 

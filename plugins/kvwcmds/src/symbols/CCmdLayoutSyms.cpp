@@ -35,6 +35,7 @@ IMObject* StartCmdLayoutSyms()
 CCmdLayoutSyms::CCmdLayoutSyms(IMObject* document) : CCmd(CMDTYPE_NORMAL), m_doc(document)
 {
     fRepeatable = 1;
+    fCmdIdsOnly = 1;
 }
 
 void CCmdLayoutSyms::Begin()
@@ -42,26 +43,13 @@ void CCmdLayoutSyms::Begin()
     DrawCmdRequest(kLayWindowRequest, false);
 }
 
-void* CCmdLayoutSyms::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdGWin2: return OnWindow(MPPTR);
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_NOTHING;
-}
-
-void* CCmdLayoutSyms::OnRestore()
+void* CCmdLayoutSyms::OnCmdRestore(VOIDP)
 {
     DrawCmdPrompt(KvwCmdsText(kLayTextWindow));
     return IM_RTN_NOTHING;
 }
 
-void* CCmdLayoutSyms::OnWindow(MSGP)
+void* CCmdLayoutSyms::OnCmdGWin2(MSGP)
 {
     MPARMPTR(const GWIN2*, w);
     IMObject* doc = m_doc;

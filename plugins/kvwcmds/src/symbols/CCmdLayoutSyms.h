@@ -13,13 +13,11 @@ class CCmdLayoutSyms final : public CCmd {
 public:
     explicit CCmdLayoutSyms(IMObject* document);
 
-    void* Msg(MSGDISPATCH) override;
-
     void Begin();
 
 private:
-    void* OnRestore();
-    void* OnWindow(MSGP);
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdGWin2(MSGP) override;
     // One reference of the definition in the current cell.
     void Place(IMObject* def);
 

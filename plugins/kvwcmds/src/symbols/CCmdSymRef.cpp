@@ -40,6 +40,7 @@ IMObject* StartCmdSymRefM()
 CCmdSymRef::CCmdSymRef(bool asksScale) : CCmd(CMDTYPE_NORMAL), m_asksScale(asksScale ? 1 : 0)
 {
     fRepeatable = 1;
+    fCmdIdsOnly = 1;
     TMIdentity(&m_matrix);
 }
 
@@ -59,28 +60,16 @@ void CCmdSymRef::Begin()
     DrawCmdRequest(kRefTextRequest, false);
 }
 
-void* CCmdSymRef::Msg(MSGDISPATCH)
+void* CCmdSymRef::OnOther(MSGDISPATCH)
 {
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
     switch (MSGID) {
-    case MSG_CmdText: return OnText(MPPTR);
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdAbort: return OnAbort();
-    case MSG_CmdBreak: return OnBreak();
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    case MSG_CmdGPoint3: return OnPoint(MPPTR);
-    case MSG_CmdDbl: return OnScale(MPPTR);
-    case MSG_CmdBrng: return OnBearing(MPPTR);
     case MSG_DTMatrixChanged: return OnMatrix(MPPTR);
     case MSG_DlgPickSymResult: return OnPicked(MPPTR);
     }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_NOTHING;
+    return CCmd::OnOther(MSGID, MPPTR);
 }
 
-void* CCmdSymRef::OnRestore()
+void* CCmdSymRef::OnCmdRestore(VOIDP)
 {
     if (m_state >= 0 && m_state <= 3)
         DrawCmdPrompt(KvwCmdsText(kRefPrompts[m_state]));
@@ -89,7 +78,7 @@ void* CCmdSymRef::OnRestore()
 
 // The reference keeps the name as typed; the definition is found in any
 // letter case.
-void* CCmdSymRef::OnText(MSGP)
+void* CCmdSymRef::OnCmdText(MSGP)
 {
     MPARMPTR(const char16_t*, text);
     if (m_state != 0)
@@ -118,7 +107,7 @@ void CCmdSymRef::Continue()
     }
 }
 
-void* CCmdSymRef::OnBreak()
+void* CCmdSymRef::OnCmdBreak(VOIDP)
 {
     switch (m_state) {
     case 0: {
@@ -158,7 +147,7 @@ void* CCmdSymRef::OnPicked(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdSymRef::OnScale(MSGP)
+void* CCmdSymRef::OnCmdDbl(MSGP)
 {
     MPARMPTR(const double*, v);
     m_state = 2;
@@ -168,7 +157,7 @@ void* CCmdSymRef::OnScale(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdSymRef::OnBearing(MSGP)
+void* CCmdSymRef::OnCmdBrng(MSGP)
 {
     MPARMPTR(const double*, v);
     if (v)
@@ -206,7 +195,7 @@ void* CCmdSymRef::OnMatrix(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdSymRef::OnPoint(MSGP)
+void* CCmdSymRef::OnCmdGPoint3(MSGP)
 {
     MPARMPTR(const GPOINT3D*, p);
     if (!p)
@@ -236,7 +225,7 @@ void* CCmdSymRef::OnPoint(MSGP)
 }
 
 // Esc while placing takes back the last placement.
-void* CCmdSymRef::OnAbort()
+void* CCmdSymRef::OnAbort(VOIDP)
 {
     if (m_state == 3)
         if (IMObject* ml = pgp[hDbMasterList])
@@ -249,9 +238,8 @@ void* CCmdSymRef::OnAbort()
 
 // The outline: the definition's content moved from its base point by the
 // placement matrix, as the reference will show it.
-void* CCmdSymRef::OnDrawCsr(MSGP)
+void* CCmdSymRef::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
 {
-    MPARMPTR(const MSGS_CmdDrawCsr*, m);
     if (!m || !m->engine)
         return IM_RTN_NOTHING;
     if (m_state == 2 && m->point) {

@@ -16,19 +16,18 @@ public:
     explicit CCmdSymRef(bool asksScale);
     ~CCmdSymRef() override;
 
-    void* Msg(MSGDISPATCH) override;
-
     void Begin();
 
 private:
-    void* OnText(MSGP);
-    void* OnRestore();
-    void* OnAbort();
-    void* OnBreak();
-    void* OnDrawCsr(MSGP);
-    void* OnPoint(MSGP);
-    void* OnScale(MSGP);
-    void* OnBearing(MSGP);
+    void* OnOther(MSGDISPATCH) override;
+    void* OnCmdText(MSGP) override;
+    void* OnCmdRestore(MSGP) override;
+    void* OnAbort(MSGP) override;
+    void* OnCmdBreak(MSGP) override;
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
+    void* OnCmdGPoint3(MSGP) override;
+    void* OnCmdDbl(MSGP) override;
+    void* OnCmdBrng(MSGP) override;
     void* OnMatrix(MSGP);
     void* OnPicked(MSGP);
     // After the symbol is known: the scale, or the placing at once.

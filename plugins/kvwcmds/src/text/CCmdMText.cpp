@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include <drawkit/cmd/CmdStarts.h>
+
 #include "plugin/KvwCmdsLib.h"
 #include "text/TextCmdSteps.h"
 
@@ -20,13 +22,6 @@ constexpr int32_t kMTextTyping = 2;
 constexpr uint32_t kMTextEnterKey = 13;
 constexpr uint32_t kMTextLineFeed = 10;
 constexpr uint32_t kMTextEscKey = 27;
-
-IMObject* MTextCanvasDocument()
-{
-    IMObject* docs = pgp[hDocMgr];
-    auto* canvas = docs ? static_cast<IMObject*>(docs->Msg(MSG_DMgrGetCurCanvas, nullptr)) : nullptr;
-    return canvas ? static_cast<IMObject*>(canvas->Msg(MSG_CtlGetDoc, nullptr)) : nullptr;
-}
 
 }  // namespace
 
@@ -61,9 +56,9 @@ void CCmdMText::EraseCursor()
         hDoc->Msg(MSG_DocEraseCursor, MsgParm(1));
 }
 
-void* CCmdMText::OnCmdRestore()
+void* CCmdMText::OnCmdRestore(VOIDP)
 {
-    CDrawCmd::OnCmdRestore();
+    CDrawCmd::OnCmdRestore(nullptr);
     if (state == kMTextTyping) {
         if (IMObject* text = Made())
             text->Msg(MSG_DbDragFrameOn, nullptr);
@@ -130,7 +125,7 @@ void CCmdMText::OnPoint(const GPOINT2D& p)
     if (hDoc)
         hDoc->Msg(MSG_DocAssignId, text);
     state = kMTextTyping;
-    OnCmdRestore();
+    OnCmdRestore(nullptr);
     TextCmdScriptDone(true);
     Msg(MSG_CmdRestoreCsr, nullptr);
 }
@@ -161,7 +156,7 @@ void* CCmdMText::OnCmdKey(MSGP)
             DrawCmdSetField(text, u"text", &m_text, MDT_STR);
     }
     Msg(MSG_CmdRestoreCsr, nullptr);
-    OnCmdRestore();
+    OnCmdRestore(nullptr);
     return IM_RTN_TRUE;
 }
 
@@ -195,7 +190,7 @@ void* CCmdMText::OnCmdBreak(void*)
 
 IMObject* StartCmdMText()
 {
-    IMObject* doc = MTextCanvasDocument();
+    IMObject* doc = CanvasDocument();
     if (!doc || !MsgBool(doc->Msg(MSG_DocHasEntKind, MsgParm(kKindMText))))
         return TextCmdStatus(CMDSTART_INVALIDDOC);
     auto* cmd = new (std::nothrow) CCmdMText(doc);

@@ -23,7 +23,7 @@ public:
     bool Start();
 
 protected:
-    void* OnCmdRestore() override;
+    void* OnCmdRestore(MSGP) override;
     void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
     void OnPoint(const GPOINT2D& p) override;
     void* OnCmdMouse(MSGP) override;

@@ -51,7 +51,7 @@ void CCmdPText::Start()
 {
     if (state == kWidth) {
         DrawCmdRequest(u"$REQDIST", false);
-        OnCmdRestore();
+        OnCmdRestore(nullptr);
         return;
     }
     Ask(false);
@@ -155,7 +155,7 @@ void* CCmdPText::OnCmdDist(MSGP)
         m_size.cx = *d;
         DrawCmdRequest(u"$REQDIST", false);
         state = kHeight;
-        OnCmdRestore();
+        OnCmdRestore(nullptr);
         return IM_RTN_NOTHING;
     }
     if (state != kHeight)
@@ -173,7 +173,7 @@ void* CCmdPText::OnCmdDist(MSGP)
     PTextToCmdMgr(MSG_CmdMgrPromptOff);
     DrawCmdRequest(u"$REQPT2", false);
     state = kPlace;
-    OnCmdRestore();
+    OnCmdRestore(nullptr);
     return IM_RTN_NOTHING;
 }
 

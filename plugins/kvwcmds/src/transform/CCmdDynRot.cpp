@@ -1,56 +1,29 @@
 #include "transform/CCmdDynRot.h"
 
-#include <new>
-
+#include "plugin/KvwCmdsLib.h"
 #include "transform/TransformSteps.h"
 
 namespace {
 
+// States: 0 picking, 1 base point, 2 turning.
 constexpr uint32_t kDynRotPrompts[] = {34, 36, 35};
+const EditCmdRow kDynRotRow{KvwCmdsText, kDynRotPrompts, u"$REQPICKM", u"$REQPT2"};
 
 }  // namespace
 
-CCmdDynRot::CCmdDynRot() : CCmd(CMDTYPE_NORMAL), aCopies(MakeArray(sizeof(void*), 128, 0))
-{
-    fRepeatable = 1;
-}
-
-CCmdDynRot::~CCmdDynRot()
-{
-    if (aCopies)
-        aCopies->Release();
-}
-
-void* CCmdDynRot::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    case MSG_CmdSelected: return OnSelected();
-    case MSG_CmdGPoint2: return OnPoint(MPPTR);
-    case MSG_CmdAbort:
-    case MSG_CmdBreak: return OnAbort();
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_NOTHING;
-}
+CCmdDynRot::CCmdDynRot() : CEditCmd(kDynRotRow) {}
 
 // While turning, the prompt shows the angle the copies stand at.
-void* CCmdDynRot::OnRestore()
+void* CCmdDynRot::OnCmdRestore(MSGP)
 {
-    if (state == 2)
-        xform::PromptWith(kDynRotPrompts[2], u"a", ANorm(-dAngleDone));
-    else if (state >= 0 && state < 3)
-        xform::Prompt(kDynRotPrompts[state]);
+    if (state != 2)
+        return CEditCmd::OnCmdRestore(MPPTR);
+    PromptWith(kDynRotPrompts[2], u"a", ANorm(-dAngleDone));
     return IM_RTN_NOTHING;
 }
 
-void* CCmdDynRot::OnDrawCsr(MSGP)
+void* CCmdDynRot::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
 {
-    MPARMPTR(const MSGS_CmdDrawCsr*, m);
     if (!m || !m->engine || !m->point)
         return IM_RTN_NOTHING;
     m->engine->Msg(MSG_GPProjectXY, m->point);
@@ -61,17 +34,8 @@ void* CCmdDynRot::OnDrawCsr(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdDynRot::OnSelected()
-{
-    if (state != 0)
-        return IM_RTN_NOTHING;
-    state = 1;
-    CmdMgrRunCmd(u"$REQPT2");
-    return IM_RTN_NOTHING;
-}
-
 // The point lives in the request that is ending: it is copied here.
-void* CCmdDynRot::OnPoint(MSGP)
+void* CCmdDynRot::OnCmdGPoint2(MSGP)
 {
     MPARMPTR(const GPOINT2D*, given);
     if (!given)
@@ -80,7 +44,7 @@ void* CCmdDynRot::OnPoint(MSGP)
     if (state == 1) {
         ptBase = p;
         state = 2;
-        xform::CopySelected(hDoc, aCopies, false);
+        CopySelected(false);
         CmdMgrRunCmd(u"$REQPT2");
     } else if (state == 2) {
         if (hDoc)
@@ -97,22 +61,17 @@ void CCmdDynRot::TurnTo(const GPOINT2D& q)
 {
     const double a = Angle(ptBase.x, ptBase.y, q.x, q.y);
     TMATD m = xform::TurnAbout(ptBase.x, ptBase.y, a + dAngleDone);
-    xform::TransformCopies(hDoc, aCopies, &m);
+    TransformCopies(&m);
     dAngleDone = -a;
 }
 
-void* CCmdDynRot::OnAbort()
+void* CCmdDynRot::OnAbort(VOIDP)
 {
-    xform::EndUndoing(this, hDoc);
+    EndUndoing();
     return IM_RTN_NOTHING;
 }
 
 IMObject* StartCmdDynRot()
 {
-    auto* cmd = new (std::nothrow) CCmdDynRot();
-    if (!cmd)
-        return nullptr;
-    xform::MarkUndo();
-    CmdMgrRunCmd(u"$REQPICKM");
-    return cmd;
+    return StartEditCmd<CCmdDynRot>();
 }

@@ -8,26 +8,20 @@
 
 #include <drawkit.h>
 
-class CCmdDynRot final : public CCmd {
+class CCmdDynRot final : public CEditCmd {
 public:
     CCmdDynRot();
-    ~CCmdDynRot() override;
-
-    void* Msg(MSGDISPATCH) override;
 
 private:
-    void* OnRestore();
-    void* OnDrawCsr(MSGP);
-    void* OnSelected();
-    void* OnPoint(MSGP);
-    void* OnAbort();
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
+    void* OnCmdGPoint2(MSGP) override;
+    void* OnAbort(MSGP) override;
     // The copies turned to the direction from the base point to q.
     void TurnTo(const GPOINT2D& q);
 
-    IArray* aCopies = nullptr;   // the copies' pointers; the copies are the drawing's
     GPOINT2D ptBase{};
     double dAngleDone = 0.0;     // the angle the copies stand turned by, negated
-    int32_t state = 0;           // 0 picking, 1 base point, 2 turning
 };
 
 IMObject* StartCmdDynRot();

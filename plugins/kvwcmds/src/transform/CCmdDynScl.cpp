@@ -2,58 +2,31 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
-
-#include "transform/TransformSteps.h"
+#include "plugin/KvwCmdsLib.h"
 
 namespace {
 
+// States: 0 picking, 1 base point, 2 scaling.
 constexpr uint32_t kDynSclPrompts[] = {31, 33, 32};
+const EditCmdRow kDynSclRow{KvwCmdsText, kDynSclPrompts, u"$REQPICKM", u"$REQPT3"};
 // The smallest scale the cursor gives: the copies never collapse or flip.
 constexpr double kLeastScale = 0.01;
 
 }  // namespace
 
-CCmdDynScl::CCmdDynScl() : CCmd(CMDTYPE_NORMAL), aCopies(MakeArray(sizeof(void*), 128, 0))
-{
-    fRepeatable = 1;
-}
-
-CCmdDynScl::~CCmdDynScl()
-{
-    if (aCopies)
-        aCopies->Release();
-}
-
-void* CCmdDynScl::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    case MSG_CmdSelected: return OnSelected();
-    case MSG_CmdGPoint3: return OnPoint(MPPTR);
-    case MSG_CmdAbort: return OnAbort();
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_NOTHING;
-}
+CCmdDynScl::CCmdDynScl() : CEditCmd(kDynSclRow) {}
 
 // While scaling, the prompt shows the scale the copies stand at.
-void* CCmdDynScl::OnRestore()
+void* CCmdDynScl::OnCmdRestore(MSGP)
 {
-    if (state == 2)
-        xform::PromptWith(kDynSclPrompts[2], u"d", dScaleDone == 0.0 ? 1.0 : dScaleDone);
-    else if (state >= 0 && state < 3)
-        xform::Prompt(kDynSclPrompts[state]);
+    if (state != 2)
+        return CEditCmd::OnCmdRestore(MPPTR);
+    PromptWith(kDynSclPrompts[2], u"d", dScaleDone == 0.0 ? 1.0 : dScaleDone);
     return IM_RTN_NOTHING;
 }
 
-void* CCmdDynScl::OnDrawCsr(MSGP)
+void* CCmdDynScl::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
 {
-    MPARMPTR(const MSGS_CmdDrawCsr*, m);
     if (!m || !m->engine || !m->point)
         return IM_RTN_NOTHING;
     if (state == 1)
@@ -63,17 +36,8 @@ void* CCmdDynScl::OnDrawCsr(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdDynScl::OnSelected()
-{
-    if (state != 0)
-        return IM_RTN_NOTHING;
-    state = 1;
-    CmdMgrRunCmd(u"$REQPT3");
-    return IM_RTN_NOTHING;
-}
-
 // The point lives in the request that is ending: it is copied here.
-void* CCmdDynScl::OnPoint(MSGP)
+void* CCmdDynScl::OnCmdGPoint3(MSGP)
 {
     MPARMPTR(const GPOINT3D*, given);
     if (!given)
@@ -82,7 +46,7 @@ void* CCmdDynScl::OnPoint(MSGP)
     if (state == 1) {
         ptBase = p;
         state = 2;
-        xform::CopySelected(hDoc, aCopies, true);
+        CopySelected(true);
         CmdMgrRunCmd(u"$REQPT3");
     } else if (state == 2) {
         Release();   // DYNSCL has ended: the copies keep the last cursor's scale
@@ -104,22 +68,17 @@ void CCmdDynScl::ScaleTo(const GPOINT3D& q)
     TMTran(&m, -ptBase.x, -ptBase.y, -ptBase.z);
     TMScale(&m, f, f, f);
     TMTran(&m, ptBase.x, ptBase.y, ptBase.z);
-    xform::TransformCopies(hDoc, aCopies, &m);
+    TransformCopies(&m);
     dScaleDone = s;
 }
 
-void* CCmdDynScl::OnAbort()
+void* CCmdDynScl::OnAbort(VOIDP)
 {
-    xform::EndUndoing(this, hDoc);
+    EndUndoing();
     return IM_RTN_NOTHING;
 }
 
 IMObject* StartCmdDynScl()
 {
-    auto* cmd = new (std::nothrow) CCmdDynScl();
-    if (!cmd)
-        return nullptr;
-    xform::MarkUndo();
-    CmdMgrRunCmd(u"$REQPICKM");
-    return cmd;
+    return StartEditCmd<CCmdDynScl>();
 }

@@ -9,26 +9,20 @@
 
 #include <drawkit.h>
 
-class CCmdDynScl final : public CCmd {
+class CCmdDynScl final : public CEditCmd {
 public:
     CCmdDynScl();
-    ~CCmdDynScl() override;
-
-    void* Msg(MSGDISPATCH) override;
 
 private:
-    void* OnRestore();
-    void* OnDrawCsr(MSGP);
-    void* OnSelected();
-    void* OnPoint(MSGP);
-    void* OnAbort();
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
+    void* OnCmdGPoint3(MSGP) override;
+    void* OnAbort(MSGP) override;
     // The copies brought to the scale of the cursor at q.
     void ScaleTo(const GPOINT3D& q);
 
-    IArray* aCopies = nullptr;   // the copies' pointers; the copies are the drawing's
     double dScaleDone = 0.0;     // the scale the copies stand at; 0 while unscaled
     GPOINT3D ptBase{};
-    int32_t state = 0;           // 0 picking, 1 base point, 2 scaling
 };
 
 IMObject* StartCmdDynScl();

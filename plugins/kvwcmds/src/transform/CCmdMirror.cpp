@@ -1,30 +1,18 @@
 #include "transform/CCmdMirror.h"
 
-#include <new>
-
-#include "transform/TransformSteps.h"
+#include "plugin/KvwCmdsLib.h"
 
 namespace {
 
-constexpr uint32_t kMirrorFirstPrompt = 77;
-constexpr uint32_t kMirrorSecondPrompt = 78;
-
-IMObject* StartMirror(bool copy)
-{
-    auto* cmd = new (std::nothrow) CCmdMirror(copy);
-    if (!cmd)
-        return nullptr;
-    xform::MarkUndo();
-    CmdMgrRunCmd(u"$REQPICKSS");
-    return cmd;
-}
+// States: 0 picking, 1 first point of the line, 2 second point.
+constexpr uint32_t kMirrorPrompts[] = {0, 77, 78};
+const EditCmdRow kMirrorRow{KvwCmdsText, kMirrorPrompts, u"$REQPICKSS", nullptr};
 
 }  // namespace
 
 // Before the tracker announces anything it stands at no turn and scale 1.
-CCmdMirror::CCmdMirror(bool copy) : CCmd(CMDTYPE_NORMAL), fCopy(copy ? 1 : 0)
+CCmdMirror::CCmdMirror(bool copy) : CEditCmd(kMirrorRow), fCopy(copy ? 1 : 0)
 {
-    fRepeatable = 1;
     TMIdentity(&tmMirror);
     TMIdentity(&dtState.matrix);
     dtState.scale[0] = dtState.scale[1] = dtState.scale[2] = 1.0;
@@ -38,33 +26,8 @@ CCmdMirror::~CCmdMirror()
         pTracker->Release();
 }
 
-void* CCmdMirror::Msg(MSGDISPATCH)
+void* CCmdMirror::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
 {
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdAbort:
-    case MSG_CmdBreak: return OnAbort();
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    case MSG_CmdGPoint2: return OnPoint(MPPTR);
-    case MSG_CmdSelSet: return OnSelSet(MPPTR);
-    case MSG_DTMatrixChanged: return OnTrackerChanged(MPPTR);
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_NOTHING;
-}
-
-void* CCmdMirror::OnRestore()
-{
-    xform::Prompt(state == 1 ? kMirrorFirstPrompt : state == 2 ? kMirrorSecondPrompt : 0);
-    return IM_RTN_NOTHING;
-}
-
-void* CCmdMirror::OnDrawCsr(MSGP)
-{
-    MPARMPTR(const MSGS_CmdDrawCsr*, m);
     if (!m || !m->engine || !m->point)
         return IM_RTN_NOTHING;
     if (state == 1) {
@@ -87,7 +50,7 @@ void* CCmdMirror::OnDrawCsr(MSGP)
 }
 
 // The set's only reference comes with the message.
-void* CCmdMirror::OnSelSet(MSGP)
+void* CCmdMirror::OnCmdSelSet(MSGP)
 {
     auto* set = static_cast<ISelSet*>(MPPTR);
     if (!set)
@@ -105,7 +68,7 @@ void* CCmdMirror::OnSelSet(MSGP)
 }
 
 // The point lives in the request that is ending: it is copied here.
-void* CCmdMirror::OnPoint(MSGP)
+void* CCmdMirror::OnCmdGPoint2(MSGP)
 {
     MPARMPTR(const GPOINT2D*, given);
     if (!given)
@@ -154,7 +117,7 @@ void CCmdMirror::OnSecondPoint(const GPOINT2D& p2)
     Release();   // the command has ended
 }
 
-void* CCmdMirror::OnAbort()
+void* CCmdMirror::OnAbort(VOIDP)
 {
     if (pSetEx) {
         if (fCopy)
@@ -162,9 +125,16 @@ void* CCmdMirror::OnAbort()
         else
             pSetEx->SSDragEnd();
     }
-    xform::RollbackUndo();
+    RollbackUndo();
     Release();
     return IM_RTN_NOTHING;
+}
+
+void* CCmdMirror::OnOther(MSGDISPATCH)
+{
+    if (MSGID == MSG_DTMatrixChanged)
+        return OnTrackerChanged(MPPTR);
+    return CEditCmd::OnOther(MSGID, MPPTR);
 }
 
 void* CCmdMirror::OnTrackerChanged(MSGP)
@@ -192,10 +162,10 @@ void CCmdMirror::BuildMatrix()
 
 IMObject* StartCmdMirror()
 {
-    return StartMirror(false);
+    return StartEditCmd<CCmdMirror>(false);
 }
 
 IMObject* StartCmdMirCpy()
 {
-    return StartMirror(true);
+    return StartEditCmd<CCmdMirror>(true);
 }

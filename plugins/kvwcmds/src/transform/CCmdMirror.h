@@ -9,19 +9,17 @@
 
 #include <drawkit.h>
 
-class CCmdMirror final : public CCmd {
+class CCmdMirror final : public CEditCmd {
 public:
     explicit CCmdMirror(bool copy);
     ~CCmdMirror() override;
 
-    void* Msg(MSGDISPATCH) override;
-
 private:
-    void* OnRestore();
-    void* OnDrawCsr(MSGP);
-    void* OnSelSet(MSGP);
-    void* OnPoint(MSGP);
-    void* OnAbort();
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
+    void* OnCmdSelSet(MSGP) override;
+    void* OnCmdGPoint2(MSGP) override;
+    void* OnAbort(MSGP) override;
+    void* OnOther(MSGDISPATCH) override;
     void* OnTrackerChanged(MSGP);
     void OnFirstPoint(const GPOINT2D& p1);
     void OnSecondPoint(const GPOINT2D& p2);
@@ -29,7 +27,6 @@ private:
     void BuildMatrix();
 
     ISelSetEx* pSetEx = nullptr;   // owned
-    int32_t state = 0;             // 0 picking, 1 first point of the line, 2 second point
     uint8_t fCopy;
     GPOINT2D ptLine1{};
     GPOINT2D ptLine2{};

@@ -1,53 +1,29 @@
 #include "transform/CCmdRotAln.h"
 
-#include <new>
+#include <vector>
 
+#include "plugin/KvwCmdsLib.h"
 #include "transform/TransformSteps.h"
 
 namespace {
 
+// States: 0 picking, 1 centre, 2 from-point, 3 to-point.
 constexpr uint32_t kRotAlnPrompts[] = {34, 36, 40, 41};
+const EditCmdRow kRotAlnRow{KvwCmdsText, kRotAlnPrompts, u"$REQPICKM", u"$REQPT2"};
 constexpr uint32_t kKindGuideLine = 0x60002;
 
 }  // namespace
 
-CCmdRotAln::CCmdRotAln() : CCmd(CMDTYPE_NORMAL)
-{
-    fRepeatable = 1;
-}
+CCmdRotAln::CCmdRotAln() : CEditCmd(kRotAlnRow) {}
 
 CCmdRotAln::~CCmdRotAln()
 {
     DropLine();
 }
 
-void* CCmdRotAln::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    case MSG_CmdSelected: return OnSelected();
-    case MSG_CmdGPoint2: return OnPoint(MPPTR);
-    case MSG_CmdAbort: return OnAbort();
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_NOTHING;
-}
-
-void* CCmdRotAln::OnRestore()
-{
-    if (state >= 0 && state < 4)
-        xform::Prompt(kRotAlnPrompts[state]);
-    return IM_RTN_NOTHING;
-}
-
 // The cursor is brought onto the plan first; the guide line follows it.
-void* CCmdRotAln::OnDrawCsr(MSGP)
+void* CCmdRotAln::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
 {
-    MPARMPTR(const MSGS_CmdDrawCsr*, m);
     if (!m || !m->engine || !m->point)
         return IM_RTN_NOTHING;
     m->engine->Msg(MSG_GPProjectXY, m->point);
@@ -64,17 +40,8 @@ void* CCmdRotAln::OnDrawCsr(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdRotAln::OnSelected()
-{
-    if (state != 0)
-        return IM_RTN_NOTHING;
-    state = 1;
-    CmdMgrRunCmd(u"$REQPT2");
-    return IM_RTN_NOTHING;
-}
-
 // The point lives in the request that is ending: it is copied here.
-void* CCmdRotAln::OnPoint(MSGP)
+void* CCmdRotAln::OnCmdGPoint2(MSGP)
 {
     MPARMPTR(const GPOINT2D*, given);
     if (!given)
@@ -118,11 +85,11 @@ void CCmdRotAln::OnTo(const GPOINT2D& t)
     const double a = ANorm(Angle(ptCentre.x, ptCentre.y, t.x, t.y) - Angle(ptCentre.x, ptCentre.y, ptFrom.x, ptFrom.y));
     const TMATD m = xform::TurnAbout(ptCentre.x, ptCentre.y, a);
     IMObject* doc = hDoc;
-    const std::vector<IMObject*> objects = xform::SelectedObjects(doc);
+    const std::vector<IMObject*> objects = SelectedObjects();
     if (doc)
         doc->Msg(MSG_DocEraseCursor, MsgParm(0));
     for (IMObject* o : objects) {
-        if (!xform::ReplaceByCopy(doc, o, &m))
+        if (!ReplaceByCopy(o, &m, true))
             continue;
         if (doc) {
             MSGS_DocDrawEnt old{o, 0};
@@ -135,9 +102,9 @@ void CCmdRotAln::OnTo(const GPOINT2D& t)
     CmdMgrRunCmd(u"$REQPICKM");
 }
 
-void* CCmdRotAln::OnAbort()
+void* CCmdRotAln::OnAbort(VOIDP)
 {
-    xform::EndUndoing(this, hDoc);
+    EndUndoing();
     return IM_RTN_NOTHING;
 }
 
@@ -150,10 +117,5 @@ void CCmdRotAln::DropLine()
 
 IMObject* StartCmdRotAln()
 {
-    auto* cmd = new (std::nothrow) CCmdRotAln();
-    if (!cmd)
-        return nullptr;
-    xform::MarkUndo();
-    CmdMgrRunCmd(u"$REQPICKM");
-    return cmd;
+    return StartEditCmd<CCmdRotAln>();
 }

@@ -8,19 +8,15 @@
 
 #include <drawkit.h>
 
-class CCmdRotAln final : public CCmd {
+class CCmdRotAln final : public CEditCmd {
 public:
     CCmdRotAln();
     ~CCmdRotAln() override;
 
-    void* Msg(MSGDISPATCH) override;
-
 private:
-    void* OnRestore();
-    void* OnDrawCsr(MSGP);
-    void* OnSelected();
-    void* OnPoint(MSGP);
-    void* OnAbort();
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
+    void* OnCmdGPoint2(MSGP) override;
+    void* OnAbort(MSGP) override;
     void OnCentre(const GPOINT2D& c);
     void OnTo(const GPOINT2D& t);
     void DropLine();
@@ -28,7 +24,6 @@ private:
     GPOINT2D ptCentre{};
     GPOINT2D ptFrom{};
     IMObject* pLine = nullptr;   // the temporary guide line, owned
-    int32_t state = 0;           // 0 picking, 1 centre, 2 from-point, 3 to-point
 };
 
 IMObject* StartCmdRotAln();

@@ -1,51 +1,31 @@
 #include "transform/CCmdRotate.h"
 
-#include <new>
+#include <vector>
 
+#include "plugin/KvwCmdsLib.h"
 #include "transform/TransformSteps.h"
 
 namespace {
 
 constexpr uint32_t kRotatePrompts[] = {34, 35, 36, 37};
+const EditCmdRow kRotateRow{KvwCmdsText, kRotatePrompts, u"$REQPICKM", u"$REQAWID"};
 
 }  // namespace
 
-CCmdRotate::CCmdRotate() : CCmd(CMDTYPE_NORMAL)
-{
-    fRepeatable = 1;
-}
-
-void* CCmdRotate::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    case MSG_CmdSelected: return OnSelected();
-    case MSG_CmdAWid: return OnAngle(MPPTR);
-    case MSG_CmdGPoint3: return OnPoint(MPPTR);
-    case MSG_CmdBreak: return OnBreak();
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_NOTHING;
-}
+CCmdRotate::CCmdRotate() : CEditCmd(kRotateRow) {}
 
 // The angle prompt shows the remembered angle in degrees: the formatter's
 // angle letter takes radians and writes degrees itself.
-void* CCmdRotate::OnRestore()
+void* CCmdRotate::OnCmdRestore(MSGP)
 {
-    if (state == 1)
-        xform::PromptWith(kRotatePrompts[1], u"a", xform::RememberedAngle());
-    else if (state >= 0 && state < 4)
-        xform::Prompt(kRotatePrompts[state]);
+    if (state != 1)
+        return CEditCmd::OnCmdRestore(MPPTR);
+    PromptWith(kRotatePrompts[1], u"a", xform::RememberedAngle());
     return IM_RTN_NOTHING;
 }
 
-void* CCmdRotate::OnDrawCsr(MSGP)
+void* CCmdRotate::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
 {
-    MPARMPTR(const MSGS_CmdDrawCsr*, m);
     if (!m || !m->engine || !m->point)
         return IM_RTN_NOTHING;
     if (state == 2) {
@@ -57,16 +37,7 @@ void* CCmdRotate::OnDrawCsr(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdRotate::OnSelected()
-{
-    if (state != 0)
-        return IM_RTN_NOTHING;
-    state = 1;
-    CmdMgrRunCmd(u"$REQAWID");
-    return IM_RTN_NOTHING;
-}
-
-void* CCmdRotate::OnAngle(MSGP)
+void* CCmdRotate::OnCmdAWid(MSGP)
 {
     MPARMPTR(const double*, degrees);
     if (state != 1 || !degrees)
@@ -78,7 +49,7 @@ void* CCmdRotate::OnAngle(MSGP)
 }
 
 // The point lives in the request that is ending: it is copied here.
-void* CCmdRotate::OnPoint(MSGP)
+void* CCmdRotate::OnCmdGPoint3(MSGP)
 {
     MPARMPTR(const GPOINT3D*, given);
     if (!given)
@@ -94,7 +65,7 @@ void* CCmdRotate::OnPoint(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdRotate::OnBreak()
+void* CCmdRotate::OnCmdBreak(VOIDP)
 {
     if (state == 1) {
         state = 2;   // the remembered angle stays
@@ -132,11 +103,11 @@ void CCmdRotate::TurnAbout(const GPOINT3D& p2)
     TMTran(&m, p1.x, p1.y, p1.z);
 
     IMObject* doc = hDoc;
-    const std::vector<IMObject*> objects = xform::SelectedObjects(doc);
+    const std::vector<IMObject*> objects = SelectedObjects();
     if (doc)
         doc->Msg(MSG_DocEraseCursor, MsgParm(0));
     for (IMObject* o : objects)
-        xform::ReplaceByCopy(nullptr, o, &m);
+        ReplaceByCopy(o, &m, false);
     if (doc)
         doc->Msg(MSG_DocRedraw, nullptr);
     Release();   // ROTATE has ended
@@ -144,10 +115,5 @@ void CCmdRotate::TurnAbout(const GPOINT3D& p2)
 
 IMObject* StartCmdRotate()
 {
-    auto* cmd = new (std::nothrow) CCmdRotate();
-    if (!cmd)
-        return nullptr;
-    xform::MarkUndo();
-    CmdMgrRunCmd(u"$REQPICKM");
-    return cmd;
+    return StartEditCmd<CCmdRotate>();
 }

@@ -7,25 +7,21 @@
 
 #include <drawkit.h>
 
-class CCmdRotate final : public CCmd {
+class CCmdRotate final : public CEditCmd {
 public:
     CCmdRotate();
 
-    void* Msg(MSGDISPATCH) override;
-
 private:
-    void* OnRestore();
-    void* OnDrawCsr(MSGP);
-    void* OnSelected();
-    void* OnAngle(MSGP);
-    void* OnPoint(MSGP);
-    void* OnBreak();
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
+    void* OnCmdAWid(MSGP) override;
+    void* OnCmdGPoint3(MSGP) override;
+    void* OnCmdBreak(MSGP) override;
     // The turn about the axis from ptAxis1 to p2, applied to every selected
     // object; the command ends.
     void TurnAbout(const GPOINT3D& p2);
 
-    GPOINT3D ptAxis1{};
-    int32_t state = 0;   // 0 picking, 1 angle, 2 first axis point, 3 second axis point
+    GPOINT3D ptAxis1{};   // states: 0 picking, 1 angle, 2 first axis point, 3 second axis point
 };
 
 IMObject* StartCmdRotate();

@@ -1,18 +1,18 @@
 #include "transform/CCmdScale.h"
 
-#include <new>
-
+#include "plugin/KvwCmdsLib.h"
 #include "transform/TransformSteps.h"
 
 namespace {
 
+// States: 0 picking, 1 factor, 2 base point.
 constexpr uint32_t kScalePrompts[] = {31, 32, 33};
+const EditCmdRow kScaleRow{KvwCmdsText, kScalePrompts, u"$REQPICKSS", nullptr};
 
 }  // namespace
 
-CCmdScale::CCmdScale() : CCmd(CMDTYPE_NORMAL)
+CCmdScale::CCmdScale() : CEditCmd(kScaleRow)
 {
-    fRepeatable = 1;
     TMIdentity(&tmScale);
 }
 
@@ -22,45 +22,24 @@ CCmdScale::~CCmdScale()
         pSelSet->Release();
 }
 
-void* CCmdScale::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    case MSG_CmdSelSet: return OnSelSet(MPPTR);
-    case MSG_CmdDbl: return OnFactor(MPPTR);
-    case MSG_CmdGPoint3: return OnPoint(MPPTR);
-    case MSG_CmdBreak: return OnBreak();
-    case MSG_CmdAbort: return OnAbort();
-    case MSG_SSEachMember: return OnEachMember(MPPTR);
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_NOTHING;
-}
-
 // The factor prompt shows the remembered factor.
-void* CCmdScale::OnRestore()
+void* CCmdScale::OnCmdRestore(MSGP)
 {
-    if (state == 1)
-        xform::PromptWith(kScalePrompts[1], u"d", xform::RememberedFactor());
-    else if (state >= 0 && state < 3)
-        xform::Prompt(kScalePrompts[state]);
+    if (state != 1)
+        return CEditCmd::OnCmdRestore(MPPTR);
+    PromptWith(kScalePrompts[1], u"d", xform::RememberedFactor());
     return IM_RTN_NOTHING;
 }
 
-void* CCmdScale::OnDrawCsr(MSGP)
+void* CCmdScale::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
 {
-    MPARMPTR(const MSGS_CmdDrawCsr*, m);
     if (state == 2 && m && m->engine && m->point)
         m->engine->Msg(MSG_GPXHCsr3, m->point);
     return IM_RTN_NOTHING;
 }
 
 // The set's only reference comes with the message.
-void* CCmdScale::OnSelSet(MSGP)
+void* CCmdScale::OnCmdSelSet(MSGP)
 {
     auto* set = static_cast<ISelSet*>(MPPTR);
     if (!set)
@@ -73,7 +52,7 @@ void* CCmdScale::OnSelSet(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdScale::OnFactor(MSGP)
+void* CCmdScale::OnCmdDbl(MSGP)
 {
     MPARMPTR(const double*, factor);
     if (state != 1 || !factor)
@@ -85,7 +64,7 @@ void* CCmdScale::OnFactor(MSGP)
 }
 
 // The point lives in the request that is ending: it is copied here.
-void* CCmdScale::OnPoint(MSGP)
+void* CCmdScale::OnCmdGPoint3(MSGP)
 {
     MPARMPTR(const GPOINT3D*, given);
     if (state != 2 || !given)
@@ -107,7 +86,7 @@ void* CCmdScale::OnPoint(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdScale::OnBreak()
+void* CCmdScale::OnCmdBreak(VOIDP)
 {
     if (state == 1) {
         state = 2;   // the remembered factor stays
@@ -119,7 +98,7 @@ void* CCmdScale::OnBreak()
 
 // The members lose their selection and are drawn again; the command ends
 // before the step is undone.
-void* CCmdScale::OnAbort()
+void* CCmdScale::OnAbort(VOIDP)
 {
     fAborting = 1;
     if (pSelSet)
@@ -130,6 +109,13 @@ void* CCmdScale::OnAbort()
     if (IMObject* cur = pgp[hCurDoc])
         cur->Msg(MSG_DocRedraw, nullptr);
     return IM_RTN_NOTHING;
+}
+
+void* CCmdScale::OnOther(MSGDISPATCH)
+{
+    if (MSGID == MSG_SSEachMember)
+        return OnEachMember(MPPTR);
+    return CEditCmd::OnOther(MSGID, MPPTR);
 }
 
 void* CCmdScale::OnEachMember(MSGP)
@@ -143,16 +129,11 @@ void* CCmdScale::OnEachMember(MSGP)
         hDoc->Msg(MSG_DocDrawEnt, &old);
     }
     if (!fAborting)
-        xform::ReplaceByCopy(hDoc, member, &tmScale);
+        ReplaceByCopy(member, &tmScale, true);
     return IM_RTN_NOTHING;
 }
 
 IMObject* StartCmdScale()
 {
-    auto* cmd = new (std::nothrow) CCmdScale();
-    if (!cmd)
-        return nullptr;
-    xform::MarkUndo();
-    CmdMgrRunCmd(u"$REQPICKSS");
-    return cmd;
+    return StartEditCmd<CCmdScale>();
 }

@@ -7,26 +7,24 @@
 
 #include <drawkit.h>
 
-class CCmdScale final : public CCmd {
+class CCmdScale final : public CEditCmd {
 public:
     CCmdScale();
     ~CCmdScale() override;
 
-    void* Msg(MSGDISPATCH) override;
-
 private:
-    void* OnRestore();
-    void* OnDrawCsr(MSGP);
-    void* OnSelSet(MSGP);
-    void* OnFactor(MSGP);
-    void* OnPoint(MSGP);
-    void* OnBreak();
-    void* OnAbort();
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
+    void* OnCmdSelSet(MSGP) override;
+    void* OnCmdDbl(MSGP) override;
+    void* OnCmdGPoint3(MSGP) override;
+    void* OnCmdBreak(MSGP) override;
+    void* OnAbort(MSGP) override;
+    void* OnOther(MSGDISPATCH) override;
     void* OnEachMember(MSGP);
 
     ISelSet* pSelSet = nullptr;   // the picked objects, owned from the moment the pick hands them over
     TMATD tmScale{};
-    int32_t state = 0;            // 0 picking, 1 factor, 2 base point
     uint8_t fAborting = 0;
 };
 

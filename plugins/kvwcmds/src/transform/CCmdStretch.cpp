@@ -1,7 +1,5 @@
 #include "transform/CCmdStretch.h"
 
-#include <new>
-
 #include "plugin/KvwCmdsLib.h"
 #include "transform/TransformSteps.h"
 
@@ -16,12 +14,13 @@ constexpr int kStretchMaxDepth = 64;
 // Snap the defining points, and pass them to the collector.
 constexpr uint32_t kStretchSnapFlags = 3;
 
+// States: 0 first corner, 1 second corner, 2 destination. The corners'
+// prompts are framework texts: OnCmdRestore says them.
+const EditCmdRow kStretchRow{KvwCmdsText, {}, u"$REQPT3", nullptr};
+
 }  // namespace
 
-CCmdStretch::CCmdStretch() : CCmd(CMDTYPE_NORMAL), pDoc(hDoc)
-{
-    fRepeatable = 1;
-}
+CCmdStretch::CCmdStretch() : CEditCmd(kStretchRow), pDoc(hDoc) {}
 
 CCmdStretch::~CCmdStretch()
 {
@@ -29,39 +28,18 @@ CCmdStretch::~CCmdStretch()
         pSetEx->Release();
 }
 
-void* CCmdStretch::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdAbort:
-    case MSG_CmdBreak: return OnAbort();
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    case MSG_CmdGPoint3: return OnPoint(MPPTR);
-    case MSG_SSCollectKept: return OnCollectKept(MPPTR);
-    case MSG_GridSnap2: return OnPoint2(MPPTR);
-    case MSG_GridSnap3: return OnPoint3(MPPTR);
-    case MSG_GridSnapLength: return IM_RTN_NULL;
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_NOTHING;
-}
-
-void* CCmdStretch::OnRestore()
+void* CCmdStretch::OnCmdRestore(VOIDP)
 {
     switch (state) {
     case 0: DrawCmdPrompt(RscText(kRscWindowCorner)); break;
     case 1: DrawCmdPrompt(RscText(kRscOppositeCorner)); break;
-    default: xform::Prompt(kPromptDestination); break;
+    default: Prompt(kPromptDestination); break;
     }
     return IM_RTN_NOTHING;
 }
 
-void* CCmdStretch::OnDrawCsr(MSGP)
+void* CCmdStretch::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
 {
-    MPARMPTR(const MSGS_CmdDrawCsr*, m);
     pCsrView = pgp[hOverGDraw];
     if (!m || !m->engine || !m->point)
         return IM_RTN_NOTHING;
@@ -90,7 +68,7 @@ void* CCmdStretch::OnDrawCsr(MSGP)
 }
 
 // The point lives in the request that is ending: it is copied here.
-void* CCmdStretch::OnPoint(MSGP)
+void* CCmdStretch::OnCmdGPoint3(MSGP)
 {
     MPARMPTR(const GPOINT3D*, given);
     if (!given)
@@ -184,7 +162,7 @@ void CCmdStretch::OnDestination(const GPOINT3D& p)
     Release();   // the command has ended
 }
 
-void* CCmdStretch::OnAbort()
+void* CCmdStretch::OnAbort(VOIDP)
 {
     IMObject* doc = pDoc;
     if (pSetEx) {
@@ -193,7 +171,7 @@ void* CCmdStretch::OnAbort()
         // rollback alone would leave them hidden.
         pSetEx->SSUnerase();
     }
-    xform::RollbackUndo();
+    RollbackUndo();
     if (doc)
         doc->Msg(MSG_DocRedraw, nullptr);
     Release();
@@ -203,6 +181,17 @@ void* CCmdStretch::OnAbort()
 // A stretched copy of the member. The copy that stays takes the member's
 // place and id (the member stays for undo); a cursor move's copy is a free
 // one beside it, which the set lets go once it is drawn.
+void* CCmdStretch::OnOther(MSGDISPATCH)
+{
+    switch (MSGID) {
+    case MSG_SSCollectKept: return OnCollectKept(MPPTR);
+    case MSG_GridSnap2: return OnPoint2(MPPTR);
+    case MSG_GridSnap3: return OnPoint3(MPPTR);
+    case MSG_GridSnapLength: return IM_RTN_NULL;
+    }
+    return CEditCmd::OnOther(MSGID, MPPTR);
+}
+
 void* CCmdStretch::OnCollectKept(MSGP)
 {
     MPARMPTR(const MSGS_SSCollectKept*, m);
@@ -250,26 +239,12 @@ bool CCmdStretch::Inside(double x, double y) const
     return ptWinMin.x <= x && x <= ptWinMax.x && ptWinMin.y <= y && y <= ptWinMax.y;
 }
 
-namespace {
-
-IMObject* StartStretch()
-{
-    auto* cmd = new (std::nothrow) CCmdStretch();
-    if (!cmd)
-        return nullptr;
-    xform::MarkUndo();
-    CmdMgrRunCmd(u"$REQPT3");
-    return cmd;
-}
-
-}  // namespace
-
 IMObject* StartCmdStretch()
 {
-    return StartStretch();
+    return StartEditCmd<CCmdStretch>();
 }
 
 IMObject* StartCmdQStretch()
 {
-    return StartStretch();
+    return StartEditCmd<CCmdStretch>();
 }

@@ -16,18 +16,17 @@
 
 #include <drawkit.h>
 
-class CCmdStretch final : public CCmd {
+class CCmdStretch final : public CEditCmd {
 public:
     CCmdStretch();
     ~CCmdStretch() override;
 
-    void* Msg(MSGDISPATCH) override;
-
 private:
-    void* OnRestore();
-    void* OnDrawCsr(MSGP);
-    void* OnPoint(MSGP);
-    void* OnAbort();
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
+    void* OnCmdGPoint3(MSGP) override;
+    void* OnAbort(MSGP) override;
+    void* OnOther(MSGDISPATCH) override;
     void* OnCollectKept(MSGP);
     void* OnPoint2(MSGP);
     void* OnPoint3(MSGP);
@@ -46,7 +45,6 @@ private:
     GPOINT3D ptBase{};
     GPOINT3D ptTo{};
     GPOINT3D vDelta{};
-    int32_t state = 0;               // 0 first corner, 1 second corner, 2 destination
     // While a cursor move's copies are made: they are free copies, and the
     // ids they took are given back once the move has drawn them.
     bool m_preview = false;

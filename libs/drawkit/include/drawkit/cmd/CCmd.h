@@ -10,9 +10,15 @@
 // current again, tells it to take over (MSG_CmdRestore) and, for a request,
 // hands it the result message.
 //
-// A derived command's Msg passes class 0x100 to CDbObject::Msg, answers its
-// own ids, passes the rest of class 0xD00 to CCmd::Msg and answers 0 to
-// everything else. CCmd::Msg itself does not pass class 0x100 on.
+// CCmd::Msg is the one message handler of every command: class 0x100 goes
+// to CDbObject::Msg, each result and input a command may be sent goes to
+// its own virtual On… handler, and every other id to OnOther. Each
+// handler's default is the answer of a command that does not take the id
+// (CmdAnswer): an unexpected result ends the command, an empty Enter aborts
+// it, and so on. A command overrides only the handlers it answers
+// differently; the rungs above this one (CDrawCmd for an object built from
+// points, CEditCmd for one undoable change to picked objects) add one
+// concern each.
 
 #include <cstdint>
 
@@ -24,6 +30,11 @@
 class IEntity;
 class IGeoProc;
 struct MOUSEPKT;
+struct MSGS_CmdDrawCsr;
+
+// Where a command's texts come from: text n of a plug-in's own table (its
+// text base plus n) or of the framework's.
+using CmdTextFn = const char16_t* (*)(uint32_t n);
 
 class DRAWKIT_API CCmd : public CDbObject {
 public:
@@ -67,6 +78,55 @@ public:
     IMObject* Doc() const { return hDoc; }
 
 protected:
+    // What a command answers to an id it does not take: its place in the
+    // chain, its base point, type, notify object and colours, the hit tests,
+    // the end of an unexpected result. Each handler below defaults to it.
+    void* CmdAnswer(MSGDISPATCH);
+
+    // The results a request hands back (MSG_CmdGPoint2 … MSG_CmdSheet).
+    // Those of MSG_CmdGPoint2 … MSG_CmdLinkId that a command does not take
+    // reach OnOtherResult, which ends the command as the base ends one.
+    virtual void* OnOtherResult(MSGDISPATCH);
+    virtual void* OnCmdGPoint2(MSGP);       // const GPOINT2D*
+    virtual void* OnCmdGPoint3(MSGP);       // const GPOINT3D*
+    virtual void* OnCmdGWin2(MSGP);         // const GWIN2*
+    virtual void* OnCmdGWin3(MSGP);         // const GWIN3*
+    virtual void* OnCmdEnt(MSGP);           // the picked object
+    virtual void* OnCmdSelected(MSGP);      // the number selected
+    virtual void* OnCmdSelSet(MSGP);        // ISelSet*, its only reference
+    virtual void* OnCmdInt(MSGP);           // a whole number, the value itself
+    virtual void* OnCmdDbl(MSGP);           // double*
+    virtual void* OnCmdDist(MSGP);          // double*: a distance
+    virtual void* OnCmdBrng(MSGP);          // double*: an angle in radians
+    virtual void* OnCmdAWid(MSGP);          // double*: an angle in degrees
+    virtual void* OnCmdColor(MSGP);         // the colour
+    virtual void* OnCmdLinkId(MSGP);
+    virtual void* OnCmdModResult(MSGP);     // MSGS_CmdModResult*: a point modifier's point
+    virtual void* OnCmdModNone(MSGP);       // a point modifier ended without a point
+    virtual void* OnCmdLayer(MSGP);         // the layer id
+    virtual void* OnCmdLStyle(MSGP);        // the line-style id
+    virtual void* OnCmdFStyle(MSGP);        // the fill-style id
+    virtual void* OnCmdSheet(MSGP);         // the sheet
+    // What the user and the engine send a running command.
+    virtual void* OnCmdRestore(MSGP);       // MSG_CmdRestore: show the prompt again
+    virtual void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m);   // MSG_CmdDrawCsr: the cursor moved
+    virtual void* OnCmdAdjustCsrPt(MSGP);   // MSG_CmdAdjustCsrPt: GPOINT3D* adjusted in place
+    virtual void* OnCmdText(MSGP);          // MSG_CmdText: the typed text
+    virtual void* OnCmdMouse(MSGP);         // MSG_CmdMouse: the mouse packet
+    virtual void* OnCmdKey(MSGP);           // MSG_CmdKey: a key code
+    virtual void* OnCmdAllowRClick(MSGP);   // MSG_CmdAllowRClick
+    virtual void* OnCmdLineChanged(MSGP);   // MSG_CmdLineChanged: the command line's text
+    virtual void* OnCmdGetPickPrompt(MSGP); // MSG_CmdGetPickPrompt, from a selection request
+    virtual void* OnCmdGetWorkEnt(MSGP);    // MSG_CmdGetWorkEnt: the object in slot 103
+    virtual void* OnAbort(MSGP);            // MSG_CmdAbort
+    virtual void* OnCmdBreak(MSGP);         // MSG_CmdBreak: an empty Enter, or a request's "no value"
+    virtual void* OnCmdUndo(MSGP);          // MSG_CmdUndo: UNDO typed while the command ran
+    virtual void* OnCmdRedo(MSGP);          // MSG_CmdRedo: REDO typed while the command ran
+    virtual void* OnCtlKey(MSGP);           // MSG_CtlKey: a key offered to the command as the window manager's tracker
+    // Every other id. A command that answers only command ids sets
+    // fCmdIdsOnly: it then answers 0 to every id outside class 0xD00.
+    virtual void* OnOther(MSGDISPATCH);
+
     CMDTYPE cmdType;
     uint32_t nEndMsg = 0;            // MSG_CmdUndo / MSG_CmdRedo typed while it ran
     IMObject* hParent = nullptr;     // not counted
@@ -80,6 +140,7 @@ protected:
     IMObject* hSavedCmdDoc = nullptr;
     GPOINT3D pt3SavedLast{};         // transparent commands only
     uint8_t fBasePt = 0;
+    uint8_t fCmdIdsOnly = 0;         // set by derived constructors, read by OnOther
 
 private:
     bool IsRequestType() const { return cmdType == CMDTYPE_REQUEST || cmdType == CMDTYPE_REQUEST4; }

@@ -6,19 +6,18 @@
 //
 // A command is a row of data (DrawCmdRow) and the handlers that really
 // differ. The base owns what every drawing command does alike:
-// - the state (0 before the first answer) and the one message handler, Msg:
-//   object-tree ids to CDbObject, MSG_CmdRestore to OnCmdRestore (the
-//   state's prompt), MSG_CmdDrawCsr to OnCmdDrawCsr (the cross-hair, the
-//   moving point and the object drawn at once), the request's point result
-//   copied and handed to OnPoint, every other id to CCmd (which answers
-//   MSG_CmdGetWorkEnt with the object in slot 103);
+// - the state (0 before the first answer) and three of CCmd's handlers:
+//   OnCmdRestore (the state's prompt), OnCmdDrawCsr (the cross-hair, the
+//   moving point and the object drawn at once) and the request's point
+//   result, copied and handed to OnPoint; every other id keeps CCmd's
+//   answer (MSG_CmdGetWorkEnt: the object in slot 103);
 // - the start: StartDrawCmd makes the command, marks the undo step when the
 //   row says so, and starts the row's request;
 // - the object under construction: the first one after the container check
 //   and, where the row says, the undo mark; the next ones without either;
 //   its point fields; its hand-over. The base keeps what it made and asserts
 //   that slot 103 still holds it whenever it uses it.
-// A derived class overrides the On… handlers, never Msg.
+// A derived class overrides the On… handlers it answers differently.
 
 #include <cstdint>
 #include <new>
@@ -44,9 +43,6 @@ enum class DrawCmdEnd : uint8_t {
     BySetter,        // through the object's own setter, which keeps its derived data in step
 };
 
-// The plug-in's own text n (its text base plus n).
-using DrawCmdTextFn = const char16_t* (*)(uint32_t n);
-
 // What one drawing command is, as data.
 struct DrawCmdRow {
     uint32_t kind;                       // the object made: 0x60000 | record type
@@ -56,7 +52,7 @@ struct DrawCmdRow {
     const char16_t* movingKey;           // the point that follows the cursor
     int32_t movingIndex;                 // that point's index for the object's setter
     DrawCmdEnd end;
-    DrawCmdTextFn text;
+    CmdTextFn text;
     std::span<const uint32_t> prompts;   // text number by state; a state past the end has none
 };
 
@@ -68,36 +64,20 @@ class DRAWKIT_API CDrawCmd : public CCmd {
     static_assert(std::is_same_v<Pt, GPOINT2D> || std::is_same_v<Pt, GPOINT3D>,
                   "a drawing command takes flat or spatial points");
 
-public:
-    void* Msg(MSGDISPATCH) final;
-
 protected:
     // The row is kept by reference: rows are constants of the plug-in.
     explicit CDrawCmd(const DrawCmdRow& row);
 
     // MSG_CmdRestore: the prompt of the current state.
-    virtual void* OnCmdRestore();
+    void* OnCmdRestore(MSGP) override;
     // MSG_CmdDrawCsr: the cross-hair through the cursor in every state;
     // while the command holds the object it builds, the moving point follows
     // the cursor and that object alone is drawn at once.
-    virtual void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m);
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
     // The point the request ended with, copied (the request that held it is
     // going): the derived class hands it to its handler for the state.
     virtual void OnPoint(const Pt& p) = 0;
-    // The rest of what a command may be sent; each default is CCmd's answer.
-    virtual void* OnCmdText(MSGP);          // MSG_CmdText: the typed text
-    virtual void* OnCmdMouse(MSGP);         // MSG_CmdMouse: the mouse packet
-    virtual void* OnAbort(MSGP);            // MSG_CmdAbort
-    virtual void* OnCmdBreak(MSGP);         // MSG_CmdBreak: an empty Enter
-    virtual void* OnCmdKey(MSGP);           // MSG_CmdKey: a key code
-    virtual void* OnCmdAllowRClick(MSGP);   // MSG_CmdAllowRClick
-    virtual void* OnCmdDist(MSGP);          // MSG_CmdDist: a distance
-    virtual void* OnCmdLineChanged(MSGP);   // MSG_CmdLineChanged: the command line's text
-    virtual void* OnCmdInt(MSGP);           // MSG_CmdInt: a whole number, the value itself
-    virtual void* OnCmdBrng(MSGP);          // MSG_CmdBrng: an angle in radians
-    virtual void* OnCtlKey(MSGP);           // MSG_CtlKey: a key offered to the command as the window manager's tracker
-    virtual void* OnCmdUndo(MSGP);          // MSG_CmdUndo: UNDO typed while the command ran
-    virtual void* OnCmdRedo(MSGP);          // MSG_CmdRedo: REDO typed while the command ran
+    // Every other handler is CCmd's; a command overrides what it takes.
 
     // The first object of a run: the container check, the undo mark where
     // the row puts it, the object made temporary into slot 103. Null when
@@ -135,6 +115,10 @@ private:
 
     // What the start function does once the command is current.
     void Begin();
+    // The request's point result: the one of the command's point type is
+    // copied and handed to OnPoint, the other is CCmd's unexpected result.
+    void* OnCmdGPoint2(MSGP) final;
+    void* OnCmdGPoint3(MSGP) final;
     void* OnResult(MSGP);
     // The object under construction: the one made, still in slot 103.
     IMObject* Work() const;

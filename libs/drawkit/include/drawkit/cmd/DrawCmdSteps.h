@@ -16,6 +16,10 @@
 
 // Focus to the command input, the prompt (none: left as it is), refresh.
 DRAWKIT_API void DrawCmdPrompt(const char16_t* text);
+// The same with one number placed into the format (type letters as the
+// positional formatter reads them); the format as it is when it cannot be
+// filled in.
+DRAWKIT_API void DrawCmdPromptWith(const char16_t* format, const char16_t* types, double value);
 
 // Starts a request by name; with a base point the request is told that the
 // point continues from a known one, so grid snapping works relative to it.

@@ -201,7 +201,7 @@ void* CCmdEMailDoc::Msg(MSGDISPATCH)
     case MSG_CmdText: return OnText(MPPTR);
     case MSG_CmdRestore: return OnRestore();
     case MSG_CmdBreak: return OnBreak();
-    case MSG_CmdAbort: return OnAbort();
+    case MSG_CmdAbort: return OnAbort(MPPTR);
     case MSG_DlgAskResult: return OnAskResult(MPPTR);
     case MSG_CmdIsRepeatable: return MsgParmBool(fRepeatable != 0);
     case MSG_CmdGetType: return MRTNVAL(cmdType);
@@ -274,7 +274,7 @@ void* CCmdEMailDoc::OnAskResult(MSGP)
 }
 
 // Esc, an abort of every command and the program's end all finish it.
-void* CCmdEMailDoc::OnAbort()
+void* CCmdEMailDoc::OnAbort(VOIDP)
 {
     Release();
     return IM_RTN_NOTHING;

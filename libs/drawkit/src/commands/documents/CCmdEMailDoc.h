@@ -7,6 +7,11 @@
 // Only the user's own action sends: the dialog's Send, Enter in its field,
 // or a line typed at the keyboard. A line a script, a paste or a web page
 // plays only fills the dialog's field.
+//
+// It keeps a Msg of its own instead of CCmd's handlers: it answers 0 to
+// every command message but its few (it waits for its recipient and then
+// for the reply, whatever else is typed), where each of CCmd's defaults
+// would end it or answer for it.
 
 #include <drawkit.h>
 
@@ -30,7 +35,7 @@ private:
     void* OnRestore();
     void* OnBreak();
     void* OnAskResult(MSGP);
-    void* OnAbort();
+    void* OnAbort(MSGP) override;
 
     // Hands the mail to the network service; false when nothing was sent.
     bool Send(const std::u16string& recipient);

@@ -29,6 +29,7 @@ IMObject* StartCmdNewDoc()
 CCmdNewDoc::CCmdNewDoc() : CCmd(CMDTYPE_NORMAL)
 {
     fRepeatable = 1;
+    fCmdIdsOnly = 1;
 }
 
 CCmdNewDoc::~CCmdNewDoc()
@@ -41,23 +42,7 @@ void CCmdNewDoc::Begin()
     CmdMgrRunCmd(kTextRequest);
 }
 
-void* CCmdNewDoc::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdText: return OnText(MPPTR);
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdAbort: Release(); return IM_RTN_NOTHING;
-    case MSG_CmdBreak: return OnBreak();
-    case MSG_CmdDrawCsr: return IM_RTN_NOTHING;
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
-}
-
-void* CCmdNewDoc::OnRestore()
+void* CCmdNewDoc::OnCmdRestore(VOIDP)
 {
     CmdMgrFocus();
     CmdMgrPrompt(RscText(m_state == kAskFolder ? kRscFolderPrompt : kRscNamePrompt));
@@ -71,7 +56,7 @@ void CCmdNewDoc::AskName()
     CmdMgrRunCmd(kTextRequest);
 }
 
-void* CCmdNewDoc::OnBreak()
+void* CCmdNewDoc::OnCmdBreak(VOIDP)
 {
     if (m_state != kAskFolder)
         return Msg(MSG_CmdAbort, nullptr);
@@ -80,7 +65,13 @@ void* CCmdNewDoc::OnBreak()
     return IM_RTN_NOTHING;
 }
 
-void* CCmdNewDoc::OnText(MSGP)
+void* CCmdNewDoc::OnAbort(VOIDP)
+{
+    Release();
+    return IM_RTN_NOTHING;
+}
+
+void* CCmdNewDoc::OnCmdText(MSGP)
 {
     MPARMPTR(const char16_t*, text);
     const std::u16string answer = text ? text : u"";

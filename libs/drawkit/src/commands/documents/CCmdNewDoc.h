@@ -11,8 +11,6 @@ public:
     CCmdNewDoc();
     ~CCmdNewDoc() override;
 
-    void* Msg(MSGDISPATCH) override;
-
     // Runs the folder request.
     void Begin();
 
@@ -22,9 +20,10 @@ private:
         kAskName = 2,
     };
 
-    void* OnText(MSGP);
-    void* OnBreak();
-    void* OnRestore();
+    void* OnCmdText(MSGP) override;
+    void* OnCmdBreak(MSGP) override;
+    void* OnCmdRestore(MSGP) override;
+    void* OnAbort(MSGP) override;
     void AskName();
 
     std::u16string m_folder;

@@ -45,6 +45,7 @@ void RedrawEnt(IMObject* m)
 CCmdDrag::CCmdDrag(CMDTYPE type, bool drop) : CCmd(type), m_drop(drop ? 1 : 0)
 {
     fRepeatable = 1;
+    fCmdIdsOnly = 1;
     TMIdentity(&m_step);
     TMIdentity(&m_return);
 }
@@ -79,31 +80,20 @@ void CCmdDrag::TakeEntity(IMObject* entity)
     cmdeng::SendSlot(hCmdMgr, MSG_CmdMgrPromptOff);
 }
 
-void* CCmdDrag::Msg(MSGDISPATCH)
+// The set's only reference comes with the message.
+void* CCmdDrag::OnOther(MSGDISPATCH)
 {
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
     switch (MSGID) {
-    case MSG_CmdSelSet: return OnSelSet(MPPTR);
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdMouse: return OnMouse(MPPTR);
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    case MSG_CmdKey: return OnKey(MPPTR);
-    case MSG_CmdAbort: return OnAbort();
-    case MSG_CmdAllowRClick: return IM_RTN_TRUE;
     case MSG_CmdEntTargetHitTest: return OnTargetHitTest(MPPTR);
     case MSG_DragFactoryCopy: return OnFactoryCopy(MPPTR);
     case MSG_DragHideEnt: return OnHideEnt(MPPTR);
     case MSG_DragPlaceEnt: return OnPlaceEnt(MPPTR);
     case MSG_DragDropEnt: return OnDropEnt(MPPTR);
     }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_NOTHING;
+    return CCmd::OnOther(MSGID, MPPTR);
 }
 
-// The set's only reference comes with the message.
-void* CCmdDrag::OnSelSet(MSGP)
+void* CCmdDrag::OnCmdSelSet(MSGP)
 {
     if (m_set)
         m_set->Release();
@@ -114,7 +104,7 @@ void* CCmdDrag::OnSelSet(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdDrag::OnRestore()
+void* CCmdDrag::OnCmdRestore(VOIDP)
 {
     if (m_phase != PHASE_PRESSED)
         editcmd::Prompt(kRscDragOrigin);
@@ -123,7 +113,7 @@ void* CCmdDrag::OnRestore()
     return IM_RTN_NOTHING;
 }
 
-void* CCmdDrag::OnMouse(MSGP)
+void* CCmdDrag::OnCmdMouse(MSGP)
 {
     MPARMPTR(MOUSEPKT*, p);
     SendSlot(hWinMgr, MSG_WinMgrSetCursor, MsgParm(kCursorDrag));
@@ -193,9 +183,8 @@ void CCmdDrag::DragUpdate(MOUSEPKT* p)
 
 // Only a drag under way draws: before the slop is passed the members are
 // still the picked entities themselves, and placing them would move them.
-void* CCmdDrag::OnDrawCsr(MSGP)
+void* CCmdDrag::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
 {
-    MPARMPTR(MSGS_CmdDrawCsr*, m);
     if (!m || !m->engine || m_phase != PHASE_PRESSED || !m_dragging)
         return IM_RTN_NOTHING;
     m_engine = m->engine;
@@ -224,7 +213,7 @@ void CCmdDrag::DrawForeignMark(IGeoProc* engine, GPOINT3D* point)
     SendSlot(hWinMgr, MSG_WinMgrSetCursor, MsgParm(kCursorNone));
 }
 
-void* CCmdDrag::OnKey(MSGP)
+void* CCmdDrag::OnCmdKey(MSGP)
 {
     const uint32_t key = MsgU32(MPPTR);
     if (key == 13 || key == 27 || key == u'~')
@@ -235,7 +224,7 @@ void* CCmdDrag::OnKey(MSGP)
 // Mid-drag the members have been replaced and hidden within the drag's
 // undo step: the step is taken back, so the picked entities are as they
 // were and the replacements are gone.
-void* CCmdDrag::OnAbort()
+void* CCmdDrag::OnAbort(VOIDP)
 {
     if (m_dragging) {
         m_dragging = 0;
@@ -247,11 +236,16 @@ void* CCmdDrag::OnAbort()
 }
 
 // The dragged members are not what the cursor is over.
+void* CCmdDrag::OnCmdAllowRClick(VOIDP)
+{
+    return IM_RTN_TRUE;
+}
+
 void* CCmdDrag::OnTargetHitTest(MSGP)
 {
     if (m_set)
         m_set->SSErase();
-    void* hit = CCmd::Msg(MSG_CmdEntTargetHitTest, MPPTR);
+    void* hit = CmdAnswer(MSG_CmdEntTargetHitTest, MPPTR);
     if (m_set)
         m_set->SSUnerase();
     return hit;

@@ -26,8 +26,6 @@ public:
     CCmdDrag(CMDTYPE type, bool drop);
     ~CCmdDrag() override;
 
-    void* Msg(MSGDISPATCH) override;
-
     // The three ways in: a set to pick, a set picked already (the press is
     // still to come), one entity pressed on (whoever starts the drag then
     // hands it the press as MSG_CmdMouse).
@@ -36,18 +34,20 @@ public:
     void TakeEntity(IMObject* entity);
 
 private:
+    void* OnOther(MSGDISPATCH) override;
     enum Phase : uint32_t {
         PHASE_PICK = 0,
         PHASE_WAIT = 1,
         PHASE_PRESSED = 2,
     };
 
-    void* OnSelSet(MSGP);
-    void* OnRestore();
-    void* OnMouse(MSGP);
-    void* OnDrawCsr(MSGP);
-    void* OnKey(MSGP);
-    void* OnAbort();
+    void* OnCmdSelSet(MSGP) override;
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdMouse(MSGP) override;
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
+    void* OnCmdKey(MSGP) override;
+    void* OnAbort(MSGP) override;
+    void* OnCmdAllowRClick(MSGP) override;
     void* OnTargetHitTest(MSGP);
     void* OnFactoryCopy(MSGP);
     void* OnHideEnt(MSGP);

@@ -21,18 +21,13 @@ CCmdDynEdit::CCmdDynEdit() : CCmd(CMDTYPE_NORMAL)
     fRepeatable = 1;
 }
 
-void* CCmdDynEdit::Msg(MSGDISPATCH)
+void* CCmdDynEdit::OnCmdRestore(VOIDP)
 {
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdRestore: editcmd::Prompt(kRscEntityToEdit); return IM_RTN_NOTHING;
-    case MSG_CmdEnt: return OnEnt(MPPTR);
-    }
-    return MSGFWDBASE(CCmd, MSGID);
+    editcmd::Prompt(kRscEntityToEdit);
+    return IM_RTN_NOTHING;
 }
 
-void* CCmdDynEdit::OnEnt(MSGP)
+void* CCmdDynEdit::OnCmdEnt(MSGP)
 {
     auto* entity = static_cast<IMObject*>(MPPTR);
     if (const auto* at = reinterpret_cast<const GPOINT3D*>(pgp[pCsrPt2]))

@@ -9,10 +9,9 @@ class CCmdDynEdit : public CCmd {
 public:
     CCmdDynEdit();
 
-    void* Msg(MSGDISPATCH) override;
-
 private:
-    void* OnEnt(MSGP);
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdEnt(MSGP) override;
 };
 
 // Registered under "DYNEDIT".

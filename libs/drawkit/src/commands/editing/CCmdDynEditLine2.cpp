@@ -16,33 +16,13 @@ constexpr double kMiddle = 0.5;
 CCmdDynEditLine2::CCmdDynEditLine2() : CCmd(CMDTYPE_NORMAL)
 {
     fRepeatable = 1;
+    fCmdIdsOnly = 1;
 }
 
 CCmdDynEditLine2::~CCmdDynEditLine2()
 {
     if (m_sel)
         m_sel->Release();
-}
-
-void* CCmdDynEditLine2::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdDynEditSetEnt: return OnSetEnt(MPPTR);
-    case MSG_CmdRestore: editcmd::Prompt(kRscNewEndpoint); return IM_RTN_NOTHING;
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    case MSG_CmdGPoint2: return OnPoint(MPPTR);
-    case MSG_CmdAbort:
-    case MSG_CmdBreak: return OnEnd();
-    case MSG_SSCollectKept: return OnCollectKept(MPPTR);
-    }
-    // Any other request result (a typed number) ends the edit as Esc does.
-    if (MSGID >= MSG_CmdGPoint2 && MSGID <= MSG_CmdLinkId)
-        return OnEnd();
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_NOTHING;
 }
 
 // The command's container, or the line's own drawing while no point
@@ -52,6 +32,31 @@ IMObject* CCmdDynEditLine2::Container() const
     if (IMObject* c = pgp[hCmdDoc])
         return c;
     return m_entity ? static_cast<IMObject*>(m_entity->Msg(MSG_EntGetDoc, nullptr)) : nullptr;
+}
+
+void* CCmdDynEditLine2::OnCmdRestore(VOIDP)
+{
+    editcmd::Prompt(kRscNewEndpoint);
+    return IM_RTN_NOTHING;
+}
+
+void* CCmdDynEditLine2::OnAbort(VOIDP)
+{
+    return OnEnd();
+}
+
+void* CCmdDynEditLine2::OnOtherResult(uint32_t, VOIDP)
+{
+    return OnEnd();
+}
+
+void* CCmdDynEditLine2::OnOther(MSGDISPATCH)
+{
+    switch (MSGID) {
+    case MSG_CmdDynEditSetEnt: return OnSetEnt(MPPTR);
+    case MSG_SSCollectKept: return OnCollectKept(MPPTR);
+    }
+    return CCmd::OnOther(MSGID, MPPTR);
 }
 
 void* CCmdDynEditLine2::OnSetEnt(MSGP)
@@ -75,9 +80,8 @@ void* CCmdDynEditLine2::OnSetEnt(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdDynEditLine2::OnDrawCsr(MSGP)
+void* CCmdDynEditLine2::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
 {
-    MPARMPTR(const MSGS_CmdDrawCsr*, m);
     if (!m || !m->point || !m_sel)
         return IM_RTN_NOTHING;
     m_newEnd = GPOINT2D{m->point->x, m->point->y};
@@ -101,7 +105,7 @@ void* CCmdDynEditLine2::OnCollectKept(MSGP)
 }
 
 // The point lives in the request that is ending: it is copied here.
-void* CCmdDynEditLine2::OnPoint(MSGP)
+void* CCmdDynEditLine2::OnCmdGPoint2(MSGP)
 {
     MPARMPTR(const GPOINT2D*, p);
     if (!p || !m_sel)

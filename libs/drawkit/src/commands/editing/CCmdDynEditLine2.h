@@ -12,13 +12,17 @@ public:
     CCmdDynEditLine2();
     ~CCmdDynEditLine2() override;
 
-    void* Msg(MSGDISPATCH) override;
-
 private:
+    void* OnOther(MSGDISPATCH) override;
     void* OnSetEnt(MSGP);
-    void* OnDrawCsr(MSGP);
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
     void* OnCollectKept(MSGP);
-    void* OnPoint(MSGP);
+    void* OnCmdGPoint2(MSGP) override;
+    void* OnCmdRestore(MSGP) override;
+    // Esc, an empty Enter and any other request result (a typed number)
+    // end the edit.
+    void* OnAbort(MSGP) override;
+    void* OnOtherResult(MSGDISPATCH) override;
     void* OnEnd();
     IMObject* Container() const;
 

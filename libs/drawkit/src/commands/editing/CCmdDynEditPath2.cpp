@@ -68,6 +68,7 @@ void GiveUp(IMObject* entity)
 CCmdDynEditPath2::CCmdDynEditPath2(uint32_t phase, uint32_t kind) : CCmd(CMDTYPE_NORMAL), m_phase(phase), m_kind(kind)
 {
     fRepeatable = 1;
+    fCmdIdsOnly = 1;
     m_closed = kind == OBJKIND_POLY2 ? 1 : 0;
 }
 
@@ -88,29 +89,15 @@ void CCmdDynEditPath2::Begin()
         NextStep(true);
 }
 
-void* CCmdDynEditPath2::Msg(MSGDISPATCH)
+// ---- taking over an entity ------------------------------------------------------
+
+void* CCmdDynEditPath2::OnOther(MSGDISPATCH)
 {
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
     switch (MSGID) {
     case MSG_CmdDynEditSetEnt: return OnSetEnt(MPPTR);
-    case MSG_CmdGPoint2: return OnPoint(MPPTR);
-    case MSG_CtlKey: return OnKey(MsgU32(MPPTR) & 0xFFFF);
-    case MSG_CmdUndo: return OnUndo();
-    case MSG_CmdRedo: return OnRedo();
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdBreak: return OnFinish();
-    case MSG_CmdAbort: return OnCancel();
     }
-    if (MSGID > MSG_CmdGPoint2 && MSGID <= MSG_CmdLinkId)
-        return OnOtherResult();
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_NOTHING;
+    return CCmd::OnOther(MSGID, MPPTR);
 }
-
-// ---- taking over an entity ------------------------------------------------------
 
 void* CCmdDynEditPath2::OnSetEnt(MSGP)
 {
@@ -132,7 +119,7 @@ void* CCmdDynEditPath2::OnSetEnt(MSGP)
     m_marked = 1;
     m_committed = Replacement(entity);
     if (!m_committed)
-        return OnCancel();
+        return OnAbort(nullptr);
     NextStep(true);
     return IM_RTN_NOTHING;
 }
@@ -156,7 +143,7 @@ bool CCmdDynEditPath2::NextStep(bool askPoint)
         m_working = Replacement(m_committed);
         m_nodes = NodeListOf(m_working);
         if (!m_working || !m_nodes) {
-            OnCancel();
+            OnAbort(nullptr);
             return false;
         }
         m_working->Msg(MSG_DbSetTemp, MsgParm(1));
@@ -233,7 +220,7 @@ void CCmdDynEditPath2::TakeBackPreview()
 // ---- a point ----------------------------------------------------------------------
 
 // The point lives in the request that is ending: it is copied here.
-void* CCmdDynEditPath2::OnPoint(MSGP)
+void* CCmdDynEditPath2::OnCmdGPoint2(MSGP)
 {
     MPARMPTR(const GPOINT2D*, p);
     if (!p)
@@ -293,10 +280,10 @@ void* CCmdDynEditPath2::OnPoint(MSGP)
 
 // A typed value the point request hands on in place of a point: the edits
 // so far stay and the point is asked again, as no request runs otherwise.
-void* CCmdDynEditPath2::OnOtherResult()
+void* CCmdDynEditPath2::OnOtherResult(uint32_t, VOIDP)
 {
     if (m_phase == PHASE_NODES && !m_committed)
-        return OnCancel();
+        return OnAbort(nullptr);
     RestartRequest();
     return IM_RTN_NOTHING;
 }
@@ -317,6 +304,11 @@ void CCmdDynEditPath2::AddUndo(int32_t op, GPOINT2D node)
 }
 
 // ---- keys -------------------------------------------------------------------------
+
+void* CCmdDynEditPath2::OnCtlKey(MSGP)
+{
+    return OnKey(MsgU32(MPPTR) & 0xFFFF);
+}
 
 void* CCmdDynEditPath2::OnKey(uint32_t key)
 {
@@ -405,7 +397,7 @@ bool CCmdDynEditPath2::DeleteNode()
 
 // ---- UNDO and REDO inside the command --------------------------------------------
 
-void* CCmdDynEditPath2::OnUndo()
+void* CCmdDynEditPath2::OnCmdUndo(VOIDP)
 {
     // Before "$DEPATH2" has an entity no request runs and nothing was edited.
     if (m_phase == PHASE_NODES && !m_committed)
@@ -425,7 +417,7 @@ void* CCmdDynEditPath2::OnUndo()
     return IM_RTN_NOTHING;
 }
 
-void* CCmdDynEditPath2::OnRedo()
+void* CCmdDynEditPath2::OnCmdRedo(VOIDP)
 {
     if (m_phase == PHASE_NODES && !m_committed)
         return IM_RTN_NOTHING;
@@ -474,9 +466,8 @@ void CCmdDynEditPath2::Apply(UndoRec& r)
 
 // ---- the cursor ---------------------------------------------------------------------
 
-void* CCmdDynEditPath2::OnDrawCsr(MSGP)
+void* CCmdDynEditPath2::OnCmdDrawCsr(const MSGS_CmdDrawCsr* d)
 {
-    MPARMPTR(const MSGS_CmdDrawCsr*, d);
     if (!d || !d->engine || !d->point)
         return IM_RTN_NOTHING;
     IGeoProc* engine = d->engine;
@@ -520,7 +511,7 @@ void* CCmdDynEditPath2::OnDrawCsr(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdDynEditPath2::OnRestore()
+void* CCmdDynEditPath2::OnCmdRestore(VOIDP)
 {
     uint32_t text = kRscStartingPoint;
     if (m_phase == PHASE_SECOND)
@@ -533,7 +524,7 @@ void* CCmdDynEditPath2::OnRestore()
 
 // ---- ending -------------------------------------------------------------------------
 
-void* CCmdDynEditPath2::OnFinish()
+void* CCmdDynEditPath2::OnCmdBreak(VOIDP)
 {
     if (m_phase == PHASE_NODES && m_committed) {
         GiveUpWorkingCopy();
@@ -544,7 +535,7 @@ void* CCmdDynEditPath2::OnFinish()
     return OnCmdAbort();
 }
 
-void* CCmdDynEditPath2::OnCancel()
+void* CCmdDynEditPath2::OnAbort(VOIDP)
 {
     IMObject* container = Container();
     GiveUpWorkingCopy();

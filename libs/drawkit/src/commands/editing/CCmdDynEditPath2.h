@@ -31,13 +31,12 @@ public:
     CCmdDynEditPath2(uint32_t phase, uint32_t kind);
     ~CCmdDynEditPath2() override;
 
-    void* Msg(MSGDISPATCH) override;
-
     // Becomes the window manager's tracker, so that the node keys reach it
     // first, and for a new path asks for the starting point.
     void Begin();
 
 private:
+    void* OnOther(MSGDISPATCH) override;
     // One edit, applied again with its operation negated to reverse it.
     struct UndoRec {
         int32_t op;          // 1 inserted, 0 moved, -1 deleted
@@ -49,15 +48,16 @@ private:
     };
 
     void* OnSetEnt(MSGP);
-    void* OnPoint(MSGP);
+    void* OnCmdGPoint2(MSGP) override;
+    void* OnCtlKey(MSGP) override;
     void* OnKey(uint32_t key);
-    void* OnUndo();
-    void* OnRedo();
-    void* OnDrawCsr(MSGP);
-    void* OnRestore();
-    void* OnFinish();
-    void* OnCancel();
-    void* OnOtherResult();
+    void* OnCmdUndo(MSGP) override;
+    void* OnCmdRedo(MSGP) override;
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* d) override;
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdBreak(MSGP) override;
+    void* OnAbort(MSGP) override;
+    void* OnOtherResult(MSGDISPATCH) override;
 
     // After every change; false when the command has ended meanwhile (the
     // container refused the kind), and then nothing of it may be touched.

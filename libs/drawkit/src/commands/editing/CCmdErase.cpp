@@ -3,30 +3,20 @@
 #include <new>
 
 #include "cmd/CmdSend.h"
+#include "drawkit/cmd/CmdStarts.h"
 #include "commands/editing/EditCmdSteps.h"
 
 CCmdErase::CCmdErase() : CCmd(CMDTYPE_NORMAL)
 {
     fRepeatable = 1;
-}
-
-void* CCmdErase::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdSelected: return OnSelected();
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_NOTHING;
+    fCmdIdsOnly = 1;
 }
 
 // The picked entities carry the Selected flag. Members of groups are not
 // visited: only the drawing's top level is.
-void* CCmdErase::OnSelected()
+void* CCmdErase::OnCmdSelected(VOIDP)
 {
-    if (IMObject* doc = editcmd::CanvasDocument()) {
+    if (IMObject* doc = CanvasDocument()) {
         ObjRef<IDbEnumObj> walk(static_cast<IDbEnumObj*>(doc->Msg(MSG_DocGetEntEnum, nullptr)));
         if (walk) {
             walk->DbEnumSelected();

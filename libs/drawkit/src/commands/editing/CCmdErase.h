@@ -9,10 +9,8 @@ class CCmdErase : public CCmd {
 public:
     CCmdErase();
 
-    void* Msg(MSGDISPATCH) override;
-
 private:
-    void* OnSelected();
+    void* OnCmdSelected(MSGP) override;
     static void EraseOne(IMObject* doc, IMObject* o);
 };
 

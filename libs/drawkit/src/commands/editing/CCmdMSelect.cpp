@@ -8,22 +8,11 @@
 CCmdMSelect::CCmdMSelect() : CCmd(CMDTYPE_NORMAL)
 {
     fRepeatable = 1;
-}
-
-void* CCmdMSelect::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdSelSet: return OnSelSet(MPPTR);
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_NOTHING;
+    fCmdIdsOnly = 1;
 }
 
 // The set's only reference comes with the message and goes on to the drag.
-void* CCmdMSelect::OnSelSet(MSGP)
+void* CCmdMSelect::OnCmdSelSet(MSGP)
 {
     auto* set = static_cast<ISelSet*>(MPPTR);
     if (set) {

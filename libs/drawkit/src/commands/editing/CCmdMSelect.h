@@ -8,10 +8,8 @@ class CCmdMSelect : public CCmd {
 public:
     CCmdMSelect();
 
-    void* Msg(MSGDISPATCH) override;
-
 private:
-    void* OnSelSet(MSGP);
+    void* OnCmdSelSet(MSGP) override;
 };
 
 // Registered under "MSELECT".

@@ -5,6 +5,7 @@
 CCmdPlaceSet::CCmdPlaceSet() : CCmd(CMDTYPE_NORMAL)
 {
     fRepeatable = 1;
+    fCmdIdsOnly = 1;
     TMIdentity(&m_rec.matrix);
     m_rec.scale[0] = m_rec.scale[1] = m_rec.scale[2] = 1.0;
 }
@@ -17,29 +18,25 @@ CCmdPlaceSet::~CCmdPlaceSet()
         m_tracker->Release();
 }
 
-void* CCmdPlaceSet::Msg(MSGDISPATCH)
+void* CCmdPlaceSet::OnAbort(VOIDP)
 {
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdAbort:
-    case MSG_CmdBreak: return OnEnd();
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    case MSG_CmdSelSet: return OnSelSet(MPPTR);
-    case MSG_CmdGPoint3: return OnGPoint3(MPPTR);
-    case MSG_DTMatrixChanged: return OnMatrixChanged(MPPTR);
-    }
-    // Any other request result (a typed number at a point prompt) ends the
-    // command as Esc does.
-    if (MSGID >= MSG_CmdGPoint2 && MSGID <= MSG_CmdLinkId)
-        return OnEnd();
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_NOTHING;
+    return OnEnd();
 }
 
-void* CCmdPlaceSet::OnRestore()
+void* CCmdPlaceSet::OnOtherResult(uint32_t, VOIDP)
+{
+    return OnEnd();
+}
+
+void* CCmdPlaceSet::OnOther(MSGDISPATCH)
+{
+    switch (MSGID) {
+    case MSG_DTMatrixChanged: return OnMatrixChanged(MPPTR);
+    }
+    return CCmd::OnOther(MSGID, MPPTR);
+}
+
+void* CCmdPlaceSet::OnCmdRestore(VOIDP)
 {
     CmdMgrFocus();
     if (const uint32_t id = PromptOf(m_phase))
@@ -56,7 +53,7 @@ void* CCmdPlaceSet::OnEnd()
 }
 
 // The set's only reference comes with the message.
-void* CCmdPlaceSet::OnSelSet(MSGP)
+void* CCmdPlaceSet::OnCmdSelSet(MSGP)
 {
     auto* set = static_cast<ISelSet*>(MPPTR);
     if (!set)
@@ -72,7 +69,7 @@ void* CCmdPlaceSet::OnSelSet(MSGP)
 }
 
 // The point lives in the request that is ending: it is copied here.
-void* CCmdPlaceSet::OnGPoint3(MSGP)
+void* CCmdPlaceSet::OnCmdGPoint3(MSGP)
 {
     MPARMPTR(const GPOINT3D*, given);
     if (!given)
@@ -82,9 +79,8 @@ void* CCmdPlaceSet::OnGPoint3(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdPlaceSet::OnDrawCsr(MSGP)
+void* CCmdPlaceSet::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
 {
-    MPARMPTR(MSGS_CmdDrawCsr*, m);
     if (m && m->engine && m->point)
         DrawCursor(m->engine, m->point);
     return IM_RTN_NOTHING;

@@ -13,8 +13,6 @@ public:
     CCmdPlaceSet();
     ~CCmdPlaceSet() override;
 
-    void* Msg(MSGDISPATCH) override;
-
 protected:
     enum Phase : uint32_t {
         PHASE_PICK = 0,
@@ -44,10 +42,15 @@ protected:
     DYNTRAKREC m_rec{};              // the tracker's last published record
 
 private:
-    void* OnRestore();
-    void* OnSelSet(MSGP);
-    void* OnGPoint3(MSGP);
-    void* OnDrawCsr(MSGP);
+    void* OnOther(MSGDISPATCH) override;
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdSelSet(MSGP) override;
+    void* OnCmdGPoint3(MSGP) override;
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
     void* OnMatrixChanged(MSGP);
+    // Esc, an empty Enter and any other request result (a typed number at
+    // a point prompt) end the command.
+    void* OnAbort(MSGP) override;
+    void* OnOtherResult(MSGDISPATCH) override;
     void* OnEnd();
 };

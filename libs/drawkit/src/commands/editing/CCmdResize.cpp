@@ -19,6 +19,7 @@ constexpr uint32_t kCursorHand = 10;
 CCmdResize::CCmdResize() : CCmd(CMDTYPE_NORMAL)
 {
     fRepeatable = 1;
+    fCmdIdsOnly = 1;
     m_doc = pgp[hCsrDoc];
 }
 
@@ -38,22 +39,15 @@ void CCmdResize::TakeEntity(IMObject* entity)
     Hold(entity);
 }
 
-void* CCmdResize::Msg(MSGDISPATCH)
+void* CCmdResize::OnOther(MSGDISPATCH)
 {
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
     switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdMouse: return OnMouse(MPPTR);
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
     case MSG_CmdResizeDrag: return &m_drag;
     }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_NOTHING;
+    return CCmd::OnOther(MSGID, MPPTR);
 }
 
-void* CCmdResize::OnRestore()
+void* CCmdResize::OnCmdRestore(VOIDP)
 {
     editcmd::Prompt(m_entity ? kRscResizeObject : kRscPickToResize);
     return IM_RTN_NOTHING;
@@ -70,7 +64,7 @@ void CCmdResize::Hold(IMObject* entity)
     SendSlot(hCmdMgr, MSG_CmdMgrPromptOff);
 }
 
-void* CCmdResize::OnMouse(MSGP)
+void* CCmdResize::OnCmdMouse(MSGP)
 {
     MPARMPTR(MOUSEPKT*, p);
     SendSlot(hWinMgr, MSG_WinMgrSetCursor, MsgParm(kCursorHand));
@@ -143,9 +137,8 @@ void CCmdResize::DragStep(MOUSEPKT* p)
     Send(m_doc, MSG_DocDrawCursor, &draw);
 }
 
-void* CCmdResize::OnDrawCsr(MSGP)
+void* CCmdResize::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
 {
-    MPARMPTR(const MSGS_CmdDrawCsr*, m);
     if (m && m->engine && m_entity)
         m_entity->Msg(MSG_EntDraw, m->engine);
     return IM_RTN_NOTHING;

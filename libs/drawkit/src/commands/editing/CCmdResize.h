@@ -12,15 +12,14 @@ public:
     CCmdResize();
     ~CCmdResize() override;
 
-    void* Msg(MSGDISPATCH) override;
-
     // The command for one object, as its popup starts it.
     void TakeEntity(IMObject* entity);
 
 private:
-    void* OnRestore();
-    void* OnMouse(MSGP);
-    void* OnDrawCsr(MSGP);
+    void* OnOther(MSGDISPATCH) override;
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdMouse(MSGP) override;
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
     void Hold(IMObject* entity);
     void Begin(MOUSEPKT* p);
     void DragStep(MOUSEPKT* p);

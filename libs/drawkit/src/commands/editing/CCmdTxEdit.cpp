@@ -19,6 +19,7 @@ constexpr uint32_t kKeyMask = 0xFFFF;
 CCmdTxEdit::CCmdTxEdit(IMObject* entity, IStr* text) : CCmd(CMDTYPE_NORMAL), m_entity(entity), m_text(text)
 {
     fRepeatable = 1;
+    fCmdIdsOnly = 1;
     m_entityDoc = static_cast<IMObject*>(entity->Msg(MSG_EntGetDoc, nullptr));
     Send(m_entityDoc, MSG_DocSetModified, MsgParm(1));
 }
@@ -75,29 +76,25 @@ bool CCmdTxEdit::Begin(bool enterEnds)
             return false;
         }
     }
-    OnRestore();
+    OnCmdRestore(nullptr);
     return true;
 }
 
-void* CCmdTxEdit::Msg(MSGDISPATCH)
+void* CCmdTxEdit::OnCmdAllowRClick(VOIDP)
 {
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
+    return IM_RTN_TRUE;
+}
+
+void* CCmdTxEdit::OnOther(MSGDISPATCH)
+{
     switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdMouse: return OnMouse(MPPTR);
-    case MSG_CmdKey: return OnKey(MPPTR);
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    case MSG_CmdAllowRClick: return IM_RTN_TRUE;
     case MSG_CmdSetColor: return OnSetColor(MPPTR);
     case MSG_EntViewClosing: return OnViewClosing(MPPTR);
     }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_NOTHING;
+    return CCmd::OnOther(MSGID, MPPTR);
 }
 
-void* CCmdTxEdit::OnRestore()
+void* CCmdTxEdit::OnCmdRestore(VOIDP)
 {
     CmdMgrFocus();
     if (!m_entity)
@@ -107,7 +104,7 @@ void* CCmdTxEdit::OnRestore()
     return IM_RTN_NOTHING;
 }
 
-void* CCmdTxEdit::OnMouse(MSGP)
+void* CCmdTxEdit::OnCmdMouse(MSGP)
 {
     MPARMPTR(MOUSEPKT*, p);
     if (!p || !pgp[hOverGDraw] || MBDynPan(p))
@@ -129,7 +126,7 @@ void* CCmdTxEdit::OnMouse(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdTxEdit::OnKey(MSGP)
+void* CCmdTxEdit::OnCmdKey(MSGP)
 {
     IGTextEdit* editor = Editor();
     if (!editor || editor->TxEditKey(MsgU32(MPPTR) & kKeyMask) != TXEDIT_GOON)
@@ -137,9 +134,8 @@ void* CCmdTxEdit::OnKey(MSGP)
     return IM_RTN_TRUE;   // every key is the editor's
 }
 
-void* CCmdTxEdit::OnDrawCsr(MSGP)
+void* CCmdTxEdit::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
 {
-    MPARMPTR(const MSGS_CmdDrawCsr*, m);
     if (!m || !m->engine)
         return IM_RTN_NOTHING;
     m_entity->Msg(MSG_DbErase, MsgParm(0));

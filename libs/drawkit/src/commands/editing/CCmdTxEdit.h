@@ -12,17 +12,17 @@ public:
     CCmdTxEdit(IMObject* entity, IStr* text);
     ~CCmdTxEdit() override;
 
-    void* Msg(MSGDISPATCH) override;
-
     // Editing begins; false when the editor ended it at once (the command
     // has then been released).
     bool Begin(bool enterEnds);
 
 private:
-    void* OnRestore();
-    void* OnMouse(MSGP);
-    void* OnKey(MSGP);
-    void* OnDrawCsr(MSGP);
+    void* OnOther(MSGDISPATCH) override;
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdMouse(MSGP) override;
+    void* OnCmdKey(MSGP) override;
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
+    void* OnCmdAllowRClick(MSGP) override;
     void* OnSetColor(MSGP);
     void* OnViewClosing(MSGP);
     IGTextEdit* Editor() const;

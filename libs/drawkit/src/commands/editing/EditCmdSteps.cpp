@@ -12,11 +12,6 @@ IMObject* CurrentCanvas()
     return static_cast<IMObject*>(SendSlot(hDocMgr, MSG_DMgrGetCurCanvas));
 }
 
-IMObject* CanvasDocument()
-{
-    return static_cast<IMObject*>(Send(CurrentCanvas(), MSG_CtlGetDoc));
-}
-
 void Prompt(uint32_t rscId)
 {
     CmdMgrFocus();

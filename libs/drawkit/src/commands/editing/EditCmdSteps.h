@@ -9,8 +9,6 @@ namespace editcmd {
 
 // The current canvas, or null when no drawing window is open.
 IMObject* CurrentCanvas();
-// The document the current canvas shows, or null.
-IMObject* CanvasDocument();
 // Focus, the framework text rscId as the prompt, update.
 void Prompt(uint32_t rscId);
 void MarkUndo();

@@ -44,6 +44,7 @@ CCmdColor::CCmdColor(Selector selector)
       m_doc(static_cast<IMObject*>(SendSlot(hDocMgr, MSG_DMgrGetCurDoc)))
 {
     fRepeatable = 1;
+    fCmdIdsOnly = 1;
 }
 
 // Without a drawing the request opens on black; the answer then changes
@@ -58,20 +59,7 @@ void CCmdColor::Begin()
     }
 }
 
-void* CCmdColor::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdColor: return OnColor(MPPTR);
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
-}
-
-void* CCmdColor::OnRestore()
+void* CCmdColor::OnCmdRestore(VOIDP)
 {
     CmdMgrFocus();
     CmdMgrPrompt(RscText(kRscColorPrompt));
@@ -79,7 +67,7 @@ void* CCmdColor::OnRestore()
     return IM_RTN_NOTHING;
 }
 
-void* CCmdColor::OnColor(MSGP)
+void* CCmdColor::OnCmdColor(MSGP)
 {
     if (m_doc) {
         MSGS_EntSetColor set{MsgU32(MPPTR), m_selector};

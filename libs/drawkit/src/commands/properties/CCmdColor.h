@@ -18,14 +18,12 @@ public:
 
     explicit CCmdColor(Selector selector);
 
-    void* Msg(MSGDISPATCH) override;
-
     // Runs the colour request, opened on the drawing's colour.
     void Begin();
 
 private:
-    void* OnRestore();
-    void* OnColor(MSGP);
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdColor(MSGP) override;
 
     Selector m_selector;
     IMObject* m_doc;           // not held

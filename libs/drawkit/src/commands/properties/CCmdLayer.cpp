@@ -9,6 +9,7 @@
 #include "basekit/protocol/LayerMsgs.h"
 #include "basekit/tree/IDbMasterList.h"
 #include "cmd/CmdSend.h"
+#include "drawkit/cmd/CmdStarts.h"
 #include "drawkit/entity/IEntity.h"
 
 using cmdeng::Send;
@@ -25,13 +26,6 @@ constexpr const char16_t* kKeptLayers[] = {u"Tools", u"Merge", u"Standard"};
 IMObject* Status(uintptr_t s)
 {
     return reinterpret_cast<IMObject*>(s);
-}
-
-// The drawing of the current canvas, or null.
-IMObject* CanvasDocument()
-{
-    IMObject* canvas = static_cast<IMObject*>(SendSlot(hDocMgr, MSG_DMgrGetCurCanvas));
-    return static_cast<IMObject*>(Send(canvas, MSG_CtlGetDoc));
 }
 
 template <CCmdLayer::Kind kind>
@@ -67,6 +61,7 @@ void RegisterLayerCmds()
 CCmdLayer::CCmdLayer(Kind kind, IMObject* document) : CCmd(CMDTYPE_NORMAL), m_doc(document), m_kind(kind)
 {
     fRepeatable = 1;
+    fCmdIdsOnly = 1;
 }
 
 void CCmdLayer::Begin()
@@ -79,25 +74,16 @@ void CCmdLayer::Begin()
     Msg(MSG_CmdRestore, nullptr);
 }
 
-void* CCmdLayer::Msg(MSGDISPATCH)
+void* CCmdLayer::OnOther(MSGDISPATCH)
 {
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
     switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdBreak: return Msg(MSG_CmdAbort, nullptr);
-    case MSG_CmdDrawCsr: return IM_RTN_NOTHING;
-    case MSG_CmdSelSet: return OnSelSet(MPPTR);
-    case MSG_CmdLayer: return OnLayer(MPPTR);
     case MSG_SSEachMember: return OnEachMember(MPPTR);
     case MSG_LayerEnumItem: return OnEnumItem(MPPTR);
     }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
+    return CCmd::OnOther(MSGID, MPPTR);
 }
 
-void* CCmdLayer::OnRestore()
+void* CCmdLayer::OnCmdRestore(VOIDP)
 {
     CmdMgrFocus();
     CmdMgrPrompt(RscText(kRscLayerPrompt));
@@ -128,7 +114,7 @@ void CCmdLayer::Redraw()
     Send(m_doc, MSG_DocRedraw);
 }
 
-void* CCmdLayer::OnLayer(MSGP)
+void* CCmdLayer::OnCmdLayer(MSGP)
 {
     m_layer = MsgU32(MPPTR);
     if (!m_layer) {
@@ -179,7 +165,7 @@ void* CCmdLayer::OnEnumItem(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdLayer::OnSelSet(MSGP)
+void* CCmdLayer::OnCmdSelSet(MSGP)
 {
     MPARMPTR(ISelSet*, set);
     ObjRef<ISelSet> held(set);   // the request's only reference

@@ -22,15 +22,14 @@ public:
 
     CCmdLayer(Kind kind, IMObject* document);
 
-    void* Msg(MSGDISPATCH) override;
-
     // Marks the undo step and runs the layer request.
     void Begin();
 
 private:
-    void* OnRestore();
-    void* OnLayer(MSGP);
-    void* OnSelSet(MSGP);
+    void* OnOther(MSGDISPATCH) override;
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdLayer(MSGP) override;
+    void* OnCmdSelSet(MSGP) override;
     void* OnEachMember(MSGP);
     void* OnEnumItem(MSGP);
 

@@ -56,19 +56,7 @@ void CCmdLike::Begin()
     CmdMgrRunCmd(kPickRequest);
 }
 
-void* CCmdLike::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdAbort: Release(); return IM_RTN_NOTHING;
-    case MSG_CmdEnt: return OnEntity(MPPTR);
-    }
-    return MSGFWDBASE(CCmd, MSGID);
-}
-
-void* CCmdLike::OnRestore()
+void* CCmdLike::OnCmdRestore(VOIDP)
 {
     CmdMgrFocus();
     CmdMgrPrompt(RscText(kRscPickPrompt));
@@ -76,7 +64,13 @@ void* CCmdLike::OnRestore()
     return IM_RTN_NOTHING;
 }
 
-void* CCmdLike::OnEntity(MSGP)
+void* CCmdLike::OnAbort(VOIDP)
+{
+    Release();
+    return IM_RTN_NOTHING;
+}
+
+void* CCmdLike::OnCmdEnt(MSGP)
 {
     MPARMPTR(IMObject*, picked);
     if (!picked) {

@@ -9,14 +9,13 @@ class CCmdLike : public CCmd {
 public:
     explicit CCmdLike(bool keep);
 
-    void* Msg(MSGDISPATCH) override;
-
     // Runs the pick request.
     void Begin();
 
 private:
-    void* OnRestore();
-    void* OnEntity(MSGP);
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdEnt(MSGP) override;
+    void* OnAbort(MSGP) override;
 
     uint8_t m_keep;
 };

@@ -12,6 +12,7 @@ constexpr char16_t kPickRequest[] = u"$REQPICKSS";
 CCmdSetReport::CCmdSetReport() : CCmd(CMDTYPE_NORMAL)
 {
     fRepeatable = 1;
+    fCmdIdsOnly = 1;
 }
 
 void CCmdSetReport::Begin()
@@ -19,20 +20,15 @@ void CCmdSetReport::Begin()
     CmdMgrRunCmd(kPickRequest);
 }
 
-void* CCmdSetReport::Msg(MSGDISPATCH)
+void* CCmdSetReport::OnOther(MSGDISPATCH)
 {
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
     switch (MSGID) {
-    case MSG_CmdSelSet: return OnSelSet(MPPTR);
     case MSG_SSEachMember: return OnEachMember(MPPTR);
     }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
+    return CCmd::OnOther(MSGID, MPPTR);
 }
 
-void* CCmdSetReport::OnSelSet(MSGP)
+void* CCmdSetReport::OnCmdSelSet(MSGP)
 {
     MPARMPTR(ISelSet*, set);
     ObjRef<ISelSet> held(set);   // the request's only reference

@@ -8,8 +8,6 @@
 
 class CCmdSetReport : public CCmd {
 public:
-    void* Msg(MSGDISPATCH) override;
-
     // Runs the selection request.
     void Begin();
 
@@ -22,6 +20,7 @@ protected:
     virtual void WriteReport() = 0;
 
 private:
-    void* OnSelSet(MSGP);
+    void* OnOther(MSGDISPATCH) override;
+    void* OnCmdSelSet(MSGP) override;
     void* OnEachMember(MSGP);
 };

@@ -76,6 +76,7 @@ CCmdGetVars::CCmdGetVars(Kind kind) : CCmd(CMDTYPE_NORMAL), m_name(MakeStr()), m
     // latest one only.
     SetScriptError(false);
     fRepeatable = 1;
+    fCmdIdsOnly = 1;
 }
 
 CCmdGetVars::~CCmdGetVars()
@@ -92,32 +93,15 @@ void CCmdGetVars::Begin()
     CmdMgrRunCmd(kNameRequest);
 }
 
-void* CCmdGetVars::Msg(MSGDISPATCH)
+void* CCmdGetVars::OnOther(MSGDISPATCH)
 {
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
     switch (MSGID) {
-    case MSG_CmdText: return OnText(MPPTR);
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdAbort: Release(); return IM_RTN_NOTHING;
-    case MSG_CmdBreak: return OnBreak();
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    case MSG_CmdGPoint2: return OnPoint(MPPTR);
-    case MSG_CmdDbl:
-    case MSG_CmdDist:
-    case MSG_CmdBrng:
-    case MSG_CmdAWid: return OnNumber(MSGID, MPPTR);
-    case MSG_CmdInt: return OnInteger(MPPTR);
-    case MSG_CmdSelSet: return OnSelSet(MPPTR);
-    case MSG_CmdEnt: return OnEntity(MPPTR);
     case MSG_SSEachMember: return OnEachMember(MPPTR);
     }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
+    return CCmd::OnOther(MSGID, MPPTR);
 }
 
-void* CCmdGetVars::OnRestore()
+void* CCmdGetVars::OnCmdRestore(VOIDP)
 {
     CmdMgrFocus();
     const uint32_t prompt = m_state == kAskName ? kRscNamePrompt : RequestOf(static_cast<Kind>(m_state)).prompt;
@@ -127,7 +111,7 @@ void* CCmdGetVars::OnRestore()
     return IM_RTN_NOTHING;
 }
 
-void* CCmdGetVars::OnText(MSGP)
+void* CCmdGetVars::OnCmdText(MSGP)
 {
     MPARMPTR(const char16_t*, text);
     if (m_state == kAskName) {
@@ -145,16 +129,15 @@ void* CCmdGetVars::OnText(MSGP)
 
 // An empty name ends the command as it is; an empty text ends GW and GL
 // without a variable; any other empty value is a script error.
-void* CCmdGetVars::OnBreak()
+void* CCmdGetVars::OnCmdBreak(VOIDP)
 {
     if (m_state == kAskName || m_state == kWord || m_state == kLine)
         return Msg(MSG_CmdAbort, nullptr);
     return FailAndEnd();
 }
 
-void* CCmdGetVars::OnDrawCsr(MSGP)
+void* CCmdGetVars::OnCmdDrawCsr(const MSGS_CmdDrawCsr* d)
 {
-    MPARMPTR(MSGS_CmdDrawCsr*, d);
     if (!d || !d->engine || !d->point)
         return IM_RTN_NOTHING;
     GPOINT3D pt = *d->point;
@@ -163,13 +146,39 @@ void* CCmdGetVars::OnDrawCsr(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdGetVars::OnPoint(MSGP)
+void* CCmdGetVars::OnCmdGPoint2(MSGP)
 {
     MPARMPTR(const GPOINT2D*, pt);
     if (!pt)
         return FailAndEnd();
     m_value->StrAppendPt2(pt);
     return StoreAndEnd();
+}
+
+void* CCmdGetVars::OnAbort(VOIDP)
+{
+    Release();
+    return IM_RTN_NOTHING;
+}
+
+void* CCmdGetVars::OnCmdDbl(MSGP)
+{
+    return OnNumber(MSG_CmdDbl, MPPTR);
+}
+
+void* CCmdGetVars::OnCmdDist(MSGP)
+{
+    return OnNumber(MSG_CmdDist, MPPTR);
+}
+
+void* CCmdGetVars::OnCmdBrng(MSGP)
+{
+    return OnNumber(MSG_CmdBrng, MPPTR);
+}
+
+void* CCmdGetVars::OnCmdAWid(MSGP)
+{
+    return OnNumber(MSG_CmdAWid, MPPTR);
 }
 
 void* CCmdGetVars::OnNumber(uint32_t id, MSGP)
@@ -191,7 +200,7 @@ void* CCmdGetVars::OnNumber(uint32_t id, MSGP)
     return StoreAndEnd();
 }
 
-void* CCmdGetVars::OnInteger(MSGP)
+void* CCmdGetVars::OnCmdInt(MSGP)
 {
     m_value->StrAppendInt(static_cast<int32_t>(reinterpret_cast<intptr_t>(MPPTR)));
     return StoreAndEnd();
@@ -199,7 +208,7 @@ void* CCmdGetVars::OnInteger(MSGP)
 
 // The members are written as "#id;" one after another, and let go of: the
 // variable is their record now, the marks would only confuse the next pick.
-void* CCmdGetVars::OnSelSet(MSGP)
+void* CCmdGetVars::OnCmdSelSet(MSGP)
 {
     MPARMPTR(ISelSet*, set);
     ObjRef<ISelSet> held(set);   // the request's only reference
@@ -222,7 +231,7 @@ void* CCmdGetVars::OnEachMember(MSGP)
 }
 
 // GE keeps where the pick was made, not what was picked.
-void* CCmdGetVars::OnEntity(MSGP)
+void* CCmdGetVars::OnCmdEnt(MSGP)
 {
     const auto* at = reinterpret_cast<const GPOINT3D*>(pgp[pCsrPt2]);
     if (!MPPTR || !at)

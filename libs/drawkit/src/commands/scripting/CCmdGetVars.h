@@ -26,23 +26,27 @@ public:
     explicit CCmdGetVars(Kind kind);
     ~CCmdGetVars() override;
 
-    void* Msg(MSGDISPATCH) override;
-
     bool IsUsable() const { return m_name && m_value; }
     // Runs the name request; the command is current from then on.
     void Begin();
 
 private:
-    void* OnText(MSGP);
-    void* OnRestore();
-    void* OnBreak();
-    void* OnDrawCsr(MSGP);
-    void* OnPoint(MSGP);
+    void* OnOther(MSGDISPATCH) override;
+    void* OnCmdText(MSGP) override;
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdBreak(MSGP) override;
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* d) override;
+    void* OnCmdGPoint2(MSGP) override;
+    void* OnAbort(MSGP) override;
+    void* OnCmdDbl(MSGP) override;
+    void* OnCmdDist(MSGP) override;
+    void* OnCmdBrng(MSGP) override;
+    void* OnCmdAWid(MSGP) override;
     void* OnNumber(uint32_t id, MSGP);
-    void* OnInteger(MSGP);
-    void* OnSelSet(MSGP);
+    void* OnCmdInt(MSGP) override;
+    void* OnCmdSelSet(MSGP) override;
     void* OnEachMember(MSGP);
-    void* OnEntity(MSGP);
+    void* OnCmdEnt(MSGP) override;
 
     // Stores the value under the name and ends the command.
     void* StoreAndEnd();

@@ -38,6 +38,7 @@ IMObject* StartCmdIfErr() { return StartFlow<CCmdMacros::kIfError>(); }
 CCmdMacros::CCmdMacros(Kind kind) : CCmd(CMDTYPE_NORMAL), m_kind(kind)
 {
     fRepeatable = 0;
+    fCmdIdsOnly = 1;
 }
 
 void CCmdMacros::Begin()
@@ -46,23 +47,7 @@ void CCmdMacros::Begin()
     CmdMgrRunCmd(asksNumber ? kNumberRequest : kLabelRequest);
 }
 
-void* CCmdMacros::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdText: return OnText(MPPTR);
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdBreak: return OnBreak();
-    case MSG_CmdDrawCsr: return IM_RTN_NOTHING;
-    case MSG_CmdDbl: return OnNumber(MPPTR);
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
-}
-
-void* CCmdMacros::OnRestore()
+void* CCmdMacros::OnCmdRestore(VOIDP)
 {
     CmdMgrFocus();
     if (m_kind == kGoto)
@@ -71,11 +56,11 @@ void* CCmdMacros::OnRestore()
     return IM_RTN_NOTHING;
 }
 
-void* CCmdMacros::OnNumber(MSGP)
+void* CCmdMacros::OnCmdDbl(MSGP)
 {
     MPARMPTR(const double*, v);
     if (!v)
-        return OnBreak();
+        return OnCmdBreak(nullptr);
     m_value = *v;
     CmdMgrRunCmd(kLabelRequest);
     return IM_RTN_NOTHING;
@@ -97,7 +82,7 @@ bool CCmdMacros::Holds() const
     return false;
 }
 
-void* CCmdMacros::OnText(MSGP)
+void* CCmdMacros::OnCmdText(MSGP)
 {
     MPARMPTR(const char16_t*, label);
     const bool jump = label && Holds();
@@ -112,7 +97,7 @@ void* CCmdMacros::OnText(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdMacros::OnBreak()
+void* CCmdMacros::OnCmdBreak(VOIDP)
 {
     SendSlot(hWinMgr, MSG_WinMgrCancelPopups);
     Release();

@@ -18,16 +18,14 @@ public:
 
     explicit CCmdMacros(Kind kind);
 
-    void* Msg(MSGDISPATCH) override;
-
     // Runs the first request; the command is current from then on.
     void Begin();
 
 private:
-    void* OnText(MSGP);
-    void* OnRestore();
-    void* OnBreak();
-    void* OnNumber(MSGP);
+    void* OnCmdText(MSGP) override;
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdBreak(MSGP) override;
+    void* OnCmdDbl(MSGP) override;
 
     // Whether the label is to be jumped to.
     bool Holds() const;

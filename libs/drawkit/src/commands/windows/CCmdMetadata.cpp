@@ -25,6 +25,7 @@ IMObject* StartCmdMetadata()
 CCmdMetadata::CCmdMetadata() : CCmd(CMDTYPE_NORMAL)
 {
     fRepeatable = 1;
+    fCmdIdsOnly = 1;
 }
 
 void CCmdMetadata::Begin()
@@ -33,20 +34,7 @@ void CCmdMetadata::Begin()
     CmdMgrRunCmd(kPickRequest);
 }
 
-void* CCmdMetadata::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdEnt: return OnEntity(MPPTR);
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
-}
-
-void* CCmdMetadata::OnRestore()
+void* CCmdMetadata::OnCmdRestore(VOIDP)
 {
     CmdMgrFocus();
     CmdMgrPrompt(RscText(kRscMetadataPrompt));
@@ -54,7 +42,7 @@ void* CCmdMetadata::OnRestore()
     return IM_RTN_NOTHING;
 }
 
-void* CCmdMetadata::OnEntity(MSGP)
+void* CCmdMetadata::OnCmdEnt(MSGP)
 {
     MPARMPTR(IEntity*, picked);
     if (picked)

@@ -7,14 +7,12 @@ class CCmdMetadata : public CCmd {
 public:
     CCmdMetadata();
 
-    void* Msg(MSGDISPATCH) override;
-
     // Marks the undo step and runs the pick request.
     void Begin();
 
 private:
-    void* OnRestore();
-    void* OnEntity(MSGP);
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdEnt(MSGP) override;
 };
 
 IMObject* StartCmdMetadata();

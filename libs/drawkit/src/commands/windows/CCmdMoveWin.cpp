@@ -60,6 +60,7 @@ IMObject* StartCmdMoveObjWin()
 CCmdMoveWin::CCmdMoveWin(bool objectMode) : CCmd(CMDTYPE_NORMAL), m_objectMode(objectMode ? 1 : 0)
 {
     fRepeatable = 1;
+    fCmdIdsOnly = 1;
     SendSlot(hWinMgr, MSG_WinMgrSetDragging, MsgParmBool(true));
 }
 
@@ -74,20 +75,7 @@ CCmdMoveWin::~CCmdMoveWin()
     SendSlot(hCmdMgr, MSG_CmdMgrPromptOn);
 }
 
-void* CCmdMoveWin::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdMouse: return OnMouse(MPPTR);
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
-}
-
-void* CCmdMoveWin::OnRestore()
+void* CCmdMoveWin::OnCmdRestore(VOIDP)
 {
     CmdMgrFocus();
     CmdMgrPrompt(RscText(kRscDragPrompt));
@@ -95,7 +83,7 @@ void* CCmdMoveWin::OnRestore()
     return IM_RTN_NOTHING;
 }
 
-void* CCmdMoveWin::OnMouse(MSGP)
+void* CCmdMoveWin::OnCmdMouse(MSGP)
 {
     MPARMPTR(const MOUSEPKT*, pkt);
     if (!pkt)

@@ -14,16 +14,14 @@ public:
     explicit CCmdMoveWin(bool objectMode);
     ~CCmdMoveWin() override;
 
-    void* Msg(MSGDISPATCH) override;
-
     // Set by every command's end, so that a start function that handed the
     // command its first press knows whether the command is still running.
     static bool MoveEnded() { return s_moveEnded; }
     static void ClearMoveEnded() { s_moveEnded = false; }
 
 private:
-    void* OnRestore();
-    void* OnMouse(MSGP);
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdMouse(MSGP) override;
     void OnPress(const MOUSEPKT& pkt);
     void OnDrag(const MOUSEPKT& pkt);
     void OnRelease();

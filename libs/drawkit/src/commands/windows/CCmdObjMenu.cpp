@@ -60,28 +60,16 @@ IMObject* StartCmdObjMenu()
 CCmdObjMenu::CCmdObjMenu() : CCmd(CMDTYPE_NORMAL)
 {
     fRepeatable = 0;
+    fCmdIdsOnly = 1;
 }
 
-void* CCmdObjMenu::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdMouse: return OnMouse(MPPTR);
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
-}
-
-void* CCmdObjMenu::OnRestore()
+void* CCmdObjMenu::OnCmdRestore(VOIDP)
 {
     cmdeng::ShowPrompt(RscText(kRscPickPrompt));
     return IM_RTN_NOTHING;
 }
 
-void* CCmdObjMenu::OnMouse(MSGP)
+void* CCmdObjMenu::OnCmdMouse(MSGP)
 {
     MPARMPTR(const MOUSEPKT*, pkt);
     SendSlot(hWinMgr, MSG_WinMgrSetCursor, MsgParm(kPickCursor));

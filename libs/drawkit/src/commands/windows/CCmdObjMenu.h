@@ -8,11 +8,9 @@ class CCmdObjMenu : public CCmd {
 public:
     CCmdObjMenu();
 
-    void* Msg(MSGDISPATCH) override;
-
 private:
-    void* OnRestore();
-    void* OnMouse(MSGP);
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdMouse(MSGP) override;
 };
 
 IMObject* StartCmdObjMenu();

@@ -24,6 +24,7 @@ IMObject* StartCmdPopup()
 CCmdPopup::CCmdPopup() : CCmd(CMDTYPE_NORMAL)
 {
     fRepeatable = 1;
+    fCmdIdsOnly = 1;
 }
 
 void CCmdPopup::Begin()
@@ -32,20 +33,13 @@ void CCmdPopup::Begin()
     CmdMgrRunCmd(kPickRequest);
 }
 
-void* CCmdPopup::Msg(MSGDISPATCH)
+void* CCmdPopup::OnCmdEnt(VOIDP)
 {
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdEnt: Release(); return IM_RTN_NOTHING;
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
+    Release();
+    return IM_RTN_NOTHING;
 }
 
-void* CCmdPopup::OnRestore()
+void* CCmdPopup::OnCmdRestore(VOIDP)
 {
     CmdMgrFocus();
     CmdMgrPrompt(RscText(kRscPickPrompt));

@@ -7,13 +7,12 @@ class CCmdPopup : public CCmd {
 public:
     CCmdPopup();
 
-    void* Msg(MSGDISPATCH) override;
-
     // Marks the undo step and runs the pick request.
     void Begin();
 
 private:
-    void* OnRestore();
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdEnt(MSGP) override;
 };
 
 IMObject* StartCmdPopup();
