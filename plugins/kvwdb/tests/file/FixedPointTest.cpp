@@ -149,3 +149,25 @@ TEST_F(FixedPoint, TheSaveRefusesVersionsItDoesNotLayOut)
     EXPECT_TRUE(KvwWritesVersion(49));
     doc->Release();
 }
+
+// A single-line text naming font 7 in a version-49 drawing with no font
+// table: it takes the font the reader makes with the default tables, so the
+// image it writes reads back to itself (its font field wrote 0 and read back
+// as the current font before).
+TEST_F(FixedPoint, ATextWithoutAFontTableSettlesInVersion49)
+{
+    DrawingGen g(49);
+    g.Table(0, 0, kvdrawgen::HeaderBody(49, {}));
+    g.Object(kvdrawgen::kText2Type, 100, kvdrawgen::Text2Body(49, 1, 2, {.font = 7}, "Kitchen"));
+    const Bytes file = g.File();
+    auto* doc = new KvwCommonSheetFile();
+    ASSERT_TRUE(ReadDrawingImage(doc, file.data(), file.size()));
+    const Bytes first = kvwroundtrip::Bytes(BuildDrawingImage(doc, 49));
+    doc->Release();
+    if (pgp[hCurDoc] == doc)
+        pgp[hCurDoc] = nullptr;
+    ASSERT_FALSE(first.empty());
+    const Bytes second = kvwroundtrip::ReadAndWrite(first, 49);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(kvwroundtrip::ReadAndWrite(second, 49), second);
+}
