@@ -14,6 +14,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // The decoded body is kept in the system object's memory.
+    FuzzCoreObjects();
     if (size < 1)
         return 0;
     const size_t step = size_t(data[0]) + 1;
