@@ -56,6 +56,7 @@ bool CTimeMgr::StartClock()
     if (!system)
         return false;
     MSGS_SysStartTimer m{this, MSG_TimePostClock, m_step / kMsPerSecond, 1, nullptr};
+    m_clockSystem.store(system);
     m_clockTimer.store(system->SysStartTimer(&m));
     return m_clockTimer.load() != nullptr;
 }
@@ -144,7 +145,7 @@ void CTimeMgr::CatchUp()
 uint32_t CTimeMgr::TakeHeldSteps()
 {
     SysTimerRec* clock = m_clockTimer.load();
-    auto* system = clock ? GPObj<ISystem>(hSystem) : nullptr;
+    auto* system = clock ? m_clockSystem.load() : nullptr;
     return system ? system->SysTakeHeldTimer(clock) : 0;
 }
 
@@ -168,7 +169,7 @@ void CTimeMgr::PublishNextDue()
     m_wakeIn.store(wakeIn);
     m_published.fetch_add(1);
     SysTimerRec* clock = m_clockTimer.load();
-    if (auto* system = clock ? GPObj<ISystem>(hSystem) : nullptr)
+    if (auto* system = clock ? m_clockSystem.load() : nullptr)
         system->SysHoldTimer(clock, 0);
 }
 
@@ -178,7 +179,7 @@ void CTimeMgr::PublishNextDue()
 void CTimeMgr::HoldQuietSteps(uint32_t quiet)
 {
     SysTimerRec* clock = m_clockTimer.load();
-    auto* system = clock ? GPObj<ISystem>(hSystem) : nullptr;
+    auto* system = clock ? m_clockSystem.load() : nullptr;
     if (!system)
         return;
     const uint32_t seen = m_published.load();

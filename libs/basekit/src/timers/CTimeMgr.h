@@ -9,6 +9,7 @@
 #include "basekit/timers/ITimeMgr.h"
 
 class IArray;
+class ISystem;
 struct SysTimerRec;
 
 class CTimeMgr : public ITimeMgr {
@@ -65,6 +66,10 @@ private:
     IArray* m_entries;
     // Read on the timer thread too, which may call before it is stored.
     std::atomic<SysTimerRec*> m_clockTimer{nullptr};
+    // The system object that runs the clock's timer: the timer thread holds
+    // the timer through it, never through the table, whose slots the main
+    // thread may write meanwhile.
+    std::atomic<ISystem*> m_clockSystem{nullptr};
     // The clock timer posts a tick only when a running timer is due by the
     // time it counts; the steps it lets pass meanwhile are kept here and
     // added to the clock at the next tick or change. The steps it will let
