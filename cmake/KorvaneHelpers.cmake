@@ -110,6 +110,21 @@ function(kv_add_test_program target area srcs)
   endif()
 endfunction()
 
+# kv_test_builds_in(<test target> LIBS <libs...> SOURCES <sources...>): code a
+# library keeps hidden, which a test program exercises directly, is built into
+# that program as the library builds it: with the configuration's
+# optimisation, not the -O0 of the test code itself (the print tests spent
+# most of a minute in the PDF writer's compression built unoptimised). The
+# sources see the library's own folder (src/) and the LIBS' headers.
+function(kv_test_builds_in target)
+  cmake_parse_arguments(TB "" "" "LIBS;SOURCES" ${ARGN})
+  add_library(${target}_under OBJECT ${TB_SOURCES})
+  target_include_directories(${target}_under PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  target_link_libraries(${target}_under PRIVATE ${TB_LIBS})
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  target_link_libraries(${target} PRIVATE ${target}_under ${TB_LIBS})
+endfunction()
+
 # kv_add_pack(<target> <name> <folder> [FILES <file>...]): every file below
 # <folder>, and each further file named after FILES (fonts from the system,
 # tables generated at build time), becomes one pack named <name>, compiled
