@@ -60,12 +60,10 @@ function(kv_add_tests prefix testsdir)
     # fault.
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
-    # Under clang the test-library headers come precompiled, once for every
-    # program (tests/support): a unit compiles in about two thirds of the time.
-    if(TARGET kv_testpch)
-      target_precompile_headers(${target} REUSE_FROM kv_testpch)
-      target_compile_options(${target} PRIVATE -Xclang -fno-pch-timestamp)
-    endif()
+    # The test-library headers come precompiled, once for every program
+    # (tests/support): a unit compiles in about two thirds of the time.
+    target_precompile_headers(${target} REUSE_FROM kv_testpch)
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:Clang>:-Xclang -fno-pch-timestamp>)
     if(name IN_LIST KV_ONE_PROCESS AND NOT KORVANE_TEST_EACH_CASE)
       kv_add_test_program(${target} ${area} "${srcs}")
       continue()

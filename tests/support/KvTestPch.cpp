@@ -1,5 +1,5 @@
 // Carries the precompiled test-library headers that every test program
-// reuses under clang; it is built with the test programs' own options so that
+// reuses; it is built with the test programs' own options so that
 // the header matches them, and is never run.
 int main()
 {
