@@ -7,6 +7,7 @@
 #include "http/HttpExchange.h"
 #include "http/HttpReply.h"
 #include "http/HttpText.h"
+#include "net/NetErrors.h"
 #include "net/WorkerGate.h"
 
 namespace {
@@ -95,7 +96,7 @@ int32_t CHTTPPostUploadSvc::Upload()
     if (!m_bytes) {
         m_bytes.Reset(m_path ? MakeArrayFromFile(m_path) : nullptr);
         if (!m_bytes)
-            return 10009;
+            return kNetBadDescriptor;
     }
     const std::string file(static_cast<const char*>(m_bytes->ArrayData()),
                            size_t(m_bytes->ArrayCount()) * m_bytes->ArrayElemSize());

@@ -6,6 +6,7 @@
 
 #include "basekit/protocol/NetMsgs.h"
 #include "http/HttpBody.h"
+#include "net/NetErrors.h"
 #include "net/NetLimits.h"
 #include "net/NetSocket.h"
 #include "net/WorkerGate.h"
@@ -44,7 +45,7 @@ int32_t HttpConn::Open(uint32_t address, int32_t port, bool secure, const std::s
 int32_t HttpConn::Secure(const std::string& host)
 {
     if (m_fd < 0)
-        return 10057;
+        return kNetNotConnected;
     if (m_tls)
         return NETERR_SECURE;
     m_tls = std::make_unique<hk::TlsChannel>();
@@ -58,7 +59,7 @@ int32_t HttpConn::Secure(const std::string& host)
 int32_t HttpConn::SendAll(const std::string& bytes)
 {
     if (m_fd < 0)
-        return 10057;
+        return kNetNotConnected;
     if (!ArmTimeout())
         return NETERR_TIMEDOUT;
     if (!m_tls)
@@ -77,7 +78,7 @@ int32_t HttpConn::RecvRaw(char* buf, size_t n, size_t* got)
 {
     *got = 0;
     if (m_fd < 0)
-        return 10057;
+        return kNetNotConnected;
     if (!ArmTimeout())
         return NETERR_TIMEDOUT;
     long count = 0;

@@ -18,15 +18,15 @@ public:
     HttpConn(const HttpConn&) = delete;
     HttpConn& operator=(const HttpConn&) = delete;
 
-    // 0; -1 when no connection could be made; the time-out code; 12002
+    // 0; -1 when no connection could be made; the time-out code; NETERR_SECURE
     // when the secure channel could not be set up or the peer not proved.
     int32_t Open(uint32_t address, int32_t port, bool secure, const std::string& host);
     // Turns the open plain connection secure (a mail server's STARTTLS):
-    // 0, or 12002 when the channel could not be set up or the peer not
+    // 0, or NETERR_SECURE when the channel could not be set up or the peer not
     // proved to be host.
     int32_t Secure(const std::string& host);
     int32_t SendAll(const std::string& bytes);
-    // Appends at most 4096 bytes: 0, 12001 when the peer closed, the time-out
+    // Appends at most 4096 bytes: 0, NETERR_CLOSED when the peer closed, the time-out
     // code, or the socket error.
     int32_t Recv(std::string* into);
     // Receives straight into the body's free room, at most most bytes (at

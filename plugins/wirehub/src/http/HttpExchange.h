@@ -26,7 +26,7 @@ struct HttpTarget {
 
 class HttpExchange {
 public:
-    // 0, or the code that ends the request: 12004 for a scheme other than
+    // 0, or the code that ends the request: NETERR_NOTALLOWED for a scheme other than
     // http and https or a part that cannot go into a request line, the
     // resolver's error for a host that does not resolve.
     static int32_t Resolve(CURLObj* url, HttpTarget* t);

@@ -22,14 +22,14 @@ public:
     static constexpr size_t kMaxReply = 64 * 1024;          // one SMTP reply or POP3 line
     static constexpr size_t kMaxMessage = 64u * 1024 * 1024; // one retrieved message
 
-    // 0, -1 when no connection could be made, the time-out code, or 12002.
+    // 0, -1 when no connection could be made, the time-out code, or NETERR_SECURE.
     int32_t Open(uint32_t address, int32_t port, bool secure, const std::string& host);
-    // 0 or 12002; bytes the server sent ahead of the secure channel are
+    // 0 or NETERR_SECURE; bytes the server sent ahead of the secure channel are
     // refused, since nothing proves where they came from.
     int32_t Secure(const std::string& host);
     bool IsOpen() const { return m_open; }
     int32_t Send(const std::string& bytes);
-    // One whole reply: 0, or 12001, 12003 beyond the bound, a time-out or a
+    // One whole reply: 0, or NETERR_CLOSED, NETERR_TOOLARGE beyond the bound, a time-out or a
     // socket error.
     int32_t ReadSmtp(std::string* reply);
     int32_t ReadPop3Line(std::string* line);

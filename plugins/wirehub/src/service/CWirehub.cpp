@@ -16,6 +16,7 @@
 #include "mail/CEMailSvc.h"
 #include "mail/MimeText.h"
 #include "net/NetDateText.h"
+#include "net/NetErrors.h"
 #include "net/NetErrorText.h"
 #include "net/NetSocket.h"
 #include "net/WorkerGate.h"
@@ -363,7 +364,7 @@ void* CWirehub::Msg(uint32_t id, void* parm)
         if (!m->service) {
             if (m->port)
                 *m->port = 0;
-            return MsgResult(11004);
+            return MsgResult(kNetNoAddress);
         }
         return MsgResult(netsock::ServicePort(Name(m->service).c_str(), m->port));
     }
@@ -385,7 +386,7 @@ void* CWirehub::Msg(uint32_t id, void* parm)
     case MSG_NetSendAll: {
         const auto* m = static_cast<const MSGS_NetSendAll*>(parm);
         if (!m || m->socket < 0)
-            return MsgResult(10038);
+            return MsgResult(kNetNotASocket);
         return MsgResult(netsock::SendAll(m->socket, m->bytes, m->length));
     }
     case MSG_NetRecvArray: {
@@ -393,7 +394,7 @@ void* CWirehub::Msg(uint32_t id, void* parm)
         if (!m || m->socket < 0 || !m->bytes) {
             if (m && m->received)
                 *m->received = -1;
-            return MsgResult(10038);
+            return MsgResult(kNetNotASocket);
         }
         char buf[4096];
         long got = 0;
@@ -409,7 +410,7 @@ void* CWirehub::Msg(uint32_t id, void* parm)
         if (!m || m->socket < 0 || (!m->buffer && m->size)) {
             if (m && m->received)
                 *m->received = -1;
-            return MsgResult(10038);
+            return MsgResult(kNetNotASocket);
         }
         long got = 0;
         const int32_t r = netsock::Recv(m->socket, m->buffer, m->size, &got);
@@ -425,7 +426,7 @@ void* CWirehub::Msg(uint32_t id, void* parm)
         const auto* m = static_cast<const MSGS_NetAccept*>(parm);
         if (!m || m->socket < 0) {
             if (m && m->error)
-                *m->error = 10038;
+                *m->error = kNetNotASocket;
             return MsgResult(-1);
         }
         return MsgResult(netsock::Accept(m->socket, m->error));

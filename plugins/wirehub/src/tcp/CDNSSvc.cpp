@@ -7,6 +7,7 @@
 
 #include "basekit/protocol/NetMsgs.h"
 #include "http/HttpReply.h"
+#include "net/NetErrors.h"
 #include "net/NetSocket.h"
 #include "net/WorkerGate.h"
 
@@ -45,7 +46,7 @@ int32_t CDNSSvc::Lookup()
 {
     const uint32_t a = netsock::HostAddress(m_name.c_str(), &m_error);
     if (a == 0)
-        return m_error ? m_error : 11001;
+        return m_error ? m_error : kNetHostNotFound;
     if (m_result)
         m_result->DataSetValue(a);
     return 0;
