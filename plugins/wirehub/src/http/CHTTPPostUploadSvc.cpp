@@ -8,6 +8,7 @@
 #include "http/HttpReply.h"
 #include "http/HttpText.h"
 #include "net/NetErrors.h"
+#include "net/NetReply.h"
 #include "net/WorkerGate.h"
 
 namespace {
@@ -75,7 +76,7 @@ void* CHTTPPostUploadSvc::Msg(uint32_t id, void* /*parm*/)
     if (Gate().Enter())
         code = Upload();
     if (m_replyTo)
-        httpreply::Post(m_result, code, m_replyTo, 0);
+        netreply::Post(m_result, code, m_replyTo, 0);
     else if (m_result)
         m_result->DataSetCode(code);   // left to the requester
     m_result = nullptr;

@@ -5,6 +5,7 @@
 #include "http/HttpExchange.h"
 #include "http/HttpReply.h"
 #include "http/HttpText.h"
+#include "net/NetReply.h"
 #include "net/WorkerGate.h"
 
 namespace {
@@ -57,7 +58,7 @@ void* CHTTPSvc::Msg(uint32_t id, void* /*parm*/)
     int32_t code = NETERR_NOTALLOWED;
     if (Gate().Enter())
         code = id == MSG_NetHTTPGet ? Get() : Prepared();
-    httpreply::Post(m_result, code, m_replyTo, m_replyRef);
+    netreply::Post(m_result, code, m_replyTo, m_replyRef);
     m_result = nullptr;
     // Finished only once this worker has let go of everything it held: the
     // shutdown that waits for it may release the system right after.

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "http/HttpConn.h"
 #include "http/HttpReplyReader.h"
+#include "net/NetConn.h"
 
 class CURLObj;
 
@@ -48,6 +48,6 @@ public:
 
 private:
     const HttpTarget& m_t;
-    HttpConn m_conn;
+    NetConn m_conn;
     HttpReplyReader m_reply;
 };

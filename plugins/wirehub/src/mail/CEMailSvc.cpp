@@ -6,11 +6,11 @@
 
 #include "basekit/protocol/NetMsgs.h"
 #include "hostkit/Utf.h"
-#include "http/HttpReply.h"
 #include "mail/CEMail.h"
 #include "mail/MailReply.h"
 #include "mail/MimeText.h"
 #include "net/NetErrorText.h"
+#include "net/NetReply.h"
 #include "net/NetSocket.h"
 #include "net/WorkerGate.h"
 
@@ -190,7 +190,7 @@ void CEMailSvc::End(int32_t code)
         m_result->DataSetErrorStr(MailStrOf(m_reply));
     if (code != 0 && !m_result->DataGetDetail())
         m_result->DataSetDetail(ObjRef<IStr>(FailureText(code)).Get());
-    httpreply::Post(m_result, code, m_replyTo, 0);
+    netreply::Post(m_result, code, m_replyTo, 0);
     m_result = nullptr;
 }
 

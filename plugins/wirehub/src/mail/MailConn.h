@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "http/HttpConn.h"
+#include "net/NetConn.h"
 
 // The server and port an account's server text names: "host" or
 // "host:port"; port 0 when none is named, -1 when the text is not a name.
@@ -39,7 +39,7 @@ public:
 private:
     template <class End>
     int32_t ReadUntil(End end, size_t bound, std::string* out);
-    HttpConn m_conn;
+    NetConn m_conn;
     std::string m_buf;
     bool m_open = false;
 };

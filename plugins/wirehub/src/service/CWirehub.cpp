@@ -10,7 +10,6 @@
 #include "http/CHTTPPostUploadSvc.h"
 #include "http/CHTTPSvc.h"
 #include "http/CURLObj.h"
-#include "http/HttpReply.h"
 #include "mail/CEMail.h"
 #include "mail/CEMailAcct.h"
 #include "mail/CEMailSvc.h"
@@ -18,6 +17,7 @@
 #include "net/NetDateText.h"
 #include "net/NetErrorText.h"
 #include "net/NetErrors.h"
+#include "net/NetReply.h"
 #include "net/NetSocket.h"
 #include "net/WorkerGate.h"
 #include "service/PublicAddressUrl.h"
@@ -79,7 +79,7 @@ void* Launch(uint32_t work, IData* result, IMObject* replyTo, uint32_t ref, Make
     if (!w) {
         if (q)
             q->Release();
-        httpreply::Post(result, NETERR_NOCONNECT, replyTo, ref);
+        netreply::Post(result, NETERR_NOCONNECT, replyTo, ref);
         Gate().Skip(ticket);
         Gate().Finished();
         return MsgParm(1);
@@ -116,7 +116,7 @@ void* CWirehub::StartRequest(const MSGS_NetHTTPRequest& m)
     if (!url) {
         if (m.url)
             m.url->Release();
-        httpreply::Post(m.result, NETERR_NOTALLOWED, m.replyTo, 0);
+        netreply::Post(m.result, NETERR_NOTALLOWED, m.replyTo, 0);
         return MsgParm(1);
     }
     IStr* request = m.request ? MakeStr(m.request) : nullptr;
@@ -166,7 +166,7 @@ void* CWirehub::StartMailSend(const MSGS_NetEMailSend& m)
     if (!account || !m.mail) {
         if (m.result) {
             m.result->DataSetDetail(ObjRef<IStr>(MailErrorText(NETMAIL_NOSERVER)).Get());
-            httpreply::Post(m.result, NETMAIL_NOSERVER, m.replyTo, 0);
+            netreply::Post(m.result, NETMAIL_NOSERVER, m.replyTo, 0);
         }
         return MsgParm(1);
     }

@@ -6,8 +6,8 @@
 #include <sys/socket.h>
 
 #include "basekit/protocol/NetMsgs.h"
-#include "http/HttpReply.h"
 #include "net/NetErrors.h"
+#include "net/NetReply.h"
 #include "net/NetSocket.h"
 #include "net/WorkerGate.h"
 
@@ -35,7 +35,7 @@ void* CDNSSvc::Msg(uint32_t id, void* /*parm*/)
     int32_t code = NETERR_NOTALLOWED;
     if (Gate().Enter())
         code = id == MSG_NetDNSLookup ? Lookup() : Reverse();
-    httpreply::Post(m_result, code, m_replyTo, 0);
+    netreply::Post(m_result, code, m_replyTo, 0);
     m_result = nullptr;
     Release();
     Gate().Finished();
