@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "basekit/protocol/NetMsgs.h"
+#include "basekit/strings/NoCase.h"
 #include "http/DigestAuth.h"
 #include "http/HttpExchange.h"
 #include "http/HttpReply.h"
@@ -43,7 +44,7 @@ bool CaseBlindContains(std::string_view text, const char* word)
 {
     std::string low;
     for (char c : text)
-        low += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+        low += kvtext::FoldLower(c);
     return low.find(word) != std::string::npos;
 }
 

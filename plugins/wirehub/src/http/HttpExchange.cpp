@@ -1,6 +1,7 @@
 #include "http/HttpExchange.h"
 
 #include "basekit/protocol/NetMsgs.h"
+#include "basekit/strings/NoCase.h"
 #include "http/CURLObj.h"
 #include "http/HttpText.h"
 #include "net/NetSocket.h"
@@ -9,13 +10,11 @@ int32_t HttpExchange::Resolve(CURLObj* url, HttpTarget* t)
 {
     // Only the web's own schemes: a drawing cannot aim a request at
     // another service's port by naming its scheme.
-    std::u16string scheme = url->Scheme().value_or(u"http");
-    for (char16_t& c : scheme)
-        if (c >= u'A' && c <= u'Z')
-            c = char16_t(c - u'A' + u'a');
-    if (scheme != u"http" && scheme != u"https")
+    const std::u16string scheme = url->Scheme().value_or(u"http");
+    const bool secure = kvtext::EqualNoCase(scheme, u"https");
+    if (!secure && !kvtext::EqualNoCase(scheme, u"http"))
         return NETERR_NOTALLOWED;
-    t->secure = scheme == u"https";
+    t->secure = secure;
     const uint32_t port = url->Port();
     if (port > 65535)
         return NETERR_NOTALLOWED;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "basekit/protocol/NetMsgs.h"
+#include "basekit/strings/NoCase.h"
 #include "hostkit/Utf.h"
 #include "mail/CEMail.h"
 #include "mail/MailReply.h"
@@ -318,7 +319,7 @@ int32_t CEMailSvc::SmtpLogin(const std::string& ehlo)
     if (!mailreply::SmtpHas(ehlo, "AUTH", &mechanisms))
         return 0;
     for (char& c : mechanisms)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
+        c = kvtext::FoldUpper(c);
     auto offers = [&](const std::string& m) {
         size_t at = 0;
         while ((at = mechanisms.find(m, at)) != std::string::npos) {
