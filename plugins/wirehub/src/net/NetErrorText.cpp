@@ -83,6 +83,10 @@ constexpr ErrorRow kMailRows[] = {
     {NETMAIL_NOPOP3PORT, u"The POP3 server's port was not found"},
 };
 
+constexpr auto kCodeOf = [](const ErrorRow& r) { return r.code; };
+static_assert(KeysOnce(kRows, kCodeOf), "each code has one text");
+static_assert(KeysOnce(kMailRows, kCodeOf), "each mail failure has one text");
+
 } // namespace
 
 IStr* MailErrorText(int32_t code)

@@ -5,6 +5,7 @@
 // codes a requester tests for (NETERR_TIMEDOUT, NETERR_CLOSED …) are
 // published in the network protocol header, these stay inside the plug-in.
 
+#include <cstddef>
 #include <cstdint>
 
 enum : int32_t {
@@ -18,3 +19,16 @@ enum : int32_t {
     kNetNoRecovery = 11003,
     kNetNoAddress = 11004,
 };
+
+// True when no two rows of a code table share a key: the tables that word
+// the codes or map errno onto them are searched front to back, so a second
+// row for a key would never be read. Checked where each table is compiled.
+template <class Row, size_t N, class Key>
+constexpr bool KeysOnce(const Row (&rows)[N], Key key)
+{
+    for (size_t i = 0; i < N; ++i)
+        for (size_t j = i + 1; j < N; ++j)
+            if (key(rows[i]) == key(rows[j]))
+                return false;
+    return true;
+}

@@ -40,6 +40,8 @@ constexpr ErrnoRow kErrnoRows[] = {
     {ESTALE, 10070},       {EREMOTE, 10071},
 };
 
+static_assert(KeysOnce(kErrnoRows, [](const ErrnoRow& r) { return r.e; }), "each errno has one code");
+
 constexpr size_t kMaxName = 259;
 
 void SetTimeouts(int fd)
