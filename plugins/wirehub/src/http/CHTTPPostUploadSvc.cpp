@@ -4,10 +4,8 @@
 
 #include "basekit/protocol/NetMsgs.h"
 #include "basekit/strings/NoCase.h"
-#include "http/DigestAuth.h"
 #include "http/HttpExchange.h"
 #include "http/HttpReply.h"
-#include "http/HttpText.h"
 #include "net/NetErrors.h"
 #include "net/NetReply.h"
 #include "net/WorkerGate.h"
@@ -15,13 +13,6 @@
 namespace {
 
 constexpr char kBoundary[] = "---------------------------41184676334";
-
-std::string UploadCredUtf8(const std::u16string& s)
-{
-    std::string out;
-    httptext::RequestPart(s, &out);
-    return out;
-}
 
 // The name after the last "/", "\" or ":"; empty when a quote, CR or LF
 // in it would break the part's header.
@@ -118,29 +109,9 @@ int32_t CHTTPPostUploadSvc::Upload()
                "\r\nConnection: close\r\n\r\n" + head + file + tail;
     };
     HttpExchange x(t);
-    code = x.Send(request(""));
-    bool retried = false;
-    for (;;) {
-        if (code != 0)
-            return code;
-        if (IStr* h = MakeStr(httptext::Widen(x.Header()).c_str()))
-            m_result->DataSetObj(h);
-        if (x.Status() == 301) {
-            if (auto where = httptext::Field(x.Header(), "Location")) {
-                if (!where->empty())
-                    m_result->DataSetErrorStr(MakeStr(httptext::Widen(*where).c_str()));
-                return 301;
-            }
-        }
-        if (x.Status() != 401 || retried || !t.hasUser || !t.hasPassword)
-            break;
-        const digestauth::Challenge c = digestauth::Read(x.Header());
-        if (!c.digest)
-            break;
-        retried = true;
-        code = x.Send(request(digestauth::Answer(c, UploadCredUtf8(t.user), UploadCredUtf8(t.password), "POST", t.target, 1,
-                                                 digestauth::NewClientNonce())));
-    }
+    code = x.SendAnswering("POST", m_result, request);
+    if (code != 0)
+        return code;
     code = x.ReadBody(true);
     if (code != 0)
         return code;

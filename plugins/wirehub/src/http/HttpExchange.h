@@ -5,7 +5,10 @@
 // chunks, or to the peer's close, within its bound.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+
+#include <basekit.h>
 
 #include "http/HttpReplyReader.h"
 #include "net/NetConn.h"
@@ -38,6 +41,18 @@ public:
     // Connects (again), sends the request and receives the header: 0 or
     // the code that ends the request.
     int32_t Send(const std::string& request);
+    // Sends the request ask makes without an answer to a challenge (auth
+    // empty), and once more with a Digest answer (the Authorization line,
+    // no line end) when the reply asks for one and the target has a user
+    // and a password. Each reply's header is taken as TakeHeader says. 0
+    // when the body is to be read, 301 for a move, or the code that ends
+    // the request.
+    using Ask = std::function<std::string(const std::string& auth)>;
+    int32_t SendAnswering(const char* method, IData* result, const Ask& ask);
+    // The header text into the result; a move (301) with a Location puts
+    // its target in the result's error text and answers true: the request
+    // ends there with 301.
+    bool TakeHeader(IData* result) const;
     const std::string& Header() const { return m_reply.Header(); }
     int32_t Status() const { return m_reply.Status(); }
     // Reads the body after the header; without a length and not chunked,
