@@ -51,6 +51,15 @@ void SetTimeouts(int fd)
     setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
 }
 
+// A new IPv4 stream socket, or -1 and *err.
+int NewStream(int32_t* err)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+    if (fd < 0)
+        *err = ErrorFromErrno(errno);
+    return fd;
+}
+
 sockaddr_in Addr(uint32_t address, int32_t port)
 {
     sockaddr_in a{};
@@ -131,11 +140,9 @@ int Connect(uint32_t address, int32_t port, int32_t* error)
 {
     int32_t dummy = 0;
     int32_t& err = error ? *error : dummy;
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
-    if (fd < 0) {
-        err = ErrorFromErrno(errno);
+    const int fd = NewStream(&err);
+    if (fd < 0)
         return kNoSocket;
-    }
     // A non-blocking connect bounded by a poll, then blocking again.
     int flags = fcntl(fd, F_GETFL, 0);
     fcntl(fd, F_SETFL, flags | O_NONBLOCK);
@@ -202,11 +209,9 @@ int Listen(uint32_t address, int32_t port, int32_t* error)
 {
     int32_t dummy = 0;
     int32_t& err = error ? *error : dummy;
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
-    if (fd < 0) {
-        err = ErrorFromErrno(errno);
+    const int fd = NewStream(&err);
+    if (fd < 0)
         return kNoSocket;
-    }
     int one = 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     sockaddr_in a = Addr(address, port);
