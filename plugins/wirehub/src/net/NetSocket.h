@@ -1,10 +1,10 @@
 #pragma once
 // The blocking socket primitives on POSIX sockets, with results in the
 // numbering the service reports (Winsock error numbers, the resolver's from
-// 11001, NETERR_CLOSED when the peer closed; NetErrors.h names those its code
-// gives). -1 means "no socket" everywhere:
-// descriptor 0 is a valid socket. Every socket made here has the time-outs
-// below, so that a silent peer ends a call instead of holding it for ever.
+// 11001, NETERR_CLOSED when the peer closed; NetErrors.h names those the
+// code gives). -1 means "no socket" everywhere: descriptor 0 is a valid
+// socket. Every socket made here has the time-outs below, so that a silent
+// peer ends a call instead of holding it for ever.
 
 #include <cstddef>
 #include <cstdint>
