@@ -3,22 +3,16 @@
 #include <string_view>
 
 #include "basekit/protocol/NetMsgs.h"
-#include "http/DigestAuth.h"
+#include "basekit/strings/NoCase.h"
 #include "http/HttpExchange.h"
 #include "http/HttpReply.h"
-#include "http/HttpText.h"
+#include "net/NetErrors.h"
+#include "net/NetReply.h"
 #include "net/WorkerGate.h"
 
 namespace {
 
 constexpr char kBoundary[] = "---------------------------41184676334";
-
-std::string UploadCredUtf8(const std::u16string& s)
-{
-    std::string out;
-    httptext::RequestPart(s, &out);
-    return out;
-}
 
 // The name after the last "/", "\" or ":"; empty when a quote, CR or LF
 // in it would break the part's header.
@@ -41,7 +35,7 @@ bool CaseBlindContains(std::string_view text, const char* word)
 {
     std::string low;
     for (char c : text)
-        low += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+        low += kvtext::FoldLower(c);
     return low.find(word) != std::string::npos;
 }
 
@@ -74,7 +68,7 @@ void* CHTTPPostUploadSvc::Msg(uint32_t id, void* /*parm*/)
     if (Gate().Enter())
         code = Upload();
     if (m_replyTo)
-        httpreply::Post(m_result, code, m_replyTo, 0);
+        netreply::Post(m_result, code, m_replyTo, 0);
     else if (m_result)
         m_result->DataSetCode(code);   // left to the requester
     m_result = nullptr;
@@ -95,7 +89,7 @@ int32_t CHTTPPostUploadSvc::Upload()
     if (!m_bytes) {
         m_bytes.Reset(m_path ? MakeArrayFromFile(m_path) : nullptr);
         if (!m_bytes)
-            return 10009;
+            return kNetBadDescriptor;
     }
     const std::string file(static_cast<const char*>(m_bytes->ArrayData()),
                            size_t(m_bytes->ArrayCount()) * m_bytes->ArrayElemSize());
@@ -115,29 +109,9 @@ int32_t CHTTPPostUploadSvc::Upload()
                "\r\nConnection: close\r\n\r\n" + head + file + tail;
     };
     HttpExchange x(t);
-    code = x.Send(request(""));
-    bool retried = false;
-    for (;;) {
-        if (code != 0)
-            return code;
-        if (IStr* h = MakeStr(httptext::Widen(x.Header()).c_str()))
-            m_result->DataSetObj(h);
-        if (x.Status() == 301) {
-            if (auto where = httptext::Field(x.Header(), "Location")) {
-                if (!where->empty())
-                    m_result->DataSetErrorStr(MakeStr(httptext::Widen(*where).c_str()));
-                return 301;
-            }
-        }
-        if (x.Status() != 401 || retried || !t.hasUser || !t.hasPassword)
-            break;
-        const digestauth::Challenge c = digestauth::Read(x.Header());
-        if (!c.digest)
-            break;
-        retried = true;
-        code = x.Send(request(digestauth::Answer(c, UploadCredUtf8(t.user), UploadCredUtf8(t.password), "POST", t.target, 1,
-                                                 digestauth::NewClientNonce())));
-    }
+    code = x.SendAnswering("POST", m_result, request);
+    if (code != 0)
+        return code;
     code = x.ReadBody(true);
     if (code != 0)
         return code;

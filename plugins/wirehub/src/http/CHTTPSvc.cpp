@@ -1,22 +1,14 @@
 #include "http/CHTTPSvc.h"
 
 #include "basekit/protocol/NetMsgs.h"
-#include "http/DigestAuth.h"
 #include "http/HttpExchange.h"
 #include "http/HttpReply.h"
-#include "http/HttpText.h"
+#include "net/NetReply.h"
 #include "net/WorkerGate.h"
 
 namespace {
 
 constexpr char kUserAgent[] = "orbk/0354 bmlabs";
-
-std::string CredUtf8(const std::u16string& s)
-{
-    std::string out;
-    httptext::RequestPart(s, &out);
-    return out;
-}
 
 // The 8-bit form of a prepared request: units above 255 become "_".
 std::string NarrowRequest(IStr* s)
@@ -57,7 +49,7 @@ void* CHTTPSvc::Msg(uint32_t id, void* /*parm*/)
     int32_t code = NETERR_NOTALLOWED;
     if (Gate().Enter())
         code = id == MSG_NetHTTPGet ? Get() : Prepared();
-    httpreply::Post(m_result, code, m_replyTo, m_replyRef);
+    netreply::Post(m_result, code, m_replyTo, m_replyRef);
     m_result = nullptr;
     // Finished only once this worker has let go of everything it held: the
     // shutdown that waits for it may release the system right after.
@@ -73,33 +65,12 @@ int32_t CHTTPSvc::Get()
     if (code != 0)
         return code;
     HttpExchange x(t);
-    const std::string request = "GET " + t.target + " HTTP/1.1\r\nHost: " + t.host + "\r\nUser-Agent: " + kUserAgent +
-                                "\r\nConnection: close\r\n\r\n";
-    code = x.Send(request);
-    bool retried = false;
-    for (;;) {
-        if (code != 0)
-            return code;
-        if (IStr* h = MakeStr(httptext::Widen(x.Header()).c_str()))
-            m_result->DataSetObj(h);
-        if (x.Status() == 301) {
-            if (auto where = httptext::Field(x.Header(), "Location")) {
-                if (!where->empty())
-                    m_result->DataSetErrorStr(MakeStr(httptext::Widen(*where).c_str()));
-                return 301;
-            }
-        }
-        if (x.Status() != 401 || retried || !t.hasUser || !t.hasPassword)
-            break;
-        const digestauth::Challenge c = digestauth::Read(x.Header());
-        if (!c.digest)
-            break;
-        retried = true;
-        const std::string auth = digestauth::Answer(c, CredUtf8(t.user), CredUtf8(t.password), "GET", t.target, 1,
-                                                    digestauth::NewClientNonce());
-        code = x.Send("GET " + t.target + " HTTP/1.1\r\nHost: " + t.host + "\r\n" + auth + "\r\nUser-Agent: " +
-                      kUserAgent + "\r\nConnection: close\r\n\r\n");
-    }
+    code = x.SendAnswering("GET", m_result, [&](const std::string& auth) {
+        return "GET " + t.target + " HTTP/1.1\r\nHost: " + t.host + "\r\n" + (auth.empty() ? "" : auth + "\r\n") +
+               "User-Agent: " + kUserAgent + "\r\nConnection: close\r\n\r\n";
+    });
+    if (code != 0)
+        return code;
     code = x.ReadBody(true);
     if (code != 0)
         return code;
@@ -124,15 +95,8 @@ int32_t CHTTPSvc::Prepared()
     code = x.Send(request);
     if (code != 0)
         return code;
-    if (IStr* h = MakeStr(httptext::Widen(x.Header()).c_str()))
-        m_result->DataSetObj(h);
-    if (x.Status() == 301) {
-        if (auto where = httptext::Field(x.Header(), "Location")) {
-            if (!where->empty())
-                m_result->DataSetErrorStr(MakeStr(httptext::Widen(*where).c_str()));
-            return 301;
-        }
-    }
+    if (x.TakeHeader(m_result))
+        return 301;
     code = x.ReadBody(x.Status() >= 200 && x.Status() <= 299);
     if (code != 0)
         return code;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <sys/random.h>
 
+#include "basekit/strings/NoCase.h"
 #include "digest/Md5.h"
 #include "http/HttpText.h"
 
@@ -23,8 +24,6 @@ void KernelRandom(uint8_t out[8])
 
 std::atomic<NonceSource> g_source{&KernelRandom};
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
 // Reads key=value pairs after the scheme word; values quoted or tokens.
 void ReadParams(std::string_view s, Challenge* c)
 {
@@ -37,7 +36,7 @@ void ReadParams(std::string_view s, Challenge* c)
             ++i;
         std::string key;
         for (size_t j = k; j < i; ++j)
-            key += Lower(s[j]);
+            key += kvtext::FoldLower(s[j]);
         if (i >= s.size() || s[i] != '=')
             continue;
         ++i;
@@ -63,7 +62,7 @@ void ReadParams(std::string_view s, Challenge* c)
         else if (key == "qop") {
             std::string low;
             for (char ch : value)
-                low += Lower(ch);
+                low += kvtext::FoldLower(ch);
             // "auth" as a whole item of the list, not "auth-int".
             size_t at = 0;
             while ((at = low.find("auth", at)) != std::string::npos) {
@@ -102,12 +101,7 @@ Challenge Read(std::string_view header)
     if (!v)
         return c;
     std::string_view s = *v;
-    if (s.size() < 6)
-        return c;
-    std::string scheme;
-    for (size_t i = 0; i < 6; ++i)
-        scheme += Lower(s[i]);
-    if (scheme != "digest")
+    if (!kvtext::StartsWithNoCase(s, "digest"))
         return c;
     c.digest = true;
     ReadParams(s.substr(6), &c);

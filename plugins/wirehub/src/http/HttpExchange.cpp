@@ -1,7 +1,9 @@
 #include "http/HttpExchange.h"
 
 #include "basekit/protocol/NetMsgs.h"
+#include "basekit/strings/NoCase.h"
 #include "http/CURLObj.h"
+#include "http/DigestAuth.h"
 #include "http/HttpText.h"
 #include "net/NetSocket.h"
 
@@ -9,13 +11,11 @@ int32_t HttpExchange::Resolve(CURLObj* url, HttpTarget* t)
 {
     // Only the web's own schemes: a drawing cannot aim a request at
     // another service's port by naming its scheme.
-    std::u16string scheme = url->Scheme().value_or(u"http");
-    for (char16_t& c : scheme)
-        if (c >= u'A' && c <= u'Z')
-            c = char16_t(c - u'A' + u'a');
-    if (scheme != u"http" && scheme != u"https")
+    const std::u16string scheme = url->Scheme().value_or(u"http");
+    const bool secure = kvtext::EqualNoCase(scheme, u"https");
+    if (!secure && !kvtext::EqualNoCase(scheme, u"http"))
         return NETERR_NOTALLOWED;
-    t->secure = scheme == u"https";
+    t->secure = secure;
     const uint32_t port = url->Port();
     if (port > 65535)
         return NETERR_NOTALLOWED;
@@ -51,4 +51,50 @@ int32_t HttpExchange::Send(const std::string& request)
     // A request that never reached the server leaves no reply of an earlier
     // one behind.
     return r != 0 ? m_reply.Forget(r) : m_reply.ReadHeader();
+}
+
+namespace {
+
+// A user or password as it goes into a Digest answer.
+std::string CredUtf8(const std::u16string& s)
+{
+    std::string out;
+    httptext::RequestPart(s, &out);
+    return out;
+}
+
+} // namespace
+
+bool HttpExchange::TakeHeader(IData* result) const
+{
+    if (IStr* h = MakeStr(httptext::Widen(Header()).c_str()))
+        result->DataSetObj(h);
+    if (Status() != 301)
+        return false;
+    auto where = httptext::Field(Header(), "Location");
+    if (!where)
+        return false;
+    if (!where->empty())
+        result->DataSetErrorStr(MakeStr(httptext::Widen(*where).c_str()));
+    return true;
+}
+
+int32_t HttpExchange::SendAnswering(const char* method, IData* result, const Ask& ask)
+{
+    int32_t code = Send(ask(""));
+    bool retried = false;
+    for (;;) {
+        if (code != 0)
+            return code;
+        if (TakeHeader(result))
+            return 301;
+        if (Status() != 401 || retried || !m_t.hasUser || !m_t.hasPassword)
+            return 0;
+        const digestauth::Challenge c = digestauth::Read(Header());
+        if (!c.digest)
+            return 0;
+        retried = true;
+        code = Send(ask(digestauth::Answer(c, CredUtf8(m_t.user), CredUtf8(m_t.password), method, m_t.target, 1,
+                                           digestauth::NewClientNonce())));
+    }
 }

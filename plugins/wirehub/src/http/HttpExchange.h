@@ -5,10 +5,13 @@
 // chunks, or to the peer's close, within its bound.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
-#include "http/HttpConn.h"
+#include <basekit.h>
+
 #include "http/HttpReplyReader.h"
+#include "net/NetConn.h"
 
 class CURLObj;
 
@@ -26,7 +29,7 @@ struct HttpTarget {
 
 class HttpExchange {
 public:
-    // 0, or the code that ends the request: 12004 for a scheme other than
+    // 0, or the code that ends the request: NETERR_NOTALLOWED for a scheme other than
     // http and https or a part that cannot go into a request line, the
     // resolver's error for a host that does not resolve.
     static int32_t Resolve(CURLObj* url, HttpTarget* t);
@@ -38,6 +41,18 @@ public:
     // Connects (again), sends the request and receives the header: 0 or
     // the code that ends the request.
     int32_t Send(const std::string& request);
+    // Sends the request ask makes without an answer to a challenge (auth
+    // empty), and once more with a Digest answer (the Authorization line,
+    // no line end) when the reply asks for one and the target has a user
+    // and a password. Each reply's header is taken as TakeHeader says. 0
+    // when the body is to be read, 301 for a move, or the code that ends
+    // the request.
+    using Ask = std::function<std::string(const std::string& auth)>;
+    int32_t SendAnswering(const char* method, IData* result, const Ask& ask);
+    // The header text into the result; a move (301) with a Location puts
+    // its target in the result's error text and answers true: the request
+    // ends there with 301.
+    bool TakeHeader(IData* result) const;
     const std::string& Header() const { return m_reply.Header(); }
     int32_t Status() const { return m_reply.Status(); }
     // Reads the body after the header; without a length and not chunked,
@@ -48,6 +63,6 @@ public:
 
 private:
     const HttpTarget& m_t;
-    HttpConn m_conn;
+    NetConn m_conn;
     HttpReplyReader m_reply;
 };

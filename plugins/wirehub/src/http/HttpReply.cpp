@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "basekit/protocol/NetMsgs.h"
-#include "http/CReplyRelay.h"
 #include "http/HttpBody.h"
 #include "http/HttpExchange.h"
 #include "http/HttpText.h"
@@ -55,23 +54,6 @@ int32_t SetContent(IData* result, const HttpTarget& t, HttpBody& body, int32_t c
     if (s)
         result->DataSetStr(s);
     return code;
-}
-
-void Post(IData* result, int32_t code, IMObject* replyTo, uint32_t ref)
-{
-    if (!result)
-        return;
-    result->DataSetCode(code);
-    auto* mq = static_cast<IMsgQueue*>(pgp[hMsgQueue]);
-    // A number is looked up only when the reply is delivered, on the main
-    // thread: the object it named may be gone by then.
-    if (!replyTo && ref != 0) {
-        if (!CReplyRelay::Post(mq, ref, result))
-            result->Release();
-        return;
-    }
-    if (!replyTo || !mq || !mq->MQPost(replyTo, MSG_NetReply, 0, result))
-        result->Release();
 }
 
 } // namespace httpreply

@@ -21,7 +21,7 @@ struct HttpReplyBounds {
 
 class HttpReplyReader {
 public:
-    // Appends what arrived: 0, or the code that ends the request (12001 when
+    // Appends what arrived: 0, or the code that ends the request (NETERR_CLOSED when
     // the peer closed).
     using Receive = std::function<int32_t(std::string*)>;
 
@@ -33,12 +33,12 @@ public:
     // Drops the reply read so far and answers the code.
     int32_t Forget(int32_t code);
     // Receives the header and reads its status: 0 or the code that ends the
-    // request (12003 for a header beyond its bound).
+    // request (NETERR_TOOLARGE for a header beyond its bound).
     int32_t ReadHeader();
     // Reads the body after the header; without a length and not chunked, to
     // the peer's close when toClose, else not at all. A length the header
     // gives is made room for at once, so the body is one block of its own
-    // size. 0 or the code (12003 for a body beyond its bound).
+    // size. 0 or the code (NETERR_TOOLARGE for a body beyond its bound).
     int32_t ReadBody(bool toClose);
 
     const std::string& Header() const { return m_header; }

@@ -2,23 +2,12 @@
 
 #include <cstring>
 
+#include "basekit/strings/NoCase.h"
 #include "hostkit/Utf.h"
 
 namespace httptext {
 
 namespace {
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-bool SameNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i]))
-            return false;
-    return true;
-}
 
 std::string_view Trim(std::string_view s)
 {
@@ -59,7 +48,7 @@ std::optional<std::string> Field(std::string_view header, std::string_view name)
         size_t eol = header.find("\r\n", pos);
         std::string_view line = header.substr(pos, eol == std::string_view::npos ? std::string_view::npos : eol - pos);
         size_t colon = line.find(':');
-        if (colon != std::string_view::npos && SameNoCase(Trim(line.substr(0, colon)), name))
+        if (colon != std::string_view::npos && kvtext::EqualNoCase(Trim(line.substr(0, colon)), name))
             return std::string(Trim(line.substr(colon + 1)));
         pos = eol;
     }
@@ -89,7 +78,7 @@ bool IsChunked(std::string_view header)
         return false;
     std::string low;
     for (char c : *v)
-        low += Lower(c);
+        low += kvtext::FoldLower(c);
     return low.find("chunked") != std::string::npos;
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "basekit/protocol/NetMsgs.h"
+#include "basekit/strings/NoCase.h"
 #include "mail/MimeText.h"
 
 namespace {
@@ -90,24 +91,10 @@ std::string Narrow(std::u16string_view s)
     return out;
 }
 
-bool StartsNoCase(std::u16string_view s, std::u16string_view prefix)
-{
-    if (s.size() < prefix.size())
-        return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        char16_t a = s[i], b = prefix[i];
-        if (a >= u'A' && a <= u'Z')
-            a = char16_t(a - u'A' + u'a');
-        if (a != b)
-            return false;
-    }
-    return true;
-}
-
 bool ContainsNoCase(std::u16string_view s, std::u16string_view what)
 {
     for (size_t i = 0; i + what.size() <= s.size(); ++i)
-        if (StartsNoCase(s.substr(i), what))
+        if (kvtext::StartsWithNoCase(s.substr(i), what))
             return true;
     return false;
 }
@@ -135,7 +122,7 @@ CEMail::CEMail(const uint8_t* bytes, size_t n)
     // header itself stays as it came.
     m_subject = mimetext::DecodedWords(mimetext::Field(header, u"Subject").value_or(u""));
     const auto type = mimetext::Field(header, u"Content-Type");
-    if (!type || !StartsNoCase(*type, u"multipart/mixed"))
+    if (!type || !kvtext::StartsWithNoCase(*type, u"multipart/mixed"))
         return;
     const auto boundary = mimetext::Param(*type, u"boundary", nullptr);
     if (!boundary || boundary->empty())
@@ -195,7 +182,7 @@ bool CEMail::AddPart(IMObject* content, const char16_t* fileName)
         const std::u16string ext = Text(fileName).substr(Text(fileName).find_last_of(u'.') + 1);
         std::string lowExt;
         for (char16_t c : ext)
-            lowExt += (c >= u'A' && c <= u'Z') ? char(c - u'A' + u'a') : char(c);
+            lowExt += char(kvtext::FoldLower(c));
         part = "Content-Type: image/" + lowExt + "; name=\"" + name +
                "\"\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: inline; filename=\"" + name +
                "\"\r\n\r\n" + data;
@@ -289,18 +276,18 @@ IData* CEMail::Part(uint32_t index)
     }
 
     IData* data = nullptr;
-    if (StartsNoCase(*type, u"text/")) {
+    if (kvtext::StartsWithNoCase(*type, u"text/")) {
         std::u16string text;
         const auto charset = mimetext::Param(*type, u"charset", nullptr);
         if (!base64 && !qp)
             text = content;
-        else if (charset && (StartsNoCase(*charset, u"utf-8") || StartsNoCase(*charset, u"utf8")))
+        else if (charset && (kvtext::StartsWithNoCase(*charset, u"utf-8") || kvtext::StartsWithNoCase(*charset, u"utf8")))
             text = mimetext::FromUtf8(bytes);
         else
             text = mimetext::Widen(bytes);
         data = MakeStrData(MakeStr(text.c_str(), uint32_t(text.size())));
-    } else if (StartsNoCase(*type, u"image/png") || StartsNoCase(*type, u"image/jpg") ||
-               StartsNoCase(*type, u"image/jpeg") || StartsNoCase(*type, u"image/tiff")) {
+    } else if (kvtext::StartsWithNoCase(*type, u"image/png") || kvtext::StartsWithNoCase(*type, u"image/jpg") ||
+               kvtext::StartsWithNoCase(*type, u"image/jpeg") || kvtext::StartsWithNoCase(*type, u"image/tiff")) {
         IImage* img = MakeImage(fileName.c_str(), bytes.data(), uint32_t(bytes.size()));
         if (!img)
             return nullptr;

@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "basekit/protocol/NetMsgs.h"
+#include "basekit/strings/NoCase.h"
 #include "hostkit/Utf.h"
-#include "http/HttpReply.h"
 #include "mail/CEMail.h"
 #include "mail/MailReply.h"
 #include "mail/MimeText.h"
 #include "net/NetErrorText.h"
+#include "net/NetReply.h"
 #include "net/NetSocket.h"
 #include "net/WorkerGate.h"
 
@@ -190,7 +191,7 @@ void CEMailSvc::End(int32_t code)
         m_result->DataSetErrorStr(MailStrOf(m_reply));
     if (code != 0 && !m_result->DataGetDetail())
         m_result->DataSetDetail(ObjRef<IStr>(FailureText(code)).Get());
-    httpreply::Post(m_result, code, m_replyTo, 0);
+    netreply::Post(m_result, code, m_replyTo, 0);
     m_result = nullptr;
 }
 
@@ -318,7 +319,7 @@ int32_t CEMailSvc::SmtpLogin(const std::string& ehlo)
     if (!mailreply::SmtpHas(ehlo, "AUTH", &mechanisms))
         return 0;
     for (char& c : mechanisms)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
+        c = kvtext::FoldUpper(c);
     auto offers = [&](const std::string& m) {
         size_t at = 0;
         while ((at = mechanisms.find(m, at)) != std::string::npos) {

@@ -3,6 +3,7 @@
 #include "basekit/protocol/NetMsgs.h"
 #include "hostkit/Utf.h"
 #include "mail/MailReply.h"
+#include "net/NetErrors.h"
 
 MailServer ParseMailServer(const std::u16string& text)
 {
@@ -53,14 +54,14 @@ int32_t MailConn::Secure(const std::string& host)
 
 int32_t MailConn::Send(const std::string& bytes)
 {
-    return m_open ? m_conn.SendAll(bytes) : 10057;
+    return m_open ? m_conn.SendAll(bytes) : kNetNotConnected;
 }
 
 template <class End>
 int32_t MailConn::ReadUntil(End end, size_t bound, std::string* out)
 {
     if (!m_open)
-        return 10057;
+        return kNetNotConnected;
     for (;;) {
         const size_t n = end(m_buf);
         if (n > 0) {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "http/HttpConn.h"
+#include "net/NetConn.h"
 
 // The server and port an account's server text names: "host" or
 // "host:port"; port 0 when none is named, -1 when the text is not a name.
@@ -22,14 +22,14 @@ public:
     static constexpr size_t kMaxReply = 64 * 1024;          // one SMTP reply or POP3 line
     static constexpr size_t kMaxMessage = 64u * 1024 * 1024; // one retrieved message
 
-    // 0, -1 when no connection could be made, the time-out code, or 12002.
+    // 0, -1 when no connection could be made, the time-out code, or NETERR_SECURE.
     int32_t Open(uint32_t address, int32_t port, bool secure, const std::string& host);
-    // 0 or 12002; bytes the server sent ahead of the secure channel are
+    // 0 or NETERR_SECURE; bytes the server sent ahead of the secure channel are
     // refused, since nothing proves where they came from.
     int32_t Secure(const std::string& host);
     bool IsOpen() const { return m_open; }
     int32_t Send(const std::string& bytes);
-    // One whole reply: 0, or 12001, 12003 beyond the bound, a time-out or a
+    // One whole reply: 0, or NETERR_CLOSED, NETERR_TOOLARGE beyond the bound, a time-out or a
     // socket error.
     int32_t ReadSmtp(std::string* reply);
     int32_t ReadPop3Line(std::string* line);
@@ -39,7 +39,7 @@ public:
 private:
     template <class End>
     int32_t ReadUntil(End end, size_t bound, std::string* out);
-    HttpConn m_conn;
+    NetConn m_conn;
     std::string m_buf;
     bool m_open = false;
 };

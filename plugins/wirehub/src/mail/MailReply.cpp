@@ -1,14 +1,12 @@
 #include "mail/MailReply.h"
 
-#include <cctype>
+#include "basekit/strings/NoCase.h"
 
 namespace mailreply {
 
 namespace {
 
 bool Digit(char c) { return c >= '0' && c <= '9'; }
-
-char Lower(char c) { return char(std::tolower(static_cast<unsigned char>(c))); }
 
 } // namespace
 
@@ -52,12 +50,7 @@ bool SmtpHas(std::string_view reply, std::string_view keyword, std::string* rest
         line.remove_prefix(4);
         size_t end = line.find_first_of(" =");
         const std::string_view word = line.substr(0, end);
-        if (word.size() != keyword.size())
-            continue;
-        bool same = true;
-        for (size_t i = 0; i < word.size() && same; ++i)
-            same = Lower(word[i]) == Lower(keyword[i]);
-        if (!same)
+        if (!kvtext::EqualNoCase(word, keyword))
             continue;
         if (rest)
             *rest = end == std::string_view::npos ? std::string() : std::string(line.substr(end + 1));

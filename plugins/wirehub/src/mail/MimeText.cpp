@@ -2,23 +2,12 @@
 
 #include <initializer_list>
 
+#include "basekit/strings/NoCase.h"
 #include "hostkit/Utf.h"
 
 namespace mimetext {
 
 namespace {
-
-char16_t LowerU(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c - u'A' + u'a') : c; }
-
-bool SameNoCase(std::u16string_view a, std::u16string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (LowerU(a[i]) != LowerU(b[i]))
-            return false;
-    return true;
-}
 
 std::u16string_view Trim(std::u16string_view s)
 {
@@ -77,11 +66,11 @@ WordCharset CharsetOf(std::u16string_view name)
 {
     // A language after "*" does not change the characters.
     name = name.substr(0, name.find(u'*'));
-    if (SameNoCase(name, u"utf-8") || SameNoCase(name, u"utf8"))
+    if (kvtext::EqualNoCase(name, u"utf-8") || kvtext::EqualNoCase(name, u"utf8"))
         return WordCharset::kUtf8;
     // ASCII is a part of Latin-1, and each of its bytes is its character.
     for (std::u16string_view latin1 : {u"iso-8859-1", u"iso8859-1", u"latin1", u"l1", u"us-ascii"})
-        if (SameNoCase(name, latin1))
+        if (kvtext::EqualNoCase(name, latin1))
             return WordCharset::kLatin1;
     return WordCharset::kNone;
 }
@@ -140,7 +129,7 @@ std::optional<EncodedWord> ReadEncodedWord(std::u16string_view text)
     w.charset = CharsetOf(charset);
     if (w.charset == WordCharset::kNone)
         return std::nullopt;
-    const char16_t kind = LowerU(text[mark + 1]);
+    const char16_t kind = kvtext::FoldLower(text[mark + 1]);
     std::optional<std::string> bytes = kind == u'b'   ? FromBase64(encoded)
                                        : kind == u'q' ? FromQEncoding(encoded)
                                                       : std::nullopt;
@@ -410,7 +399,7 @@ std::optional<std::u16string> Field(std::u16string_view header, std::u16string_v
         std::u16string_view line = header.substr(pos, eol - pos);
         const size_t colon = line.find(u':');
         const bool continuation = !line.empty() && (line[0] == u' ' || line[0] == u'\t');
-        if (!continuation && colon != std::u16string_view::npos && SameNoCase(Trim(line.substr(0, colon)), name)) {
+        if (!continuation && colon != std::u16string_view::npos && kvtext::EqualNoCase(Trim(line.substr(0, colon)), name)) {
             std::u16string value(Trim(line.substr(colon + 1)));
             // Folded lines: each one that begins with a blank continues it.
             size_t next = eol + 1;
@@ -441,7 +430,7 @@ std::optional<std::u16string> Param(std::u16string_view value, std::u16string_vi
         size_t eq = value.find(u'=', pos);
         if (eq == std::u16string_view::npos)
             return std::nullopt;
-        if (!SameNoCase(Trim(value.substr(pos, eq - pos)), name))
+        if (!kvtext::EqualNoCase(Trim(value.substr(pos, eq - pos)), name))
             continue;
         size_t v = eq + 1;
         while (v < value.size() && value[v] == u' ')

@@ -1,6 +1,7 @@
 #include "net/NetErrorText.h"
 
 #include "basekit/protocol/NetMsgs.h"
+#include "net/NetErrors.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ constexpr ErrorRow kRows[] = {
     {404, u"404: URL not found"},
     {10000, u"Ok"},
     {10004, u"Interrupted function call"},
-    {10009, u"Bad file descriptor"},
+    {kNetBadDescriptor, u"Bad file descriptor"},
     {10013, u"Access permission denied"},
     {10014, u"Bad address"},
     {10022, u"Invalid argument"},
@@ -23,7 +24,7 @@ constexpr ErrorRow kRows[] = {
     {10035, u"Resource temporarily unavailable"},
     {10036, u"Operation in progress"},
     {10037, u"Operation already in progress"},
-    {10038, u"Not a valid socket"},
+    {kNetNotASocket, u"Not a valid socket"},
     {10039, u"Destination address required"},
     {10040, u"Message too long"},
     {10041, u"Protocol wrong type for socket"},
@@ -40,12 +41,12 @@ constexpr ErrorRow kRows[] = {
     {10052, u"Network dropped connection on reset"},
     {10053, u"Software caused connection to abort"},
     {10054, u"Remote reset the connection"},
-    {10055, u"No buffer space available"},
+    {kNetNoBuffers, u"No buffer space available"},
     {10056, u"Socket already connected"},
-    {10057, u"Socket not connected"},
+    {kNetNotConnected, u"Socket not connected"},
     {10058, u"Cannot send after socket shutdown"},
     {10059, u"Too many references"},
-    {10060, u"Connection timed out"},
+    {NETERR_TIMEDOUT, u"Connection timed out"},
     {10061, u"Connection refused"},
     {10062, u"Too many levels of symbolic links"},
     {10063, u"File name too long"},
@@ -60,14 +61,14 @@ constexpr ErrorRow kRows[] = {
     {10091, u"Network subsystem unavailable"},
     {10092, u"Unsupported winsock version"},
     {10093, u"WSAStartup not performed"},
-    {11001, u"Host not found"},
-    {11002, u"Non-authoritative host not found"},
-    {11003, u"Non-recoverable error"},
-    {11004, u"Valid name not found in database"},
-    {12001, u"Server has closed the connection"},
-    {12002, u"Secure connection failed"},
-    {12003, u"Reply too large"},
-    {12004, u"Address not allowed"},
+    {kNetHostNotFound, u"Host not found"},
+    {kNetTryAgain, u"Non-authoritative host not found"},
+    {kNetNoRecovery, u"Non-recoverable error"},
+    {kNetNoAddress, u"Valid name not found in database"},
+    {NETERR_CLOSED, u"Server has closed the connection"},
+    {NETERR_SECURE, u"Secure connection failed"},
+    {NETERR_TOOLARGE, u"Reply too large"},
+    {NETERR_NOTALLOWED, u"Address not allowed"},
 };
 
 // A mail failure that is no socket error reads as what went wrong, not as
@@ -81,6 +82,10 @@ constexpr ErrorRow kMailRows[] = {
     {NETMAIL_NOREPLY, u"The mail server did not answer"},
     {NETMAIL_NOPOP3PORT, u"The POP3 server's port was not found"},
 };
+
+constexpr auto kCodeOf = [](const ErrorRow& r) { return r.code; };
+static_assert(KeysOnce(kRows, kCodeOf), "each code has one text");
+static_assert(KeysOnce(kMailRows, kCodeOf), "each mail failure has one text");
 
 } // namespace
 

@@ -12,6 +12,9 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include "basekit/protocol/NetMsgs.h"
+#include "net/NetErrors.h"
+
 namespace netsock {
 
 namespace {
@@ -23,19 +26,21 @@ struct ErrnoRow {
 
 // errno to the service's numbers; an errno without a row keeps its value.
 constexpr ErrnoRow kErrnoRows[] = {
-    {EINTR, 10004},        {EBADF, 10009},        {EACCES, 10013},       {EPERM, 10013},
+    {EINTR, 10004},        {EBADF, kNetBadDescriptor}, {EACCES, 10013},       {EPERM, 10013},
     {EFAULT, 10014},       {EINVAL, 10022},       {EMFILE, 10024},       {ENFILE, 10024},
-    {EWOULDBLOCK, 10060},  {EINPROGRESS, 10036},  {EALREADY, 10037},     {ENOTSOCK, 10038},
+    {EWOULDBLOCK, NETERR_TIMEDOUT}, {EINPROGRESS, 10036},  {EALREADY, 10037},     {ENOTSOCK, kNetNotASocket},
     {EDESTADDRREQ, 10039}, {EMSGSIZE, 10040},     {EPROTOTYPE, 10041},   {ENOPROTOOPT, 10042},
     {EPROTONOSUPPORT, 10043}, {ESOCKTNOSUPPORT, 10044}, {EOPNOTSUPP, 10045}, {EPFNOSUPPORT, 10046},
     {EAFNOSUPPORT, 10047}, {EADDRINUSE, 10048},   {EADDRNOTAVAIL, 10049}, {ENETDOWN, 10050},
     {ENETUNREACH, 10051},  {ENETRESET, 10052},    {ECONNABORTED, 10053}, {ECONNRESET, 10054},
-    {EPIPE, 10054},        {ENOBUFS, 10055},      {ENOMEM, 10055},       {EISCONN, 10056},
-    {ENOTCONN, 10057},     {ESHUTDOWN, 10058},    {ETOOMANYREFS, 10059}, {ETIMEDOUT, 10060},
+    {EPIPE, 10054},        {ENOBUFS, kNetNoBuffers}, {ENOMEM, kNetNoBuffers},  {EISCONN, 10056},
+    {ENOTCONN, kNetNotConnected}, {ESHUTDOWN, 10058},    {ETOOMANYREFS, 10059}, {ETIMEDOUT, NETERR_TIMEDOUT},
     {ECONNREFUSED, 10061}, {ELOOP, 10062},        {ENAMETOOLONG, 10063}, {EHOSTDOWN, 10064},
     {EHOSTUNREACH, 10065}, {ENOTEMPTY, 10066},    {EUSERS, 10068},       {EDQUOT, 10069},
     {ESTALE, 10070},       {EREMOTE, 10071},
 };
+
+static_assert(KeysOnce(kErrnoRows, [](const ErrnoRow& r) { return r.e; }), "each errno has one code");
 
 constexpr size_t kMaxName = 259;
 
@@ -44,6 +49,15 @@ void SetTimeouts(int fd)
     timeval tv{kIdleTimeoutMs / 1000, 0};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
     setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+}
+
+// A new IPv4 stream socket, or -1 and *err.
+int NewStream(int32_t* err)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+    if (fd < 0)
+        *err = ErrorFromErrno(errno);
+    return fd;
 }
 
 sockaddr_in Addr(uint32_t address, int32_t port)
@@ -72,14 +86,14 @@ int32_t ErrorFromResolver(int e)
 #ifdef EAI_NODATA
     case EAI_NODATA:
 #endif
-        return 11001;
+        return kNetHostNotFound;
     case EAI_AGAIN:
-        return 11002;
+        return kNetTryAgain;
     case EAI_FAIL:
     case EAI_MEMORY:
-        return 11003;
+        return kNetNoRecovery;
     default:
-        return 11004;
+        return kNetNoAddress;
     }
 }
 
@@ -112,12 +126,12 @@ int32_t ServicePort(const char* service, int32_t* port)
     int32_t& out = port ? *port : dummy;
     out = 0;
     if (!service || std::strlen(service) > kMaxName)
-        return 11004;
+        return kNetNoAddress;
     servent se{};
     servent* found = nullptr;
     char buf[1024];
     if (getservbyname_r(service, nullptr, &se, buf, sizeof buf, &found) != 0 || !found)
-        return 11004;
+        return kNetNoAddress;
     out = ntohs(static_cast<uint16_t>(found->s_port));
     return 0;
 }
@@ -126,11 +140,9 @@ int Connect(uint32_t address, int32_t port, int32_t* error)
 {
     int32_t dummy = 0;
     int32_t& err = error ? *error : dummy;
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
-    if (fd < 0) {
-        err = ErrorFromErrno(errno);
+    const int fd = NewStream(&err);
+    if (fd < 0)
         return kNoSocket;
-    }
     // A non-blocking connect bounded by a poll, then blocking again.
     int flags = fcntl(fd, F_GETFL, 0);
     fcntl(fd, F_SETFL, flags | O_NONBLOCK);
@@ -144,7 +156,7 @@ int Connect(uint32_t address, int32_t port, int32_t* error)
         while (n < 0 && errno == EINTR);
         if (n == 0) {
             ::close(fd);
-            err = 10060;
+            err = NETERR_TIMEDOUT;
             return kNoSocket;
         }
         int soErr = 0;
@@ -190,18 +202,16 @@ int32_t Recv(int fd, void* buf, size_t n, long* got)
         *got = r < 0 ? -1 : static_cast<long>(r);
     if (r < 0)
         return ErrorFromErrno(errno);
-    return r == 0 ? 12001 : 0;
+    return r == 0 ? NETERR_CLOSED : 0;
 }
 
 int Listen(uint32_t address, int32_t port, int32_t* error)
 {
     int32_t dummy = 0;
     int32_t& err = error ? *error : dummy;
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
-    if (fd < 0) {
-        err = ErrorFromErrno(errno);
+    const int fd = NewStream(&err);
+    if (fd < 0)
         return kNoSocket;
-    }
     int one = 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     sockaddr_in a = Addr(address, port);

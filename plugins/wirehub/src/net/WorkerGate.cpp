@@ -1,5 +1,7 @@
 #include "net/WorkerGate.h"
 
+#include <cassert>
+
 #include "net/NetLimits.h"
 #include "net/NetSocket.h"
 
@@ -74,11 +76,17 @@ void WorkerGate::Launch(const Starts& due)
     }
 }
 
+bool WorkerGate::Unused(uint64_t ticket) const
+{
+    return ticket >= m_serving && ticket < m_nextTicket && m_skipped.count(ticket) == 0 && m_waiting.count(ticket) == 0;
+}
+
 void WorkerGate::Skip(uint64_t ticket)
 {
     Starts due;
     {
         std::lock_guard<std::mutex> lk(m_lock);
+        assert(Unused(ticket) && "a ticket is skipped once, and only one that was given");
         m_skipped.insert(ticket);
         due = TakeDue();
         m_cv.notify_all();
@@ -92,6 +100,7 @@ void WorkerGate::Start(uint64_t ticket, IMsgQueue* queue, IMObject* worker, uint
     bool refused = false;
     {
         std::lock_guard<std::mutex> lk(m_lock);
+        assert(Unused(ticket) && "a ticket is handed over once, and only one that was given");
         refused = m_stopping;
         if (!refused) {
             m_waiting[ticket] = Waiting{queue, worker, work};
@@ -115,6 +124,7 @@ bool WorkerGate::Enter()
 void WorkerGate::Finished()
 {
     std::lock_guard<std::mutex> lk(m_lock);
+    assert(m_pending > 0 && "each request finishes once, after it was admitted");
     --m_pending;
     m_cv.notify_all();
 }

@@ -83,6 +83,9 @@ private:
     // Under the lock: takes the waiting starts whose turn has come while
     // fewer than the bound run, counting each as running.
     Starts TakeDue();
+    // Under the lock: the ticket is one Admit gave and nothing has been
+    // done with it yet (neither skipped, nor handed over, nor let in).
+    bool Unused(uint64_t ticket) const;
     // Without the lock: posts each start's message.
     void Launch(const Starts& due);
     // Without the lock: ends the threads of the queues and lets them go;

@@ -6,7 +6,8 @@
 #include <sys/socket.h>
 
 #include "basekit/protocol/NetMsgs.h"
-#include "http/HttpReply.h"
+#include "net/NetErrors.h"
+#include "net/NetReply.h"
 #include "net/NetSocket.h"
 #include "net/WorkerGate.h"
 
@@ -34,7 +35,7 @@ void* CDNSSvc::Msg(uint32_t id, void* /*parm*/)
     int32_t code = NETERR_NOTALLOWED;
     if (Gate().Enter())
         code = id == MSG_NetDNSLookup ? Lookup() : Reverse();
-    httpreply::Post(m_result, code, m_replyTo, 0);
+    netreply::Post(m_result, code, m_replyTo, 0);
     m_result = nullptr;
     Release();
     Gate().Finished();
@@ -45,7 +46,7 @@ int32_t CDNSSvc::Lookup()
 {
     const uint32_t a = netsock::HostAddress(m_name.c_str(), &m_error);
     if (a == 0)
-        return m_error ? m_error : 11001;
+        return m_error ? m_error : kNetHostNotFound;
     if (m_result)
         m_result->DataSetValue(a);
     return 0;

@@ -4,13 +4,13 @@
 #include <new>
 
 #include "basekit/protocol/NetMsgs.h"
+#include "net/NetErrors.h"
 #include "net/NetSocket.h"
 #include "tcp/PipeCourier.h"
 
 namespace {
 
 constexpr uint32_t kPipeLoopback = 0x7F000001;
-constexpr int32_t kPipeNotConnected = 10057;
 
 uint32_t PipeReadLE32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
@@ -185,7 +185,7 @@ void CNetPipe::ReadWork()
             if (frame)
                 frame->Release();
             netsock::Shutdown(m_socket);
-            return Fail(2, 10055);
+            return Fail(2, kNetNoBuffers);
         }
         frame->ArraySetCount(length);
         auto* bytes = static_cast<uint8_t*>(frame->ArrayData());
@@ -219,7 +219,7 @@ void CNetPipe::ListenWork()
     int32_t error = 0;
     const int l = netsock::Listen(kPipeLoopback, m_port, &error);
     if (l < 0)
-        return Fail(4, kPipeNotConnected);
+        return Fail(4, kNetNotConnected);
     m_listen = l;
     if (m_closing)
         return;
@@ -230,7 +230,7 @@ void CNetPipe::ListenWork()
                 break;
             auto* sys = GPObj<ISystem>(hSystem);
             if (!(sys && sys->SysIsShuttingDown()))
-                Fail(5, kPipeNotConnected);
+                Fail(5, kNetNotConnected);
             // Accept keeps failing (no descriptors left, shutting down):
             // a pause, so that the loop does not spin.
             if (!Nap())

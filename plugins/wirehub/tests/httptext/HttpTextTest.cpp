@@ -3,6 +3,8 @@
 #include <KvCoreFixture.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "http/ChunkedDecoder.h"
 #include "http/DigestAuth.h"
 #include "http/HttpText.h"
@@ -196,6 +198,32 @@ void FixedSource(uint8_t out[8])
 {
     for (int i = 0; i < 8; ++i)
         out[i] = uint8_t(g_fill + i);
+}
+
+// The scheme word, the parameter names and the qop list are matched without
+// case; a word that only begins like the scheme is no Digest challenge.
+TEST(HttpTextTest, DigestChallengeWordsReadWithoutCase)
+{
+    struct Case {
+        const char* field;
+        bool digest;
+        const char* realm;
+        bool qopAuth;
+    };
+    const Case cases[] = {
+        {"Digest realm=\"r\", qop=\"auth\"", true, "r", true},
+        {"DIGEST REALM=\"r\", QOP=\"AUTH-INT,AUTH\"", true, "r", true},
+        {"dIgEsT Realm=\"Mixed Case\", Qop=\"Auth-Int\"", true, "Mixed Case", false},
+        {"Diges", false, "", false},
+        {"Basic realm=\"r\"", false, "", false},
+    };
+    for (const Case& c : cases) {
+        const digestauth::Challenge got =
+            digestauth::Read(std::string("HTTP/1.1 401 X\r\nWWW-Authenticate: ") + c.field + "\r\n\r\n");
+        EXPECT_EQ(got.digest, c.digest) << c.field;
+        EXPECT_EQ(got.realm, c.realm) << c.field;
+        EXPECT_EQ(got.qopAuth, c.qopAuth) << c.field;
+    }
 }
 
 TEST(HttpTextTest, ClientNonceIsFreshEachTime)

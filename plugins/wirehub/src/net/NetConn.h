@@ -1,6 +1,7 @@
 #pragma once
-// One connection of a request: plain TCP, or TLS over it for https, with
-// the request's time-outs, known to the worker gate while it is open.
+// One connection of a worker's exchange (an HTTP request, a mail session):
+// plain TCP, or TLS over it from the start or once the peer agrees, with the
+// request's time-outs, known to the worker gate while it is open.
 
 #include <chrono>
 #include <cstdint>
@@ -9,29 +10,24 @@
 
 #include "hostkit/TlsChannel.h"
 
-class HttpBody;
-
-class HttpConn {
+class NetConn {
 public:
-    HttpConn();
-    ~HttpConn();
-    HttpConn(const HttpConn&) = delete;
-    HttpConn& operator=(const HttpConn&) = delete;
+    NetConn();
+    ~NetConn();
+    NetConn(const NetConn&) = delete;
+    NetConn& operator=(const NetConn&) = delete;
 
-    // 0; -1 when no connection could be made; the time-out code; 12002
+    // 0; -1 when no connection could be made; the time-out code; NETERR_SECURE
     // when the secure channel could not be set up or the peer not proved.
     int32_t Open(uint32_t address, int32_t port, bool secure, const std::string& host);
     // Turns the open plain connection secure (a mail server's STARTTLS):
-    // 0, or 12002 when the channel could not be set up or the peer not
+    // 0, or NETERR_SECURE when the channel could not be set up or the peer not
     // proved to be host.
     int32_t Secure(const std::string& host);
     int32_t SendAll(const std::string& bytes);
-    // Appends at most 4096 bytes: 0, 12001 when the peer closed, the time-out
+    // Appends at most 4096 bytes: 0, NETERR_CLOSED when the peer closed, the time-out
     // code, or the socket error.
     int32_t Recv(std::string* into);
-    // Receives straight into the body's free room, at most most bytes (at
-    // least one): the same answers.
-    int32_t Recv(HttpBody* into, size_t most);
     void Close();
 
 private:

@@ -1,22 +1,22 @@
-#include "http/HttpConn.h"
+#include "net/NetConn.h"
 
 #include <cerrno>
 #include <sys/socket.h>
 #include <sys/time.h>
 
 #include "basekit/protocol/NetMsgs.h"
-#include "http/HttpBody.h"
+#include "net/NetErrors.h"
 #include "net/NetLimits.h"
 #include "net/NetSocket.h"
 #include "net/WorkerGate.h"
 
-HttpConn::HttpConn() : m_deadline(std::chrono::steady_clock::now() + std::chrono::milliseconds(Limits().requestMs.load())) {}
+NetConn::NetConn() : m_deadline(std::chrono::steady_clock::now() + std::chrono::milliseconds(Limits().requestMs.load())) {}
 
-HttpConn::~HttpConn() { Close(); }
+NetConn::~NetConn() { Close(); }
 
 // The socket's time-outs: the idle time, never past the request's end;
 // false when the request's time is up.
-bool HttpConn::ArmTimeout()
+bool NetConn::ArmTimeout()
 {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_deadline - std::chrono::steady_clock::now()).count();
     if (left <= 0)
@@ -28,7 +28,7 @@ bool HttpConn::ArmTimeout()
     return true;
 }
 
-int32_t HttpConn::Open(uint32_t address, int32_t port, bool secure, const std::string& host)
+int32_t NetConn::Open(uint32_t address, int32_t port, bool secure, const std::string& host)
 {
     Close();
     int32_t err = 0;
@@ -41,10 +41,10 @@ int32_t HttpConn::Open(uint32_t address, int32_t port, bool secure, const std::s
     return secure ? Secure(host) : 0;
 }
 
-int32_t HttpConn::Secure(const std::string& host)
+int32_t NetConn::Secure(const std::string& host)
 {
     if (m_fd < 0)
-        return 10057;
+        return kNetNotConnected;
     if (m_tls)
         return NETERR_SECURE;
     m_tls = std::make_unique<hk::TlsChannel>();
@@ -55,10 +55,10 @@ int32_t HttpConn::Secure(const std::string& host)
     return 0;
 }
 
-int32_t HttpConn::SendAll(const std::string& bytes)
+int32_t NetConn::SendAll(const std::string& bytes)
 {
     if (m_fd < 0)
-        return 10057;
+        return kNetNotConnected;
     if (!ArmTimeout())
         return NETERR_TIMEDOUT;
     if (!m_tls)
@@ -73,11 +73,11 @@ int32_t HttpConn::SendAll(const std::string& bytes)
     return 0;
 }
 
-int32_t HttpConn::RecvRaw(char* buf, size_t n, size_t* got)
+int32_t NetConn::RecvRaw(char* buf, size_t n, size_t* got)
 {
     *got = 0;
     if (m_fd < 0)
-        return 10057;
+        return kNetNotConnected;
     if (!ArmTimeout())
         return NETERR_TIMEDOUT;
     long count = 0;
@@ -96,7 +96,7 @@ int32_t HttpConn::RecvRaw(char* buf, size_t n, size_t* got)
     return 0;
 }
 
-int32_t HttpConn::Recv(std::string* into)
+int32_t NetConn::Recv(std::string* into)
 {
     char buf[4096];
     size_t got = 0;
@@ -106,21 +106,7 @@ int32_t HttpConn::Recv(std::string* into)
     return r;
 }
 
-int32_t HttpConn::Recv(HttpBody* into, size_t most)
-{
-    if (most == 0)
-        most = 1;
-    char* at = into->Space(most);
-    if (!at)
-        return NETERR_TOOLARGE;
-    size_t got = 0;
-    const int32_t r = RecvRaw(at, most, &got);
-    if (r == 0)
-        into->Commit(got);
-    return r;
-}
-
-void HttpConn::Close()
+void NetConn::Close()
 {
     if (m_tls) {
         m_tls.reset();
