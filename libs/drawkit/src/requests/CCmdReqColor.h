@@ -14,17 +14,20 @@ class CCmdReqColor : public CCmdReq {
 public:
     CCmdReqColor();
 
-    void* Msg(MSGDISPATCH) override;
-
 private:
-    void* OnText(const char16_t* text);
-    void* OnMouse(MSGP);
+    void* OnOther(MSGDISPATCH) override;
+    void* OnCmdText(MSGP) override;   // and the script's text
+    void* OnCmdMouse(MSGP) override;
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdBreak(MSGP) override;
+    void* OnCmdLineChanged(MSGP) override;
+    void* OnCmdAllowRClick(MSGP) override;
     void* OnPick();
     void* OpenDialog();
     void* OnInit(MSGP);
     void* OnDialogResult(MSGP);
     void* OnColorSet(MSGP);
-    void* OnDrawCsr(MSGP);
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* d) override;
 
     GPOINT3D m_csrPt{};
     uint32_t m_initColor = 0xFF000000;

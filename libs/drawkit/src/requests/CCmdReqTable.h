@@ -29,15 +29,18 @@ class CCmdReqTable : public CCmdReq {
 public:
     explicit CCmdReqTable(const TableReqKind& kind);
 
-    void* Msg(MSGDISPATCH) override;
-
 private:
-    void* OnText(const char16_t* text);
-    void* OnMouse(MSGP);
+    void* OnOther(MSGDISPATCH) override;
+    void* OnCmdText(MSGP) override;   // and the script's text
+    void* OnCmdMouse(MSGP) override;
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdBreak(MSGP) override;
+    void* OnCmdLineChanged(MSGP) override;
+    void* OnCmdAllowRClick(MSGP) override;
     void* OnPick();
     void* OpenDialog();
     void* OnDialogResult(MSGP);
-    void* OnDrawCsr(MSGP);
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* d) override;
 
     const TableReqKind& m_kind;
     IMObject* m_lookupDoc = nullptr;    // the current canvas's document at the start, not held

@@ -11,12 +11,14 @@ public:
     explicit CCmdReqText(bool wholeLine);
     ~CCmdReqText() override;
 
-    void* Msg(MSGDISPATCH) override;
-
 private:
-    void* OnText(const char16_t* text);
-    void* OnMouse(MSGP);
-    void* OnRestore(MSGP);
+    void* OnOther(MSGDISPATCH) override;
+    void* OnCmdText(MSGP) override;   // and the script's text
+    void* OnCmdMouse(MSGP) override;
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdBreak(MSGP) override;
+    void* OnCmdLineChanged(MSGP) override;
+    void* OnCmdAllowRClick(MSGP) override;
 
     uint8_t m_wholeLine;
 };
