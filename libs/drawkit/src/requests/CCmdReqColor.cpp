@@ -17,7 +17,6 @@ IMObject* StartCmdReqColor()
 void* CCmdReqColor::OnOther(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_ScriptRunText: return OnCmdText(MPPTR);
     case MSG_CmdReqColorInit: return OnInit(MPPTR);
     case MSG_DlgColorResult: return OnDialogResult(MPPTR);
     case MSG_EntSetColor:
@@ -25,7 +24,7 @@ void* CCmdReqColor::OnOther(MSGDISPATCH)
     case MSG_CtlSetColor: return OnColorSet(MPPTR);
     case MSG_CmdIsRequest: return IM_RTN_FALSE;
     }
-    return CCmdReq::OnOther(MSGID, MPPTR);
+    return CCmdReqLine::OnOther(MSGID, MPPTR);
 }
 
 void* CCmdReqColor::OnCmdText(MSGP)
@@ -100,23 +99,8 @@ void* CCmdReqColor::OnCmdDrawCsr(const MSGS_CmdDrawCsr* d)
     return DrawPickCursor(d, true);
 }
 
-void* CCmdReqColor::OnCmdRestore(MSGP)
-{
-    return RestoreKeepingPrompt(MPPTR);
-}
-
 // An empty Enter opens the dialog.
 void* CCmdReqColor::OnCmdBreak(VOIDP)
 {
     return OpenDialog();
-}
-
-void* CCmdReqColor::OnCmdLineChanged(MSGP)
-{
-    return AskParent(MSG_CmdLineChanged, MPPTR);
-}
-
-void* CCmdReqColor::OnCmdAllowRClick(VOIDP)
-{
-    return IM_RTN_TRUE;
 }

@@ -6,22 +6,19 @@
 // elsewhere ends it instead of going on to its parent.
 
 #include "dialogs/ChildDlgLink.h"
-#include "requests/CCmdReq.h"
+#include "requests/CCmdReqLine.h"
 
 class IDialog;
 
-class CCmdReqColor : public CCmdReq {
+class CCmdReqColor : public CCmdReqLine {
 public:
     CCmdReqColor();
 
 private:
     void* OnOther(MSGDISPATCH) override;
-    void* OnCmdText(MSGP) override;   // and the script's text
+    void* OnCmdText(MSGP) override;
     void* OnCmdMouse(MSGP) override;
-    void* OnCmdRestore(MSGP) override;
     void* OnCmdBreak(MSGP) override;
-    void* OnCmdLineChanged(MSGP) override;
-    void* OnCmdAllowRClick(MSGP) override;
     void* OnPick();
     void* OpenDialog();
     void* OnInit(MSGP);

@@ -128,10 +128,7 @@ void* CCmdReqTable::OnOther(MSGDISPATCH)
     }
     if (MSGID == m_kind.dialogMsg)
         return OnDialogResult(MPPTR);
-    switch (MSGID) {
-    case MSG_ScriptRunText: return OnCmdText(MPPTR);
-    }
-    return CCmdReq::OnOther(MSGID, MPPTR);
+    return CCmdReqLine::OnOther(MSGID, MPPTR);
 }
 
 // A "$(name)" reference looks up the text the script variable holds; a name
@@ -199,23 +196,8 @@ void* CCmdReqTable::OnCmdDrawCsr(const MSGS_CmdDrawCsr* d)
     return DrawPickCursor(d, m_kind.pickBoxWithDialog || !m_dialog.IsOpen());
 }
 
-void* CCmdReqTable::OnCmdRestore(MSGP)
-{
-    return RestoreKeepingPrompt(MPPTR);
-}
-
 // An empty Enter opens the dialog.
 void* CCmdReqTable::OnCmdBreak(VOIDP)
 {
     return OpenDialog();
-}
-
-void* CCmdReqTable::OnCmdLineChanged(MSGP)
-{
-    return AskParent(MSG_CmdLineChanged, MPPTR);
-}
-
-void* CCmdReqTable::OnCmdAllowRClick(VOIDP)
-{
-    return IM_RTN_TRUE;
 }

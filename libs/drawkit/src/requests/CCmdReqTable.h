@@ -6,7 +6,7 @@
 // differ only in the messages of their kind.
 
 #include "dialogs/ChildDlgLink.h"
-#include "requests/CCmdReq.h"
+#include "requests/CCmdReqLine.h"
 
 class IDialog;
 class IDocFile;
@@ -25,18 +25,15 @@ struct TableReqKind {
     bool pickBoxWithDialog;  // the pick box is drawn while the dialog is open
 };
 
-class CCmdReqTable : public CCmdReq {
+class CCmdReqTable : public CCmdReqLine {
 public:
     explicit CCmdReqTable(const TableReqKind& kind);
 
 private:
     void* OnOther(MSGDISPATCH) override;
-    void* OnCmdText(MSGP) override;   // and the script's text
+    void* OnCmdText(MSGP) override;
     void* OnCmdMouse(MSGP) override;
-    void* OnCmdRestore(MSGP) override;
     void* OnCmdBreak(MSGP) override;
-    void* OnCmdLineChanged(MSGP) override;
-    void* OnCmdAllowRClick(MSGP) override;
     void* OnPick();
     void* OpenDialog();
     void* OnDialogResult(MSGP);

@@ -42,10 +42,9 @@ IMObject* StartCmdReqTextLine()
 void* CCmdReqText::OnOther(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_ScriptRunText: return OnCmdText(MPPTR);
     case MSG_CmdSpaceIsEnter: return MsgParmBool(m_wholeLine == 0);
     }
-    return CCmdReq::OnOther(MSGID, MPPTR);
+    return CCmdReqLine::OnOther(MSGID, MPPTR);
 }
 
 void* CCmdReqText::OnCmdText(MSGP)
@@ -67,23 +66,8 @@ void* CCmdReqText::OnCmdMouse(MSGP)
     return AskParent(MSG_CmdMouse, pkt);
 }
 
-void* CCmdReqText::OnCmdRestore(MSGP)
-{
-    return RestoreKeepingPrompt(MPPTR);
-}
-
 // An empty Enter cancels the text.
 void* CCmdReqText::OnCmdBreak(VOIDP)
 {
     return End(MSG_CmdAbort);
-}
-
-void* CCmdReqText::OnCmdLineChanged(MSGP)
-{
-    return AskParent(MSG_CmdLineChanged, MPPTR);
-}
-
-void* CCmdReqText::OnCmdAllowRClick(VOIDP)
-{
-    return IM_RTN_TRUE;
 }

@@ -4,21 +4,18 @@
 // hand it spaces and semicolons through the script manager's raw reading;
 // a "$(name)" answer is taken as that script variable's text.
 
-#include "requests/CCmdReq.h"
+#include "requests/CCmdReqLine.h"
 
-class CCmdReqText : public CCmdReq {
+class CCmdReqText : public CCmdReqLine {
 public:
     explicit CCmdReqText(bool wholeLine);
     ~CCmdReqText() override;
 
 private:
     void* OnOther(MSGDISPATCH) override;
-    void* OnCmdText(MSGP) override;   // and the script's text
+    void* OnCmdText(MSGP) override;
     void* OnCmdMouse(MSGP) override;
-    void* OnCmdRestore(MSGP) override;
     void* OnCmdBreak(MSGP) override;
-    void* OnCmdLineChanged(MSGP) override;
-    void* OnCmdAllowRClick(MSGP) override;
 
     uint8_t m_wholeLine;
 };
