@@ -265,6 +265,8 @@ void* CCmd::OnOther(MSGDISPATCH)
 
 void* CCmd::CmdAnswer(MSGDISPATCH)
 {
+    if (fOwnIdsOnly && MSGID != MSG_CmdIsRepeatable && MSGID != MSG_CmdGetType && MSGID != MSG_CmdGetParent)
+        return IM_RTN_NOTHING;
     if (MSGID >= MSG_CmdGPoint2 && MSGID <= MSG_CmdLinkId)
         return OnCmdAbort();   // a command that takes no such result ends
     switch (MSGID) {

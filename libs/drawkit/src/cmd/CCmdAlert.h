@@ -1,6 +1,10 @@
 #pragma once
 // ALERT: a transparent command that asks for a title and a text and shows
 // them in an alert box.
+//
+// It stands on CCmd's handlers alone: it neither builds a drawing object
+// from points nor changes picked objects in one undo step, so no rung above
+// CCmd fits it.
 
 #include <drawkit.h>
 

@@ -3,6 +3,9 @@
 // resolves every line typed at rest (the current document's own names, the
 // immediate keywords and commands, its own keywords, the command registry),
 // repeats the prior command on an empty Enter and handles the mouse at rest.
+//
+// It is the ground of the chain, not a command the user runs: it stands on
+// CCmd's handlers alone, and no rung above CCmd fits it.
 
 #include <string>
 

@@ -19,10 +19,12 @@ Pt PointAt(const GPOINT3D& at)
 }  // namespace
 
 template <class Pt>
-CDrawCmd<Pt>::CDrawCmd(const DrawCmdRow& row) : CCmd(CMDTYPE_NORMAL), m_row(row)
+CDrawCmd<Pt>::CDrawCmd(const DrawCmdRow& row, const DrawCmdMoving* moving)
+    : CCmd(CMDTYPE_NORMAL), m_row(row), m_moving(moving)
 {
     assert(row.field == kPointField && "the row's point fields are of the command's point type");
-    assert(row.request && row.movingKey && row.text && "the row names its request, moving point and texts");
+    assert(row.request && row.text && "the row names its request and texts");
+    assert((!moving || moving->key) && "a moving point names its field");
     fRepeatable = 1;
 }
 
@@ -64,9 +66,9 @@ void* CDrawCmd<Pt>::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
         return IM_RTN_NOTHING;
     if (m->engine)
         m->engine->Msg(MSG_GPXHCsr3, m->point);
-    if (!m_made)
+    if (!m_made || !m_moving)
         return IM_RTN_NOTHING;
-    SetPoint(m_row.movingKey, PointAt<Pt>(*m->point));
+    SetPoint(m_moving->key, PointAt<Pt>(*m->point));
     DrawCmdDrawNow(m->view, Work());
     return IM_RTN_NOTHING;
 }
@@ -114,10 +116,11 @@ void CDrawCmd<Pt>::SetPoint(const char16_t* key, const Pt& p)
 template <class Pt>
 void CDrawCmd<Pt>::SetMovingPoint(const Pt& p)
 {
-    if (m_row.end == DrawCmdEnd::BySetter)
-        DrawCmdSetPoint(Work(), m_row.movingIndex, p);
+    assert(m_moving && "only a command with a moving point sets it");
+    if (m_moving->end == DrawCmdEnd::BySetter)
+        DrawCmdSetPoint(Work(), m_moving->index, p);
     else
-        SetPoint(m_row.movingKey, p);
+        SetPoint(m_moving->key, p);
 }
 
 template <class Pt>

@@ -3,7 +3,7 @@
 #include "drawkit/cmd/DrawCmdSteps.h"
 #include "drawkit/cmd/ICmdMgr.h"
 
-CEditCmd::CEditCmd(const EditCmdRow& row) : CCmd(CMDTYPE_NORMAL), m_row(row)
+CEditCmd::CEditCmd(const EditCmdRow& row, CMDTYPE type) : CCmd(type), m_row(row)
 {
     fRepeatable = 1;
     fCmdIdsOnly = 1;
@@ -13,11 +13,14 @@ void CEditCmd::Begin()
 {
     MarkUndo();
     OnBegin();
-    CmdMgrRunCmd(m_row.start);
+    if (m_row.start)
+        CmdMgrRunCmd(m_row.start);
 }
 
-void* CEditCmd::OnCmdRestore(VOIDP)
+void* CEditCmd::OnCmdRestore(MSGP)
 {
+    if (m_row.prompts.empty())
+        return CCmd::OnCmdRestore(MPPTR);
     const bool hasText = state >= 0 && size_t(state) < m_row.prompts.size();
     Prompt(hasText ? m_row.prompts[size_t(state)] : 0);
     return IM_RTN_NOTHING;

@@ -15,18 +15,35 @@ CCmdReq::~CCmdReq()
         m_csrDoc->Msg(MSG_DocEraseCursor, MsgParm(1));
 }
 
-void* CCmdReq::RequestMsg(MSGDISPATCH)
+void* CCmdReq::OnAbort(VOIDP)
+{
+    return End(MSG_CmdAbort);
+}
+
+void* CCmdReq::OnCmdBreak(VOIDP)
+{
+    return End(MSG_CmdBreak);
+}
+
+void* CCmdReq::OnCmdRestore(MSGP)
+{
+    return AskParent(MSG_CmdRestore, MPPTR);
+}
+
+void* CCmdReq::OnCmdGetWorkEnt(MSGP)
+{
+    return AskParent(MSG_CmdGetWorkEnt, MPPTR);
+}
+
+void* CCmdReq::OnOther(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_CmdAbort:
-    case MSG_CmdBreak: return End(MSGID);
     case MSG_CmdIsRequest: return IM_RTN_TRUE;
     case MSG_CmdIsRepeatable:
     case MSG_CmdSpaceIsEnter: return IM_RTN_FALSE;
-    case MSG_CmdGetWorkEnt: return AskParent(MSGID, MPPTR);
     }
     if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
+        return CCmd::OnOther(MSGID, MPPTR);
     return IM_RTN_IGNORED;
 }
 
@@ -52,6 +69,11 @@ void* CCmdReq::RestoreParent()
 void* CCmdReq::AskParent(uint32_t id, void* parm)
 {
     return cmdeng::Send(hParent, id, parm);
+}
+
+void* CCmdReq::ParentDrawCsr(const MSGS_CmdDrawCsr* d)
+{
+    return AskParent(MSG_CmdDrawCsr, const_cast<MSGS_CmdDrawCsr*>(d));
 }
 
 CCmdReq::CsrPress CCmdReq::FollowCursor(const MOUSEPKT* pkt, GPOINT3D* point)

@@ -1,8 +1,16 @@
 #pragma once
-// What every request shares: it is made as a request of the running
+// The rung of every request: it is made as a request of the running
 // command, is never repeated by an empty Enter, ends once by releasing
 // itself with its result message, and on its way out lets a script that
 // waits for it go on and takes its cursor out of the document it drew in.
+//
+// It answers what every request answers alike (CCmd's one handler
+// dispatches): Esc or an empty Enter ends it with that message; it is a
+// request, an empty Enter never repeats it and Space is no Enter for it;
+// MSG_CmdRestore shows the parent's prompt; its parent answers for its
+// work object; other command ids have CCmd's answers and ids of any other
+// class are ignored. A request overrides the On… handlers it answers
+// differently.
 
 #include <drawkit.h>
 
@@ -14,18 +22,22 @@ protected:
     // continuesScript: whether ending sends the script manager MSG_ScriptContinue.
     explicit CCmdReq(bool continuesScript = true);
 
-    // What every request answers alike, after its own messages: aborted or
-    // broken off it ends with that message; it is a request, an empty Enter
-    // never repeats it and Space is no Enter for it; its parent answers for
-    // its work object; other command messages go to the base command, and
-    // anything else is ignored.
-    void* RequestMsg(MSGDISPATCH);
+    void* OnAbort(MSGP) override;            // ends with MSG_CmdAbort
+    void* OnCmdBreak(MSGP) override;         // ends with MSG_CmdBreak
+    void* OnCmdRestore(MSGP) override;       // the parent's prompt
+    void* OnCmdGetWorkEnt(MSGP) override;    // the parent's work object
+    // The three questions every request answers (MSG_CmdIsRequest,
+    // MSG_CmdIsRepeatable, MSG_CmdSpaceIsEnter), then CCmd's answers to
+    // command ids; any other id is ignored.
+    void* OnOther(MSGDISPATCH) override;
     // Ends with msg and parm for the parent; the object is gone afterwards.
     void* End(uint32_t msg, void* parm = nullptr);
     // MSG_CmdRestore handed to the parent, whose prompt shows.
     void* RestoreParent();
     // A message the parent answers for the request.
     void* AskParent(uint32_t id, void* parm);
+    // The cursor the parent draws, at the point the request draws it.
+    void* ParentDrawCsr(const MSGS_CmdDrawCsr* d);
 
     // For the requests that take a value off a drawing object: a move over
     // a canvas's view draws the request's cursor at the point under the

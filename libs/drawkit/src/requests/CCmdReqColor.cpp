@@ -14,35 +14,22 @@ IMObject* StartCmdReqColor()
     return req;
 }
 
-void* CCmdReqColor::Msg(MSGDISPATCH)
+void* CCmdReqColor::OnOther(MSGDISPATCH)
 {
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
     switch (MSGID) {
-    case MSG_CmdText:
-    case MSG_ScriptRunText: return OnText(static_cast<const char16_t*>(MPPTR));
-    case MSG_CmdMouse: return OnMouse(MPPTR);
-    case MSG_CmdRestore: return RestoreKeepingPrompt(MPPTR);
-    case MSG_CmdBreak: return OpenDialog();
-    case MSG_CmdAbort: return End(MSG_CmdAbort);
     case MSG_CmdReqColorInit: return OnInit(MPPTR);
     case MSG_DlgColorResult: return OnDialogResult(MPPTR);
     case MSG_EntSetColor:
     case MSG_CmdSetColor:
     case MSG_CtlSetColor: return OnColorSet(MPPTR);
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    case MSG_CmdGetWorkEnt:
-    case MSG_CmdLineChanged: return AskParent(MSGID, MPPTR);
-    case MSG_CmdAllowRClick: return IM_RTN_TRUE;
-    case MSG_CmdIsRequest:
-    case MSG_CmdIsRepeatable:
-    case MSG_CmdSpaceIsEnter: return IM_RTN_FALSE;
+    case MSG_CmdIsRequest: return IM_RTN_FALSE;
     }
-    return RequestMsg(MSGID, MPPTR);
+    return CCmdReqLine::OnOther(MSGID, MPPTR);
 }
 
-void* CCmdReqColor::OnText(const char16_t* text)
+void* CCmdReqColor::OnCmdText(MSGP)
 {
+    MPARMPTR(const char16_t*, text);
     const char16_t* cursor = text ? text : u"";
     int32_t value = 0;
     MSGS_SvcParseInt m{&cursor, &value, nullptr};
@@ -51,7 +38,7 @@ void* CCmdReqColor::OnText(const char16_t* text)
     return End(MSG_CmdColor, MsgParm(static_cast<uint32_t>(value)));
 }
 
-void* CCmdReqColor::OnMouse(MSGP)
+void* CCmdReqColor::OnCmdMouse(MSGP)
 {
     switch (FollowCursor(static_cast<const MOUSEPKT*>(MPPTR), &m_csrPt)) {
     case CsrPress::kRight: return Msg(MSG_CmdBreak, nullptr);
@@ -107,7 +94,13 @@ void* CCmdReqColor::OnColorSet(MSGP)
     return End(MSG_CmdColor, MsgParm(c->color));
 }
 
-void* CCmdReqColor::OnDrawCsr(MSGP)
+void* CCmdReqColor::OnCmdDrawCsr(const MSGS_CmdDrawCsr* d)
 {
-    return DrawPickCursor(static_cast<const MSGS_CmdDrawCsr*>(MPPTR), true);
+    return DrawPickCursor(d, true);
+}
+
+// An empty Enter opens the dialog.
+void* CCmdReqColor::OnCmdBreak(VOIDP)
+{
+    return OpenDialog();
 }

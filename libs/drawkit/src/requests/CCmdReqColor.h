@@ -6,25 +6,25 @@
 // elsewhere ends it instead of going on to its parent.
 
 #include "dialogs/ChildDlgLink.h"
-#include "requests/CCmdReq.h"
+#include "requests/CCmdReqLine.h"
 
 class IDialog;
 
-class CCmdReqColor : public CCmdReq {
+class CCmdReqColor : public CCmdReqLine {
 public:
     CCmdReqColor();
 
-    void* Msg(MSGDISPATCH) override;
-
 private:
-    void* OnText(const char16_t* text);
-    void* OnMouse(MSGP);
+    void* OnOther(MSGDISPATCH) override;
+    void* OnCmdText(MSGP) override;
+    void* OnCmdMouse(MSGP) override;
+    void* OnCmdBreak(MSGP) override;
     void* OnPick();
     void* OpenDialog();
     void* OnInit(MSGP);
     void* OnDialogResult(MSGP);
     void* OnColorSet(MSGP);
-    void* OnDrawCsr(MSGP);
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* d) override;
 
     GPOINT3D m_csrPt{};
     uint32_t m_initColor = 0xFF000000;

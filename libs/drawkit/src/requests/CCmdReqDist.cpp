@@ -21,22 +21,9 @@ IMObject* StartCmdReqDist()
     return req;
 }
 
-void* CCmdReqDist::Msg(MSGDISPATCH)
+void* CCmdReqDist::OnCmdText(MSGP)
 {
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdText: return OnText(static_cast<const char16_t*>(MPPTR));
-    case MSG_CmdGPoint2: return OnPoint(MPPTR);
-    case MSG_CmdDbl: return OnNumber(MPPTR);
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    }
-    return RequestMsg(MSGID, MPPTR);
-}
-
-void* CCmdReqDist::OnText(const char16_t* text)
-{
+    MPARMPTR(const char16_t*, text);
     double value = 0.0;
     switch (ScanOneValue(text, kScanDistance, &value)) {
     case Typed::kImmediate: return IM_RTN_NOTHING;
@@ -47,7 +34,7 @@ void* CCmdReqDist::OnText(const char16_t* text)
     return End(MSG_CmdDist, &s_value);
 }
 
-void* CCmdReqDist::OnNumber(MSGP)
+void* CCmdReqDist::OnCmdDbl(MSGP)
 {
     MPARMPTR(const double*, number);
     if (!number)
@@ -56,7 +43,7 @@ void* CCmdReqDist::OnNumber(MSGP)
     return End(MSG_CmdDist, &s_value);
 }
 
-void* CCmdReqDist::OnPoint(MSGP)
+void* CCmdReqDist::OnCmdGPoint2(MSGP)
 {
     MPARMPTR(const GPOINT2D*, p);
     if (!p)
@@ -71,7 +58,7 @@ void* CCmdReqDist::OnPoint(MSGP)
     return End(MSG_CmdDist, &s_value);
 }
 
-void* CCmdReqDist::OnRestore()
+void* CCmdReqDist::OnCmdRestore(VOIDP)
 {
     CmdMgrFocus();
     if (m_step == 0)
@@ -82,9 +69,8 @@ void* CCmdReqDist::OnRestore()
     return IM_RTN_NOTHING;
 }
 
-void* CCmdReqDist::OnDrawCsr(MSGP)
+void* CCmdReqDist::OnCmdDrawCsr(const MSGS_CmdDrawCsr* d)
 {
-    MPARMPTR(MSGS_CmdDrawCsr*, d);
     if (!d || !d->engine || !d->point)
         return IM_RTN_NOTHING;
     if (m_step == 0) {

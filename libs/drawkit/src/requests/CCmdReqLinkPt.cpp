@@ -20,22 +20,8 @@ IMObject* StartCmdReqLinkPt()
     return req;
 }
 
-void* CCmdReqLinkPt::Msg(MSGDISPATCH)
+void* CCmdReqLinkPt::OnCmdDrawCsr(const MSGS_CmdDrawCsr* d)
 {
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdText: return End(MSG_CmdBreak);
-    case MSG_CmdMouse: return OnMouse(MPPTR);
-    case MSG_CmdRestore: return AskParent(MSGID, MPPTR);
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    }
-    return RequestMsg(MSGID, MPPTR);
-}
-
-void* CCmdReqLinkPt::OnDrawCsr(MSGP)
-{
-    MPARMPTR(const MSGS_CmdDrawCsr*, d);
     if (!d)
         return IM_RTN_NOTHING;
     MSGS_CmdDrawCsr copy = *d;
@@ -48,7 +34,7 @@ void* CCmdReqLinkPt::OnDrawCsr(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdReqLinkPt::OnMouse(MSGP)
+void* CCmdReqLinkPt::OnCmdMouse(MSGP)
 {
     MPARMPTR(MOUSEPKT*, pkt);
     if (!pkt || MBDynPan(pkt))
@@ -89,4 +75,9 @@ void* CCmdReqLinkPt::OnMouse(MSGP)
     }
     }
     return IM_RTN_NOTHING;
+}
+
+void* CCmdReqLinkPt::OnCmdText(VOIDP)
+{
+    return End(MSG_CmdBreak);
 }

@@ -8,14 +8,13 @@ class CCmdReqLinkPt : public CCmdReq {
 public:
     CCmdReqLinkPt();
 
-    void* Msg(MSGDISPATCH) override;
-
     // The one record of every link-point request: the next one overwrites it.
     static LINKID s_result;
 
 private:
-    void* OnMouse(MSGP);
-    void* OnDrawCsr(MSGP);
+    void* OnCmdText(MSGP) override;   // typed text ends it without a point
+    void* OnCmdMouse(MSGP) override;
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* d) override;
 
     GPOINT3D m_csrPt{};
 };

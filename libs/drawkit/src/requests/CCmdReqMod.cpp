@@ -148,32 +148,34 @@ void CCmdReqMod::BecomeTracker()
     pgp[hCsrTracker] = this;
 }
 
-void* CCmdReqMod::Msg(MSGDISPATCH)
+void* CCmdReqMod::OnOther(MSGDISPATCH)
 {
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
     switch (MSGID) {
-    case MSG_CmdIsRequest:
     case MSG_CmdSpaceIsEnter: return IM_RTN_TRUE;
-    case MSG_CmdIsRepeatable: return IM_RTN_FALSE;
-    case MSG_CmdAbort:
-    case MSG_CmdBreak: return End(MSG_CmdModNone);
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdEnt: return OnEntity(MPPTR);
-    case MSG_CmdDbl: return OnNumber(MPPTR);
-    case MSG_CmdDist: return OnDistance(MPPTR);
-    case MSG_CmdBrng: return OnBearing(MPPTR);
-    case MSG_CmdGPoint3: return OnPoint(MPPTR);
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    case MSG_CmdAdjustCsrPt: return OnAdjustCsrPt(MPPTR);
     case MSG_CmdModDrawCsr: return OnModDrawCsr(MPPTR);
     }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return MSGFWDBASE(CCmd, MSGID);
-    return IM_RTN_IGNORED;
+    return CCmdReq::OnOther(MSGID, MPPTR);
 }
 
-void* CCmdReqMod::OnRestore()
+// Esc or an empty Enter: the point request goes on without a point.
+void* CCmdReqMod::OnAbort(VOIDP)
+{
+    return End(MSG_CmdModNone);
+}
+
+void* CCmdReqMod::OnCmdBreak(VOIDP)
+{
+    return End(MSG_CmdModNone);
+}
+
+// The modifier runs inside a point request: the work object is the one in
+// slot 103, as for any command.
+void* CCmdReqMod::OnCmdGetWorkEnt(MSGP)
+{
+    return CCmd::OnCmdGetWorkEnt(MPPTR);
+}
+
+void* CCmdReqMod::OnCmdRestore(VOIDP)
 {
     CmdMgrFocus();
     if (m_phase == PH_ON_LINE)
@@ -205,7 +207,7 @@ void* CCmdReqMod::OnRestore()
     return IM_RTN_NOTHING;
 }
 
-void* CCmdReqMod::OnNumber(MSGP)
+void* CCmdReqMod::OnCmdDbl(MSGP)
 {
     MPARMPTR(const double*, number);
     // A single number typed at a bound point prompt is no point: the
@@ -217,7 +219,7 @@ void* CCmdReqMod::OnNumber(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdReqMod::OnDistance(MSGP)
+void* CCmdReqMod::OnCmdDist(MSGP)
 {
     MPARMPTR(const double*, distance);
     if (!distance)
@@ -232,7 +234,7 @@ void* CCmdReqMod::OnDistance(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdReqMod::OnBearing(MSGP)
+void* CCmdReqMod::OnCmdBrng(MSGP)
 {
     MPARMPTR(const double*, bearing);
     if (!bearing || (m_phase != PH_BEARING && m_phase != PH_ANGLE))
@@ -256,7 +258,7 @@ void CCmdReqMod::AlongLine(const GPOINT3D& dir)
     Ask(PH_ON_LINE, kPoint3);
 }
 
-void* CCmdReqMod::OnEntity(MSGP)
+void* CCmdReqMod::OnCmdEnt(MSGP)
 {
     auto* ent = static_cast<IMObject*>(MPPTR);
     if (!ent)
@@ -344,7 +346,7 @@ void* CCmdReqMod::EndWithPoint(uint32_t id, uint32_t kind, const GPOINT3D& ref, 
     return End(MSG_CmdModResult, &g_modResult);
 }
 
-void* CCmdReqMod::OnPoint(MSGP)
+void* CCmdReqMod::OnCmdGPoint3(MSGP)
 {
     MPARMPTR(const GPOINT3D*, q);
     m_subReq = nullptr;
@@ -374,7 +376,7 @@ void* CCmdReqMod::OnPoint(MSGP)
     return End(MSG_CmdModNone);
 }
 
-void* CCmdReqMod::OnAdjustCsrPt(MSGP)
+void* CCmdReqMod::OnCmdAdjustCsrPt(MSGP)
 {
     MPARMPTR(GPOINT3D*, p);
     if (!p)
@@ -409,10 +411,9 @@ void* CCmdReqMod::OnModDrawCsr(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdReqMod::OnDrawCsr(MSGP)
+void* CCmdReqMod::OnCmdDrawCsr(const MSGS_CmdDrawCsr* d)
 {
-    MPARMPTR(MSGS_CmdDrawCsr*, d);
-    AskParent(MSG_CmdDrawCsr, d);
+    ParentDrawCsr(d);
     if (!d || m_phase != PH_PICK || m_keyword == K_PRL || m_keyword == K_PRP || m_keyword == K_ANG)
         return IM_RTN_NOTHING;
     IMObject* ent = pgp[hHitEnt];

@@ -19,8 +19,6 @@ public:
     explicit CCmdReqMod(uint32_t keyword);
     ~CCmdReqMod() override;
 
-    void* Msg(MSGDISPATCH) override;
-
 private:
     enum Keyword : uint32_t {
         K_EPT = 1, K_CEN, K_MID, K_ORG, K_ON, K_PCT, K_DIST, K_DIST0, K_DIST1, K_DEG, K_SAMEX, K_SAMEY,
@@ -31,15 +29,19 @@ private:
     void Begin();
     void Ask(uint32_t phase, const char16_t* request);
     void BecomeTracker();
-    void* OnRestore();
-    void* OnNumber(MSGP);
-    void* OnDistance(MSGP);
-    void* OnBearing(MSGP);
-    void* OnEntity(MSGP);
-    void* OnPoint(MSGP);
-    void* OnAdjustCsrPt(MSGP);
+    void* OnOther(MSGDISPATCH) override;
+    void* OnAbort(MSGP) override;
+    void* OnCmdBreak(MSGP) override;
+    void* OnCmdGetWorkEnt(MSGP) override;
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdDbl(MSGP) override;
+    void* OnCmdDist(MSGP) override;
+    void* OnCmdBrng(MSGP) override;
+    void* OnCmdEnt(MSGP) override;
+    void* OnCmdGPoint3(MSGP) override;
+    void* OnCmdAdjustCsrPt(MSGP) override;
     void* OnModDrawCsr(MSGP);
-    void* OnDrawCsr(MSGP);
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* d) override;
     // The construction line through the reference point along dir, then a
     // 3-D point bound to it.
     void AlongLine(const GPOINT3D& dir);

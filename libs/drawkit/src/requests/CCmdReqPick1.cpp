@@ -37,20 +37,7 @@ IMObject* StartCmdReqPick1RO()
     return StartCmdReqPick1();
 }
 
-void* CCmdReqPick1::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdText: return OnText(static_cast<const char16_t*>(MPPTR));
-    case MSG_CmdMouse: return OnMouse(MPPTR);
-    case MSG_CmdRestore: return AskParent(MSGID, MPPTR);
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    }
-    return RequestMsg(MSGID, MPPTR);
-}
-
-void* CCmdReqPick1::OnMouse(MSGP)
+void* CCmdReqPick1::OnCmdMouse(MSGP)
 {
     MPARMPTR(MOUSEPKT*, pkt);
     if (!pkt || MBDynPan(pkt))
@@ -89,8 +76,9 @@ void* CCmdReqPick1::OnMouse(MSGP)
     return IM_RTN_NOTHING;
 }
 
-void* CCmdReqPick1::OnText(const char16_t* text)
+void* CCmdReqPick1::OnCmdText(MSGP)
 {
+    MPARMPTR(const char16_t*, text);
     if (!text)
         return End(MSG_CmdBreak);
     const char16_t* scan = text;
@@ -146,9 +134,8 @@ IMObject* CCmdReqPick1::FindAt(const GPOINT3D& pt)
     return nullptr;
 }
 
-void* CCmdReqPick1::OnDrawCsr(MSGP)
+void* CCmdReqPick1::OnCmdDrawCsr(const MSGS_CmdDrawCsr* d)
 {
-    MPARMPTR(const MSGS_CmdDrawCsr*, d);
     if (!d)
         return IM_RTN_NOTHING;
     if (d->engine && d->point)

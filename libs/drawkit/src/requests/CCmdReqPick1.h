@@ -10,12 +10,10 @@ public:
     CCmdReqPick1();
     ~CCmdReqPick1() override;
 
-    void* Msg(MSGDISPATCH) override;
-
 private:
-    void* OnText(const char16_t* text);
-    void* OnMouse(MSGP);
-    void* OnDrawCsr(MSGP);
+    void* OnCmdText(MSGP) override;
+    void* OnCmdMouse(MSGP) override;
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* d) override;
     // The first object of the current view hit at pt, or null.
     static IMObject* FindAt(const GPOINT3D& pt);
 

@@ -60,26 +60,27 @@ CCmdReqPickSS::~CCmdReqPickSS()
     SendSlot(hScriptMgr, MSG_ScriptHold, MsgParmBool(false));
 }
 
-void* CCmdReqPickSS::Msg(MSGDISPATCH)
+// Typed text is no answer: an immediate command in it runs.
+void* CCmdReqPickSS::OnCmdText(MSGP)
 {
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdText:
-        SendSlot(hCmdMgr, MSG_CmdMgrRunImmediate, MPPTR);
-        return IM_RTN_NOTHING;
-    case MSG_CmdKey: return OnKey(MsgU32(MPPTR));
-    case MSG_CmdMouse: return OnMouse(MPPTR);
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdBreak: return Finish();
-    case MSG_CmdAbort: return AbortClearing();
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    case MSG_CmdColor: return OnColor(MPPTR);
-    case MSG_CmdInt: return OnObjectId(MPPTR);
-    case MSG_CmdAllowRClick:
-    case MSG_CmdIsRequest: return IM_RTN_TRUE;
-    }
-    return RequestMsg(MSGID, MPPTR);
+    SendSlot(hCmdMgr, MSG_CmdMgrRunImmediate, MPPTR);
+    return IM_RTN_NOTHING;
+}
+
+// An empty Enter hands over what is picked; Esc clears it.
+void* CCmdReqPickSS::OnCmdBreak(VOIDP)
+{
+    return Finish();
+}
+
+void* CCmdReqPickSS::OnAbort(VOIDP)
+{
+    return AbortClearing();
+}
+
+void* CCmdReqPickSS::OnCmdAllowRClick(VOIDP)
+{
+    return IM_RTN_TRUE;
 }
 
 bool CCmdReqPickSS::ShiftDown() const
@@ -87,7 +88,7 @@ bool CCmdReqPickSS::ShiftDown() const
     return MsgBool(SendSlot(hWinMgr, MSG_WinMgrIsShiftDown));
 }
 
-void* CCmdReqPickSS::OnRestore()
+void* CCmdReqPickSS::OnCmdRestore(VOIDP)
 {
     CmdMgrFocus();
     uint32_t id = kRscReqPickEntities;
@@ -110,9 +111,8 @@ void* CCmdReqPickSS::OnRestore()
     return IM_RTN_NOTHING;
 }
 
-void* CCmdReqPickSS::OnDrawCsr(MSGP)
+void* CCmdReqPickSS::OnCmdDrawCsr(const MSGS_CmdDrawCsr* d)
 {
-    MPARMPTR(const MSGS_CmdDrawCsr*, d);
     if (!d || !d->engine || !d->point)
         return IM_RTN_NOTHING;
     switch (m_mode) {
@@ -209,7 +209,7 @@ bool CCmdReqPickSS::PointPick()
         m_corner = m_csrPt;
         m_mode = kWindow;
     }
-    OnRestore();
+    OnCmdRestore(nullptr);
     return true;
 }
 
@@ -231,7 +231,7 @@ bool CCmdReqPickSS::WindowPick()
     PickIn(walk.Get(), pick.Get(), false, 0);
     if (m_changes != 0)
         Send(m_doc, MSG_DocRedraw);
-    OnRestore();
+    OnCmdRestore(nullptr);
     return true;
 }
 
@@ -255,13 +255,13 @@ bool CCmdReqPickSS::SelectAll()
     }
     walk.Reset();
     Send(m_doc, MSG_DocRedraw);
-    OnRestore();
+    OnCmdRestore(nullptr);
     return true;
 }
 
 // ---- By colour and by id -------------------------------------------------------
 
-void* CCmdReqPickSS::OnColor(MSGP)
+void* CCmdReqPickSS::OnCmdColor(MSGP)
 {
     m_mode = kPick;
     IMObject* palette = pgp[hPaletteMgr];
@@ -283,13 +283,13 @@ void* CCmdReqPickSS::OnColor(MSGP)
     walk.Reset();
     if (m_changes != 0)
         Send(m_doc, MSG_DocRedraw);
-    return OnRestore();
+    return OnCmdRestore(nullptr);
 }
 
-void* CCmdReqPickSS::OnObjectId(MSGP)
+void* CCmdReqPickSS::OnCmdInt(MSGP)
 {
     if (m_mode != kById)
-        return OnRestore();
+        return OnCmdRestore(nullptr);
     m_mode = kPick;
     const uint32_t id = MsgU32(MPPTR);
     Send(m_doc, MSG_DocEraseCursor, MsgParm(1));
@@ -309,7 +309,7 @@ void* CCmdReqPickSS::OnObjectId(MSGP)
     walk.Reset();
     if (matched)
         Send(m_doc, MSG_DocRedraw);
-    return OnRestore();
+    return OnCmdRestore(nullptr);
 }
 
 // ---- Keys ------------------------------------------------------------------------
@@ -347,8 +347,9 @@ void CCmdReqPickSS::CollectScriptKey(char16_t k)
     }
 }
 
-void* CCmdReqPickSS::OnKey(uint32_t key)
+void* CCmdReqPickSS::OnCmdKey(MSGP)
 {
+    const uint32_t key = MsgU32(MPPTR);
     const auto k = static_cast<char16_t>(key);
     if (m_typingCoords) {
         const int r = CoordKey(k);
@@ -357,7 +358,7 @@ void* CCmdReqPickSS::OnKey(uint32_t key)
     }
     if (m_scriptText) {
         CollectScriptKey(k);
-        OnRestore();
+        OnCmdRestore(nullptr);
         return IM_RTN_TRUE;
     }
     if (IsCoordChar(k) && k != u',') {
@@ -392,7 +393,7 @@ void* CCmdReqPickSS::OnKey(uint32_t key)
 
 // ---- Mouse -----------------------------------------------------------------------
 
-void* CCmdReqPickSS::OnMouse(MSGP)
+void* CCmdReqPickSS::OnCmdMouse(MSGP)
 {
     MPARMPTR(MOUSEPKT*, pkt);
     if (!pkt || MBDynPan(pkt))

@@ -15,17 +15,19 @@ public:
     CCmdReqPickSS(bool editableOnly, bool markOnly);
     ~CCmdReqPickSS() override;
 
-    void* Msg(MSGDISPATCH) override;
-
 private:
     enum Mode : int32_t { kPick = 0, kWindow = 1, kByColor = 2, kById = 3 };
 
-    void* OnKey(uint32_t key);
-    void* OnMouse(MSGP);
-    void* OnRestore();
-    void* OnDrawCsr(MSGP);
-    void* OnColor(MSGP);
-    void* OnObjectId(MSGP);
+    void* OnCmdText(MSGP) override;
+    void* OnCmdKey(MSGP) override;
+    void* OnCmdMouse(MSGP) override;
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdBreak(MSGP) override;
+    void* OnAbort(MSGP) override;
+    void* OnCmdAllowRClick(MSGP) override;
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* d) override;
+    void* OnCmdColor(MSGP) override;   // pick by colour
+    void* OnCmdInt(MSGP) override;     // pick by object id
     void* Finish();
     void* AbortClearing();
 

@@ -30,16 +30,6 @@ bool AttachOn()
 
 CCmdReqPoint::CCmdReqPoint(bool is3d) : m_is3d(is3d) {}
 
-void* CCmdReqPoint::PointMsg(MSGDISPATCH)
-{
-    switch (MSGID) {
-    case MSG_CmdText: return OnText(static_cast<const char16_t*>(MPPTR));
-    case MSG_CmdModResult: return OnModResult(MPPTR);
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    }
-    return RequestMsg(MSGID, MPPTR);
-}
-
 bool CCmdReqPoint::MouseGoesOn(MOUSEPKT* pkt)
 {
     if (!pkt || !pgp[hOverGDraw])
@@ -140,8 +130,9 @@ bool CCmdReqPoint::OnMoveOrPress(const MOUSEPKT* pkt, bool pressAccepts)
     return false;
 }
 
-void* CCmdReqPoint::OnText(const char16_t* text)
+void* CCmdReqPoint::OnCmdText(MSGP)
 {
+    MPARMPTR(const char16_t*, text);
     if (!text)
         return End(MSG_CmdBreak);
     if (CCmdReqMod::StartFromText(text))
@@ -193,7 +184,7 @@ void* CCmdReqPoint::OnText(const char16_t* text)
     return AcceptPoint(pt);
 }
 
-void* CCmdReqPoint::OnModResult(MSGP)
+void* CCmdReqPoint::OnCmdModResult(MSGP)
 {
     MPARMPTR(const MSGS_CmdModResult*, r);
     if (!r)
@@ -201,9 +192,8 @@ void* CCmdReqPoint::OnModResult(MSGP)
     return AcceptPoint(r->resultPt);
 }
 
-void* CCmdReqPoint::OnDrawCsr(MSGP)
+void* CCmdReqPoint::OnCmdDrawCsr(const MSGS_CmdDrawCsr* d)
 {
-    MPARMPTR(MSGS_CmdDrawCsr*, d);
     if (!d)
         return IM_RTN_NOTHING;
     if (AttachOn()) {
@@ -215,7 +205,7 @@ void* CCmdReqPoint::OnDrawCsr(MSGP)
         if (hit)
             MarkAtchPts(d->engine, reinterpret_cast<IEntity*>(hit), d->point);
     }
-    AskParent(MSG_CmdDrawCsr, d);
+    ParentDrawCsr(d);
     if (IMObject* tracker = pgp[hCsrTracker]) {
         MSGS_CmdModDrawCsr t{d->view, d->engine, d->point, this};
         tracker->Msg(MSG_CmdModDrawCsr, &t);

@@ -11,9 +11,6 @@ class CCmdReqPoint : public CCmdReq {
 protected:
     explicit CCmdReqPoint(bool is3d);
 
-    // The answers both point requests give alike; 0 for ids of class 0xD00
-    // they leave to CCmd.
-    void* PointMsg(MSGDISPATCH);
 
     // Mouse steps: ignored without an overlay engine, pan and zoom first,
     // a leave takes the cursor away. True when the event goes on.
@@ -28,9 +25,12 @@ protected:
     // The click is in another document than the command's container.
     static bool InOtherDocument();
 
-    void* OnText(const char16_t* text);
-    void* OnModResult(MSGP);
-    void* OnDrawCsr(MSGP);
+    // What both point requests answer alike: a typed point, word or
+    // immediate command; a point modifier's point; the cursor with the
+    // attach marks of the object under it.
+    void* OnCmdText(MSGP) override;
+    void* OnCmdModResult(MSGP) override;
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* d) override;
 
     // m_pt becomes the last point and the result.
     void* Accept();

@@ -9,20 +9,7 @@ IMObject* StartCmdReqPt2()
     return req;
 }
 
-void* CCmdReqPt2::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdMouse: return OnMouse(MPPTR);
-    case MSG_CmdRestore: return RestoreParent();
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return PointMsg(MSGID, MPPTR);
-    return IM_RTN_IGNORED;
-}
-
-void* CCmdReqPt2::OnMouse(MSGP)
+void* CCmdReqPt2::OnCmdMouse(MSGP)
 {
     MPARMPTR(MOUSEPKT*, pkt);
     if (!MouseGoesOn(pkt))

@@ -7,10 +7,8 @@ class CCmdReqPt2 : public CCmdReqPoint {
 public:
     CCmdReqPt2();
 
-    void* Msg(MSGDISPATCH) override;
-
 private:
-    void* OnMouse(MSGP);
+    void* OnCmdMouse(MSGP) override;
 };
 
 IMObject* StartCmdReqPt2();

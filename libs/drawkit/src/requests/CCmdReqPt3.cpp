@@ -33,22 +33,7 @@ IMObject* StartCmdReqPt3()
     return req;
 }
 
-void* CCmdReqPt3::Msg(MSGDISPATCH)
-{
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdMouse: return OnMouse(MPPTR);
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdBreak: return OnBreak();
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    }
-    if ((MSGID & MSGC_MASK) == MSGC_CMD)
-        return PointMsg(MSGID, MPPTR);
-    return IM_RTN_IGNORED;
-}
-
-void* CCmdReqPt3::OnMouse(MSGP)
+void* CCmdReqPt3::OnCmdMouse(MSGP)
 {
     MPARMPTR(MOUSEPKT*, pkt);
     if (!MouseGoesOn(pkt))
@@ -101,7 +86,7 @@ bool CCmdReqPt3::BeginDepth()
     return true;
 }
 
-void* CCmdReqPt3::OnRestore()
+void* CCmdReqPt3::OnCmdRestore(VOIDP)
 {
     CmdMgrFocus();
     if (m_phase == kNormal)
@@ -113,7 +98,7 @@ void* CCmdReqPt3::OnRestore()
     return IM_RTN_NOTHING;
 }
 
-void* CCmdReqPt3::OnBreak()
+void* CCmdReqPt3::OnCmdBreak(VOIDP)
 {
     if (m_phase == kNormal)
         return End(MSG_CmdBreak);
@@ -124,11 +109,10 @@ void* CCmdReqPt3::OnBreak()
     return AcceptPoint(m_depthPt);
 }
 
-void* CCmdReqPt3::OnDrawCsr(MSGP)
+void* CCmdReqPt3::OnCmdDrawCsr(const MSGS_CmdDrawCsr* d)
 {
-    MPARMPTR(MSGS_CmdDrawCsr*, d);
     if (m_phase == kNormal)
-        return CCmdReqPoint::OnDrawCsr(d);
+        return CCmdReqPoint::OnCmdDrawCsr(d);
     if (d && d->engine) {
         MSGS_GPLineCsr line{&m_depthBase, &m_depthPt};
         d->engine->Msg(MSG_GPLineCsr, &line);

@@ -10,13 +10,13 @@ class CCmdReqPt3 : public CCmdReqPoint {
 public:
     CCmdReqPt3();
 
-    void* Msg(MSGDISPATCH) override;
-
 private:
-    void* OnMouse(MSGP);
-    void* OnRestore();
-    void* OnBreak();
-    void* OnDrawCsr(MSGP);
+    void* OnCmdMouse(MSGP) override;
+    // In the depth step the depth prompt, an empty Enter takes the depth
+    // offered and the cursor is the depth line.
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdBreak(MSGP) override;
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* d) override;
     // The first click with depth on: true when the depth step began.
     bool BeginDepth();
     // Puts the converted point onto the depth line; false when the view

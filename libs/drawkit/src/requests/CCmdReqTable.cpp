@@ -120,36 +120,22 @@ CCmdReqTable::CCmdReqTable(const TableReqKind& kind) : m_kind(kind), m_lookupDoc
 {
 }
 
-void* CCmdReqTable::Msg(MSGDISPATCH)
+void* CCmdReqTable::OnOther(MSGDISPATCH)
 {
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
     if (MSGID == m_kind.initMsg) {
         m_initial = reinterpret_cast<uintptr_t>(MPPTR);
         return IM_RTN_NOTHING;
     }
     if (MSGID == m_kind.dialogMsg)
         return OnDialogResult(MPPTR);
-    switch (MSGID) {
-    case MSG_CmdText:
-    case MSG_ScriptRunText: return OnText(static_cast<const char16_t*>(MPPTR));
-    case MSG_CmdMouse: return OnMouse(MPPTR);
-    case MSG_CmdRestore: return RestoreKeepingPrompt(MPPTR);
-    case MSG_CmdBreak: return OpenDialog();
-    case MSG_CmdAbort: return End(MSG_CmdAbort);
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    case MSG_CmdGetWorkEnt:
-    case MSG_CmdLineChanged: return AskParent(MSGID, MPPTR);
-    case MSG_CmdAllowRClick:
-    case MSG_CmdIsRequest: return IM_RTN_TRUE;
-    }
-    return RequestMsg(MSGID, MPPTR);
+    return CCmdReqLine::OnOther(MSGID, MPPTR);
 }
 
 // A "$(name)" reference looks up the text the script variable holds; a name
 // the document does not hold aborts.
-void* CCmdReqTable::OnText(const char16_t* text)
+void* CCmdReqTable::OnCmdText(MSGP)
 {
+    MPARMPTR(const char16_t*, text);
     const char16_t* name = text ? text : u"";
     if (auto* expanded = static_cast<const char16_t*>(
             SendSlot(hScriptMgr, MSG_ScriptExpandVars, const_cast<char16_t*>(name))))
@@ -160,7 +146,7 @@ void* CCmdReqTable::OnText(const char16_t* text)
     return End(m_kind.resultMsg, value);
 }
 
-void* CCmdReqTable::OnMouse(MSGP)
+void* CCmdReqTable::OnCmdMouse(MSGP)
 {
     switch (FollowCursor(static_cast<const MOUSEPKT*>(MPPTR), &m_csrPt)) {
     case CsrPress::kRight: return Msg(MSG_CmdBreak, nullptr);
@@ -205,7 +191,13 @@ void* CCmdReqTable::OnDialogResult(MSGP)
 }
 
 // The fill-style request shows no pick box while its dialog is open.
-void* CCmdReqTable::OnDrawCsr(MSGP)
+void* CCmdReqTable::OnCmdDrawCsr(const MSGS_CmdDrawCsr* d)
 {
-    return DrawPickCursor(static_cast<const MSGS_CmdDrawCsr*>(MPPTR), m_kind.pickBoxWithDialog || !m_dialog.IsOpen());
+    return DrawPickCursor(d, m_kind.pickBoxWithDialog || !m_dialog.IsOpen());
+}
+
+// An empty Enter opens the dialog.
+void* CCmdReqTable::OnCmdBreak(VOIDP)
+{
+    return OpenDialog();
 }

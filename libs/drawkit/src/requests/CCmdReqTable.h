@@ -6,7 +6,7 @@
 // differ only in the messages of their kind.
 
 #include "dialogs/ChildDlgLink.h"
-#include "requests/CCmdReq.h"
+#include "requests/CCmdReqLine.h"
 
 class IDialog;
 class IDocFile;
@@ -25,19 +25,19 @@ struct TableReqKind {
     bool pickBoxWithDialog;  // the pick box is drawn while the dialog is open
 };
 
-class CCmdReqTable : public CCmdReq {
+class CCmdReqTable : public CCmdReqLine {
 public:
     explicit CCmdReqTable(const TableReqKind& kind);
 
-    void* Msg(MSGDISPATCH) override;
-
 private:
-    void* OnText(const char16_t* text);
-    void* OnMouse(MSGP);
+    void* OnOther(MSGDISPATCH) override;
+    void* OnCmdText(MSGP) override;
+    void* OnCmdMouse(MSGP) override;
+    void* OnCmdBreak(MSGP) override;
     void* OnPick();
     void* OpenDialog();
     void* OnDialogResult(MSGP);
-    void* OnDrawCsr(MSGP);
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* d) override;
 
     const TableReqKind& m_kind;
     IMObject* m_lookupDoc = nullptr;    // the current canvas's document at the start, not held

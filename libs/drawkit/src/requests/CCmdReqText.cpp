@@ -39,30 +39,17 @@ IMObject* StartCmdReqTextLine()
     return StartText(true);
 }
 
-void* CCmdReqText::Msg(MSGDISPATCH)
+void* CCmdReqText::OnOther(MSGDISPATCH)
 {
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
     switch (MSGID) {
-    case MSG_CmdText:
-    case MSG_ScriptRunText: return OnText(static_cast<const char16_t*>(MPPTR));
-    case MSG_CmdMouse: return OnMouse(MPPTR);
-    case MSG_CmdRestore: return OnRestore(MPPTR);
-    // An empty Enter cancels the text.
-    case MSG_CmdBreak:
-    case MSG_CmdAbort: return End(MSG_CmdAbort);
-    case MSG_CmdGetWorkEnt:
-    case MSG_CmdLineChanged: return AskParent(MSGID, MPPTR);
     case MSG_CmdSpaceIsEnter: return MsgParmBool(m_wholeLine == 0);
-    case MSG_CmdAllowRClick:
-    case MSG_CmdIsRequest: return IM_RTN_TRUE;
-    case MSG_CmdIsRepeatable: return IM_RTN_FALSE;
     }
-    return RequestMsg(MSGID, MPPTR);
+    return CCmdReqLine::OnOther(MSGID, MPPTR);
 }
 
-void* CCmdReqText::OnText(const char16_t* text)
+void* CCmdReqText::OnCmdText(MSGP)
 {
+    MPARMPTR(const char16_t*, text);
     SendSlot(hScriptMgr, MSG_ScriptSetRaw, MsgParmBool(false));
     const char16_t* result = text ? text : u"";
     if (auto* expanded = static_cast<const char16_t*>(
@@ -71,7 +58,7 @@ void* CCmdReqText::OnText(const char16_t* text)
     return End(MSG_CmdText, const_cast<char16_t*>(result));
 }
 
-void* CCmdReqText::OnMouse(MSGP)
+void* CCmdReqText::OnCmdMouse(MSGP)
 {
     MPARMPTR(MOUSEPKT*, pkt);
     if (pkt && pkt->code == MC_RDOWN)
@@ -79,9 +66,8 @@ void* CCmdReqText::OnMouse(MSGP)
     return AskParent(MSG_CmdMouse, pkt);
 }
 
-void* CCmdReqText::OnRestore(MSGP)
+// An empty Enter cancels the text.
+void* CCmdReqText::OnCmdBreak(VOIDP)
 {
-    AskParent(MSG_CmdRestore, MPPTR);
-    SendSlot(hCmdMgr, MSG_CmdMgrKeepPrompt);
-    return IM_RTN_NOTHING;
+    return End(MSG_CmdAbort);
 }

@@ -4,19 +4,18 @@
 // hand it spaces and semicolons through the script manager's raw reading;
 // a "$(name)" answer is taken as that script variable's text.
 
-#include "requests/CCmdReq.h"
+#include "requests/CCmdReqLine.h"
 
-class CCmdReqText : public CCmdReq {
+class CCmdReqText : public CCmdReqLine {
 public:
     explicit CCmdReqText(bool wholeLine);
     ~CCmdReqText() override;
 
-    void* Msg(MSGDISPATCH) override;
-
 private:
-    void* OnText(const char16_t* text);
-    void* OnMouse(MSGP);
-    void* OnRestore(MSGP);
+    void* OnOther(MSGDISPATCH) override;
+    void* OnCmdText(MSGP) override;
+    void* OnCmdMouse(MSGP) override;
+    void* OnCmdBreak(MSGP) override;
 
     uint8_t m_wholeLine;
 };

@@ -6,26 +6,9 @@ using cmdeng::SendSlot;
 
 CCmdReqValue::CCmdReqValue(const Kind& kind) : m_kind(kind) {}
 
-void* CCmdReqValue::Msg(MSGDISPATCH)
+void* CCmdReqValue::OnCmdText(MSGP)
 {
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdText: return OnText(static_cast<const char16_t*>(MPPTR));
-    case MSG_CmdMouse: return OnMouse(MPPTR);
-    case MSG_CmdRestore: return RestoreParent();
-    case MSG_CmdIsRepeatable:
-    case MSG_CmdSpaceIsEnter: return IM_RTN_FALSE;
-    case MSG_CmdDrawCsr:
-    case MSG_CmdGetWorkEnt: return AskParent(MSGID, MPPTR);
-    case MSG_CmdAllowRClick:
-    case MSG_CmdIsRequest: return IM_RTN_TRUE;
-    }
-    return RequestMsg(MSGID, MPPTR);
-}
-
-void* CCmdReqValue::OnText(const char16_t* text)
-{
+    MPARMPTR(const char16_t*, text);
     // Integers come back in the message itself, other values through the
     // kind's store.
     int32_t whole = 0;
@@ -41,10 +24,20 @@ void* CCmdReqValue::OnText(const char16_t* text)
     return End(m_kind.resultMsg, m_kind.store);
 }
 
-void* CCmdReqValue::OnMouse(MSGP)
+void* CCmdReqValue::OnCmdMouse(MSGP)
 {
     MPARMPTR(const MOUSEPKT*, pkt);
     if (pkt && pkt->code == MC_RDOWN)
         return End(MSG_CmdBreak);
     return IM_RTN_NOTHING;
+}
+
+void* CCmdReqValue::OnCmdDrawCsr(const MSGS_CmdDrawCsr* d)
+{
+    return ParentDrawCsr(d);
+}
+
+void* CCmdReqValue::OnCmdAllowRClick(VOIDP)
+{
+    return IM_RTN_TRUE;
 }

@@ -7,9 +7,6 @@
 #include "requests/CCmdReq.h"
 
 class CCmdReqValue : public CCmdReq {
-public:
-    void* Msg(MSGDISPATCH) override;
-
 protected:
     // How a request of this kind reads and hands over its value. A double
     // goes into store, turned from degrees to radians when asked; without a
@@ -23,10 +20,12 @@ protected:
     explicit CCmdReqValue(const Kind& kind);
 
     // The typed text as a value of the request's kind; ends with the result.
-    void* OnText(const char16_t* text);
+    void* OnCmdText(MSGP) override;
 
 private:
-    void* OnMouse(MSGP);
+    void* OnCmdMouse(MSGP) override;
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* d) override;   // the parent's cursor
+    void* OnCmdAllowRClick(MSGP) override;                    // the right button ends it
 
     const Kind m_kind;
 };

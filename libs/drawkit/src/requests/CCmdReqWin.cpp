@@ -27,23 +27,16 @@ void CCmdReqWin::AskCorner()
     CmdMgrRunCmd(m_is3d ? u"$REQPT3" : u"$REQPT2");
 }
 
-void* CCmdReqWin::Msg(MSGDISPATCH)
+// A corner of the other dimension is no answer: it ends the request as
+// any unexpected result does.
+void* CCmdReqWin::OnCmdGPoint2(MSGP)
 {
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
-    switch (MSGID) {
-    case MSG_CmdGPoint2:
-        if (m_is3d)
-            break;
-        return OnCorner(MPPTR);
-    case MSG_CmdGPoint3:
-        if (!m_is3d)
-            break;
-        return OnCorner(MPPTR);
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdDrawCsr: return OnDrawCsr(MPPTR);
-    }
-    return RequestMsg(MSGID, MPPTR);
+    return m_is3d ? CCmdReq::OnCmdGPoint2(MPPTR) : OnCorner(MPPTR);
+}
+
+void* CCmdReqWin::OnCmdGPoint3(MSGP)
+{
+    return m_is3d ? OnCorner(MPPTR) : CCmdReq::OnCmdGPoint3(MPPTR);
 }
 
 void* CCmdReqWin::OnCorner(MSGP)
@@ -78,7 +71,7 @@ void* CCmdReqWin::OnCorner(MSGP)
     return End(MSG_CmdGWin2, &g_win2);
 }
 
-void* CCmdReqWin::OnRestore()
+void* CCmdReqWin::OnCmdRestore(VOIDP)
 {
     CmdMgrFocus();
     if (m_step == 1)
@@ -88,9 +81,8 @@ void* CCmdReqWin::OnRestore()
     return IM_RTN_NOTHING;
 }
 
-void* CCmdReqWin::OnDrawCsr(MSGP)
+void* CCmdReqWin::OnCmdDrawCsr(const MSGS_CmdDrawCsr* d)
 {
-    MPARMPTR(MSGS_CmdDrawCsr*, d);
     if (!d || !d->engine || !d->point)
         return IM_RTN_NOTHING;
     if (m_step == 1) {

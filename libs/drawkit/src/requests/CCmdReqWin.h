@@ -6,8 +6,6 @@
 
 class CCmdReqWin : public CCmdReq {
 public:
-    void* Msg(MSGDISPATCH) override;
-
     // Runs the point request of the request's dimension.
     void AskCorner();
 
@@ -15,9 +13,11 @@ protected:
     explicit CCmdReqWin(bool is3d);
 
 private:
+    void* OnCmdGPoint2(MSGP) override;
+    void* OnCmdGPoint3(MSGP) override;
     void* OnCorner(MSGP);
-    void* OnRestore();
-    void* OnDrawCsr(MSGP);
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* d) override;
 
     const bool m_is3d;
     int32_t m_step = 1;         // 1 the first corner, 2 the opposite one

@@ -2,6 +2,10 @@
 // OPENTOOLBAR: asks for a toolbar name and has the tools manager open its
 // tool window (or bring the open one to the mouse); an unknown name is
 // reported in an alert.
+//
+// It stands on CCmd's handlers alone: it neither builds a drawing object
+// from points nor changes picked objects in one undo step, so no rung above
+// CCmd fits it.
 
 #include <drawkit.h>
 

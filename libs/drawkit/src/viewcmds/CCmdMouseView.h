@@ -4,6 +4,10 @@
 // hand while the mouse moves over a view and the arrow again when it ends;
 // Enter, Esc and '~' end it, and every key is consumed so that none reaches
 // the command line meanwhile. What a mouse event does is the command's own.
+//
+// It stands on CCmd's handlers alone: it neither builds a drawing object
+// from points nor changes picked objects in one undo step, so no rung above
+// CCmd fits it.
 
 #include <drawkit.h>
 

@@ -3,6 +3,10 @@
 // changes that canvas's view when the answer comes: it keeps the canvas and
 // hears when the canvas goes away, which aborts every running command (the
 // request it waits on is drawn in that canvas). ZCEN and ZWIN.
+//
+// It stands on CCmd's handlers alone: it neither builds a drawing object
+// from points nor changes picked objects in one undo step, so no rung above
+// CCmd fits it.
 
 #include <drawkit.h>
 

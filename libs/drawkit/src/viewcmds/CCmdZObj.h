@@ -1,6 +1,10 @@
 #pragma once
 // ZOBJ: a left press on an object fits the current view to it; the release
 // after a press ends the command, whether or not an object was hit.
+//
+// It stands on CCmd's handlers alone: it neither builds a drawing object
+// from points nor changes picked objects in one undo step, so no rung above
+// CCmd fits it.
 
 #include <drawkit.h>
 

@@ -18,12 +18,12 @@ const char16_t* PointText(uint32_t)
 constexpr uint32_t kBoxPrompts[] = {1};
 
 // A box drawn from its low corner; the high corner follows the cursor.
-constexpr DrawCmdRow kBoxRow{kBoxEntityKind, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, u"hi", 1,
-                             DrawCmdEnd::ByKey, &PointText, kBoxPrompts};
+constexpr DrawCmdRow kBoxRow{kBoxEntityKind, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &PointText, kBoxPrompts};
+constexpr DrawCmdMoving kBoxMoving{u"hi", 1, DrawCmdEnd::ByKey};
 
 class BoxDrawCmd final : public CDrawCmd<GPOINT2D> {
 public:
-    BoxDrawCmd() : CDrawCmd(kBoxRow) {}
+    BoxDrawCmd() : CDrawCmd(kBoxRow, &kBoxMoving) {}
 
 protected:
     void OnPoint(const GPOINT2D&) override

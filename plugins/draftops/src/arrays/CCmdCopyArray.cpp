@@ -34,6 +34,9 @@ constexpr Question kQuestions[] = {
     {nullptr, 17, Shows::Nothing},           // 13 the part file
 };
 constexpr int32_t kLastState = 13;
+// The prompts are formatted with the values they show (OnCmdRestore); the
+// first question is asked once the run's step is marked (OnBegin).
+const EditCmdRow kCopyArrayRow{DraftopsText, {}, nullptr, nullptr};
 
 ArraySettings& Shared() { return SharedArraySettings(); }
 
@@ -45,11 +48,7 @@ bool LineEntered()
 
 IMObject* Start(bool part, bool circular, bool ringQuestions)
 {
-    auto* cmd = new (std::nothrow) CCmdCopyArray(part, circular, ringQuestions);
-    if (!cmd)
-        return nullptr;
-    cmd->Begin();
-    return cmd;
+    return StartEditCmd<CCmdCopyArray>(part, circular, ringQuestions);
 }
 
 }  // namespace
@@ -62,10 +61,8 @@ IMObject* StartCmdCPAry() { return Start(true, true, false); }
 IMObject* StartCmdCPAryM() { return Start(true, true, true); }
 
 CCmdCopyArray::CCmdCopyArray(bool part, bool circular, bool ringQuestions)
-    : CCmd(CMDTYPE_NORMAL), fPart(part ? 1 : 0), fCircular(circular ? 1 : 0), fRing(ringQuestions ? 1 : 0)
+    : CEditCmd(kCopyArrayRow), fPart(part ? 1 : 0), fCircular(circular ? 1 : 0), fRing(ringQuestions ? 1 : 0)
 {
-    fRepeatable = 1;
-    fCmdIdsOnly = 1;
     m_text = MakeStr();
     TMIdentity(&m_matrix);
     TMIdentity(&m_placement);
@@ -84,10 +81,8 @@ CCmdCopyArray::~CCmdCopyArray()
         m_text->Release();
 }
 
-void CCmdCopyArray::Begin()
+void CCmdCopyArray::OnBegin()
 {
-    if (IMObject* ml = pgp[hDbMasterList])
-        ml->Msg(MSG_DbMLMarkUndo, nullptr);
     state = fPart ? 13 : 0;
     Ask();
 }
@@ -101,7 +96,7 @@ GPOINT2D CCmdCopyArray::Centre2() const
 void* CCmdCopyArray::OnCmdUndo(MSGP)
 {
     if (state == 0 || state == 12)
-        return CCmd::OnCmdUndo(MPPTR);
+        return CEditCmd::OnCmdUndo(MPPTR);
     return OnUndo();
 }
 
@@ -118,7 +113,7 @@ void* CCmdCopyArray::OnOther(MSGDISPATCH)
     case MSG_DlgFileResult: return OnFileResult(MPPTR);
     case MSG_DlgFileCancel: return OnFileCancel();
     }
-    return CCmd::OnOther(MSGID, MPPTR);
+    return CEditCmd::OnOther(MSGID, MPPTR);
 }
 
 void* CCmdCopyArray::OnCmdRestore(VOIDP)
@@ -180,8 +175,7 @@ void* CCmdCopyArray::OnAbort(VOIDP)
             members[i]->Msg(MSG_DbSetSelected, MsgParm(0));
     IMObject* doc = hDoc;
     Release();
-    if (IMObject* ml = pgp[hDbMasterList])
-        ml->Msg(MSG_DbMLRollbackUndo, nullptr);
+    RollbackUndo();
     if (doc)
         doc->Msg(MSG_DocRedraw, nullptr);
     return IM_RTN_NOTHING;

@@ -11,19 +11,21 @@
 #include <drawkit.h>
 #include <panekit.h>
 
-class CCmdCopyArray final : public CCmd {
+#include "drawkit/cmd/CEditCmd.h"
+
+class CCmdCopyArray final : public CEditCmd {
 public:
     CCmdCopyArray(bool part, bool circular, bool ringQuestions);
     ~CCmdCopyArray() override;
-
-    // The first question: the objects, or the part file.
-    void Begin();
 
     // The 2-pi and the pi of the angles, as the arrays have always used them.
     static constexpr double kFullTurn = 6.283185307;
     static constexpr double kHalfTurn = 3.141592654;
 
 private:
+    // The first question, once the run's step is marked: the objects, or
+    // the part file.
+    void OnBegin() override;
     void* OnOther(MSGDISPATCH) override;
     void* OnCmdRestore(MSGP) override;
     void* OnAbort(MSGP) override;
@@ -62,7 +64,6 @@ private:
     double RingDistanceFrom(const GPOINT2D& r) const;
     GPOINT2D Centre2() const;
 
-    int32_t state = 0;
     uint8_t fPart = 0;
     uint8_t fCircular = 0;
     uint8_t fRing = 0;

@@ -8,6 +8,10 @@ namespace {
 
 constexpr uint32_t kTextPlacePoint = 16;
 constexpr uint32_t kTextPartFile = 17;
+// State 0 the file dialog, 1 the placements. Each placement marks its own
+// step: none is marked at the start.
+constexpr uint32_t kPartPrompts[] = {kTextPartFile, kTextPlacePoint};
+const EditCmdRow kPartRow{DraftopsText, kPartPrompts, nullptr, nullptr};
 
 }  // namespace
 
@@ -26,10 +30,8 @@ IMObject* StartCmdPart()
     return cmd;
 }
 
-CCmdPart::CCmdPart() : CCmd(CMDTYPE_NORMAL)
+CCmdPart::CCmdPart() : CEditCmd(kPartRow)
 {
-    fRepeatable = 1;
-    fCmdIdsOnly = 1;
     TMIdentity(&m_matrix);
 }
 
@@ -57,15 +59,7 @@ void* CCmdPart::OnOther(MSGDISPATCH)
     case MSG_DlgFileResult: return OnFileResult(MPPTR);
     case MSG_DlgFileCancel: return OnFileCancel();
     }
-    return CCmd::OnOther(MSGID, MPPTR);
-}
-
-void* CCmdPart::OnCmdRestore(VOIDP)
-{
-    CmdMgrFocus();
-    CmdMgrPrompt(DraftopsText(state == 0 ? kTextPartFile : kTextPlacePoint));
-    CmdMgrUpdate();
-    return IM_RTN_NOTHING;
+    return CEditCmd::OnOther(MSGID, MPPTR);
 }
 
 // Every placement made stays.
@@ -154,8 +148,7 @@ void CCmdPart::Place(const GPOINT3D& at)
     hDoc->Msg(MSG_DocEraseCursor, MsgParm(0));
     if (m_tracker)
         m_tracker->DTSetPoint(&at);
-    if (IMObject* ml = pgp[hDbMasterList])
-        ml->Msg(MSG_DbMLMarkUndo, nullptr);
+    MarkUndo();
     IMObject* group = m_tracker && m_tracker->DTGroupParts() ? parts::MakePlacementGroup(hDoc) : nullptr;
     IMObject* doc = hDoc;
     parts::ForEachObject(m_part, [this, doc, group](IDbObject* o) {

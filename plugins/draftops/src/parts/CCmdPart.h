@@ -8,9 +8,10 @@
 #include <drawkit.h>
 #include <panekit.h>
 
+#include "drawkit/cmd/CEditCmd.h"
 #include "parts/PartFile.h"
 
-class CCmdPart final : public CCmd {
+class CCmdPart final : public CEditCmd {
 public:
     CCmdPart();
     ~CCmdPart() override;
@@ -20,7 +21,6 @@ public:
 
 private:
     void* OnOther(MSGDISPATCH) override;
-    void* OnCmdRestore(MSGP) override;
     void* OnAbort(MSGP) override;
     void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
     void* OnCmdGPoint3(MSGP) override;
@@ -30,7 +30,6 @@ private:
     void AskPoint();
     void Place(const GPOINT3D& at);
 
-    int32_t state = 0;                 // 0 the file dialog, 1 the placements
     TMATD m_matrix{};                  // the tracker's last matrix
     IMObject* m_part = nullptr;        // owned
     IDynTrak* m_tracker = nullptr;     // owned

@@ -10,8 +10,8 @@ namespace {
 // The prompts depend on the order and are the command's own.
 constexpr uint32_t kArcBPrompts[] = {21};
 
-//                             kind       points   request     undo mark                   moving      set when given      texts         prompts
-constexpr DrawCmdRow kArcBRow{kKindArc2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, u"center", 0, DrawCmdEnd::ByKey, &KvwCmdsText, kArcBPrompts};
+//                             kind       points   request     undo mark                   texts         prompts
+constexpr DrawCmdRow kArcBRow{kKindArc2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kArcBPrompts};
 
 IMObject* ArcBTracker(IMObject* tracker)
 {

@@ -13,8 +13,8 @@ constexpr uint32_t kArcRPrompts[] = {
     11,   // the end point
 };
 
-//                             kind       points   request     undo mark                   moving      set when given         texts         prompts
-constexpr DrawCmdRow kArcRRow{kKindArc2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, u"center", 0, DrawCmdEnd::BySetter, &KvwCmdsText, kArcRPrompts};
+//                             kind       points   request     undo mark                   texts         prompts
+constexpr DrawCmdRow kArcRRow{kKindArc2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kArcRPrompts};
 
 }  // namespace
 

@@ -12,8 +12,8 @@ constexpr uint32_t kArcSPrompts[] = {
     11,   // the end point
 };
 
-//                             kind       points   request     undo mark                   moving      set when given         texts         prompts
-constexpr DrawCmdRow kArcSRow{kKindArc2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, u"center", 0, DrawCmdEnd::BySetter, &KvwCmdsText, kArcSPrompts};
+//                             kind       points   request     undo mark                   texts         prompts
+constexpr DrawCmdRow kArcSRow{kKindArc2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kArcSPrompts};
 
 }  // namespace
 

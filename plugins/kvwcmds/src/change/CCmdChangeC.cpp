@@ -11,14 +11,24 @@ namespace {
 constexpr char16_t kChgPickSetRequest[] = u"$REQPICKSS";
 constexpr uint32_t kChgTextPickObjects = 39;
 
-// What each kind asks for and with which prompt.
+// What each kind asks for, and its prompts: state 0 waits for the objects,
+// 1 for the value. The start (StartEditCmd) opens the undo step first.
 struct ChangeKind {
     const char16_t* request;
-    uint32_t prompt;
+    uint32_t prompts[2];
 };
 constexpr ChangeKind kChgKinds[] = {
-    {u"$REQCOLOR", 38}, {u"$REQCOLOR", 83}, {u"$REQLSTYLE", 84},
-    {u"$REQFSTYLE", 85}, {u"$REQLAYER", 86}, {u"$REQINT", 89},
+    {u"$REQCOLOR", {kChgTextPickObjects, 38}}, {u"$REQCOLOR", {kChgTextPickObjects, 83}},
+    {u"$REQLSTYLE", {kChgTextPickObjects, 84}}, {u"$REQFSTYLE", {kChgTextPickObjects, 85}},
+    {u"$REQLAYER", {kChgTextPickObjects, 86}}, {u"$REQINT", {kChgTextPickObjects, 89}},
+};
+const EditCmdRow kChgRows[] = {
+    {KvwCmdsText, kChgKinds[0].prompts, kChgPickSetRequest, nullptr},
+    {KvwCmdsText, kChgKinds[1].prompts, kChgPickSetRequest, nullptr},
+    {KvwCmdsText, kChgKinds[2].prompts, kChgPickSetRequest, nullptr},
+    {KvwCmdsText, kChgKinds[3].prompts, kChgPickSetRequest, nullptr},
+    {KvwCmdsText, kChgKinds[4].prompts, kChgPickSetRequest, nullptr},
+    {KvwCmdsText, kChgKinds[5].prompts, kChgPickSetRequest, nullptr},
 };
 
 template <CCmdChangeC::Kind kind>
@@ -27,11 +37,8 @@ IMObject* StartChangeCmd()
     IMObject* doc = CanvasDocument();
     if (!doc)
         return CmdStartStatus(CMDSTART_INVALIDDOC);
-    auto* cmd = new (std::nothrow) CCmdChangeC(doc, kind);
-    if (!cmd)
-        return CmdStartStatus(CMDSTART_DONE);
-    cmd->Begin();
-    return cmd;
+    IMObject* cmd = StartEditCmd<CCmdChangeC>(doc, kind);
+    return cmd ? cmd : CmdStartStatus(CMDSTART_DONE);
 }
 
 uint32_t AskU32(IMObject* doc, uint32_t msg)
@@ -71,32 +78,12 @@ IMObject* StartCmdChangeLW()
     return StartChangeCmd<CCmdChangeC::kWeight>();
 }
 
-CCmdChangeC::CCmdChangeC(IMObject* document, Kind kind) : CCmd(CMDTYPE_NORMAL), m_doc(document), m_kind(kind)
-{
-    fRepeatable = 1;
-    fCmdIdsOnly = 1;
-}
+CCmdChangeC::CCmdChangeC(IMObject* document, Kind kind) : CEditCmd(kChgRows[kind]), m_doc(document), m_kind(kind) {}
 
 CCmdChangeC::~CCmdChangeC()
 {
     if (m_selection)
         m_selection->Release();
-}
-
-void CCmdChangeC::Begin()
-{
-    DrawCmdMarkUndo();
-    m_state = 0;
-    DrawCmdRequest(kChgPickSetRequest, false);
-}
-
-void* CCmdChangeC::OnCmdRestore(VOIDP)
-{
-    if (m_state == 0)
-        DrawCmdPrompt(KvwCmdsText(kChgTextPickObjects));
-    else if (m_state == 1)
-        DrawCmdPrompt(KvwCmdsText(kChgKinds[m_kind].prompt));
-    return IM_RTN_NOTHING;
 }
 
 void* CCmdChangeC::OnCmdSelSet(MSGP)
@@ -105,7 +92,7 @@ void* CCmdChangeC::OnCmdSelSet(MSGP)
     if (m_selection)
         m_selection->Release();
     m_selection = set;
-    m_state = 1;
+    state = 1;
     AskValue();
     return IM_RTN_NOTHING;
 }
@@ -182,7 +169,7 @@ void* CCmdChangeC::OnOther(MSGDISPATCH)
 {
     if (MSGID == MSG_SSEachMember)
         return OnEachMember(MPPTR);
-    return CCmd::OnOther(MSGID, MPPTR);
+    return CEditCmd::OnOther(MSGID, MPPTR);
 }
 
 void* CCmdChangeC::OnEachMember(MSGP)

@@ -9,7 +9,7 @@
 
 #include <drawkit.h>
 
-class CCmdChangeC final : public CCmd {
+class CCmdChangeC final : public CEditCmd {
 public:
     enum Kind : int32_t {
         kLineColor = 0,
@@ -23,11 +23,7 @@ public:
     CCmdChangeC(IMObject* document, Kind kind);
     ~CCmdChangeC() override;
 
-    // Opens the undo step and asks for the objects.
-    void Begin();
-
 private:
-    void* OnCmdRestore(MSGP) override;
     void* OnAbort(MSGP) override;
     void* OnCmdSelSet(MSGP) override;
     void* OnCmdInt(MSGP) override;
@@ -43,7 +39,6 @@ private:
     void WalkMembers();
 
     IMObject* m_doc;                  // not held
-    int32_t m_state = 0;              // 0 waiting for the objects, 1 for the value
     Kind m_kind;
     ISelSet* m_selection = nullptr;   // owned
     uint8_t m_aborting = 0;

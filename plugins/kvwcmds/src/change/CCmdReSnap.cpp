@@ -9,6 +9,9 @@ namespace {
 
 constexpr char16_t kSnapPickSetRequest[] = u"$REQPICKSS";
 constexpr uint32_t kSnapTextPickObjects = 66;
+constexpr uint32_t kSnapPrompts[] = {kSnapTextPickObjects};
+// The step is marked once the objects are known, not at the start.
+const EditCmdRow kSnapRow{KvwCmdsText, kSnapPrompts, kSnapPickSetRequest, nullptr};
 // Every defining point, and the lengths.
 constexpr uint32_t kSnapSnapFlags = 3;
 
@@ -22,31 +25,16 @@ IMObject* StartCmdReSnap()
     auto* cmd = new (std::nothrow) CCmdReSnap(doc);
     if (!cmd)
         return CmdStartStatus(CMDSTART_DONE);
-    cmd->Begin();
+    DrawCmdRequest(kSnapPickSetRequest, false);
     return cmd;
 }
 
-CCmdReSnap::CCmdReSnap(IMObject* document) : CCmd(CMDTYPE_NORMAL), m_doc(document)
-{
-    fRepeatable = 1;
-    fCmdIdsOnly = 1;
-}
+CCmdReSnap::CCmdReSnap(IMObject* document) : CEditCmd(kSnapRow), m_doc(document) {}
 
 CCmdReSnap::~CCmdReSnap()
 {
     if (m_selection)
         m_selection->Release();
-}
-
-void CCmdReSnap::Begin()
-{
-    DrawCmdRequest(kSnapPickSetRequest, false);
-}
-
-void* CCmdReSnap::OnCmdRestore(VOIDP)
-{
-    DrawCmdPrompt(KvwCmdsText(kSnapTextPickObjects));
-    return IM_RTN_NOTHING;
 }
 
 void* CCmdReSnap::OnCmdSelSet(MSGP)
@@ -58,7 +46,7 @@ void* CCmdReSnap::OnCmdSelSet(MSGP)
     IMObject* doc = m_doc;
     MsgTo(doc, MSG_DocEraseCursor, MsgParm(0));
     m_grid = static_cast<IMObject*>(MsgTo(doc, MSG_GridGetCur));
-    DrawCmdMarkUndo();
+    MarkUndo();
     if (m_selection) {
         MSGS_SSForEach each{this, MSG_SSEachMember};
         m_selection->Msg(MSG_SSForEach, &each);
@@ -72,7 +60,7 @@ void* CCmdReSnap::OnOther(MSGDISPATCH)
 {
     if (MSGID == MSG_SSEachMember)
         return OnEachMember(MPPTR);
-    return CCmd::OnOther(MSGID, MPPTR);
+    return CEditCmd::OnOther(MSGID, MPPTR);
 }
 
 void* CCmdReSnap::OnEachMember(MSGP)

@@ -5,15 +5,12 @@
 
 #include <drawkit.h>
 
-class CCmdReSnap final : public CCmd {
+class CCmdReSnap final : public CEditCmd {
 public:
     explicit CCmdReSnap(IMObject* document);
     ~CCmdReSnap() override;
 
-    void Begin();
-
 private:
-    void* OnCmdRestore(MSGP) override;
     void* OnCmdSelSet(MSGP) override;
     void* OnOther(MSGDISPATCH) override;
     void* OnEachMember(MSGP);

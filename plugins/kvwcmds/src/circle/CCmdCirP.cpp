@@ -11,8 +11,8 @@ constexpr uint32_t kCirPPrompts[] = {
 };
 
 // The centre and radius are set by the command's own handlers.
-//                             kind       points   request     undo mark                   moving      set when given      texts         prompts
-constexpr DrawCmdRow kCirPRow{kKindCir2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, u"center", 0, DrawCmdEnd::ByKey, &KvwCmdsText, kCirPPrompts};
+//                             kind       points   request     undo mark                   texts         prompts
+constexpr DrawCmdRow kCirPRow{kKindCir2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kCirPPrompts};
 
 }  // namespace
 

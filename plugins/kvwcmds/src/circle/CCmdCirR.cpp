@@ -11,8 +11,8 @@ constexpr uint32_t kCirRPrompts[] = {
 };
 
 // The first request is the radius; the centres are asked by the command.
-//                             kind       points   request      undo mark                   moving      set when given      texts         prompts
-constexpr DrawCmdRow kCirRRow{kKindCir2, MDT_PT2, u"$REQDIST", DrawCmdUndo::AtFirstObject, u"center", 0, DrawCmdEnd::ByKey, &KvwCmdsText, kCirRPrompts};
+//                             kind       points   request      undo mark                   texts         prompts
+constexpr DrawCmdRow kCirRRow{kKindCir2, MDT_PT2, u"$REQDIST", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kCirRPrompts};
 
 }  // namespace
 

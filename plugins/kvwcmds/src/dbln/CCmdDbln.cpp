@@ -14,8 +14,8 @@ constexpr uint32_t kDblnPrompts[] = {
 };
 
 // The first request is the width; the points are asked by the command.
-//                              kind        points   request      undo mark             moving  set when given      texts         prompts
-constexpr DrawCmdRow kDblnRow{kKindLine2, MDT_PT2, u"$REQDIST", DrawCmdUndo::AtStart, u"p2", 1, DrawCmdEnd::ByKey, &KvwCmdsText, kDblnPrompts};
+//                              kind        points   request      undo mark             texts         prompts
+constexpr DrawCmdRow kDblnRow{kKindLine2, MDT_PT2, u"$REQDIST", DrawCmdUndo::AtStart, &KvwCmdsText, kDblnPrompts};
 
 // The width the last run was given, halved; kept for the life of the process.
 double g_rememberedHalfWidth = 0.1;

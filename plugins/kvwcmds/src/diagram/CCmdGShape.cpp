@@ -18,8 +18,8 @@ constexpr uint32_t kGShapePrompts[] = {
     17,   // a corner
 };
 
-//                               kind         points   request     undo mark                   moving      set when given      texts         prompts
-constexpr DrawCmdRow kGShapeRow{kKindGShape, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, u"center", 0, DrawCmdEnd::ByKey, &KvwCmdsText, kGShapePrompts};
+//                               kind         points   request     undo mark                   texts         prompts
+constexpr DrawCmdRow kGShapeRow{kKindGShape, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kGShapePrompts};
 
 }  // namespace
 

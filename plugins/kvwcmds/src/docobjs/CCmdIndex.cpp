@@ -11,8 +11,8 @@ constexpr uint32_t kIndexPrompts[] = {
 
 // The box is written by the command itself.
 constexpr DocBoxRow kIndexRow{
-    //   kind       points   request      undo mark                   moving     set when given      texts         prompts
-    {kKindIndex, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, u"origin", 0, DrawCmdEnd::ByKey, &KvwCmdsText, kIndexPrompts},
+    //   kind       points   request      undo mark                   texts         prompts
+    {kKindIndex, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kIndexPrompts},
     DocBoxRule::Normalised,
     /*originAtFirst*/ true,
     /*editsText*/ true,

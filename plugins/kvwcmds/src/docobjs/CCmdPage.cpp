@@ -24,8 +24,8 @@ constexpr uint32_t kPagePrompts[] = {
 // The box is written by the command itself.
 constexpr DrawCmdRow PageCmdRow(uint32_t kind)
 {
-    //       kind  points   request     undo mark                   moving     set when given      texts         prompts
-    return {kind, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, u"origin", 0, DrawCmdEnd::ByKey, &KvwCmdsText, kPagePrompts};
+    //       kind  points   request     undo mark                   texts         prompts
+    return {kind, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kPagePrompts};
 }
 
 constexpr DocBoxRow kPageRow{PageCmdRow(kKindPage), DocBoxRule::FirstCorner, true, true, false, true};

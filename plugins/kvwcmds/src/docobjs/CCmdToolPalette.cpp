@@ -11,8 +11,8 @@ constexpr uint32_t kToolPalettePrompts[] = {
 
 // The box is written by the command itself.
 constexpr DocBoxRow kToolPaletteRow{
-    //   kind       points   request      undo mark                   moving     set when given      texts         prompts
-    {kKindToolPalette, MDT_PT3, u"$REQPT3", DrawCmdUndo::AtFirstObject, u"origin", 0, DrawCmdEnd::ByKey, &KvwCmdsText, kToolPalettePrompts},
+    //   kind       points   request      undo mark                   texts         prompts
+    {kKindToolPalette, MDT_PT3, u"$REQPT3", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kToolPalettePrompts},
     DocBoxRule::FirstCorner,
     /*originAtFirst*/ true,
     /*editsText*/ true,

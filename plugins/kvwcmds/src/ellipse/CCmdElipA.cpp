@@ -14,8 +14,8 @@ constexpr uint32_t kElipAPrompts[] = {
     11,   // the end point
 };
 
-//                              kind       points   request     undo mark             moving      set when given         texts         prompts
-constexpr DrawCmdRow kElipARow{kKindElA2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtStart, u"center", 0, DrawCmdEnd::BySetter, &KvwCmdsText, kElipAPrompts};
+//                              kind       points   request     undo mark             texts         prompts
+constexpr DrawCmdRow kElipARow{kKindElA2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtStart, &KvwCmdsText, kElipAPrompts};
 
 }  // namespace
 

@@ -14,8 +14,8 @@ constexpr uint32_t kElipCPrompts[] = {
     25,   // the tilt angle
 };
 
-//                              kind       points   request     undo mark             moving      set when given         texts         prompts
-constexpr DrawCmdRow kElipCRow{kKindElp2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtStart, u"center", 0, DrawCmdEnd::BySetter, &KvwCmdsText, kElipCPrompts};
+//                              kind       points   request     undo mark             texts         prompts
+constexpr DrawCmdRow kElipCRow{kKindElp2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtStart, &KvwCmdsText, kElipCPrompts};
 
 }  // namespace
 

@@ -13,8 +13,8 @@ constexpr uint32_t kElipIPrompts[] = {
     28,   // the minor radius
 };
 
-//                              kind       points   request     undo mark             moving      set when given         texts         prompts
-constexpr DrawCmdRow kElipIRow{kKindElp2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtStart, u"center", 0, DrawCmdEnd::BySetter, &KvwCmdsText, kElipIPrompts};
+//                              kind       points   request     undo mark             texts         prompts
+constexpr DrawCmdRow kElipIRow{kKindElp2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtStart, &KvwCmdsText, kElipIPrompts};
 
 }  // namespace
 

@@ -12,8 +12,8 @@ constexpr uint32_t kElipPPrompts[] = {
     13,   // a point on the ellipse
 };
 
-//                              kind       points   request     undo mark             moving      set when given         texts         prompts
-constexpr DrawCmdRow kElipPRow{kKindElp2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtStart, u"center", 0, DrawCmdEnd::BySetter, &KvwCmdsText, kElipPPrompts};
+//                              kind       points   request     undo mark             texts         prompts
+constexpr DrawCmdRow kElipPRow{kKindElp2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtStart, &KvwCmdsText, kElipPPrompts};
 
 }  // namespace
 

@@ -8,6 +8,10 @@
 // at "screen.png" beside the drawing); both then ask for the width and the
 // height, whose last typed pair the session keeps. An empty answer at the
 // width takes the session's size and goes straight to the pick.
+//
+// It stands on CCmd's handlers alone: it neither builds a drawing object
+// from points nor changes picked objects in one undo step, so no rung above
+// CCmd fits it.
 
 #include <cstdint>
 #include <string>

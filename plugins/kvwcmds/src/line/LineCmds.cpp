@@ -18,9 +18,12 @@ constexpr const char16_t* kStartKey = u"p1";
 // it starts, so a document that refuses lines leaves that step empty, and
 // its given end point goes through the line's own setter, which keeps its
 // derived data in step.
-//                             kind        points   request     undo mark                   moving   set when given        texts         prompts
-constexpr DrawCmdRow kLine2Row{kKindLine2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, u"p2", 1, DrawCmdEnd::ByKey,    &KvwCmdsText, kLinePrompts};
-constexpr DrawCmdRow kLine3Row{kKindLine3, MDT_PT3, u"$REQPT3", DrawCmdUndo::AtStart,       u"p2", 1, DrawCmdEnd::BySetter, &KvwCmdsText, kLinePrompts};
+//                             kind        points   request     undo mark                   texts         prompts
+constexpr DrawCmdRow kLine2Row{kKindLine2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kLinePrompts};
+constexpr DrawCmdRow kLine3Row{kKindLine3, MDT_PT3, u"$REQPT3", DrawCmdUndo::AtStart,       &KvwCmdsText, kLinePrompts};
+//                                   moving  index  set when given
+constexpr DrawCmdMoving kLine2Moving{u"p2", 1,     DrawCmdEnd::ByKey};
+constexpr DrawCmdMoving kLine3Moving{u"p2", 1,     DrawCmdEnd::BySetter};
 
 }  // namespace
 
@@ -58,9 +61,9 @@ void CLineCmd<Pt>::OnNextPoint(const Pt& q)
 template class CLineCmd<GPOINT2D>;
 template class CLineCmd<GPOINT3D>;
 
-CCmdLine2::CCmdLine2() : CLineCmd(kLine2Row) {}
+CCmdLine2::CCmdLine2() : CLineCmd(kLine2Row, &kLine2Moving) {}
 
-CCmdLine3::CCmdLine3() : CLineCmd(kLine3Row) {}
+CCmdLine3::CCmdLine3() : CLineCmd(kLine3Row, &kLine3Moving) {}
 
 IMObject* StartCmdLine2()
 {

@@ -7,7 +7,8 @@
 // chain belong to one undo step.
 //
 // LINE (and LINE2) draws flat lines and LINE3 lines in space; every other
-// way in which they differ is a field of their rows in LineCmds.cpp.
+// way in which they differ is a field of their rows and moving points in
+// LineCmds.cpp.
 
 #include <cstdint>
 

@@ -14,6 +14,17 @@ constexpr char16_t kPickOneRequest[] = u"$REQPICK1RO";
 constexpr uint32_t kTextPickObjects = 68;
 constexpr uint32_t kTextPickAbove = 69;
 constexpr uint32_t kTextPickBelow = 70;
+constexpr uint32_t kAbovePrompts[] = {kTextPickObjects, kTextPickAbove};
+constexpr uint32_t kBelowPrompts[] = {kTextPickObjects, kTextPickBelow};
+// By kind: state 0 waits for the objects, 1 for the reference (FRONT and
+// BACK never ask for one). The start (StartEditCmd) marks the undo step
+// first.
+const EditCmdRow kFrontRows[] = {
+    {KvwCmdsText, kAbovePrompts, kPickSetRequest, nullptr},
+    {KvwCmdsText, kAbovePrompts, kPickSetRequest, nullptr},
+    {KvwCmdsText, kAbovePrompts, kPickSetRequest, nullptr},
+    {KvwCmdsText, kBelowPrompts, kPickSetRequest, nullptr},
+};
 
 // Without a drawing there is nothing to move: the command manager reports
 // the refusal with its own text.
@@ -23,11 +34,8 @@ IMObject* StartFrontCmd()
     IMObject* doc = CanvasDocument();
     if (!doc)
         return CmdStartStatus(CMDSTART_INVALIDDOC);
-    auto* cmd = new (std::nothrow) CCmdFront(doc, kind);
-    if (!cmd)
-        return CmdStartStatus(CMDSTART_DONE);
-    cmd->Begin();
-    return cmd;
+    IMObject* cmd = StartEditCmd<CCmdFront>(doc, kind);
+    return cmd ? cmd : CmdStartStatus(CMDSTART_DONE);
 }
 
 }  // namespace
@@ -52,31 +60,12 @@ IMObject* StartCmdBelow()
     return StartFrontCmd<CCmdFront::kBelow>();
 }
 
-CCmdFront::CCmdFront(IMObject* document, Kind kind) : CCmd(CMDTYPE_NORMAL), m_doc(document), m_kind(kind)
-{
-    fRepeatable = 1;
-    fCmdIdsOnly = 1;
-}
+CCmdFront::CCmdFront(IMObject* document, Kind kind) : CEditCmd(kFrontRows[kind]), m_doc(document), m_kind(kind) {}
 
 CCmdFront::~CCmdFront()
 {
     if (m_selection)
         m_selection->Release();
-}
-
-void CCmdFront::Begin()
-{
-    DrawCmdMarkUndo();
-    DrawCmdRequest(kPickSetRequest, false);
-}
-
-void* CCmdFront::OnCmdRestore(VOIDP)
-{
-    uint32_t text = kTextPickObjects;
-    if (m_state == 1)
-        text = m_kind == kAbove ? kTextPickAbove : kTextPickBelow;
-    DrawCmdPrompt(KvwCmdsText(text));
-    return IM_RTN_NOTHING;
 }
 
 void* CCmdFront::OnCmdSelSet(MSGP)
@@ -92,7 +81,7 @@ void* CCmdFront::OnCmdSelSet(MSGP)
         Release();
         return IM_RTN_NOTHING;
     }
-    m_state = 1;
+    state = 1;
     DrawCmdRequest(kPickOneRequest, false);
     return IM_RTN_NOTHING;
 }

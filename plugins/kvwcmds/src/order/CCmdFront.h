@@ -13,7 +13,7 @@
 
 #include <drawkit.h>
 
-class CCmdFront final : public CCmd {
+class CCmdFront final : public CEditCmd {
 public:
     enum Kind : int32_t {
         kFront = 0,
@@ -25,11 +25,7 @@ public:
     CCmdFront(IMObject* document, Kind kind);
     ~CCmdFront() override;
 
-    // Marks the undo step and asks for the objects.
-    void Begin();
-
 private:
-    void* OnCmdRestore(MSGP) override;
     void* OnCmdSelSet(MSGP) override;
     void* OnCmdEnt(MSGP) override;
 
@@ -40,7 +36,6 @@ private:
     IMObject* m_doc;                  // not held: a closing document ends the command
     ISelSet* m_selection = nullptr;   // owned
     IMObject* m_reference = nullptr;  // not held; used while the command handles the pick
-    int32_t m_state = 0;              // 0 waiting for the objects, 1 for the reference
     Kind m_kind;
 };
 

@@ -15,7 +15,7 @@ constexpr uint32_t kKindSPoly2 = 0x6001B;
 
 constexpr DrawCmdRow FlatPathRow(uint32_t kind)
 {
-    return {kind, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, u"nodelist2", 0, DrawCmdEnd::ByKey, &KvwCmdsText,
+    return {kind, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText,
         kFlatPathPrompts};
 }
 

@@ -18,7 +18,7 @@ constexpr uint32_t kKindSPoly3 = 0x6002A;
 
 constexpr DrawCmdRow SpacePathRow(uint32_t kind)
 {
-    return {kind, MDT_PT3, u"$REQPT3", DrawCmdUndo::AtStart, u"nodelist3", 0, DrawCmdEnd::ByKey, &KvwCmdsText,
+    return {kind, MDT_PT3, u"$REQPT3", DrawCmdUndo::AtStart, &KvwCmdsText,
         kSpacePathPrompts};
 }
 

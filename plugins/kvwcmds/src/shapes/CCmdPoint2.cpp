@@ -10,12 +10,13 @@ constexpr uint32_t kPointPrompts[] = {
 };
 
 // The point is set through its own setter by the command itself.
-//                              kind         points   request     undo mark                   moving     set when given         texts         prompts
-constexpr DrawCmdRow kPointRow{kKindPoint2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, u"point", 0, DrawCmdEnd::BySetter, &KvwCmdsText, kPointPrompts};
+//                              kind         points   request     undo mark                   texts         prompts
+constexpr DrawCmdRow kPointRow{kKindPoint2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kPointPrompts};
+constexpr DrawCmdMoving kPointMoving{u"point", 0, DrawCmdEnd::BySetter};
 
 }  // namespace
 
-CCmdPoint2::CCmdPoint2() : CDrawCmd(kPointRow) {}
+CCmdPoint2::CCmdPoint2() : CDrawCmd(kPointRow, &kPointMoving) {}
 
 // A flat cross-hair, nothing else.
 void* CCmdPoint2::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)

@@ -5,6 +5,10 @@
 // else happens. PLAYSOUND asks for the sound file's name and hands it on as
 // typed; the other two tell the service at once and leave no command
 // running.
+//
+// It stands on CCmd's handlers alone: it neither builds a drawing object
+// from points nor changes picked objects in one undo step, so no rung above
+// CCmd fits it.
 
 #include <drawkit.h>
 

@@ -13,8 +13,9 @@ constexpr uint32_t kArc3dPrompts[] = {
     11,   // the end point
 };
 
-//                              kind       points   request     undo mark                   moving      set when given         texts         prompts
-constexpr DrawCmdRow kArc3dRow{kKindArc3, MDT_PT3, u"$REQPT3", DrawCmdUndo::AtFirstObject, u"center", 0, DrawCmdEnd::BySetter, &KvwCmdsText, kArc3dPrompts};
+//                              kind       points   request     undo mark                   texts         prompts
+constexpr DrawCmdRow kArc3dRow{kKindArc3, MDT_PT3, u"$REQPT3", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kArc3dPrompts};
+constexpr DrawCmdMoving kArc3dMoving{u"center", 0, DrawCmdEnd::BySetter};
 
 double PlaneDot(const GPOINT3D& a, const GPOINT3D& b)
 {
@@ -23,7 +24,7 @@ double PlaneDot(const GPOINT3D& a, const GPOINT3D& b)
 
 }  // namespace
 
-CCmdArc3d::CCmdArc3d() : CDrawCmd(kArc3dRow) {}
+CCmdArc3d::CCmdArc3d() : CDrawCmd(kArc3dRow, &kArc3dMoving) {}
 
 CCmdArc3d::~CCmdArc3d()
 {

@@ -12,12 +12,13 @@ constexpr uint32_t kCir3dPrompts[] = {
     4,    // a point on the circle
 };
 
-//                              kind       points   request     undo mark                   moving      set when given         texts         prompts
-constexpr DrawCmdRow kCir3dRow{kKindCir3, MDT_PT3, u"$REQPT3", DrawCmdUndo::AtFirstObject, u"center", 0, DrawCmdEnd::BySetter, &KvwCmdsText, kCir3dPrompts};
+//                              kind       points   request     undo mark                   texts         prompts
+constexpr DrawCmdRow kCir3dRow{kKindCir3, MDT_PT3, u"$REQPT3", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kCir3dPrompts};
+constexpr DrawCmdMoving kCir3dMoving{u"center", 0, DrawCmdEnd::BySetter};
 
 }  // namespace
 
-CCmdCir3d::CCmdCir3d() : CDrawCmd(kCir3dRow) {}
+CCmdCir3d::CCmdCir3d() : CDrawCmd(kCir3dRow, &kCir3dMoving) {}
 
 CCmdCir3d::~CCmdCir3d()
 {

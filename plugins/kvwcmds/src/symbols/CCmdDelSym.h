@@ -2,6 +2,10 @@
 // DELSYM: deletes one symbol definition, named by the user or picked in the
 // symbol dialog, unless a reference anywhere in the drawing uses it. The
 // deletion is for good: it leaves nothing for undo to take back.
+//
+// It stands on CCmd's handlers alone: it neither builds a drawing object
+// from points nor changes picked objects in one undo step, so no rung above
+// CCmd fits it.
 
 #include <cstdint>
 

@@ -15,8 +15,8 @@ constexpr uint32_t kMTextPrompts[] = {
     48,   // typing
 };
 
-//                              kind        points   request     undo mark                   moving      set when given      texts         prompts
-constexpr DrawCmdRow kMTextRow{kKindMText, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, u"origin", 0, DrawCmdEnd::ByKey, &KvwCmdsText, kMTextPrompts};
+//                              kind        points   request     undo mark                   texts         prompts
+constexpr DrawCmdRow kMTextRow{kKindMText, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kMTextPrompts};
 
 constexpr int32_t kMTextTyping = 2;
 constexpr uint32_t kMTextEnterKey = 13;

@@ -26,8 +26,8 @@ constexpr uint32_t kPTextPrompts[] = {
     14,   // the place
 };
 
-//                              kind        points   request     undo mark                   moving      set when given      texts         prompts
-constexpr DrawCmdRow kPTextRow{kKindPText, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, u"origin", 0, DrawCmdEnd::ByKey, &KvwCmdsText, kPTextPrompts};
+//                              kind        points   request     undo mark                   texts         prompts
+constexpr DrawCmdRow kPTextRow{kKindPText, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kPTextPrompts};
 
 void PTextToCmdMgr(uint32_t msg)
 {

@@ -12,8 +12,8 @@ constexpr uint32_t kTxItemPrompts[] = {
     14,   // the place
 };
 
-//                               kind         points   request     undo mark                   moving      set when given      texts         prompts
-constexpr DrawCmdRow kTxItemRow{kKindTxItem, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, u"origin", 0, DrawCmdEnd::ByKey, &KvwCmdsText, kTxItemPrompts};
+//                               kind         points   request     undo mark                   texts         prompts
+constexpr DrawCmdRow kTxItemRow{kKindTxItem, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kTxItemPrompts};
 
 constexpr const char16_t* kTxItemOriginKey = u"origin";
 

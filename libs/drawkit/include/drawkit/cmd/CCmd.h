@@ -141,6 +141,11 @@ protected:
     GPOINT3D pt3SavedLast{};         // transparent commands only
     uint8_t fBasePt = 0;
     uint8_t fCmdIdsOnly = 0;         // set by derived constructors, read by OnOther
+    // Set by a command that waits for its own answers whatever else is
+    // typed or sent: each id it does not take is answered 0 (nothing ends
+    // it, nothing is answered for it) but the questions about its place in
+    // the chain (type, parent, whether it repeats).
+    uint8_t fOwnIdsOnly = 0;
 
 private:
     bool IsRequestType() const { return cmdType == CMDTYPE_REQUEST || cmdType == CMDTYPE_REQUEST4; }

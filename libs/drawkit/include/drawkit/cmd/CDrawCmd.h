@@ -4,13 +4,14 @@
 // so the base is one template over the point type its requests give
 // (GPOINT2D or GPOINT3D).
 //
-// A command is a row of data (DrawCmdRow) and the handlers that really
-// differ. The base owns what every drawing command does alike:
+// A command is a row of data (DrawCmdRow), a moving point (DrawCmdMoving)
+// when the base is to move one of its object's points, and the handlers
+// that really differ. The base owns what every drawing command does alike:
 // - the state (0 before the first answer) and three of CCmd's handlers:
-//   OnCmdRestore (the state's prompt), OnCmdDrawCsr (the cross-hair, the
-//   moving point and the object drawn at once) and the request's point
-//   result, copied and handed to OnPoint; every other id keeps CCmd's
-//   answer (MSG_CmdGetWorkEnt: the object in slot 103);
+//   OnCmdRestore (the state's prompt), OnCmdDrawCsr (the cross-hair and,
+//   with a moving point, that point and the object drawn at once) and the
+//   request's point result, copied and handed to OnPoint; every other id
+//   keeps CCmd's answer (MSG_CmdGetWorkEnt: the object in slot 103);
 // - the start: StartDrawCmd makes the command, marks the undo step when the
 //   row says so, and starts the row's request;
 // - the object under construction: the first one after the container check
@@ -49,11 +50,17 @@ struct DrawCmdRow {
     uint32_t field;                      // metadata type code of its point fields
     const char16_t* request;             // the request started for every point
     DrawCmdUndo undo;
-    const char16_t* movingKey;           // the point that follows the cursor
-    int32_t movingIndex;                 // that point's index for the object's setter
-    DrawCmdEnd end;
     CmdTextFn text;
     std::span<const uint32_t> prompts;   // text number by state; a state past the end has none
+};
+
+// The point of the object under construction that follows the cursor, for
+// a command that leaves it to the base: the base's cursor drawing moves it,
+// and SetMovingPoint sets it once the user gives it.
+struct DrawCmdMoving {
+    const char16_t* key;                 // the point that follows the cursor
+    int32_t index;                       // that point's index for the object's setter
+    DrawCmdEnd end;
 };
 
 template <class Cmd, class... Args>
@@ -65,14 +72,16 @@ class DRAWKIT_API CDrawCmd : public CCmd {
                   "a drawing command takes flat or spatial points");
 
 protected:
-    // The row is kept by reference: rows are constants of the plug-in.
-    explicit CDrawCmd(const DrawCmdRow& row);
+    // The row and the moving point are kept by reference: they are
+    // constants of the plug-in. Without a moving point the command draws
+    // the object it builds itself (its own OnCmdDrawCsr).
+    explicit CDrawCmd(const DrawCmdRow& row, const DrawCmdMoving* moving = nullptr);
 
     // MSG_CmdRestore: the prompt of the current state.
     void* OnCmdRestore(MSGP) override;
     // MSG_CmdDrawCsr: the cross-hair through the cursor in every state;
-    // while the command holds the object it builds, the moving point follows
-    // the cursor and that object alone is drawn at once.
+    // while the command holds the object it builds and has a moving point,
+    // that point follows the cursor and the object alone is drawn at once.
     void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
     // The point the request ended with, copied (the request that held it is
     // going): the derived class hands it to its handler for the state.
@@ -89,7 +98,8 @@ protected:
     IMObject* MakeNext();
     // A point field of the object under construction, by key.
     void SetPoint(const char16_t* key, const Pt& p);
-    // The moving point, given: set as the row says.
+    // The moving point, given: set as its record says (a command with a
+    // moving point only).
     void SetMovingPoint(const Pt& p);
     // The object under construction is complete: it leaves slot 103 and
     // becomes part of the drawing.
@@ -124,6 +134,7 @@ private:
     IMObject* Work() const;
 
     const DrawCmdRow& m_row;
+    const DrawCmdMoving* m_moving;
     IMObject* m_made = nullptr;   // not counted: slot 103 holds it until it is handed over
 };
 

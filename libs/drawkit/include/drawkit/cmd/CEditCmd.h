@@ -3,7 +3,8 @@
 // undoable step: turning, scaling, mirroring, stretching, trimming,
 // breaking. It adds one concern to CCmd, the editing run:
 // - the state (0 while picking) and its prompt, a text number by state from
-//   the command's row (OnCmdRestore);
+//   the command's row (OnCmdRestore); a row without prompts leaves the
+//   prompt to the command (CCmd's answer stands until it overrides it);
 // - the run's one undo step: marked by the start function or by the command
 //   when it first changes something, remembered, and rolled back or undone
 //   when the run is abandoned;
@@ -28,14 +29,17 @@
 struct EditCmdRow {
     CmdTextFn text;                      // where its prompts' texts come from
     std::span<const uint32_t> prompts;   // text number by state; 0 or a state past the end has none
-    const char16_t* start;               // the request the start function runs once the step is marked
+    const char16_t* start;               // the request the start function runs once the step is marked;
+                                         // null: whoever started the command hands it its object
     const char16_t* afterPick;           // the request after the pick's count; null: the count is unexpected
 };
 
 class DRAWKIT_API CEditCmd : public CCmd {
 protected:
-    // The row is kept by reference: rows are constants of the plug-in.
-    explicit CEditCmd(const EditCmdRow& row);
+    // The row is kept by reference: rows are constants of the plug-in. A
+    // command that runs inside another (a drag started from a press) is
+    // made transparent.
+    explicit CEditCmd(const EditCmdRow& row, CMDTYPE type = CMDTYPE_NORMAL);
 
     // MSG_CmdRestore: the prompt of the current state.
     void* OnCmdRestore(MSGP) override;
@@ -83,7 +87,7 @@ private:
     friend IMObject* StartEditCmd(Args... args);
 
     // What the start function does once the command is current: the undo
-    // step marked, then the row's first request.
+    // step marked, then the row's first request (when it has one).
     void Begin();
     // Between the mark and the first request: a command that must be in
     // place before its first request (a tracker it takes) does it here.

@@ -158,6 +158,8 @@ CCmdEMailDoc::CCmdEMailDoc(IMObject* document, uint8_t* bytes, uint32_t count)
       m_bytes(bytes), m_count(count)
 {
     fRepeatable = 1;
+    fCmdIdsOnly = 1;
+    fOwnIdsOnly = 1;
     const auto* name = static_cast<const char16_t*>(m_doc->Msg(MSG_DocGetName, nullptr));
     const auto* file = static_cast<const char16_t*>(SendSlot(hServices, MSG_SvcFileName, const_cast<char16_t*>(name ? name : u"")));
     m_fileName = file ? file : u"";
@@ -191,26 +193,15 @@ void CCmdEMailDoc::Begin()
     SendSlot(hCmdMgr, MSG_CmdMgrPromptOff);
 }
 
-// Other command messages answer 0: the command waits for its recipient and
-// then for the reply, whatever else is typed.
-void* CCmdEMailDoc::Msg(MSGDISPATCH)
+void* CCmdEMailDoc::OnOther(MSGDISPATCH)
 {
-    if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
-        return MSGFWDBASE(CDbObject, MSGID);
     switch (MSGID) {
-    case MSG_CmdText: return OnText(MPPTR);
-    case MSG_CmdRestore: return OnRestore();
-    case MSG_CmdBreak: return OnBreak();
-    case MSG_CmdAbort: return OnAbort(MPPTR);
     case MSG_DlgAskResult: return OnAskResult(MPPTR);
-    case MSG_CmdIsRepeatable: return MsgParmBool(fRepeatable != 0);
-    case MSG_CmdGetType: return MRTNVAL(cmdType);
-    case MSG_CmdGetParent: return hParent;
     }
-    return IM_RTN_NOTHING;
+    return CCmd::OnOther(MSGID, MPPTR);
 }
 
-void* CCmdEMailDoc::OnRestore()
+void* CCmdEMailDoc::OnCmdRestore(VOIDP)
 {
     ObjRef<IStr> prompt(MakeStr());
     if (prompt)
@@ -234,7 +225,7 @@ void CCmdEMailDoc::FillField(const std::u16string& text)
 
 // A line typed at the keyboard sends; one a script played only fills the
 // dialog's field, where the user still has to say Send.
-void* CCmdEMailDoc::OnText(MSGP)
+void* CCmdEMailDoc::OnCmdText(MSGP)
 {
     MPARMPTR(const char16_t*, text);
     const std::u16string recipient = text ? text : u"";
@@ -252,7 +243,7 @@ void* CCmdEMailDoc::OnText(MSGP)
 }
 
 // An empty Enter at the keyboard takes the recipient given last.
-void* CCmdEMailDoc::OnBreak()
+void* CCmdEMailDoc::OnCmdBreak(VOIDP)
 {
     if (m_sent || !TypedByUser())
         return IM_RTN_NOTHING;

@@ -8,10 +8,10 @@
 // or a line typed at the keyboard. A line a script, a paste or a web page
 // plays only fills the dialog's field.
 //
-// It keeps a Msg of its own instead of CCmd's handlers: it answers 0 to
-// every command message but its few (it waits for its recipient and then
-// for the reply, whatever else is typed), where each of CCmd's defaults
-// would end it or answer for it.
+// It stands on CCmd's handlers and answers only its own ids (fOwnIdsOnly):
+// it waits for its recipient and then for the reply, whatever else is
+// typed, so every other id is answered 0 where CCmd's defaults would end
+// it or answer for it.
 
 #include <drawkit.h>
 
@@ -25,15 +25,14 @@ public:
     CCmdEMailDoc(IMObject* document, uint8_t* bytes, uint32_t count);
     ~CCmdEMailDoc() override;
 
-    void* Msg(MSGDISPATCH) override;
-
     // Opens the recipient dialog and switches the prompt box off.
     void Begin();
 
 private:
-    void* OnText(MSGP);
-    void* OnRestore();
-    void* OnBreak();
+    void* OnOther(MSGDISPATCH) override;
+    void* OnCmdText(MSGP) override;
+    void* OnCmdRestore(MSGP) override;
+    void* OnCmdBreak(MSGP) override;
     void* OnAskResult(MSGP);
     void* OnAbort(MSGP) override;
 

@@ -1,6 +1,10 @@
 #pragma once
 // NEWDOC: ask for a folder (an empty answer takes the one given last) and a
 // name, and make a new document of that name there, the folder made first.
+//
+// It stands on CCmd's handlers alone: it neither builds a drawing object
+// from points nor changes picked objects in one undo step, so no rung above
+// CCmd fits it.
 
 #include <drawkit.h>
 

@@ -9,40 +9,36 @@ namespace {
 constexpr uint32_t kRscPickToCopy = 482;   // "Pick entities to copy:"
 constexpr uint32_t kRscCopyFrom = 483;     // "Copy from:"
 constexpr uint32_t kRscCopyTo = 484;       // "Copy to:"
+constexpr uint32_t kCopyPrompts[] = {kRscPickToCopy, kRscCopyFrom, kRscCopyTo};
+// Each copy marks its own step: none is marked at the start.
+const EditCmdRow kCopyRow{RscText, kCopyPrompts, u"$REQPICKSS", nullptr};
 
 }  // namespace
 
+CCmdCopy::CCmdCopy() : CCmdPlaceSet(kCopyRow) {}
+
 void CCmdCopy::OnPoint(const GPOINT3D& p)
 {
-    if (m_phase == PHASE_BASE) {
+    if (state == PHASE_BASE) {
         m_base = p;
         if (m_sel)
             m_sel->SSCopyStart();
-    } else if (m_phase == PHASE_TARGET) {
+    } else if (state == PHASE_TARGET) {
         // The tracker publishes the transform for p before the copy uses it.
         if (m_tracker)
             m_tracker->DTSetPoint(&p);
-        editcmd::MarkUndo();
+        MarkUndo();
         if (m_sel)
             m_sel->SSCopyAll(Matrix());
     }
     AskTarget(true);
 }
 
-uint32_t CCmdCopy::PromptOf(uint32_t phase) const
-{
-    switch (phase) {
-    case PHASE_PICK: return kRscPickToCopy;
-    case PHASE_BASE: return kRscCopyFrom;
-    default: return kRscCopyTo;
-    }
-}
-
 void CCmdCopy::DrawCursor(IGeoProc* engine, GPOINT3D* point)
 {
-    if (m_phase == PHASE_BASE) {
+    if (state == PHASE_BASE) {
         engine->Msg(MSG_GPXHCsr3, point);
-    } else if (m_phase == PHASE_TARGET) {
+    } else if (state == PHASE_TARGET) {
         if (m_sel)
             m_sel->SSDrawXform(engine, Matrix());
         DrawRubberBand(engine, point);

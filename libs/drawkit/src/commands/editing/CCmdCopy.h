@@ -6,9 +6,11 @@
 #include "commands/editing/CCmdPlaceSet.h"
 
 class CCmdCopy : public CCmdPlaceSet {
+public:
+    CCmdCopy();
+
 protected:
     void OnPoint(const GPOINT3D& p) override;
-    uint32_t PromptOf(uint32_t phase) const override;
     void DrawCursor(IGeoProc* engine, GPOINT3D* point) override;
     void OnEarlyEnd() override;
 };

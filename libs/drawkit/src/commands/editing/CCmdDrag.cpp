@@ -16,6 +16,9 @@ namespace {
 constexpr uint32_t kRscDragOrigin = 440;   // "Drag origin point:"
 constexpr uint32_t kRscDragTo = 463;       // "Drag to position"
 constexpr uint32_t kRscDragDrop = 464;     // "Drag and drop on object"
+// The prompts are the command's own (by phase): the row names where its
+// texts come from.
+const EditCmdRow kDragRow{RscText, {}, nullptr, nullptr};
 // The picture that follows the cursor over a drawing the set cannot go to.
 constexpr uint32_t kImageNoDrop = 32;
 constexpr uint32_t kCursorDrag = 10;
@@ -42,10 +45,8 @@ void RedrawEnt(IMObject* m)
 
 }  // namespace
 
-CCmdDrag::CCmdDrag(CMDTYPE type, bool drop) : CCmd(type), m_drop(drop ? 1 : 0)
+CCmdDrag::CCmdDrag(CMDTYPE type, bool drop) : CEditCmd(kDragRow, type), m_drop(drop ? 1 : 0)
 {
-    fRepeatable = 1;
-    fCmdIdsOnly = 1;
     TMIdentity(&m_step);
     TMIdentity(&m_return);
 }
@@ -90,7 +91,7 @@ void* CCmdDrag::OnOther(MSGDISPATCH)
     case MSG_DragPlaceEnt: return OnPlaceEnt(MPPTR);
     case MSG_DragDropEnt: return OnDropEnt(MPPTR);
     }
-    return CCmd::OnOther(MSGID, MPPTR);
+    return CEditCmd::OnOther(MSGID, MPPTR);
 }
 
 void* CCmdDrag::OnCmdSelSet(MSGP)
@@ -107,9 +108,9 @@ void* CCmdDrag::OnCmdSelSet(MSGP)
 void* CCmdDrag::OnCmdRestore(VOIDP)
 {
     if (m_phase != PHASE_PRESSED)
-        editcmd::Prompt(kRscDragOrigin);
+        Prompt(kRscDragOrigin);
     else
-        editcmd::Prompt(m_drop ? kRscDragDrop : kRscDragTo);
+        Prompt(m_drop ? kRscDragDrop : kRscDragTo);
     return IM_RTN_NOTHING;
 }
 
@@ -159,7 +160,7 @@ void CCmdDrag::DragStart(MOUSEPKT* p)
     m_fromFactory = MsgBool(SendSlot(hWinMgr, MSG_WinMgrIsShiftDown)) ? 0 : 1;
     m_copy = MsgBool(SendSlot(hWinMgr, MSG_WinMgrIsCtrlDown)) ? 1 : 0;
     m_dragging = 1;
-    editcmd::MarkUndo();
+    MarkUndo();
     ForEachMember(MSG_DragFactoryCopy);
     ForEachMember(MSG_DragHideEnt);
     editcmd::RefreshAfterEdit(m_pressDoc);
@@ -228,7 +229,7 @@ void* CCmdDrag::OnAbort(VOIDP)
 {
     if (m_dragging) {
         m_dragging = 0;
-        editcmd::RollbackUndo();
+        RollbackUndo();
     }
     SendSlot(hDocMgr, MSG_DMgrRedrawAll);
     Release();
@@ -329,7 +330,7 @@ void CCmdDrag::Drop()
         // Over a drawing the set cannot go to nothing is placed: the drag's
         // step is taken back, so the picked entities stay as they were.
         m_dragging = 0;
-        editcmd::RollbackUndo();
+        RollbackUndo();
     }
     if (editcmd::EditRedrawOn()) {
         Send(m_pressDoc, MSG_DocRedraw);

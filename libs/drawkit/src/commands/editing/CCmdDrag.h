@@ -11,6 +11,8 @@
 
 #include <drawkit.h>
 
+#include "drawkit/cmd/CEditCmd.h"
+
 // The per-member steps: the command walks its set with MSG_SSForEach and
 // gets one of these with each member as parameter. Only the command sends
 // them, and only to itself.
@@ -21,7 +23,7 @@ enum : uint32_t {
     MSG_DragDropEnt = 0x1404,
 };
 
-class CCmdDrag : public CCmd {
+class CCmdDrag : public CEditCmd {
 public:
     CCmdDrag(CMDTYPE type, bool drop);
     ~CCmdDrag() override;

@@ -8,6 +8,10 @@
 namespace {
 
 constexpr uint32_t kRscEntityToEdit = 499;   // "Entity to edit:"
+constexpr uint32_t kDynEditPrompts[] = {kRscEntityToEdit};
+// Nothing is changed here (the entity starts its own editing command), so
+// no step is marked: the start function is the command's own.
+const EditCmdRow kDynEditRow{RscText, kDynEditPrompts, u"$REQPICK1", nullptr};
 
 // The point an entity is told it was picked at. The notice reaches it
 // through the message queue, after the command has gone, so the point
@@ -16,15 +20,10 @@ GPOINT3D g_editPoint;
 
 }  // namespace
 
-CCmdDynEdit::CCmdDynEdit() : CCmd(CMDTYPE_NORMAL)
+CCmdDynEdit::CCmdDynEdit() : CEditCmd(kDynEditRow)
 {
-    fRepeatable = 1;
-}
-
-void* CCmdDynEdit::OnCmdRestore(VOIDP)
-{
-    editcmd::Prompt(kRscEntityToEdit);
-    return IM_RTN_NOTHING;
+    // Ids outside the command class keep the answers of any command.
+    fCmdIdsOnly = 0;
 }
 
 void* CCmdDynEdit::OnCmdEnt(MSGP)

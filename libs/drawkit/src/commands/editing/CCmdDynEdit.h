@@ -5,12 +5,13 @@
 
 #include <drawkit.h>
 
-class CCmdDynEdit : public CCmd {
+#include "drawkit/cmd/CEditCmd.h"
+
+class CCmdDynEdit : public CEditCmd {
 public:
     CCmdDynEdit();
 
 private:
-    void* OnCmdRestore(MSGP) override;
     void* OnCmdEnt(MSGP) override;
 };
 

@@ -8,16 +8,16 @@
 namespace {
 
 constexpr uint32_t kRscNewEndpoint = 500;   // "New line endpoint:"
+constexpr uint32_t kDynEditLinePrompts[] = {kRscNewEndpoint};
+// The step is marked at the start; the line that was pressed on starts the
+// edit, so the command asks for nothing first.
+const EditCmdRow kDynEditLineRow{RscText, kDynEditLinePrompts, nullptr, nullptr};
 // Beyond the middle of the line the end is edited, up to it the start.
 constexpr double kMiddle = 0.5;
 
 }  // namespace
 
-CCmdDynEditLine2::CCmdDynEditLine2() : CCmd(CMDTYPE_NORMAL)
-{
-    fRepeatable = 1;
-    fCmdIdsOnly = 1;
-}
+CCmdDynEditLine2::CCmdDynEditLine2() : CEditCmd(kDynEditLineRow) {}
 
 CCmdDynEditLine2::~CCmdDynEditLine2()
 {
@@ -32,12 +32,6 @@ IMObject* CCmdDynEditLine2::Container() const
     if (IMObject* c = pgp[hCmdDoc])
         return c;
     return m_entity ? static_cast<IMObject*>(m_entity->Msg(MSG_EntGetDoc, nullptr)) : nullptr;
-}
-
-void* CCmdDynEditLine2::OnCmdRestore(VOIDP)
-{
-    editcmd::Prompt(kRscNewEndpoint);
-    return IM_RTN_NOTHING;
 }
 
 void* CCmdDynEditLine2::OnAbort(VOIDP)
@@ -56,7 +50,7 @@ void* CCmdDynEditLine2::OnOther(MSGDISPATCH)
     case MSG_CmdDynEditSetEnt: return OnSetEnt(MPPTR);
     case MSG_SSCollectKept: return OnCollectKept(MPPTR);
     }
-    return CCmd::OnOther(MSGID, MPPTR);
+    return CEditCmd::OnOther(MSGID, MPPTR);
 }
 
 void* CCmdDynEditLine2::OnSetEnt(MSGP)
@@ -122,16 +116,12 @@ void* CCmdDynEditLine2::OnEnd()
 {
     if (m_sel)
         m_sel->SSAbort();
-    editcmd::RollbackUndo();
+    RollbackUndo();
     cmdeng::Send(Container(), MSG_DocRedraw);
     return OnCmdAbort();
 }
 
 IMObject* StartCmdDynEditLine2()
 {
-    auto* cmd = new (std::nothrow) CCmdDynEditLine2();
-    if (!cmd)
-        return nullptr;
-    editcmd::MarkUndo();
-    return cmd;
+    return StartEditCmd<CCmdDynEditLine2>();
 }

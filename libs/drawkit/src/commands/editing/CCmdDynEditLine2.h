@@ -7,7 +7,9 @@
 
 #include <drawkit.h>
 
-class CCmdDynEditLine2 : public CCmd {
+#include "drawkit/cmd/CEditCmd.h"
+
+class CCmdDynEditLine2 : public CEditCmd {
 public:
     CCmdDynEditLine2();
     ~CCmdDynEditLine2() override;
@@ -18,7 +20,6 @@ private:
     void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
     void* OnCollectKept(MSGP);
     void* OnCmdGPoint2(MSGP) override;
-    void* OnCmdRestore(MSGP) override;
     // Esc, an empty Enter and any other request result (a typed number)
     // end the edit.
     void* OnAbort(MSGP) override;

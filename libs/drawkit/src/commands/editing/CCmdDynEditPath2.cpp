@@ -17,6 +17,9 @@ constexpr uint32_t kRscAddNode = 503;        // "Add node to path (use LEFT / RI
 constexpr uint32_t kRscStartingPoint = 504;  // "Starting point: "
 constexpr uint32_t kRscNextPoint = 505;      // "Next point: "
 constexpr uint32_t kRscCannotMake = 2001;    // "Unable to create entity in this type of document"
+// The prompts are the command's own (by phase and node mode): the row names
+// where its texts come from.
+const EditCmdRow kDynEditPathRow{RscText, {}, nullptr, nullptr};
 
 constexpr char16_t kNodeList[] = u"nodelist2";
 constexpr uint32_t kHandleLine = 0xFFEE0000;
@@ -65,10 +68,8 @@ void GiveUp(IMObject* entity)
 
 }  // namespace
 
-CCmdDynEditPath2::CCmdDynEditPath2(uint32_t phase, uint32_t kind) : CCmd(CMDTYPE_NORMAL), m_phase(phase), m_kind(kind)
+CCmdDynEditPath2::CCmdDynEditPath2(uint32_t phase, uint32_t kind) : CEditCmd(kDynEditPathRow), m_phase(phase), m_kind(kind)
 {
-    fRepeatable = 1;
-    fCmdIdsOnly = 1;
     m_closed = kind == OBJKIND_POLY2 ? 1 : 0;
 }
 
@@ -96,7 +97,7 @@ void* CCmdDynEditPath2::OnOther(MSGDISPATCH)
     switch (MSGID) {
     case MSG_CmdDynEditSetEnt: return OnSetEnt(MPPTR);
     }
-    return CCmd::OnOther(MSGID, MPPTR);
+    return CEditCmd::OnOther(MSGID, MPPTR);
 }
 
 void* CCmdDynEditPath2::OnSetEnt(MSGP)
@@ -115,8 +116,7 @@ void* CCmdDynEditPath2::OnSetEnt(MSGP)
         return OnCmdAbort();
     const double nearest = SignedRound(u, 1.0);
     m_cur = nearest > 0.0 ? uint32_t(nearest) : 0;
-    editcmd::MarkUndo();
-    m_marked = 1;
+    MarkUndo();
     m_committed = Replacement(entity);
     if (!m_committed)
         return OnAbort(nullptr);
@@ -236,8 +236,7 @@ void* CCmdDynEditPath2::OnCmdGPoint2(MSGP)
         m_second = {at.x, at.y, 0};
         if (Refused(m_kind))
             return IM_RTN_NOTHING;
-        editcmd::MarkUndo();
-        m_marked = 1;
+        MarkUndo();
         MSGS_DocMakeEnt make{m_kind, nullptr};
         auto* entity = static_cast<IMObject*>(Send(Container(), MSG_DocMakeEnt, &make));
         IArray* list = NodeListOf(entity);
@@ -518,7 +517,7 @@ void* CCmdDynEditPath2::OnCmdRestore(VOIDP)
         text = kRscNextPoint;
     else if (m_phase == PHASE_NODES)
         text = m_insert ? kRscAddNode : kRscMoveNode;
-    editcmd::Prompt(text);
+    Prompt(text);
     return IM_RTN_NOTHING;
 }
 
@@ -540,8 +539,8 @@ void* CCmdDynEditPath2::OnAbort(VOIDP)
     IMObject* container = Container();
     GiveUpWorkingCopy();
     // Before a step was marked the history is not this command's to touch.
-    if (m_marked)
-        editcmd::RollbackUndo();
+    if (Marked())
+        RollbackUndo();
     Send(container, MSG_DocRedraw);
     return OnCmdAbort();
 }

@@ -20,7 +20,9 @@
 
 #include <drawkit.h>
 
-class CCmdDynEditPath2 : public CCmd {
+#include "drawkit/cmd/CEditCmd.h"
+
+class CCmdDynEditPath2 : public CEditCmd {
 public:
     enum : uint32_t {
         PHASE_FIRST = 0,    // waiting for the first point of a new path
@@ -99,7 +101,6 @@ private:
     uint32_t m_undoPos = 0;
     uint32_t m_phase;
     uint32_t m_kind;                     // 0 until an edited entity names it
-    uint8_t m_marked = 0;                // an undo step was marked
     GPOINT3D m_first{};
     GPOINT3D m_second{};
 };

@@ -1,16 +1,17 @@
 #include "commands/editing/CCmdErase.h"
 
-#include <new>
-
 #include "cmd/CmdSend.h"
 #include "drawkit/cmd/CmdStarts.h"
 #include "commands/editing/EditCmdSteps.h"
 
-CCmdErase::CCmdErase() : CCmd(CMDTYPE_NORMAL)
-{
-    fRepeatable = 1;
-    fCmdIdsOnly = 1;
-}
+namespace {
+
+// The pick request shows its own prompt; the step is marked at the start.
+const EditCmdRow kEraseRow{RscText, {}, u"$REQPICKM", nullptr};
+
+}  // namespace
+
+CCmdErase::CCmdErase() : CEditCmd(kEraseRow) {}
 
 // The picked entities carry the Selected flag. Members of groups are not
 // visited: only the drawing's top level is.
@@ -53,10 +54,5 @@ void CCmdErase::EraseOne(IMObject* doc, IMObject* o)
 
 IMObject* StartCmdErase()
 {
-    auto* cmd = new (std::nothrow) CCmdErase();
-    if (!cmd)
-        return nullptr;
-    editcmd::MarkUndo();
-    CmdMgrRunCmd(u"$REQPICKM");
-    return cmd;
+    return StartEditCmd<CCmdErase>();
 }

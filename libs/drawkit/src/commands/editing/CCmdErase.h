@@ -5,7 +5,9 @@
 
 #include <drawkit.h>
 
-class CCmdErase : public CCmd {
+#include "drawkit/cmd/CEditCmd.h"
+
+class CCmdErase : public CEditCmd {
 public:
     CCmdErase();
 

@@ -1,15 +1,16 @@
 #include "commands/editing/CCmdMSelect.h"
 
-#include <new>
-
 #include "commands/editing/CCmdDrag.h"
-#include "commands/editing/EditCmdSteps.h"
 
-CCmdMSelect::CCmdMSelect() : CCmd(CMDTYPE_NORMAL)
-{
-    fRepeatable = 1;
-    fCmdIdsOnly = 1;
-}
+namespace {
+
+// The pick request shows its own prompt; the step is marked at the start
+// and filled by the drag the set goes on to.
+const EditCmdRow kMSelectRow{RscText, {}, u"$REQPICKSS", nullptr};
+
+}  // namespace
+
+CCmdMSelect::CCmdMSelect() : CEditCmd(kMSelectRow) {}
 
 // The set's only reference comes with the message and goes on to the drag.
 void* CCmdMSelect::OnCmdSelSet(MSGP)
@@ -27,10 +28,5 @@ void* CCmdMSelect::OnCmdSelSet(MSGP)
 
 IMObject* StartCmdMSelect()
 {
-    auto* cmd = new (std::nothrow) CCmdMSelect();
-    if (!cmd)
-        return nullptr;
-    editcmd::MarkUndo();
-    CmdMgrRunCmd(u"$REQPICKSS");
-    return cmd;
+    return StartEditCmd<CCmdMSelect>();
 }

@@ -4,7 +4,9 @@
 
 #include <drawkit.h>
 
-class CCmdMSelect : public CCmd {
+#include "drawkit/cmd/CEditCmd.h"
+
+class CCmdMSelect : public CEditCmd {
 public:
     CCmdMSelect();
 

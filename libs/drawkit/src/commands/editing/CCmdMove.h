@@ -7,9 +7,11 @@
 #include "commands/editing/CCmdPlaceSet.h"
 
 class CCmdMove : public CCmdPlaceSet {
+public:
+    CCmdMove();
+
 protected:
     void OnPoint(const GPOINT3D& p) override;
-    uint32_t PromptOf(uint32_t phase) const override;
     void DrawCursor(IGeoProc* engine, GPOINT3D* point) override;
     void OnEarlyEnd() override;
 };

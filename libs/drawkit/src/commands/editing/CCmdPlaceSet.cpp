@@ -1,11 +1,7 @@
 #include "commands/editing/CCmdPlaceSet.h"
 
-#include "commands/editing/EditCmdSteps.h"
-
-CCmdPlaceSet::CCmdPlaceSet() : CCmd(CMDTYPE_NORMAL)
+CCmdPlaceSet::CCmdPlaceSet(const EditCmdRow& row) : CEditCmd(row)
 {
-    fRepeatable = 1;
-    fCmdIdsOnly = 1;
     TMIdentity(&m_rec.matrix);
     m_rec.scale[0] = m_rec.scale[1] = m_rec.scale[2] = 1.0;
 }
@@ -33,17 +29,7 @@ void* CCmdPlaceSet::OnOther(MSGDISPATCH)
     switch (MSGID) {
     case MSG_DTMatrixChanged: return OnMatrixChanged(MPPTR);
     }
-    return CCmd::OnOther(MSGID, MPPTR);
-}
-
-void* CCmdPlaceSet::OnCmdRestore(VOIDP)
-{
-    CmdMgrFocus();
-    if (const uint32_t id = PromptOf(m_phase))
-        if (const char16_t* text = RscText(id))
-            CmdMgrPrompt(text);
-    CmdMgrUpdate();
-    return IM_RTN_NOTHING;
+    return CEditCmd::OnOther(MSGID, MPPTR);
 }
 
 void* CCmdPlaceSet::OnEnd()
@@ -63,7 +49,7 @@ void* CCmdPlaceSet::OnCmdSelSet(MSGP)
     m_sel = MakeSelSetEx(hDoc, set);
     if (!m_sel)
         return OnEnd();
-    m_phase = PHASE_BASE;
+    state = PHASE_BASE;
     CmdMgrRunCmd(u"$REQPT3");
     return IM_RTN_NOTHING;
 }
@@ -98,7 +84,7 @@ void CCmdPlaceSet::AskTarget(bool fromBase)
 {
     if (!m_tracker)
         m_tracker = MakeDynTrak(this);
-    m_phase = PHASE_TARGET;
+    state = PHASE_TARGET;
     CmdMgrRunCmd(u"$REQPT3");
     IMObject* request = pgp[hCurCmd];
     if (!request || request == this)

@@ -3,25 +3,28 @@
 // the set follows the cursor under the dynamic tracker's transform while
 // the target is chosen. The tracker publishes every change of its record
 // to the command, which keeps a copy and hands the copy's matrix to the
-// set. The two commands differ in what a point does, how they prompt,
-// what the cursor shows and how an early end leaves the drawing.
+// set. The two commands differ in what a point does, their prompts (the
+// row's, by phase), what the cursor shows and how an early end leaves the
+// drawing.
 
 #include <drawkit.h>
 
-class CCmdPlaceSet : public CCmd {
+#include "drawkit/cmd/CEditCmd.h"
+
+class CCmdPlaceSet : public CEditCmd {
 public:
-    CCmdPlaceSet();
+    explicit CCmdPlaceSet(const EditCmdRow& row);
     ~CCmdPlaceSet() override;
 
 protected:
-    enum Phase : uint32_t {
+    // The phase is the rung's state.
+    enum Phase : int32_t {
         PHASE_PICK = 0,
         PHASE_BASE = 1,
         PHASE_TARGET = 2,
     };
 
     virtual void OnPoint(const GPOINT3D& p) = 0;
-    virtual uint32_t PromptOf(uint32_t phase) const = 0;   // 0: none
     virtual void DrawCursor(IGeoProc* engine, GPOINT3D* point) = 0;
     // Esc, Enter, or a result the command does not take.
     virtual void OnEarlyEnd() = 0;
@@ -37,13 +40,11 @@ protected:
 
     ISelSetEx* m_sel = nullptr;      // owned
     GPOINT3D m_base{};
-    uint32_t m_phase = PHASE_PICK;
     IDynTrak* m_tracker = nullptr;   // owned
     DYNTRAKREC m_rec{};              // the tracker's last published record
 
 private:
     void* OnOther(MSGDISPATCH) override;
-    void* OnCmdRestore(MSGP) override;
     void* OnCmdSelSet(MSGP) override;
     void* OnCmdGPoint3(MSGP) override;
     void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;

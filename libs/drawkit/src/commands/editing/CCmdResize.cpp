@@ -12,14 +12,15 @@ namespace {
 
 constexpr uint32_t kRscPickToResize = 442;   // "Pick object to resize:"
 constexpr uint32_t kRscResizeObject = 443;   // "Resize object:"
+// The prompts are the command's own (by phase): the row names where its
+// texts come from.
+const EditCmdRow kResizeRow{RscText, {}, nullptr, nullptr};
 constexpr uint32_t kCursorHand = 10;
 
 }  // namespace
 
-CCmdResize::CCmdResize() : CCmd(CMDTYPE_NORMAL)
+CCmdResize::CCmdResize() : CEditCmd(kResizeRow)
 {
-    fRepeatable = 1;
-    fCmdIdsOnly = 1;
     m_doc = pgp[hCsrDoc];
 }
 
@@ -44,12 +45,12 @@ void* CCmdResize::OnOther(MSGDISPATCH)
     switch (MSGID) {
     case MSG_CmdResizeDrag: return &m_drag;
     }
-    return CCmd::OnOther(MSGID, MPPTR);
+    return CEditCmd::OnOther(MSGID, MPPTR);
 }
 
 void* CCmdResize::OnCmdRestore(VOIDP)
 {
-    editcmd::Prompt(m_entity ? kRscResizeObject : kRscPickToResize);
+    Prompt(m_entity ? kRscResizeObject : kRscPickToResize);
     return IM_RTN_NOTHING;
 }
 
@@ -109,7 +110,7 @@ void CCmdResize::Begin(MOUSEPKT* p)
         return;
     }
     m_resizing = 1;
-    editcmd::MarkUndo();
+    MarkUndo();
     m_entity->Msg(MSG_DbResizeFrameOff, nullptr);
     MSGS_EntDuplicate dup{1, nullptr};
     auto* copy = static_cast<IMObject*>(m_entity->Msg(MSG_EntDuplicate, &dup));

@@ -7,7 +7,9 @@
 
 #include <drawkit.h>
 
-class CCmdResize : public CCmd {
+#include "drawkit/cmd/CEditCmd.h"
+
+class CCmdResize : public CEditCmd {
 public:
     CCmdResize();
     ~CCmdResize() override;

@@ -12,14 +12,15 @@ using cmdeng::SendSlot;
 namespace {
 
 constexpr uint32_t kRscPickEditObject = 451;   // "Pick Edit Object:"
+// The prompts are the command's own (by phase): the row names where its
+// texts come from.
+const EditCmdRow kTxEditRow{RscText, {}, nullptr, nullptr};
 constexpr uint32_t kKeyMask = 0xFFFF;
 
 }  // namespace
 
-CCmdTxEdit::CCmdTxEdit(IMObject* entity, IStr* text) : CCmd(CMDTYPE_NORMAL), m_entity(entity), m_text(text)
+CCmdTxEdit::CCmdTxEdit(IMObject* entity, IStr* text) : CEditCmd(kTxEditRow), m_entity(entity), m_text(text)
 {
-    fRepeatable = 1;
-    fCmdIdsOnly = 1;
     m_entityDoc = static_cast<IMObject*>(entity->Msg(MSG_EntGetDoc, nullptr));
     Send(m_entityDoc, MSG_DocSetModified, MsgParm(1));
 }
@@ -50,7 +51,7 @@ IGTextEdit* CCmdTxEdit::Editor() const
 bool CCmdTxEdit::Begin(bool enterEnds)
 {
     SendSlot(hCmdMgr, MSG_CmdMgrPromptOff);
-    editcmd::MarkUndo();
+    MarkUndo();
     pgp[hTxEdit] = MakeGTextEdit(reinterpret_cast<IEntity*>(m_entity), m_text, enterEnds);
     m_entity->Msg(MSG_TxEditBegin, nullptr);
     // The duplicate is the object edited from now on; a text-bearing
@@ -91,16 +92,12 @@ void* CCmdTxEdit::OnOther(MSGDISPATCH)
     case MSG_CmdSetColor: return OnSetColor(MPPTR);
     case MSG_EntViewClosing: return OnViewClosing(MPPTR);
     }
-    return CCmd::OnOther(MSGID, MPPTR);
+    return CEditCmd::OnOther(MSGID, MPPTR);
 }
 
 void* CCmdTxEdit::OnCmdRestore(VOIDP)
 {
-    CmdMgrFocus();
-    if (!m_entity)
-        if (const char16_t* text = RscText(kRscPickEditObject))
-            CmdMgrPrompt(text);
-    CmdMgrUpdate();
+    Prompt(m_entity ? 0 : kRscPickEditObject);
     return IM_RTN_NOTHING;
 }
 

@@ -7,7 +7,9 @@
 
 #include <drawkit.h>
 
-class CCmdTxEdit : public CCmd {
+#include "drawkit/cmd/CEditCmd.h"
+
+class CCmdTxEdit : public CEditCmd {
 public:
     CCmdTxEdit(IMObject* entity, IStr* text);
     ~CCmdTxEdit() override;

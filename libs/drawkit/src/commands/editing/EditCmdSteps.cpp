@@ -12,24 +12,6 @@ IMObject* CurrentCanvas()
     return static_cast<IMObject*>(SendSlot(hDocMgr, MSG_DMgrGetCurCanvas));
 }
 
-void Prompt(uint32_t rscId)
-{
-    CmdMgrFocus();
-    if (const char16_t* text = RscText(rscId))
-        CmdMgrPrompt(text);
-    CmdMgrUpdate();
-}
-
-void MarkUndo()
-{
-    SendSlot(hDbMasterList, MSG_DbMLMarkUndo);
-}
-
-void RollbackUndo()
-{
-    SendSlot(hDbMasterList, MSG_DbMLRollbackUndo);
-}
-
 bool EditRedrawOn()
 {
     const SESSIONDATA* s = cmdeng::Session();

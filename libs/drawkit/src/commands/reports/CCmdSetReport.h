@@ -3,6 +3,10 @@
 // picked member as the report walk hands it over, then writes and shows its
 // report and ends. Each says only what it does with a member and how its
 // report is written.
+//
+// It stands on CCmd's handlers alone: it neither builds a drawing object
+// from points nor changes picked objects in one undo step, so no rung above
+// CCmd fits it.
 
 #include <drawkit.h>
 

@@ -3,6 +3,10 @@
 // variable's name, then for a value of the command's kind, and keep the
 // value as text under that name in the script manager. An empty answer to
 // a value (GW and GL aside) sets the script error flag, which IFERR reads.
+//
+// It stands on CCmd's handlers alone: it neither builds a drawing object
+// from points nor changes picked objects in one undo step, so no rung above
+// CCmd fits it.
 
 #include <drawkit.h>
 

@@ -3,6 +3,10 @@
 // and jumps to it; IFP, IFN and IFZ first ask for a number and jump when it
 // is positive, negative or zero; IFERR jumps when the last variable command
 // set the script error flag. An empty answer ends them without a jump.
+//
+// It stands on CCmd's handlers alone: it neither builds a drawing object
+// from points nor changes picked objects in one undo step, so no rung above
+// CCmd fits it.
 
 #include <drawkit.h>
 

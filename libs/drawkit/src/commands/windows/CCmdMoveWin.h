@@ -3,6 +3,10 @@
 // anywhere inside it. MOVEWIN waits for the press and shows the window
 // translucent while it moves; MOVEOBJWIN takes the press that started it
 // (an object asked for the move) and moves the window as it is.
+//
+// It stands on CCmd's handlers alone: it neither builds a drawing object
+// from points nor changes picked objects in one undo step, so no rung above
+// CCmd fits it.
 
 #include <drawkit.h>
 
