@@ -4,8 +4,8 @@
 #include <new>
 
 #include "arrays/ArraySettings.h"
+#include "base/DraftopsText.h"
 #include "parts/PartFile.h"
-#include "plugin/DraftopsLib.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <drawkit/cmd/CmdStarts.h>
 
+#include "base/DraftopsText.h"
 #include "dims/DimSteps.h"
 #include "edit/EditSteps.h"
-#include "plugin/DraftopsLib.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <new>
 
+#include "base/DraftopsText.h"
 #include "dims/DimSteps.h"
 #include "edit/EditSteps.h"
-#include "plugin/DraftopsLib.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "base/DraftopsText.h"
 #include "edit/EditSteps.h"
-#include "plugin/DraftopsLib.h"
 
 CDimCmd::CDimCmd(const EditCmdRow& row) : CEditCmd(row) {}
 

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "plugin/DraftopsLib.h"
+#include "base/DraftopsText.h"
 
 namespace {
 

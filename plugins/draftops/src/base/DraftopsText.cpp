@@ -1,16 +1,14 @@
-#include "plugin/DraftopsLib.h"
+#include "base/DraftopsText.h"
 
-#include <drawkit.h>
-
-DraftopsLib& DraftopsLibrary()
+CmdPluginLib& DraftopsLibrary()
 {
-    static DraftopsLib lib;
+    static CmdPluginLib lib;
     return lib;
 }
 
 const char16_t* DraftopsText(uint32_t n)
 {
-    return RscText(DraftopsLibrary().textBase + n);
+    return DraftopsLibrary().Text(n);
 }
 
 bool DraftopsGetField(IMObject* object, const char16_t* key, void* out, uint32_t type)

@@ -1,25 +1,17 @@
 #pragma once
-// The CAD editing plug-in's library-wide values, set once while the library
-// loads and kept for the life of the process: the module handle, the plug-in
-// object, the plug-in number the plug-in manager gave id 4098 and the text
-// base of the plug-in's own resource script (that number shifted left by 16
-// bits). Beside them, the four one-message calls every command of the
-// plug-in makes: a field read or written by key, an object made by kind, an
-// object drawn.
+// The ground floor of the CAD editing plug-in, below every command folder:
+// the record of the loaded library (filled by the plug-in object while the
+// library loads and kept for the life of the process) and the plug-in's own
+// texts by number. Beside them, the four one-message calls every command of
+// the plug-in makes: a field read or written by key, an object made by kind,
+// an object drawn.
 
 #include <cstdint>
 
-#include <basekit.h>
-
-struct DraftopsLib {
-    void* module = nullptr;
-    IMObject* plugin = nullptr;
-    int32_t slot = -1;
-    uint32_t textBase = 0;
-};
+#include <drawkit.h>
 
 // The one record of the loaded library.
-DraftopsLib& DraftopsLibrary();
+CmdPluginLib& DraftopsLibrary();
 
 // The plug-in's own text n (its text base plus n).
 const char16_t* DraftopsText(uint32_t n);
