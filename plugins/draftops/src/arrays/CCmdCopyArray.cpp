@@ -511,11 +511,11 @@ void* CCmdCopyArray::OnEachMember(MSGP)
         object->Msg(MSG_DbSetSelected, MsgParm(0));
         MSGS_EntDuplicate dup{0, nullptr};
         copy = static_cast<IMObject*>(object->Msg(MSG_EntDuplicate, &dup));
-        DraftopsDrawEnt(hDoc, object);
+        DrawCmdDraw(hDoc, object);
     }
     if (copy) {
         copy->Msg(MSG_EntTransform, &m_matrix);
-        DraftopsDrawEnt(hDoc, copy);
+        DrawCmdDraw(hDoc, copy);
     }
     return IM_RTN_NOTHING;
 }

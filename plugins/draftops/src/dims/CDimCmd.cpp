@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "base/DraftopsText.h"
 #include "edit/EditSteps.h"
 
 CDimCmd::CDimCmd(const EditCmdRow& row) : CEditCmd(row) {}
@@ -26,7 +25,7 @@ void* CDimCmd::OnCmdGPoint2(MSGP)
 IMObject* CDimCmd::MakeDimension(uint32_t kind)
 {
     MarkUndo();
-    IMObject* dim = DraftopsMakeEnt(hDoc, kind);
+    IMObject* dim = DrawCmdMake(hDoc, kind);
     if (!dim) {
         RollbackUndo();
         return nullptr;

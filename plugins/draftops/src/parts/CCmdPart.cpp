@@ -164,7 +164,7 @@ void CCmdPart::Place(const GPOINT3D& at)
         if (!copy)
             return;
         copy->Msg(MSG_EntTransform, &m_matrix);
-        DraftopsDrawEnt(doc, copy);
+        DrawCmdDraw(doc, copy);
     });
     if (group)
         group->Msg(MSG_EntDataChanged, nullptr);
