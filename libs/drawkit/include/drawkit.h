@@ -38,6 +38,8 @@
 #include "drawkit/cmd/CmdReqRecords.h"
 #include "drawkit/cmd/CCmd.h"
 #include "drawkit/cmd/ICmdMgr.h"
+#include "drawkit/cmd/CmdKit.h"
+#include "drawkit/cmd/CCmdPlugin.h"
 #include "drawkit/cmd/DrawCmdSteps.h"
 #include "drawkit/cmd/CDrawCmd.h"
 #include "drawkit/cmd/CEditCmd.h"

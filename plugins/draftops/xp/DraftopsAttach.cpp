@@ -4,31 +4,8 @@
 // library; a failure is logged and leaves no command registered, and the
 // library stays loaded. Nothing here starts a thread.
 
-#include <basekit.h>
-
-#include <new>
+#include <drawkit.h>
 
 #include "plugin/CDraftops.h"
 
-KV_DEFINE_PGP()
-
-namespace {
-
-void OnPluginLoad(void* module)
-{
-    if (!pgp)
-        return;
-    // Without the plug-in list the object would belong to nothing.
-    if (!pgp[hXPList] || !new (std::nothrow) CDraftops(module))
-        KvLogStr(u"draftops:", u"the CAD editing plug-in object could not be made");
-}
-
-struct Attach {
-    Attach()
-    {
-        static int anchor;
-        OnPluginLoad(&anchor);
-    }
-} attach;
-
-}  // namespace
+KV_CMD_PLUGIN_ATTACH(CDraftops, u"draftops:", u"the CAD editing plug-in object could not be made")

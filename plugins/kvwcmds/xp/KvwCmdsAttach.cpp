@@ -3,31 +3,8 @@
 // names registered, before the loader returns. The host looks nothing up in
 // the library; a failure is logged and leaves no command registered.
 
-#include <basekit.h>
-
-#include <new>
+#include <drawkit.h>
 
 #include "plugin/CKvwCmds.h"
 
-KV_DEFINE_PGP()
-
-namespace {
-
-void OnPluginLoad(void* module)
-{
-    if (!pgp)
-        return;
-    // Without the plug-in list the object would belong to nothing.
-    if (!pgp[hXPList] || !new (std::nothrow) CKvwCmds(module))
-        KvLogStr(u"kvwcmds:", u"the drawing-commands plug-in object could not be made");
-}
-
-struct Attach {
-    Attach()
-    {
-        static int anchor;
-        OnPluginLoad(&anchor);
-    }
-} attach;
-
-}  // namespace
+KV_CMD_PLUGIN_ATTACH(CKvwCmds, u"kvwcmds:", u"the drawing-commands plug-in object could not be made")

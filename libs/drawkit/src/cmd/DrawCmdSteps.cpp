@@ -60,13 +60,15 @@ void DrawCmdMarkUndo()
         ml->Msg(MSG_DbMLMarkUndo, nullptr);
 }
 
+IMObject* DrawCmdMake(IMObject* doc, uint32_t kind)
+{
+    MSGS_DocMakeEnt make{kind, nullptr};
+    return doc ? static_cast<IMObject*>(doc->Msg(MSG_DocMakeEnt, &make)) : nullptr;
+}
+
 IMObject* DrawCmdMakeTemp(uint32_t kind)
 {
-    IMObject* container = pgp[hCmdDoc];
-    if (!container)
-        return nullptr;
-    MSGS_DocMakeEnt make{kind, nullptr};
-    auto* object = static_cast<IMObject*>(container->Msg(MSG_DocMakeEnt, &make));
+    IMObject* object = DrawCmdMake(pgp[hCmdDoc], kind);
     if (!object)
         return nullptr;
     pgp[hCmdEnt] = object;
@@ -80,9 +82,16 @@ void DrawCmdCannotMake(CCmd* cmd)
     cmd->Msg(MSG_CmdError, refusal.data());
 }
 
+bool DrawCmdGetField(IMObject* object, const char16_t* key, void* out, uint32_t type)
+{
+    auto* md = GPObj<IMetadata>(hMetadata);
+    return md && object && out && md->MDMObjGetData(object, key, out, type);
+}
+
 void DrawCmdSetField(IMObject* object, const char16_t* key, const void* value, uint32_t type)
 {
-    MDMObjSetData(object, key, value, type);
+    if (object && value)
+        MDMObjSetData(object, key, value, type);
 }
 
 void DrawCmdSetPoint(IMObject* object, int32_t index, const GPOINT2D& p)
@@ -99,12 +108,17 @@ void DrawCmdSetPoint(IMObject* object, int32_t index, const GPOINT3D& p)
     object->Msg(MSG_EntSetPoint3, &set);
 }
 
+void DrawCmdDraw(IMObject* docOrView, IMObject* object, bool now)
+{
+    if (!docOrView || !object)
+        return;
+    MSGS_DocDrawEnt draw{object, now ? 1u : 0u};
+    docOrView->Msg(MSG_DocDrawEnt, &draw);
+}
+
 void DrawCmdDrawNow(IMObject* view, IMObject* object)
 {
-    if (!view || !object)
-        return;
-    MSGS_DocDrawEnt draw{object, 1};
-    view->Msg(MSG_DocDrawEnt, &draw);
+    DrawCmdDraw(view, object, true);
 }
 
 IEntity* EntityOf(IMObject* object)

@@ -28,19 +28,20 @@ void RegisterBuiltinCmds(ICmdMgr* mgr)
     // Commands of this library register here as they are built; the rest
     // of the table comes with the issues that build those commands.
     RegisterToolCmds(mgr);
-    mgr->CmdMgrRegisterImm(u"ALERT", &StartCmdAlert);
+    static constexpr CmdRow kAlert[] = {{1, u"ALERT", &StartCmdAlert, false}};
+    RegisterCmdRows(mgr, kAlert, kCmdImmediate);
     RegisterViewCmds(mgr);
     RegisterScreenCapCmds(mgr);
     RegisterUrlCmds(mgr);
-    RegisterSwitchCmds();
-    RegisterRequestCmds();
-    RegisterLayerCmds();
-    RegisterColorCmds();
-    RegisterLikeCmds();
-    RegisterListCmds();
-    RegisterWindowCmds();
+    RegisterSwitchCmds(mgr);
+    RegisterRequestCmds(mgr);
+    RegisterLayerCmds(mgr);
+    RegisterColorCmds(mgr);
+    RegisterLikeCmds(mgr);
+    RegisterListCmds(mgr);
+    RegisterWindowCmds(mgr);
     RegisterDialogMakers(mgr);
-    RegisterEditCmds();
+    RegisterEditCmds(mgr);
 }
 
 IMObject* MakeCmdMgr()

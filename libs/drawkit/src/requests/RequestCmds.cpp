@@ -20,44 +20,36 @@
 
 namespace {
 
-struct RequestName {
-    const char16_t* name;
-    CmdStartFn start;
+constexpr CmdRow kRequests[] = {
+    {1, u"$REQPT2", &StartCmdReqPt2, false},
+    {2, u"$REQPT3", &StartCmdReqPt3, false},
+    {3, u"$REQWIN2", &StartCmdReqWin2, false},
+    {4, u"$REQWIN3", &StartCmdReqWin3, false},
+    {5, u"$REQPICK1", &StartCmdReqPick1, false},
+    {6, u"$REQPICK1RO", &StartCmdReqPick1RO, false},
+    {7, u"$REQPICKM", &StartCmdReqPickM, false},
+    {8, u"$REQPICKMRO", &StartCmdReqPickMRO, false},
+    {9, u"$REQPICKSS", &StartCmdReqPickSS, false},
+    {10, u"$REQPICKSSRO", &StartCmdReqPickSSRO, false},
+    {11, u"$REQINT", &StartCmdReqInt, false},
+    {12, u"$REQDBL", &StartCmdReqDbl, false},
+    {13, u"$REQDIST", &StartCmdReqDist, false},
+    {14, u"$REQBRNG", &StartCmdReqBrng, false},
+    {15, u"$REQAWID", &StartCmdReqAWid, false},
+    {16, u"$REQCOLOR", &StartCmdReqColor, false},
+    {17, u"$REQLAYER", &StartCmdReqLayer, false},
+    {18, u"$REQLSTYLE", &StartCmdReqLStyle, false},
+    {19, u"$REQFSTYLE", &StartCmdReqFStyle, false},
+    {20, u"$REQSHEET", &StartCmdReqSheet, false},
+    {21, u"$REQLINKPT", &StartCmdReqLinkPt, false},
+    {22, u"$REQTEXT", &StartCmdReqText, false},
+    {23, u"$REQTEXTLINE", &StartCmdReqTextLine, false},
 };
-
-constexpr RequestName kRequests[] = {
-    {u"$REQPT2", &StartCmdReqPt2},
-    {u"$REQPT3", &StartCmdReqPt3},
-    {u"$REQWIN2", &StartCmdReqWin2},
-    {u"$REQWIN3", &StartCmdReqWin3},
-    {u"$REQPICK1", &StartCmdReqPick1},
-    {u"$REQPICK1RO", &StartCmdReqPick1RO},
-    {u"$REQPICKM", &StartCmdReqPickM},
-    {u"$REQPICKMRO", &StartCmdReqPickMRO},
-    {u"$REQPICKSS", &StartCmdReqPickSS},
-    {u"$REQPICKSSRO", &StartCmdReqPickSSRO},
-    {u"$REQINT", &StartCmdReqInt},
-    {u"$REQDBL", &StartCmdReqDbl},
-    {u"$REQDIST", &StartCmdReqDist},
-    {u"$REQBRNG", &StartCmdReqBrng},
-    {u"$REQAWID", &StartCmdReqAWid},
-    {u"$REQCOLOR", &StartCmdReqColor},
-    {u"$REQLAYER", &StartCmdReqLayer},
-    {u"$REQLSTYLE", &StartCmdReqLStyle},
-    {u"$REQFSTYLE", &StartCmdReqFStyle},
-    {u"$REQSHEET", &StartCmdReqSheet},
-    {u"$REQLINKPT", &StartCmdReqLinkPt},
-    {u"$REQTEXT", &StartCmdReqText},
-    {u"$REQTEXTLINE", &StartCmdReqTextLine},
-};
+static_assert(CmdRowsInOrder(kRequests));
 
 }  // namespace
 
-void RegisterRequestCmds()
+void RegisterRequestCmds(IMObject* cmdMgr)
 {
-    auto* mgr = GPObj<ICmdMgr>(hCmdMgr);
-    if (!mgr)
-        return;
-    for (const RequestName& r : kRequests)
-        mgr->CmdMgrRegister(r.name, r.start);
+    RegisterCmdRows(cmdMgr, kRequests);
 }

@@ -1,4 +1,6 @@
 #pragma once
 // Registers the requests by name with the command manager.
 
-void RegisterRequestCmds();
+#include <drawkit.h>
+
+void RegisterRequestCmds(IMObject* cmdMgr);

@@ -50,10 +50,14 @@ IMObject* StartCmdScreenCapWH()
     return cmd;
 }
 
-void RegisterScreenCapCmds(ICmdMgr* mgr)
+void RegisterScreenCapCmds(IMObject* cmdMgr)
 {
-    mgr->CmdMgrRegisterImm(u"SCREENCAP", &StartCmdScreenCap);
-    mgr->CmdMgrRegisterImm(u"SCREENCAPWH", &StartCmdScreenCapWH);
+    static constexpr CmdRow kRows[] = {
+        {1, u"SCREENCAP", &StartCmdScreenCap, false},
+        {2, u"SCREENCAPWH", &StartCmdScreenCapWH, false},
+    };
+    static_assert(CmdRowsInOrder(kRows));
+    RegisterCmdRows(cmdMgr, kRows, kCmdImmediate);
 }
 
 IControl* CCmdScreenCap::OpenPopup()

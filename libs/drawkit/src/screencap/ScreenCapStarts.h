@@ -11,4 +11,4 @@ IMObject* StartCmdScreenCap();
 // picture can be taken.
 IMObject* StartCmdScreenCapWH();
 
-void RegisterScreenCapCmds(ICmdMgr* mgr);
+void RegisterScreenCapCmds(IMObject* cmdMgr);

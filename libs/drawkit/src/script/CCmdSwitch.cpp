@@ -54,17 +54,18 @@ IMObject* StartSwitchCmd()
 
 bool CCmdSwitch::s_returnPending = false;
 
-void RegisterSwitchCmds()
+void RegisterSwitchCmds(IMObject* cmdMgr)
 {
-    auto* mgr = GPObj<ICmdMgr>(hCmdMgr);
-    if (!mgr)
-        return;
-    mgr->CmdMgrRegister(u"SWITCH", &StartSwitchCmd<CCmdSwitch::kSwitch>);
-    mgr->CmdMgrRegister(u"OPENM", &StartSwitchCmd<CCmdSwitch::kOpenM>);
-    mgr->CmdMgrRegister(u"SWITCHPRIOR", &StartSwitchCmd<CCmdSwitch::kSwitchPrior>);
-    mgr->CmdMgrRegister(u"RETURN", &StartSwitchCmd<CCmdSwitch::kReturn>);
-    mgr->CmdMgrRegister(u"SCRIPT", &StartSwitchCmd<CCmdSwitch::kScript>);
-    mgr->CmdMgrRegister(u"LOADMAC", &StartSwitchCmd<CCmdSwitch::kLoadMac>);
+    static constexpr CmdRow kRows[] = {
+        {1, u"SWITCH", &StartSwitchCmd<CCmdSwitch::kSwitch>, false},
+        {2, u"OPENM", &StartSwitchCmd<CCmdSwitch::kOpenM>, false},
+        {3, u"SWITCHPRIOR", &StartSwitchCmd<CCmdSwitch::kSwitchPrior>, false},
+        {4, u"RETURN", &StartSwitchCmd<CCmdSwitch::kReturn>, false},
+        {5, u"SCRIPT", &StartSwitchCmd<CCmdSwitch::kScript>, false},
+        {6, u"LOADMAC", &StartSwitchCmd<CCmdSwitch::kLoadMac>, false},
+    };
+    static_assert(CmdRowsInOrder(kRows));
+    RegisterCmdRows(cmdMgr, kRows);
 }
 
 CCmdSwitch::CCmdSwitch(Mode mode) : CCmd(CMDTYPE_NORMAL), m_mode(mode)

@@ -59,4 +59,4 @@ private:
 };
 
 // Registers the six commands with the command manager.
-void RegisterSwitchCmds();
+void RegisterSwitchCmds(IMObject* cmdMgr);

@@ -9,4 +9,4 @@ IMObject* StartCmdOpenToolbar();
 // Asks for a text and shows it in a pinned tooltip at the mouse; the command.
 IMObject* StartCmdTooltip();
 
-void RegisterToolCmds(ICmdMgr* mgr);
+void RegisterToolCmds(IMObject* cmdMgr);

@@ -1,7 +1,11 @@
 #include "tools/ToolCmdStarts.h"
 
-void RegisterToolCmds(ICmdMgr* mgr)
+void RegisterToolCmds(IMObject* cmdMgr)
 {
-    mgr->CmdMgrRegisterImm(u"TOOLTIP", &StartCmdTooltip);
-    mgr->CmdMgrRegisterImm(u"OPENTOOLBAR", &StartCmdOpenToolbar);
+    static constexpr CmdRow kRows[] = {
+        {1, u"TOOLTIP", &StartCmdTooltip, false},
+        {2, u"OPENTOOLBAR", &StartCmdOpenToolbar, false},
+    };
+    static_assert(CmdRowsInOrder(kRows));
+    RegisterCmdRows(cmdMgr, kRows, kCmdImmediate);
 }

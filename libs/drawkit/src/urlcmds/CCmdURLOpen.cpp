@@ -10,11 +10,15 @@ IMObject* StartCmdURLOpen()
     return StartUrlCmd<CCmdURLOpen>(u"$REQTEXTLINE");
 }
 
-void RegisterUrlCmds(ICmdMgr* mgr)
+void RegisterUrlCmds(IMObject* cmdMgr)
 {
-    mgr->CmdMgrRegister(u"URLOPEN", &StartCmdURLOpen);
-    mgr->CmdMgrRegister(u"URLCATALOG", &StartCmdURLOpen);
-    mgr->CmdMgrRegister(u"URLPART", &StartCmdURLPart);
+    static constexpr CmdRow kRows[] = {
+        {1, u"URLOPEN", &StartCmdURLOpen, false},
+        {2, u"URLCATALOG", &StartCmdURLOpen, false},
+        {3, u"URLPART", &StartCmdURLPart, false},
+    };
+    static_assert(CmdRowsInOrder(kRows));
+    RegisterCmdRows(cmdMgr, kRows);
 }
 
 CCmdURLOpen::CCmdURLOpen(IMObject* doc) : CCmdUrlFetch(doc)

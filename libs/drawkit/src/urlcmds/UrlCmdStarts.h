@@ -10,4 +10,4 @@ IMObject* StartCmdURLOpen();
 // objects at every point given; 2 and 3 as URLOPEN.
 IMObject* StartCmdURLPart();
 
-void RegisterUrlCmds(ICmdMgr* mgr);
+void RegisterUrlCmds(IMObject* cmdMgr);

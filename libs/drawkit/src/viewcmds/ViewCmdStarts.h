@@ -4,5 +4,5 @@
 
 #include <drawkit.h>
 
-// Registers the view and pan commands by name in the immediate registry of mgr.
-void RegisterViewCmds(ICmdMgr* mgr);
+// Registers the view and pan commands by name in the immediate registry.
+void RegisterViewCmds(IMObject* cmdMgr);

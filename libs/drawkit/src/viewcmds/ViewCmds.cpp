@@ -76,18 +76,20 @@ IMObject* StartCmdZStd()
     return Status(CMDSTART_DONE);
 }
 
-void RegisterViewCmds(ICmdMgr* mgr)
+void RegisterViewCmds(IMObject* cmdMgr)
 {
-    struct Entry {
-        const char16_t* name;
-        CmdStartFn start;
+    static constexpr CmdRow kRows[] = {
+        {1, u"ZWIN", &StartCmdZWin, false},
+        {2, u"ZCEN", &StartCmdZCen, false},
+        {3, u"DYNPAN", &StartCmdDynPan, false},
+        {4, u"RTPAN", &StartCmdRTPan, false},
+        {5, u"ZEXT", &StartCmdZExt, false},
+        {6, u"ZIN", &StartCmdZIn, false},
+        {7, u"ZOUT", &StartCmdZOut, false},
+        {8, u"ZOBJ", &StartCmdZObj, false},
+        {9, u"ZOBJOVR", &StartCmdZObjOvr, false},
+        {10, u"ZSTD", &StartCmdZStd, false},
     };
-    static constexpr Entry kEntries[] = {
-        {u"ZWIN", &StartCmdZWin},   {u"ZCEN", &StartCmdZCen},       {u"DYNPAN", &StartCmdDynPan},
-        {u"RTPAN", &StartCmdRTPan}, {u"ZEXT", &StartCmdZExt},       {u"ZIN", &StartCmdZIn},
-        {u"ZOUT", &StartCmdZOut},   {u"ZOBJ", &StartCmdZObj},       {u"ZOBJOVR", &StartCmdZObjOvr},
-        {u"ZSTD", &StartCmdZStd},
-    };
-    for (const Entry& e : kEntries)
-        mgr->CmdMgrRegisterImm(e.name, e.start);
+    static_assert(CmdRowsInOrder(kRows));
+    RegisterCmdRows(cmdMgr, kRows, kCmdImmediate);
 }

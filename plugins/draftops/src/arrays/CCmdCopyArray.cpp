@@ -4,8 +4,8 @@
 #include <new>
 
 #include "arrays/ArraySettings.h"
+#include "base/DraftopsText.h"
 #include "parts/PartFile.h"
-#include "plugin/DraftopsLib.h"
 
 namespace {
 
@@ -505,11 +505,11 @@ void* CCmdCopyArray::OnEachMember(MSGP)
         object->Msg(MSG_DbSetSelected, MsgParm(0));
         MSGS_EntDuplicate dup{0, nullptr};
         copy = static_cast<IMObject*>(object->Msg(MSG_EntDuplicate, &dup));
-        DraftopsDrawEnt(hDoc, object);
+        DrawCmdDraw(hDoc, object);
     }
     if (copy) {
         copy->Msg(MSG_EntTransform, &m_matrix);
-        DraftopsDrawEnt(hDoc, copy);
+        DrawCmdDraw(hDoc, copy);
     }
     return IM_RTN_NOTHING;
 }

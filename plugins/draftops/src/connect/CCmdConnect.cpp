@@ -1,6 +1,6 @@
 #include "connect/CCmdConnect.h"
 
-#include "plugin/DraftopsLib.h"
+#include "base/DraftopsText.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <drawkit/cmd/CmdStarts.h>
 
+#include "base/DraftopsText.h"
 #include "dims/DimSteps.h"
 #include "edit/EditSteps.h"
-#include "plugin/DraftopsLib.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ void EraseCursor(IMObject* doc)
 
 void DrawByItsDoc(IMObject* object)
 {
-    DraftopsDrawEnt(static_cast<IMObject*>(object->Msg(MSG_EntGetDoc, nullptr)), object, true);
+    DrawCmdDraw(static_cast<IMObject*>(object->Msg(MSG_EntGetDoc, nullptr)), object, true);
 }
 
 }  // namespace
@@ -103,16 +103,16 @@ void* CCmdADim2::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
     case 2: {
         const double r = Dist2Pts(&vertex, &c);
         const double w = ANorm(Ang2Pts(&vertex, &c) - startAngle);
-        DraftopsSetField(dim, u"radius", &r, MDT_LENGTH);
-        DraftopsSetField(dim, u"L1_radius", &r, MDT_LENGTH);
-        DraftopsSetField(dim, u"arc_width", &w, MDT_ANGLE2);
-        DraftopsDrawEnt(m->view, dim);
+        DrawCmdSetField(dim, u"radius", &r, MDT_LENGTH);
+        DrawCmdSetField(dim, u"L1_radius", &r, MDT_LENGTH);
+        DrawCmdSetField(dim, u"arc_width", &w, MDT_ANGLE2);
+        DrawCmdDraw(m->view, dim);
         break;
     }
     case 3: {
         const double r = Dist2Pts(&vertex, &c);
-        DraftopsSetField(dim, u"radius", &r, MDT_LENGTH);
-        DraftopsDrawEnt(m->view, dim);
+        DrawCmdSetField(dim, u"radius", &r, MDT_LENGTH);
+        DrawCmdDraw(m->view, dim);
         break;
     }
     default:
@@ -134,7 +134,7 @@ void CCmdADim2::OnPoint(const GPOINT2D& p)
     case 1: {
         state = 2;
         EraseCursor(hDoc);
-        IMObject* dim = DraftopsMakeEnt(hDoc, kAngularDimKind);
+        IMObject* dim = DrawCmdMake(hDoc, kAngularDimKind);
         if (!dim) {
             OnAbort(nullptr);
             return;
@@ -142,32 +142,32 @@ void CCmdADim2::OnPoint(const GPOINT2D& p)
         dim->Msg(MSG_DbSetTemp, MsgParm(1));
         pgp[hCmdEnt] = dim;
         uint32_t flags = 0;
-        DraftopsGetField(dim, u"flags", &flags, MDT_UINT32);
+        DrawCmdGetField(dim, u"flags", &flags, MDT_UINT32);
         flags |= kExtensionLines;
-        DraftopsSetField(dim, u"flags", &flags, MDT_UINT32);
+        DrawCmdSetField(dim, u"flags", &flags, MDT_UINT32);
         startAngle = Ang2Pts(&vertex, &p);
         const double r = Dist2Pts(&vertex, &p);
         arcWidth = 0.0;
-        DraftopsSetField(dim, u"center", &vertex, MDT_PT2);
-        DraftopsSetField(dim, u"radius", &r, MDT_LENGTH);
-        DraftopsSetField(dim, u"L0_radius", &r, MDT_LENGTH);
-        DraftopsSetField(dim, u"L1_radius", &r, MDT_LENGTH);
-        DraftopsSetField(dim, u"starting_angle", &startAngle, MDT_ANGLE);
-        DraftopsSetField(dim, u"arc_width", &arcWidth, MDT_ANGLE2);
+        DrawCmdSetField(dim, u"center", &vertex, MDT_PT2);
+        DrawCmdSetField(dim, u"radius", &r, MDT_LENGTH);
+        DrawCmdSetField(dim, u"L0_radius", &r, MDT_LENGTH);
+        DrawCmdSetField(dim, u"L1_radius", &r, MDT_LENGTH);
+        DrawCmdSetField(dim, u"starting_angle", &startAngle, MDT_ANGLE);
+        DrawCmdSetField(dim, u"arc_width", &arcWidth, MDT_ANGLE2);
         break;
     }
     case 2: {
         IMObject* dim = pgp[hCmdEnt];
         const double r = Dist2Pts(&vertex, &p);
         arcWidth = ANorm(Ang2Pts(&vertex, &p) - startAngle);
-        DraftopsSetField(dim, u"L1_radius", &r, MDT_LENGTH);
-        DraftopsSetField(dim, u"arc_width", &arcWidth, MDT_ANGLE2);
+        DrawCmdSetField(dim, u"L1_radius", &r, MDT_LENGTH);
+        DrawCmdSetField(dim, u"arc_width", &arcWidth, MDT_ANGLE2);
         state = 3;
         break;
     }
     case 3: {
         const double r = Dist2Pts(&vertex, &p);
-        DraftopsSetField(pgp[hCmdEnt], u"radius", &r, MDT_LENGTH);
+        DrawCmdSetField(pgp[hCmdEnt], u"radius", &r, MDT_LENGTH);
         Finish();
         return;
     }
@@ -219,25 +219,25 @@ void* CCmdADim2::OnCmdEnt(MSGP)
     line2 = line;
     line->Msg(MSG_DbSetSelected, MsgParm(1));
     DrawByItsDoc(line);
-    IMObject* dim = DraftopsMakeEnt(static_cast<IMObject*>(line->Msg(MSG_EntGetDoc, nullptr)), kAngularDimKind);
+    IMObject* dim = DrawCmdMake(static_cast<IMObject*>(line->Msg(MSG_EntGetDoc, nullptr)), kAngularDimKind);
     if (!dim)
         return Msg(MSG_CmdAbort, nullptr);
     dim->Msg(MSG_DbSetTemp, MsgParm(1));
     pgp[hCmdEnt] = dim;
     uint32_t flags = 0;
-    DraftopsGetField(dim, u"flags", &flags, MDT_UINT32);
+    DrawCmdGetField(dim, u"flags", &flags, MDT_UINT32);
     flags |= kExtensionLines;
-    DraftopsSetField(dim, u"flags", &flags, MDT_UINT32);
+    DrawCmdSetField(dim, u"flags", &flags, MDT_UINT32);
     startAngle = Ang2Pts(&vertex, &leg1.p1);
     arcWidth = ANorm(Ang2Pts(&vertex, &leg2.p1) - startAngle);
     const double r = Dist2Pts(&vertex, &leg2.p1);
     const double r0 = Dist2Pts(&vertex, &leg1.p1);
-    DraftopsSetField(dim, u"center", &vertex, MDT_PT2);
-    DraftopsSetField(dim, u"radius", &r, MDT_LENGTH);
-    DraftopsSetField(dim, u"L0_radius", &r0, MDT_LENGTH);
-    DraftopsSetField(dim, u"L1_radius", &r, MDT_LENGTH);
-    DraftopsSetField(dim, u"starting_angle", &startAngle, MDT_ANGLE);
-    DraftopsSetField(dim, u"arc_width", &arcWidth, MDT_ANGLE2);
+    DrawCmdSetField(dim, u"center", &vertex, MDT_PT2);
+    DrawCmdSetField(dim, u"radius", &r, MDT_LENGTH);
+    DrawCmdSetField(dim, u"L0_radius", &r0, MDT_LENGTH);
+    DrawCmdSetField(dim, u"L1_radius", &r, MDT_LENGTH);
+    DrawCmdSetField(dim, u"starting_angle", &startAngle, MDT_ANGLE);
+    DrawCmdSetField(dim, u"arc_width", &arcWidth, MDT_ANGLE2);
     state = 3;
     DrawCmdRequest(u"$REQPT2", true);
     return IM_RTN_NOTHING;

@@ -4,9 +4,9 @@
 
 #include <drawkit/cmd/CmdStarts.h>
 
+#include "base/DraftopsText.h"
 #include "dims/DimSteps.h"
 #include "edit/EditSteps.h"
-#include "plugin/DraftopsLib.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ IMObject* StartRadial(bool diameter, bool atOnce)
 float LandingLength(IMObject* dim)
 {
     MDMDIMSTYLE style{};
-    if (!DraftopsGetField(dim, u"dimstyle", &style, MDT_DIMSTYLE))
+    if (!DrawCmdGetField(dim, u"dimstyle", &style, MDT_DIMSTYLE))
         return 0.0f;
     CBlockReader in(reinterpret_cast<const uint8_t*>(&style), sizeof style);
     if (!in.Seek(kLandingOffset))
@@ -72,9 +72,9 @@ bool CCmdCDim2::NextDimension()
     if (!dim)
         return false;
     uint32_t flags = 0;
-    DraftopsGetField(dim, u"flags", &flags, MDT_UINT32);
+    DrawCmdGetField(dim, u"flags", &flags, MDT_UINT32);
     flags |= diameter ? kDiameterFlag : kRadiusFlag;
-    DraftopsSetField(dim, u"flags", &flags, MDT_UINT32);
+    DrawCmdSetField(dim, u"flags", &flags, MDT_UINT32);
     return true;
 }
 
@@ -94,12 +94,12 @@ bool CCmdCDim2::ReadCircle(IMObject* circle, const GPOINT3D& pt)
     // is what the dimension takes.
     if (kind == kCircle3Kind) {
         GPOINT3D c3{};
-        known = DraftopsGetField(circle, u"center", &c3, MDT_PT3);
+        known = DrawCmdGetField(circle, u"center", &c3, MDT_PT3);
         centre = {c3.x, c3.y};
     } else {
-        known = DraftopsGetField(circle, u"center", &centre, MDT_PT2);
+        known = DrawCmdGetField(circle, u"center", &centre, MDT_PT2);
     }
-    if (!known || !DraftopsGetField(circle, u"radius", &radius, MDT_DOUBLE))
+    if (!known || !DrawCmdGetField(circle, u"radius", &radius, MDT_DOUBLE))
         return false;
     GPOINT3D a{};
     if (!edit::Ask(circle, EGI_NEAR_PT, &pt, &a)) {
@@ -109,8 +109,8 @@ bool CCmdCDim2::ReadCircle(IMObject* circle, const GPOINT3D& pt)
     }
     IMObject* dim = pgp[hCmdEnt];
     const GPOINT2D arrow{a.x, a.y};
-    DraftopsSetField(dim, u"origin", &centre, MDT_PT2);
-    DraftopsSetField(dim, u"arworg", &arrow, MDT_PT2);
+    DrawCmdSetField(dim, u"origin", &centre, MDT_PT2);
+    DrawCmdSetField(dim, u"arworg", &arrow, MDT_PT2);
     guide = {{centre.x, centre.y, 0}, {a.x, a.y, 0}};
     return true;
 }
@@ -149,16 +149,16 @@ void CCmdCDim2::WriteBend(const GPOINT2D& b)
     IMObject* dim = pgp[hCmdEnt];
     if (!dim)
         return;
-    DraftopsSetField(dim, u"bendorg", &b, MDT_PT2);
+    DrawCmdSetField(dim, u"bendorg", &b, MDT_PT2);
     const double landing = LandingLength(dim);
     GPOINT2D arrow{};
-    DraftopsGetField(dim, u"arworg", &arrow, MDT_PT2);
+    DrawCmdGetField(dim, u"arworg", &arrow, MDT_PT2);
     const GPOINT2D end{arrow.x < b.x ? b.x + landing : b.x - landing, b.y};
-    DraftopsSetField(dim, u"ldrorg", &end, MDT_PT2);
+    DrawCmdSetField(dim, u"ldrorg", &end, MDT_PT2);
     uint32_t flags = 0;
-    DraftopsGetField(dim, u"flags", &flags, MDT_UINT32);
+    DrawCmdGetField(dim, u"flags", &flags, MDT_UINT32);
     flags |= kBentFlag;
-    DraftopsSetField(dim, u"flags", &flags, MDT_UINT32);
+    DrawCmdSetField(dim, u"flags", &flags, MDT_UINT32);
     guide = {{b.x, b.y, 0}, {end.x, end.y, 0}};
 }
 
@@ -169,7 +169,7 @@ void CCmdCDim2::OnPoint(const GPOINT2D& p)
         state = 2;
         DrawCmdRequest(u"$REQPT2", true);
     } else if (state == 2) {
-        DraftopsSetField(pgp[hCmdEnt], u"ldrorg", &p, MDT_PT2);
+        DrawCmdSetField(pgp[hCmdEnt], u"ldrorg", &p, MDT_PT2);
         HandOver();
         Release();
     }
@@ -201,8 +201,8 @@ void* CCmdCDim2::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
     } else if (state == 1) {
         WriteBend(c);
     } else {
-        DraftopsSetField(dim, u"ldrorg", &c, MDT_PT2);
+        DrawCmdSetField(dim, u"ldrorg", &c, MDT_PT2);
     }
-    DraftopsDrawEnt(m->view, dim);
+    DrawCmdDraw(m->view, dim);
     return IM_RTN_NOTHING;
 }

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <new>
 
+#include "base/DraftopsText.h"
 #include "dims/DimSteps.h"
 #include "edit/EditSteps.h"
-#include "plugin/DraftopsLib.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ void* CCmdLDim2::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
     }
     case 3:
         Place(c, ShiftDown());
-        DraftopsDrawEnt(m->view, pgp[hCmdEnt]);
+        DrawCmdDraw(m->view, pgp[hCmdEnt]);
         break;
     }
     return IM_RTN_NOTHING;
@@ -166,11 +166,11 @@ void CCmdLDim2::Place(const GPOINT2D& c, bool shift)
         WriteGeometry(c);
         return;
     }
-    DraftopsSetField(dim, u"txorg", &c, MDT_PT2);
+    DrawCmdSetField(dim, u"txorg", &c, MDT_PT2);
     uint32_t flags = 0;
-    DraftopsGetField(dim, u"flags", &flags, MDT_UINT32);
+    DrawCmdGetField(dim, u"flags", &flags, MDT_UINT32);
     flags |= kTextAtFlag;
-    DraftopsSetField(dim, u"flags", &flags, MDT_UINT32);
+    DrawCmdSetField(dim, u"flags", &flags, MDT_UINT32);
 }
 
 void CCmdLDim2::WriteGeometry(const GPOINT2D& c)
@@ -220,10 +220,10 @@ void CCmdLDim2::WriteGeometry(const GPOINT2D& c)
         const double t = P2TL2(&dimLine, &c);
         arrows = t < 0 ? 1 : t > 1 ? 2 : 0;
     }
-    DraftopsSetField(dim, u"origin", &origin, MDT_PT2);
-    DraftopsSetField(dim, u"bang", &bang, MDT_ANGLE);
-    DraftopsSetField(dim, u"ldrlen0", &ldr0, MDT_LENGTH);
-    DraftopsSetField(dim, u"ldrlen1", &ldr1, MDT_LENGTH);
-    DraftopsSetField(dim, u"realdist", &dist, MDT_LENGTH);
-    DraftopsSetField(dim, u"arrows", &arrows, MDT_UINT32);
+    DrawCmdSetField(dim, u"origin", &origin, MDT_PT2);
+    DrawCmdSetField(dim, u"bang", &bang, MDT_ANGLE);
+    DrawCmdSetField(dim, u"ldrlen0", &ldr0, MDT_LENGTH);
+    DrawCmdSetField(dim, u"ldrlen1", &ldr1, MDT_LENGTH);
+    DrawCmdSetField(dim, u"realdist", &dist, MDT_LENGTH);
+    DrawCmdSetField(dim, u"arrows", &arrows, MDT_UINT32);
 }

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <new>
 
+#include "base/DraftopsText.h"
 #include "dims/DimSteps.h"
 #include "edit/EditSteps.h"
-#include "plugin/DraftopsLib.h"
 
 namespace {
 
@@ -78,12 +78,12 @@ void CCmdODim2::OnPoint(const GPOINT2D& q)
         } else {
             orglen = datum.y - q.y;
         }
-        DraftopsSetField(dim, u"origin", &origin, MDT_PT2);
-        DraftopsSetField(dim, u"bearing", &bearing, MDT_ANGLE);
-        DraftopsSetField(dim, u"orglen", &orglen, MDT_LENGTH);
+        DrawCmdSetField(dim, u"origin", &origin, MDT_PT2);
+        DrawCmdSetField(dim, u"bearing", &bearing, MDT_ANGLE);
+        DrawCmdSetField(dim, u"orglen", &orglen, MDT_LENGTH);
         IMObject* list = nullptr;
-        offsets = DraftopsGetField(dim, u"odsets", &list, MDT_OBJ) ? static_cast<IArray*>(list) : nullptr;
-        DraftopsDrawEnt(hDoc, dim);
+        offsets = DrawCmdGetField(dim, u"odsets", &list, MDT_OBJ) ? static_cast<IArray*>(list) : nullptr;
+        DrawCmdDraw(hDoc, dim);
         state = 2;
     } else {
         const double pair[2] = {across ? q.y - origin.y : q.x - origin.x,
@@ -91,7 +91,7 @@ void CCmdODim2::OnPoint(const GPOINT2D& q)
         // Only a list of such pairs takes one.
         if (offsets && offsets->ArrayElemSize() == sizeof pair)
             offsets->ArrayAppend(pair, 1);
-        DraftopsDrawEnt(hDoc, pgp[hCmdEnt]);
+        DrawCmdDraw(hDoc, pgp[hCmdEnt]);
     }
     DrawCmdRequest(u"$REQPT2", true);
 }

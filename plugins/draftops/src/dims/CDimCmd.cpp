@@ -3,7 +3,6 @@
 #include <string>
 
 #include "edit/EditSteps.h"
-#include "plugin/DraftopsLib.h"
 
 CDimCmd::CDimCmd(const EditCmdRow& row) : CEditCmd(row) {}
 
@@ -26,7 +25,7 @@ void* CDimCmd::OnCmdGPoint2(MSGP)
 IMObject* CDimCmd::MakeDimension(uint32_t kind)
 {
     MarkUndo();
-    IMObject* dim = DraftopsMakeEnt(hDoc, kind);
+    IMObject* dim = DrawCmdMake(hDoc, kind);
     if (!dim) {
         RollbackUndo();
         return nullptr;

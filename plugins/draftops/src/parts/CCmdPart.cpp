@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "plugin/DraftopsLib.h"
+#include "base/DraftopsText.h"
 
 namespace {
 
@@ -157,7 +157,7 @@ void CCmdPart::Place(const GPOINT3D& at)
         if (!copy)
             return;
         copy->Msg(MSG_EntTransform, &m_matrix);
-        DraftopsDrawEnt(doc, copy);
+        DrawCmdDraw(doc, copy);
     });
     if (group)
         group->Msg(MSG_EntDataChanged, nullptr);

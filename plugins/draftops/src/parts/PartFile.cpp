@@ -4,7 +4,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "plugin/DraftopsLib.h"
+#include "base/DraftopsText.h"
 
 namespace parts {
 

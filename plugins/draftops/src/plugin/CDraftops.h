@@ -4,11 +4,9 @@
 // command manager. After that it only answers the object-kind query; the
 // commands themselves are reached through their start functions.
 
-#include <basekit.h>
+#include <drawkit.h>
 
-class CDraftops : public CDbObject {
+class CDraftops : public CCmdPlugin {
 public:
     explicit CDraftops(void* module);
-
-    void* Msg(MSGDISPATCH) override;
 };

@@ -7,20 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include <basekit.h>
 #include <drawkit.h>
-
-struct DraftopsRow {
-    uint32_t row;                  // place in the full table, 1-based
-    const char16_t* name;
-    CmdStartFn start;
-};
 
 // The number of rows of the full table.
 constexpr uint32_t kDraftopsFullTable = 27;
 
 // The table, in registration order.
-const DraftopsRow* DraftopsRows(size_t* count);
+const CmdRow* DraftopsRows(size_t* count);
 
 // Sends MSG_CmdMgrRegister for each row in order, with no condition on any
 // row; the answers are not looked at.

@@ -633,7 +633,7 @@ TEST_F(EditCommands, RegistersItsCommandsInTheirOrder)
     EXPECT_EQ(MsgU32(draftops->Msg(MSG_DbId, nullptr)), uint32_t{XPID_DRAFTOPS});
     EXPECT_EQ(draftops->Msg(MSG_DbParent, nullptr), pgp[hXPList]);
     size_t n = 0;
-    const DraftopsRow* rows = DraftopsRows(&n);
+    const CmdRow* rows = DraftopsRows(&n);
     ASSERT_GT(n, 0u);
     for (size_t i = 0; i < n; ++i) {
         SCOPED_TRACE(i);

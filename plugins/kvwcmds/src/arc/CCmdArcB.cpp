@@ -2,7 +2,7 @@
 
 #include <panekit/window/IWinMgr.h>
 
-#include "plugin/KvwCmdsLib.h"
+#include "base/KvwCmdsText.h"
 #include "shapes/ShapeSteps.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "arc/CCmdArcR.h"
 
 #include "arc/ArcSteps.h"
-#include "plugin/KvwCmdsLib.h"
+#include "base/KvwCmdsText.h"
 #include "shapes/ShapeSteps.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <new>
 
 #include <drawkit/cmd/CmdStarts.h>
-#include "plugin/KvwCmdsLib.h"
+#include "base/KvwCmdsText.h"
 
 namespace {
 

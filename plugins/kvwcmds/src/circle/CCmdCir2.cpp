@@ -1,7 +1,7 @@
 #include "circle/CCmdCir2.h"
 
+#include "base/KvwCmdsText.h"
 #include "circle/CircleSteps.h"
-#include "plugin/KvwCmdsLib.h"
 
 namespace {
 

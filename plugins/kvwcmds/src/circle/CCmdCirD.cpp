@@ -1,7 +1,7 @@
 #include "circle/CCmdCirD.h"
 
+#include "base/KvwCmdsText.h"
 #include "circle/CircleSteps.h"
-#include "plugin/KvwCmdsLib.h"
 
 namespace {
 

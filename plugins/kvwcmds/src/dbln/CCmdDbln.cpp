@@ -1,7 +1,7 @@
 #include "dbln/CCmdDbln.h"
 
+#include "base/KvwCmdsText.h"
 #include "line/LineCmds.h"
-#include "plugin/KvwCmdsLib.h"
 
 // Named: the plug-in's sources compile eight to a unit.
 namespace dbln {

@@ -5,8 +5,8 @@
 
 #include <drawkit/cmd/DrawCmdSteps.h>
 
+#include "base/KvwCmdsText.h"
 #include "pattern/NewEntitySteps.h"
-#include "plugin/KvwCmdsLib.h"
 #include "text/TextCmdSteps.h"
 
 namespace {

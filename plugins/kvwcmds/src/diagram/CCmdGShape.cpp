@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "base/KvwCmdsText.h"
 #include "pattern/NewEntitySteps.h"
-#include "plugin/KvwCmdsLib.h"
 #include "text/TextCmdSteps.h"
 
 namespace {

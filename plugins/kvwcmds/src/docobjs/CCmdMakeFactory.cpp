@@ -4,8 +4,8 @@
 
 #include <drawkit/cmd/DrawCmdSteps.h>
 
+#include "base/KvwCmdsText.h"
 #include "pattern/NewEntitySteps.h"
-#include "plugin/KvwCmdsLib.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "docobjs/CCmdToolPalette.h"
 
-#include "plugin/KvwCmdsLib.h"
+#include "base/KvwCmdsText.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include <drawkit/cmd/CmdStarts.h>
-#include "plugin/KvwCmdsLib.h"
+#include "base/KvwCmdsText.h"
 #include "shapes/ShapeSteps.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "ellipse/CCmdElipP.h"
 
 #include <drawkit/cmd/CmdStarts.h>
-#include "plugin/KvwCmdsLib.h"
+#include "base/KvwCmdsText.h"
 #include "shapes/ShapeSteps.h"
 
 namespace {

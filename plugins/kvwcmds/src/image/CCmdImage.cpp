@@ -10,8 +10,8 @@
 #include <drawkit/cmd/CmdStarts.h>
 #include <drawkit/cmd/DrawCmdSteps.h>
 
+#include "base/KvwCmdsText.h"
 #include "pattern/NewEntitySteps.h"
-#include "plugin/KvwCmdsLib.h"
 
 namespace {
 

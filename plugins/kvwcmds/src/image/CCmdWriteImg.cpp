@@ -7,8 +7,8 @@
 #include <basekit/services/SvcExpandedPath.h>
 #include <drawkit/cmd/CmdStarts.h>
 
+#include "base/KvwCmdsText.h"
 #include "image/ImageExport.h"
-#include "plugin/KvwCmdsLib.h"
 
 namespace {
 

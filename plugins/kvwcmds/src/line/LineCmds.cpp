@@ -1,6 +1,6 @@
 #include "line/LineCmds.h"
 
-#include "plugin/KvwCmdsLib.h"
+#include "base/KvwCmdsText.h"
 
 namespace {
 

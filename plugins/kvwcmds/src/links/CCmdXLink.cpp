@@ -6,9 +6,9 @@
 
 #include <drawkit/cmd/CmdStarts.h>
 
+#include "base/KvwCmdsText.h"
 #include "links/LinkSteps.h"
 #include "pattern/NewEntitySteps.h"
-#include "plugin/KvwCmdsLib.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "base/KvwCmdsText.h"
 #include "links/LinkSteps.h"
 #include "pattern/NewEntitySteps.h"
-#include "plugin/KvwCmdsLib.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <drawkit/cmd/CmdStarts.h>
 #include <drawkit/cmd/DrawCmdSteps.h>
 
-#include "plugin/KvwCmdsLib.h"
+#include "base/KvwCmdsText.h"
 #include "text/TextCmdSteps.h"
 
 namespace {

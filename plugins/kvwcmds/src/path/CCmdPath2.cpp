@@ -1,6 +1,6 @@
 #include "path/CCmdPath2.h"
 
-#include "plugin/KvwCmdsLib.h"
+#include "base/KvwCmdsText.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <drawkit/cmd/CmdStarts.h>
 
-#include "plugin/KvwCmdsLib.h"
+#include "base/KvwCmdsText.h"
 
 namespace {
 

@@ -4,11 +4,9 @@
 // the command manager. After that it only answers the object-kind query;
 // the commands themselves are reached through their start functions.
 
-#include <basekit.h>
+#include <drawkit.h>
 
-class CKvwCmds : public CDbObject {
+class CKvwCmds : public CCmdPlugin {
 public:
     explicit CKvwCmds(void* module);
-
-    void* Msg(MSGDISPATCH) override;
 };

@@ -64,7 +64,7 @@ namespace {
 
 // Rows of the full table whose commands this library carries, in the order
 // of the full table; each further command goes in at its own row number.
-constexpr KvwCmdRow kRows[] = {
+constexpr CmdRow kRows[] = {
     {1, u"STRETCH", &StartCmdStretch, false},
     {2, u"QSTRETCH", &StartCmdQStretch, false},
     {3, u"MIRROR", &StartCmdMirror, false},
@@ -176,16 +176,11 @@ constexpr KvwCmdRow kRows[] = {
     {109, u"INDEX", &StartCmdIndex, false},
 };
 
-static_assert([] {
-    for (size_t i = 1; i < std::size(kRows); ++i)
-        if (kRows[i - 1].row >= kRows[i].row)
-            return false;
-    return true;
-}(), "the rows are registered in the order of their numbers");
+static_assert(CmdRowsInOrder(kRows), "the rows are registered in the order of their numbers");
 
 }  // namespace
 
-const KvwCmdRow* KvwCmdRows(size_t* count)
+const CmdRow* KvwCmdRows(size_t* count)
 {
     if (count)
         *count = std::size(kRows);
@@ -194,25 +189,5 @@ const KvwCmdRow* KvwCmdRows(size_t* count)
 
 void RegisterKvwCommands(IMObject* cmdMgr, ISystem* system)
 {
-    bool asked = false;
-    bool sibling = false;
-    auto askOnce = [&] {
-        if (asked)
-            return;
-        asked = true;
-        sibling = system && system->SysTestAppFlags(kKvwVariantFlags);
-    };
-    // One record, filled again for each row.
-    MSGS_CmdMgrRegister reg{};
-    for (const KvwCmdRow& r : kRows) {
-        if (r.row > kKvwVariantTestAfterRow)
-            askOnce();
-        if (r.variantOnly && sibling)
-            continue;
-        reg.name = r.name;
-        reg.start = r.start;
-        if (cmdMgr)
-            cmdMgr->Msg(MSG_CmdMgrRegister, &reg);
-    }
-    askOnce();
+    RegisterCmdRows(cmdMgr, kRows, {MSG_CmdMgrRegister, system, kKvwVariantFlags, kKvwVariantTestAfterRow});
 }

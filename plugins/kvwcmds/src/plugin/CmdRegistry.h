@@ -6,20 +6,13 @@
 // variant rows are registered only when the application is not the sibling
 // variant; the application is asked once, between rows 70 and 71.
 
+#include <cstddef>
 #include <cstdint>
 
-#include <basekit.h>
 #include <drawkit.h>
 
-struct KvwCmdRow {
-    uint32_t row;                  // place in the full table, 1-based
-    const char16_t* name;
-    CmdStartFn start;
-    bool variantOnly;              // left out in the sibling variant
-};
-
 // The table, in registration order.
-const KvwCmdRow* KvwCmdRows(size_t* count);
+const CmdRow* KvwCmdRows(size_t* count);
 
 // The last row registered before the application is asked which variant it is.
 constexpr uint32_t kKvwVariantTestAfterRow = 70;

@@ -1,6 +1,6 @@
 #include "shapes/CCmdPoint2.h"
 
-#include "plugin/KvwCmdsLib.h"
+#include "base/KvwCmdsText.h"
 #include "shapes/ShapeSteps.h"
 
 namespace {

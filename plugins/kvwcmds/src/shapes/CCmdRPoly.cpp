@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "plugin/KvwCmdsLib.h"
+#include "base/KvwCmdsText.h"
 #include "shapes/ShapeSteps.h"
 
 namespace {

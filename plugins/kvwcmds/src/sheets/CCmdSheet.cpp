@@ -3,7 +3,7 @@
 #include <new>
 
 #include <drawkit/cmd/CmdStarts.h>
-#include "plugin/KvwCmdsLib.h"
+#include "base/KvwCmdsText.h"
 #include "sheets/CDlgAddSheet.h"
 #include "sheets/CDlgRenameSheet.h"
 #include "sheets/SheetSteps.h"

@@ -3,7 +3,7 @@
 #include <new>
 #include <string>
 
-#include "plugin/KvwCmdsLib.h"
+#include "base/KvwCmdsText.h"
 #include "sheets/SheetSteps.h"
 
 namespace {

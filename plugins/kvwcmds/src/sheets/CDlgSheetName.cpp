@@ -1,6 +1,6 @@
 #include "sheets/CDlgSheetName.h"
 
-#include "plugin/KvwCmdsLib.h"
+#include "base/KvwCmdsText.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "space/CCmdArc3d.h"
 
-#include "plugin/KvwCmdsLib.h"
+#include "base/KvwCmdsText.h"
 #include "shapes/ShapeSteps.h"
 #include "space/SpaceSteps.h"
 

@@ -4,7 +4,7 @@
 
 #include <drawkit/cmd/CmdStarts.h>
 
-#include "plugin/KvwCmdsLib.h"
+#include "base/KvwCmdsText.h"
 #include "text/TextCmdSteps.h"
 
 namespace {

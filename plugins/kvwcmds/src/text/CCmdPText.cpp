@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "base/KvwCmdsText.h"
 #include "pattern/NewEntitySteps.h"
-#include "plugin/KvwCmdsLib.h"
 #include "text/TextCmdSteps.h"
 
 namespace {

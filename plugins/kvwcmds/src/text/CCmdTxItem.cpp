@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "plugin/KvwCmdsLib.h"
+#include "base/KvwCmdsText.h"
 #include "text/TextCmdSteps.h"
 
 namespace {

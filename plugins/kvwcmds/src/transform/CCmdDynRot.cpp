@@ -1,6 +1,6 @@
 #include "transform/CCmdDynRot.h"
 
-#include "plugin/KvwCmdsLib.h"
+#include "base/KvwCmdsText.h"
 #include "transform/TransformSteps.h"
 
 namespace {

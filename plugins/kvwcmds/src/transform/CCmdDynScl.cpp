@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include "plugin/KvwCmdsLib.h"
+#include "base/KvwCmdsText.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "transform/CCmdMirror.h"
 
-#include "plugin/KvwCmdsLib.h"
+#include "base/KvwCmdsText.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "plugin/KvwCmdsLib.h"
+#include "base/KvwCmdsText.h"
 #include "transform/TransformSteps.h"
 
 namespace {

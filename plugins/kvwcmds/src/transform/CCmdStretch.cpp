@@ -1,6 +1,6 @@
 #include "transform/CCmdStretch.h"
 
-#include "plugin/KvwCmdsLib.h"
+#include "base/KvwCmdsText.h"
 #include "transform/TransformSteps.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "base/KvwCmdsText.h"
 #include "plugin/CKvwCmds.h"
 #include "plugin/CmdRegistry.h"
-#include "plugin/KvwCmdsLib.h"
 
 namespace {
 
@@ -159,7 +159,7 @@ TEST_F(KvwCmdsPlugin, IdentityFlagsDecideWhetherTheVariantRowsAreRegistered)
 TEST_F(KvwCmdsPlugin, TheVariantLeavesOutExactlyRows71To81)
 {
     size_t count = 0;
-    const KvwCmdRow* rows = KvwCmdRows(&count);
+    const CmdRow* rows = KvwCmdRows(&count);
     for (uint32_t flags : {0u, 1u, 4u}) {
         Events().clear();
         SystemAsked system;

@@ -11,13 +11,13 @@
 
 #include "../support/TextDoubles.h"
 #include "RealDocFixture.h"
+#include "base/KvwCmdsText.h"
 #include "diagram/CCmdGShape.h"
 #include "entities/book/CKvwPText.h"
 #include "entities/diagram/CKvwGSLink.h"
 #include "entities/diagram/CKvwGShape.h"
 #include "entities/image/CKvwImageObj.h"
 #include "entities/xlink/CKvwXLink.h"
-#include "plugin/KvwCmdsLib.h"
 
 // Named: the tests of this folder share one translation unit.
 namespace diagram_realdoc {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "RealDocFixture.h"
-#include "plugin/KvwCmdsLib.h"
+#include "base/KvwCmdsText.h"
 
 // Named: the tests of this folder share one test program.
 namespace docobjs_realdoc {

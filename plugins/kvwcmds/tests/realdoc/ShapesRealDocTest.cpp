@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "RealDocFixture.h"
+#include "base/KvwCmdsText.h"
 #include "entities/CKvwArc2.h"
 #include "entities/CKvwArc3.h"
 #include "entities/CKvwCir2.h"
@@ -19,7 +20,6 @@
 #include "entities/CKvwElp2.h"
 #include "entities/CKvwPoint2.h"
 #include "entities/CKvwPoly2.h"
-#include "plugin/KvwCmdsLib.h"
 
 // Named: the tests of this folder share one translation unit.
 namespace shapes_realdoc {

@@ -12,8 +12,8 @@
 #include <sstream>
 
 #include "LineDoubles.h"
+#include "base/KvwCmdsText.h"
 #include "plugin/CKvwCmds.h"
-#include "plugin/KvwCmdsLib.h"
 
 constexpr uintptr_t kTestPluginNumber = 17;
 

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "LineDoubles.h"
+#include "base/KvwCmdsText.h"
 #include "document/CKvwFile.h"
 #include "file/DefaultTables.h"
 #include "plugin/CKvwCmds.h"
-#include "plugin/KvwCmdsLib.h"
 
 // The document manager and the canvas: the canvas shows the drawing.
 class CanvasDouble : public IMObject {

@@ -2,7 +2,7 @@
 // The steps every drawing command takes the same way: showing its prompt,
 // starting a request, checking that the document under the mouse takes the
 // kind it makes, marking the undo step, making the object it builds as a
-// temporary object in slot 103, setting its fields by key or through its own
+// temporary object in slot 103, reading and setting its fields by key or through its own
 // point setter, drawing it at once in the view under the cursor, and handing
 // it over as a drawing object. CDrawCmd takes them in the order its row
 // says; a command whose steps do not fit that base calls them itself.
@@ -35,6 +35,11 @@ DRAWKIT_API bool DrawCmdRefusesKind(CCmd* cmd, uint32_t kind);
 // Marks the document undo step that the command's objects will belong to.
 DRAWKIT_API void DrawCmdMarkUndo();
 
+// A new object of the kind made by the document, with one reference and
+// not yet part of the drawing; null when there is no document or it makes
+// none.
+DRAWKIT_API IMObject* DrawCmdMake(IMObject* doc, uint32_t kind);
+
 // Makes an object of the kind into the checked container, marks it
 // temporary and keeps it in slot 103; null when the document gave none.
 DRAWKIT_API IMObject* DrawCmdMakeTemp(uint32_t kind);
@@ -42,6 +47,11 @@ DRAWKIT_API IMObject* DrawCmdMakeTemp(uint32_t kind);
 // The refusal alert for an object the document did not make: the command
 // ends, and the caller must return without touching it again.
 DRAWKIT_API void DrawCmdCannotMake(CCmd* cmd);
+
+// Reads one field of the object through the metadata manager into out;
+// false when the object has no such field (out is then untouched) or there
+// is no metadata manager.
+DRAWKIT_API bool DrawCmdGetField(IMObject* object, const char16_t* key, void* out, uint32_t type);
 
 // Sets one field of the object through the metadata manager; an object
 // without that field keeps its data.
@@ -52,6 +62,10 @@ DRAWKIT_API void DrawCmdSetField(IMObject* object, const char16_t* key, const vo
 // data.
 DRAWKIT_API void DrawCmdSetPoint(IMObject* object, int32_t index, const GPOINT2D& p);
 DRAWKIT_API void DrawCmdSetPoint(IMObject* object, int32_t index, const GPOINT3D& p);
+
+// Draws the object through the document (every view showing it) or one
+// view, never the whole view; with now set the views update at once.
+DRAWKIT_API void DrawCmdDraw(IMObject* docOrView, IMObject* object, bool now = false);
 
 // Draws the object at once in the view, never the whole view.
 DRAWKIT_API void DrawCmdDrawNow(IMObject* view, IMObject* object);

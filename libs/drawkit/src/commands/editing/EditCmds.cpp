@@ -14,42 +14,36 @@
 
 namespace {
 
-struct EditCmdName {
-    const char16_t* name;
-    CmdStartFn start;
-};
-
 // In the order of the command engine's registration table.
-constexpr EditCmdName kEditCmds[] = {
-    {u"$DEPATH2", &StartCmdDynEditPath2},
-    {u"$DELINE2", &StartCmdDynEditLine2},
-    {u"MSELECT", &StartCmdMSelect},
-    {u"ERASE", &StartCmdErase},
-    {u"MOVE", &StartCmdMove},
-    {u"COPY", &StartCmdCopy},
-    {u"DRAG", &StartCmdDrag},
-    {u"DROP", &StartCmdDrop},
-    {u"RESIZE", &StartCmdResize},
-    {u"DYNEDIT", &StartCmdDynEdit},
-    {u"PATH2", &StartCmdPath2},
-    {u"POLY2", &StartCmdPoly2},
+constexpr CmdRow kEditCmds[] = {
+    {1, u"$DEPATH2", &StartCmdDynEditPath2, false},
+    {2, u"$DELINE2", &StartCmdDynEditLine2, false},
+    {3, u"MSELECT", &StartCmdMSelect, false},
+    {4, u"ERASE", &StartCmdErase, false},
+    {5, u"MOVE", &StartCmdMove, false},
+    {6, u"COPY", &StartCmdCopy, false},
+    {7, u"DRAG", &StartCmdDrag, false},
+    {8, u"DROP", &StartCmdDrop, false},
+    {9, u"RESIZE", &StartCmdResize, false},
+    {10, u"DYNEDIT", &StartCmdDynEdit, false},
+    {11, u"PATH2", &StartCmdPath2, false},
+    {12, u"POLY2", &StartCmdPoly2, false},
 };
+static_assert(CmdRowsInOrder(kEditCmds));
 
 }  // namespace
 
-void RegisterEditCmds()
+void RegisterEditCmds(IMObject* cmdMgr)
 {
-    auto* mgr = GPObj<ICmdMgr>(hCmdMgr);
-    if (!mgr)
+    if (!cmdMgr)
         return;
-    for (const EditCmdName& c : kEditCmds)
-        mgr->CmdMgrRegister(c.name, c.start);
+    RegisterCmdRows(cmdMgr, kEditCmds);
     // The entity base starts RESIZE for itself ("RESIZE;") through the
     // late-bound makers.
     MSGS_CmdMgrAddMaker maker{kMakerCmdResize, &StartCmdResizeEnt};
-    mgr->Msg(MSG_CmdMgrAddMaker, &maker);
+    cmdMgr->Msg(MSG_CmdMgrAddMaker, &maker);
     // The base command drags the object pressed on at rest; it reaches the
     // drag by name, as the command engine knows no command of its own.
     MSGS_CmdMgrAddMaker drag{kMakerCmdDragEnt, &StartCmdDragEnt};
-    mgr->Msg(MSG_CmdMgrAddMaker, &drag);
+    cmdMgr->Msg(MSG_CmdMgrAddMaker, &drag);
 }

@@ -2,4 +2,6 @@
 // Registers the editing commands of this library by name with the command
 // manager.
 
-void RegisterEditCmds();
+#include <drawkit.h>
+
+void RegisterEditCmds(IMObject* cmdMgr);

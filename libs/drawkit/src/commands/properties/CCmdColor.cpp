@@ -26,17 +26,18 @@ IMObject* StartColorCmd()
 
 }  // namespace
 
-void RegisterColorCmds()
+void RegisterColorCmds(IMObject* cmdMgr)
 {
-    auto* mgr = GPObj<ICmdMgr>(hCmdMgr);
-    if (!mgr)
-        return;
-    mgr->CmdMgrRegisterImm(u"LCOLOR", &StartColorCmd<CCmdColor::kLine>);
-    mgr->CmdMgrRegisterImm(u"FCOLOR", &StartColorCmd<CCmdColor::kFill>);
-    mgr->CmdMgrRegisterImm(u"TCOLOR", &StartColorCmd<CCmdColor::kText>);
-    mgr->CmdMgrRegisterImm(u"BKGND", &StartColorCmd<CCmdColor::kBackground>);
-    mgr->CmdMgrRegisterImm(u"MCOLOR", &StartColorCmd<CCmdColor::kHeader>);
-    mgr->CmdMgrRegisterImm(u"COLOR", &StartColorCmd<CCmdColor::kLineAndFill>);
+    static constexpr CmdRow kRows[] = {
+        {1, u"LCOLOR", &StartColorCmd<CCmdColor::kLine>, false},
+        {2, u"FCOLOR", &StartColorCmd<CCmdColor::kFill>, false},
+        {3, u"TCOLOR", &StartColorCmd<CCmdColor::kText>, false},
+        {4, u"BKGND", &StartColorCmd<CCmdColor::kBackground>, false},
+        {5, u"MCOLOR", &StartColorCmd<CCmdColor::kHeader>, false},
+        {6, u"COLOR", &StartColorCmd<CCmdColor::kLineAndFill>, false},
+    };
+    static_assert(CmdRowsInOrder(kRows));
+    RegisterCmdRows(cmdMgr, kRows, kCmdImmediate);
 }
 
 CCmdColor::CCmdColor(Selector selector)

@@ -31,4 +31,4 @@ private:
 };
 
 // Registers the six commands in the command manager's immediate registry.
-void RegisterColorCmds();
+void RegisterColorCmds(IMObject* cmdMgr);

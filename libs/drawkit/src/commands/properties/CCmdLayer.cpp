@@ -43,19 +43,20 @@ IMObject* StartLayerCmd()
 
 }  // namespace
 
-void RegisterLayerCmds()
+void RegisterLayerCmds(IMObject* cmdMgr)
 {
-    auto* mgr = GPObj<ICmdMgr>(hCmdMgr);
-    if (!mgr)
-        return;
-    mgr->CmdMgrRegister(u"LAYER", &StartLayerCmd<CCmdLayer::kLayer>);
-    mgr->CmdMgrRegister(u"LAYER1", &StartLayerCmd<CCmdLayer::kLayer1>);
-    mgr->CmdMgrRegister(u"SHOW", &StartLayerCmd<CCmdLayer::kShow>);
-    mgr->CmdMgrRegister(u"HIDE", &StartLayerCmd<CCmdLayer::kHide>);
-    mgr->CmdMgrRegister(u"SWLAYER", &StartLayerCmd<CCmdLayer::kSwLayer>);
-    mgr->CmdMgrRegister(u"TLAYER", &StartLayerCmd<CCmdLayer::kTLayer>);
-    mgr->CmdMgrRegister(u"MOVELAYER", &StartLayerCmd<CCmdLayer::kMoveLayer>);
-    mgr->CmdMgrRegister(u"COPYLAYER", &StartLayerCmd<CCmdLayer::kCopyLayer>);
+    static constexpr CmdRow kRows[] = {
+        {1, u"LAYER", &StartLayerCmd<CCmdLayer::kLayer>, false},
+        {2, u"LAYER1", &StartLayerCmd<CCmdLayer::kLayer1>, false},
+        {3, u"SHOW", &StartLayerCmd<CCmdLayer::kShow>, false},
+        {4, u"HIDE", &StartLayerCmd<CCmdLayer::kHide>, false},
+        {5, u"SWLAYER", &StartLayerCmd<CCmdLayer::kSwLayer>, false},
+        {6, u"TLAYER", &StartLayerCmd<CCmdLayer::kTLayer>, false},
+        {7, u"MOVELAYER", &StartLayerCmd<CCmdLayer::kMoveLayer>, false},
+        {8, u"COPYLAYER", &StartLayerCmd<CCmdLayer::kCopyLayer>, false},
+    };
+    static_assert(CmdRowsInOrder(kRows));
+    RegisterCmdRows(cmdMgr, kRows);
 }
 
 CCmdLayer::CCmdLayer(Kind kind, IMObject* document) : CCmd(CMDTYPE_NORMAL), m_doc(document), m_kind(kind)

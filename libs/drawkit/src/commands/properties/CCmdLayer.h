@@ -46,4 +46,4 @@ private:
 };
 
 // Registers the eight commands with the command manager.
-void RegisterLayerCmds();
+void RegisterLayerCmds(IMObject* cmdMgr);

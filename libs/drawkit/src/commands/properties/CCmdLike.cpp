@@ -37,13 +37,14 @@ void TakeOver(IMObject* target, uint32_t* props, void* fill)
 
 }  // namespace
 
-void RegisterLikeCmds()
+void RegisterLikeCmds(IMObject* cmdMgr)
 {
-    auto* mgr = GPObj<ICmdMgr>(hCmdMgr);
-    if (!mgr)
-        return;
-    mgr->CmdMgrRegisterImm(u"KEEP", &StartLikeCmd<true>);
-    mgr->CmdMgrRegisterImm(u"LIKE", &StartLikeCmd<false>);
+    static constexpr CmdRow kRows[] = {
+        {1, u"KEEP", &StartLikeCmd<true>, false},
+        {2, u"LIKE", &StartLikeCmd<false>, false},
+    };
+    static_assert(CmdRowsInOrder(kRows));
+    RegisterCmdRows(cmdMgr, kRows, kCmdImmediate);
 }
 
 CCmdLike::CCmdLike(bool keep) : CCmd(CMDTYPE_TRANSPARENT), m_keep(keep ? 1 : 0)

@@ -21,4 +21,4 @@ private:
 };
 
 // Registers LIKE and KEEP in the command manager's immediate registry.
-void RegisterLikeCmds();
+void RegisterLikeCmds(IMObject* cmdMgr);

@@ -94,14 +94,15 @@ IMObject* DumpTree(bool entitiesOnly)
 IMObject* StartCmdDbList() { return DumpTree(false); }
 IMObject* StartCmdEntList() { return DumpTree(true); }
 
-void RegisterListCmds()
+void RegisterListCmds(IMObject* cmdMgr)
 {
-    auto* mgr = GPObj<ICmdMgr>(hCmdMgr);
-    if (!mgr)
-        return;
-    mgr->CmdMgrRegisterImm(u"LIST", &StartCmdList);
-    mgr->CmdMgrRegisterImm(u"COUNT", &StartCmdCount);
-    mgr->CmdMgrRegisterImm(u"DBLIST", &StartCmdDbList);
-    mgr->CmdMgrRegisterImm(u"ENTLIST", &StartCmdEntList);
-    mgr->CmdMgrRegisterImm(u"COUNTA", &StartCmdCountA);
+    static constexpr CmdRow kRows[] = {
+        {1, u"LIST", &StartCmdList, false},
+        {2, u"COUNT", &StartCmdCount, false},
+        {3, u"DBLIST", &StartCmdDbList, false},
+        {4, u"ENTLIST", &StartCmdEntList, false},
+        {5, u"COUNTA", &StartCmdCountA, false},
+    };
+    static_assert(CmdRowsInOrder(kRows));
+    RegisterCmdRows(cmdMgr, kRows, kCmdImmediate);
 }

@@ -11,4 +11,4 @@ IMObject* StartCmdEntList();
 
 // Registers LIST, COUNT, DBLIST, ENTLIST and COUNTA in the command
 // manager's immediate registry.
-void RegisterListCmds();
+void RegisterListCmds(IMObject* cmdMgr);

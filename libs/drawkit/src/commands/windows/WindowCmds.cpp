@@ -10,18 +10,19 @@
 #include "commands/windows/CCmdPopup.h"
 #include "dialogs/CDlgCmdWizard.h"
 
-void RegisterWindowCmds()
+void RegisterWindowCmds(IMObject* cmdMgr)
 {
-    auto* mgr = GPObj<ICmdMgr>(hCmdMgr);
-    if (!mgr)
-        return;
-    mgr->CmdMgrRegister(u"METADATA", &StartCmdMetadata);
-    mgr->CmdMgrRegister(u"CMDWIZARD", &StartCmdWizard);
-    mgr->CmdMgrRegister(u"MOVEWIN", &StartCmdMoveWin);
-    mgr->CmdMgrRegister(u"MOVEOBJWIN", &StartCmdMoveObjWin);
-    mgr->CmdMgrRegister(u"NEWDOC", &StartCmdNewDoc);
-    mgr->CmdMgrRegister(u"OBJMENU", &StartCmdObjMenu);
-    mgr->CmdMgrRegister(u"POPUP", &StartCmdPopup);
-    mgr->CmdMgrRegister(u"BROWSER", &StartCmdBrowser);
-    mgr->CmdMgrRegister(u"EMAILDOC", &StartCmdEMailDoc);
+    static constexpr CmdRow kRows[] = {
+        {1, u"METADATA", &StartCmdMetadata, false},
+        {2, u"CMDWIZARD", &StartCmdWizard, false},
+        {3, u"MOVEWIN", &StartCmdMoveWin, false},
+        {4, u"MOVEOBJWIN", &StartCmdMoveObjWin, false},
+        {5, u"NEWDOC", &StartCmdNewDoc, false},
+        {6, u"OBJMENU", &StartCmdObjMenu, false},
+        {7, u"POPUP", &StartCmdPopup, false},
+        {8, u"BROWSER", &StartCmdBrowser, false},
+        {9, u"EMAILDOC", &StartCmdEMailDoc, false},
+    };
+    static_assert(CmdRowsInOrder(kRows));
+    RegisterCmdRows(cmdMgr, kRows);
 }

@@ -3,4 +3,6 @@
 // MOVEOBJWIN, NEWDOC, OBJMENU, POPUP), BROWSER and EMAILDOC with the command
 // manager.
 
-void RegisterWindowCmds();
+#include <drawkit.h>
+
+void RegisterWindowCmds(IMObject* cmdMgr);
