@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "base/CommonFields.h"
 #include "base/IdRoom.h"
@@ -587,6 +588,14 @@ void MakeObjectFromV6Record(KvwReadState& st, uint32_t type, uint32_t sub, uint3
         *length = head;
         OpenSubList(st);
     }
+}
+
+std::vector<uint32_t> KvwMadeRecordTypes()
+{
+    std::vector<uint32_t> types;
+    for (const RecordMaker& m : kMakers)
+        types.push_back(m.type);
+    return types;
 }
 
 void* MakeEntityByType(IMObject* doc, uint32_t kind, IMObject* owner)
