@@ -4,13 +4,14 @@
 
 #include <drawkit/cmd/CmdStarts.h>
 
+#include <basekit/protocol/ObjKinds.h>
+
 #include "dims/DimSteps.h"
 #include "edit/EditSteps.h"
 #include "plugin/DraftopsLib.h"
 
 namespace {
 
-constexpr uint32_t kAngularDimKind = 0x6001E;
 constexpr uint32_t kExtensionLines = 3;
 constexpr uint32_t kPickCursor = 13;
 // Framework texts: nothing picked for the first line, for the second.
@@ -24,7 +25,7 @@ const EditCmdRow kAngularRow{DraftopsText, kAngularPrompts, nullptr, nullptr};
 IMObject* StartAngular(int32_t variant)
 {
     IMObject* doc = CanvasDocument();
-    if (!doc || !MsgBool(doc->Msg(MSG_DocHasEntKind, MsgParm(kAngularDimKind))))
+    if (!doc || !MsgBool(doc->Msg(MSG_DocHasEntKind, MsgParm(OBJKIND_ADIM2))))
         return CmdStartStatus(CMDSTART_INVALIDDOC);
     auto* cmd = new (std::nothrow) CCmdADim2(variant);
     if (!cmd)
@@ -134,7 +135,7 @@ void CCmdADim2::OnPoint(const GPOINT2D& p)
     case 1: {
         state = 2;
         EraseCursor(hDoc);
-        IMObject* dim = DraftopsMakeEnt(hDoc, kAngularDimKind);
+        IMObject* dim = DraftopsMakeEnt(hDoc, OBJKIND_ADIM2);
         if (!dim) {
             OnAbort(nullptr);
             return;
@@ -219,7 +220,7 @@ void* CCmdADim2::OnCmdEnt(MSGP)
     line2 = line;
     line->Msg(MSG_DbSetSelected, MsgParm(1));
     DrawByItsDoc(line);
-    IMObject* dim = DraftopsMakeEnt(static_cast<IMObject*>(line->Msg(MSG_EntGetDoc, nullptr)), kAngularDimKind);
+    IMObject* dim = DraftopsMakeEnt(static_cast<IMObject*>(line->Msg(MSG_EntGetDoc, nullptr)), OBJKIND_ADIM2);
     if (!dim)
         return Msg(MSG_CmdAbort, nullptr);
     dim->Msg(MSG_DbSetTemp, MsgParm(1));

@@ -4,13 +4,14 @@
 #include <cmath>
 #include <new>
 
+#include <basekit/protocol/ObjKinds.h>
+
 #include "dims/DimSteps.h"
 #include "edit/EditSteps.h"
 #include "plugin/DraftopsLib.h"
 
 namespace {
 
-constexpr uint32_t kLinearDimKind = 0x6001C;
 constexpr double kLinearRightAngle = 1.570796327;
 constexpr uint32_t kTextAtFlag = 2;
 constexpr uint32_t kHandleLineColor = 0xFFEE0000u;
@@ -149,7 +150,7 @@ void* CCmdLDim2::OnCmdEnt(MSGP)
 // A document that makes no linear dimension ends the command as Esc does.
 void CCmdLDim2::BeginDimension()
 {
-    if (!MakeDimension(kLinearDimKind)) {
+    if (!MakeDimension(OBJKIND_LDIM2)) {
         OnAbort(nullptr);
         return;
     }

@@ -13,7 +13,7 @@ constexpr uint32_t kArcSPrompts[] = {
 };
 
 //                             kind       points   request     undo mark                   moving      set when given         texts         prompts
-constexpr DrawCmdRow kArcSRow{kKindArc2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, u"center", 0, DrawCmdEnd::BySetter, &KvwCmdsText, kArcSPrompts};
+constexpr DrawCmdRow kArcSRow{OBJKIND_ARC2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, u"center", 0, DrawCmdEnd::BySetter, &KvwCmdsText, kArcSPrompts};
 
 }  // namespace
 

@@ -13,7 +13,7 @@ constexpr uint32_t kCir2Prompts[] = {
 // The centre and radius are set by the command's own handlers; the row's
 // moving point is never used by the cursor.
 //                             kind       points   request     undo mark                   moving      set when given      texts         prompts
-constexpr DrawCmdRow kCir2Row{kKindCir2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, u"center", 0, DrawCmdEnd::ByKey, &KvwCmdsText, kCir2Prompts};
+constexpr DrawCmdRow kCir2Row{OBJKIND_CIRCLE2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, u"center", 0, DrawCmdEnd::ByKey, &KvwCmdsText, kCir2Prompts};
 
 }  // namespace
 

@@ -19,7 +19,7 @@ constexpr uint32_t kGShapePrompts[] = {
 };
 
 //                               kind         points   request     undo mark                   moving      set when given      texts         prompts
-constexpr DrawCmdRow kGShapeRow{kKindGShape, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, u"center", 0, DrawCmdEnd::ByKey, &KvwCmdsText, kGShapePrompts};
+constexpr DrawCmdRow kGShapeRow{OBJKIND_GSHAPE, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, u"center", 0, DrawCmdEnd::ByKey, &KvwCmdsText, kGShapePrompts};
 
 }  // namespace
 

@@ -14,7 +14,7 @@ constexpr uint32_t kElipIPrompts[] = {
 };
 
 //                              kind       points   request     undo mark             moving      set when given         texts         prompts
-constexpr DrawCmdRow kElipIRow{kKindElp2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtStart, u"center", 0, DrawCmdEnd::BySetter, &KvwCmdsText, kElipIPrompts};
+constexpr DrawCmdRow kElipIRow{OBJKIND_ELLIPSE2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtStart, u"center", 0, DrawCmdEnd::BySetter, &KvwCmdsText, kElipIPrompts};
 
 }  // namespace
 
@@ -75,6 +75,6 @@ void* CCmdElipI::OnCmdDist(MSGP)
 
 IMObject* StartCmdElipI()
 {
-    IMObject* doc = EllipseDocument(kKindElp2);
+    IMObject* doc = EllipseDocument(OBJKIND_ELLIPSE2);
     return doc ? StartDrawCmd<CCmdElipI>(doc) : CmdStartStatus(CMDSTART_INVALIDDOC);
 }

@@ -14,7 +14,7 @@ constexpr uint32_t kArc3dPrompts[] = {
 };
 
 //                              kind       points   request     undo mark                   moving      set when given         texts         prompts
-constexpr DrawCmdRow kArc3dRow{kKindArc3, MDT_PT3, u"$REQPT3", DrawCmdUndo::AtFirstObject, u"center", 0, DrawCmdEnd::BySetter, &KvwCmdsText, kArc3dPrompts};
+constexpr DrawCmdRow kArc3dRow{OBJKIND_ARC3, MDT_PT3, u"$REQPT3", DrawCmdUndo::AtFirstObject, u"center", 0, DrawCmdEnd::BySetter, &KvwCmdsText, kArc3dPrompts};
 
 double PlaneDot(const GPOINT3D& a, const GPOINT3D& b)
 {
@@ -92,7 +92,7 @@ void CCmdArc3d::OnPoint(const GPOINT3D& p)
         shapes::SetValue(a, MSG_EntSetSweep, 0, shapes::kTwoPi);
         ptCenter = p;
         SetMovingPoint(p);
-        hLine = shapes::MakeRubberLine(pgp[hCmdDoc], kKindLine3, p);
+        hLine = shapes::MakeRubberLine(pgp[hCmdDoc], OBJKIND_LINE3, p);
         state = 1;
         Ask(false);
         return;

@@ -320,65 +320,65 @@ struct RecordMaker {
 // The classes this plug-in reads, by the record type of the newer files.
 // Every other type is kept as it is until its class reads it.
 constexpr RecordMaker kMakers[] = {
-    {kKvwPoint2Type, MakePoint2},
-    {kKvwLine2Type, MakeLine2},
-    {kKvwLine3Type, MakeLine3},
-    {kKvwXPEntType, MakeXPEnt},
+    {KVWREC_POINT2, MakePoint2},
+    {KVWREC_LINE2, MakeLine2},
+    {KVWREC_LINE3, MakeLine3},
+    {KVWREC_XPENT, MakeXPEnt},
     {KVWREC_SHEET, MakeSheet},
     // Texts: the single-line text and the text field item.
-    {kKvwText2Type, MakeText2},
-    {kKvwTxItemType, MakeTxItem},
+    {KVWREC_TEXT2, MakeText2},
+    {KVWREC_TXITEM, MakeTxItem},
     // Circles, arcs, ellipses and elliptic arcs.
-    {kKvwCir2Type, MakeCir2},
-    {kKvwArc2Type, MakeArc2},
-    {kKvwElp2Type, MakeElp2},
-    {kKvwElA2Type, MakeElA2},
-    {kKvwCir3Type, MakeCir3},
-    {kKvwArc3Type, MakeArc3},
+    {KVWREC_CIRCLE2, MakeCir2},
+    {KVWREC_ARC2, MakeArc2},
+    {KVWREC_ELLIPSE2, MakeElp2},
+    {KVWREC_ELLARC2, MakeElA2},
+    {KVWREC_CIRCLE3, MakeCir3},
+    {KVWREC_ARC3, MakeArc3},
     // Paths and polygons.
-    {kKvwPath2Type, MakePath2},
-    {kKvwPoly2Type, MakePoly2},
-    {kKvwPath3Type, MakePath3},
-    {kKvwPoly3Type, MakePoly3},
+    {KVWREC_PATH2, MakePath2},
+    {KVWREC_POLY2, MakePoly2},
+    {KVWREC_PATH3, MakePath3},
+    {KVWREC_POLY3, MakePoly3},
     // Symbol definitions and references.
-    {kKvwSymDefType, MakeSymDef},
-    {kKvwSymRefType, MakeSymRef},
+    {KVWREC_SYMDEF, MakeSymDef},
+    {KVWREC_SYMREF, MakeSymRef},
     // Splines, Bézier curves, arrows, multi-polygons and groups.
-    {kKvwSpline2Type, MakeSpline2},
-    {kKvwSpline3Type, MakeSpline3},
-    {kKvwBezier2Type, MakeBezier2},
-    {kKvwArrowType, MakeArrow},
-    {kKvwMPoly2Type, MakeMPoly2},
-    {kKvwMPoly3Type, MakeMPoly3},
-    {kKvwGroupType, MakeGroup},
+    {KVWREC_SPLINE2, MakeSpline2},
+    {KVWREC_SPLINE3, MakeSpline3},
+    {KVWREC_BEZIER2, MakeBezier2},
+    {KVWREC_ARROW, MakeArrow},
+    {KVWREC_MPOLY2, MakeMPoly2},
+    {KVWREC_MPOLY3, MakeMPoly3},
+    {KVWREC_GROUP, MakeGroup},
     // Dimensions: linear, circular, angular and ordinate.
-    {kKvwLDim2Type, MakeLDim2},
-    {kKvwCDim2Type, MakeCDim2},
-    {kKvwADim2Type, MakeADim2},
-    {kKvwODim2Type, MakeODim2},
+    {KVWREC_LDIM2, MakeLDim2},
+    {KVWREC_CDIM2, MakeCDim2},
+    {KVWREC_ADIM2, MakeADim2},
+    {KVWREC_ODIM2, MakeODim2},
     // The spline polygons.
-    {kKvwSPoly2Type, MakeSPoly2},
-    {kKvwSPoly3Type, MakeSPoly3},
+    {KVWREC_SPOLY2, MakeSPoly2},
+    {KVWREC_SPOLY3, MakeSPoly3},
     // Books, pages, paragraph texts and indexes.
-    {kKvwBookType, MakeBook},
-    {kKvwPageType, MakePage},
-    {kKvwPTextType, MakePText},
-    {kKvwIndexType, MakeIndex},
+    {KVWREC_BOOK, MakeBook},
+    {KVWREC_PAGE, MakePage},
+    {KVWREC_PTEXT, MakePText},
+    {KVWREC_INDEX, MakeIndex},
     // Multi-line texts, diagram shapes and shape links.
-    {kKvwMTextType, MakeMText},
-    {kKvwGShapeType, MakeGShape},
-    {kKvwGSLinkType, MakeGSLink},
+    {KVWREC_MTEXT, MakeMText},
+    {KVWREC_GSHAPE, MakeGShape},
+    {KVWREC_GSLINK, MakeGSLink},
     // External links.
-    {kKvwXLinkType, MakeXLink},
+    {KVWREC_XLINK, MakeXLink},
     // Image objects and object factories.
-    {kKvwImageType, MakeImageObj},
-    {kKvwFactoryType, MakeFactory},
+    {KVWREC_IMAGE, MakeImageObj},
+    {KVWREC_FACTORY, MakeFactory},
     // Tool palettes and data grids.
-    {kKvwToolPaletteType, MakeToolPalette},
-    {kKvwDGridType, MakeDGrid},
+    {KVWREC_TOOLPALETTE, MakeToolPalette},
+    {KVWREC_DGRID, MakeDGrid},
     // Calendars and their day data.
-    {kKvwCalendarType, MakeCalendar},
-    {kKvwDayDataType, MakeDayData},
+    {KVWREC_CALENDAR, MakeCalendar},
+    {KVWREC_DAYDATA, MakeDayData},
 };
 
 // The tables and table entries this plug-in reads, by the sub-code of their
@@ -530,7 +530,7 @@ void MakeByKind(KvwReadState& st, uint32_t kind, uint32_t type, uint32_t sub)
         return;
     }
     PlaceOnCommonSheet(st, kind);
-    IMObject* obj = kind == kKvwAttrRecType ? MakeAttribute(st, sub) : nullptr;
+    IMObject* obj = kind == KVWREC_ATTRIBUTE ? MakeAttribute(st, sub) : nullptr;
     if (!obj) {
         obj = MakeByType(st.doc, kind);
         if (!obj)
@@ -601,8 +601,8 @@ std::vector<uint32_t> KvwMadeRecordTypes()
 void* MakeEntityByType(IMObject* doc, uint32_t kind, IMObject* owner)
 {
     auto* file = CKvwFile::From(doc);
-    uint32_t type = kind & ~kKvwObjTypeMask;
-    if (!file || (kind & kKvwObjTypeMask) != kKvwEntityObjType || type == 0 || type > KVWREC_LAST_MADE)
+    uint32_t type = kind & ~OBJKIND_CLASSMASK;
+    if (!file || (kind & OBJKIND_CLASSMASK) != OBJKIND_ENTITY || type == 0 || type > kKvwLastMadeType)
         return nullptr;
     // Every object is numbered when it is added; once the drawing has given
     // out every id its index can hold, no object is made, for one without

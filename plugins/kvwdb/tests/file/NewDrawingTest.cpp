@@ -174,10 +174,9 @@ TEST_F(NewDrawingTest, ItComesBackByteForByteInItsOwnGeneration)
 // it takes again when read. Of those the walk holds what stays.
 TEST_F(NewDrawingTest, EveryKindOfTheMakersComesBackAsItWasWritten)
 {
-    constexpr uint32_t kEntityClass = 0x60000;
-    const std::vector<uint32_t> leftOut = {5, 58, 70, 227};
-    const std::vector<uint32_t> notReadBack = {225};
-    const std::vector<uint32_t> otherBytes = {50, 226};
+    const std::vector<uint32_t> leftOut = {KVWREC_TEXT2, KVWREC_MTEXT, KVWREC_PTEXT, KVWREC_DAYDATA};
+    const std::vector<uint32_t> notReadBack = {KVWREC_FACTORY};
+    const std::vector<uint32_t> otherBytes = {KVWREC_TXITEM, KVWREC_CALENDAR};
     auto listed = [](const std::vector<uint32_t>& list, uint32_t type) {
         return std::find(list.begin(), list.end(), type) != list.end();
     };
@@ -186,12 +185,12 @@ TEST_F(NewDrawingTest, EveryKindOfTheMakersComesBackAsItWasWritten)
             SCOPED_TRACE(testing::Message() << "type " << type << " at " << version);
             CKvwFile* d = Fresh();
             SetUpNewDrawing(d);
-            MSGS_DocMakeEnt make{kEntityClass + type, nullptr};
+            MSGS_DocMakeEnt make{OBJKIND_ENTITY + type, nullptr};
             auto* made = static_cast<IMObject*>(d->Msg(MSG_DocMakeEnt, &make));
             ASSERT_NE(made, nullptr);
             d->Msg(MSG_DocAssignId, made);
             const uint32_t id = MsgU32(made->Msg(MSG_DbId, nullptr));
-            EXPECT_EQ(MsgU32(made->Msg(MSG_DbOType, nullptr)), kEntityClass + type);
+            EXPECT_EQ(MsgU32(made->Msg(MSG_DbOType, nullptr)), OBJKIND_ENTITY + type);
             const NewBytes first = Write(d, version);
             const std::vector<NewBytes> records = RecordsOfType(first, type);
             EXPECT_EQ(records.empty(), listed(leftOut, type));
@@ -207,7 +206,7 @@ TEST_F(NewDrawingTest, EveryKindOfTheMakersComesBackAsItWasWritten)
             }
             auto* read = static_cast<IMObject*>(back->Msg(MSG_IndexGet, MsgParm(id)));
             ASSERT_NE(read, nullptr);
-            EXPECT_EQ(MsgU32(read->Msg(MSG_DbOType, nullptr)), kEntityClass + type);
+            EXPECT_EQ(MsgU32(read->Msg(MSG_DbOType, nullptr)), OBJKIND_ENTITY + type);
         }
     }
 }

@@ -10,9 +10,7 @@
 #include <drawkit.h>
 
 #include "base/CKvwEntity.h"
-
-constexpr uint32_t kKvwDayDataType = 227;
-constexpr uint32_t kKvwDayDataKind = kKvwEntityObjType | kKvwDayDataType;
+#include "basekit/protocol/ObjKinds.h"
 
 // The calendar's questions to its day data, in the drawing object's block
 // of messages: the day covered, as two 100-ns times (the start at its

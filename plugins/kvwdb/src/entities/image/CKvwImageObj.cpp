@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr uint32_t kImageObjType = kKvwEntityObjType | kKvwImageType;
 constexpr uint32_t kObjectMenuKind = 122;
 constexpr uint32_t kTypeNameText = 159;
 constexpr uint32_t kListText = 160;
@@ -233,8 +232,8 @@ void CKvwImageObj::ReleaseImage()
 void* CKvwImageObj::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(kImageObjType);
-    case MSG_EntType: return MRTNVAL(kKvwImageType);
+    case MSG_DbOType: return MRTNVAL(OBJKIND_IMAGE);
+    case MSG_EntType: return MRTNVAL(KVWREC_IMAGE);
     case MSG_EntKindCode: return MRTNVAL(kObjectMenuKind);
     case MSG_EntTypeName: return const_cast<char16_t*>(KvwText(kTypeNameText));
     case MSG_EntCanRcvDrop: return IM_RTN_TRUE;
@@ -789,7 +788,7 @@ void* CKvwImageObj::OnRecSize(MSGP)
 IMObject* MakeImageObjAt(IMObject* doc, const GPOINT3D& origin, const GPOINT3D& right, IImage* image,
                          IStr* fileName)
 {
-    MSGS_DocMakeEnt make{kImageObjType, nullptr};
+    MSGS_DocMakeEnt make{OBJKIND_IMAGE, nullptr};
     auto* obj = doc ? static_cast<IMObject*>(doc->Msg(MSG_DocMakeEnt, &make)) : nullptr;
     auto* made = dynamic_cast<CKvwImageObj*>(obj);
     if (!made) {
