@@ -42,11 +42,17 @@ std::string BlankComments(const std::string& s)
     return out;
 }
 
+// A message id written as a constant of a class's own: kMsg and a capital.
+bool IsConstantMessageName(const std::string& word)
+{
+    return word.size() > 4 && word.rfind("kMsg", 0) == 0 && std::isupper(static_cast<unsigned char>(word[4]));
+}
+
 bool IsKindName(const std::string& word) { return word.rfind("OBJKIND_", 0) == 0 || word.rfind("KVWREC_", 0) == 0; }
 
 bool IsIdName(const std::string& word)
 {
-    return word.rfind("MSG_", 0) == 0 || word.rfind("MSGC_", 0) == 0 || IsKindName(word);
+    return word.rfind("MSG_", 0) == 0 || word.rfind("MSGC_", 0) == 0 || IsConstantMessageName(word) || IsKindName(word);
 }
 
 // Whether the word at i is the name of a preprocessor directive: only
@@ -90,7 +96,7 @@ size_t ScanDefine(const std::string& s, size_t at, const std::string& file, uint
     return eol;
 }
 
-bool IsMessageName(const std::string& word) { return word.rfind("MSG_", 0) == 0; }
+bool IsMessageName(const std::string& word) { return word.rfind("MSG_", 0) == 0 || IsConstantMessageName(word); }
 
 // A class's files: the header and the sources named after it in one folder.
 std::string ClassOf(const std::string& file)

@@ -1,7 +1,7 @@
 #pragma once
 // Collects the message ids a header declares: every enumerator, constant or
-// macro named MSG_... (and the message classes MSGC_..., which ids may be
-// written against, and the object kinds OBJKIND_... and record types
+// macro named MSG_... or kMsg... (and the message classes MSGC_..., which ids
+// may be written against, and the object kinds OBJKIND_... and record types
 // KVWREC_...) with the expression that gives its number. The expressions are
 // numbers (decimal or hex), other such names, and sums and differences of
 // them; an id written as just another id's name is that id's alias.

@@ -3,8 +3,9 @@
 // below with why the two receivers never meet; no name is declared twice. A
 // source file declares an id for itself only when its own class is the one
 // that answers it and no other id has its number: every id another object
-// receives is in that receiver's protocol header. The object kinds and
-// their record types are named in one header and written nowhere else.
+// receives is in that receiver's protocol header. An id spelled as a
+// constant (kMsg...) is held to the same rules. The object kinds and their
+// record types are named in one header and written nowhere else.
 #include "IdScan.h"
 
 #include <gtest/gtest.h>
@@ -328,6 +329,12 @@ TEST(ProtocolIdScan, APrivateIdIsRightOnlyAsItsOwnClasssAlone)
         {"only sent: another object receives it",
          {{"src/a/CSender.cpp", "constexpr uint32_t MSG_Other = 9;\nvoid F(IMObject* o) { o->Msg(MSG_Other, 0); }"}},
          1},
+        {"spelled as a constant, only sent",
+         {{"src/a/CSender.cpp", "constexpr uint32_t kMsgOther = 9;\nvoid F(IMObject* o) { o->Msg(kMsgOther, 0); }"}},
+         1},
+        {"spelled as a constant, a protocol id's number",
+         {{"src/a/CSelf.cpp", "constexpr uint32_t kMsgSelf = 100;\ncase kMsgSelf: break;"}},
+         2},
         {"answered only in a comment",
          {{"src/a/CSender.cpp", "constexpr uint32_t MSG_Other = 9; // case MSG_Other: in the receiver"}},
          1},

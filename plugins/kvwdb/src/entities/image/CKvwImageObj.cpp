@@ -37,8 +37,6 @@ constexpr uint32_t kRscAskTitle = 1120;
 constexpr uint32_t kRscAskQuestion = 1121;
 constexpr uint32_t kRscAskAllow = 1122;
 constexpr uint32_t kRscAskCancel = 1123;
-// The parent's box in resource coordinates; no class here answers it.
-constexpr uint32_t kMsgEntRscRect = 0xA26;
 
 // Which handle a resize drags; one drag at a time for every image object.
 enum class ResizeMode { None, Centre, Right };
@@ -622,7 +620,7 @@ void* CKvwImageObj::OnMakeRsc(MSGP)
         int32_t* rect;
     } ask{m_origin.x, m_origin.y, m_right.x - m_origin.x, (m_right.x - m_origin.x) * m_aspect, rect};
     if (auto* parent = static_cast<IMObject*>(Msg(MSG_DbParent, nullptr)))
-        parent->Msg(kMsgEntRscRect, &ask);
+        parent->Msg(MSG_EntRscRect, &ask);
     ObjRef<IStr> line(MakeStr());
     if (!line)
         return IM_RTN_NULL;
