@@ -15,8 +15,6 @@
 #include "file/DefaultTables.h"
 #include "plugin/CKvwCmds.h"
 
-constexpr uint32_t kBenchLineKind = 0x60002;
-
 class PluginSlot : public IXPMgr {
 public:
     void* Msg(uint32_t id, void*) override { return id == MSG_XPSlot ? MsgParm(17) : nullptr; }
@@ -83,7 +81,7 @@ public:
         common = static_cast<IMObject*>(drawing->Msg(MSG_DocGetCurSheetObj, nullptr));
         lines.reserve(size_t(n));
         for (int i = 0; i < n; ++i) {
-            MSGS_DocMakeEnt line{kBenchLineKind, common};
+            MSGS_DocMakeEnt line{OBJKIND_LINE2, common};
             if (auto* o = static_cast<IMObject*>(drawing->Msg(MSG_DocMakeEnt, &line))) {
                 drawing->Msg(MSG_DocAssignId, o);
                 lines.push_back(o);

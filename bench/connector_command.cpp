@@ -41,7 +41,6 @@ namespace {
 
 constexpr int32_t kWidth = 1920;
 constexpr int32_t kHeight = 1080;
-constexpr uint32_t kShapeKind = 0x6003C;
 
 // "$REQLINKPT": ends with the link point given.
 class LinkPointDouble : public CCmd {
@@ -97,7 +96,7 @@ public:
             const char16_t* caption;
         } made[] = {{{600, 540}, u"Start"}, {{1300, 540}, u"Finish"}};
         for (const auto& m : made) {
-            MSGS_DocMakeEnt make{kShapeKind, bench.common};
+            MSGS_DocMakeEnt make{OBJKIND_GSHAPE, bench.common};
             auto* shape = static_cast<IMObject*>(bench.drawing->Msg(MSG_DocMakeEnt, &make));
             if (!shape)
                 continue;

@@ -83,7 +83,7 @@ bool ShapesDirectly(TypedScene& scene, int n)
     ObjRef<TypedHandOver> cmd(new TypedHandOver());
     auto* mdm = GPObj<IMetadata>(hMetadata);
     for (int i = 0; i < n; ++i) {
-        IMObject* o = TypedMakeTemp(scene, kKindGShape);
+        IMObject* o = TypedMakeTemp(scene, OBJKIND_GSHAPE);
         if (!o)
             return false;
         const GPOINT3D c = Centre(i), k = Corner(i);
@@ -291,7 +291,7 @@ bool FoldersDirectly(TypedScene& scene, int n, bool asLink)
         return false;
     ObjRef<TypedHandOver> cmd(new TypedHandOver());
     for (int i = 0; i < n; ++i) {
-        IMObject* o = TypedMakeTemp(scene, asLink ? 0x60047 : kKindGShape);
+        IMObject* o = TypedMakeTemp(scene, asLink ? OBJKIND_XLINK : OBJKIND_GSHAPE);
         if (!o)
             return false;
         const std::u16string name = FolderName(i);

@@ -108,12 +108,12 @@ bool FlatBoxesDirectly(TypedScene& scene, int n, uint32_t kind, bool edit)
 
 bool CalendarsDirectly(TypedScene& scene, int n)
 {
-    return FlatBoxesDirectly(scene, n, kKindCalendar, false);
+    return FlatBoxesDirectly(scene, n, OBJKIND_CALENDAR, false);
 }
 
 bool IndexesDirectly(TypedScene& scene, int n)
 {
-    return FlatBoxesDirectly(scene, n, kKindIndex, true);
+    return FlatBoxesDirectly(scene, n, OBJKIND_INDEX, true);
 }
 
 // A palette is spatial: the first corner its origin, the size to the second.
@@ -121,7 +121,7 @@ bool PalettesDirectly(TypedScene& scene, int n)
 {
     ObjRef<TypedHandOver> cmd(new TypedHandOver());
     for (int i = 0; i < n; ++i) {
-        IMObject* o = TypedMakeTemp(scene, kKindToolPalette);
+        IMObject* o = TypedMakeTemp(scene, OBJKIND_TOOLPALETTE);
         if (!o)
             return false;
         const GPOINT3D a = CornerA(i), b = CornerB(i);
@@ -140,7 +140,7 @@ bool PagesOrBooks(TypedScene& scene, int n, bool books)
 {
     ObjRef<TypedHandOver> cmd(new TypedHandOver());
     for (int i = 0; i < n; ++i) {
-        IMObject* o = TypedMakeTemp(scene, books ? kKindBook : kKindPage);
+        IMObject* o = TypedMakeTemp(scene, books ? OBJKIND_BOOK : OBJKIND_PAGE);
         if (!o)
             return false;
         const GPOINT2D a = Flat(CornerA(i)), b = Flat(CornerB(i));
@@ -338,7 +338,7 @@ bool ImagesDirectly(TypedScene& scene, int n, const std::u16string& path)
     constexpr uint32_t kFileNameType = 51;
     ObjRef<TypedHandOver> cmd(new TypedHandOver());
     for (int i = 0; i < n; ++i) {
-        IMObject* o = TypedMakeTemp(scene, kKindImageObj);
+        IMObject* o = TypedMakeTemp(scene, OBJKIND_IMAGE);
         if (!o)
             return false;
         if (IStr* name = MakeStr(path.c_str())) {

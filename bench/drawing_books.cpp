@@ -38,6 +38,7 @@
 #include "entities/book/CKvwIndex.h"
 #include "file/DrawingReader.h"
 #include "views/CKvwView.h"
+#include "basekit/protocol/ObjKinds.h"
 
 namespace {
 
@@ -53,7 +54,6 @@ constexpr uint32_t kVersion = 49;
 constexpr uint32_t kFontTableId = 50;
 // The font table's first entry: a TrueType face.
 constexpr uint32_t kFaceId = kFontTableId + 1;
-constexpr uint32_t kIndexKind = kKvwEntityObjType | kKvwIndexType;
 constexpr uint32_t kSheetFlagsVisible = 0x02;
 
 enum Kind { kLines, kPTexts, kBooksOfTen, kBigBook, kPageAlone, kIndex, kOnePageBook, kKinds };
@@ -323,7 +323,7 @@ void BM_BigBook(benchmark::State& state)
     Services services;
     const bool turn = state.range(0) != 0;
     Scene scene(kBigBook);
-    const std::vector<IMObject*> books = scene.Objects(kKvwBookKind);
+    const std::vector<IMObject*> books = scene.Objects(OBJKIND_BOOK);
     BenchCheck("drawing_books", books.size() == 1, "the book did not open");
     auto* book = dynamic_cast<CKvwBook*>(books[0]);
     BenchCheck("drawing_books", book && book->FindCurPage() && book->PageCount() == kBigPages,
@@ -345,7 +345,7 @@ void BM_BigBook(benchmark::State& state)
     alone.Redraw();
     state.counters["x_page"] = Ratio(step, [&] { alone.Redraw(); }, 40);
     if (!turn) {
-        const std::vector<IMObject*> pages = alone.Objects(kKvwEntityObjType | kvdrawgen::kPageType);
+        const std::vector<IMObject*> pages = alone.Objects(OBJKIND_ENTITY | kvdrawgen::kPageType);
         BenchCheck("drawing_books", pages.size() == 1, "the page did not open");
         state.counters["x_page_draw"] =
             Ratio([&] { scene.DrawOne(book); }, [&] { alone.DrawOne(pages[0]); }, 40);
@@ -360,7 +360,7 @@ void BM_Index(benchmark::State& state)
 {
     Services services;
     Scene scene(kIndex);
-    const std::vector<IMObject*> indexes = scene.Objects(kIndexKind);
+    const std::vector<IMObject*> indexes = scene.Objects(OBJKIND_INDEX);
     BenchCheck("drawing_books", indexes.size() == 1, "the index did not open");
     auto* index = dynamic_cast<CKvwIndex*>(indexes[0]);
     BenchCheck("drawing_books", index && index->Sheets().size() == kSheets, "the index lists other sheets");

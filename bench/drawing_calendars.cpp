@@ -119,7 +119,7 @@ public:
 class Scene : public BenchKvwScene {
 public:
     Scene() : BenchKvwScene("drawing_calendars", File()) {}
-    std::vector<IMObject*> Calendars() const { return Objects(kKvwCalendarKind); }
+    std::vector<IMObject*> Calendars() const { return Objects(OBJKIND_CALENDAR); }
     void PlainLoop(const Capture& c)
     {
         IGeoProc* engine = Engine();

@@ -37,7 +37,6 @@ constexpr uint32_t kVersion = 49;
 constexpr uint32_t kFontTableId = 50;
 // The font table's first entry: a TrueType face.
 constexpr uint32_t kFaceId = kFontTableId + 1;
-constexpr uint32_t kMTextKind = 0x6003A;
 
 enum Kind { kLines, kTexts, kShapes, kLinks, kKinds };
 
@@ -196,7 +195,7 @@ void BM_Redraw(benchmark::State& state)
     }
     if (kind == kTexts) {
         Capture captured;
-        for (IMObject* t : scene.Objects(kMTextKind))
+        for (IMObject* t : scene.Objects(OBJKIND_MTEXT))
             t->Msg(MSG_EntDraw, &captured);
         BenchCheck("drawing_diagrams", captured.texts.size() == kObjects, "not every text drawn");
         const double plain = SecondsPer([&] { scene.PlainLoop(captured); }, 2);
@@ -211,7 +210,7 @@ void BM_MoveInChain(benchmark::State& state)
 {
     Services services;
     Scene scene(kKinds);
-    const std::vector<IMObject*> shapes = scene.Objects(0x6003C);
+    const std::vector<IMObject*> shapes = scene.Objects(OBJKIND_GSHAPE);
     BenchCheck("drawing_diagrams", shapes.size() >= kChain, "the chain did not open");
     IMObject* moved = shapes[shapes.size() / 2];
     TMATD step{};

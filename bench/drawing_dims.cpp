@@ -38,8 +38,6 @@ constexpr uint32_t kVersion = 49;
 constexpr uint32_t kFontTableId = 50;
 // The font table's third entry, after "Arial" and "smooth.fnt".
 constexpr uint32_t kSimplexId = kFontTableId + 3;
-constexpr uint32_t kFirstDim = 0x6001C;
-constexpr uint32_t kLastDim = 0x6001F;
 
 enum Kind { kLines, kLinear, kCircular, kAngular, kOrdinate, kKinds };
 
@@ -154,7 +152,7 @@ void CollectDimensions(IMObject* list, std::vector<IMObject*>* out)
     for (auto* c = static_cast<IMObject*>(list->Msg(MSG_DbFirstSL, nullptr)); c && c != end;
          c = static_cast<IMObject*>(c->Msg(MSG_DbNextMain, nullptr))) {
         const uint32_t kind = MsgU32(c->Msg(MSG_DbOType, nullptr));
-        if (kind >= kFirstDim && kind <= kLastDim)
+        if (kind >= OBJKIND_LDIM2 && kind <= OBJKIND_ODIM2)
             out->push_back(c);
         else
             CollectDimensions(c, out);

@@ -36,7 +36,6 @@ constexpr int32_t kWidth = 1920;
 constexpr int32_t kHeight = 1080;
 constexpr uint32_t kObjects = 100000;
 constexpr uint32_t kVersion = 49;
-constexpr uint32_t kFactoryKind = 0x600E1;
 
 enum Kind { kLines, kPictures, kFactories, kKinds };
 
@@ -190,7 +189,7 @@ void BM_FactoriesAgainstDirect(benchmark::State& state)
     Services services;
     Scene scene(kFactories, services.Picture());
     scene.Redraw();
-    const std::vector<IMObject*> items = scene.Objects(kFactoryKind);
+    const std::vector<IMObject*> items = scene.Objects(OBJKIND_FACTORY);
     BenchCheck("drawing_pictures", items.size() == kObjects, "not every palette item read");
     std::vector<IMObject*> shown;
     for (IMObject* item : items) {

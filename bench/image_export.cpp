@@ -46,7 +46,7 @@ public:
             return double((seed >> 8) % 100000u) / 100.0;
         };
         for (int i = 0; i < kLines; ++i) {
-            auto* line = new LineObjectDouble(doc, 0x60002);
+            auto* line = new LineObjectDouble(doc, OBJKIND_LINE2);
             line->q1 = {next(), next()};
             line->q2 = {line->q1.x + next() / 50.0, line->q1.y + next() / 50.0};
             set->SSAdd(line);

@@ -144,7 +144,7 @@ void MakeDirectly(LineBench& bench, int chains)
     pgp[hCmdDoc] = bench.drawing;
     for (int c = 0; c < chains; ++c) {
         for (int p = 1; p < kPointsPerChain; ++p) {
-            MSGS_DocMakeEnt make{0x60002, nullptr};
+            MSGS_DocMakeEnt make{OBJKIND_LINE2, nullptr};
             auto* line = static_cast<IMObject*>(bench.drawing->Msg(MSG_DocMakeEnt, &make));
             line->Msg(MSG_DbSetTemp, MsgParm(1));
             const GPOINT2D a{(p - 1) * 3.0, double(c % 100)}, b{p * 3.0, double(c % 100)};
@@ -226,7 +226,7 @@ void BM_OneLineDrawn(benchmark::State& state)
 {
     BenchCore core;
     LineBench bench;
-    MSGS_DocMakeEnt make{0x60002, nullptr};
+    MSGS_DocMakeEnt make{OBJKIND_LINE2, nullptr};
     auto* line = static_cast<LineObjectDouble*>(static_cast<IMObject*>(bench.drawing->Msg(MSG_DocMakeEnt, &make)));
     line->q1 = {10, 10};
     for (auto _ : state) {

@@ -41,7 +41,6 @@ constexpr int kViewLines = 100000;
 constexpr int kSmall = 1000;
 constexpr int kGoal = 100000;
 constexpr int kSmallRounds = 40;
-constexpr uint32_t kCircleKind = 0x60006;
 constexpr double kHalfPi = 1.5707963267948966;
 
 // The drawing with n short lines spread over the view, current under the
@@ -257,7 +256,7 @@ size_t CirclesOf(BenchKvwCmdDoc& bench)
     size_t n = 0;
     auto* list = static_cast<IDbObject*>(bench.common);
     for (IDbObject* o = list->DbFirstSL(); o && o != list->DbSLEnd(); o = o->DbNextMain())
-        n += MsgU32(o->Msg(MSG_DbOType, nullptr)) == kCircleKind && !o->DbIsErased() &&
+        n += MsgU32(o->Msg(MSG_DbOType, nullptr)) == OBJKIND_CIRCLE2 && !o->DbIsErased() &&
              !MsgBool(o->Msg(MSG_DbIsTemp, nullptr));
     return n;
 }
@@ -305,7 +304,7 @@ void MakeDirectly(BenchKvwCmdDoc& bench, int n)
     pgp[hDbMasterList]->Msg(MSG_DbMLMarkUndo, nullptr);
     const double radius = 1;
     for (int i = 0; i < n; ++i) {
-        MSGS_DocMakeEnt make{kCircleKind, nullptr};
+        MSGS_DocMakeEnt make{OBJKIND_CIRCLE2, nullptr};
         auto* circle = static_cast<IMObject*>(bench.drawing->Msg(MSG_DocMakeEnt, &make));
         if (!circle)
             return;

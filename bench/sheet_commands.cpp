@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr uint32_t kLineKind = 0x60002;
-
 class PluginSlot : public IXPMgr {
 public:
     void* Msg(uint32_t id, void*) override { return id == MSG_XPSlot ? MsgParm(17) : nullptr; }
@@ -82,7 +80,7 @@ public:
         plan = static_cast<IMObject*>(drawing->Msg(MSG_DocNewSheet, &make));
         lines.reserve(size_t(n));
         for (int i = 0; i < n; ++i) {
-            MSGS_DocMakeEnt line{kLineKind, common};
+            MSGS_DocMakeEnt line{OBJKIND_LINE2, common};
             if (auto* o = static_cast<IMObject*>(drawing->Msg(MSG_DocMakeEnt, &line))) {
                 drawing->Msg(MSG_DocAssignId, o);
                 lines.push_back(o);

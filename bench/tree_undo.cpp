@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr uint32_t kDrawingKind = 0x60001;
 constexpr int kGroupSize = 10;   // every tenth object is a group of the next nine
 
 // A drawing object as the undo walk meets it: it answers the notices.
@@ -21,7 +20,7 @@ public:
         if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
             return MSGFWDBASE(CDbObject, MSGID);
         switch (MSGID) {
-        case MSG_DbOType: return MRTNVAL(kDrawingKind);
+        case MSG_DbOType: return MRTNVAL(OBJKIND_POINT2);
         case MSG_DbMLNotifyErased: ++m_notices; return IM_RTN_NOTHING;
         case MSG_DbMLNotifyUnerased: ++m_notices; return IM_RTN_NOTHING;
         }

@@ -20,6 +20,7 @@
 #include "basekit/protocol/GeoProcMsgs.h"
 #include "basekit/protocol/GridMsgs.h"
 #include "basekit/protocol/LayerMsgs.h"
+#include "basekit/protocol/ObjKinds.h"
 #include "basekit/protocol/PSheetMsgs.h"
 #include "basekit/protocol/ProjectMsgs.h"
 #include "basekit/protocol/SoundMsgs.h"

@@ -5,6 +5,7 @@
 
 #include "basekit/core/GPTable.h"
 #include "basekit/core/ObjRef.h"
+#include "basekit/protocol/AtrMsgs.h"
 #include "basekit/tree/CDbEnumObj.h"
 #include "basekit/tree/CDbMasterList.h"
 #include "basekit/tree/CDbSLMarker.h"
@@ -14,12 +15,10 @@
 
 namespace {
 
-// What the attribute searches ask of attribute objects. The attributes
-// themselves belong to the graphics engine; only these answers are relied on.
-constexpr uint32_t kMsgAtrGetRefId = 10564;
-constexpr uint32_t kMsgAtrEventType = 10698;
-constexpr uint32_t kMsgAtrMatch = 10701;
-
+// What the attribute searches ask of attribute objects (MSG_AtrGetRefId,
+// MSG_AtrEventType, MSG_AtrMatch). The attributes themselves belong to the
+// graphics engine; only these answers are relied on, and the match record
+// is laid out as that engine's MSGS_AtrMatch.
 struct AtrMatchRec {
     const char16_t* name;
     const char16_t* value;
@@ -715,7 +714,7 @@ void* CDbObject::OnFindEvent(MSGP)
     if (!rec)
         return nullptr;
     return FindAmongChildren(rec->after, [rec](CDbObject* c) {
-        return c->m_atrType == ATRTYPE_EVENT && MsgU32(c->Msg(kMsgAtrEventType, nullptr)) == rec->event;
+        return c->m_atrType == ATRTYPE_EVENT && MsgU32(c->Msg(MSG_AtrEventType, nullptr)) == rec->event;
     });
 }
 
@@ -725,8 +724,8 @@ void* CDbObject::OnFindEventId(MSGP)
     if (!rec)
         return nullptr;
     return FindAmongChildren(rec->after, [rec](CDbObject* c) {
-        return c->m_atrType == ATRTYPE_EVENT && MsgU32(c->Msg(kMsgAtrEventType, nullptr)) == rec->event
-            && MsgU32(c->Msg(kMsgAtrGetRefId, nullptr)) == rec->refId;
+        return c->m_atrType == ATRTYPE_EVENT && MsgU32(c->Msg(MSG_AtrEventType, nullptr)) == rec->event
+            && MsgU32(c->Msg(MSG_AtrGetRefId, nullptr)) == rec->refId;
     });
 }
 
@@ -737,7 +736,7 @@ void* CDbObject::OnFindTag(MSGP)
         return nullptr;
     AtrMatchRec match{rec->name, rec->value};
     return FindAmongChildren(rec->after, [&match](CDbObject* c) {
-        return IsNamedAttribute(c->m_atrType) && c->Msg(kMsgAtrMatch, &match) != nullptr;
+        return IsNamedAttribute(c->m_atrType) && c->Msg(MSG_AtrMatch, &match) != nullptr;
     });
 }
 
@@ -746,7 +745,7 @@ void* CDbObject::OnFindToolbar(MSGP)
     MPARMPTR(const char16_t*, name);
     AtrMatchRec match{kToolbarTag, name};
     return FindAmongChildren(nullptr, [&match](CDbObject* c) {
-        return IsNamedAttribute(c->m_atrType) && c->Msg(kMsgAtrMatch, &match) != nullptr;
+        return IsNamedAttribute(c->m_atrType) && c->Msg(MSG_AtrMatch, &match) != nullptr;
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -41,7 +42,18 @@ std::string BlankComments(const std::string& s)
     return out;
 }
 
-bool IsIdName(const std::string& word) { return word.rfind("MSG_", 0) == 0 || word.rfind("MSGC_", 0) == 0; }
+// A message id written as a constant of a class's own: kMsg and a capital.
+bool IsConstantMessageName(const std::string& word)
+{
+    return word.size() > 4 && word.rfind("kMsg", 0) == 0 && std::isupper(static_cast<unsigned char>(word[4]));
+}
+
+bool IsKindName(const std::string& word) { return word.rfind("OBJKIND_", 0) == 0 || word.rfind("KVWREC_", 0) == 0; }
+
+bool IsIdName(const std::string& word)
+{
+    return word.rfind("MSG_", 0) == 0 || word.rfind("MSGC_", 0) == 0 || IsConstantMessageName(word) || IsKindName(word);
+}
 
 // Whether the word at i is the name of a preprocessor directive: only
 // blanks and one '#' stand before it on its line.
@@ -84,7 +96,7 @@ size_t ScanDefine(const std::string& s, size_t at, const std::string& file, uint
     return eol;
 }
 
-bool IsMessageName(const std::string& word) { return word.rfind("MSG_", 0) == 0; }
+bool IsMessageName(const std::string& word) { return word.rfind("MSG_", 0) == 0 || IsConstantMessageName(word); }
 
 // A class's files: the header and the sources named after it in one folder.
 std::string ClassOf(const std::string& file)
@@ -113,12 +125,12 @@ bool HasCase(const std::string& s, const std::string& name)
     return false;
 }
 
-} // namespace
-
-std::vector<IdDecl> ScanIdDecls(const std::string& text, const std::string& file)
+// Calls visit(word, at, end, line) for every identifier and number of the
+// blanked text s, in order; visit answers where the walk goes on (end, or
+// further when it read on).
+template <class Visit>
+void ForEachWord(const std::string& s, Visit visit)
 {
-    const std::string s = BlankComments(text);
-    std::vector<IdDecl> found;
     uint32_t line = 1;
     size_t i = 0;
     while (i < s.size()) {
@@ -134,27 +146,62 @@ std::vector<IdDecl> ScanIdDecls(const std::string& text, const std::string& file
         size_t end = i;
         while (end < s.size() && IsIdentChar(s[end]))
             ++end;
-        const std::string word = s.substr(i, end - i);
-        if (word == "define" && IsDirective(s, i)) {
-            i = ScanDefine(s, end, file, line, found);
-            continue;
-        }
-        size_t eq = end;
-        while (eq < s.size() && (s[eq] == ' ' || s[eq] == '\t'))
-            ++eq;
-        // A declaration gives the name a value with one "="; "==" compares.
-        if (IsIdName(word) && eq < s.size() && s[eq] == '=' && (eq + 1 >= s.size() || s[eq + 1] != '=')) {
-            size_t stop = eq + 1;
+        const size_t next = visit(s.substr(i, end - i), i, end, line);
+        for (size_t k = end; k < next && k < s.size(); ++k)
+            if (s[k] == '\n')
+                ++line;
+        i = next;
+    }
+}
+
+// Where the value begins when the word that ends at end is given one: a
+// declaration gives it with one "="; "==" compares. npos for none.
+size_t ValueAfter(const std::string& s, size_t end)
+{
+    size_t eq = end;
+    while (eq < s.size() && (s[eq] == ' ' || s[eq] == '\t'))
+        ++eq;
+    if (eq < s.size() && s[eq] == '=' && (eq + 1 >= s.size() || s[eq + 1] != '='))
+        return eq + 1;
+    return std::string::npos;
+}
+
+// A number as C++ writes it (decimal or hex, with any u and l suffixes);
+// false for anything else.
+bool ParseNumber(const std::string& token, uint64_t& value)
+{
+    size_t digits = token.size();
+    while (digits > 0 && std::strchr("uUlL", token[digits - 1]))
+        --digits;
+    const bool hex = token.size() > 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X');
+    const char* first = token.data() + (hex ? 2 : 0);
+    const char* last = token.data() + digits;
+    auto [ptr, ec] = std::from_chars(first, last, value, hex ? 16 : 10);
+    return ec == std::errc() && ptr == last && first != last;
+}
+
+} // namespace
+
+std::vector<IdDecl> ScanIdDecls(const std::string& text, const std::string& file)
+{
+    const std::string s = BlankComments(text);
+    std::vector<IdDecl> found;
+    ForEachWord(s, [&](const std::string& word, size_t at, size_t end, uint32_t line) {
+        if (word == "define" && IsDirective(s, at))
+            return ScanDefine(s, end, file, line, found);
+        const size_t value = ValueAfter(s, end);
+        if (IsIdName(word) && value != std::string::npos) {
+            size_t stop = value;
             while (stop < s.size() && s[stop] != ',' && s[stop] != ';' && s[stop] != '}')
                 ++stop;
             IdDecl d{word, {}, file, line};
-            for (size_t k = eq + 1; k < stop; ++k)
+            for (size_t k = value; k < stop; ++k)
                 if (!std::isspace(static_cast<unsigned char>(s[k])))
                     d.expr += s[k];
             found.push_back(d);
         }
-        i = end;
-    }
+        return end;
+    });
     return found;
 }
 
@@ -188,15 +235,7 @@ IdValues ResolveIds(const std::vector<IdDecl>& decls)
             if (term.empty()) {
                 ok = false;
             } else if (std::isdigit(static_cast<unsigned char>(term[0]))) {
-                size_t digits = term.size();
-                while (digits > 0 && (term[digits - 1] == 'u' || term[digits - 1] == 'U' ||
-                                      term[digits - 1] == 'l' || term[digits - 1] == 'L'))
-                    --digits;
-                const bool hex = term.size() > 2 && term[0] == '0' && (term[1] == 'x' || term[1] == 'X');
-                const char* first = term.data() + (hex ? 2 : 0);
-                const char* last = term.data() + digits;
-                auto [ptr, ec] = std::from_chars(first, last, t, hex ? 16 : 10);
-                ok = ec == std::errc() && ptr == last && first != last;
+                ok = ParseNumber(term, t);
             } else {
                 ok = IsIdName(term) && valueOf(term, t);
             }
@@ -282,4 +321,66 @@ PrivateIdScan ScanPrivateIds(const std::vector<IdSource>& sources, const std::ve
                 out.faults.push_back(where + " has the number of " + other.decl.name + " of " + other.decl.file);
     }
     return out;
+}
+
+namespace {
+
+std::string Lower(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+} // namespace
+
+std::vector<std::string> ScanKindFaults(const std::vector<IdSource>& sources, const IdValues& kinds)
+{
+    std::map<uint64_t, std::string> kindByNumber;      // OBJKIND_ number -> its name
+    std::map<std::string, std::pair<uint64_t, std::string>> records;   // "line2" -> 2, KVWREC_LINE2
+    for (const auto& [name, value] : kinds.value) {
+        if (name.rfind("OBJKIND_", 0) == 0 && (value & 0xFFFF0000u) == 0x60000u)
+            kindByNumber.emplace(value, name);
+        else if (name.rfind("KVWREC_", 0) == 0)
+            records.emplace(Lower(name.substr(7)), std::make_pair(value, name));
+    }
+    std::vector<std::string> faults;
+    for (const IdSource& src : sources) {
+        const std::string s = BlankComments(src.text);
+        ForEachWord(s, [&](const std::string& word, size_t, size_t end, uint32_t line) {
+            const std::string where = src.file + ":" + std::to_string(line) + ": ";
+            uint64_t number = 0;
+            if (std::isdigit(static_cast<unsigned char>(word[0]))) {
+                if (ParseNumber(word, number))
+                    if (auto k = kindByNumber.find(number); k != kindByNumber.end())
+                        faults.push_back(where + word + " is the kind " + k->second + " written as a number");
+                return end;
+            }
+            size_t value = ValueAfter(s, end);
+            if (value == std::string::npos)
+                return end;
+            if (IsKindName(word))
+                faults.push_back(where + word + " is declared outside the kinds header");
+            // A type or kind constant of a kind's short name given that kind's
+            // record type.
+            while (value < s.size() && std::isspace(static_cast<unsigned char>(s[value])))
+                ++value;
+            size_t last = value;
+            while (last < s.size() && IsIdentChar(s[last]))
+                ++last;
+            size_t after = last;
+            while (after < s.size() && std::isspace(static_cast<unsigned char>(s[after])))
+                ++after;
+            const bool whole = after < s.size() && (s[after] == ',' || s[after] == ';' || s[after] == '}');
+            const std::string lower = Lower(word);
+            const bool asKind = lower.ends_with("type") || lower.ends_with("kind");
+            if (asKind && whole && last > value && ParseNumber(s.substr(value, last - value), number)) {
+                for (const auto& [shortName, record] : records)
+                    if (record.first == number && lower.find(shortName) != std::string::npos)
+                        faults.push_back(where + word + " is the record type " + record.second + " declared again");
+            }
+            return end;
+        });
+    }
+    return faults;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Collects the message ids a header declares: every enumerator, constant or
-// macro named MSG_... (and the message classes MSGC_..., which ids may be
-// written against) with the expression that gives its number. The expressions are
+// macro named MSG_... or kMsg... (and the message classes MSGC_..., which ids
+// may be written against, and the object kinds OBJKIND_... and record types
+// KVWREC_...) with the expression that gives its number. The expressions are
 // numbers (decimal or hex), other such names, and sums and differences of
 // them; an id written as just another id's name is that id's alias.
 
@@ -61,3 +62,10 @@ using SameMeaning = std::function<bool(const std::string&, const std::string&)>;
 // protocol header. The expressions may use the protocol ids' names.
 PrivateIdScan ScanPrivateIds(const std::vector<IdSource>& sources, const std::vector<IdDecl>& publicDecls,
                              const SameMeaning& sameMeaning);
+
+// Where the sources write an object kind other than by its name in the
+// kinds header: a declaration of an OBJKIND_ or KVWREC_ name, a kind's
+// number as a literal, or a ...Type or ...Kind constant whose name holds a
+// kind's short name ("line2") with that kind's record type as its number. kinds holds the
+// kinds header's names and numbers. One line each.
+std::vector<std::string> ScanKindFaults(const std::vector<IdSource>& sources, const IdValues& kinds);

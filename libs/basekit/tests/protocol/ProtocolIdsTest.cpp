@@ -3,7 +3,9 @@
 // below with why the two receivers never meet; no name is declared twice. A
 // source file declares an id for itself only when its own class is the one
 // that answers it and no other id has its number: every id another object
-// receives is in that receiver's protocol header.
+// receives is in that receiver's protocol header. An id spelled as a
+// constant (kMsg...) is held to the same rules. The object kinds and their
+// record types are named in one header and written nowhere else.
 #include "IdScan.h"
 
 #include <gtest/gtest.h>
@@ -327,6 +329,12 @@ TEST(ProtocolIdScan, APrivateIdIsRightOnlyAsItsOwnClasssAlone)
         {"only sent: another object receives it",
          {{"src/a/CSender.cpp", "constexpr uint32_t MSG_Other = 9;\nvoid F(IMObject* o) { o->Msg(MSG_Other, 0); }"}},
          1},
+        {"spelled as a constant, only sent",
+         {{"src/a/CSender.cpp", "constexpr uint32_t kMsgOther = 9;\nvoid F(IMObject* o) { o->Msg(kMsgOther, 0); }"}},
+         1},
+        {"spelled as a constant, a protocol id's number",
+         {{"src/a/CSelf.cpp", "constexpr uint32_t kMsgSelf = 100;\ncase kMsgSelf: break;"}},
+         2},
         {"answered only in a comment",
          {{"src/a/CSender.cpp", "constexpr uint32_t MSG_Other = 9; // case MSG_Other: in the receiver"}},
          1},
@@ -375,4 +383,55 @@ TEST(ProtocolIds, EveryPrivateIdIsItsOwnClasssAlone)
                                    [](const PrivateId& id) { return id.decl.name == "MSG_DragHideEnt"; });
     ASSERT_NE(drag, scan.ids.end()) << "no sources under " << SourceDir();
     EXPECT_EQ(drag->value, 0x1402u);
+}
+
+TEST(ProtocolIdScan, FindsAKindWrittenOutsideTheKindsHeader)
+{
+    const IdValues kinds = ResolveIds(ScanIdDecls(
+        "enum : uint32_t { KVWREC_GROUP = 10, OBJKIND_ENTITY = 0x60000, OBJKIND_GROUP = OBJKIND_ENTITY + KVWREC_GROUP, };",
+        "include/Kinds.h"));
+    struct Case {
+        const char* what;
+        const char* text;
+        size_t faults;
+    };
+    const Case cases[] = {
+        {"by name", "MSGS_DocMakeEnt m{OBJKIND_GROUP, nullptr};\nif (t == KVWREC_GROUP) {}", 0},
+        {"a kind's number", "MSGS_DocMakeEnt m{0x6000A, nullptr};", 1},
+        {"a kind's number with a suffix", "return kind == 0x6000au;", 1},
+        {"the class's number", "return (kind & 0xFFFF0000) == 0x60000;", 1},
+        {"a kind under a name of its own", "constexpr uint32_t kPartGroup = 0x6000A;", 1},
+        {"a kind's name declared again", "enum { OBJKIND_GROUP = OBJKIND_ENTITY + 10, };", 1},
+        {"a record type under the kind's name", "constexpr uint32_t kKvwGroupType = 10;", 1},
+        {"the record type's number under another name", "constexpr uint32_t kHotKind = 10;", 0},
+        {"the record type's number, not as a kind", "constexpr uint32_t kGroupPrompt = 10;", 0},
+        {"a longer number", "constexpr uint32_t kAlpha = 0x6000A000;", 0},
+        {"in a comment or a text", "// 0x6000A\nconst char* s = \"0x6000A\";", 0},
+    };
+    for (const Case& c : cases) {
+        const auto faults = ScanKindFaults({{"src/a/C.cpp", c.text}}, kinds);
+        std::string list;
+        for (const std::string& f : faults)
+            list += "\n  " + f;
+        EXPECT_EQ(faults.size(), c.faults) << c.what << list;
+    }
+}
+
+TEST(ProtocolIds, EveryObjectKindIsNamedInTheKindsHeaderAlone)
+{
+    const std::string kindsHeader = "libs/basekit/include/basekit/protocol/ObjKinds.h";
+    const ScannedIds& ids = PublicIds();
+    ASSERT_TRUE(ids.values.value.count("OBJKIND_LINE2")) << "no kinds header under " << SourceDir();
+    EXPECT_EQ(ids.values.value.at("OBJKIND_LINE2"), 0x60002u);
+    std::vector<IdSource> elsewhere = PrivateSources(SourceDir());
+    const fs::path root = SourceDir();
+    for (const fs::path& h : PublicHeaders(root)) {
+        const std::string name = fs::relative(h, root).generic_string();
+        if (name == kindsHeader)
+            continue;
+        std::ifstream in(h, std::ios::binary);
+        elsewhere.push_back({name, std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())});
+    }
+    for (const std::string& f : ScanKindFaults(elsewhere, ids.values))
+        ADD_FAILURE() << f;
 }

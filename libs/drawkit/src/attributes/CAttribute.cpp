@@ -17,7 +17,7 @@ void CAttribute::MadeUndoable()
 void* CAttribute::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(ATR_OTYPE);
+    case MSG_DbOType: return MRTNVAL(OBJKIND_ATTRIBUTE);
     case MSG_EntPropsSize: return MRTNVAL(0);
     case MSG_EntGetDoc: return OnEntGetDoc();
     case MSG_EntTypeName: return const_cast<char16_t*>(TypeName());
@@ -110,7 +110,7 @@ void* CAttribute::OnWriteRec(MSGP)
         return IM_RTN_NULL;
     uint8_t* c = m->cursor;
     AtrPutU32(&c, ATR_RECHEAD + BodySize());
-    AtrPutU16(&c, ATR_RECTYPE);
+    AtrPutU16(&c, KVWREC_ATTRIBUTE);
     AtrPutU16(&c, static_cast<uint16_t>(m_atrType));
     AtrPutU32(&c, m_id);
     WriteBody(&c);
@@ -137,7 +137,7 @@ void* CAttribute::OnReadRec(MSGP)
     in.U32(&id);
     // A record of another kind would give this object a kind word its
     // messages do not answer to.
-    if (type != ATR_RECTYPE || kind != m_atrType)
+    if (type != KVWREC_ATTRIBUTE || kind != m_atrType)
         return IM_RTN_TRUE;
     m_id = id;
     return ReadBody(in) ? IM_RTN_NOTHING : IM_RTN_TRUE;

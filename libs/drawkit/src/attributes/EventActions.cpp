@@ -157,7 +157,7 @@ void* MoveToContainer(IMObject* doc, IMObject* owner, IMObject* dropped, uint32_
 void EditScript(IMObject* event, IStr* script)
 {
     if (script)
-        MakeDlgTextEdit(script, event, kMsgEventScriptEdited);
+        MakeDlgTextEdit(script, event, MSG_EventScriptEdited);
 }
 
 // ---- drop commands ----

@@ -90,8 +90,6 @@ constexpr int32_t kMcLeftDouble = 14;
 constexpr uint32_t kCursorObjActions = 17;
 constexpr uint32_t kEventLeftClick = 1;
 constexpr uint32_t kEventRightClick = 2;
-// Asked of an object before its own right-click menu is offered the click.
-constexpr uint32_t kMsgEntRightClickFirst = 2924;
 
 bool HasEvent(IMObject* o, uint32_t event)
 {
@@ -411,7 +409,7 @@ void CCmdCmd::RightClick(MOUSEPKT* p)
     if (picking) {
         if (IMObject* hit = HitUnderCursor()) {
             Msg(MSG_CmdSelActiveObj, hit);
-            if (MsgBool(hit->Msg(kMsgEntRightClickFirst, nullptr)) && MsgBool(hit->Msg(MSG_EntRightClick, p)))
+            if (MsgBool(hit->Msg(MSG_EntRightClickFirst, nullptr)) && MsgBool(hit->Msg(MSG_EntRightClick, p)))
                 return;
             if (HasEvent(hit, kEventRightClick) && MsgBool(hit->Msg(MSG_EntRightClick, p)))
                 return;

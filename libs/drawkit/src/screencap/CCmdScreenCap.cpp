@@ -217,11 +217,11 @@ void CCmdScreenCap::PlaceAtCentre(const GPOINT3D& pt)
 {
     m_origin = pt;
     m_rightSide = pt;
-    MSGS_CmdDocInvalid check{pgp[hCsrDoc], kImageKind, RscText(kRscCannotCreateEnt)};
+    MSGS_CmdDocInvalid check{pgp[hCsrDoc], OBJKIND_IMAGE, RscText(kRscCannotCreateEnt)};
     if (MsgBool(Msg(MSG_CmdDocInvalid, &check)))
         return;
     SendSlot(hDbMasterList, MSG_DbMLMarkUndo);
-    MSGS_DocMakeEnt make{kImageKind, nullptr};
+    MSGS_DocMakeEnt make{OBJKIND_IMAGE, nullptr};
     m_entity = static_cast<IMObject*>(SendSlot(hCmdDoc, MSG_DocMakeEnt, &make));
     if (!m_entity) {
         Msg(MSG_CmdError, const_cast<char16_t*>(RscText(kRscCannotCreateEnt)));

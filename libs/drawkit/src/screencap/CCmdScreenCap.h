@@ -7,6 +7,7 @@
 
 #include <drawkit.h>
 #include <panekit/scrncap/IPopupScrnCap.h>
+#include "basekit/protocol/ObjKinds.h"
 
 class CCmdScreenCap : public CCmd {
 public:
@@ -18,8 +19,6 @@ public:
 
     // The capture popup open in the process, or null.
     static IControl* OpenPopup();
-
-    static constexpr uint32_t kImageKind = 0x600DC;
 
 private:
     void* OnOther(MSGDISPATCH) override;

@@ -2,14 +2,13 @@
 
 #include "cmd/CmdSend.h"
 #include "urlcmds/UrlCmdStarts.h"
+#include "basekit/protocol/ObjKinds.h"
 
 using cmdeng::Send;
 using cmdeng::SendSlot;
 
 namespace {
 
-// The record type and kind of a group.
-constexpr uint32_t kGroupKind = 0x6000A;
 // "Insert part at (INS = options):"
 constexpr uint32_t kRscUrlPartPrompt = 516;
 
@@ -141,7 +140,7 @@ void CCmdURLPart::Insert(const GPOINT3D& at)
     SendSlot(hDbMasterList, MSG_DbMLMarkUndo);
     IMObject* group = nullptr;
     if (m_tracker && m_tracker->DTGroupParts()) {
-        MSGS_DocMakeEnt make{kGroupKind, nullptr};
+        MSGS_DocMakeEnt make{OBJKIND_GROUP, nullptr};
         group = static_cast<IMObject*>(Send(m_doc, MSG_DocMakeEnt, &make));
         if (group) {
             group->Msg(MSG_DbSetTemp, MsgParm(0));

@@ -3,6 +3,7 @@
 #include <new>
 
 #include <drawkit/cmd/CmdStarts.h>
+#include <basekit/protocol/ObjKinds.h>
 
 #include "base/DraftopsText.h"
 #include "dims/DimSteps.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr uint32_t kAngularDimKind = 0x6001E;
 constexpr uint32_t kExtensionLines = 3;
 constexpr uint32_t kPickCursor = 13;
 // Framework texts: nothing picked for the first line, for the second.
@@ -24,7 +24,7 @@ const EditCmdRow kAngularRow{DraftopsText, kAngularPrompts, nullptr, nullptr};
 IMObject* StartAngular(int32_t variant)
 {
     IMObject* doc = CanvasDocument();
-    if (!doc || !MsgBool(doc->Msg(MSG_DocHasEntKind, MsgParm(kAngularDimKind))))
+    if (!doc || !MsgBool(doc->Msg(MSG_DocHasEntKind, MsgParm(OBJKIND_ADIM2))))
         return CmdStartStatus(CMDSTART_INVALIDDOC);
     auto* cmd = new (std::nothrow) CCmdADim2(variant);
     if (!cmd)
@@ -134,7 +134,7 @@ void CCmdADim2::OnPoint(const GPOINT2D& p)
     case 1: {
         state = 2;
         EraseCursor(hDoc);
-        IMObject* dim = DrawCmdMake(hDoc, kAngularDimKind);
+        IMObject* dim = DrawCmdMake(hDoc, OBJKIND_ADIM2);
         if (!dim) {
             OnAbort(nullptr);
             return;
@@ -219,7 +219,7 @@ void* CCmdADim2::OnCmdEnt(MSGP)
     line2 = line;
     line->Msg(MSG_DbSetSelected, MsgParm(1));
     DrawByItsDoc(line);
-    IMObject* dim = DrawCmdMake(static_cast<IMObject*>(line->Msg(MSG_EntGetDoc, nullptr)), kAngularDimKind);
+    IMObject* dim = DrawCmdMake(static_cast<IMObject*>(line->Msg(MSG_EntGetDoc, nullptr)), OBJKIND_ADIM2);
     if (!dim)
         return Msg(MSG_CmdAbort, nullptr);
     dim->Msg(MSG_DbSetTemp, MsgParm(1));

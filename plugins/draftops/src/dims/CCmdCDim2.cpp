@@ -3,6 +3,7 @@
 #include <new>
 
 #include <drawkit/cmd/CmdStarts.h>
+#include <basekit/protocol/ObjKinds.h>
 
 #include "base/DraftopsText.h"
 #include "dims/DimSteps.h"
@@ -10,9 +11,6 @@
 
 namespace {
 
-constexpr uint32_t kRadialDimKind = 0x6001D;
-constexpr uint32_t kCircle2Kind = 0x60006;
-constexpr uint32_t kCircle3Kind = 0x60015;
 constexpr uint32_t kDiameterFlag = 1;
 constexpr uint32_t kRadiusFlag = 2;
 constexpr uint32_t kBentFlag = 8;
@@ -26,7 +24,7 @@ const EditCmdRow kRadialRow{DraftopsText, kRadialPrompts, nullptr, nullptr};
 IMObject* StartRadial(bool diameter, bool atOnce)
 {
     IMObject* doc = CanvasDocument();
-    if (!doc || !MsgBool(doc->Msg(MSG_DocHasEntKind, MsgParm(kRadialDimKind))))
+    if (!doc || !MsgBool(doc->Msg(MSG_DocHasEntKind, MsgParm(OBJKIND_CDIM2))))
         return CmdStartStatus(CMDSTART_INVALIDDOC);
     auto* cmd = new (std::nothrow) CCmdCDim2(diameter, atOnce);
     if (!cmd)
@@ -68,7 +66,7 @@ CCmdCDim2::~CCmdCDim2()
 
 bool CCmdCDim2::NextDimension()
 {
-    IMObject* dim = MakeDimension(kRadialDimKind);
+    IMObject* dim = MakeDimension(OBJKIND_CDIM2);
     if (!dim)
         return false;
     uint32_t flags = 0;
@@ -92,7 +90,7 @@ bool CCmdCDim2::ReadCircle(IMObject* circle, const GPOINT3D& pt)
     bool known = false;
     // A circle in space keeps its centre as a 3-D point: its plan position
     // is what the dimension takes.
-    if (kind == kCircle3Kind) {
+    if (kind == OBJKIND_CIRCLE3) {
         GPOINT3D c3{};
         known = DrawCmdGetField(circle, u"center", &c3, MDT_PT3);
         centre = {c3.x, c3.y};
@@ -121,7 +119,7 @@ void* CCmdCDim2::OnCmdEnt(MSGP)
     if (state != 0)
         return IM_RTN_NOTHING;
     const uint32_t kind = circle ? MsgU32(circle->Msg(MSG_DbOType, nullptr)) : 0;
-    if (kind != kCircle2Kind && kind != kCircle3Kind)
+    if (kind != OBJKIND_CIRCLE2 && kind != OBJKIND_CIRCLE3)
         return Refuse(kTextPickCircle);
     if (!ReadCircle(circle, edit::PickPoint())) {
         DrawCmdRequest(u"$REQPICK1", false);
@@ -196,7 +194,7 @@ void* CCmdCDim2::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
     if (state == 0) {
         IMObject* hit = pgp[hHitEnt];
         const uint32_t kind = hit ? MsgU32(hit->Msg(MSG_DbOType, nullptr)) : 0;
-        if (!atOnce || (kind != kCircle2Kind && kind != kCircle3Kind) || !ReadCircle(hit, *m->point))
+        if (!atOnce || (kind != OBJKIND_CIRCLE2 && kind != OBJKIND_CIRCLE3) || !ReadCircle(hit, *m->point))
             return IM_RTN_NOTHING;
     } else if (state == 1) {
         WriteBend(c);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <basekit/protocol/ObjKinds.h>
 
 #include "base/DraftopsText.h"
 #include "dims/DimSteps.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr uint32_t kLinearDimKind = 0x6001C;
 constexpr double kLinearRightAngle = 1.570796327;
 constexpr uint32_t kTextAtFlag = 2;
 constexpr uint32_t kHandleLineColor = 0xFFEE0000u;
@@ -149,7 +149,7 @@ void* CCmdLDim2::OnCmdEnt(MSGP)
 // A document that makes no linear dimension ends the command as Esc does.
 void CCmdLDim2::BeginDimension()
 {
-    if (!MakeDimension(kLinearDimKind)) {
+    if (!MakeDimension(OBJKIND_LDIM2)) {
         OnAbort(nullptr);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <new>
+#include <basekit/protocol/ObjKinds.h>
 
 #include "base/DraftopsText.h"
 #include "dims/DimSteps.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr uint32_t kOrdinateDimKind = 0x6001F;
 constexpr double kOrdinateRightAngle = 1.570796327;
 // Plug-in texts: the datum and each further point, the origin point.
 constexpr uint32_t kTextPoint = 40;
@@ -60,7 +60,7 @@ void* CCmdODim2::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
 void CCmdODim2::OnPoint(const GPOINT2D& q)
 {
     if (state == 0) {
-        if (!MakeDimension(kOrdinateDimKind)) {
+        if (!MakeDimension(OBJKIND_ODIM2)) {
             OnAbort(nullptr);
             return;
         }

@@ -20,7 +20,6 @@ constexpr uint32_t kTextCannotRead = 52;
 constexpr uint32_t kTextNotADrawing = 53;
 constexpr uint32_t kTextTooMany = 54;
 // The kind of a group.
-constexpr uint32_t kGroupKind = 0x6000A;
 
 // The box copies its text, so the formatted one may go at once.
 void Alert(IStr* text)
@@ -128,7 +127,7 @@ IMObject* MakePlacementGroup(IMObject* doc)
 {
     if (!doc)
         return nullptr;
-    MSGS_DocMakeEnt make{kGroupKind, nullptr};
+    MSGS_DocMakeEnt make{OBJKIND_GROUP, nullptr};
     auto* group = static_cast<IMObject*>(doc->Msg(MSG_DocMakeEnt, &make));
     if (!group)
         return nullptr;

@@ -8,7 +8,7 @@ IMObject* BeginAt(IMObject* arc, const GPOINT2D& c)
 {
     shapes::SetValue(arc, MSG_EntSetSweep, 0, shapes::kTwoPi);
     DrawCmdSetPoint(arc, 0, c);
-    return shapes::MakeRubberLine(pgp[hCmdDoc], kKindLine2, {c.x, c.y, 0.0});
+    return shapes::MakeRubberLine(pgp[hCmdDoc], OBJKIND_LINE2, {c.x, c.y, 0.0});
 }
 
 double FollowDirection(IMObject* line, const GPOINT2D& c, double r, const GPOINT2D& v)

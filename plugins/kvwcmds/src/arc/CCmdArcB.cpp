@@ -11,7 +11,7 @@ namespace {
 constexpr uint32_t kArcBPrompts[] = {21};
 
 //                             kind       points   request     undo mark                   texts         prompts
-constexpr DrawCmdRow kArcBRow{kKindArc2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kArcBPrompts};
+constexpr DrawCmdRow kArcBRow{OBJKIND_ARC2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kArcBPrompts};
 
 IMObject* ArcBTracker(IMObject* tracker)
 {
@@ -87,7 +87,7 @@ void* CCmdArcB::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
 void CCmdArcB::OnSecondPoint(const GPOINT2D& p)
 {
     DrawCmdMarkUndo();
-    if (DrawCmdRefusesKind(this, kKindArc2))
+    if (DrawCmdRefusesKind(this, OBJKIND_ARC2))
         return;   // the command has ended
     DrawCmdMarkUndo();
     ptSecond = p;

@@ -14,7 +14,7 @@ constexpr uint32_t kArcRPrompts[] = {
 };
 
 //                             kind       points   request     undo mark                   texts         prompts
-constexpr DrawCmdRow kArcRRow{kKindArc2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kArcRPrompts};
+constexpr DrawCmdRow kArcRRow{OBJKIND_ARC2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kArcRPrompts};
 
 }  // namespace
 

@@ -13,7 +13,7 @@ constexpr uint32_t kArcSPrompts[] = {
 };
 
 //                             kind       points   request     undo mark                   texts         prompts
-constexpr DrawCmdRow kArcSRow{kKindArc2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kArcSPrompts};
+constexpr DrawCmdRow kArcSRow{OBJKIND_ARC2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kArcSPrompts};
 
 }  // namespace
 

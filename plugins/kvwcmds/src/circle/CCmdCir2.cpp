@@ -13,7 +13,7 @@ constexpr uint32_t kCir2Prompts[] = {
 // The centre and radius are set by the command's own handlers, so the
 // command has no moving point for the base to move.
 //                             kind       points   request     undo mark                   texts         prompts
-constexpr DrawCmdRow kCir2Row{kKindCir2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kCir2Prompts};
+constexpr DrawCmdRow kCir2Row{OBJKIND_CIRCLE2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kCir2Prompts};
 
 }  // namespace
 

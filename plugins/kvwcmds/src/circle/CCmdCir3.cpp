@@ -13,7 +13,7 @@ constexpr uint32_t kCir3Prompts[] = {
 
 // The centre and radius are set by the command's own handlers.
 //                             kind       points   request     undo mark                   texts         prompts
-constexpr DrawCmdRow kCir3Row{kKindCir2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kCir3Prompts};
+constexpr DrawCmdRow kCir3Row{OBJKIND_CIRCLE2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kCir3Prompts};
 
 }  // namespace
 

@@ -12,7 +12,7 @@ constexpr uint32_t kCirDPrompts[] = {
 
 // The first request is the diameter; the centres are asked by the command.
 //                             kind       points   request      undo mark                   texts         prompts
-constexpr DrawCmdRow kCirDRow{kKindCir2, MDT_PT2, u"$REQDIST", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kCirDPrompts};
+constexpr DrawCmdRow kCirDRow{OBJKIND_CIRCLE2, MDT_PT2, u"$REQDIST", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kCirDPrompts};
 
 }  // namespace
 

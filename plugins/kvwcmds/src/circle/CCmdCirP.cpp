@@ -12,7 +12,7 @@ constexpr uint32_t kCirPPrompts[] = {
 
 // The centre and radius are set by the command's own handlers.
 //                             kind       points   request     undo mark                   texts         prompts
-constexpr DrawCmdRow kCirPRow{kKindCir2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kCirPPrompts};
+constexpr DrawCmdRow kCirPRow{OBJKIND_CIRCLE2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kCirPPrompts};
 
 }  // namespace
 

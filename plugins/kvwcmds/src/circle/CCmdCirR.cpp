@@ -12,7 +12,7 @@ constexpr uint32_t kCirRPrompts[] = {
 
 // The first request is the radius; the centres are asked by the command.
 //                             kind       points   request      undo mark                   texts         prompts
-constexpr DrawCmdRow kCirRRow{kKindCir2, MDT_PT2, u"$REQDIST", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kCirRPrompts};
+constexpr DrawCmdRow kCirRRow{OBJKIND_CIRCLE2, MDT_PT2, u"$REQDIST", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kCirRPrompts};
 
 }  // namespace
 

@@ -6,9 +6,7 @@
 
 #include <drawkit.h>
 #include <drawkit/cmd/CDrawCmd.h>
-
-// The flat circle's object kind.
-constexpr uint32_t kKindCir2 = 0x60006;
+#include "basekit/protocol/ObjKinds.h"
 
 namespace circle {
 

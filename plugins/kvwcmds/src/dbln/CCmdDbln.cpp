@@ -15,7 +15,7 @@ constexpr uint32_t kDblnPrompts[] = {
 
 // The first request is the width; the points are asked by the command.
 //                              kind        points   request      undo mark             texts         prompts
-constexpr DrawCmdRow kDblnRow{kKindLine2, MDT_PT2, u"$REQDIST", DrawCmdUndo::AtStart, &KvwCmdsText, kDblnPrompts};
+constexpr DrawCmdRow kDblnRow{OBJKIND_LINE2, MDT_PT2, u"$REQDIST", DrawCmdUndo::AtStart, &KvwCmdsText, kDblnPrompts};
 
 // The width the last run was given, halved; kept for the life of the process.
 double g_rememberedHalfWidth = 0.1;
@@ -149,7 +149,7 @@ bool CCmdDbln::MakeLines(Line from)
 {
     IMObject* container = pgp[hCmdDoc];
     for (int l = from; l < kLines; ++l) {
-        MSGS_DocMakeEnt make{kKindLine2, nullptr};
+        MSGS_DocMakeEnt make{OBJKIND_LINE2, nullptr};
         auto* line = static_cast<IMObject*>(MsgTo(container, MSG_DocMakeEnt, &make));
         if (!line)
             return false;
@@ -161,7 +161,7 @@ bool CCmdDbln::MakeLines(Line from)
 
 void CCmdDbln::OnFirstPoint(const GPOINT2D& a)
 {
-    if (DrawCmdRefusesKind(this, kKindLine2))
+    if (DrawCmdRefusesKind(this, OBJKIND_LINE2))
         return;   // the command has ended
     // The step of the start holds nothing; the lines belong to this one.
     DrawCmdMarkUndo();

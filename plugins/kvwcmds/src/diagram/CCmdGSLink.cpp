@@ -103,7 +103,7 @@ void* CCmdGSLink::OnLinkId(const LINKID* link)
 void CCmdGSLink::FirstPick(const LINKID& given)
 {
     m_firstDoc = pgp[hCsrDoc];
-    IMObject* made = NewEntityOpen(this, kKindGSLink);
+    IMObject* made = NewEntityOpen(this, OBJKIND_GSLINK);
     if (!made)
         return;   // the command has ended
     IEntity* link = EntityOf(made);

@@ -9,8 +9,7 @@
 #include <cstdint>
 
 #include <drawkit.h>
-
-constexpr uint32_t kKindGSLink = 0x6003D;
+#include "basekit/protocol/ObjKinds.h"
 
 class CCmdGSLink final : public CCmd {
 public:

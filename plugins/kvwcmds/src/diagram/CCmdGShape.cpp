@@ -19,7 +19,7 @@ constexpr uint32_t kGShapePrompts[] = {
 };
 
 //                               kind         points   request     undo mark                   texts         prompts
-constexpr DrawCmdRow kGShapeRow{kKindGShape, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kGShapePrompts};
+constexpr DrawCmdRow kGShapeRow{OBJKIND_GSHAPE, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kGShapePrompts};
 
 }  // namespace
 

@@ -9,8 +9,7 @@
 
 #include <drawkit.h>
 #include <drawkit/cmd/CDrawCmd.h>
-
-constexpr uint32_t kKindGShape = 0x6003C;
+#include "basekit/protocol/ObjKinds.h"
 
 class CCmdGShape final : public CDrawCmd<GPOINT2D> {
 public:

@@ -12,7 +12,7 @@ constexpr uint32_t kCalendarPrompts[] = {
 // The box is written by the command itself.
 constexpr DocBoxRow kCalendarRow{
     //   kind       points   request      undo mark                   texts         prompts
-    {kKindCalendar, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kCalendarPrompts},
+    {OBJKIND_CALENDAR, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kCalendarPrompts},
     DocBoxRule::Normalised,
     /*originAtFirst*/ false,
     /*editsText*/ false,

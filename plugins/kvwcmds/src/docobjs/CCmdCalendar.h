@@ -5,8 +5,7 @@
 #include <cstdint>
 
 #include "docobjs/CDocBoxCmd.h"
-
-constexpr uint32_t kKindCalendar = 0x600E2;
+#include "basekit/protocol/ObjKinds.h"
 
 class CCmdCalendar final : public CDocBoxCmd<GPOINT2D> {
 public:

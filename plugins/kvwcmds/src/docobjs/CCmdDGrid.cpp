@@ -12,7 +12,7 @@ constexpr uint32_t kDGridPrompts[] = {
 // The box is written by the command itself.
 constexpr DocBoxRow kDGridRow{
     //   kind       points   request      undo mark                   texts         prompts
-    {kKindDGrid, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kDGridPrompts},
+    {OBJKIND_DGRID, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kDGridPrompts},
     DocBoxRule::Normalised,
     /*originAtFirst*/ false,
     /*editsText*/ false,

@@ -6,8 +6,7 @@
 #include <cstdint>
 
 #include "docobjs/CDocBoxCmd.h"
-
-constexpr uint32_t kKindDGrid = 0x6004A;
+#include "basekit/protocol/ObjKinds.h"
 
 class CCmdDGrid final : public CDocBoxCmd<GPOINT2D> {
 public:

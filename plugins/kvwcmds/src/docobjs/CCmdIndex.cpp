@@ -12,7 +12,7 @@ constexpr uint32_t kIndexPrompts[] = {
 // The box is written by the command itself.
 constexpr DocBoxRow kIndexRow{
     //   kind       points   request      undo mark                   texts         prompts
-    {kKindIndex, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kIndexPrompts},
+    {OBJKIND_INDEX, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kIndexPrompts},
     DocBoxRule::Normalised,
     /*originAtFirst*/ true,
     /*editsText*/ true,

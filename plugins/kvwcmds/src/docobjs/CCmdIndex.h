@@ -5,8 +5,7 @@
 #include <cstdint>
 
 #include "docobjs/CDocBoxCmd.h"
-
-constexpr uint32_t kKindIndex = 0x6004B;
+#include "basekit/protocol/ObjKinds.h"
 
 class CCmdIndex final : public CDocBoxCmd<GPOINT2D> {
 public:

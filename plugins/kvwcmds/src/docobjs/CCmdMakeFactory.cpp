@@ -91,9 +91,9 @@ void* CCmdMakeFactory::OnCmdEnt(MSGP)
     // the first copy holds the factory too, so that one UNDO takes back the
     // whole of it (a second step would leave the picked objects erased
     // after the factory went). A refusal runs the undo abort.
-    if (DrawCmdRefusesKind(this, kKindFactory))
+    if (DrawCmdRefusesKind(this, OBJKIND_FACTORY))
         return IM_RTN_NOTHING;
-    if (!DrawCmdMakeTemp(kKindFactory)) {
+    if (!DrawCmdMakeTemp(OBJKIND_FACTORY)) {
         DrawCmdCannotMake(this);
         return IM_RTN_NOTHING;
     }

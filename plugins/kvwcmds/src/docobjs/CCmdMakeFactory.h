@@ -10,8 +10,7 @@
 #include <cstdint>
 
 #include <drawkit.h>
-
-constexpr uint32_t kKindFactory = 0x600E1;
+#include "basekit/protocol/ObjKinds.h"
 
 class CCmdMakeFactory final : public CCmd {
 public:

@@ -28,12 +28,12 @@ constexpr DrawCmdRow PageCmdRow(uint32_t kind)
     return {kind, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kPagePrompts};
 }
 
-constexpr DocBoxRow kPageRow{PageCmdRow(kKindPage), DocBoxRule::FirstCorner, true, true, false, true};
-constexpr DocBoxRow kBookRow{PageCmdRow(kKindBook), DocBoxRule::FirstCorner, true, true, false, true};
+constexpr DocBoxRow kPageRow{PageCmdRow(OBJKIND_PAGE), DocBoxRule::FirstCorner, true, true, false, true};
+constexpr DocBoxRow kBookRow{PageCmdRow(OBJKIND_BOOK), DocBoxRule::FirstCorner, true, true, false, true};
 
 }  // namespace
 
-CCmdPage::CCmdPage(bool book) : CDocBoxCmd(book ? kBookRow : kPageRow), m_kind(book ? kKindBook : kKindPage)
+CCmdPage::CCmdPage(bool book) : CDocBoxCmd(book ? kBookRow : kPageRow), m_kind(book ? OBJKIND_BOOK : OBJKIND_PAGE)
 {
     if (IMObject* doc = pgp[hCsrDoc])
         m_savedTrackMode = MsgU32(doc->Msg(MSG_DocGetTrackMode, nullptr));
@@ -70,7 +70,7 @@ void CCmdPage::OnFirstCorner(const GPOINT2D& a)
 void CCmdPage::OnSecondCorner(const GPOINT2D& b)
 {
     SetBox(b);
-    if (m_kind == kKindPage) {
+    if (m_kind == OBJKIND_PAGE) {
         Finish(true);
         return;
     }
@@ -91,7 +91,7 @@ void CCmdPage::SetPageArea(const GPOINT2D& q)
 void CCmdPage::OnLaterPoint(const GPOINT2D& p)
 {
     IMObject* book = Made();
-    if (!book || m_kind != kKindBook) {
+    if (!book || m_kind != OBJKIND_BOOK) {
         Msg(MSG_CmdAbort, nullptr);
         return;
     }

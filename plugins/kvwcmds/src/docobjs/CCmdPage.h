@@ -11,9 +11,7 @@
 #include <cstdint>
 
 #include "docobjs/CDocBoxCmd.h"
-
-constexpr uint32_t kKindPage = 0x60048;
-constexpr uint32_t kKindBook = 0x60049;
+#include "basekit/protocol/ObjKinds.h"
 
 class CCmdPage final : public CDocBoxCmd<GPOINT2D> {
 public:

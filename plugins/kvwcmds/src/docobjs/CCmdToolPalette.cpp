@@ -12,7 +12,7 @@ constexpr uint32_t kToolPalettePrompts[] = {
 // The box is written by the command itself.
 constexpr DocBoxRow kToolPaletteRow{
     //   kind       points   request      undo mark                   texts         prompts
-    {kKindToolPalette, MDT_PT3, u"$REQPT3", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kToolPalettePrompts},
+    {OBJKIND_TOOLPALETTE, MDT_PT3, u"$REQPT3", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kToolPalettePrompts},
     DocBoxRule::FirstCorner,
     /*originAtFirst*/ true,
     /*editsText*/ true,

@@ -7,8 +7,7 @@
 #include <cstdint>
 
 #include "docobjs/CDocBoxCmd.h"
-
-constexpr uint32_t kKindToolPalette = 0x600E0;
+#include "basekit/protocol/ObjKinds.h"
 
 class CCmdToolPalette final : public CDocBoxCmd<GPOINT3D> {
 public:

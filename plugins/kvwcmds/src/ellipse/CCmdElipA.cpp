@@ -15,7 +15,7 @@ constexpr uint32_t kElipAPrompts[] = {
 };
 
 //                              kind       points   request     undo mark             texts         prompts
-constexpr DrawCmdRow kElipARow{kKindElA2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtStart, &KvwCmdsText, kElipAPrompts};
+constexpr DrawCmdRow kElipARow{OBJKIND_ELLARC2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtStart, &KvwCmdsText, kElipAPrompts};
 
 }  // namespace
 
@@ -99,6 +99,6 @@ void CCmdElipA::OnPoint(const GPOINT2D& p)
 
 IMObject* StartCmdElipA()
 {
-    IMObject* doc = EllipseDocument(kKindElA2);
+    IMObject* doc = EllipseDocument(OBJKIND_ELLARC2);
     return doc ? StartDrawCmd<CCmdElipA>(doc) : CmdStartStatus(CMDSTART_INVALIDDOC);
 }

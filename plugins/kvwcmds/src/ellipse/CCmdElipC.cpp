@@ -15,7 +15,7 @@ constexpr uint32_t kElipCPrompts[] = {
 };
 
 //                              kind       points   request     undo mark             texts         prompts
-constexpr DrawCmdRow kElipCRow{kKindElp2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtStart, &KvwCmdsText, kElipCPrompts};
+constexpr DrawCmdRow kElipCRow{OBJKIND_ELLIPSE2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtStart, &KvwCmdsText, kElipCPrompts};
 
 }  // namespace
 
@@ -61,6 +61,6 @@ void* CCmdElipC::OnCmdBrng(MSGP)
 
 IMObject* StartCmdElipC()
 {
-    IMObject* doc = EllipseDocument(kKindElp2);
+    IMObject* doc = EllipseDocument(OBJKIND_ELLIPSE2);
     return doc ? StartDrawCmd<CCmdElipC>(doc) : CmdStartStatus(CMDSTART_INVALIDDOC);
 }

@@ -14,7 +14,7 @@ constexpr uint32_t kElipIPrompts[] = {
 };
 
 //                              kind       points   request     undo mark             texts         prompts
-constexpr DrawCmdRow kElipIRow{kKindElp2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtStart, &KvwCmdsText, kElipIPrompts};
+constexpr DrawCmdRow kElipIRow{OBJKIND_ELLIPSE2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtStart, &KvwCmdsText, kElipIPrompts};
 
 }  // namespace
 
@@ -75,6 +75,6 @@ void* CCmdElipI::OnCmdDist(MSGP)
 
 IMObject* StartCmdElipI()
 {
-    IMObject* doc = EllipseDocument(kKindElp2);
+    IMObject* doc = EllipseDocument(OBJKIND_ELLIPSE2);
     return doc ? StartDrawCmd<CCmdElipI>(doc) : CmdStartStatus(CMDSTART_INVALIDDOC);
 }

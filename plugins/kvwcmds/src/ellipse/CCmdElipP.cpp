@@ -13,7 +13,7 @@ constexpr uint32_t kElipPPrompts[] = {
 };
 
 //                              kind       points   request     undo mark             texts         prompts
-constexpr DrawCmdRow kElipPRow{kKindElp2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtStart, &KvwCmdsText, kElipPPrompts};
+constexpr DrawCmdRow kElipPRow{OBJKIND_ELLIPSE2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtStart, &KvwCmdsText, kElipPPrompts};
 
 }  // namespace
 
@@ -62,6 +62,6 @@ void CCmdElipP::OnPoint(const GPOINT2D& p)
 
 IMObject* StartCmdElipP()
 {
-    IMObject* doc = EllipseDocument(kKindElp2);
+    IMObject* doc = EllipseDocument(OBJKIND_ELLIPSE2);
     return doc ? StartDrawCmd<CCmdElipP>(doc) : CmdStartStatus(CMDSTART_INVALIDDOC);
 }

@@ -33,7 +33,7 @@ bool CEllipseCmd::OnCentre(const GPOINT2D& c, bool isArc)
 void CEllipseCmd::NewAxisLine()
 {
     shapes::DropRubberLine(&hLine);
-    hLine = shapes::MakeRubberLine(hDoc, kKindLine2, {ptCenter.x, ptCenter.y, 0.0});
+    hLine = shapes::MakeRubberLine(hDoc, OBJKIND_LINE2, {ptCenter.x, ptCenter.y, 0.0});
 }
 
 void CEllipseCmd::AxisTo(const GPOINT2D& p)

@@ -132,7 +132,7 @@ void* CCmdImage::OnFileResult(MSGP)
     const std::u16string path(m && m->path ? m->path : m_path);
     if (m_state != kChooseFile || path.empty())
         return OnAbortNewEntity(this);
-    IMObject* image = NewEntityOpen(this, kKindImageObj);
+    IMObject* image = NewEntityOpen(this, OBJKIND_IMAGE);
     if (!image)
         return IM_RTN_NOTHING;
     if (IStr* name = MakeStr(path.c_str())) {

@@ -7,8 +7,7 @@
 #include <cstdint>
 
 #include <drawkit.h>
-
-constexpr uint32_t kKindImageObj = 0x600DC;
+#include "basekit/protocol/ObjKinds.h"
 
 class CCmdImage final : public CCmd {
 public:

@@ -19,8 +19,8 @@ constexpr const char16_t* kStartKey = u"p1";
 // its given end point goes through the line's own setter, which keeps its
 // derived data in step.
 //                             kind        points   request     undo mark                   texts         prompts
-constexpr DrawCmdRow kLine2Row{kKindLine2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kLinePrompts};
-constexpr DrawCmdRow kLine3Row{kKindLine3, MDT_PT3, u"$REQPT3", DrawCmdUndo::AtStart,       &KvwCmdsText, kLinePrompts};
+constexpr DrawCmdRow kLine2Row{OBJKIND_LINE2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kLinePrompts};
+constexpr DrawCmdRow kLine3Row{OBJKIND_LINE3, MDT_PT3, u"$REQPT3", DrawCmdUndo::AtStart,       &KvwCmdsText, kLinePrompts};
 //                                   moving  index  set when given
 constexpr DrawCmdMoving kLine2Moving{u"p2", 1,     DrawCmdEnd::ByKey};
 constexpr DrawCmdMoving kLine3Moving{u"p2", 1,     DrawCmdEnd::BySetter};

@@ -14,10 +14,7 @@
 
 #include <drawkit.h>
 #include <drawkit/cmd/CDrawCmd.h>
-
-// Object kinds of the lines made.
-constexpr uint32_t kKindLine2 = 0x60002;
-constexpr uint32_t kKindLine3 = 0x6000E;
+#include "basekit/protocol/ObjKinds.h"
 
 // The chain, over the point type of its lines: state 0 waits for the first
 // point, state 1 for a next point.

@@ -3,10 +3,10 @@
 #include <new>
 
 #include "links/LinkSteps.h"
+#include "basekit/protocol/ObjKinds.h"
 
 namespace {
 
-constexpr uint32_t kDirLinkKind = 0x60047;
 constexpr double kDirLinkTextHeight = 0.12;
 
 // Kept for the process: the folder path given last and the size clicked last.
@@ -24,7 +24,7 @@ IMObject* StartCmdMakeDirXLink()
     return cmd;
 }
 
-CCmdMakeDirXLink::CCmdMakeDirXLink() : CMakeDirCmd(kDirLinkKind, g_linkSize) {}
+CCmdMakeDirXLink::CCmdMakeDirXLink() : CMakeDirCmd(OBJKIND_XLINK, g_linkSize) {}
 
 std::u16string& CCmdMakeDirXLink::Prior()
 {

@@ -3,10 +3,9 @@
 #include <new>
 
 #include "links/LinkSteps.h"
+#include "basekit/protocol/ObjKinds.h"
 
 namespace {
-
-constexpr uint32_t kFolderShapeKind = 0x6003C;
 
 // Kept for the process, apart from the link command's.
 std::u16string g_folderPrior;
@@ -23,7 +22,7 @@ IMObject* StartCmdMakeDirFolder()
     return cmd;
 }
 
-CCmdMakeFolder::CCmdMakeFolder() : CMakeDirCmd(kFolderShapeKind, g_folderSize) {}
+CCmdMakeFolder::CCmdMakeFolder() : CMakeDirCmd(OBJKIND_GSHAPE, g_folderSize) {}
 
 std::u16string& CCmdMakeFolder::Prior()
 {

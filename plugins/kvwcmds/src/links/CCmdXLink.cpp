@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr uint32_t kXLinkKind = 0x60047;
 constexpr char16_t kXLinkPointRequest[] = u"$REQPT2";
 constexpr char16_t kXLinkFirstPath[] = u"%Documents/work.kvdwg";
 constexpr uint32_t kXLinkFirstCorner = 17;
@@ -135,7 +134,7 @@ void* CCmdXLink::OnCmdGPoint2(MSGP)
         return IM_RTN_NOTHING;
     const GPOINT2D p = *given;
     if (state == 1) {
-        IMObject* link = NewEntityOpen(this, kXLinkKind);
+        IMObject* link = NewEntityOpen(this, OBJKIND_XLINK);
         if (!link)
             return IM_RTN_NOTHING;
         m_origin = p;

@@ -9,9 +9,6 @@ constexpr uint32_t kFlatPathPrompts[] = {
     2,   // a next point
 };
 
-constexpr uint32_t kKindArrow = 0x60050;
-constexpr uint32_t kKindSpline2 = 0x6001A;
-constexpr uint32_t kKindSPoly2 = 0x6001B;
 
 constexpr DrawCmdRow FlatPathRow(uint32_t kind)
 {
@@ -20,14 +17,14 @@ constexpr DrawCmdRow FlatPathRow(uint32_t kind)
 }
 
 //                               row                 start arrow  spline arrow  closed  spline mode
-constexpr PathMember kArrow{    FlatPathRow(kKindArrow),    0,           0,            false,  1};
-constexpr PathMember kDArrow{   FlatPathRow(kKindArrow),    1,           0,            false,  1};
-constexpr PathMember kSArrow{   FlatPathRow(kKindArrow),    0,           1,            false,  1};
-constexpr PathMember kSDArrow{  FlatPathRow(kKindArrow),    1,           1,            false,  1};
-constexpr PathMember kSpline2{  FlatPathRow(kKindSpline2),  0,           0,            false,  1};
-constexpr PathMember kPSpline{  FlatPathRow(kKindSpline2),  0,           0,            false,  2};
-constexpr PathMember kSPoly2{   FlatPathRow(kKindSPoly2),   0,           0,            true,   1};
-constexpr PathMember kPSPoly{   FlatPathRow(kKindSPoly2),   0,           0,            true,   2};
+constexpr PathMember kArrow{    FlatPathRow(OBJKIND_ARROW),    0,           0,            false,  1};
+constexpr PathMember kDArrow{   FlatPathRow(OBJKIND_ARROW),    1,           0,            false,  1};
+constexpr PathMember kSArrow{   FlatPathRow(OBJKIND_ARROW),    0,           1,            false,  1};
+constexpr PathMember kSDArrow{  FlatPathRow(OBJKIND_ARROW),    1,           1,            false,  1};
+constexpr PathMember kSpline2{  FlatPathRow(OBJKIND_SPLINE2),  0,           0,            false,  1};
+constexpr PathMember kPSpline{  FlatPathRow(OBJKIND_SPLINE2),  0,           0,            false,  2};
+constexpr PathMember kSPoly2{   FlatPathRow(OBJKIND_SPOLY2),   0,           0,            true,   1};
+constexpr PathMember kPSPoly{   FlatPathRow(OBJKIND_SPOLY2),   0,           0,            true,   2};
 
 }  // namespace
 

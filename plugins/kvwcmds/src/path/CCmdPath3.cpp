@@ -11,10 +11,6 @@ constexpr uint32_t kSpacePathPrompts[] = {
     2,   // a next point
 };
 
-constexpr uint32_t kKindPath3 = 0x6000F;
-constexpr uint32_t kKindPoly3 = 0x60010;
-constexpr uint32_t kKindSpline3 = 0x60029;
-constexpr uint32_t kKindSPoly3 = 0x6002A;
 
 constexpr DrawCmdRow SpacePathRow(uint32_t kind)
 {
@@ -23,12 +19,12 @@ constexpr DrawCmdRow SpacePathRow(uint32_t kind)
 }
 
 //                               row                arrows  closed  spline mode
-constexpr PathMember kPath3{    SpacePathRow(kKindPath3),   0, 0,   false,  1};
-constexpr PathMember kPoly3{    SpacePathRow(kKindPoly3),   0, 0,   true,   1};
-constexpr PathMember kSpline3{  SpacePathRow(kKindSpline3), 0, 0,   false,  1};
-constexpr PathMember kPSpline3{ SpacePathRow(kKindSpline3), 0, 0,   false,  2};
-constexpr PathMember kSPoly3{   SpacePathRow(kKindSPoly3),  0, 0,   true,   1};
-constexpr PathMember kPSPoly3{  SpacePathRow(kKindSPoly3),  0, 0,   true,   2};
+constexpr PathMember kPath3{    SpacePathRow(OBJKIND_PATH3),   0, 0,   false,  1};
+constexpr PathMember kPoly3{    SpacePathRow(OBJKIND_POLY3),   0, 0,   true,   1};
+constexpr PathMember kSpline3{  SpacePathRow(OBJKIND_SPLINE3), 0, 0,   false,  1};
+constexpr PathMember kPSpline3{ SpacePathRow(OBJKIND_SPLINE3), 0, 0,   false,  2};
+constexpr PathMember kSPoly3{   SpacePathRow(OBJKIND_SPOLY3),  0, 0,   true,   1};
+constexpr PathMember kPSPoly3{  SpacePathRow(OBJKIND_SPOLY3),  0, 0,   true,   2};
 
 // The drawing of the current canvas must make the kind: otherwise no
 // command is made and no undo step is marked.

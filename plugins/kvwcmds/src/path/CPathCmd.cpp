@@ -2,6 +2,8 @@
 
 #include <type_traits>
 
+#include "basekit/protocol/ObjKinds.h"
+
 // Named: the plug-in's sources compile eight to a unit.
 namespace pathcmd {
 
@@ -69,7 +71,7 @@ bool CPathCmd<Pt>::KeepsClosingNode() const
 {
     // Of the closed kinds only the polygon in space repeats its first node;
     // the spline polygons close by their parameter range.
-    return m_member.closed && m_member.row.kind == 0x60010;
+    return m_member.closed && m_member.row.kind == OBJKIND_POLY3;
 }
 
 template <class Pt>

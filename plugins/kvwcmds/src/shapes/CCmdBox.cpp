@@ -12,7 +12,7 @@ constexpr uint32_t kBoxPrompts[] = {
 
 // The nodes are written by the command itself.
 //                            kind        points   request     undo mark                   texts         prompts
-constexpr DrawCmdRow kBoxRow{kKindPoly2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kBoxPrompts};
+constexpr DrawCmdRow kBoxRow{OBJKIND_POLY2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kBoxPrompts};
 
 constexpr int32_t kBoxNodes = 5;
 

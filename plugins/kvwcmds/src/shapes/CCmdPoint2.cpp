@@ -11,7 +11,7 @@ constexpr uint32_t kPointPrompts[] = {
 
 // The point is set through its own setter by the command itself.
 //                              kind         points   request     undo mark                   texts         prompts
-constexpr DrawCmdRow kPointRow{kKindPoint2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kPointPrompts};
+constexpr DrawCmdRow kPointRow{OBJKIND_POINT2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kPointPrompts};
 constexpr DrawCmdMoving kPointMoving{u"point", 0, DrawCmdEnd::BySetter};
 
 }  // namespace

@@ -16,7 +16,7 @@ constexpr uint32_t kRPolyPrompts[] = {
 
 // The nodes are written by the command itself.
 //                              kind        points   request    undo mark                   texts         prompts
-constexpr DrawCmdRow kRPolyRow{kKindPoly2, MDT_PT2, u"$REQINT", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kRPolyPrompts};
+constexpr DrawCmdRow kRPolyRow{OBJKIND_POLY2, MDT_PT2, u"$REQINT", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kRPolyPrompts};
 
 // More sides than this make a polygon no drawing file could hold, and a
 // list of nodes that would not fit a 32-bit count.

@@ -38,7 +38,7 @@ IMObject* MakeRubberLine(IMObject* doc, uint32_t kind, const GPOINT3D& p)
     if (!line)
         return nullptr;
     line->Msg(MSG_DbSetTemp, MsgParm(1));
-    if (kind == kKindLine3) {
+    if (kind == OBJKIND_LINE3) {
         DrawCmdSetPoint(line, 0, p);
         DrawCmdSetPoint(line, 1, p);
     } else {

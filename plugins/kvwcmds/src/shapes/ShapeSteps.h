@@ -10,16 +10,7 @@
 #include <drawkit/cmd/CDrawCmd.h>
 
 #include "line/LineCmds.h"
-
-// The kinds the shape commands make; their rubber lines are the line
-// commands' kinds.
-constexpr uint32_t kKindPoint2 = 0x60001;
-constexpr uint32_t kKindPoly2 = 0x60004;
-constexpr uint32_t kKindArc2 = 0x60007;
-constexpr uint32_t kKindElp2 = 0x60008;
-constexpr uint32_t kKindElA2 = 0x60009;
-constexpr uint32_t kKindCir3 = 0x60015;
-constexpr uint32_t kKindArc3 = 0x60016;
+#include "basekit/protocol/ObjKinds.h"
 
 namespace shapes {
 
@@ -35,7 +26,7 @@ void SetOrientation(IMObject* object, const QROT& q);
 // The object drops what it cached of its shape.
 void Changed(IMObject* object);
 
-// A rubber line of the kind (flat 0x60002 or spatial 0x6000E) made by the
+// A rubber line of the kind (a flat or a spatial line) made by the
 // document, temporary, both ends at p; never handed over. Null when the
 // document made none.
 IMObject* MakeRubberLine(IMObject* doc, uint32_t kind, const GPOINT3D& p);

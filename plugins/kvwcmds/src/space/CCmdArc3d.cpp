@@ -14,7 +14,7 @@ constexpr uint32_t kArc3dPrompts[] = {
 };
 
 //                              kind       points   request     undo mark                   texts         prompts
-constexpr DrawCmdRow kArc3dRow{kKindArc3, MDT_PT3, u"$REQPT3", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kArc3dPrompts};
+constexpr DrawCmdRow kArc3dRow{OBJKIND_ARC3, MDT_PT3, u"$REQPT3", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kArc3dPrompts};
 constexpr DrawCmdMoving kArc3dMoving{u"center", 0, DrawCmdEnd::BySetter};
 
 double PlaneDot(const GPOINT3D& a, const GPOINT3D& b)
@@ -93,7 +93,7 @@ void CCmdArc3d::OnPoint(const GPOINT3D& p)
         shapes::SetValue(a, MSG_EntSetSweep, 0, shapes::kTwoPi);
         ptCenter = p;
         SetMovingPoint(p);
-        hLine = shapes::MakeRubberLine(pgp[hCmdDoc], kKindLine3, p);
+        hLine = shapes::MakeRubberLine(pgp[hCmdDoc], OBJKIND_LINE3, p);
         state = 1;
         Ask(false);
         return;

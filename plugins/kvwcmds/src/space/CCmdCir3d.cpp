@@ -13,7 +13,7 @@ constexpr uint32_t kCir3dPrompts[] = {
 };
 
 //                              kind       points   request     undo mark                   texts         prompts
-constexpr DrawCmdRow kCir3dRow{kKindCir3, MDT_PT3, u"$REQPT3", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kCir3dPrompts};
+constexpr DrawCmdRow kCir3dRow{OBJKIND_CIRCLE3, MDT_PT3, u"$REQPT3", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kCir3dPrompts};
 constexpr DrawCmdMoving kCir3dMoving{u"center", 0, DrawCmdEnd::BySetter};
 
 }  // namespace
@@ -56,7 +56,7 @@ void CCmdCir3d::OnPoint(const GPOINT3D& p)
         SetMovingPoint(p);
         ptCenter = p;
         state = 1;
-        hLine = shapes::MakeRubberLine(pgp[hCmdDoc], kKindLine3, p);
+        hLine = shapes::MakeRubberLine(pgp[hCmdDoc], OBJKIND_LINE3, p);
         Ask(false);
         return;
     }

@@ -5,12 +5,10 @@
 #include <drawkit/cmd/CmdStarts.h>
 #include "base/KvwCmdsText.h"
 #include "symbols/AskRelay.h"
+#include "basekit/protocol/ObjKinds.h"
 
 namespace {
 
-constexpr uint32_t kGrpGroupKind = 0x6000A;
-constexpr uint32_t kGrpMPolyKind = 0x6000D;
-constexpr uint32_t kGrpSymDefKind = 0x6000B;
 constexpr char16_t kGrpPickRequest[] = u"$REQPICKM";
 constexpr char16_t kGrpTextRequest[] = u"$REQTEXT";
 constexpr char16_t kGrpPointRequest[] = u"$REQPT3";
@@ -32,17 +30,17 @@ IMObject* StartGroupCmd(uint32_t kind)
 
 IMObject* StartCmdGroup()
 {
-    return StartGroupCmd(kGrpGroupKind);
+    return StartGroupCmd(OBJKIND_GROUP);
 }
 
 IMObject* StartCmdMPoly()
 {
-    return StartGroupCmd(kGrpMPolyKind);
+    return StartGroupCmd(OBJKIND_MPOLY2);
 }
 
 IMObject* StartCmdSymDef()
 {
-    return StartGroupCmd(kGrpSymDefKind);
+    return StartGroupCmd(OBJKIND_SYMDEF);
 }
 
 CCmdGroup::CCmdGroup(uint32_t kind) : CCmd(CMDTYPE_NORMAL), m_kind(kind)
@@ -63,7 +61,7 @@ CCmdGroup::~CCmdGroup()
 void CCmdGroup::Begin()
 {
     DrawCmdMarkUndo();
-    if (m_kind == kGrpSymDefKind) {
+    if (m_kind == OBJKIND_SYMDEF) {
         m_state = 0;
         DrawCmdRequest(kGrpTextRequest, false);
     } else {
@@ -168,12 +166,12 @@ void* CCmdGroup::OnCmdSelected(VOIDP)
     container->Msg(MSG_DocAssignId, made);
     made->Msg(MSG_EntSetProps, nullptr);
     Gather(container, made);
-    if (m_kind == kGrpSymDefKind) {
+    if (m_kind == OBJKIND_SYMDEF) {
         DrawCmdSetField(made, u"origin", &m_base, MDT_PT3);
         DrawCmdSetField(made, u"symname", &m_name, MDT_STR);
     }
     const SESSIONDATA* session = KvSession();
-    if (m_kind == kGrpSymDefKind || (session && session->editRedraw))
+    if (m_kind == OBJKIND_SYMDEF || (session && session->editRedraw))
         container->Msg(MSG_DocRedraw, nullptr);
     else
         container->Msg(MSG_DocRefreshViews, nullptr);

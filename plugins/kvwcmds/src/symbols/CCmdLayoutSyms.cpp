@@ -6,10 +6,10 @@
 #include <drawkit/cmd/CmdStarts.h>
 #include "base/KvwCmdsText.h"
 #include "symbols/SymbolSteps.h"
+#include "basekit/protocol/ObjKinds.h"
 
 namespace {
 
-constexpr uint32_t kLaySymRefKind = 0x6000C;
 constexpr char16_t kLayWindowRequest[] = u"$REQWIN2";
 constexpr uint32_t kLayTextWindow = 56;
 // The margin around a symbol in its cell, on each side.
@@ -23,7 +23,7 @@ constexpr double kLayNoExtentScale = 1e99;
 IMObject* StartCmdLayoutSyms()
 {
     IMObject* doc = CanvasDocument();
-    if (!MsgBool(MsgTo(doc, MSG_DocHasEntKind, MsgParm(kLaySymRefKind))))
+    if (!MsgBool(MsgTo(doc, MSG_DocHasEntKind, MsgParm(OBJKIND_SYMREF))))
         return CmdStartStatus(CMDSTART_INVALIDDOC);
     auto* cmd = new (std::nothrow) CCmdLayoutSyms(doc);
     if (!cmd)
@@ -106,7 +106,7 @@ void CCmdLayoutSyms::Place(IMObject* def)
     auto* md = GPObj<IMetadata>(hMetadata);
     if (!md || !md->MDMObjGetData(def, u"origin", &base, MDT_PT3))
         base = symbols::BasePoint(def);
-    MSGS_DocMakeEnt make{kLaySymRefKind, nullptr};
+    MSGS_DocMakeEnt make{OBJKIND_SYMREF, nullptr};
     auto* ref = static_cast<IMObject*>(MsgTo(m_doc, MSG_DocMakeEnt, &make));
     if (!ref)
         return;

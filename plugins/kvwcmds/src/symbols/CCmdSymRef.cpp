@@ -5,10 +5,10 @@
 #include <drawkit/cmd/CmdStarts.h>
 #include "base/KvwCmdsText.h"
 #include "symbols/SymbolSteps.h"
+#include "basekit/protocol/ObjKinds.h"
 
 namespace {
 
-constexpr uint32_t kRefSymRefKind = 0x6000C;
 constexpr char16_t kRefTextRequest[] = u"$REQTEXT";
 constexpr char16_t kRefScaleRequest[] = u"$REQDBL";
 constexpr char16_t kRefBearingRequest[] = u"$REQBRNG";
@@ -203,11 +203,11 @@ void* CCmdSymRef::OnCmdGPoint3(MSGP)
     m_last = *p;
     if (m_tracker)
         m_tracker->DTSetPoint(&m_last);
-    if (DrawCmdRefusesKind(this, kRefSymRefKind))
+    if (DrawCmdRefusesKind(this, OBJKIND_SYMREF))
         return IM_RTN_NOTHING;
     IMObject* container = pgp[hCmdDoc];
     DrawCmdMarkUndo();
-    MSGS_DocMakeEnt make{kRefSymRefKind, nullptr};
+    MSGS_DocMakeEnt make{OBJKIND_SYMREF, nullptr};
     auto* ref = static_cast<IMObject*>(MsgTo(container, MSG_DocMakeEnt, &make));
     if (!ref) {
         DrawCmdCannotMake(this);

@@ -3,6 +3,7 @@
 #include <new>
 
 #include <drawkit/cmd/CmdStarts.h>
+#include <basekit/protocol/ObjKinds.h>
 
 #include "base/KvwCmdsText.h"
 #include "text/TextCmdSteps.h"
@@ -16,7 +17,7 @@ constexpr uint32_t kMTextPrompts[] = {
 };
 
 //                              kind        points   request     undo mark                   texts         prompts
-constexpr DrawCmdRow kMTextRow{kKindMText, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kMTextPrompts};
+constexpr DrawCmdRow kMTextRow{OBJKIND_MTEXT, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kMTextPrompts};
 
 constexpr int32_t kMTextTyping = 2;
 constexpr uint32_t kMTextEnterKey = 13;
@@ -191,7 +192,7 @@ void* CCmdMText::OnCmdBreak(void*)
 IMObject* StartCmdMText()
 {
     IMObject* doc = CanvasDocument();
-    if (!doc || !MsgBool(doc->Msg(MSG_DocHasEntKind, MsgParm(kKindMText))))
+    if (!doc || !MsgBool(doc->Msg(MSG_DocHasEntKind, MsgParm(OBJKIND_MTEXT))))
         return TextCmdStatus(CMDSTART_INVALIDDOC);
     auto* cmd = new (std::nothrow) CCmdMText(doc);
     if (!cmd)

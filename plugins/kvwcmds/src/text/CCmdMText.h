@@ -9,8 +9,7 @@
 
 #include <drawkit.h>
 #include <drawkit/cmd/CDrawCmd.h>
-
-constexpr uint32_t kKindMText = 0x6003A;
+#include "basekit/protocol/ObjKinds.h"
 
 class CCmdMText final : public CDrawCmd<GPOINT2D> {
 public:

@@ -27,7 +27,7 @@ constexpr uint32_t kPTextPrompts[] = {
 };
 
 //                              kind        points   request     undo mark                   texts         prompts
-constexpr DrawCmdRow kPTextRow{kKindPText, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kPTextPrompts};
+constexpr DrawCmdRow kPTextRow{OBJKIND_PTEXT, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kPTextPrompts};
 
 void PTextToCmdMgr(uint32_t msg)
 {

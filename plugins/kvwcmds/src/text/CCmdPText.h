@@ -10,8 +10,7 @@
 
 #include <drawkit.h>
 #include <drawkit/cmd/CDrawCmd.h>
-
-constexpr uint32_t kKindPText = 0x60046;
+#include "basekit/protocol/ObjKinds.h"
 
 class CCmdPText final : public CDrawCmd<GPOINT2D> {
 public:

@@ -15,7 +15,7 @@ constexpr uint32_t kText2Prompts[] = {
 // The text's insertion point follows the cursor; TEXT2 starts its own
 // requests, the row's request being the place.
 //                              kind        points   request     undo mark                   texts         prompts
-constexpr DrawCmdRow kText2Row{kKindText2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kText2Prompts};
+constexpr DrawCmdRow kText2Row{OBJKIND_TEXT2, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kText2Prompts};
 
 constexpr const char16_t* kText2OriginKey = u"origin";
 constexpr uint32_t kText2EnterKey = 13;
@@ -164,7 +164,7 @@ void* CCmdText2::OnCmdBreak(void*)
 
 IMObject* StartCmdText2()
 {
-    if (TextCmdRefusesAtStart(kKindText2))
+    if (TextCmdRefusesAtStart(OBJKIND_TEXT2))
         return TextCmdStatus(CMDSTART_INVALIDDOC);
     auto* cmd = new (std::nothrow) CCmdText2(pgp[hCmdDoc]);
     if (!cmd)

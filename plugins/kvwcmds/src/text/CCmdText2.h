@@ -10,8 +10,7 @@
 
 #include <drawkit.h>
 #include <drawkit/cmd/CDrawCmd.h>
-
-constexpr uint32_t kKindText2 = 0x60005;
+#include "basekit/protocol/ObjKinds.h"
 
 class CCmdText2 final : public CDrawCmd<GPOINT2D> {
 public:

@@ -13,13 +13,13 @@ constexpr uint32_t kTxItemPrompts[] = {
 };
 
 //                               kind         points   request     undo mark                   texts         prompts
-constexpr DrawCmdRow kTxItemRow{kKindTxItem, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kTxItemPrompts};
+constexpr DrawCmdRow kTxItemRow{OBJKIND_TXITEM, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kTxItemPrompts};
 
 constexpr const char16_t* kTxItemOriginKey = u"origin";
 
 IMObject* StartTxItemCmd(const char16_t* kind, bool askTag)
 {
-    if (TextCmdRefusesAtStart(kKindTxItem))
+    if (TextCmdRefusesAtStart(OBJKIND_TXITEM))
         return TextCmdStatus(CMDSTART_INVALIDDOC);
     auto* cmd = new (std::nothrow) CCmdTxItem(pgp[hCmdDoc], kind, askTag);
     if (!cmd)

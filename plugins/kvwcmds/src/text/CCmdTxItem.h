@@ -8,8 +8,7 @@
 
 #include <drawkit.h>
 #include <drawkit/cmd/CDrawCmd.h>
-
-constexpr uint32_t kKindTxItem = 0x60032;
+#include "basekit/protocol/ObjKinds.h"
 
 class CCmdTxItem final : public CDrawCmd<GPOINT2D> {
 public:

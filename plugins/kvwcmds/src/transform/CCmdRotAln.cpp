@@ -1,6 +1,7 @@
 #include "transform/CCmdRotAln.h"
 
 #include <vector>
+#include <basekit/protocol/ObjKinds.h>
 
 #include "base/KvwCmdsText.h"
 #include "transform/TransformSteps.h"
@@ -10,7 +11,6 @@ namespace {
 // States: 0 picking, 1 centre, 2 from-point, 3 to-point.
 constexpr uint32_t kRotAlnPrompts[] = {34, 36, 40, 41};
 const EditCmdRow kRotAlnRow{KvwCmdsText, kRotAlnPrompts, u"$REQPICKM", u"$REQPT2"};
-constexpr uint32_t kKindGuideLine = 0x60002;
 
 }  // namespace
 
@@ -64,7 +64,7 @@ void CCmdRotAln::OnCentre(const GPOINT2D& c)
     ptCentre = c;
     DropLine();
     if (hDoc) {
-        MSGS_DocMakeEnt make{kKindGuideLine, nullptr};
+        MSGS_DocMakeEnt make{OBJKIND_LINE2, nullptr};
         pLine = static_cast<IMObject*>(hDoc->Msg(MSG_DocMakeEnt, &make));
     }
     if (pLine) {

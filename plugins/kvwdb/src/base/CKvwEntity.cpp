@@ -63,7 +63,7 @@ CKvwEntity::~CKvwEntity()
 void* CKvwEntity::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(kKvwEntityObjType);
+    case MSG_DbOType: return MRTNVAL(OBJKIND_ENTITY);
     case MSG_DbMLNotifyErased: return OnIndexSlot(MSG_IndexSet, nullptr);
     case MSG_DbMLNotifyUnerased: return OnIndexSlot(MSG_IndexSet, this);
     case MSG_EntSetProps: return OnSetProps(MPPTR);
@@ -399,7 +399,7 @@ void* CKvwEntity::OnFinishCopy(MSGP)
     // A copy made inside another entity belongs to that entity's document.
     if (parent && Flag(copy, MSG_EntIsEntity) && Flag(parent, MSG_EntIsEntity)) {
         auto kind = MsgU32(copy->Msg(MSG_DbOType, nullptr));
-        if ((kind & kKvwObjTypeMask) == kKvwEntityObjType)
+        if ((kind & OBJKIND_CLASSMASK) == OBJKIND_ENTITY)
             static_cast<CKvwEntity*>(copy)->SetDocument(static_cast<IMObject*>(parent->Msg(MSG_EntGetDoc, nullptr)));
     }
     if (!Flag(this, MSG_EntIsTableItem)) {

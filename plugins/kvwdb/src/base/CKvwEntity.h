@@ -9,10 +9,7 @@
 #include <cstdint>
 
 #include <drawkit.h>
-
-// The object kind of the base; each class answers it with its record type.
-constexpr uint32_t kKvwEntityObjType = 0x60000;
-constexpr uint32_t kKvwObjTypeMask = 0xFFFF0000;
+#include "basekit/protocol/ObjKinds.h"
 
 // The colour answered for a colour the object does not keep.
 constexpr uint32_t kKvwNoColor = 0x81FFFEFC;

@@ -12,15 +12,13 @@
 #include "base/IdRoom.h"
 #include "document/CKvwFile.h"
 #include "document/KvwDocSend.h"
+#include "basekit/protocol/ObjKinds.h"
 
 using kvwdoc::ObjOf;
 using kvtext::EqualNoCase;
 
 namespace {
 
-// Record type 36: a sheet; type 11: a symbol definition.
-constexpr uint32_t kSheetKind = 0x60024;
-constexpr uint32_t kSymDefKind = 0x6000B;
 constexpr char16_t kNameField[] = u"name";
 constexpr char16_t kFlagsField[] = u"flags";
 constexpr uint32_t kFlagsFieldType = 16;
@@ -28,7 +26,6 @@ constexpr std::u16string_view kCurSheetMark = u"%CurSheet%";
 constexpr char16_t kNoSheetName[] = u"Common";
 
 // The record types of the objects the document makes, as kinds.
-constexpr uint32_t kEntKindBase = 0x60000;
 constexpr uint16_t kMadeTypes[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 21,  22,  24,
                                    26, 27, 28, 29, 30, 31, 32, 36, 41, 42, 45, 50, 58, 60, 61, 70,  71,  72,
                                    73, 75, 80, 220, 224, 225, 226, 227};
@@ -86,7 +83,7 @@ void* CKvwFile::OnGetCurSheet()
 void* CKvwFile::OnNewSheet(MSGP)
 {
     MPARMPTR(const MSGS_DocNewSheet*, m);
-    MSGS_DocMakeEnt make{kSheetKind, m_entities};
+    MSGS_DocMakeEnt make{OBJKIND_SHEET, m_entities};
     auto* sheet = ObjOf(OnMakeEnt(&make));
     if (!sheet)
         return IM_RTN_NULL;
@@ -161,7 +158,7 @@ void* CKvwFile::OnSubstCurSheet(MSGP)
 void* CKvwFile::OnHasEntKind(MSGP)
 {
     const uint32_t kind = MsgU32(MPPTR);
-    if ((kind & ~0xFFFFu) != kEntKindBase)
+    if ((kind & ~0xFFFFu) != OBJKIND_ENTITY)
         return IM_RTN_FALSE;
     const uint32_t type = kind & 0xFFFF;
     for (uint16_t t : kMadeTypes)
@@ -202,7 +199,7 @@ void* CKvwFile::OnFindSymDef(MSGP)
         return IM_RTN_NULL;
     // A definition undone is erased and no longer there.
     for (IDbObject* o = list->DbFirstSL(); o && o != list->DbSLEnd(); o = o->DbNextMain()) {
-        if (o->DbIsErased() || MsgU32(o->Msg(MSG_DbOType, nullptr)) != kSymDefKind)
+        if (o->DbIsErased() || MsgU32(o->Msg(MSG_DbOType, nullptr)) != OBJKIND_SYMDEF)
             continue;
         IStr* name = SymbolName(o);
         if (name && EqualNoCase(name->StrText(), want->StrText()))
@@ -261,7 +258,7 @@ void* CKvwFile::OnAddCopy(MSGP)
     IMObject* source = ObjOf(m->entity->Msg(MSG_EntGetDoc, nullptr));
     auto remap = [this, source](IDbObject* o) {
         if (o->Msg(MSG_EntIsEntity, nullptr) &&
-            (MsgU32(o->Msg(MSG_DbOType, nullptr)) & kKvwObjTypeMask) == kKvwEntityObjType)
+            (MsgU32(o->Msg(MSG_DbOType, nullptr)) & OBJKIND_CLASSMASK) == OBJKIND_ENTITY)
             static_cast<CKvwEntity*>(static_cast<IMObject*>(o))->SetDocument(this);
         o->Msg(MSG_EntRemapToDoc, source);
     };
@@ -274,7 +271,7 @@ void* CKvwFile::OnAddCopy(MSGP)
     // definitions. Without one it goes to its place.
     IMObject* target = m->parent;
     if (!target)
-        target = MsgU32(copy->Msg(MSG_DbOType, nullptr)) == kSymDefKind ? m_symDefs : ObjOf(OnGetCurSheet());
+        target = MsgU32(copy->Msg(MSG_DbOType, nullptr)) == OBJKIND_SYMDEF ? m_symDefs : ObjOf(OnGetCurSheet());
     if (!target)
         target = m_entities;
     if (target != m_entities && copy->Msg(MSG_DbParent, nullptr) != target)

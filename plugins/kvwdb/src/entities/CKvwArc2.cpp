@@ -5,10 +5,10 @@
 
 #include "base/KvwText.h"
 #include "entities/KvwEntityRecord.h"
+#include "basekit/protocol/ObjKinds.h"
 
 namespace {
 
-constexpr uint32_t kArc2ObjType = kKvwEntityObjType | kKvwArc2Type;
 constexpr uint32_t kObjectMenuKind = 104;
 constexpr uint32_t kTypeNameText = 107;
 constexpr uint32_t kListText = 108;
@@ -38,8 +38,8 @@ IMObject* MakeKvwArc2(IMObject* doc, IMObject* owner)
 void* CKvwArc2::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(kArc2ObjType);
-    case MSG_EntType: return MRTNVAL(kKvwArc2Type);
+    case MSG_DbOType: return MRTNVAL(OBJKIND_ARC2);
+    case MSG_EntType: return MRTNVAL(KVWREC_ARC2);
     case MSG_EntKindCode: return MRTNVAL(kObjectMenuKind);
     case MSG_EntTypeName: return const_cast<char16_t*>(KvwText(kTypeNameText));
     case MSG_EntListText: return OnListText(MPPTR);

@@ -9,8 +9,7 @@
 
 #include "base/CKvwCachedExtents.h"
 #include "base/CKvwEntity.h"
-
-constexpr uint32_t kKvwArc2Type = 7;
+#include "basekit/protocol/ObjKinds.h"
 
 class CKvwArc2 final : public CKvwEntity {
 public:

@@ -1,10 +1,10 @@
 #include "entities/CKvwArc3.h"
 
 #include "entities/KvwEntityRecord.h"
+#include "basekit/protocol/ObjKinds.h"
 
 namespace {
 
-constexpr uint32_t kArc3ObjType = kKvwEntityObjType | kKvwArc3Type;
 constexpr uint32_t kObjectMenuKind = 104;
 constexpr int32_t kBodySize = 72;
 
@@ -20,8 +20,8 @@ CKvwArc3::CKvwArc3(IMObject* doc, IMObject* owner) : CKvwEntity(doc, nullptr)
 void* CKvwArc3::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(kArc3ObjType);
-    case MSG_EntType: return MRTNVAL(kKvwArc3Type);
+    case MSG_DbOType: return MRTNVAL(OBJKIND_ARC3);
+    case MSG_EntType: return MRTNVAL(KVWREC_ARC3);
     case MSG_EntKindCode: return MRTNVAL(kObjectMenuKind);
     case MSG_EntDraw: return OnDraw(MPPTR);
     case MSG_EntSetPoint3: return OnSetPoint(MPPTR);

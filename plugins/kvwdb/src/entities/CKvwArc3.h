@@ -7,8 +7,7 @@
 #include <cstdint>
 
 #include "base/CKvwEntity.h"
-
-constexpr uint32_t kKvwArc3Type = 22;
+#include "basekit/protocol/ObjKinds.h"
 
 class CKvwArc3 final : public CKvwEntity {
 public:

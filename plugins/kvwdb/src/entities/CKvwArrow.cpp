@@ -4,10 +4,10 @@
 #include "entities/CKvwNodeEntity.h"
 #include "entities/KvwEntityRecord.h"
 #include "entities/KvwSpline.h"
+#include "basekit/protocol/ObjKinds.h"
 
 namespace {
 
-constexpr uint32_t kArrowObjType = kKvwEntityObjType | kKvwArrowType;
 constexpr uint32_t kObjectMenuKind = 104;
 constexpr uint32_t kTypeNameText = 184;
 constexpr uint32_t kNodeListText = 185;
@@ -48,8 +48,8 @@ IMObject* MakeKvwArrow(IMObject* doc, IMObject* owner)
 void* CKvwArrow::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(kArrowObjType);
-    case MSG_EntType: return MRTNVAL(kKvwArrowType);
+    case MSG_DbOType: return MRTNVAL(OBJKIND_ARROW);
+    case MSG_EntType: return MRTNVAL(KVWREC_ARROW);
     case MSG_EntKindCode: return MRTNVAL(kObjectMenuKind);
     case MSG_EntTypeName: return const_cast<char16_t*>(KvwText(kTypeNameText));
     case MSG_EntRightClick: return OnDfltRightClick(MPPTR);

@@ -12,8 +12,7 @@
 
 #include "base/CKvwCachedExtents.h"
 #include "base/CKvwEntity.h"
-
-constexpr uint32_t kKvwArrowType = 80;
+#include "basekit/protocol/ObjKinds.h"
 
 class CKvwArrow final : public CKvwEntity {
 public:

@@ -2,7 +2,7 @@
 
 namespace {
 
-const KvwSplineClass kBezier2Class{kKvwBezier2Type, 111, 219, 220, u"bezier2", true, 151, false};
+const KvwSplineClass kBezier2Class{KVWREC_BEZIER2, 111, 219, 220, u"bezier2", true, 151, false};
 constexpr uint32_t kCubicNodes = 4;
 
 } // namespace

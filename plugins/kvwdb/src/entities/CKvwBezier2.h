@@ -8,8 +8,7 @@
 #include <cstdint>
 
 #include "entities/CKvwCurve2.h"
-
-constexpr uint32_t kKvwBezier2Type = 45;
+#include "basekit/protocol/ObjKinds.h"
 
 class CKvwBezier2 final : public CKvwCurve2 {
 public:

@@ -5,11 +5,10 @@
 #include "base/KvwText.h"
 #include "entities/KvwClosedShape.h"
 #include "entities/KvwEntityRecord.h"
+#include "basekit/protocol/ObjKinds.h"
 
 namespace {
 
-constexpr uint32_t kCir2ObjType = kKvwEntityObjType | kKvwCir2Type;
-constexpr uint32_t kArc2ObjType = kKvwEntityObjType | 7;
 constexpr uint32_t kObjectMenuKind = 104;
 constexpr uint32_t kTypeNameText = 105;
 constexpr uint32_t kListText = 106;
@@ -46,8 +45,8 @@ IMObject* MakeKvwCir2(IMObject* doc, IMObject* owner)
 void* CKvwCir2::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(kCir2ObjType);
-    case MSG_EntType: return MRTNVAL(kKvwCir2Type);
+    case MSG_DbOType: return MRTNVAL(OBJKIND_CIRCLE2);
+    case MSG_EntType: return MRTNVAL(KVWREC_CIRCLE2);
     case MSG_EntKindCode: return MRTNVAL(kObjectMenuKind);
     case MSG_EntCanRcvDrop: return IM_RTN_TRUE;
     case MSG_EntTypeName: return const_cast<char16_t*>(KvwText(kTypeNameText));
@@ -156,7 +155,7 @@ void* CKvwCir2::OnSplitAt(MSGP)
     GPOINT3D at{};
     if (!GetInfoGCir2(&m_cir, EGI_PT_AT_T, &t, &at))
         return IM_RTN_NULL;
-    MSGS_DocMakeEnt make{kArc2ObjType, nullptr};
+    MSGS_DocMakeEnt make{OBJKIND_ARC2, nullptr};
     auto* arc = static_cast<IEntity*>(MsgTo(Document(), MSG_DocMakeEnt, &make));
     if (!arc)
         return IM_RTN_NULL;

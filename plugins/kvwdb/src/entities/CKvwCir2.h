@@ -9,8 +9,7 @@
 
 #include "base/CKvwCachedExtents.h"
 #include "base/CKvwEntity.h"
-
-constexpr uint32_t kKvwCir2Type = 6;
+#include "basekit/protocol/ObjKinds.h"
 
 class CKvwCir2 final : public CKvwEntity {
 public:

@@ -1,10 +1,10 @@
 #include "entities/CKvwCir3.h"
 
 #include "entities/KvwEntityRecord.h"
+#include "basekit/protocol/ObjKinds.h"
 
 namespace {
 
-constexpr uint32_t kCir3ObjType = kKvwEntityObjType | kKvwCir3Type;
 constexpr uint32_t kObjectMenuKind = 104;
 constexpr int32_t kBodySize = 56;
 
@@ -20,8 +20,8 @@ CKvwCir3::CKvwCir3(IMObject* doc, IMObject* owner) : CKvwEntity(doc, nullptr)
 void* CKvwCir3::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(kCir3ObjType);
-    case MSG_EntType: return MRTNVAL(kKvwCir3Type);
+    case MSG_DbOType: return MRTNVAL(OBJKIND_CIRCLE3);
+    case MSG_EntType: return MRTNVAL(KVWREC_CIRCLE3);
     case MSG_EntKindCode: return MRTNVAL(kObjectMenuKind);
     case MSG_EntDraw: return OnDraw(MPPTR);
     case MSG_EntSetPoint3: return OnSetPoint(MPPTR);

@@ -9,8 +9,7 @@
 #include <cstdint>
 
 #include "base/CKvwEntity.h"
-
-constexpr uint32_t kKvwCir3Type = 21;
+#include "basekit/protocol/ObjKinds.h"
 
 class CKvwCir3 final : public CKvwEntity {
 public:

@@ -4,10 +4,10 @@
 
 #include "base/KvwText.h"
 #include "entities/KvwEntityRecord.h"
+#include "basekit/protocol/ObjKinds.h"
 
 namespace {
 
-constexpr uint32_t kElA2ObjType = kKvwEntityObjType | kKvwElA2Type;
 constexpr uint32_t kObjectMenuKind = 104;
 constexpr uint32_t kTypeNameText = 111;
 constexpr uint32_t kListText = 112;
@@ -27,8 +27,8 @@ CKvwElA2::CKvwElA2(IMObject* doc, IMObject* owner) : CKvwEntity(doc, nullptr)
 void* CKvwElA2::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(kElA2ObjType);
-    case MSG_EntType: return MRTNVAL(kKvwElA2Type);
+    case MSG_DbOType: return MRTNVAL(OBJKIND_ELLARC2);
+    case MSG_EntType: return MRTNVAL(KVWREC_ELLARC2);
     case MSG_EntKindCode: return MRTNVAL(kObjectMenuKind);
     case MSG_EntTypeName: return const_cast<char16_t*>(KvwText(kTypeNameText));
     case MSG_EntListText: return OnListText(MPPTR);

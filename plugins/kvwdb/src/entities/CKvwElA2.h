@@ -9,8 +9,7 @@
 
 #include "base/CKvwCachedExtents.h"
 #include "base/CKvwEntity.h"
-
-constexpr uint32_t kKvwElA2Type = 9;
+#include "basekit/protocol/ObjKinds.h"
 
 class CKvwElA2 final : public CKvwEntity {
 public:

@@ -3,10 +3,10 @@
 #include "base/KvwText.h"
 #include "entities/KvwClosedShape.h"
 #include "entities/KvwEntityRecord.h"
+#include "basekit/protocol/ObjKinds.h"
 
 namespace {
 
-constexpr uint32_t kElp2ObjType = kKvwEntityObjType | kKvwElp2Type;
 constexpr uint32_t kObjectMenuKind = 104;
 constexpr uint32_t kTypeNameText = 109;
 constexpr uint32_t kListText = 110;
@@ -28,8 +28,8 @@ CKvwElp2::CKvwElp2(IMObject* doc, IMObject* owner) : CKvwEntity(doc, nullptr)
 void* CKvwElp2::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(kElp2ObjType);
-    case MSG_EntType: return MRTNVAL(kKvwElp2Type);
+    case MSG_DbOType: return MRTNVAL(OBJKIND_ELLIPSE2);
+    case MSG_EntType: return MRTNVAL(KVWREC_ELLIPSE2);
     case MSG_EntKindCode: return MRTNVAL(kObjectMenuKind);
     case MSG_EntCanRcvDrop: return IM_RTN_TRUE;
     case MSG_EntTypeName: return const_cast<char16_t*>(KvwText(kTypeNameText));

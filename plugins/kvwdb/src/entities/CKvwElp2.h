@@ -9,8 +9,7 @@
 
 #include "base/CKvwCachedExtents.h"
 #include "base/CKvwEntity.h"
-
-constexpr uint32_t kKvwElp2Type = 8;
+#include "basekit/protocol/ObjKinds.h"
 
 class CKvwElp2 final : public CKvwEntity {
 public:

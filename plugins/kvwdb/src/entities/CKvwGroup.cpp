@@ -2,10 +2,10 @@
 
 #include "base/KvwText.h"
 #include "entities/KvwEntityRecord.h"
+#include "basekit/protocol/ObjKinds.h"
 
 namespace {
 
-constexpr uint32_t kGroupObjType = kKvwEntityObjType | kKvwGroupType;
 constexpr uint32_t kObjectMenuKind = 104;
 constexpr uint32_t kTypeNameText = 149;
 
@@ -25,8 +25,8 @@ IMObject* MakeKvwGroup(IMObject* doc, IMObject* owner)
 void* CKvwGroup::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(kGroupObjType);
-    case MSG_EntType: return MRTNVAL(kKvwGroupType);
+    case MSG_DbOType: return MRTNVAL(OBJKIND_GROUP);
+    case MSG_EntType: return MRTNVAL(KVWREC_GROUP);
     case MSG_EntKindCode: return MRTNVAL(kObjectMenuKind);
     case MSG_EntTypeName: return const_cast<char16_t*>(KvwText(kTypeNameText));
     case MSG_DbDropRcv: return OnDropRcvSWO(MPPTR);

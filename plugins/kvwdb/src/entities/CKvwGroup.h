@@ -13,8 +13,7 @@
 #include <drawkit.h>
 
 #include "base/CKvwEntity.h"
-
-constexpr uint32_t kKvwGroupType = 10;
+#include "basekit/protocol/ObjKinds.h"
 
 class CKvwGroup final : public CKvwEntity {
 public:

@@ -4,10 +4,10 @@
 
 #include "entities/KvwEntityRecord.h"
 #include "base/KvwText.h"
+#include "basekit/protocol/ObjKinds.h"
 
 namespace {
 
-constexpr uint32_t kLine2ObjType = kKvwEntityObjType | kKvwLine2Type;
 constexpr uint32_t kObjectMenuKind = 104;
 constexpr uint32_t kTypeNameText = 101;
 constexpr uint32_t kListText = 102;
@@ -36,8 +36,8 @@ IMObject* MakeKvwLine2(IMObject* doc, IMObject* owner)
 void* CKvwLine2::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(kLine2ObjType);
-    case MSG_EntType: return MRTNVAL(kKvwLine2Type);
+    case MSG_DbOType: return MRTNVAL(OBJKIND_LINE2);
+    case MSG_EntType: return MRTNVAL(KVWREC_LINE2);
     case MSG_EntKindCode: return MRTNVAL(kObjectMenuKind);
     case MSG_EntTypeName: return const_cast<char16_t*>(KvwText(kTypeNameText));
     case MSG_EntListText: return OnListText(MPPTR);

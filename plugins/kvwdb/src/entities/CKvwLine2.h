@@ -8,8 +8,7 @@
 #include <cstdint>
 
 #include "base/CKvwEntity.h"
-
-constexpr uint32_t kKvwLine2Type = 2;
+#include "basekit/protocol/ObjKinds.h"
 
 class CKvwLine2 final : public CKvwEntity {
 public:

@@ -2,10 +2,10 @@
 
 #include "entities/KvwEntityRecord.h"
 #include "base/KvwText.h"
+#include "basekit/protocol/ObjKinds.h"
 
 namespace {
 
-constexpr uint32_t kLine3ObjType = kKvwEntityObjType | kKvwLine3Type;
 constexpr uint32_t kObjectMenuKind = 104;
 constexpr uint32_t kTypeNameText = 125;
 constexpr uint32_t kListText = 126;
@@ -38,8 +38,8 @@ CKvwLine3::CKvwLine3(IMObject* doc, IMObject* owner) : CKvwEntity(doc, nullptr)
 void* CKvwLine3::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(kLine3ObjType);
-    case MSG_EntType: return MRTNVAL(kKvwLine3Type);
+    case MSG_DbOType: return MRTNVAL(OBJKIND_LINE3);
+    case MSG_EntType: return MRTNVAL(KVWREC_LINE3);
     case MSG_EntKindCode: return MRTNVAL(kObjectMenuKind);
     case MSG_EntTypeName: return const_cast<char16_t*>(KvwText(kTypeNameText));
     case MSG_EntListText: return OnListText(MPPTR);

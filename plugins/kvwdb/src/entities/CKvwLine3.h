@@ -8,8 +8,7 @@
 #include <cstdint>
 
 #include "base/CKvwEntity.h"
-
-constexpr uint32_t kKvwLine3Type = 14;
+#include "basekit/protocol/ObjKinds.h"
 
 class CKvwLine3 final : public CKvwEntity {
 public:

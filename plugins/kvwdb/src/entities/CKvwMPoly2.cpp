@@ -4,7 +4,7 @@
 
 namespace {
 
-const KvwMultiPolyClass kMPoly2Class{kKvwMPoly2Type, 145, u"multipoly2", true};
+const KvwMultiPolyClass kMPoly2Class{KVWREC_MPOLY2, 145, u"multipoly2", true};
 
 } // namespace
 

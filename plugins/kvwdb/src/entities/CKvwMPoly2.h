@@ -6,8 +6,7 @@
 #include <cstdint>
 
 #include "entities/CKvwMultiPoly.h"
-
-constexpr uint32_t kKvwMPoly2Type = 13;
+#include "basekit/protocol/ObjKinds.h"
 
 class CKvwMPoly2 final : public CKvwMultiPoly {
 public:

@@ -4,7 +4,7 @@
 
 namespace {
 
-const KvwMultiPolyClass kMPoly3Class{kKvwMPoly3Type, 147, u"multipoly3", false};
+const KvwMultiPolyClass kMPoly3Class{KVWREC_MPOLY3, 147, u"multipoly3", false};
 
 } // namespace
 

@@ -4,8 +4,7 @@
 #include <cstdint>
 
 #include "entities/CKvwMultiPoly.h"
-
-constexpr uint32_t kKvwMPoly3Type = 24;
+#include "basekit/protocol/ObjKinds.h"
 
 class CKvwMPoly3 final : public CKvwMultiPoly {
 public:

@@ -22,7 +22,7 @@ CKvwMultiPoly::CKvwMultiPoly(IMObject* doc, IMObject* owner, const KvwMultiPolyC
 void* CKvwMultiPoly::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(kKvwEntityObjType | m_class.type);
+    case MSG_DbOType: return MRTNVAL(OBJKIND_ENTITY | m_class.type);
     case MSG_EntType: return MRTNVAL(m_class.type);
     case MSG_EntKindCode: return MRTNVAL(kObjectMenuKind);
     case MSG_EntTypeName: return const_cast<char16_t*>(KvwText(m_class.nameText));

@@ -6,7 +6,7 @@
 
 namespace {
 
-const KvwNodeClass kPath2Class{kKvwPath2Type, 111, 115, 116, u"path2", false};
+const KvwNodeClass kPath2Class{KVWREC_PATH2, 111, 115, 116, u"path2", false};
 
 // The two parts of the last split: a split answers a pointer to them, and
 // the caller reads them at once (only the user-interface thread splits).

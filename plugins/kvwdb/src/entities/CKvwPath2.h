@@ -6,8 +6,7 @@
 #include <cstdint>
 
 #include "entities/CKvwNodeEntity2.h"
-
-constexpr uint32_t kKvwPath2Type = 3;
+#include "basekit/protocol/ObjKinds.h"
 
 class CKvwPath2 final : public CKvwNodeEntity2 {
 public:

@@ -2,7 +2,7 @@
 
 namespace {
 
-const KvwNodeClass kPath3Class{kKvwPath3Type, 104, 139, 140, u"path3", false};
+const KvwNodeClass kPath3Class{KVWREC_PATH3, 104, 139, 140, u"path3", false};
 
 } // namespace
 

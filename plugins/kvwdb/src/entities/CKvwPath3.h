@@ -6,8 +6,7 @@
 #include <cstdint>
 
 #include "entities/CKvwNodeEntity.h"
-
-constexpr uint32_t kKvwPath3Type = 15;
+#include "basekit/protocol/ObjKinds.h"
 
 class CKvwPath3 final : public CKvwNodeEntity<GPOINT3D> {
 public:

@@ -2,10 +2,10 @@
 
 #include "entities/KvwEntityRecord.h"
 #include "base/KvwText.h"
+#include "basekit/protocol/ObjKinds.h"
 
 namespace {
 
-constexpr uint32_t kPoint2ObjType = kKvwEntityObjType | kKvwPoint2Type;
 constexpr uint32_t kObjectMenuKind = 104;
 constexpr uint32_t kTypeNameText = 103;
 constexpr uint32_t kListText = 104;
@@ -29,8 +29,8 @@ IMObject* MakeKvwPoint2(IMObject* doc, IMObject* owner)
 void* CKvwPoint2::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(kPoint2ObjType);
-    case MSG_EntType: return MRTNVAL(kKvwPoint2Type);
+    case MSG_DbOType: return MRTNVAL(OBJKIND_POINT2);
+    case MSG_EntType: return MRTNVAL(KVWREC_POINT2);
     case MSG_EntKindCode: return MRTNVAL(kObjectMenuKind);
     case MSG_EntTypeName: return const_cast<char16_t*>(KvwText(kTypeNameText));
     case MSG_EntListText: return OnListText(MPPTR);

@@ -6,8 +6,7 @@
 #include <cstdint>
 
 #include "base/CKvwEntity.h"
-
-constexpr uint32_t kKvwPoint2Type = 1;
+#include "basekit/protocol/ObjKinds.h"
 
 class CKvwPoint2 final : public CKvwEntity {
 public:

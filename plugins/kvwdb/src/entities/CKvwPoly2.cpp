@@ -2,7 +2,7 @@
 
 namespace {
 
-const KvwNodeClass kPoly2Class{kKvwPoly2Type, 111, 113, 114, u"poly2", true};
+const KvwNodeClass kPoly2Class{KVWREC_POLY2, 111, 113, 114, u"poly2", true};
 
 } // namespace
 

@@ -6,8 +6,7 @@
 #include <cstdint>
 
 #include "entities/CKvwNodeEntity2.h"
-
-constexpr uint32_t kKvwPoly2Type = 4;
+#include "basekit/protocol/ObjKinds.h"
 
 class CKvwPoly2 final : public CKvwNodeEntity2 {
 public:

@@ -2,7 +2,7 @@
 
 namespace {
 
-const KvwNodeClass kPoly3Class{kKvwPoly3Type, 104, 137, 138, u"poly3", true};
+const KvwNodeClass kPoly3Class{KVWREC_POLY3, 104, 137, 138, u"poly3", true};
 
 } // namespace
 

@@ -8,8 +8,7 @@
 
 #include "base/CKvwCachedExtents.h"
 #include "entities/CKvwNodeEntity.h"
-
-constexpr uint32_t kKvwPoly3Type = 16;
+#include "basekit/protocol/ObjKinds.h"
 
 class CKvwPoly3 final : public CKvwNodeEntity<GPOINT3D> {
 public:

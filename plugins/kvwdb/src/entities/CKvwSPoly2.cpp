@@ -2,7 +2,7 @@
 
 namespace {
 
-const KvwSplineClass kSPoly2Class{kKvwSPoly2Type, 111, 119, 120, u"spoly2", false, 152, true};
+const KvwSplineClass kSPoly2Class{KVWREC_SPOLY2, 111, 119, 120, u"spoly2", false, 152, true};
 
 } // namespace
 

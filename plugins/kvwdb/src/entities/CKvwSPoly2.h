@@ -7,8 +7,7 @@
 #include <cstdint>
 
 #include "entities/CKvwSplinePolygon.h"
-
-constexpr uint32_t kKvwSPoly2Type = 27;
+#include "basekit/protocol/ObjKinds.h"
 
 class CKvwSPoly2 final : public CKvwSplinePolygon<GPOINT2D> {
 public:

@@ -2,7 +2,7 @@
 
 namespace {
 
-const KvwSplineClass kSPoly3Class{kKvwSPoly3Type, 104, 143, 120, u"spoly3", false, 151, false};
+const KvwSplineClass kSPoly3Class{KVWREC_SPOLY3, 104, 143, 120, u"spoly3", false, 151, false};
 
 } // namespace
 

@@ -6,8 +6,7 @@
 #include <cstdint>
 
 #include "entities/CKvwSplinePolygon.h"
-
-constexpr uint32_t kKvwSPoly3Type = 42;
+#include "basekit/protocol/ObjKinds.h"
 
 class CKvwSPoly3 final : public CKvwSplinePolygon<GPOINT3D> {
 public:

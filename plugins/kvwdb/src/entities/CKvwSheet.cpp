@@ -60,7 +60,7 @@ void* CKvwSheet::Msg(MSGDISPATCH)
     case MSG_DbAskSheetVis: return OnFlag(KVWSHEET_VISIBLE, true);
     case MSG_DbAskSheetPrint: return OnFlag(KVWSHEET_NOPRINT, false);
     case MSG_DbAskSheetLocked: return OnFlag(KVWSHEET_LOCKED, true);
-    case MSG_DbOType: return MRTNVAL(kKvwEntityObjType | kKvwSheetRecType);
+    case MSG_DbOType: return MRTNVAL(OBJKIND_ENTITY | KVWREC_SHEET);
     case MSG_EntChgDraws: return OnEntChgDrawsThis(MPPTR);
     case MSG_EntDblClick: return OnClick(MSGID, kDblClickEvent, MPPTR);
     case MSG_EntRightClick: return OnClick(MSGID, kRightClickEvent, MPPTR);
@@ -77,7 +77,7 @@ void* CKvwSheet::Msg(MSGDISPATCH)
     case MSG_EntDuplicate: return OnDuplicate(MPPTR);
     case MSG_EntTransform: return OnTransform(MPPTR);
     case MSG_EntKindCode: return OnKindCode(MPPTR);
-    case MSG_EntType: return MRTNVAL(kKvwSheetRecType);
+    case MSG_EntType: return MRTNVAL(KVWREC_SHEET);
     case MSG_EntSheetFlag7: return OnFlag(KVWSHEET_COMMON, true);
     case MSG_EntSheetHidden: return OnFlag(KVWSHEET_VISIBLE, false);
     case MSG_EntSheetLocked: return OnFlag(KVWSHEET_LOCKED, true);

@@ -11,6 +11,7 @@
 #include <drawkit.h>
 
 #include "base/CKvwEntity.h"
+#include "basekit/protocol/ObjKinds.h"
 
 // Flag bits of a sheet.
 enum : uint32_t {
@@ -22,8 +23,6 @@ enum : uint32_t {
     KVWSHEET_PROTECTED = 0x40,
     KVWSHEET_COMMON = 0x80,
 };
-
-constexpr uint32_t kKvwSheetRecType = 36;
 
 class CKvwSheet : public CKvwEntity {
 public:

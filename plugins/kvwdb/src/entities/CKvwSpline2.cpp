@@ -2,7 +2,7 @@
 
 namespace {
 
-const KvwSplineClass kSpline2Class{kKvwSpline2Type, 111, 117, 118, u"spline2", false, 151, false};
+const KvwSplineClass kSpline2Class{KVWREC_SPLINE2, 111, 117, 118, u"spline2", false, 151, false};
 
 } // namespace
 

@@ -7,8 +7,7 @@
 #include <cstdint>
 
 #include "entities/CKvwCurve2.h"
-
-constexpr uint32_t kKvwSpline2Type = 26;
+#include "basekit/protocol/ObjKinds.h"
 
 class CKvwSpline2 final : public CKvwCurve2 {
 public:

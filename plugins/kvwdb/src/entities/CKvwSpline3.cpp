@@ -2,7 +2,7 @@
 
 namespace {
 
-const KvwSplineClass kSpline3Class{kKvwSpline3Type, 104, 141, 142, u"spline3", false, 151, false};
+const KvwSplineClass kSpline3Class{KVWREC_SPLINE3, 104, 141, 142, u"spline3", false, 151, false};
 
 } // namespace
 

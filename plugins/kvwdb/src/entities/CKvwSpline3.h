@@ -6,8 +6,7 @@
 #include <cstdint>
 
 #include "entities/CKvwSplineEntity.h"
-
-constexpr uint32_t kKvwSpline3Type = 41;
+#include "basekit/protocol/ObjKinds.h"
 
 class CKvwSpline3 final : public CKvwSplineEntity<GPOINT3D> {
 public:

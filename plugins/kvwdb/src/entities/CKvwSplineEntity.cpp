@@ -38,7 +38,7 @@ template <class Point>
 void* CKvwSplineEntity<Point>::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(kKvwEntityObjType | m_class.type);
+    case MSG_DbOType: return MRTNVAL(OBJKIND_ENTITY | m_class.type);
     case MSG_EntType: return MRTNVAL(m_class.type);
     case MSG_EntKindCode: return MRTNVAL(m_class.menuKind);
     case MSG_EntTypeName: return const_cast<char16_t*>(KvwText(m_class.nameText));

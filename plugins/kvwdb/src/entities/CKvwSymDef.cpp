@@ -41,7 +41,7 @@ const char16_t* CKvwSymDef::Name() const
 void* CKvwSymDef::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(kKvwSymDefKind);
+    case MSG_DbOType: return MRTNVAL(OBJKIND_SYMDEF);
     case MSG_DbIdText:
     case MSG_GCtlSampleName: return const_cast<char16_t*>(Name());
     case MSG_DbDropRcv: return OnDropRcv(MPPTR);
@@ -58,7 +58,7 @@ void* CKvwSymDef::Msg(MSGDISPATCH)
     case MSG_EntDuplicate: return OnDuplicate(MPPTR);
     case MSG_EntTransform: return OnTransform(MPPTR);
     case MSG_EntKindCode: return MRTNVAL(kKindCode);
-    case MSG_EntType: return MRTNVAL(kKvwSymDefType);
+    case MSG_EntType: return MRTNVAL(KVWREC_SYMDEF);
     case MSG_EntGetInfo: return OnGetInfo(MPPTR);
     case MSG_MDMEnumObjData: return OnEnumData(MPPTR);
     case MSG_DocReadRec: return OnReadRec(MPPTR);

@@ -10,9 +10,7 @@
 
 #include "base/CKvwCachedExtents.h"
 #include "base/CKvwEntity.h"
-
-constexpr uint32_t kKvwSymDefType = 11;
-constexpr uint32_t kKvwSymDefKind = kKvwEntityObjType | kKvwSymDefType;
+#include "basekit/protocol/ObjKinds.h"
 
 class CKvwSymDef final : public CKvwEntity {
 public:

@@ -98,7 +98,7 @@ const char16_t* CKvwSymRef::Name() const
 void* CKvwSymRef::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(kKvwSymRefKind);
+    case MSG_DbOType: return MRTNVAL(OBJKIND_SYMREF);
     case MSG_DbIdText:
     case MSG_GCtlSampleName: return const_cast<char16_t*>(Name());
     case MSG_EntCanRcvDrop: return IM_RTN_TRUE;
@@ -118,7 +118,7 @@ void* CKvwSymRef::Msg(MSGDISPATCH)
     case MSG_EntSetFactory: m_factory = MPPTR ? 1 : 0; return IM_RTN_NULL;
     case MSG_EntIsFactory: return MRTNVAL(m_factory);
     case MSG_EntKindCode: return MRTNVAL(kKindCode);
-    case MSG_EntType: return MRTNVAL(kKvwSymRefType);
+    case MSG_EntType: return MRTNVAL(KVWREC_SYMREF);
     case MSG_EntGetFillRec:
     case MSG_FStyleGetFillRec: return &m_fill;
     case MSG_FStyleSetFillRec: return OnSetFillRec(MPPTR);

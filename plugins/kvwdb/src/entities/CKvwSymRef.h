@@ -11,9 +11,7 @@
 
 #include "base/CKvwCachedExtents.h"
 #include "base/CKvwEntity.h"
-
-constexpr uint32_t kKvwSymRefType = 12;
-constexpr uint32_t kKvwSymRefKind = kKvwEntityObjType | kKvwSymRefType;
+#include "basekit/protocol/ObjKinds.h"
 
 class CKvwSymRef final : public CKvwEntity {
 public:

@@ -3,10 +3,10 @@
 #include "base/KvwFontRef.h"
 #include "base/KvwText.h"
 #include "entities/KvwEntityRecord.h"
+#include "basekit/protocol/ObjKinds.h"
 
 namespace {
 
-constexpr uint32_t kText2ObjType = kKvwEntityObjType | kKvwText2Type;
 constexpr uint32_t kObjectMenuKind = 113;
 constexpr uint32_t kTypeNameText = 121;
 constexpr uint32_t kListText = 122;
@@ -68,8 +68,8 @@ IMObject* MakeKvwText2(IMObject* doc, IMObject* owner)
 void* CKvwText2::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(kText2ObjType);
-    case MSG_EntType: return MRTNVAL(kKvwText2Type);
+    case MSG_DbOType: return MRTNVAL(OBJKIND_TEXT2);
+    case MSG_EntType: return MRTNVAL(KVWREC_TEXT2);
     case MSG_EntKindCode: return MRTNVAL(kObjectMenuKind);
     case MSG_EntHasColor3: return IM_RTN_TRUE;
     case MSG_EntTypeName: return const_cast<char16_t*>(KvwText(kTypeNameText));

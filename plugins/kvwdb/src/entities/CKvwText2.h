@@ -8,8 +8,7 @@
 
 #include "base/CKvwEntity.h"
 #include "entities/KvwTextItem.h"
-
-constexpr uint32_t kKvwText2Type = 5;
+#include "basekit/protocol/ObjKinds.h"
 
 class CKvwText2 final : public CKvwEntity {
 public:

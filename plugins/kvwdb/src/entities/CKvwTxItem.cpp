@@ -5,10 +5,10 @@
 #include "base/KvwFontRef.h"
 #include "base/KvwText.h"
 #include "entities/KvwEntityRecord.h"
+#include "basekit/protocol/ObjKinds.h"
 
 namespace {
 
-constexpr uint32_t kTxItemObjType = kKvwEntityObjType | kKvwTxItemType;
 constexpr uint32_t kObjectMenuKind = 104;
 constexpr uint32_t kTypeNameText = 207;
 constexpr uint32_t kListText = 208;
@@ -59,8 +59,8 @@ IMObject* MakeKvwTxItem(IMObject* doc, IMObject* owner)
 void* CKvwTxItem::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(kTxItemObjType);
-    case MSG_EntType: return MRTNVAL(kKvwTxItemType);
+    case MSG_DbOType: return MRTNVAL(OBJKIND_TXITEM);
+    case MSG_EntType: return MRTNVAL(KVWREC_TXITEM);
     case MSG_EntKindCode: return MRTNVAL(kObjectMenuKind);
     case MSG_EntHasColor3: return IM_RTN_TRUE;
     case MSG_EntTypeName: return const_cast<char16_t*>(KvwText(kTypeNameText));

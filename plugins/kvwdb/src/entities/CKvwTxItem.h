@@ -9,8 +9,7 @@
 
 #include "base/CKvwEntity.h"
 #include "entities/KvwTextItem.h"
-
-constexpr uint32_t kKvwTxItemType = 50;
+#include "basekit/protocol/ObjKinds.h"
 
 // What an item shows (its "item_type").
 enum : uint32_t {

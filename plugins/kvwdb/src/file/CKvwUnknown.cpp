@@ -16,7 +16,7 @@ CKvwUnknown::CKvwUnknown(IMObject* doc, uint32_t type) : CKvwEntity(doc, nullptr
 void* CKvwUnknown::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(kKvwUnknownObjType);
+    case MSG_DbOType: return MRTNVAL(OBJKIND_UNKNOWN);
     case MSG_EntType: return MRTNVAL(m_type);
     case MSG_EntTypeName: return const_cast<char16_t*>(KvwText(kTypeNameText));
     case MSG_EntListText: return OnListText(MPPTR);

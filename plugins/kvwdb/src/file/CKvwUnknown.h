@@ -11,9 +11,7 @@
 #include <vector>
 
 #include "base/CKvwEntity.h"
-
-// The object kind every kept record answers.
-constexpr uint32_t kKvwUnknownObjType = 0x600FF;
+#include "basekit/protocol/ObjKinds.h"
 
 class CKvwUnknown : public CKvwEntity {
 public:

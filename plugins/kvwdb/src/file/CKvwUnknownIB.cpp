@@ -23,7 +23,7 @@ CKvwUnknownIB::CKvwUnknownIB(IMObject* doc) : CKvwEntity(doc, nullptr, NoProps{}
 void* CKvwUnknownIB::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(kKvwEntityObjType);
+    case MSG_DbOType: return MRTNVAL(OBJKIND_ENTITY);
     case MSG_EntItemKind: return MRTNVAL(m_head.sub);
     case MSG_EntIsTableItem: return IM_RTN_TRUE;
     case MSG_EntIsPickable:

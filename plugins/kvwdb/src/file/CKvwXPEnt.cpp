@@ -1,13 +1,13 @@
 #include "file/CKvwXPEnt.h"
 
 #include "base/CommonFields.h"
+#include "basekit/protocol/ObjKinds.h"
 
 namespace {
 
 constexpr uint32_t kClassMask = 0xFFFFFF00;
 constexpr uint32_t kTreeClass = 0x100;
 constexpr uint32_t kEntityClass = 0xA00;
-constexpr uint32_t kXPEntObjType = 0x60020;
 constexpr char16_t kTypeName[] = u"XP Entity";
 constexpr char16_t kListFormat[] = u"  xpid=%1 ndata=%2\n";
 
@@ -67,8 +67,8 @@ void* CKvwXPEnt::OnEntityMsg(uint32_t id, void* parm)
 void* CKvwXPEnt::OnOwnMsg(uint32_t id, void* parm, bool* handled)
 {
     switch (id) {
-    case MSG_DbOType: return MRTNVAL(kXPEntObjType);
-    case MSG_EntType: return MRTNVAL(kKvwXPEntType);
+    case MSG_DbOType: return MRTNVAL(OBJKIND_XPENT);
+    case MSG_EntType: return MRTNVAL(KVWREC_XPENT);
     case MSG_EntXPGetImpl: return m_impl;
     case MSG_EntXPGetId: return MRTNVAL(m_xpid);
     case MSG_EntXPSetImpl: return OnSetImpl(parm);

@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "base/CKvwEntity.h"
-
-constexpr uint32_t kKvwXPEntType = 32;
+#include "basekit/protocol/ObjKinds.h"
 
 class CKvwXPEnt : public CKvwEntity {
 public:

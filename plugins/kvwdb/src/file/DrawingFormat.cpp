@@ -3,7 +3,7 @@
 bool KvwHasSubCode(uint32_t type)
 {
     return type == kKvwTableRecType || type == kKvwCacheRecType || type == kKvwNamedIdxRecType ||
-        type == kKvwAttrRecType;
+        type == KVWREC_ATTRIBUTE;
 }
 
 size_t KvwFrameBytes(uint32_t version, uint32_t type)

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "basekit/protocol/ObjKinds.h"
+
 // The 16-byte header of the newest files and the 128-byte one before.
 constexpr size_t kKvwNewHeaderSize = 16;
 constexpr size_t kKvwOldHeaderSize = 128;
@@ -35,7 +37,6 @@ constexpr uint32_t kKvwMaxDepth = 63;
 constexpr uint32_t kKvwTableRecType = 0;
 constexpr uint32_t kKvwCacheRecType = 130;
 constexpr uint32_t kKvwNamedIdxRecType = 131;
-constexpr uint32_t kKvwAttrRecType = 254;
 constexpr uint32_t kKvwReplaceRecType = 221;
 
 // The bytes of a record's frame: its length and type, and the sub-code of

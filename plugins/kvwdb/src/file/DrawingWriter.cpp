@@ -82,7 +82,7 @@ int64_t RecordBytes(IMObject* o, uint32_t version)
 {
     if (Flag(o, MSG_DbIsErased) || Flag(o, MSG_DbIsTemp))
         return kLeftOut;
-    if ((MsgU32(o->Msg(MSG_DbOType, nullptr)) & kKvwObjTypeMask) != kKvwEntityObjType)
+    if ((MsgU32(o->Msg(MSG_DbOType, nullptr)) & OBJKIND_CLASSMASK) != OBJKIND_ENTITY)
         return kLeftOut;
     int32_t own = MsgI32(o->Msg(MSG_DocRecSize, MsgParm(version)));
     if (own == kKvwRecCannotStore)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "base/CommonFields.h"
 #include "base/IdRoom.h"
@@ -71,241 +72,18 @@ IMObject* MakeXPEnt(IMObject* doc)
     return new CKvwXPEnt(doc);
 }
 
-// The objects are made without an owner; the dispatch appends them.
-IMObject* MakePoint2(IMObject* doc)
+// The objects are made without an owner; the dispatch appends them. A
+// class is made by its factory, or by its constructor where it has none.
+template <IMObject* (*Make)(IMObject* doc, IMObject* owner)>
+IMObject* ByFactory(IMObject* doc)
 {
-    return MakeKvwPoint2(doc, nullptr);
+    return Make(doc, nullptr);
 }
 
-IMObject* MakeLine2(IMObject* doc)
+template <class Kind>
+IMObject* ByClass(IMObject* doc)
 {
-    return MakeKvwLine2(doc, nullptr);
-}
-
-IMObject* MakeLine3(IMObject* doc)
-{
-    return new CKvwLine3(doc, nullptr);
-}
-
-// Paths and polygons: the oldest files tell them apart by the closed bit of
-// their shared record (RecordKinds); the newer by their types.
-IMObject* MakePath2(IMObject* doc)
-{
-    return MakeKvwPath2(doc, nullptr);
-}
-
-IMObject* MakePoly2(IMObject* doc)
-{
-    return MakeKvwPoly2(doc, nullptr);
-}
-
-IMObject* MakePath3(IMObject* doc)
-{
-    return new CKvwPath3(doc, nullptr);
-}
-
-IMObject* MakePoly3(IMObject* doc)
-{
-    return new CKvwPoly3(doc, nullptr);
-}
-
-IMObject* MakeSheet(IMObject* doc)
-{
-    return MakeKvwSheet(doc, nullptr);
-}
-
-IMObject* MakeText2(IMObject* doc)
-{
-    return MakeKvwText2(doc, nullptr);
-}
-
-IMObject* MakeTxItem(IMObject* doc)
-{
-    return MakeKvwTxItem(doc, nullptr);
-}
-
-// Circles, arcs, ellipses and elliptic arcs.
-IMObject* MakeCir2(IMObject* doc)
-{
-    return MakeKvwCir2(doc, nullptr);
-}
-
-IMObject* MakeArc2(IMObject* doc)
-{
-    return MakeKvwArc2(doc, nullptr);
-}
-
-IMObject* MakeCir3(IMObject* doc)
-{
-    return new CKvwCir3(doc, nullptr);
-}
-
-IMObject* MakeArc3(IMObject* doc)
-{
-    return new CKvwArc3(doc, nullptr);
-}
-
-IMObject* MakeElp2(IMObject* doc)
-{
-    return new CKvwElp2(doc, nullptr);
-}
-
-IMObject* MakeElA2(IMObject* doc)
-{
-    return new CKvwElA2(doc, nullptr);
-}
-// Symbol definitions and the references that place them.
-IMObject* MakeSymDef(IMObject* doc)
-{
-    return MakeKvwSymDef(doc, nullptr);
-}
-IMObject* MakeSymRef(IMObject* doc)
-{
-    return MakeKvwSymRef(doc, nullptr);
-}
-
-// Splines, Bézier curves, arrows, multi-polygons and groups.
-IMObject* MakeSpline2(IMObject* doc)
-{
-    return MakeKvwSpline2(doc, nullptr);
-}
-
-IMObject* MakeSpline3(IMObject* doc)
-{
-    return new CKvwSpline3(doc, nullptr);
-}
-
-IMObject* MakeBezier2(IMObject* doc)
-{
-    return MakeKvwBezier2(doc, nullptr);
-}
-
-IMObject* MakeArrow(IMObject* doc)
-{
-    return MakeKvwArrow(doc, nullptr);
-}
-
-IMObject* MakeMPoly2(IMObject* doc)
-{
-    return MakeKvwMPoly2(doc, nullptr);
-}
-
-IMObject* MakeMPoly3(IMObject* doc)
-{
-    return MakeKvwMPoly3(doc, nullptr);
-}
-
-IMObject* MakeGroup(IMObject* doc)
-{
-    return MakeKvwGroup(doc, nullptr);
-}
-
-// The four dimensions.
-IMObject* MakeLDim2(IMObject* doc)
-{
-    return MakeKvwLDim2(doc, nullptr);
-}
-
-IMObject* MakeCDim2(IMObject* doc)
-{
-    return MakeKvwCDim2(doc, nullptr);
-}
-
-IMObject* MakeADim2(IMObject* doc)
-{
-    return MakeKvwADim2(doc, nullptr);
-}
-
-IMObject* MakeODim2(IMObject* doc)
-{
-    return MakeKvwODim2(doc, nullptr);
-}
-
-// The spline polygons.
-IMObject* MakeSPoly2(IMObject* doc)
-{
-    return MakeKvwSPoly2(doc, nullptr);
-}
-
-IMObject* MakeSPoly3(IMObject* doc)
-{
-    return new CKvwSPoly3(doc, nullptr);
-}
-
-// Books, pages, paragraph texts and indexes.
-IMObject* MakeBook(IMObject* doc)
-{
-    return MakeKvwBook(doc, nullptr);
-}
-
-IMObject* MakePage(IMObject* doc)
-{
-    return MakeKvwPage(doc, nullptr);
-}
-
-IMObject* MakePText(IMObject* doc)
-{
-    return MakeKvwPText(doc, nullptr);
-}
-
-IMObject* MakeIndex(IMObject* doc)
-{
-    return MakeKvwIndex(doc, nullptr);
-}
-
-// Multi-line texts, diagram shapes and shape links.
-IMObject* MakeMText(IMObject* doc)
-{
-    return MakeKvwMText(doc, nullptr);
-}
-
-IMObject* MakeGShape(IMObject* doc)
-{
-    return MakeKvwGShape(doc, nullptr);
-}
-
-IMObject* MakeGSLink(IMObject* doc)
-{
-    return MakeKvwGSLink(doc, nullptr);
-}
-
-// External links.
-IMObject* MakeXLink(IMObject* doc)
-{
-    return MakeKvwXLink(doc, nullptr);
-}
-
-// Image objects and object factories.
-IMObject* MakeImageObj(IMObject* doc)
-{
-    return MakeKvwImageObj(doc, nullptr);
-}
-
-IMObject* MakeFactory(IMObject* doc)
-{
-    return MakeKvwFactory(doc, nullptr);
-}
-
-// Tool palettes and data grids.
-IMObject* MakeToolPalette(IMObject* doc)
-{
-    return MakeKvwToolPalette(doc, nullptr);
-}
-
-IMObject* MakeDGrid(IMObject* doc)
-{
-    return MakeKvwDGrid(doc, nullptr);
-}
-
-// Calendars and their day data.
-IMObject* MakeCalendar(IMObject* doc)
-{
-    return MakeKvwCalendar(doc, nullptr);
-}
-
-IMObject* MakeDayData(IMObject* doc)
-{
-    return MakeKvwDayData(doc, nullptr);
+    return new Kind(doc, nullptr);
 }
 
 // A kind no class is made for.
@@ -319,65 +97,66 @@ struct RecordMaker {
 // The classes this plug-in reads, by the record type of the newer files.
 // Every other type is kept as it is until its class reads it.
 constexpr RecordMaker kMakers[] = {
-    {kKvwPoint2Type, MakePoint2},
-    {kKvwLine2Type, MakeLine2},
-    {kKvwLine3Type, MakeLine3},
-    {kKvwXPEntType, MakeXPEnt},
-    {KVWREC_SHEET, MakeSheet},
+    {KVWREC_POINT2, ByFactory<MakeKvwPoint2>},
+    {KVWREC_LINE2, ByFactory<MakeKvwLine2>},
+    {KVWREC_LINE3, ByClass<CKvwLine3>},
+    {KVWREC_XPENT, MakeXPEnt},
+    {KVWREC_SHEET, ByFactory<MakeKvwSheet>},
     // Texts: the single-line text and the text field item.
-    {kKvwText2Type, MakeText2},
-    {kKvwTxItemType, MakeTxItem},
+    {KVWREC_TEXT2, ByFactory<MakeKvwText2>},
+    {KVWREC_TXITEM, ByFactory<MakeKvwTxItem>},
     // Circles, arcs, ellipses and elliptic arcs.
-    {kKvwCir2Type, MakeCir2},
-    {kKvwArc2Type, MakeArc2},
-    {kKvwElp2Type, MakeElp2},
-    {kKvwElA2Type, MakeElA2},
-    {kKvwCir3Type, MakeCir3},
-    {kKvwArc3Type, MakeArc3},
-    // Paths and polygons.
-    {kKvwPath2Type, MakePath2},
-    {kKvwPoly2Type, MakePoly2},
-    {kKvwPath3Type, MakePath3},
-    {kKvwPoly3Type, MakePoly3},
+    {KVWREC_CIRCLE2, ByFactory<MakeKvwCir2>},
+    {KVWREC_ARC2, ByFactory<MakeKvwArc2>},
+    {KVWREC_ELLIPSE2, ByClass<CKvwElp2>},
+    {KVWREC_ELLARC2, ByClass<CKvwElA2>},
+    {KVWREC_CIRCLE3, ByClass<CKvwCir3>},
+    {KVWREC_ARC3, ByClass<CKvwArc3>},
+    // Paths and polygons: the oldest files tell them apart by the closed bit
+    // of their shared record (RecordKinds); the newer by their types.
+    {KVWREC_PATH2, ByFactory<MakeKvwPath2>},
+    {KVWREC_POLY2, ByFactory<MakeKvwPoly2>},
+    {KVWREC_PATH3, ByClass<CKvwPath3>},
+    {KVWREC_POLY3, ByClass<CKvwPoly3>},
     // Symbol definitions and references.
-    {kKvwSymDefType, MakeSymDef},
-    {kKvwSymRefType, MakeSymRef},
+    {KVWREC_SYMDEF, ByFactory<MakeKvwSymDef>},
+    {KVWREC_SYMREF, ByFactory<MakeKvwSymRef>},
     // Splines, Bézier curves, arrows, multi-polygons and groups.
-    {kKvwSpline2Type, MakeSpline2},
-    {kKvwSpline3Type, MakeSpline3},
-    {kKvwBezier2Type, MakeBezier2},
-    {kKvwArrowType, MakeArrow},
-    {kKvwMPoly2Type, MakeMPoly2},
-    {kKvwMPoly3Type, MakeMPoly3},
-    {kKvwGroupType, MakeGroup},
+    {KVWREC_SPLINE2, ByFactory<MakeKvwSpline2>},
+    {KVWREC_SPLINE3, ByClass<CKvwSpline3>},
+    {KVWREC_BEZIER2, ByFactory<MakeKvwBezier2>},
+    {KVWREC_ARROW, ByFactory<MakeKvwArrow>},
+    {KVWREC_MPOLY2, ByFactory<MakeKvwMPoly2>},
+    {KVWREC_MPOLY3, ByFactory<MakeKvwMPoly3>},
+    {KVWREC_GROUP, ByFactory<MakeKvwGroup>},
     // Dimensions: linear, circular, angular and ordinate.
-    {kKvwLDim2Type, MakeLDim2},
-    {kKvwCDim2Type, MakeCDim2},
-    {kKvwADim2Type, MakeADim2},
-    {kKvwODim2Type, MakeODim2},
+    {KVWREC_LDIM2, ByFactory<MakeKvwLDim2>},
+    {KVWREC_CDIM2, ByFactory<MakeKvwCDim2>},
+    {KVWREC_ADIM2, ByFactory<MakeKvwADim2>},
+    {KVWREC_ODIM2, ByFactory<MakeKvwODim2>},
     // The spline polygons.
-    {kKvwSPoly2Type, MakeSPoly2},
-    {kKvwSPoly3Type, MakeSPoly3},
+    {KVWREC_SPOLY2, ByFactory<MakeKvwSPoly2>},
+    {KVWREC_SPOLY3, ByClass<CKvwSPoly3>},
     // Books, pages, paragraph texts and indexes.
-    {kKvwBookType, MakeBook},
-    {kKvwPageType, MakePage},
-    {kKvwPTextType, MakePText},
-    {kKvwIndexType, MakeIndex},
+    {KVWREC_BOOK, ByFactory<MakeKvwBook>},
+    {KVWREC_PAGE, ByFactory<MakeKvwPage>},
+    {KVWREC_PTEXT, ByFactory<MakeKvwPText>},
+    {KVWREC_INDEX, ByFactory<MakeKvwIndex>},
     // Multi-line texts, diagram shapes and shape links.
-    {kKvwMTextType, MakeMText},
-    {kKvwGShapeType, MakeGShape},
-    {kKvwGSLinkType, MakeGSLink},
+    {KVWREC_MTEXT, ByFactory<MakeKvwMText>},
+    {KVWREC_GSHAPE, ByFactory<MakeKvwGShape>},
+    {KVWREC_GSLINK, ByFactory<MakeKvwGSLink>},
     // External links.
-    {kKvwXLinkType, MakeXLink},
+    {KVWREC_XLINK, ByFactory<MakeKvwXLink>},
     // Image objects and object factories.
-    {kKvwImageType, MakeImageObj},
-    {kKvwFactoryType, MakeFactory},
+    {KVWREC_IMAGE, ByFactory<MakeKvwImageObj>},
+    {KVWREC_FACTORY, ByFactory<MakeKvwFactory>},
     // Tool palettes and data grids.
-    {kKvwToolPaletteType, MakeToolPalette},
-    {kKvwDGridType, MakeDGrid},
+    {KVWREC_TOOLPALETTE, ByFactory<MakeKvwToolPalette>},
+    {KVWREC_DGRID, ByFactory<MakeKvwDGrid>},
     // Calendars and their day data.
-    {kKvwCalendarType, MakeCalendar},
-    {kKvwDayDataType, MakeDayData},
+    {KVWREC_CALENDAR, ByFactory<MakeKvwCalendar>},
+    {KVWREC_DAYDATA, ByFactory<MakeKvwDayData>},
 };
 
 // The tables and table entries this plug-in reads, by the sub-code of their
@@ -529,7 +308,7 @@ void MakeByKind(KvwReadState& st, uint32_t kind, uint32_t type, uint32_t sub)
         return;
     }
     PlaceOnCommonSheet(st, kind);
-    IMObject* obj = kind == kKvwAttrRecType ? MakeAttribute(st, sub) : nullptr;
+    IMObject* obj = kind == KVWREC_ATTRIBUTE ? MakeAttribute(st, sub) : nullptr;
     if (!obj) {
         obj = MakeByType(st.doc, kind);
         if (!obj)
@@ -589,11 +368,19 @@ void MakeObjectFromV6Record(KvwReadState& st, uint32_t type, uint32_t sub, uint3
     }
 }
 
+std::vector<uint32_t> KvwMadeRecordTypes()
+{
+    std::vector<uint32_t> types;
+    for (const RecordMaker& m : kMakers)
+        types.push_back(m.type);
+    return types;
+}
+
 void* MakeEntityByType(IMObject* doc, uint32_t kind, IMObject* owner)
 {
     auto* file = CKvwFile::From(doc);
-    uint32_t type = kind & ~kKvwObjTypeMask;
-    if (!file || (kind & kKvwObjTypeMask) != kKvwEntityObjType || type == 0 || type > KVWREC_LAST_MADE)
+    uint32_t type = kind & ~OBJKIND_CLASSMASK;
+    if (!file || (kind & OBJKIND_CLASSMASK) != OBJKIND_ENTITY || type == 0 || type > kKvwLastMadeType)
         return nullptr;
     // Every object is numbered when it is added; once the drawing has given
     // out every id its index can hold, no object is made, for one without

@@ -5,6 +5,7 @@
 // as they are.
 
 #include <cstdint>
+#include <vector>
 
 struct KvwReadState;
 class IMObject;
@@ -17,3 +18,7 @@ void MakeObjectFromV6Record(KvwReadState& st, uint32_t type, uint32_t sub, uint3
 
 // The document's MSG_DocMakeEnt: a new object of the kind, not read.
 void* MakeEntityByType(IMObject* doc, uint32_t kind, IMObject* owner);
+
+// The record types a class of this plug-in is made for, in the makers'
+// order: every kind a drawing file can hold as a live object.
+std::vector<uint32_t> KvwMadeRecordTypes();

@@ -5,19 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
-// Record types of the newer files that the dispatch treats apart.
-enum : uint32_t {
-    KVWREC_PATH2 = 3,
-    KVWREC_POLY2 = 4,
-    KVWREC_GROUP = 10,
-    KVWREC_SYMDEF = 11,
-    KVWREC_SYMREF = 12,
-    KVWREC_SPLINE2 = 26,
-    KVWREC_SPOLY2 = 27,
-    KVWREC_SHEET = 36,
-    // The highest type a new object can be made of.
-    KVWREC_LAST_MADE = 227,
-};
+#include "basekit/protocol/ObjKinds.h"
+
+// The highest record type a new object can be made of.
+constexpr uint32_t kKvwLastMadeType = KVWREC_DAYDATA;
 
 // The newer record type for a code of the oldest files (0 when it names no
 // class). Code 3 is told apart by two bytes of the record.

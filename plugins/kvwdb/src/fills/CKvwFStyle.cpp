@@ -68,7 +68,7 @@ CKvwFStyle::~CKvwFStyle()
 void* CKvwFStyle::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(kKvwEntityObjType);
+    case MSG_DbOType: return MRTNVAL(OBJKIND_ENTITY);
     case MSG_DbIdText: return const_cast<char16_t*>(Name());
     case MSG_EntIsTableItem: return IM_RTN_TRUE;
     case MSG_EntType: return IM_RTN_NULL;

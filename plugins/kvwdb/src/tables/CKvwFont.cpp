@@ -85,7 +85,7 @@ CKvwFont* CKvwFont::MakeNamed(IMObject* doc, IMObject* table, const char16_t* na
 void* CKvwFont::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(kKvwEntityObjType);
+    case MSG_DbOType: return MRTNVAL(OBJKIND_ENTITY);
     case MSG_DbIdText: return m_rec.name ? const_cast<char16_t*>(m_rec.name->StrText()) : IM_RTN_NULL;
     case MSG_EntIsTableItem: return IM_RTN_TRUE;
     case MSG_EntType: return IM_RTN_NULL;

@@ -29,7 +29,7 @@ constexpr uint32_t kLow16 = 0xFFFF;
 CKvwFont* AsFont(IMObject* o)
 {
     if (!o || MsgU32(o->Msg(MSG_EntItemKind, nullptr)) != kKvwFontEntrySub ||
-        (MsgU32(o->Msg(MSG_DbOType, nullptr)) & kKvwObjTypeMask) != kKvwEntityObjType)
+        (MsgU32(o->Msg(MSG_DbOType, nullptr)) & OBJKIND_CLASSMASK) != OBJKIND_ENTITY)
         return nullptr;
     return static_cast<CKvwFont*>(o);
 }

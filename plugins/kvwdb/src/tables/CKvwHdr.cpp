@@ -114,7 +114,7 @@ IMObject* MakeKvwHdr(IMObject* doc)
 void* CKvwHdr::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(kKvwEntityObjType);
+    case MSG_DbOType: return MRTNVAL(OBJKIND_ENTITY);
     case MSG_EntIsTableItem: return IM_RTN_TRUE;
     case MSG_EntTypeName: return const_cast<char16_t*>(kTypeName);
     case MSG_EntType:
@@ -458,7 +458,7 @@ void* CKvwHdr::OnSetCurSheet(MSGP)
 {
     MPARMPTR(IMObject*, sheet);
     m_f.curSheet = 0;
-    if (!sheet || MsgU32(sheet->Msg(MSG_DbOType, nullptr)) != kKvwSheetObjType)
+    if (!sheet || MsgU32(sheet->Msg(MSG_DbOType, nullptr)) != OBJKIND_SHEET)
         return IM_RTN_NULL;
     m_f.curSheet = MsgU32(sheet->Msg(MSG_DbId, nullptr));
     sheet->Msg(MSG_EntSetSheetHidden, MsgParm(0));

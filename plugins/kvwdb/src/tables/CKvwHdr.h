@@ -13,6 +13,7 @@
 
 #include "base/CKvwEntity.h"
 #include "base/CommonFields.h"
+#include "basekit/protocol/ObjKinds.h"
 
 // The default arrowhead as the header keeps it: its length and width in
 // drawing units and the two bytes stored beside them.
@@ -22,9 +23,6 @@ struct KVWARROWSIZE {
     uint8_t shape;
     uint8_t thickness;
 };
-
-// The record type and kind of a sheet, which the header makes current.
-constexpr uint32_t kKvwSheetObjType = 0x60024;
 
 // The bytes of the header's stored fields; its body is never written shorter.
 constexpr uint32_t kKvwHdrFieldBytes = 498;

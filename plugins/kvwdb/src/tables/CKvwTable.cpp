@@ -47,7 +47,7 @@ CKvwTable::~CKvwTable()
 void* CKvwTable::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(kKvwEntityObjType);
+    case MSG_DbOType: return MRTNVAL(OBJKIND_ENTITY);
     case MSG_EntIsTableItem: return IM_RTN_TRUE;
     case MSG_EntType: return IM_RTN_NULL;
     case MSG_EntItemKind: return MRTNVAL(m_head.sub);

@@ -117,7 +117,7 @@ void* CKvwView::Msg(MSGDISPATCH)
     if ((MSGID & MSGC_MASK) == MSGC_DBOBJ)
         return MSGFWDBASE(CDbObject, MSGID);
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(kKvwViewObjType);
+    case MSG_DbOType: return MRTNVAL(OBJKIND_VIEW);
     case MSG_EntGetDoc: return m_doc;
     case MSG_EntDataChanged: return OnDataChanged();
     case MSG_EntTypeName: return const_cast<char16_t*>(u"View");

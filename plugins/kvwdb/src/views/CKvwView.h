@@ -12,12 +12,11 @@
 
 #include <basekit.h>
 #include <drawkit.h>
+#include "basekit/protocol/ObjKinds.h"
 
 class ICanvas;
 class IStr;
 
-// The view's object kind (record type 150, never written to a file).
-constexpr uint32_t kKvwViewObjType = 0x60096;
 // The id every view node carries under the document's "Views" list.
 constexpr uint32_t kKvwViewNodeId = 4096;
 

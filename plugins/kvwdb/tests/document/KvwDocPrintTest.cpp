@@ -264,7 +264,7 @@ private:
 // each in the place of the current page; "PRINTPAGE;" the current page.
 TEST_F(KvwDocPrint, ABookPrintsEveryPageInOrderOrItsCurrentPage)
 {
-    MSGS_DocMakeEnt make{kKvwBookKind, nullptr};
+    MSGS_DocMakeEnt make{OBJKIND_BOOK, nullptr};
     auto* book = dynamic_cast<CKvwBook*>(static_cast<IMObject*>(doc->Msg(MSG_DocMakeEnt, &make)));
     ASSERT_NE(book, nullptr);
     std::vector<int> printed;
@@ -408,7 +408,7 @@ TEST_F(KvwDocCups, ABookPrintsAllItsPagesAsOneJobOrItsCurrentPageAlone)
     std::string reason;
     if (!StartPrinting(&reason))
         GTEST_SKIP() << reason;
-    MSGS_DocMakeEnt make{kKvwBookKind, nullptr};
+    MSGS_DocMakeEnt make{OBJKIND_BOOK, nullptr};
     auto* book = dynamic_cast<CKvwBook*>(static_cast<IMObject*>(doc->Msg(MSG_DocMakeEnt, &make)));
     ASSERT_NE(book, nullptr);
     std::vector<int> printed;

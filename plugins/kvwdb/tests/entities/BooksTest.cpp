@@ -114,10 +114,10 @@ protected:
     template <class T>
     T* Make(uint32_t type, IMObject* owner = nullptr)
     {
-        MSGS_DocMakeEnt make{kKvwEntityObjType | type, owner};
+        MSGS_DocMakeEnt make{OBJKIND_ENTITY | type, owner};
         return dynamic_cast<T*>(static_cast<IMObject*>(doc->Msg(MSG_DocMakeEnt, &make)));
     }
-    CKvwBook* Book() { return Make<CKvwBook>(kKvwBookType); }
+    CKvwBook* Book() { return Make<CKvwBook>(KVWREC_BOOK); }
     static bool Run(IMObject* o, const char16_t* command)
     {
         return MsgBool(o->Msg(MSG_ScriptRunText, const_cast<char16_t*>(command)));
@@ -347,7 +347,7 @@ TEST_F(Books, DropsPlacePagesAndJoinObjectsToTheCurrentPage)
         CKvwPage* cur = book->FindCurPage();
         winMgr.answers[MSG_WinMgrIsShiftDown] = MsgParm(c.shift ? 1 : 0);
         cursor = c.at;
-        IMObject* dropped = c.page ? static_cast<IMObject*>(Make<CKvwPage>(kKvwPageType))
+        IMObject* dropped = c.page ? static_cast<IMObject*>(Make<CKvwPage>(KVWREC_PAGE))
                                    : static_cast<IMObject*>(new KvwLine(doc, Entities()));
         ASSERT_NE(dropped, nullptr);
         EXPECT_EQ(MsgU32(book->Msg(MSG_DbDropRcv, dropped)), c.answer);
@@ -462,19 +462,19 @@ TEST_F(Books, HandleDragsMoveTheBoxAndTheParagraphTextsBottomEndsAutosize)
         GSIZE2 size;
         bool autosizeAfter;
     } cases[] = {
-        {"book, left handle", kKvwBookType, RH_LEFT, 0.5, 0, {0.5, 0}, {1.5, 1}, false},
-        {"book, left handle past the right edge", kKvwBookType, RH_LEFT, 3, 0, {2, 0}, {1, 1}, false},
-        {"page, top handle", kKvwPageType, RH_TOP, 0, 1, {0, 1}, {2, 2}, false},
-        {"index, centre handle", kKvwIndexType, RH_CENTER, 1, 1, {-1, 1}, {4, 3}, false},
-        {"paragraph text, right handle", kKvwPTextType, RH_RIGHT, 1, 0, {0, 0}, {6.8, 0.4}, true},
-        {"paragraph text, bottom handle", kKvwPTextType, RH_BOTTOM, 0, -1, {0, 0}, {5.8, 1.4}, false},
-        {"paragraph text, centre handle", kKvwPTextType, RH_CENTER, 0.5, 0, {-0.5, 0}, {6.8, 0.4}, false},
+        {"book, left handle", KVWREC_BOOK, RH_LEFT, 0.5, 0, {0.5, 0}, {1.5, 1}, false},
+        {"book, left handle past the right edge", KVWREC_BOOK, RH_LEFT, 3, 0, {2, 0}, {1, 1}, false},
+        {"page, top handle", KVWREC_PAGE, RH_TOP, 0, 1, {0, 1}, {2, 2}, false},
+        {"index, centre handle", KVWREC_INDEX, RH_CENTER, 1, 1, {-1, 1}, {4, 3}, false},
+        {"paragraph text, right handle", KVWREC_PTEXT, RH_RIGHT, 1, 0, {0, 0}, {6.8, 0.4}, true},
+        {"paragraph text, bottom handle", KVWREC_PTEXT, RH_BOTTOM, 0, -1, {0, 0}, {5.8, 1.4}, false},
+        {"paragraph text, centre handle", KVWREC_PTEXT, RH_CENTER, 0.5, 0, {-0.5, 0}, {6.8, 0.4}, false},
     };
     GPOINT3D start{};
     pgp[pCsrPt0] = reinterpret_cast<IMObject*>(&start);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MSGS_DocMakeEnt make{kKvwEntityObjType | c.type, nullptr};
+        MSGS_DocMakeEnt make{OBJKIND_ENTITY | c.type, nullptr};
         auto* box = dynamic_cast<CKvwBoxEntity*>(static_cast<IMObject*>(doc->Msg(MSG_DocMakeEnt, &make)));
         ASSERT_NE(box, nullptr);
         KvwRecorder engine, control;
@@ -536,7 +536,7 @@ TEST_F(Books, PageCommandsRedrawWhatChanged)
 
 TEST_F(Books, ANewParagraphTextAndItsAutosize)
 {
-    CKvwPText* t = Make<CKvwPText>(kKvwPTextType);
+    CKvwPText* t = Make<CKvwPText>(KVWREC_PTEXT);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->Size().cx, 5.8);
     EXPECT_EQ(t->Size().cy, 0.4);
@@ -589,7 +589,7 @@ TEST_F(Books, DroppedOrPastedTextBecomesAParagraphTextAndNoTextNothing)
 
 TEST_F(Books, TheCheckBoxFlipsOnAClickInsideItOnly)
 {
-    CKvwPText* t = Make<CKvwPText>(kKvwPTextType);
+    CKvwPText* t = Make<CKvwPText>(KVWREC_PTEXT);
     ASSERT_NE(t, nullptr);
     // Through the record, which is the same in every reader.
     kvdrawgen::PTextFields f;
@@ -601,7 +601,7 @@ TEST_F(Books, TheCheckBoxFlipsOnAClickInsideItOnly)
     f.box.mx = 0.1;
     f.box.my = 0.03;
     f.hasCheck = 1;
-    ASSERT_TRUE(Read(t, Record(kKvwPTextType, 49, kvdrawgen::PTextBody(49, f, "task")), 49));
+    ASSERT_TRUE(Read(t, Record(KVWREC_PTEXT, 49, kvdrawgen::PTextBody(49, f, "task")), 49));
     MOUSEPKT pkt{};
     const struct Case {
         GPOINT3D at;
@@ -632,9 +632,9 @@ TEST_F(Books, ParagraphLayoutsReadTheirFieldsAndAnEmptyTextIsRefused)
         f.shadow = 1;
         f.box.justify = 3;
         f.box.font = 77;
-        CKvwPText* t = Make<CKvwPText>(kKvwPTextType);
+        CKvwPText* t = Make<CKvwPText>(KVWREC_PTEXT);
         ASSERT_NE(t, nullptr);
-        ASSERT_TRUE(Read(t, Record(kKvwPTextType, 49, kvdrawgen::PTextBody(49, f, "x")), 49));
+        ASSERT_TRUE(Read(t, Record(KVWREC_PTEXT, 49, kvdrawgen::PTextBody(49, f, "x")), 49));
         uint8_t hasCheck = 0, shadow = 0;
         uint32_t justify = 0;
         // Read back at layout 4: the fields the old layout had, defaults
@@ -651,8 +651,8 @@ TEST_F(Books, ParagraphLayoutsReadTheirFieldsAndAnEmptyTextIsRefused)
         uint32_t font = 0;
         std::memcpy(&font, b + 73, 4);
         EXPECT_EQ(font == 77, layout >= 3);
-        CKvwPText* empty = Make<CKvwPText>(kKvwPTextType);
-        EXPECT_FALSE(Read(empty, Record(kKvwPTextType, 49, kvdrawgen::PTextBody(49, f, "")), 49));
+        CKvwPText* empty = Make<CKvwPText>(KVWREC_PTEXT);
+        EXPECT_FALSE(Read(empty, Record(KVWREC_PTEXT, 49, kvdrawgen::PTextBody(49, f, "")), 49));
     }
 }
 
@@ -664,7 +664,7 @@ TEST_F(Books, ABookBodyOfVersionZeroShowsItsMargins)
     f.curPage = 2;
     CKvwBook* book = Book();
     ASSERT_NE(book, nullptr);
-    ASSERT_TRUE(Read(book, Record(kKvwBookType, 49, kvdrawgen::BookBody(49, f, "Old")), 49));
+    ASSERT_TRUE(Read(book, Record(KVWREC_BOOK, 49, kvdrawgen::BookBody(49, f, "Old")), 49));
     EXPECT_EQ(book->CurPageNumber(), 2u);
     EXPECT_EQ(std::u16string(book->Title()->StrText()), u"Old");
     BoxRecorder gp;
@@ -683,7 +683,7 @@ TEST_F(Books, AnIndexListsTheSheetsButIndexAndCommon)
         IMObject* s = MakeKvwSheet(doc, Entities());
         s->Msg(MSG_EntSetSheetName, const_cast<char16_t*>(name));
     }
-    CKvwIndex* index = Make<CKvwIndex>(kKvwIndexType);
+    CKvwIndex* index = Make<CKvwIndex>(KVWREC_INDEX);
     ASSERT_NE(index, nullptr);
     EXPECT_EQ(MsgU32(index->Msg(MSG_EntGetColor, MsgParm(COLORSEL_TEXT))), 0xFFFF0000u);
     BoxRecorder gp;
@@ -724,7 +724,7 @@ TEST_F(Books, AClickOnTheIndexSelectsTheSheetUnderIt)
         s->Msg(MSG_EntSetSheetName, const_cast<char16_t*>(name));
         sheets.push_back(s);
     }
-    CKvwIndex* index = Make<CKvwIndex>(kKvwIndexType);
+    CKvwIndex* index = Make<CKvwIndex>(KVWREC_INDEX);
     ASSERT_NE(index, nullptr);
     BoxRecorder gp;
     Draw(index, &gp);

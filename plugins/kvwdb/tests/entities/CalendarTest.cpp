@@ -130,7 +130,7 @@ protected:
     // A calendar made by kind, its fields set by key.
     CKvwCalendar* NewCalendar(uint64_t date, GSIZE2 size = {7, 7}, int32_t week = 0, double th = 0.12)
     {
-        MSGS_DocMakeEnt make{kKvwCalendarKind, nullptr};
+        MSGS_DocMakeEnt make{OBJKIND_CALENDAR, nullptr};
         auto* cal = dynamic_cast<CKvwCalendar*>(static_cast<IMObject*>(doc->Msg(MSG_DocMakeEnt, &make)));
         EXPECT_NE(cal, nullptr);
         if (!cal)
@@ -255,7 +255,7 @@ TEST_F(Calendars, MadeByKindTheyAnswerTypeMenuNameAndListing)
     const std::u16string text = listing->StrText();
     EXPECT_NE(text.find(u"Rota"), std::u16string::npos);
     EXPECT_NE(text.find(u"March 5, 2026"), std::u16string::npos);
-    MSGS_DocMakeEnt fresh{kKvwCalendarKind, nullptr};
+    MSGS_DocMakeEnt fresh{OBJKIND_CALENDAR, nullptr};
     auto* now = dynamic_cast<CKvwCalendar*>(static_cast<IMObject*>(doc->Msg(MSG_DocMakeEnt, &fresh)));
     ASSERT_NE(now, nullptr);
     EXPECT_EQ(now->Date(), kCalMarch5Noon);
@@ -595,7 +595,7 @@ TEST_F(Calendars, RecordsReadAndWriteBack)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto* cal = static_cast<CKvwCalendar*>(MakeKvwCalendar(doc, Entities()));
-        ASSERT_TRUE(Read(cal, Framed(c.version, kKvwCalendarType, c.stored, true), c.version));
+        ASSERT_TRUE(Read(cal, Framed(c.version, KVWREC_CALENDAR, c.stored, true), c.version));
         EXPECT_EQ(cal->Date(), c.date);
         int32_t week = -1;
         uint8_t shadow = 9;
@@ -608,13 +608,13 @@ TEST_F(Calendars, RecordsReadAndWriteBack)
     // A record short of its name is refused.
     Bytes cut = body(49, 0, kCalMarch20, true);
     cut.pop_back();
-    EXPECT_FALSE(Read(MakeKvwCalendar(doc, Entities()), Framed(49, kKvwCalendarType, cut, true), 49));
+    EXPECT_FALSE(Read(MakeKvwCalendar(doc, Entities()), Framed(49, KVWREC_CALENDAR, cut, true), 49));
 
     for (uint32_t version : {25u, 49u}) {
         SCOPED_TRACE(version);
         const Bytes stored = kvdrawgen::DayDataBody(kCalMarch10, kCalMarch10 + kCalDay);
         auto* day = static_cast<CKvwDayData*>(MakeKvwDayData(doc, Entities()));
-        ASSERT_TRUE(Read(day, Framed(version, kKvwDayDataType, stored, false), version));
+        ASSERT_TRUE(Read(day, Framed(version, KVWREC_DAYDATA, stored, false), version));
         EXPECT_EQ(day->Start(), kCalMarch10);
         EXPECT_EQ(day->End(), kCalMarch10 + kCalDay);
         EXPECT_TRUE(Record(day, version).empty());
@@ -622,7 +622,7 @@ TEST_F(Calendars, RecordsReadAndWriteBack)
         EXPECT_EQ(Tail(Record(day, version), stored.size()), stored);
         Bytes shortOne = stored;
         shortOne.pop_back();
-        EXPECT_FALSE(Read(MakeKvwDayData(doc, Entities()), Framed(version, kKvwDayDataType, shortOne, false), version));
+        EXPECT_FALSE(Read(MakeKvwDayData(doc, Entities()), Framed(version, KVWREC_DAYDATA, shortOne, false), version));
     }
 }
 

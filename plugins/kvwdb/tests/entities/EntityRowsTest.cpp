@@ -346,7 +346,7 @@ protected:
     }
     IMObject* Make(uint32_t type)
     {
-        MSGS_DocMakeEnt make{kKvwEntityObjType | type, nullptr};
+        MSGS_DocMakeEnt make{OBJKIND_ENTITY | type, nullptr};
         return static_cast<IMObject*>(doc->Msg(MSG_DocMakeEnt, &make));
     }
     static bool Read(IMObject* o, const Bytes& rec, uint32_t version)
@@ -418,7 +418,7 @@ TEST_F(EntityRows, RecordsReadAndAreWrittenAlikeInBothWrittenVersions)
         Bytes rec = Generated(row);
         IMObject* o = FromRecord(row);
         ASSERT_NE(o, nullptr);
-        EXPECT_EQ(MsgU32(o->Msg(MSG_DbOType, nullptr)), kKvwEntityObjType | row.type);
+        EXPECT_EQ(MsgU32(o->Msg(MSG_DbOType, nullptr)), OBJKIND_ENTITY | row.type);
         EXPECT_EQ(MsgU32(o->Msg(MSG_EntType, nullptr)), row.type);
         const size_t body = MsgU32(o->Msg(MSG_DocRecSize, MsgParm(row.version)));
         for (uint32_t out : {25u, 49u}) {
@@ -540,7 +540,7 @@ TEST_F(EntityRows, DuplicatesAreEqualAndTransformsMoveThem)
         ASSERT_EQ(copy != nullptr, row.transforms);
         if (copy) {
             EXPECT_NE(copy, o);
-            EXPECT_EQ(MsgU32(copy->Msg(MSG_DbOType, nullptr)), kKvwEntityObjType | row.type);
+            EXPECT_EQ(MsgU32(copy->Msg(MSG_DbOType, nullptr)), OBJKIND_ENTITY | row.type);
             EXPECT_EQ(copy->Msg(MSG_DbParent, nullptr), o->Msg(MSG_DbParent, nullptr));
             EXPECT_EQ(Tail(Written(copy, 49), body), Tail(Written(o, 49), body));
         }
@@ -574,7 +574,7 @@ TEST_F(EntityRows, AMultiPolygonKeepsItsHoleOpenAndArrowsShowTheirHeads)
     area->Msg(MSG_FStyleSetFillRec, &fill);
     for (double lo : {10.0, 40.0}) {
         const double hi = 100.0 - lo;
-        MSGS_DocMakeEnt make{kKvwEntityObjType | kvdrawgen::kPoly2Type, area};
+        MSGS_DocMakeEnt make{OBJKIND_ENTITY | kvdrawgen::kPoly2Type, area};
         auto* ring = static_cast<IMObject*>(doc->Msg(MSG_DocMakeEnt, &make));
         ASSERT_NE(ring, nullptr);
         IArray* list = MakeArray(sizeof(GPOINT2D), 8, 8);
@@ -651,7 +651,7 @@ TEST_F(EntityRows, APageShowsTheTickOfItsParagraphText)
     const GSIZE2 pageSize{80, 80}, textSize{60, 20};
     ASSERT_TRUE(mdm->MDMObjSetData(page, u"origin", &pageAt, MDT_PT2));
     ASSERT_TRUE(mdm->MDMObjSetData(page, u"size", &pageSize, MDT_SIZE2));
-    MSGS_DocMakeEnt make{kKvwEntityObjType | kvdrawgen::kPTextType, page};
+    MSGS_DocMakeEnt make{OBJKIND_ENTITY | kvdrawgen::kPTextType, page};
     auto* text = static_cast<IMObject*>(doc->Msg(MSG_DocMakeEnt, &make));
     ASSERT_NE(text, nullptr);
     const double height = 10;

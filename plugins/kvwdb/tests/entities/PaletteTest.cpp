@@ -127,7 +127,7 @@ protected:
     }
     CKvwToolPalette* Palette(IMObject* owner = nullptr)
     {
-        return CKvwToolPalette::From(Make(kKvwToolPaletteKind, owner));
+        return CKvwToolPalette::From(Make(OBJKIND_TOOLPALETTE, owner));
     }
     static IMObject* HitAt(IMObject* o, double x, double y)
     {
@@ -280,7 +280,7 @@ TEST_F(Palettes, WhatAPaletteDraws)
 
 TEST_F(Palettes, AClickHitsAToolThePaletteOrTheBookAroundIt)
 {
-    CKvwBook* book = dynamic_cast<CKvwBook*>(Make(kKvwBookKind));
+    CKvwBook* book = dynamic_cast<CKvwBook*>(Make(OBJKIND_BOOK));
     ASSERT_NE(book, nullptr);
     CKvwToolPalette* loose = Palette();
     CKvwToolPalette* inBook = Palette(book);
@@ -379,7 +379,7 @@ TEST_F(Palettes, ADroppedToolMovesScalesAndIsCopiedWithThePalette)
 {
     CKvwToolPalette* p = Palette();
     ASSERT_NE(p, nullptr);
-    auto* line = dynamic_cast<CKvwLine2*>(Make(kKvwEntityObjType | 2));
+    auto* line = dynamic_cast<CKvwLine2*>(Make(OBJKIND_ENTITY | 2));
     ASSERT_NE(line, nullptr);
     GPOINT2D end{0.5, -0.5};
     ASSERT_TRUE(KvwSetByKey(line, u"p2", &end, MDT_PT2, nullptr, 0));
@@ -597,7 +597,7 @@ TEST_F(Palettes, RecordsKeepTheFieldsAndOlderOrDamagedOnesRead)
 TEST_F(Palettes, AGridListsCommonFieldsDrawsNothingWritesSeventyTwoBytesAndIsNeverHit)
 {
     const Bytes rec = Record(kvdrawgen::kDGridType, 49, kvdrawgen::DGridBody(0x5A));
-    auto* grid = CKvwDGrid::From(Make(kKvwDGridKind));
+    auto* grid = CKvwDGrid::From(Make(OBJKIND_DGRID));
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(Read(grid, rec, 49));
     grid->Msg(MSG_DocPostLoad, nullptr);

@@ -652,7 +652,7 @@ TEST_F(TextsWithoutFontTable, TextsAndDimensionValuesTakeTheCurrentFontOfTheTabl
     const uint32_t current = MsgU32(read->Msg(MSG_FontGetCurId, nullptr));
     ASSERT_NE(current, 0u);
 
-    auto* text = dynamic_cast<CKvwText2*>(OnlyOne(kKvwEntityObjType | kvdrawgen::kText2Type));
+    auto* text = dynamic_cast<CKvwText2*>(OnlyOne(OBJKIND_ENTITY | kvdrawgen::kText2Type));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->Text().fontId, current);
     ASSERT_NE(text->Text().Font(), nullptr);
@@ -667,7 +667,7 @@ TEST_F(TextsWithoutFontTable, TextsAndDimensionValuesTakeTheCurrentFontOfTheTabl
     EXPECT_FALSE(fontName.empty());
     EXPECT_NE(std::u16string(listed->StrText()).find(fontName), std::u16string::npos);
 
-    auto* dim = dynamic_cast<CKvwCDim2*>(OnlyOne(kKvwEntityObjType | kvdrawgen::kCDim2Type));
+    auto* dim = dynamic_cast<CKvwCDim2*>(OnlyOne(OBJKIND_ENTITY | kvdrawgen::kCDim2Type));
     ASSERT_NE(dim, nullptr);
     ASSERT_NE(dim->Font(), nullptr);
     TextRecorder dimGp;

@@ -194,16 +194,16 @@ TEST_F(DrawingFileTest, RecordsAreMadeAsTheirTypeAndVersionSay)
         uint32_t kind;     // the object kind made
     };
     const Case cases[] = {
-        {49, false, kKeptType, kKvwUnknownObjType},
-        {49, false, 300, kKvwUnknownObjType},
-        {40, false, kKeptType, kKvwUnknownObjType},
-        {25, false, kKeptType, kKvwUnknownObjType},
-        {24, false, kKeptType, kKvwUnknownObjType},
-        {21, false, kKeptType, kKvwUnknownObjType},
-        {49, true, 6, kKvwEntityObjType},
-        {25, true, 6, kKvwEntityObjType},
-        {24, true, 9, kKvwEntityObjType},
-        {49, true, 99, kKvwEntityObjType},
+        {49, false, kKeptType, OBJKIND_UNKNOWN},
+        {49, false, 300, OBJKIND_UNKNOWN},
+        {40, false, kKeptType, OBJKIND_UNKNOWN},
+        {25, false, kKeptType, OBJKIND_UNKNOWN},
+        {24, false, kKeptType, OBJKIND_UNKNOWN},
+        {21, false, kKeptType, OBJKIND_UNKNOWN},
+        {49, true, 6, OBJKIND_ENTITY},
+        {25, true, 6, OBJKIND_ENTITY},
+        {24, true, 9, OBJKIND_ENTITY},
+        {49, true, 99, OBJKIND_ENTITY},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "version " << c.version << (c.table ? " sub " : " type ") << c.type);
@@ -252,12 +252,12 @@ TEST_F(DrawingFileTest, SamplesOfEveryGenerationOpenWithTheirTree)
             CKvwFile* d = Another();
             ASSERT_TRUE(Read(d, kvdrawgen::SampleDrawing(version, compressed)));
             const std::vector<Placed> objects = {
-                {kKvwUnknownObjType, 100, 0},
+                {OBJKIND_UNKNOWN, 100, 0},
                 {0x60020, 101, 0},
-                {kKvwUnknownObjType, 102, 0},
-                {kKvwUnknownObjType, 103, 1},
-                {kKvwUnknownObjType, 104, 1},
-                {kKvwUnknownObjType, 105, 0},
+                {OBJKIND_UNKNOWN, 102, 0},
+                {OBJKIND_UNKNOWN, 103, 1},
+                {OBJKIND_UNKNOWN, 104, 1},
+                {OBJKIND_UNKNOWN, 105, 0},
             };
             auto got = Objects(d);
             ASSERT_EQ(got.size(), objects.size());

@@ -14,6 +14,7 @@
 #include "file/DefaultTables.h"
 #include "file/DrawingReader.h"
 #include "file/DrawingWriter.h"
+#include "file/RecordDispatch.h"
 
 namespace {
 
@@ -55,6 +56,17 @@ NewBytes BesideHeaderRecord(const NewBytes& file)
         }
     }
     return file;
+}
+
+// The records of one type in a file, in file order.
+std::vector<NewBytes> RecordsOfType(const NewBytes& file, uint32_t type)
+{
+    std::vector<NewBytes> out;
+    for (const kvdrawgen::Frame& f : kvdrawgen::ListFrames(file))
+        if (f.type == type && f.length > 5)
+            out.emplace_back(file.begin() + static_cast<ptrdiff_t>(f.offset),
+                file.begin() + static_cast<ptrdiff_t>(f.offset + f.length));
+    return out;
 }
 
 } // namespace
@@ -147,6 +159,54 @@ TEST_F(NewDrawingTest, ItComesBackByteForByteInItsOwnGeneration)
                 continue;
             EXPECT_TRUE(std::equal(second.begin() + f.offset, second.begin() + f.offset + f.length, third.begin() + f.offset))
                 << "the record at " << f.offset;
+        }
+    }
+}
+
+// Every kind the reader makes a class for, made new in a drawing and
+// written at 25 and at 49, reads back as the same kind under the same id,
+// and its records are written again byte for byte. Four kinds are left out
+// of the file while empty: a text, a paragraph text and a multi-line text
+// without text, and a day data without children. Three come back otherwise
+// than they were made, as the classes stand: a new object factory is
+// written but not read back; a new text field item writes font 0 until a
+// read gives it the drawing's font; a new calendar shows today, whose date
+// it takes again when read. Of those the walk holds what stays.
+TEST_F(NewDrawingTest, EveryKindOfTheMakersComesBackAsItWasWritten)
+{
+    const std::vector<uint32_t> leftOut = {KVWREC_TEXT2, KVWREC_MTEXT, KVWREC_PTEXT, KVWREC_DAYDATA};
+    const std::vector<uint32_t> notReadBack = {KVWREC_FACTORY};
+    const std::vector<uint32_t> otherBytes = {KVWREC_TXITEM, KVWREC_CALENDAR};
+    auto listed = [](const std::vector<uint32_t>& list, uint32_t type) {
+        return std::find(list.begin(), list.end(), type) != list.end();
+    };
+    for (uint32_t type : KvwMadeRecordTypes()) {
+        for (uint32_t version : {25u, 49u}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << " at " << version);
+            CKvwFile* d = Fresh();
+            SetUpNewDrawing(d);
+            MSGS_DocMakeEnt make{OBJKIND_ENTITY + type, nullptr};
+            auto* made = static_cast<IMObject*>(d->Msg(MSG_DocMakeEnt, &make));
+            ASSERT_NE(made, nullptr);
+            d->Msg(MSG_DocAssignId, made);
+            const uint32_t id = MsgU32(made->Msg(MSG_DbId, nullptr));
+            EXPECT_EQ(MsgU32(made->Msg(MSG_DbOType, nullptr)), OBJKIND_ENTITY + type);
+            const NewBytes first = Write(d, version);
+            const std::vector<NewBytes> records = RecordsOfType(first, type);
+            EXPECT_EQ(records.empty(), listed(leftOut, type));
+            if (records.empty() || listed(notReadBack, type))
+                continue;
+            CKvwFile* back = ReadBack(first);
+            const std::vector<NewBytes> again = RecordsOfType(Write(back, version), type);
+            ASSERT_EQ(again.size(), records.size());
+            for (size_t i = 0; i < records.size(); ++i) {
+                EXPECT_EQ(again[i].size(), records[i].size());
+                if (!listed(otherBytes, type))
+                    EXPECT_EQ(again[i], records[i]);
+            }
+            auto* read = static_cast<IMObject*>(back->Msg(MSG_IndexGet, MsgParm(id)));
+            ASSERT_NE(read, nullptr);
+            EXPECT_EQ(MsgU32(read->Msg(MSG_DbOType, nullptr)), OBJKIND_ENTITY + type);
         }
     }
 }

@@ -150,7 +150,7 @@ public:
     void* Msg(uint32_t id, void* parm) override
     {
         switch (id) {
-        case MSG_DbOType: return MsgParm(kKvwEntityObjType | kLineRecType);
+        case MSG_DbOType: return MsgParm(OBJKIND_ENTITY | kLineRecType);
         case MSG_EntType: return MsgParm(kLineRecType);
         case MSG_EntTypeName: return const_cast<char16_t*>(u"Line");
         case MSG_DocRecSize: return MsgParm(kTestOwnBytes);
@@ -180,7 +180,7 @@ public:
     void* Msg(uint32_t id, void* parm) override
     {
         switch (id) {
-        case MSG_DbOType: return MsgParm(kKvwEntityObjType | kCircleRecType);
+        case MSG_DbOType: return MsgParm(OBJKIND_ENTITY | kCircleRecType);
         case MSG_EntType: return MsgParm(kCircleRecType);
         case MSG_EntTypeName: return const_cast<char16_t*>(u"Circle");
         case MSG_DocRecSize: return MsgParm(kTestOwnBytes);

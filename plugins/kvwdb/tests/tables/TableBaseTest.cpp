@@ -73,7 +73,7 @@ TEST_F(TableBaseTest, EntersItsSlotAndAnswersAsATable)
     EXPECT_EQ(MsgU32(table->Msg(MSG_EntIsTableItem, nullptr)), 1u);
     EXPECT_EQ(MsgU32(table->Msg(MSG_EntType, nullptr)), 0u);
     EXPECT_EQ(MsgU32(table->Msg(MSG_EntItemKind, nullptr)), kBaseTestSub);
-    EXPECT_EQ(MsgU32(table->Msg(MSG_DbOType, nullptr)), kKvwEntityObjType);
+    EXPECT_EQ(MsgU32(table->Msg(MSG_DbOType, nullptr)), OBJKIND_ENTITY);
 }
 
 TEST_F(TableBaseTest, LeavesItsSlotWhenItGoes)

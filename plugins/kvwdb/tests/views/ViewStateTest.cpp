@@ -233,7 +233,7 @@ TEST_F(ViewState, UnlistedIdsAnswerNothing)
         EXPECT_EQ(view->Msg(id, MsgParm(1)), nullptr) << id;
         EXPECT_TRUE(window.got.empty());
     }
-    EXPECT_EQ(MsgU32(view->Msg(MSG_DbOType, nullptr)), kKvwViewObjType);
+    EXPECT_EQ(MsgU32(view->Msg(MSG_DbOType, nullptr)), OBJKIND_VIEW);
     EXPECT_EQ(view->Msg(MSG_ViewGetDoc, nullptr), static_cast<IMObject*>(doc));
     EXPECT_EQ(view->Msg(MSG_ViewGetCanvas, nullptr), static_cast<IMObject*>(canvas));
     EXPECT_EQ(canvas->CanvasGetView(), static_cast<IMObject*>(view));

@@ -479,9 +479,6 @@ TEST_F(XLinks, CentreDragKeepsThePicturesAspect)
 
 namespace {
 
-constexpr uint32_t kImageObjKind = kKvwEntityObjType | kKvwImageType;
-constexpr uint32_t kLineKind = kKvwEntityObjType | 2;
-
 // The objects of a list, erased ones too, and the kinds of the live ones.
 std::vector<IMObject*> Members(IMObject* list)
 {
@@ -535,7 +532,7 @@ protected:
     {
         CKvwXLink* link = FromUrl(nullptr, u"http://host/a.png", nullptr, MakeImage(4, 2), imageName);
         EXPECT_NE(link, nullptr);
-        MSGS_DocMakeEnt line{kLineKind, link};
+        MSGS_DocMakeEnt line{OBJKIND_LINE2, link};
         EXPECT_NE(doc->Msg(MSG_DocMakeEnt, &line), nullptr);
         return link;
     }
@@ -557,7 +554,7 @@ TEST_F(XLinkToImage, ALinkWithAPictureBecomesAnImageObjectThatIsSavedWithTheLink
     const uint32_t linkId = link->DbId();
     const std::vector<uint32_t> children = LiveKinds(link);
     ASSERT_GE(children.size(), 2u) << "its events and the line";
-    EXPECT_EQ(std::count(children.begin(), children.end(), kLineKind), 1);
+    EXPECT_EQ(std::count(children.begin(), children.end(), OBJKIND_LINE2), 1);
     undo->DbMLMarkUndo();
     doc->ClearModified();
 
@@ -591,8 +588,8 @@ TEST_F(XLinkToImage, ALinkWithAPictureBecomesAnImageObjectThatIsSavedWithTheLink
     reopened = new CKvwFile();
     ASSERT_TRUE(ReadDrawingImage(reopened, static_cast<const uint8_t*>(file->ArrayData()), file->ArrayCount()));
     const std::vector<uint32_t> kinds = LiveKinds(Sheet(reopened));
-    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), kKvwXLinkKind), 0);
-    ASSERT_EQ(std::count(kinds.begin(), kinds.end(), kImageObjKind), 1);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), OBJKIND_XLINK), 0);
+    ASSERT_EQ(std::count(kinds.begin(), kinds.end(), OBJKIND_IMAGE), 1);
     for (IMObject* o : Members(Sheet(reopened))) {
         auto* again = dynamic_cast<CKvwImageObj*>(o);
         if (!again)
@@ -629,7 +626,7 @@ TEST_F(XLinkToImage, UndoBringsTheLinkBack)
     EXPECT_FALSE(link->DbIsErased());
     EXPECT_EQ(Lookup(linkId), static_cast<IMObject*>(link));
     EXPECT_TRUE(image->DbIsErased());
-    EXPECT_EQ(LiveKinds(Sheet(doc)), std::vector<uint32_t>{kKvwXLinkKind});
+    EXPECT_EQ(LiveKinds(Sheet(doc)), std::vector<uint32_t>{OBJKIND_XLINK});
 }
 
 // A link without a picture is left as it is, and so is the drawing.
@@ -644,7 +641,7 @@ TEST_F(XLinkToImage, ALinkWithoutAPictureStays)
     EXPECT_TRUE(MsgBool(link->Msg(MSG_ScriptRunText, const_cast<char16_t*>(u"CVT2IMAGE;"))));
     EXPECT_FALSE(link->DbIsErased());
     EXPECT_EQ(Lookup(link->DbId()), static_cast<IMObject*>(link));
-    EXPECT_EQ(LiveKinds(Sheet(doc)), std::vector<uint32_t>{kKvwXLinkKind});
+    EXPECT_EQ(LiveKinds(Sheet(doc)), std::vector<uint32_t>{OBJKIND_XLINK});
     EXPECT_FALSE(doc->Modified());
     EXPECT_EQ(undo->DbMLOpNow(), opBefore);
 }

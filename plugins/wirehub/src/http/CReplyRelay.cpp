@@ -15,7 +15,7 @@ CReplyRelay& Relay()
 
 void* CReplyRelay::Msg(MSGDISPATCH)
 {
-    if (MSGID != kMsgRelay)
+    if (MSGID != MSG_NetRelayReply)
         return IM_RTN_NULL;
     MPARMPTR(const Reply*, r);
     if (!r || !r->result)
@@ -31,5 +31,5 @@ void* CReplyRelay::Msg(MSGDISPATCH)
 bool CReplyRelay::Post(IMsgQueue* mq, uint32_t ref, IData* result)
 {
     Reply r{ref, result};
-    return mq && mq->MQPost(&Relay(), kMsgRelay, uint32_t(sizeof r), &r);
+    return mq && mq->MQPost(&Relay(), MSG_NetRelayReply, uint32_t(sizeof r), &r);
 }

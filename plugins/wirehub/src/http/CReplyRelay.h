@@ -12,13 +12,11 @@
 
 class CReplyRelay final : public IMObject {
 public:
-    // The record posted (copied by the queue).
+    // The record of MSG_NetRelayReply, as posted (copied by the queue).
     struct Reply {
         uint32_t ref;
         IData* result;
     };
-    // The relay's own message: a Reply record.
-    static constexpr uint32_t kMsgRelay = 33983;
 
     void* Msg(MSGDISPATCH) override;
     // One relay for the process, never destroyed: a reply may wait in the

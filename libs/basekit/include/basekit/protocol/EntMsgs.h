@@ -54,6 +54,10 @@ enum : uint32_t {
     // metadata manager sends it): the parameter is the field's address.
     // Objects that are not entities answer 0.
     MSG_EntDataChanged = 2597,
+    // Asked of an object's parent: the parent's box in resource coordinates
+    // ({double x, y, w, h; int32_t* rect}, the four values preset to 0). No
+    // class here answers it; an outside container may fill them.
+    MSG_EntRscRect = 2598,
     MSG_EntNewDrop = 2599,
     MSG_EntIsTableItem = 2600,       // -> 1 for tables and their entries
     MSG_EntRemapToDoc = 2601,        // source document: moved in from it
@@ -132,12 +136,20 @@ enum : uint32_t {
     // record (GLINE2D*, GCIR2D*, GARC2D* or an IArray of GPOINT2D) or null.
     MSG_EntGetGeom = 2895,
     MSG_EntScale = 2896,             // MSGS_EntScale*
+    // A calendar's questions to its day data: the day covered, as two
+    // 100-ns times (the start at its midnight, the end one day later), set
+    // from any time within the day and a length, and whether a time falls
+    // within it. Any other object answers 0.
+    MSG_EntGetTimeSpan = 2906,       // -> const uint64_t[2] {start, end}
+    MSG_EntSetTimeSpan = 2907,       // MSGS_EntSetTimeSpan* -> 0
+    MSG_EntTimeInSpan = 2908,        // const uint64_t* time -> 1 when start <= time < end
     MSG_EntCheckResize = 2918,       // MOUSEPKT* -> 1 when the press is on a resize handle
     MSG_EntPrepResize = 2919,        // GPOINT2D* the handle's new place
     MSG_EntGetInfo = 2920,           // MSGS_EntGetInfo*
     MSG_EntGetKeyPoint = 2921,
     MSG_EntGetLinkPt = 2922,         // MSGS_EntGetLinkPt*
     MSG_EntDynEdit = 2923,           // GPOINT3D*: the dynamic edit of the object starts there
+    MSG_EntRightClickFirst = 2924,   // nonzero: offer the object a right click before its own menu
     MSG_EntTableRegister = 2926,     // MSGS_EntTableRegister*, to a table
     MSG_EntNameNext = 2927,
     MSG_EntItemName = 2928,          // -> a table entry's name IStr*

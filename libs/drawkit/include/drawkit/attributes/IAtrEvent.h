@@ -46,8 +46,10 @@ struct MSGS_EntScale {
     double factor;
 };
 
-// The text editor dialog hands the edited script back with this message.
-constexpr uint32_t kMsgEventScriptEdited = 26449;
+// The text editor dialog hands the edited script back to the event with
+// this message. It is the document's redraw number by a second name: the
+// dialog sends it to the event alone, which is never a document.
+constexpr uint32_t MSG_EventScriptEdited = MSG_DocRedraw;
 
 // A new event below the entity: type 0, action 0, referenceId 0, empty texts
 // (the registered maker of kind 4).

@@ -13,6 +13,7 @@
 
 #include "basekit/protocol/AtrMsgs.h"
 #include "basekit/protocol/DocMsgs.h"
+#include "basekit/protocol/ObjKinds.h"
 #include "drawkit/core/Export.h"
 
 class IEntity;
@@ -28,11 +29,6 @@ enum ATRKIND : uint32_t {
     ATRKIND_TOOLBAR = ATRTYPE_TOOLBAR,
 };
 
-// The object kind every attribute answers to MSG_DbOType: a drawing object
-// of record type 254.
-constexpr uint32_t ATR_OTYPE = 0x600FE;
-// The record type of stored attributes.
-constexpr uint16_t ATR_RECTYPE = 254;
 // Size of the stored record's head: size word, record type, kind, object id.
 constexpr uint32_t ATR_RECHEAD = 12;
 

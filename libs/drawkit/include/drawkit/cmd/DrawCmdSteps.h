@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include <basekit.h>
+#include <basekit/protocol/ObjKinds.h>
 
 #include "drawkit/cmd/CCmd.h"
 #include "drawkit/core/Export.h"
@@ -70,10 +71,10 @@ DRAWKIT_API void DrawCmdDraw(IMObject* docOrView, IMObject* object, bool now = f
 // Draws the object at once in the view, never the whole view.
 DRAWKIT_API void DrawCmdDrawNow(IMObject* view, IMObject* object);
 
-// Whether an object kind is a drawing object's (0x60000 | record type).
+// Whether an object kind is a drawing object's (the class plus a record type).
 constexpr bool IsDrawingKind(uint32_t kind)
 {
-    return (kind & 0xFFFF0000u) == 0x60000u;
+    return (kind & OBJKIND_CLASSMASK) == OBJKIND_ENTITY;
 }
 
 // The drawing object a command made, in the form the hand-over takes. Only

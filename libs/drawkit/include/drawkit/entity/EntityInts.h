@@ -7,6 +7,7 @@
 
 #include "basekit/geometry/GeomTypes.h"
 #include "basekit/protocol/EntMsgs.h"
+#include "basekit/protocol/ObjKinds.h"
 #include "drawkit/core/Export.h"
 #include "drawkit/entity/IEntity.h"
 
@@ -18,15 +19,6 @@ enum ENTGEOMKIND : uint32_t {
     EGEOM_CIRCLE = 2,
     EGEOM_ARC = 3,
     EGEOM_NODES = 4,
-};
-
-// The object kinds (MSG_DbOType) that have crossings.
-enum : uint32_t {
-    OBJKIND_LINE2 = 0x60002,
-    OBJKIND_PATH2 = 0x60003,
-    OBJKIND_POLY2 = 0x60004,
-    OBJKIND_CIRCLE2 = 0x60006,
-    OBJKIND_ARC2 = 0x60007,
 };
 
 // Every crossing of a and b: a new array of GPOINT2D the caller releases;

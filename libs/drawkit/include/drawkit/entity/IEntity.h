@@ -228,6 +228,12 @@ struct MSGS_EntTxEdit {
     uint8_t flag;
 };
 
+// MSG_EntSetTimeSpan, a calendar's day data set to the day of a time.
+struct MSGS_EntSetTimeSpan {
+    const uint64_t* start;      // any time of the day; moved back to its midnight
+    const uint64_t* duration;
+};
+
 // The view of a drawing object. Every drawing object is a tree node, so the
 // view derives from the node's implementation.
 class KV_EXPORT IEntity : public CDbObject {

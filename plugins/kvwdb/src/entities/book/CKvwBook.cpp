@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr KvwBoxKind kKind{kKvwBookType, 114, 205, 206};
+constexpr KvwBoxKind kKind{KVWREC_BOOK, 114, 205, 206};
 constexpr uint32_t kBodyFixed = 133;
 constexpr uint32_t kReserved = 3;
 constexpr uint16_t kBodyVersion = 1;

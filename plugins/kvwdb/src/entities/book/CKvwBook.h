@@ -8,9 +8,7 @@
 #include <string>
 
 #include "entities/book/CKvwBoxEntity.h"
-
-constexpr uint32_t kKvwBookType = 73;
-constexpr uint32_t kKvwBookKind = kKvwEntityObjType | kKvwBookType;
+#include "basekit/protocol/ObjKinds.h"
 
 class CKvwPage;
 

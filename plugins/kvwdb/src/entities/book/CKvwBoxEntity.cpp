@@ -25,7 +25,7 @@ CKvwBoxEntity::CKvwBoxEntity(IMObject* doc, IMObject* owner, const KvwBoxKind& k
 void* CKvwBoxEntity::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(kKvwEntityObjType | m_kind.type);
+    case MSG_DbOType: return MRTNVAL(OBJKIND_ENTITY | m_kind.type);
     case MSG_EntType: return MRTNVAL(m_kind.type);
     case MSG_EntKindCode: return MRTNVAL(m_kind.menu);
     case MSG_EntHasColor3: return IM_RTN_TRUE;

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr KvwBoxKind kKind{kKvwIndexType, 121, 224, 225};
+constexpr KvwBoxKind kKind{KVWREC_INDEX, 121, 224, 225};
 constexpr uint32_t kBodySize = 77;
 constexpr uint32_t kNumbered = 1;
 constexpr char16_t kKindTexts[] = u"sheets\0";

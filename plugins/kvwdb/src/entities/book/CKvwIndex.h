@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "entities/book/CKvwBoxEntity.h"
-
-constexpr uint32_t kKvwIndexType = 75;
+#include "basekit/protocol/ObjKinds.h"
 
 // Where a click falls in a list of `count` names laid out in `rows` rows
 // per column: the 0-based position, or -1 for none (left of or above the

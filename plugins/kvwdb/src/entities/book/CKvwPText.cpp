@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr KvwBoxKind kKind{kKvwPTextType, 107, 195, 196};
+constexpr KvwBoxKind kKind{KVWREC_PTEXT, 107, 195, 196};
 constexpr uint32_t kBodyFixed = 77;
 constexpr uint16_t kLayout = 4;
 constexpr uint32_t kRtl = 0x200;
@@ -69,7 +69,7 @@ IMObject* MakePTextFromText(IMObject* doc, const GPOINT2D& origin, IStr* url, IS
 {
     if (!doc || !text || text->StrLength() == 0)
         return nullptr;
-    MSGS_DocMakeEnt make{kKvwPTextKind, nullptr};
+    MSGS_DocMakeEnt make{OBJKIND_PTEXT, nullptr};
     CKvwPText* obj = CKvwPText::From(static_cast<IMObject*>(MsgTo(doc, MSG_DocMakeEnt, &make)));
     if (!obj)
         return nullptr;
@@ -90,7 +90,7 @@ IMObject* MakePTextFromText(IMObject* doc, const GPOINT2D& origin, IStr* url, IS
 CKvwPText* KvwMakeIndexLine(IMObject* doc, IMObject* page, const GPOINT2D& origin, const GSIZE2& size,
     double txHeight, uint32_t justify, IStr* title)
 {
-    MSGS_DocMakeEnt make{kKvwPTextKind, page};
+    MSGS_DocMakeEnt make{OBJKIND_PTEXT, page};
     CKvwPText* line = CKvwPText::From(static_cast<IMObject*>(MsgTo(doc, MSG_DocMakeEnt, &make)));
     if (!line)
         return nullptr;

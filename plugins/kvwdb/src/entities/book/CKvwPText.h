@@ -7,9 +7,7 @@
 #include <cstdint>
 
 #include "entities/book/CKvwBoxEntity.h"
-
-constexpr uint32_t kKvwPTextType = 70;
-constexpr uint32_t kKvwPTextKind = kKvwEntityObjType | kKvwPTextType;
+#include "basekit/protocol/ObjKinds.h"
 
 class CKvwPText final : public CKvwBoxEntity {
 public:

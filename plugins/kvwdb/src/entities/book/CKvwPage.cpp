@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr KvwBoxKind kKind{kKvwPageType, 115, 203, 204};
+constexpr KvwBoxKind kKind{KVWREC_PAGE, 115, 203, 204};
 constexpr uint32_t kBodyFixed = 77;
 constexpr uint32_t kReserved = 3;
 constexpr uint32_t kRtl = 0x200;
@@ -38,7 +38,7 @@ IMObject* MakeKvwPage(IMObject* doc, IMObject* owner)
 
 IMObject* MakeBookPage(IMObject* doc, const GPOINT2D& origin, const GSIZE2& size, IStr* title)
 {
-    MSGS_DocMakeEnt make{kKvwPageKind, nullptr};
+    MSGS_DocMakeEnt make{OBJKIND_PAGE, nullptr};
     CKvwPage* page = CKvwPage::From(static_cast<IMObject*>(MsgTo(doc, MSG_DocMakeEnt, &make)));
     if (!page)
         return nullptr;
@@ -106,9 +106,9 @@ void* CKvwPage::OnDropRcv(MSGP)
     MPARMPTR(IMObject*, obj);
     if (!obj || obj == static_cast<IMObject*>(this))
         return IM_RTN_FALSE;
-    if (MsgU32(obj->Msg(MSG_DbOType, nullptr)) == kKvwPageKind) {
+    if (MsgU32(obj->Msg(MSG_DbOType, nullptr)) == OBJKIND_PAGE) {
         auto* parent = static_cast<IMObject*>(Msg(MSG_DbParent, nullptr));
-        if (parent && MsgU32(parent->Msg(MSG_DbOType, nullptr)) == kKvwBookKind)
+        if (parent && MsgU32(parent->Msg(MSG_DbOType, nullptr)) == OBJKIND_BOOK)
             return parent->Msg(MSG_DbDropRcv, obj);
         return IM_RTN_FALSE;
     }

@@ -6,9 +6,7 @@
 #include <cstdint>
 
 #include "entities/book/CKvwBoxEntity.h"
-
-constexpr uint32_t kKvwPageType = 72;
-constexpr uint32_t kKvwPageKind = kKvwEntityObjType | kKvwPageType;
+#include "basekit/protocol/ObjKinds.h"
 
 class CKvwPage final : public CKvwBoxEntity {
 public:

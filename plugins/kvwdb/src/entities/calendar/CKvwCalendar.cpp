@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr KvwBoxKind kKind{kKvwCalendarType, 118, 182, 183};
+constexpr KvwBoxKind kKind{KVWREC_CALENDAR, 118, 182, 183};
 // The record version word, five doubles, the date, three words and the
 // factory byte before the name; a reserved byte after it.
 constexpr uint32_t kBodyFixed = 63;

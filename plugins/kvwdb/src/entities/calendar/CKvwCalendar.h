@@ -11,9 +11,7 @@
 #include <cstdint>
 
 #include "entities/book/CKvwBoxEntity.h"
-
-constexpr uint32_t kKvwCalendarType = 226;
-constexpr uint32_t kKvwCalendarKind = kKvwEntityObjType | kKvwCalendarType;
+#include "basekit/protocol/ObjKinds.h"
 
 class CKvwCalendar final : public CKvwBoxEntity {
 public:

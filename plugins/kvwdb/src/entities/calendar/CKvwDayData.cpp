@@ -35,8 +35,8 @@ IMObject* MakeKvwDayData(IMObject* doc, IMObject* owner)
 void* CKvwDayData::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(kKvwDayDataKind);
-    case MSG_EntType: return MRTNVAL(kKvwDayDataType);
+    case MSG_DbOType: return MRTNVAL(OBJKIND_DAYDATA);
+    case MSG_EntType: return MRTNVAL(KVWREC_DAYDATA);
     case MSG_EntKindCode: return MRTNVAL(kObjectMenuKind);
     case MSG_EntTypeName: return const_cast<char16_t*>(KvwText(kTypeNameText));
     case MSG_DbDropRcv: return OnDropRcvOk(MPPTR);

@@ -10,24 +10,7 @@
 #include <drawkit.h>
 
 #include "base/CKvwEntity.h"
-
-constexpr uint32_t kKvwDayDataType = 227;
-constexpr uint32_t kKvwDayDataKind = kKvwEntityObjType | kKvwDayDataType;
-
-// The calendar's questions to its day data, in the drawing object's block
-// of messages: the day covered, as two 100-ns times (the start at its
-// midnight, the end one day later), set from any time within the day and a
-// length, and whether a time falls within it. Any other object answers 0.
-enum : uint32_t {
-    MSG_EntGetTimeSpan = 0xB5A,   // -> const uint64_t[2] {start, end}
-    MSG_EntSetTimeSpan = 0xB5B,   // MSGS_EntSetTimeSpan* -> 0
-    MSG_EntTimeInSpan = 0xB5C,    // const uint64_t* time -> 1 when start <= time < end
-};
-
-struct MSGS_EntSetTimeSpan {
-    const uint64_t* start;      // any time of the day; moved back to its midnight
-    const uint64_t* duration;
-};
+#include "basekit/protocol/ObjKinds.h"
 
 class CKvwDayData final : public CKvwEntity {
 public:

@@ -2,10 +2,10 @@
 
 #include "base/KvwText.h"
 #include "entities/KvwEntityRecord.h"
+#include "basekit/protocol/ObjKinds.h"
 
 namespace {
 
-constexpr uint32_t kLinkObjType = kKvwEntityObjType | kKvwGSLinkType;
 constexpr uint32_t kObjectMenuKind = 109;
 constexpr uint32_t kTypeNameText = 191;
 constexpr int32_t kBodySize = 13;
@@ -52,8 +52,8 @@ double CKvwGSLink::EndHeadAngle(const GPOINT3D& s, const GPOINT3D& e)
 void* CKvwGSLink::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(kLinkObjType);
-    case MSG_EntType: return MRTNVAL(kKvwGSLinkType);
+    case MSG_DbOType: return MRTNVAL(OBJKIND_GSLINK);
+    case MSG_EntType: return MRTNVAL(KVWREC_GSLINK);
     case MSG_EntKindCode: return MRTNVAL(kObjectMenuKind);
     case MSG_EntTypeName: return const_cast<char16_t*>(KvwText(kTypeNameText));
     case MSG_EntDataChanged: return OnDataChanged(MPPTR);

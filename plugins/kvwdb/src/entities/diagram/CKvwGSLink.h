@@ -10,8 +10,7 @@
 #include <drawkit.h>
 
 #include "base/CKvwEntity.h"
-
-constexpr uint32_t kKvwGSLinkType = 61;
+#include "basekit/protocol/ObjKinds.h"
 
 // How the line runs, as the field "type" names it.
 enum KvwLinkType : uint32_t {

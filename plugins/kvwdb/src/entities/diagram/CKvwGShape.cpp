@@ -8,10 +8,10 @@
 #include "base/KvwText.h"
 #include "entities/KvwEntityRecord.h"
 #include "entities/box/KvwBox.h"
+#include "basekit/protocol/ObjKinds.h"
 
 namespace {
 
-constexpr uint32_t kGShapeObjType = kKvwEntityObjType | kKvwGShapeType;
 constexpr uint32_t kObjectMenuKind = 110;
 constexpr uint32_t kTypeNameText = 189;
 constexpr uint32_t kListText = 190;
@@ -98,8 +98,8 @@ void CKvwGShape::KindName(uint32_t kind, IStr* out)
 void* CKvwGShape::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(kGShapeObjType);
-    case MSG_EntType: return MRTNVAL(kKvwGShapeType);
+    case MSG_DbOType: return MRTNVAL(OBJKIND_GSHAPE);
+    case MSG_EntType: return MRTNVAL(KVWREC_GSHAPE);
     case MSG_EntKindCode: return MRTNVAL(kObjectMenuKind);
     case MSG_EntHasColor3: return IM_RTN_TRUE;
     case MSG_EntCanRcvDrop: return IM_RTN_TRUE;

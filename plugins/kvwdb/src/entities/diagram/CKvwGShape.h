@@ -9,8 +9,7 @@
 #include <cstdint>
 
 #include "base/CKvwEntity.h"
-
-constexpr uint32_t kKvwGShapeType = 60;
+#include "basekit/protocol/ObjKinds.h"
 
 // The outlines, as the field "shape" names them.
 enum KvwShapeKind : uint32_t {

@@ -4,10 +4,10 @@
 #include "base/KvwText.h"
 #include "entities/KvwEntityRecord.h"
 #include "entities/box/KvwBox.h"
+#include "basekit/protocol/ObjKinds.h"
 
 namespace {
 
-constexpr uint32_t kMTextObjType = kKvwEntityObjType | kKvwMTextType;
 constexpr uint32_t kObjectMenuKind = 102;
 constexpr uint32_t kTypeNameText = 176;
 constexpr uint32_t kListText = 177;
@@ -56,8 +56,8 @@ IMObject* MakeKvwMText(IMObject* doc, IMObject* owner)
 void* CKvwMText::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(kMTextObjType);
-    case MSG_EntType: return MRTNVAL(kKvwMTextType);
+    case MSG_DbOType: return MRTNVAL(OBJKIND_MTEXT);
+    case MSG_EntType: return MRTNVAL(KVWREC_MTEXT);
     case MSG_EntKindCode: return MRTNVAL(kObjectMenuKind);
     case MSG_EntHasColor3: return IM_RTN_TRUE;
     case MSG_EntTypeName: return const_cast<char16_t*>(KvwText(kTypeNameText));

@@ -8,8 +8,7 @@
 #include <cstdint>
 
 #include "base/CKvwEntity.h"
-
-constexpr uint32_t kKvwMTextType = 58;
+#include "basekit/protocol/ObjKinds.h"
 
 class CKvwMText final : public CKvwEntity {
 public:

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr KvwDimKind kKind{kKvwADim2Type, 211, 212, 82};
+constexpr KvwDimKind kKind{KVWREC_ADIM2, 211, 212, 82};
 constexpr double kPi = 3.141592654;
 constexpr double kHalfPi = kPi / 2;
 constexpr int32_t kFlagFirstLine = 0x01;

@@ -7,8 +7,7 @@
 #include <cstdint>
 
 #include "entities/dimensions/CKvwDim.h"
-
-constexpr uint32_t kKvwADim2Type = 30;
+#include "basekit/protocol/ObjKinds.h"
 
 struct KVWADIM2 {
     DIMSTYLE style;

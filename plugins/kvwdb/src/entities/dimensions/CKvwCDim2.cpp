@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr KvwDimKind kKind{kKvwCDim2Type, 209, 210, 97};
+constexpr KvwDimKind kKind{KVWREC_CDIM2, 209, 210, 97};
 constexpr size_t kReserved = 8;
 constexpr double kPi = 3.141592654;
 constexpr int32_t kFlagDiameter = 0x01;

@@ -6,8 +6,7 @@
 #include <cstdint>
 
 #include "entities/dimensions/CKvwDim.h"
-
-constexpr uint32_t kKvwCDim2Type = 29;
+#include "basekit/protocol/ObjKinds.h"
 
 struct KVWCDIM2 {
     DIMSTYLE style;

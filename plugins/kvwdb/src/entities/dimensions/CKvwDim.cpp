@@ -48,7 +48,7 @@ CKvwDim::~CKvwDim()
 void* CKvwDim::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(kKvwEntityObjType | m_kind.type);
+    case MSG_DbOType: return MRTNVAL(OBJKIND_ENTITY | m_kind.type);
     case MSG_EntType: return MRTNVAL(m_kind.type);
     case MSG_EntKindCode: return MRTNVAL(kObjectMenuKind);
     case MSG_EntHasColor3: return IM_RTN_TRUE;

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr KvwDimKind kKind{kKvwLDim2Type, 153, 154, 74};
+constexpr KvwDimKind kKind{KVWREC_LDIM2, 153, 154, 74};
 constexpr double kPi = 3.141592654;
 constexpr double kHalfPi = kPi / 2;
 constexpr int32_t kFlagTextAt = 0x02;

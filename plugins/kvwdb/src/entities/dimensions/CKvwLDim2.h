@@ -7,8 +7,7 @@
 #include <cstdint>
 
 #include "entities/dimensions/CKvwDim.h"
-
-constexpr uint32_t kKvwLDim2Type = 28;
+#include "basekit/protocol/ObjKinds.h"
 
 // The dimension record: the style, then the geometry.
 struct KVWLDIM2 {

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr uint32_t kBodyFixed = 30;
-constexpr KvwDimKind kKind{kKvwODim2Type, 221, 0, kBodyFixed};
+constexpr KvwDimKind kKind{KVWREC_ODIM2, 221, 0, kBodyFixed};
 constexpr uint32_t kHeaderText = 222;
 constexpr uint32_t kOrdinateText = 223;
 constexpr uint32_t kGrow = 128;

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "entities/dimensions/CKvwDim.h"
+#include "basekit/protocol/ObjKinds.h"
 
-constexpr uint32_t kKvwODim2Type = 31;
 // The most ordinates a record can count.
 constexpr uint32_t kKvwMaxOrdinates = 65535;
 

@@ -3,10 +3,10 @@
 #include "base/KvwText.h"
 #include "entities/KvwEntityRecord.h"
 #include "tables/CKvwTableItem.h"
+#include "basekit/protocol/ObjKinds.h"
 
 namespace {
 
-constexpr uint32_t kFactoryObjType = kKvwEntityObjType | kKvwFactoryType;
 constexpr uint32_t kObjectMenuKind = 101;
 constexpr uint32_t kTypeNameText = 180;
 constexpr uint32_t kListText = 181;
@@ -37,8 +37,8 @@ IMObject* MakeKvwFactory(IMObject* doc, IMObject* owner)
 void* CKvwFactory::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(kFactoryObjType);
-    case MSG_EntType: return MRTNVAL(kKvwFactoryType);
+    case MSG_DbOType: return MRTNVAL(OBJKIND_FACTORY);
+    case MSG_EntType: return MRTNVAL(KVWREC_FACTORY);
     case MSG_EntKindCode: return MRTNVAL(kObjectMenuKind);
     case MSG_EntTypeName: return const_cast<char16_t*>(KvwText(kTypeNameText));
     case MSG_DbResizeFrameOn:

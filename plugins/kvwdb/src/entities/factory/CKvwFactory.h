@@ -11,8 +11,7 @@
 #include <drawkit.h>
 
 #include "base/CKvwEntity.h"
-
-constexpr uint32_t kKvwFactoryType = 225;
+#include "basekit/protocol/ObjKinds.h"
 
 class CKvwFactory final : public CKvwEntity {
 public:

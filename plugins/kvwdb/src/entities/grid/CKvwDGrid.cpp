@@ -29,7 +29,7 @@ IMObject* MakeKvwDGrid(IMObject* doc, IMObject* owner)
 void* CKvwDGrid::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(kKvwDGridKind);
+    case MSG_DbOType: return MRTNVAL(OBJKIND_DGRID);
     case MSG_EntRightClick: return OnDfltRightClick(MPPTR);
     case MSG_EntHitTest: return OnHitTest(MPPTR);
     case MSG_EntDataChanged:
@@ -50,7 +50,7 @@ void* CKvwDGrid::Msg(MSGDISPATCH)
     case MSG_EntTransform: m_ext.valid = 0; return IM_RTN_NULL;
     case MSG_EntScale: Msg(MSG_DbSetExtInvalid, MsgParm(1)); return IM_RTN_NULL;
     case MSG_EntKindCode: return MRTNVAL(kKindCode);
-    case MSG_EntType: return MRTNVAL(kKvwDGridType);
+    case MSG_EntType: return MRTNVAL(KVWREC_DGRID);
     case MSG_EntGetFillRec:
     case MSG_FStyleGetFillRec: return &m_fill;
     case MSG_FStyleSetFillRec:

@@ -11,9 +11,7 @@
 #include <drawkit.h>
 
 #include "base/CKvwEntity.h"
-
-constexpr uint32_t kKvwDGridType = 74;
-constexpr uint32_t kKvwDGridKind = kKvwEntityObjType | kKvwDGridType;
+#include "basekit/protocol/ObjKinds.h"
 
 class CKvwDGrid final : public CKvwEntity {
 public:

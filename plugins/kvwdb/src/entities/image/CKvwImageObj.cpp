@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr uint32_t kImageObjType = kKvwEntityObjType | kKvwImageType;
 constexpr uint32_t kObjectMenuKind = 122;
 constexpr uint32_t kTypeNameText = 159;
 constexpr uint32_t kListText = 160;
@@ -38,8 +37,6 @@ constexpr uint32_t kRscAskTitle = 1120;
 constexpr uint32_t kRscAskQuestion = 1121;
 constexpr uint32_t kRscAskAllow = 1122;
 constexpr uint32_t kRscAskCancel = 1123;
-// The parent's box in resource coordinates; no class here answers it.
-constexpr uint32_t kMsgEntRscRect = 0xA26;
 
 // Which handle a resize drags; one drag at a time for every image object.
 enum class ResizeMode { None, Centre, Right };
@@ -233,8 +230,8 @@ void CKvwImageObj::ReleaseImage()
 void* CKvwImageObj::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(kImageObjType);
-    case MSG_EntType: return MRTNVAL(kKvwImageType);
+    case MSG_DbOType: return MRTNVAL(OBJKIND_IMAGE);
+    case MSG_EntType: return MRTNVAL(KVWREC_IMAGE);
     case MSG_EntKindCode: return MRTNVAL(kObjectMenuKind);
     case MSG_EntTypeName: return const_cast<char16_t*>(KvwText(kTypeNameText));
     case MSG_EntCanRcvDrop: return IM_RTN_TRUE;
@@ -623,7 +620,7 @@ void* CKvwImageObj::OnMakeRsc(MSGP)
         int32_t* rect;
     } ask{m_origin.x, m_origin.y, m_right.x - m_origin.x, (m_right.x - m_origin.x) * m_aspect, rect};
     if (auto* parent = static_cast<IMObject*>(Msg(MSG_DbParent, nullptr)))
-        parent->Msg(kMsgEntRscRect, &ask);
+        parent->Msg(MSG_EntRscRect, &ask);
     ObjRef<IStr> line(MakeStr());
     if (!line)
         return IM_RTN_NULL;
@@ -789,7 +786,7 @@ void* CKvwImageObj::OnRecSize(MSGP)
 IMObject* MakeImageObjAt(IMObject* doc, const GPOINT3D& origin, const GPOINT3D& right, IImage* image,
                          IStr* fileName)
 {
-    MSGS_DocMakeEnt make{kImageObjType, nullptr};
+    MSGS_DocMakeEnt make{OBJKIND_IMAGE, nullptr};
     auto* obj = doc ? static_cast<IMObject*>(doc->Msg(MSG_DocMakeEnt, &make)) : nullptr;
     auto* made = dynamic_cast<CKvwImageObj*>(obj);
     if (!made) {

@@ -11,8 +11,7 @@
 #include <drawkit.h>
 
 #include "base/CKvwEntity.h"
-
-constexpr uint32_t kKvwImageType = 220;
+#include "basekit/protocol/ObjKinds.h"
 
 // The largest local copy a record may make, in pixels.
 constexpr uint64_t kKvwImageMaxPixels = 64ull << 20;

@@ -54,7 +54,7 @@ IMObject* MakeKvwToolPalette(IMObject* doc, IMObject* owner)
 void* CKvwToolPalette::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(kKvwToolPaletteKind);
+    case MSG_DbOType: return MRTNVAL(OBJKIND_TOOLPALETTE);
     case MSG_DbDropRcv: return OnDropRcvOk(MPPTR);
     case MSG_EntGetColor: return OnGetColor(MPPTR);
     case MSG_EntSetColor: return OnSetColor(MPPTR);
@@ -75,7 +75,7 @@ void* CKvwToolPalette::Msg(MSGDISPATCH)
     case MSG_EntSetFactory: m_factory = MPPTR ? 1 : 0; return IM_RTN_NULL;
     case MSG_EntIsFactory: return MRTNVAL(m_factory);
     case MSG_EntKindCode: return MRTNVAL(kKindCode);
-    case MSG_EntType: return MRTNVAL(kKvwToolPaletteType);
+    case MSG_EntType: return MRTNVAL(KVWREC_TOOLPALETTE);
     case MSG_EntGetFillRec:
     case MSG_FStyleGetFillRec: return &m_fill;
     case MSG_FStyleSetFillRec:
@@ -221,7 +221,7 @@ void* CKvwToolPalette::OnHitTest(MSGP)
         }
     }
     auto* parent = static_cast<IMObject*>(Msg(MSG_DbParent, nullptr));
-    if (!toolHit && parent && MsgU32(parent->Msg(MSG_DbOType, nullptr)) == kKvwBookKind &&
+    if (!toolHit && parent && MsgU32(parent->Msg(MSG_DbOType, nullptr)) == OBJKIND_BOOK &&
         !MsgBool(MsgTo(pgp[hWinMgr], MSG_WinMgrIsShiftDown, nullptr)))
         return parent;
     return hit;

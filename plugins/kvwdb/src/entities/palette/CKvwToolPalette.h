@@ -13,9 +13,7 @@
 
 #include "base/CKvwEntity.h"
 #include "entities/box/KvwBox.h"
-
-constexpr uint32_t kKvwToolPaletteType = 224;
-constexpr uint32_t kKvwToolPaletteKind = kKvwEntityObjType | kKvwToolPaletteType;
+#include "basekit/protocol/ObjKinds.h"
 
 class CKvwToolPalette final : public CKvwEntity {
 public:

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr KvwBoxKind kKind{kKvwXLinkType, 112, 197, 198};
+constexpr KvwBoxKind kKind{KVWREC_XLINK, 112, 197, 198};
 constexpr uint32_t kBodyFixed = 62;
 constexpr uint32_t kEditColor = 0xFF0000FF;
 constexpr uint32_t kFrameLine = 0xFFEE0000;

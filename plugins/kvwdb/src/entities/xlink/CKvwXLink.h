@@ -13,9 +13,7 @@
 #include <cstdint>
 
 #include "entities/book/CKvwBoxEntity.h"
-
-constexpr uint32_t kKvwXLinkType = 71;
-constexpr uint32_t kKvwXLinkKind = kKvwEntityObjType | kKvwXLinkType;
+#include "basekit/protocol/ObjKinds.h"
 
 // The link's own messages, sent only to itself: the icon address of a
 // target (wide text), and the fetch of an image address (wide text).

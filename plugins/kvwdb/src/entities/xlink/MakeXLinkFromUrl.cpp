@@ -35,7 +35,7 @@ IImage* FileIcon(const char16_t* path)
 IMObject* MakeXLinkFromUrl(IMObject* doc, const GPOINT2D* origin, IStr* label, IStr* url, IStr* path, IStr* source,
                            IImage* image, IStr* imageName)
 {
-    MSGS_DocMakeEnt make{kKvwXLinkKind, nullptr};
+    MSGS_DocMakeEnt make{OBJKIND_XLINK, nullptr};
     CKvwXLink* link = doc ? CKvwXLink::From(static_cast<IMObject*>(doc->Msg(MSG_DocMakeEnt, &make))) : nullptr;
     if (!link) {
         if (image)
