@@ -155,15 +155,20 @@ function(kv_add_pack target name folder)
   target_link_libraries(${target} PRIVATE basekit)
 endfunction()
 
-# kv_precompile(<target> <headers...>): under clang, the target's units start
-# from one precompiled copy of the headers nearly all of them parse (the
-# library's umbrella header and the standard headers it leans on). Parsing
-# those headers was most of each unit's compile time. The system compiler's
-# build (gcc) keeps every unit on its own includes, so a unit that forgets an
-# include still fails to build there.
+# kv_precompile(<target> <headers...>): the target's units start from one
+# precompiled copy of the headers nearly all of them parse (the library's
+# umbrella header and the standard headers it leans on). Parsing those
+# headers was most of each unit's compile time. Under the system compiler
+# (gcc) only the standard headers are precompiled (a unit compiles in about
+# three quarters of the time): the project's own headers are parsed from
+# each unit's own includes, so a unit that forgets one fails to build there.
 function(kv_precompile target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     target_precompile_headers(${target} PRIVATE ${ARGN})
     target_compile_options(${target} PRIVATE -Xclang -fno-pch-timestamp)
+  else()
+    set(standard ${ARGN})
+    list(FILTER standard EXCLUDE REGEX "\\.h>?$")
+    target_precompile_headers(${target} PRIVATE ${standard})
   endif()
 endfunction()

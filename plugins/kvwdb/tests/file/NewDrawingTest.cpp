@@ -201,8 +201,9 @@ TEST_F(NewDrawingTest, EveryKindOfTheMakersComesBackAsItWasWritten)
             ASSERT_EQ(again.size(), records.size());
             for (size_t i = 0; i < records.size(); ++i) {
                 EXPECT_EQ(again[i].size(), records[i].size());
-                if (!listed(otherBytes, type))
+                if (!listed(otherBytes, type)) {
                     EXPECT_EQ(again[i], records[i]);
+                }
             }
             auto* read = static_cast<IMObject*>(back->Msg(MSG_IndexGet, MsgParm(id)));
             ASSERT_NE(read, nullptr);
