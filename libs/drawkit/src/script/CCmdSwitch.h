@@ -3,6 +3,9 @@
 // that asks for a name (or needs none) and switches, opens, runs or loads
 // it. An empty answer opens the file dialog at the document being
 // switched out.
+//
+// It stands on CCmd's handlers alone: it changes which document or script
+// runs, not a drawing's objects, so no rung above CCmd fits it.
 
 #include <drawkit.h>
 

@@ -2,6 +2,9 @@
 // BROWSER: ask for a web address and open it, in a window of the web-browser
 // service when one is present, else with the desktop's opener. The address
 // is kept for the next run; an empty one opens nothing.
+//
+// It stands on CCmd's handlers alone: it hands an address to another
+// program and changes nothing in a drawing, so no rung above CCmd fits it.
 
 #include <drawkit.h>
 

@@ -3,6 +3,10 @@
 // through the network service into a data object, with the busy cursor on
 // until the reply; a reply of bytes is kept in the cache folder, anything
 // else is told to the user with the service's text for it and the URL.
+//
+// They stand on CCmd's handlers alone: they fetch into a data object and
+// neither build a drawing object from points nor change picked objects in
+// one undo step, so no rung above CCmd fits them.
 
 #include <drawkit.h>
 #include <basekit/protocol/NetMsgs.h>

@@ -1,6 +1,10 @@
 #pragma once
 // LCOLOR, FCOLOR, TCOLOR, BKGND, MCOLOR and COLOR: ask for a colour while
 // any command runs and make it one of the current drawing's colours.
+//
+// They stand on CCmd's handlers alone: they run inside another command and
+// change one of the drawing's settings, not its objects, so no rung above
+// CCmd fits them.
 
 #include <drawkit.h>
 

@@ -2,6 +2,10 @@
 // LIKE and KEEP: pick an entity while another command builds one; the
 // entity being built takes the picked one's properties and fill, and KEEP
 // also makes them the drawing's current ones.
+//
+// They stand on CCmd's handlers alone: they run inside the command that
+// builds the object and hand it properties; the undo step and the object
+// are that command's, so no rung above CCmd fits them.
 
 #include <drawkit.h>
 

@@ -1,5 +1,8 @@
 #pragma once
 // METADATA: pick an entity and open the metadata viewer on it.
+//
+// It stands on CCmd's handlers alone: the pick only chooses what the viewer
+// shows and changes nothing, so no rung above CCmd fits it.
 
 #include <drawkit.h>
 

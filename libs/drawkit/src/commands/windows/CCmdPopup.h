@@ -1,5 +1,8 @@
 #pragma once
 // POPUP: pick one entity; the command ends with the pick.
+//
+// It stands on CCmd's handlers alone: the pick is its whole answer and
+// changes nothing, so no rung above CCmd fits it.
 
 #include <drawkit.h>
 
