@@ -14,16 +14,17 @@ through sudo as a normal user), then builds and runs the tests:
   1. the sanitizer configuration (AddressSanitizer and
      UndefinedBehaviorSanitizer, -O1), into build-test/;
   2. the release configuration that scripts/run.sh builds, optimised and
-     without sanitizers, with the system's compiler (gcc) and without
-     precompiled headers, the benchmarks included, into build-test-release/;
+     without sanitizers, with the system's compiler (gcc), the benchmarks
+     included, into build-test-release/;
   3. the thread-checking configuration (ThreadSanitizer), into build-tsan/:
      only the libraries and test programs whose code starts or talks to a
      thread (scripts/test-threads.sh with no argument); any race report
      fails.
 The sanitizer and thread-checking configurations are built with clang, whose
 precompiled headers halve their build; the release configuration is the build
-a plain cmake gives, with gcc, each unit on its own includes, so a file that
-forgets an include fails here and both compilers are kept free of warnings.
+a plain cmake gives, with gcc, where only the standard and test-library
+headers come precompiled, so a file that forgets one of the project's headers
+fails here and both compilers are kept free of warnings.
 Tests that need a window system run
 beside the others, each on a virtual X server of its own (Xvfb, one per job).
 Warnings fail the build.
