@@ -54,7 +54,7 @@ void CDrawCmd<Pt>::Begin()
 template <class Pt>
 void* CDrawCmd<Pt>::OnCmdRestore(VOIDP)
 {
-    const bool hasText = state >= 0 && size_t(state) < m_row.prompts.size();
+    const bool hasText = state >= 0 && size_t(state) < m_row.prompts.size() && m_row.prompts[size_t(state)] != 0;
     DrawCmdPrompt(hasText ? m_row.text(m_row.prompts[size_t(state)]) : nullptr);
     return IM_RTN_NOTHING;
 }

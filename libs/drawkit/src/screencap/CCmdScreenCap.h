@@ -4,6 +4,12 @@
 // SCREENCAPWH), and the part goes to the clipboard on an empty answer or is
 // placed in the drawing as an image object: a centre, then an edge that
 // stretches it (or, with Shift, moves it).
+//
+// It stands on CCmd's handlers alone: the drawing rung asks the document
+// under the mouse or, with none, its own, where this command asks only the
+// one under the mouse, and its second point moves or stretches the picture
+// by the cursor's steps instead of setting a point, so the rung's steps
+// would change what it does.
 
 #include <drawkit.h>
 #include <panekit/scrncap/IPopupScrnCap.h>

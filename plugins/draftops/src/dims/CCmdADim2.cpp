@@ -134,26 +134,15 @@ void CCmdADim2::OnPoint(const GPOINT2D& p)
     case 1: {
         state = 2;
         EraseCursor(hDoc);
-        IMObject* dim = DrawCmdMake(hDoc, OBJKIND_ADIM2);
+        IMObject* dim = MakeArc(hDoc);
         if (!dim) {
             OnAbort(nullptr);
             return;
         }
-        dim->Msg(MSG_DbSetTemp, MsgParm(1));
-        pgp[hCmdEnt] = dim;
-        uint32_t flags = 0;
-        DrawCmdGetField(dim, u"flags", &flags, MDT_UINT32);
-        flags |= kExtensionLines;
-        DrawCmdSetField(dim, u"flags", &flags, MDT_UINT32);
         startAngle = Ang2Pts(&vertex, &p);
         const double r = Dist2Pts(&vertex, &p);
         arcWidth = 0.0;
-        DrawCmdSetField(dim, u"center", &vertex, MDT_PT2);
-        DrawCmdSetField(dim, u"radius", &r, MDT_LENGTH);
-        DrawCmdSetField(dim, u"L0_radius", &r, MDT_LENGTH);
-        DrawCmdSetField(dim, u"L1_radius", &r, MDT_LENGTH);
-        DrawCmdSetField(dim, u"starting_angle", &startAngle, MDT_ANGLE);
-        DrawCmdSetField(dim, u"arc_width", &arcWidth, MDT_ANGLE2);
+        WriteArc(dim, r, r);
         break;
     }
     case 2: {
@@ -182,6 +171,28 @@ void CCmdADim2::Finish()
         NewEntityAdded(EntityOf(dim), true);
     Unselect();
     Release();
+}
+
+IMObject* CCmdADim2::MakeArc(IMObject* doc)
+{
+    IMObject* dim = MakeTemporary(doc, OBJKIND_ADIM2);
+    if (!dim)
+        return nullptr;
+    uint32_t flags = 0;
+    DrawCmdGetField(dim, u"flags", &flags, MDT_UINT32);
+    flags |= kExtensionLines;
+    DrawCmdSetField(dim, u"flags", &flags, MDT_UINT32);
+    return dim;
+}
+
+void CCmdADim2::WriteArc(IMObject* dim, double r, double r0) const
+{
+    DrawCmdSetField(dim, u"center", &vertex, MDT_PT2);
+    DrawCmdSetField(dim, u"radius", &r, MDT_LENGTH);
+    DrawCmdSetField(dim, u"L0_radius", &r0, MDT_LENGTH);
+    DrawCmdSetField(dim, u"L1_radius", &r, MDT_LENGTH);
+    DrawCmdSetField(dim, u"starting_angle", &startAngle, MDT_ANGLE);
+    DrawCmdSetField(dim, u"arc_width", &arcWidth, MDT_ANGLE2);
 }
 
 bool CCmdADim2::LegOf(IMObject* line, GLINE2D* leg)
@@ -219,25 +230,12 @@ void* CCmdADim2::OnCmdEnt(MSGP)
     line2 = line;
     line->Msg(MSG_DbSetSelected, MsgParm(1));
     DrawByItsDoc(line);
-    IMObject* dim = DrawCmdMake(static_cast<IMObject*>(line->Msg(MSG_EntGetDoc, nullptr)), OBJKIND_ADIM2);
+    IMObject* dim = MakeArc(static_cast<IMObject*>(line->Msg(MSG_EntGetDoc, nullptr)));
     if (!dim)
         return Msg(MSG_CmdAbort, nullptr);
-    dim->Msg(MSG_DbSetTemp, MsgParm(1));
-    pgp[hCmdEnt] = dim;
-    uint32_t flags = 0;
-    DrawCmdGetField(dim, u"flags", &flags, MDT_UINT32);
-    flags |= kExtensionLines;
-    DrawCmdSetField(dim, u"flags", &flags, MDT_UINT32);
     startAngle = Ang2Pts(&vertex, &leg1.p1);
     arcWidth = ANorm(Ang2Pts(&vertex, &leg2.p1) - startAngle);
-    const double r = Dist2Pts(&vertex, &leg2.p1);
-    const double r0 = Dist2Pts(&vertex, &leg1.p1);
-    DrawCmdSetField(dim, u"center", &vertex, MDT_PT2);
-    DrawCmdSetField(dim, u"radius", &r, MDT_LENGTH);
-    DrawCmdSetField(dim, u"L0_radius", &r0, MDT_LENGTH);
-    DrawCmdSetField(dim, u"L1_radius", &r, MDT_LENGTH);
-    DrawCmdSetField(dim, u"starting_angle", &startAngle, MDT_ANGLE);
-    DrawCmdSetField(dim, u"arc_width", &arcWidth, MDT_ANGLE2);
+    WriteArc(dim, Dist2Pts(&vertex, &leg2.p1), Dist2Pts(&vertex, &leg1.p1));
     state = 3;
     DrawCmdRequest(u"$REQPT2", true);
     return IM_RTN_NOTHING;

@@ -23,6 +23,12 @@ private:
     // The picked lines lose their highlight.
     void Unselect();
     void Finish();
+    // The arc dimension made by doc as the dimension under construction,
+    // with its extension lines on; null when doc made none.
+    static IMObject* MakeArc(IMObject* doc);
+    // The arc about the vertex from the start angle over the arc width: its
+    // radius r, the first leg's r0, the second leg's r.
+    void WriteArc(IMObject* dim, double r, double r0) const;
 
     IMObject* savedTracker = nullptr;
     GPOINT2D vertex{};

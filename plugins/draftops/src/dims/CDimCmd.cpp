@@ -25,11 +25,17 @@ void* CDimCmd::OnCmdGPoint2(MSGP)
 IMObject* CDimCmd::MakeDimension(uint32_t kind)
 {
     MarkUndo();
-    IMObject* dim = DrawCmdMake(hDoc, kind);
-    if (!dim) {
+    IMObject* dim = MakeTemporary(hDoc, kind);
+    if (!dim)
         RollbackUndo();
+    return dim;
+}
+
+IMObject* CDimCmd::MakeTemporary(IMObject* doc, uint32_t kind)
+{
+    IMObject* dim = DrawCmdMake(doc, kind);
+    if (!dim)
         return nullptr;
-    }
     dim->Msg(MSG_DbSetTemp, MsgParm(1));
     pgp[hCmdEnt] = dim;
     return dim;

@@ -29,6 +29,10 @@ protected:
     // slot 103. Null when the document made none: the step is then taken
     // back, and the caller ends the command as Esc does.
     IMObject* MakeDimension(uint32_t kind);
+    // A temporary dimension of the kind made by doc into slot 103, with no
+    // undo mark (the command marked its step itself); null when doc made
+    // none.
+    static IMObject* MakeTemporary(IMObject* doc, uint32_t kind);
     // The dimension being built, if any, is let go of and its undo step
     // taken back.
     void DropDimension();

@@ -5,6 +5,11 @@
 // the second point is sought its loose end follows the mouse. The command
 // runs on, one link after another, until Esc, an empty Enter or a pick on
 // nothing ends it; links already made stay.
+//
+// It stands on CCmd's handlers alone: its answers are link points (an
+// object and a place on it), not the points the drawing rung hands on, and
+// each link is handed over unselected into the list of the object it ends
+// on, where the rung selects what it hands over.
 
 #include <cstdint>
 

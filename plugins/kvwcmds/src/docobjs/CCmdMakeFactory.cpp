@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include <basekit/protocol/ObjKinds.h>
 #include <drawkit/cmd/DrawCmdSteps.h>
 
 #include "base/KvwCmdsText.h"
@@ -15,9 +16,14 @@ enum : int32_t {
     kBuilding = 2,
 };
 
-constexpr uint32_t kTextPickPrototype = 54;
-constexpr uint32_t kTextPickDisplay = 55;
 constexpr char16_t kPickRequest[] = u"$REQPICK1";
+
+// The prototype's pick, then the figure's; none while building.
+constexpr uint32_t kFactoryPrompts[] = {54, 55};
+// The start function asks for the first pick itself: the step is marked
+// at that pick, so the row names no start request.
+//                                  texts         prompts          start    after the pick
+constexpr EditCmdRow kFactoryRow{&KvwCmdsText, kFactoryPrompts, nullptr, nullptr};
 
 void FactoryToCmdMgr(uint32_t msg)
 {
@@ -34,11 +40,7 @@ void DropHeld(IMObject** held)
 
 }  // namespace
 
-CCmdMakeFactory::CCmdMakeFactory() : CCmd(CMDTYPE_NORMAL)
-{
-    fRepeatable = 1;
-    fCmdIdsOnly = 1;
-}
+CCmdMakeFactory::CCmdMakeFactory() : CEditCmd(kFactoryRow) {}
 
 CCmdMakeFactory::~CCmdMakeFactory()
 {
@@ -47,29 +49,20 @@ CCmdMakeFactory::~CCmdMakeFactory()
     FactoryToCmdMgr(MSG_CmdMgrPromptOn);
 }
 
-void CCmdMakeFactory::Begin()
+void CCmdMakeFactory::AskFirst()
 {
     DrawCmdRequest(kPickRequest, false);
-}
-
-void* CCmdMakeFactory::OnCmdRestore(VOIDP)
-{
-    const bool asks = m_state == kPickPrototype || m_state == kPickDisplay;
-    DrawCmdPrompt(asks ? KvwCmdsText(m_state == kPickPrototype ? kTextPickPrototype : kTextPickDisplay) : nullptr);
-    return IM_RTN_NOTHING;
 }
 
 void* CCmdMakeFactory::OnCmdEnt(MSGP)
 {
     auto* picked = static_cast<IMObject*>(MPPTR);
-    if (m_state != kPickPrototype && m_state != kPickDisplay)
+    if (state != kPickPrototype && state != kPickDisplay)
         return OnAbort(nullptr);
-    if (!m_marked) {
-        DrawCmdMarkUndo();
-        m_marked = true;
-    }
-    IMObject** held = m_state == kPickPrototype ? &m_proto : &m_display;
-    GPOINT3D* origin = m_state == kPickPrototype ? &m_protoOrigin : &m_displayOrigin;
+    if (!Marked())
+        MarkUndo();
+    IMObject** held = state == kPickPrototype ? &m_proto : &m_display;
+    GPOINT3D* origin = state == kPickPrototype ? &m_protoOrigin : &m_displayOrigin;
     if (!picked)
         return OnAbort(nullptr);
     MSGS_EntDuplicate dup{1, nullptr};
@@ -81,12 +74,12 @@ void* CCmdMakeFactory::OnCmdEnt(MSGP)
     MSGS_EntGetInfo info{EGI_ORG_PT, nullptr, origin};
     if (!MsgBool(copy->Msg(MSG_EntGetInfo, &info)))
         return OnAbort(nullptr);
-    if (m_state == kPickPrototype) {
-        m_state = kPickDisplay;
+    if (state == kPickPrototype) {
+        state = kPickDisplay;
         DrawCmdRequest(kPickRequest, false);
         return IM_RTN_NOTHING;
     }
-    m_state = kBuilding;
+    state = kBuilding;
     // The creation opening without its undo mark: the step marked before
     // the first copy holds the factory too, so that one UNDO takes back the
     // whole of it (a second step would leave the picked objects erased
@@ -121,7 +114,6 @@ void CCmdMakeFactory::Build()
         doc->Msg(MSG_DocRedraw, nullptr);
     DropHeld(&m_proto);
     DropHeld(&m_display);
-    m_marked = false;
     Release();
 }
 
@@ -139,11 +131,8 @@ void* CCmdMakeFactory::OnAbort(VOIDP)
     NewEntityAbort();
     DropHeld(&m_proto);
     DropHeld(&m_display);
-    if (m_marked) {
-        m_marked = false;
-        if (IMObject* ml = pgp[hDbMasterList])
-            ml->Msg(MSG_DbMLRollbackUndo, nullptr);
-    }
+    if (Marked())
+        RollbackUndo();
     if (IMObject* docs = pgp[hDocMgr])
         docs->Msg(MSG_DMgrRedrawAll, nullptr);
     Release();
@@ -155,6 +144,6 @@ IMObject* StartCmdMakeFactory()
     auto* cmd = new (std::nothrow) CCmdMakeFactory();
     if (!cmd)
         return nullptr;
-    cmd->Begin();
+    cmd->AskFirst();
     return cmd;
 }

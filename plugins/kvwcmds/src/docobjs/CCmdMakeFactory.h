@@ -6,21 +6,25 @@
 // before the first copy, so that a failure (a pick without an origin point,
 // a document that refuses factories, Esc) takes back its copies alone and
 // never what the command before it made; an empty Enter leaves the copies.
+//
+// It stands on the editing rung: its prompts are the row's by state and its
+// one undo step is the rung's, marked by the command at the first pick
+// (not by the start) and rolled back when the run is abandoned.
 
 #include <cstdint>
 
 #include <drawkit.h>
-#include "basekit/protocol/ObjKinds.h"
+#include <drawkit/cmd/CEditCmd.h>
 
-class CCmdMakeFactory final : public CCmd {
+class CCmdMakeFactory final : public CEditCmd {
 public:
     CCmdMakeFactory();
     ~CCmdMakeFactory() override;
 
-    void Begin();
+    // Asks for the first pick; nothing is marked yet.
+    void AskFirst();
 
 private:
-    void* OnCmdRestore(MSGP) override;
     void* OnCmdEnt(MSGP) override;
     // Takes back the copies made so far and ends the command.
     void* OnAbort(MSGP) override;
@@ -28,8 +32,6 @@ private:
     void* OnCmdBreak(MSGP) override;
     void Build();
 
-    int32_t m_state = 0;
-    bool m_marked = false;             // the command's own undo step is open
     IMObject* m_proto = nullptr;       // counted while held
     IMObject* m_display = nullptr;     // counted while held
     GPOINT3D m_protoOrigin{};

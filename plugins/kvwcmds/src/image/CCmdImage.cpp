@@ -5,28 +5,27 @@
 #include <string>
 
 #include <basekit/metadata/IMetadata.h>
-#include <basekit/queue/IMsgQueue.h>
+#include <basekit/protocol/ObjKinds.h>
 #include <basekit/services/SvcExpandedPath.h>
 #include <drawkit/cmd/CmdStarts.h>
 #include <drawkit/cmd/DrawCmdSteps.h>
 
 #include "base/KvwCmdsText.h"
+#include "pattern/FileDialogSteps.h"
 #include "pattern/NewEntitySteps.h"
 
 namespace {
 
-constexpr char16_t kImagePointRequest[] = u"$REQPT3";
 // The file proposed the first time.
 constexpr char16_t kImageFirstFile[] = u"%Documents/fishbowl.png";
-// The plug-in's prompts: the centre, then a point on the right side.
-constexpr uint32_t kTextImageCentre = 45;
-constexpr uint32_t kTextImageRightSide = 46;
+// The plug-in's prompts by state: none while the dialog is open, the
+// centre, then a point on the right side.
+constexpr uint32_t kImagePrompts[] = {0, 45, 46};
 // The handle that marks the right side while the mouse moves.
 constexpr uint32_t kImageHandleLine = 0xFFEE0000;
 constexpr uint32_t kImageHandleFill = 0xAFEE673B;
-// The image object's field types: a file name and a point in space.
+// The image object's file name field type.
 constexpr uint32_t kImageFileNameType = 51;
-constexpr uint32_t kImagePointType = 41;
 // The picture its file gave the object, none when the file could not be
 // read as a picture.
 constexpr char16_t kImagePictureKey[] = u"image";
@@ -42,6 +41,11 @@ constexpr const char16_t* kImageFilters[][2] = {
     {u"1+PNG Files", u"*.png"},
     {u"1+TIFF Files", u"*.tiff;*.tif"},
 };
+
+// The image is marked as an undo step of its own once the file is chosen;
+// the points follow the cursor through the command's own drawing.
+//                              kind          points   request     undo mark                   texts         prompts
+constexpr DrawCmdRow kImageRow{OBJKIND_IMAGE, MDT_PT3, u"$REQPT3", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kImagePrompts};
 
 // The file type chosen last, kept for the life of the process.
 int32_t g_imageFilter = 1;
@@ -60,13 +64,12 @@ IMObject* StartCmdImage()
     auto* cmd = new (std::nothrow) CCmdImage();
     if (!cmd)
         return CmdStartStatus(CMDSTART_DONE);
-    cmd->Begin();
+    cmd->ChooseFile();
     return cmd;
 }
 
-CCmdImage::CCmdImage() : CCmd(CMDTYPE_NORMAL)
+CCmdImage::CCmdImage() : CDrawCmd(kImageRow)
 {
-    fRepeatable = 1;
     fCmdIdsOnly = 1;
     m_filters = MakeStrList();
     if (m_filters)
@@ -88,7 +91,7 @@ CCmdImage::~CCmdImage()
         m_filters->Release();
 }
 
-void CCmdImage::Begin()
+void CCmdImage::ChooseFile()
 {
     MSGS_DMgrFileNameDlg ask{this, m_filters ? m_filters->StrListBuffer() : nullptr, m_path, m_path, FDLG_OPEN,
                              &g_imageFilter, nullptr};
@@ -99,6 +102,7 @@ void CCmdImage::Begin()
 
 void* CCmdImage::OnAbort(VOIDP)
 {
+    Forget();
     return OnAbortNewEntity(this);
 }
 
@@ -111,16 +115,6 @@ void* CCmdImage::OnOther(MSGDISPATCH)
     return CCmd::OnOther(MSGID, MPPTR);
 }
 
-void* CCmdImage::OnCmdRestore(VOIDP)
-{
-    switch (m_state) {
-    case kAskCentre: DrawCmdPrompt(KvwCmdsText(kTextImageCentre)); break;
-    case kAskRightSide: DrawCmdPrompt(KvwCmdsText(kTextImageRightSide)); break;
-    default: DrawCmdPrompt(nullptr); break;
-    }
-    return IM_RTN_NOTHING;
-}
-
 void* CCmdImage::OnFileResult(MSGP)
 {
     MPARMPTR(const MSGS_DlgFileResult*, m);
@@ -130,9 +124,9 @@ void* CCmdImage::OnFileResult(MSGP)
     }
     // A copy: the result's buffer is the command's own, or the sender's.
     const std::u16string path(m && m->path ? m->path : m_path);
-    if (m_state != kChooseFile || path.empty())
+    if (state != kChooseFile || path.empty())
         return OnAbortNewEntity(this);
-    IMObject* image = NewEntityOpen(this, OBJKIND_IMAGE);
+    IMObject* image = MakeFirst();
     if (!image)
         return IM_RTN_NOTHING;
     if (IStr* name = MakeStr(path.c_str())) {
@@ -144,26 +138,26 @@ void* CCmdImage::OnFileResult(MSGP)
     MSGS_EntSetValue text{};
     text.ptr = const_cast<char16_t*>(path.c_str());
     image->Msg(MSG_EntSetText, &text);
-    m_state = kAskCentre;
-    CmdMgrRunCmd(kImagePointRequest);
+    state = kAskCentre;
+    Ask(false);
     return IM_RTN_NOTHING;
 }
 
-void* CCmdImage::OnCmdGPoint3(MSGP)
+void CCmdImage::OnPoint(const GPOINT3D& p)
 {
-    MPARMPTR(const GPOINT3D*, p);
-    IMObject* image = pgp[hCmdEnt];
-    if (!p || !image || (m_state != kAskCentre && m_state != kAskRightSide))
-        return Msg(MSG_CmdAbort, nullptr);
-    GPOINT3D at = *p;
-    if (m_state == kAskCentre) {
-        DrawCmdSetField(image, u"origin", &at, kImagePointType);
-        image->Msg(MSG_EntDataChanged, nullptr);
-        m_state = kAskRightSide;
-        CmdMgrRunCmd(kImagePointRequest);
-        return IM_RTN_NOTHING;
+    IMObject* image = Made();
+    if (!image || (state != kAskCentre && state != kAskRightSide)) {
+        Msg(MSG_CmdAbort, nullptr);
+        return;
     }
-    DrawCmdSetField(image, u"rightside", &at, kImagePointType);
+    if (state == kAskCentre) {
+        SetPoint(u"origin", p);
+        image->Msg(MSG_EntDataChanged, nullptr);
+        state = kAskRightSide;
+        Ask(false);
+        return;
+    }
+    SetPoint(u"rightside", p);
     image->Msg(MSG_EntDataChanged, nullptr);
     // A picture goes without an outline. One whose file could not be read
     // is drawn as its outline alone, in the object's colour: a colour word
@@ -171,24 +165,23 @@ void* CCmdImage::OnCmdGPoint3(MSGP)
     auto* props = static_cast<uint32_t*>(image->Msg(MSG_EntGetProps, nullptr));
     if (props && HasPicture(image))
         props[ENTPROP_COLOR] = 0;
-    NewEntityFinish(this, image, true);
+    HandOver();
     Release();
-    return IM_RTN_NOTHING;
 }
 
 void* CCmdImage::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
 {
     if (!m || !m->engine || !m->point)
         return IM_RTN_NOTHING;
-    if (m_state == kAskCentre) {
+    if (state == kAskCentre) {
         m->engine->Msg(MSG_GPXHCsr2, m->point);
         return IM_RTN_NOTHING;
     }
-    IMObject* image = pgp[hCmdEnt];
-    if (m_state != kAskRightSide || !image)
+    IMObject* image = Made();
+    if (state != kAskRightSide || !image)
         return IM_RTN_NOTHING;
-    GPOINT3D at = *m->point;
-    DrawCmdSetField(image, u"rightside", &at, kImagePointType);
+    const GPOINT3D at = *m->point;
+    SetPoint(u"rightside", at);
     image->Msg(MSG_EntDataChanged, nullptr);
     DrawCmdDrawNow(m->view, image);
     IGeoProc* gp = m->engine;
@@ -203,13 +196,5 @@ void* CCmdImage::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
 
 void CCmdImage::DetachDialog()
 {
-    if (m_dialog) {
-        m_dialog->Msg(MSG_DlgSetAsker, nullptr);
-        m_dialog->Release();
-        m_dialog = nullptr;
-    }
-    if (auto* mq = GPObj<IMsgQueue>(hMsgQueue)) {
-        mq->MQCancel(this, MSG_DlgFileResult);
-        mq->MQCancel(this, MSG_DlgFileCancel);
-    }
+    DetachFileDialog(this, &m_dialog);
 }

@@ -3,19 +3,23 @@
 // user chooses the file in the open dialog, then clicks the picture's
 // centre and a point on its right side; the picture follows the mouse with
 // a handle on its right side until the second click.
+//
+// It stands on the drawing rung: the image is made, its points set and
+// handed over by the rung's steps; the file dialog before the first point
+// is its own start.
 
 #include <cstdint>
 
 #include <drawkit.h>
-#include "basekit/protocol/ObjKinds.h"
+#include <drawkit/cmd/CDrawCmd.h>
 
-class CCmdImage final : public CCmd {
+class CCmdImage final : public CDrawCmd<GPOINT3D> {
 public:
     CCmdImage();
     ~CCmdImage() override;
 
     // Opens the file dialog at the last picture's place.
-    void Begin();
+    void ChooseFile();
 
 private:
     void* OnOther(MSGDISPATCH) override;
@@ -25,16 +29,14 @@ private:
         kAskRightSide = 2,
     };
 
-    void* OnCmdRestore(MSGP) override;
     void* OnAbort(MSGP) override;
     void* OnFileResult(MSGP);
-    void* OnCmdGPoint3(MSGP) override;
+    void OnPoint(const GPOINT3D& p) override;
     void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
     // The dialog may outlive the command: it is told to answer nobody, and
     // an answer already waiting in the queue is dropped.
     void DetachDialog();
 
-    int32_t m_state = kChooseFile;
     IStrList* m_filters = nullptr;   // owned
     // The dialog's name buffer: the proposed file, then the chosen one.
     char16_t m_path[260] = {};

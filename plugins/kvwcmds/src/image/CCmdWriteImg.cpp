@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <new>
 
-#include <basekit/queue/IMsgQueue.h>
 #include <basekit/services/SvcExpandedPath.h>
 #include <drawkit/cmd/CmdStarts.h>
 
 #include "base/KvwCmdsText.h"
 #include "image/ImageExport.h"
+#include "pattern/FileDialogSteps.h"
 
 namespace {
 
@@ -197,15 +197,7 @@ void* CCmdWriteImg::OnFileCancel()
 
 void CCmdWriteImg::DetachDialog()
 {
-    if (m_dialog) {
-        m_dialog->Msg(MSG_DlgSetAsker, nullptr);
-        m_dialog->Release();
-        m_dialog = nullptr;
-    }
-    if (auto* mq = GPObj<IMsgQueue>(hMsgQueue)) {
-        mq->MQCancel(this, MSG_DlgFileResult);
-        mq->MQCancel(this, MSG_DlgFileCancel);
-    }
+    DetachFileDialog(this, &m_dialog);
 }
 
 // A size no picture may have is asked for again.

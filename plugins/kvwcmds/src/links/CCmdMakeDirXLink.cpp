@@ -13,6 +13,8 @@ constexpr double kDirLinkTextHeight = 0.12;
 std::u16string g_linkPrior;
 GSIZE2 g_linkSize{3.0, 0.264};
 
+constexpr DrawCmdRow kDirLinkRow = MakeDirRow(OBJKIND_XLINK);
+
 }  // namespace
 
 IMObject* StartCmdMakeDirXLink()
@@ -20,11 +22,11 @@ IMObject* StartCmdMakeDirXLink()
     auto* cmd = new (std::nothrow) CCmdMakeDirXLink();
     if (!cmd)
         return nullptr;
-    cmd->Begin();
+    cmd->AskFirst();
     return cmd;
 }
 
-CCmdMakeDirXLink::CCmdMakeDirXLink() : CMakeDirCmd(OBJKIND_XLINK, g_linkSize) {}
+CCmdMakeDirXLink::CCmdMakeDirXLink() : CMakeDirCmd(kDirLinkRow, g_linkSize) {}
 
 std::u16string& CCmdMakeDirXLink::Prior()
 {

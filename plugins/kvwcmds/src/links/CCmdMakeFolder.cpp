@@ -11,6 +11,8 @@ namespace {
 std::u16string g_folderPrior;
 GSIZE2 g_folderSize{1.0, 0.75};
 
+constexpr DrawCmdRow kFolderRow = MakeDirRow(OBJKIND_GSHAPE);
+
 }  // namespace
 
 IMObject* StartCmdMakeDirFolder()
@@ -18,11 +20,11 @@ IMObject* StartCmdMakeDirFolder()
     auto* cmd = new (std::nothrow) CCmdMakeFolder();
     if (!cmd)
         return nullptr;
-    cmd->Begin();
+    cmd->AskFirst();
     return cmd;
 }
 
-CCmdMakeFolder::CCmdMakeFolder() : CMakeDirCmd(OBJKIND_GSHAPE, g_folderSize) {}
+CCmdMakeFolder::CCmdMakeFolder() : CMakeDirCmd(kFolderRow, g_folderSize) {}
 
 std::u16string& CCmdMakeFolder::Prior()
 {

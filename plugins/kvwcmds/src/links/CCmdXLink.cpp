@@ -4,19 +4,26 @@
 #include <new>
 #include <string>
 
+#include <basekit/protocol/ObjKinds.h>
 #include <drawkit/cmd/CmdStarts.h>
 
 #include "base/KvwCmdsText.h"
 #include "links/LinkSteps.h"
+#include "pattern/FileDialogSteps.h"
 #include "pattern/NewEntitySteps.h"
 
 namespace {
 
-constexpr char16_t kXLinkPointRequest[] = u"$REQPT2";
 constexpr char16_t kXLinkFirstPath[] = u"%Documents/work.kvdwg";
-constexpr uint32_t kXLinkFirstCorner = 17;
-constexpr uint32_t kXLinkSecondCorner = 18;
 constexpr double kXLinkIconPerHeight = 0.8;
+
+// The states: 0 the dialog (no prompt), 1 the first corner, 2 the second.
+constexpr uint32_t kXLinkPrompts[] = {0, 17, 18};
+
+// The link is an undo step of its own from its first corner; its second
+// corner follows the cursor through the command's own drawing.
+//                              kind          points   request     undo mark                   texts         prompts
+constexpr DrawCmdRow kXLinkRow{OBJKIND_XLINK, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kXLinkPrompts};
 
 // The file-type choice the dialog showed last, for the next run.
 int32_t g_xlinkFilter = 0;
@@ -29,12 +36,11 @@ IMObject* StartCmdXLink()
     if (!cmd)
         return nullptr;
     // A dialog that could not be shown ended the command at once.
-    return cmd->Begin() ? cmd : CmdStartStatus(CMDSTART_DONE);
+    return cmd->ChooseFile() ? cmd : CmdStartStatus(CMDSTART_DONE);
 }
 
-CCmdXLink::CCmdXLink() : CCmd(CMDTYPE_NORMAL)
+CCmdXLink::CCmdXLink() : CDrawCmd(kXLinkRow)
 {
-    fRepeatable = 1;
     fCmdIdsOnly = 1;
     std::copy(std::begin(kXLinkFirstPath), std::end(kXLinkFirstPath), m_path);
 }
@@ -44,7 +50,7 @@ CCmdXLink::~CCmdXLink()
     DetachDialog();
 }
 
-bool CCmdXLink::Begin()
+bool CCmdXLink::ChooseFile()
 {
     MSGS_DMgrFileNameDlg dlg{this, nullptr, m_path, m_path, FDLG_OPEN, &g_xlinkFilter, nullptr};
     m_dialog = static_cast<IMObject*>(MsgTo(pgp[hDocMgr], MSG_DMgrFileNameDlg, &dlg));
@@ -58,19 +64,12 @@ bool CCmdXLink::Begin()
 
 void CCmdXLink::DetachDialog()
 {
-    if (m_dialog) {
-        m_dialog->Msg(MSG_DlgSetAsker, nullptr);
-        m_dialog->Release();
-        m_dialog = nullptr;
-    }
-    if (auto* mq = GPObj<IMsgQueue>(hMsgQueue)) {
-        mq->MQCancel(this, MSG_DlgFileResult);
-        mq->MQCancel(this, MSG_DlgFileCancel);
-    }
+    DetachFileDialog(this, &m_dialog);
 }
 
 void* CCmdXLink::OnAbort(VOIDP)
 {
+    Forget();
     return OnAbortNewEntity(this);
 }
 
@@ -83,16 +82,6 @@ void* CCmdXLink::OnOther(MSGDISPATCH)
     case MSG_DlgFileResult: return OnFileChosen(MPPTR);
     }
     return CCmd::OnOther(MSGID, MPPTR);
-}
-
-void* CCmdXLink::OnCmdRestore(VOIDP)
-{
-    switch (state) {
-    case 1: DrawCmdPrompt(KvwCmdsText(kXLinkFirstCorner)); break;
-    case 2: DrawCmdPrompt(KvwCmdsText(kXLinkSecondCorner)); break;
-    default: DrawCmdPrompt(nullptr); break;
-    }
-    return IM_RTN_NOTHING;
 }
 
 // Only a file is taken: a chosen name that is a folder, or none, ends the
@@ -113,7 +102,7 @@ void* CCmdXLink::OnFileChosen(MSGP)
         m_path[copy.size()] = 0;
     }
     state = 1;
-    DrawCmdRequest(kXLinkPointRequest, false);
+    Ask(false);
     return IM_RTN_NOTHING;
 }
 
@@ -127,40 +116,47 @@ void CCmdXLink::SetCorner(IMObject* link, double x, double y)
     link->Msg(MSG_EntDataChanged, nullptr);
 }
 
-void* CCmdXLink::OnCmdGPoint2(MSGP)
+void CCmdXLink::OnPoint(const GPOINT2D& p)
 {
-    MPARMPTR(const GPOINT2D*, given);
-    if (!given)
-        return IM_RTN_NOTHING;
-    const GPOINT2D p = *given;
-    if (state == 1) {
-        IMObject* link = NewEntityOpen(this, OBJKIND_XLINK);
-        if (!link)
-            return IM_RTN_NOTHING;
-        m_origin = p;
-        DrawCmdSetField(link, u"origin", &m_origin, MDT_PT2);
-        const auto* name = static_cast<const char16_t*>(MsgTo(KvServices(), MSG_SvcFileName, m_path));
-        links::SetText(link, u"text", name ? name : m_path);
-        link->Msg(MSG_EntDataChanged, nullptr);
-        link->Msg(MSG_DbDragFrameOn, nullptr);
-        auto* entity = EntityOf(link);
-        MakeAtrEvent(entity, static_cast<EVENTTYPE>(EVT_DBLCLICK), ACT_OPENDOC, m_path, m_path);
-        MakeAtrTooltip(entity, m_path);
-        link->Msg(MSG_EntDataChanged, nullptr);
-        state = 2;
-        MsgTo(hDoc, MSG_DocAssignId, link);
-        DrawCmdRequest(kXLinkPointRequest, false);
-        return IM_RTN_NOTHING;
+    switch (state) {
+    case 1: OnFirstCorner(p); break;
+    case 2: OnSecondCorner(p); break;
+    default: Msg(MSG_CmdAbort, nullptr); break;
     }
-    if (state == 2) {
-        IMObject* link = pgp[hCmdEnt];
-        if (!link)
-            return OnAbortNewEntity(this);
-        SetCorner(link, p.x, p.y);
-        NewEntityFinishEdit(this, link);
-        return IM_RTN_NOTHING;
+}
+
+void CCmdXLink::OnFirstCorner(const GPOINT2D& p)
+{
+    IMObject* link = MakeFirst();
+    if (!link)
+        return;   // the command has ended
+    m_origin = p;
+    SetPoint(u"origin", m_origin);
+    const auto* name = static_cast<const char16_t*>(MsgTo(KvServices(), MSG_SvcFileName, m_path));
+    links::SetText(link, u"text", name ? name : m_path);
+    link->Msg(MSG_EntDataChanged, nullptr);
+    link->Msg(MSG_DbDragFrameOn, nullptr);
+    auto* entity = EntityOf(link);
+    MakeAtrEvent(entity, static_cast<EVENTTYPE>(EVT_DBLCLICK), ACT_OPENDOC, m_path, m_path);
+    MakeAtrTooltip(entity, m_path);
+    link->Msg(MSG_EntDataChanged, nullptr);
+    state = 2;
+    MsgTo(hDoc, MSG_DocAssignId, link);
+    Ask(false);
+}
+
+// The link is finished; its editor opens once the command has ended.
+void CCmdXLink::OnSecondCorner(const GPOINT2D& p)
+{
+    IMObject* link = Made();
+    if (!link) {
+        OnAbortNewEntity(this);
+        return;
     }
-    return Msg(MSG_CmdAbort, nullptr);
+    SetCorner(link, p.x, p.y);
+    HandOver();
+    NewEntityPostEdit(link);
+    Release();
 }
 
 void* CCmdXLink::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
@@ -170,7 +166,7 @@ void* CCmdXLink::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
     if (state == 1 && m->engine)
         m->engine->Msg(MSG_GPXHCsr2, m->point);
     if (state == 2) {
-        if (IMObject* link = pgp[hCmdEnt]) {
+        if (IMObject* link = Made()) {
             SetCorner(link, m->point->x, m->point->y);
             DrawCmdDrawNow(m->view, link);
         }

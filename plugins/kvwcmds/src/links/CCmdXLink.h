@@ -2,20 +2,25 @@
 // XLINK: a link box that opens a chosen file. The file dialog asks for the
 // file; two corner clicks place the link, labelled with the file's name,
 // whose double click opens that file.
+//
+// It stands on the drawing rung: the link is made, its origin set and
+// handed over by the rung's steps; the file dialog before the first corner
+// is its own start.
 
 #include <cstdint>
 
 #include <drawkit.h>
+#include <drawkit/cmd/CDrawCmd.h>
 #include <panekit.h>
 
-class CCmdXLink final : public CCmd {
+class CCmdXLink final : public CDrawCmd<GPOINT2D> {
 public:
     CCmdXLink();
     ~CCmdXLink() override;
 
     // Opens the file dialog; false when none could be shown (the command
     // has then ended).
-    bool Begin();
+    bool ChooseFile();
 
 private:
     void* OnOther(MSGDISPATCH) override;
@@ -23,16 +28,16 @@ private:
     // an answer already waiting in the queue (which points into m_path) is
     // dropped.
     void DetachDialog();
-    void* OnCmdRestore(MSGP) override;
     void* OnAbort(MSGP) override;
     void* OnFileChosen(MSGP);
-    void* OnCmdGPoint2(MSGP) override;
+    void OnPoint(const GPOINT2D& p) override;
+    void OnFirstCorner(const GPOINT2D& p);
+    void OnSecondCorner(const GPOINT2D& p);
     void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
     // The second corner's size, the origin and the icon's height set.
     void SetCorner(IMObject* link, double x, double y);
 
     IMObject* m_dialog = nullptr;  // the open file dialog, held
-    int32_t state = 0;             // 0 the dialog, 1 the first corner, 2 the second
     GPOINT2D m_origin{};
     GSIZE2 m_size{};
     char16_t m_path[kFileDlgPathMax] = {};

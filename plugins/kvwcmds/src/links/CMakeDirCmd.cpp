@@ -9,23 +9,27 @@
 namespace {
 
 constexpr char16_t kDirTextRequest[] = u"$REQTEXT";
-constexpr char16_t kDirPointRequest[] = u"$REQPT2";
 // Framework texts: the folder path and the new folder's name.
 constexpr uint32_t kRscFolderPath = 522;
 constexpr uint32_t kRscFolderName = 523;
-// The plug-in's texts: the centre and the size.
-constexpr uint32_t kDirTextCentre = 3;
-constexpr uint32_t kDirTextSize = 74;
+
+// The states: 1 the path, 2 the name, 3 the centre, 4 the size.
+enum : int32_t {
+    kDirPath = 1,
+    kDirName = 2,
+    kDirCentre = 3,
+    kDirSize = 4,
+};
 
 }  // namespace
 
-CMakeDirCmd::CMakeDirCmd(uint32_t kind, GSIZE2 size) : CCmd(CMDTYPE_NORMAL), m_size(size), m_kind(kind)
+CMakeDirCmd::CMakeDirCmd(const DrawCmdRow& row, GSIZE2 size) : CDrawCmd(row), m_size(size)
 {
-    fRepeatable = 1;
     fCmdIdsOnly = 1;
+    state = kDirPath;
 }
 
-void CMakeDirCmd::Begin()
+void CMakeDirCmd::AskFirst()
 {
     AskPath();
 }
@@ -33,24 +37,22 @@ void CMakeDirCmd::Begin()
 void* CMakeDirCmd::OnCmdRestore(VOIDP)
 {
     switch (state) {
-    case 1: DrawCmdPrompt(RscText(kRscFolderPath)); break;
-    case 2: DrawCmdPrompt(RscText(kRscFolderName)); break;
-    case 3: DrawCmdPrompt(KvwCmdsText(kDirTextCentre)); break;
-    case 4: DrawCmdPrompt(KvwCmdsText(kDirTextSize)); break;
-    default: DrawCmdPrompt(nullptr); break;
+    case kDirPath: DrawCmdPrompt(RscText(kRscFolderPath)); break;
+    case kDirName: DrawCmdPrompt(RscText(kRscFolderName)); break;
+    default: return CDrawCmd::OnCmdRestore(nullptr);
     }
     return IM_RTN_NOTHING;
 }
 
 void CMakeDirCmd::AskPath()
 {
-    state = 1;
+    state = kDirPath;
     DrawCmdRequest(kDirTextRequest, false);
 }
 
 void CMakeDirCmd::AskName()
 {
-    state = 2;
+    state = kDirName;
     DrawCmdRequest(kDirTextRequest, false);
 }
 
@@ -70,25 +72,25 @@ void* CMakeDirCmd::OnCmdText(MSGP)
 {
     MPARMPTR(const char16_t*, text);
     const std::u16string given = text ? text : u"";
-    if (state == 1) {
+    if (state == kDirPath) {
         if (given.empty())
             return OnCmdBreak(nullptr);
         Prior() = given;
         TakePath(given);
         return IM_RTN_NOTHING;
     }
-    if (state == 2) {
+    if (state == kDirName) {
         // The name is one folder inside the path, never a way out of it.
         if (!links::IsFolderName(given)) {
             AskName();
             return IM_RTN_NOTHING;
         }
         m_name = given;
-        state = 3;
-        DrawCmdRequest(kDirPointRequest, false);
+        state = kDirCentre;
+        Ask(false);
         return IM_RTN_NOTHING;
     }
-    return OnAbortNewEntity(this);
+    return Abandon();
 }
 
 // The text request ends an empty line with an abort, as Esc ends it: only
@@ -97,21 +99,28 @@ void* CMakeDirCmd::OnCmdText(MSGP)
 void* CMakeDirCmd::OnAbort(VOIDP)
 {
     const bool emptyLine = MsgU32(MsgTo(pgp[hCmdMgr], MSG_CmdMgrLineSource)) != 0;
-    if (state == 1 && emptyLine)
+    if (state == kDirPath && emptyLine)
         return OnCmdBreak(nullptr);
-    return OnAbortNewEntity(this);
+    return Abandon();
 }
 
 void* CMakeDirCmd::OnCmdBreak(VOIDP)
 {
-    if (state == 1) {
+    if (state == kDirPath) {
         TakePath(Prior());
         return IM_RTN_NOTHING;
     }
-    if (state == 4) {
+    if (state == kDirSize) {
         m_size = LastSize();
-        return Finish();
+        Finish();
+        return IM_RTN_NOTHING;
     }
+    return Abandon();
+}
+
+void* CMakeDirCmd::Abandon()
+{
+    Forget();
     return OnAbortNewEntity(this);
 }
 
@@ -120,11 +129,11 @@ GSIZE2 CMakeDirCmd::SizeAt(double x, double y) const
     return {2 * std::fabs(x - m_centre.x), 2 * std::fabs(y - m_centre.y)};
 }
 
-void* CMakeDirCmd::PlaceAt(const GPOINT2D& p)
+void CMakeDirCmd::PlaceAt(const GPOINT2D& p)
 {
-    IMObject* object = NewEntityOpen(this, m_kind);
+    IMObject* object = MakeFirst();
     if (!object)
-        return IM_RTN_NOTHING;
+        return;   // the command has ended
     m_centre = p;
     Place(object, m_name);
     const std::u16string full = links::JoinFolder(m_folder, m_name);
@@ -132,42 +141,40 @@ void* CMakeDirCmd::PlaceAt(const GPOINT2D& p)
     if (!reason.empty()) {
         // Nothing is made: the alert says why, the object is taken back.
         const std::u16string text = full + u": " + reason;
-        return Msg(MSG_CmdError, const_cast<char16_t*>(text.c_str()));
+        Msg(MSG_CmdError, const_cast<char16_t*>(text.c_str()));
+        return;
     }
     m_folder = full;
     links::AddOpenEvents(object, full);
     links::FillAsFolder(object);
-    state = 4;
-    DrawCmdRequest(kDirPointRequest, false);
-    return IM_RTN_NOTHING;
+    state = kDirSize;
+    Ask(false);
 }
 
-void* CMakeDirCmd::OnCmdGPoint2(MSGP)
+void CMakeDirCmd::OnPoint(const GPOINT2D& p)
 {
-    MPARMPTR(const GPOINT2D*, given);
-    if (!given)
-        return IM_RTN_NOTHING;
-    const GPOINT2D p = *given;
-    if (state == 3)
-        return PlaceAt(p);
-    if (state == 4) {
+    switch (state) {
+    case kDirCentre: PlaceAt(p); break;
+    case kDirSize:
         m_size = SizeAt(p.x, p.y);
         LastSize() = m_size;
-        return Finish();
+        Finish();
+        break;
+    default: Abandon(); break;
     }
-    return OnAbortNewEntity(this);
 }
 
-void* CMakeDirCmd::Finish()
+void CMakeDirCmd::Finish()
 {
-    IMObject* object = pgp[hCmdEnt];
-    if (!object)
-        return OnAbortNewEntity(this);
+    IMObject* object = Made();
+    if (!object) {
+        Abandon();
+        return;
+    }
     Size(object);
     object->Msg(MSG_EntDataChanged, nullptr);
-    NewEntityFinish(this, object, true);
+    HandOver();
     Release();
-    return IM_RTN_NOTHING;
 }
 
 void* CMakeDirCmd::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
@@ -176,8 +183,8 @@ void* CMakeDirCmd::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
         return IM_RTN_NOTHING;
     if (m->engine)
         m->engine->Msg(MSG_GPXHCsr3, m->point);
-    IMObject* object = pgp[hCmdEnt];
-    if (state != 4 || !object)
+    IMObject* object = Made();
+    if (state != kDirSize || !object)
         return IM_RTN_NOTHING;
     const GSIZE2 kept = m_size;
     m_size = SizeAt(m->point->x, m->point->y);

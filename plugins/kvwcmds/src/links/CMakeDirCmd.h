@@ -5,22 +5,38 @@
 // then) and its size (an empty Enter keeps the last size clicked). What
 // the object is, and where each command keeps its last path and size, is
 // the derived command's.
+//
+// They stand on the drawing rung: the object is made at the centre, sized
+// and handed over by the rung's steps; the two typed answers before the
+// centre are their own.
 
 #include <cstdint>
 #include <string>
 
 #include <drawkit.h>
+#include <drawkit/cmd/CDrawCmd.h>
 
-class CMakeDirCmd : public CCmd {
+#include "base/KvwCmdsText.h"
+
+// The plug-in's prompts by state: the centre (3) and the size (4); the path
+// (1) and the name (2) are asked with the framework's texts.
+inline constexpr uint32_t kMakeDirPrompts[] = {0, 0, 0, 3, 74};
+
+// The row of a folder command that places objects of the kind. Each object
+// is an undo step of its own, marked once the document took the kind.
+constexpr DrawCmdRow MakeDirRow(uint32_t kind)
+{
+    return {kind, MDT_PT2, u"$REQPT2", DrawCmdUndo::AtFirstObject, &KvwCmdsText, kMakeDirPrompts};
+}
+
+class CMakeDirCmd : public CDrawCmd<GPOINT2D> {
 public:
     // Asks for the folder path.
-    void Begin();
+    void AskFirst();
 
 protected:
-    CMakeDirCmd(uint32_t kind, GSIZE2 size);
+    CMakeDirCmd(const DrawCmdRow& row, GSIZE2 size);
 
-    // The kind of the object made.
-    uint32_t Kind() const { return m_kind; }
     // The object's fields but its size, once its centre is given.
     virtual void Place(IMObject* object, const std::u16string& name) = 0;
     // The object's size (and what follows from it) from centre and size.
@@ -38,18 +54,19 @@ private:
     void* OnCmdText(MSGP) override;
     void* OnAbort(MSGP) override;
     void* OnCmdBreak(MSGP) override;
-    void* OnCmdGPoint2(MSGP) override;
+    void OnPoint(const GPOINT2D& p) override;
     void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
     void AskPath();
     void AskName();
     void TakePath(const std::u16string& path);
-    void* PlaceAt(const GPOINT2D& p);
-    void* Finish();
+    void PlaceAt(const GPOINT2D& p);
+    void Finish();
+    // Any other end: the object under construction, if any, is taken back
+    // and the command ends.
+    void* Abandon();
     // The size that a point at p gives: the box about the centre.
     GSIZE2 SizeAt(double x, double y) const;
 
-    int32_t state = 1;   // 1 the path, 2 the name, 3 the centre, 4 the size
-    uint32_t m_kind;
     std::u16string m_folder;
     std::u16string m_name;
 };

@@ -4,6 +4,10 @@
 // clipboard, or text that begins with the scheme letters of a web address)
 // an external link, any other text a paragraph text. The clipboard is read
 // once, as the command starts; the document makes the object.
+//
+// It stands on CCmd's handlers alone: the document, not the command, makes
+// and places the object from the clipboard's data, so there is no object
+// under construction for the drawing rung to check, build or hand over.
 
 #include <cstdint>
 

@@ -13,6 +13,12 @@
 // While one of its dialogs is open the command waits without a request; a
 // command that ends before its dialog has answered lets go of the dialog
 // first, so the answer reaches nobody.
+//
+// It stands on CCmd's handlers alone: five of its seven commands change the
+// drawing's sheets, not objects (DELSHEET beyond undo), its start tells the
+// sheet request the current sheet once it runs, and Esc ends it without
+// taking its step back, which the editing rung's start and abandoned run
+// would change.
 
 #include <cstdint>
 

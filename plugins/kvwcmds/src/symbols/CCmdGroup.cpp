@@ -10,20 +10,28 @@
 namespace {
 
 constexpr char16_t kGrpPickRequest[] = u"$REQPICKM";
-constexpr char16_t kGrpTextRequest[] = u"$REQTEXT";
 constexpr char16_t kGrpPointRequest[] = u"$REQPT3";
-constexpr uint32_t kGrpTextName = 49;
-constexpr uint32_t kGrpTextBase = 50;
 constexpr char16_t kGrpTakenTitle[] = u"Symbol Name Already Defined";
 constexpr char16_t kGrpTakenQuestion[] = u"Please enter another name:";
 
+// The states: 0 the name, 1 the base point, 2 the objects (no prompt).
+enum : int32_t {
+    kGrpName = 0,
+    kGrpBase = 1,
+    kGrpPick = 2,
+};
+constexpr uint32_t kGrpPrompts[] = {49, 50};
+
+// A symbol definition starts with its name; a group or a multi-polygon
+// with the pick. Either gathers what was picked once the pick is done.
+//                                 texts         prompts      start           after the pick
+constexpr EditCmdRow kSymDefRow{&KvwCmdsText, kGrpPrompts, u"$REQTEXT", nullptr};
+constexpr EditCmdRow kGatherRow{&KvwCmdsText, kGrpPrompts, kGrpPickRequest, nullptr};
+
 IMObject* StartGroupCmd(uint32_t kind)
 {
-    auto* cmd = new (std::nothrow) CCmdGroup(kind);
-    if (!cmd)
-        return CmdStartStatus(CMDSTART_DONE);
-    cmd->Begin();
-    return cmd;
+    IMObject* cmd = StartEditCmd<CCmdGroup>(kind);
+    return cmd ? cmd : CmdStartStatus(CMDSTART_DONE);
 }
 
 } // namespace
@@ -43,12 +51,9 @@ IMObject* StartCmdSymDef()
     return StartGroupCmd(OBJKIND_SYMDEF);
 }
 
-CCmdGroup::CCmdGroup(uint32_t kind) : CCmd(CMDTYPE_NORMAL), m_kind(kind)
+CCmdGroup::CCmdGroup(uint32_t kind) : CEditCmd(kind == OBJKIND_SYMDEF ? kSymDefRow : kGatherRow), m_kind(kind)
 {
-    fRepeatable = 1;
-    fCmdIdsOnly = 1;
-    m_canvas = static_cast<IMObject*>(MsgTo(pgp[hDocMgr], MSG_DMgrGetCurCanvas));
-    m_doc = static_cast<IMObject*>(MsgTo(m_canvas, MSG_CtlGetDoc));
+    state = kind == OBJKIND_SYMDEF ? kGrpName : kGrpPick;
 }
 
 CCmdGroup::~CCmdGroup()
@@ -56,18 +61,6 @@ CCmdGroup::~CCmdGroup()
     CAskRelay::Forget(m_question);
     if (m_name)
         m_name->Release();
-}
-
-void CCmdGroup::Begin()
-{
-    DrawCmdMarkUndo();
-    if (m_kind == OBJKIND_SYMDEF) {
-        m_state = 0;
-        DrawCmdRequest(kGrpTextRequest, false);
-    } else {
-        m_state = 2;
-        DrawCmdRequest(kGrpPickRequest, false);
-    }
 }
 
 void* CCmdGroup::OnOther(MSGDISPATCH)
@@ -78,20 +71,9 @@ void* CCmdGroup::OnOther(MSGDISPATCH)
     return CCmd::OnOther(MSGID, MPPTR);
 }
 
-void* CCmdGroup::OnCmdRestore(VOIDP)
-{
-    if (m_state == 0)
-        DrawCmdPrompt(KvwCmdsText(kGrpTextName));
-    else if (m_state == 1)
-        DrawCmdPrompt(KvwCmdsText(kGrpTextBase));
-    else
-        DrawCmdPrompt(nullptr);
-    return IM_RTN_NOTHING;
-}
-
 void* CCmdGroup::OnCmdDrawCsr(const MSGS_CmdDrawCsr* m)
 {
-    if (m_state == 1 && m && m->engine && m->point)
+    if (state == kGrpBase && m && m->engine && m->point)
         m->engine->Msg(MSG_GPXHCsr3, m->point);
     return IM_RTN_NOTHING;
 }
@@ -120,8 +102,8 @@ void* CCmdGroup::OnCmdText(MSGP)
         MsgTo(pgp[hCmdMgr], MSG_CmdMgrPromptOff);
         return IM_RTN_NOTHING;
     }
-    if (m_state != 1) {
-        m_state = 1;
+    if (state != kGrpBase) {
+        state = kGrpBase;
         MsgTo(pgp[hCmdMgr], MSG_CmdMgrPromptOn);
         DrawCmdRequest(kGrpPointRequest, false);
     }
@@ -143,7 +125,7 @@ void* CCmdGroup::OnCmdGPoint3(MSGP)
     MPARMPTR(const GPOINT3D*, p);
     if (p)
         m_base = *p;
-    m_state = 2;
+    state = kGrpPick;
     DrawCmdRequest(kGrpPickRequest, false);
     return IM_RTN_NOTHING;
 }
@@ -152,10 +134,8 @@ void* CCmdGroup::OnCmdSelected(VOIDP)
 {
     if (DrawCmdRefusesKind(this, m_kind))
         return IM_RTN_NOTHING;
-    IMObject* container = pgp[hCmdDoc];
-    if (!container)
-        container = m_doc;
-    DrawCmdMarkUndo();
+    IMObject* container = pgp[hCmdDoc] ? pgp[hCmdDoc] : hDoc;
+    MarkUndo();
     MSGS_DocMakeEnt make{m_kind, nullptr};
     auto* made = static_cast<IMObject*>(MsgTo(container, MSG_DocMakeEnt, &make));
     if (!made) {
@@ -190,23 +170,16 @@ void CCmdGroup::Gather(IMObject* container, IMObject* into)
     while (IDbObject* o = walk->DbEnumNext()) {
         if (static_cast<IMObject*>(o) == into)
             continue;
-        o->DbSetSelected(false);
-        MSGS_EntDuplicate replace{1, nullptr};
-        if (auto* copy = static_cast<IMObject*>(o->Msg(MSG_EntDuplicate, &replace)))
+        if (IMObject* copy = ReplaceByCopy(o, nullptr, false))
             into->Msg(MSG_DbAppend, copy);
         MSGS_DocDrawEnt draw{o, 0};
         container->Msg(MSG_DocDrawEnt, &draw);
     }
 }
 
-// The step opened at the start is taken back; what is needed after the
-// command ends is taken first.
+// The step opened at the start is taken back.
 void* CCmdGroup::OnAbort(VOIDP)
 {
-    IMObject* doc = m_doc;
-    Release();
-    if (IMObject* ml = pgp[hDbMasterList])
-        ml->Msg(MSG_DbMLUndo, nullptr);
-    MsgTo(doc, MSG_DocRedraw);
+    EndUndoing();
     return IM_RTN_NOTHING;
 }

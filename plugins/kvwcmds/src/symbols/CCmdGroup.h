@@ -5,22 +5,23 @@
 // drawing's symbol definitions, and the objects leave the drawing to become
 // its content). The objects move as replacement copies that keep their
 // ids, so the whole gathering is one undo step.
+//
+// It stands on the editing rung: the step is marked as it starts and undone
+// on Esc, its prompts are the row's by state, and each picked object gives
+// way to its replacement copy.
 
 #include <cstdint>
 
 #include <drawkit.h>
+#include <drawkit/cmd/CEditCmd.h>
 
-class CCmdGroup final : public CCmd {
+class CCmdGroup final : public CEditCmd {
 public:
-    CCmdGroup(uint32_t kind);
+    explicit CCmdGroup(uint32_t kind);
     ~CCmdGroup() override;
-
-    // Opens the undo step and starts the first request.
-    void Begin();
 
 private:
     void* OnOther(MSGDISPATCH) override;
-    void* OnCmdRestore(MSGP) override;
     void* OnAbort(MSGP) override;
     void* OnCmdDrawCsr(const MSGS_CmdDrawCsr* m) override;
     void* OnCmdText(MSGP) override;
@@ -30,10 +31,7 @@ private:
     // Moves the selected objects of the drawing into the new object.
     void Gather(IMObject* container, IMObject* into);
 
-    IMObject* m_canvas = nullptr;   // not held
-    IMObject* m_doc = nullptr;      // not held
     uint32_t m_kind;
-    int32_t m_state = 0;            // 0 the name, 1 the base point, 2 the objects
     IStr* m_name = nullptr;         // owned
     GPOINT3D m_base{};
     uintptr_t m_question = 0;       // the open name question, or 0

@@ -4,6 +4,11 @@
 // window and then down, each symbol scaled to fit its cell and centred in
 // it, so that the whole library of symbols can be seen at once. One undo
 // step takes them all back.
+//
+// It stands on CCmd's handlers alone: it takes one window, not points, and
+// places every reference complete as it is made, with no object under
+// construction and nothing picked, so neither the drawing nor the editing
+// rung fits it.
 
 #include <cstdint>
 

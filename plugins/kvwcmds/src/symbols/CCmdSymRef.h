@@ -6,6 +6,12 @@
 // named by the user (in any letter case) or picked in the symbol dialog;
 // SYMREFM and INSSYM also ask for a scale and a bearing, which the outline
 // starts with.
+//
+// It stands on CCmd's handlers alone: each reference is made whole at its
+// click, given its id and drawn at once, with the run's first undo mark at
+// the start, rather than built in slot 103 and handed over as the drawing
+// rung does; what follows the cursor is the definition's outline, not an
+// object under construction.
 
 #include <cstdint>
 

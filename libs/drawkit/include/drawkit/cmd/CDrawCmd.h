@@ -51,7 +51,7 @@ struct DrawCmdRow {
     const char16_t* request;             // the request started for every point
     DrawCmdUndo undo;
     CmdTextFn text;
-    std::span<const uint32_t> prompts;   // text number by state; a state past the end has none
+    std::span<const uint32_t> prompts;   // text number by state; 0 or a state past the end has none
 };
 
 // The point of the object under construction that follows the cursor, for

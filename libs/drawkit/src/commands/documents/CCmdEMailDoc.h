@@ -11,7 +11,8 @@
 // It stands on CCmd's handlers and answers only its own ids (fOwnIdsOnly):
 // it waits for its recipient and then for the reply, whatever else is
 // typed, so every other id is answered 0 where CCmd's defaults would end
-// it or answer for it.
+// it or answer for it. It mails a saved file and changes no object of the
+// drawing, so no rung above CCmd fits it.
 
 #include <drawkit.h>
 

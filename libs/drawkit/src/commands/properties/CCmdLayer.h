@@ -2,6 +2,12 @@
 // LAYER, LAYER1, SHOW, HIDE, SWLAYER, TLAYER, MOVELAYER and COPYLAYER: ask
 // for a layer of the current drawing and make it current, show or hide
 // layers, or put picked entities (or copies of them) on it.
+//
+// It stands on CCmd's handlers alone: six of its eight commands change the
+// drawing's layers, not objects; all eight first ask for a layer through a
+// request that is told the current layer once it runs, and Esc ends them
+// without taking their step back, which the editing rung's start and
+// abandoned run would change.
 
 #include <drawkit.h>
 
