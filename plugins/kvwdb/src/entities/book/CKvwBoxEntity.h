@@ -1,9 +1,7 @@
 #pragma once
-// What the box objects share (book, page, paragraph text, index): a
-// rectangle from its top-left origin, a margin, a text colour and a font of
-// the document's font table, a fill record of their own, the cached box,
-// the factory and outline flags and the in-place editing flag. This base
-// answers the ids whose behaviour does not depend on the kind: colours,
+// What the box objects share (book, page, paragraph text, index, calendar,
+// external link): the box record (KvwBoxRecord), a fill record of their
+// own and the cached box. This base answers the ids whose behaviour does not depend on the kind: colours,
 // the fill record, the data change (corners, font, the kind's derived
 // boxes), font remap, box, snapping, scale, reference and key points and
 // the handle drag. Each kind answers its own ids first and passes the rest.
@@ -13,6 +11,8 @@
 #include <drawkit.h>
 
 #include "base/CKvwEntity.h"
+#include "entities/KvwEntityRecord.h"
+#include "entities/book/KvwBoxRecord.h"
 #include "entities/box/KvwBox.h"
 #include "entities/box/KvwBoxPoints.h"
 
@@ -30,10 +30,10 @@ public:
 
     void* Msg(MSGDISPATCH) override;
 
-    const GPOINT2D& Origin() const { return m_origin; }
-    const GSIZE2& Size() const { return m_size; }
-    IMObject* Font() const { return m_font; }
-    bool Editing() const { return m_editing != 0; }
+    const GPOINT2D& Origin() const { return m_box.origin; }
+    const GSIZE2& Size() const { return m_box.size; }
+    IMObject* Font() const { return m_box.font; }
+    bool Editing() const { return m_box.editing != 0; }
 
 protected:
     // The kind's derived boxes after the corners are in order.
@@ -64,27 +64,39 @@ protected:
     void StartTextEdit(IStr* text, bool enterEnds);
     void QuickEdit();
     bool ShiftDown() const;
-    // The box fields of a duplicate.
-    void CopyBoxTo(CKvwBoxEntity* copy) const;
+    // A duplicate (KvwNewDuplicate) with this box record, or null; the kind
+    // copies its own fields and ends it with EndCopy.
+    template <class T>
+    static T* BeginCopy(T* self, const void* parm)
+    {
+        T* copy = KvwNewDuplicate(self, parm);
+        if (copy)
+            copy->m_box = self->m_box;
+        return copy;
+    }
+    // A copy that replaces this box while its text is typed in place takes
+    // the editor over with its own text (copyText, null for a kind that
+    // types none); then the copy's derived boxes follow its fields.
+    void* EndCopy(CKvwBoxEntity* copy, const void* parm, IStr* copyText);
+    // The script commands the framed boxes answer alike, each answering
+    // true: the text direction, the outline, and a flag of the kind's own
+    // that only this box shows.
+    void* FlipRtl();
+    void* FlipOutline();
+    void* Flip(uint8_t* flag);
+    // The outline, and the editing frame in its colour while the text is
+    // typed in place; `frame` false draws neither (the colour is still set).
+    void DrawOutline(IMObject* gp, bool frame = true);
+    // The margin's guide in the contrasting line colour.
+    void DrawMarginGuide(IMObject* gp);
     // The short report of MSG_MDMEnumObjDataAlt: items without the common fields.
     void* ShortFields(void* parm, std::initializer_list<std::pair<const char16_t*, std::pair<void*, uint32_t>>> items);
     // Font, margin and text height across a transform.
     void TransformBox(const TMATD* m);
 
-    GPOINT2D m_origin{0.0, 0.0};
-    GSIZE2 m_size{2.0, 1.0};
-    GSIZE2 m_margin{0.1, 0.05};
-    uint32_t m_textColor = 0;
-    uint32_t m_fontId = 0;
-    uint32_t m_txFlags = 0;
-    uint32_t m_justify = 3;
-    double m_txHeight = 0.12;
-    uint8_t m_factory = 0;
-    uint8_t m_outline = 1;
-    uint8_t m_editing = 0;
+    KvwBoxRecord m_box;
     MSGS_FStyleFillRec m_fill{};
     GEXT3REC m_ext{};
-    IMObject* m_font = nullptr;   // the font table's drawing font, not counted
 
 private:
     void* OnGetColor(MSGP);

@@ -18,7 +18,7 @@ public:
     IStr* Title() const { return m_title; }
     bool IsIndexPage() const { return m_indexPage != 0; }
     void SetIndexPage(bool on) { m_indexPage = on ? 1 : 0; }
-    void SetOutline(bool on) { m_outline = on ? 1 : 0; }
+    void SetOutline(bool on) { m_box.outline = on ? 1 : 0; }
     // Places the page: origin, size and title height, then the data change.
     void Place(const GPOINT2D& origin, const GSIZE2& size, double txHeight);
 
