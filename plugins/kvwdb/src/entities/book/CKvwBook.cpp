@@ -79,7 +79,6 @@ void* CKvwBook::Msg(MSGDISPATCH)
     case MSG_EntTxEdit: StartTextEdit(m_title, false); return IM_RTN_NULL;
     case MSG_EntDraw: return OnDraw(MPPTR);
     case MSG_EntDuplicate: return OnDuplicate(MPPTR);
-    case MSG_EntTransform: return OnTransform(MPPTR);
     case MSG_EntGetTagValue: return OnTagValue(MPPTR);
     case MSG_MDMEnumObjData: return OnEnumData(MPPTR);
     case MSG_MDMEnumObjDataAlt:
@@ -289,18 +288,8 @@ void* CKvwBook::OnHitTest(MSGP)
 
 void* CKvwBook::OnDraw(MSGP)
 {
-    IMObject* gp = BeginDraw(MPPTR);
+    IMObject* gp = BeginBoxDraw(MPPTR, PickAs::Outline);
     if (!gp)
-        return IM_RTN_NULL;
-    if (MsgBool(Msg(MSG_DbIsErased, nullptr))) {
-        FillBox(gp);
-        return IM_RTN_NULL;
-    }
-    if (IsPickOrExtents(gp)) {
-        Rect(gp, MSG_GPRect2);
-        return IM_RTN_NULL;
-    }
-    if (Outside(gp))
         return IM_RTN_NULL;
     FindCurPage();
     if (!m_printing || m_printBkgnd)
@@ -330,8 +319,7 @@ void* CKvwBook::OnDraw(MSGP)
         DrawMarginGuide(gp);
         Rect(gp, MSG_GPRect2, m_pageOrigin.x, m_pageOrigin.y, m_pageSize.cx, m_pageSize.cy);
     }
-    if (MsgBool(Msg(MSG_DbResizeFrame, nullptr)))
-        DrawBoxHandles(gp, m_box.origin, m_box.size);
+    DrawHandles(gp);
     return IM_RTN_NULL;
 }
 
@@ -354,17 +342,11 @@ void* CKvwBook::OnDuplicate(MSGP)
     return EndCopy(copy, MPPTR, copy->m_title);
 }
 
-void* CKvwBook::OnTransform(MSGP)
+void CKvwBook::TransformMore(TMATD* m)
 {
-    MPARMPTR(TMATD*, m);
-    if (!m)
-        return IM_RTN_NULL;
-    TransformBox(m);
     TFormP2(m, &m_pageOrigin);
     TFormSZ2(m, &m_pageSize);
     TFormSublistEnts(m);
-    Msg(MSG_EntDataChanged, nullptr);
-    return IM_RTN_NULL;
 }
 
 void* CKvwBook::OnEnumData(MSGP)

@@ -50,6 +50,7 @@ void* CKvwBoxEntity::Msg(MSGDISPATCH)
     case MSG_EntIsFactory: return MRTNVAL(m_box.factory);
     case MSG_EntSnapPoints: return OnSnap(MPPTR);
     case MSG_EntScale: return OnScale(MPPTR);
+    case MSG_EntTransform: return OnTransform(MPPTR);
     case MSG_EntCheckResize: return OnCheckResize(MPPTR);
     case MSG_EntPrepResize: return OnPrepResize(MPPTR);
     case MSG_EntGetInfo: return GetInfoRefPoint(this, MPPTR, m_box.origin);
@@ -132,6 +133,17 @@ void* CKvwBoxEntity::OnScale(MSGP)
     return IM_RTN_NULL;
 }
 
+void* CKvwBoxEntity::OnTransform(MSGP)
+{
+    MPARMPTR(TMATD*, m);
+    if (!m)
+        return IM_RTN_NULL;
+    TransformBox(m);
+    TransformMore(m);
+    Msg(MSG_EntDataChanged, nullptr);
+    return IM_RTN_NULL;
+}
+
 void* CKvwBoxEntity::OnCheckResize(MSGP)
 {
     void* found = KvwBoxCheckResize(Drag(), MPPTR, KvwEdgesFromOrigin(m_box.origin, m_box.size), pCsrPt0);
@@ -180,6 +192,31 @@ IMObject* CKvwBoxEntity::BeginDraw(void* parm)
         return nullptr;
     SetupGeo(gp, CKvwEntity::FillSource::Ask);
     return gp;
+}
+
+IMObject* CKvwBoxEntity::BeginBoxDraw(void* parm, PickAs pickAs)
+{
+    IMObject* gp = BeginDraw(parm);
+    if (!gp)
+        return nullptr;
+    if (MsgBool(Msg(MSG_DbIsErased, nullptr))) {
+        FillBox(gp);
+        return nullptr;
+    }
+    if (IsPickOrExtents(gp)) {
+        if (pickAs == PickAs::Outline)
+            Rect(gp, MSG_GPRect2);
+        else
+            FillBox(gp);
+        return nullptr;
+    }
+    return Outside(gp) ? nullptr : gp;
+}
+
+void CKvwBoxEntity::DrawHandles(IMObject* gp)
+{
+    if (MsgBool(Msg(MSG_DbResizeFrame, nullptr)))
+        DrawBoxHandles(gp, m_box.origin, m_box.size);
 }
 
 void CKvwBoxEntity::DrawText(IMObject* gp, IStr* text, const double box[4], uint8_t flag)

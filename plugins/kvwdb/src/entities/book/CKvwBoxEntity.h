@@ -44,9 +44,20 @@ protected:
     virtual KvwBoxDrag& Drag() = 0;
     // Run when a drag starts on the handle `code`.
     virtual void OnHandle(uint32_t code) { (void)code; }
+    // What a transform moves besides the box, its margin and its text
+    // height (MSG_EntTransform), before the data change.
+    virtual void TransformMore(TMATD* m) { (void)m; }
 
     // The processor of a draw message set up for this object, or null.
     IMObject* BeginDraw(void* parm);
+    // How a pick or extents pass sees a box: its outline or its fill.
+    enum class PickAs { Outline, Fill };
+    // The set-up processor when the box's own drawing follows, else null:
+    // an erased box fills the place it leaves, a pick or extents pass gets
+    // the box as `pickAs`, and a box outside the view draws nothing.
+    IMObject* BeginBoxDraw(void* parm, PickAs pickAs);
+    // The resize handles while the box shows its resize frame.
+    void DrawHandles(IMObject* gp);
     // Text in the box (left, top, right, bottom) through the in-place
     // editor while editing, else straight to the processor.
     void DrawText(IMObject* gp, IStr* text, const double box[4], uint8_t flag);
@@ -105,6 +116,7 @@ private:
     void* OnRemapToDoc(MSGP);
     void* OnSnap(MSGP);
     void* OnScale(MSGP);
+    void* OnTransform(MSGP);
     void* OnCheckResize(MSGP);
     void* OnPrepResize(MSGP);
     void* OnKeyPoint(MSGP);

@@ -89,7 +89,6 @@ void* CKvwIndex::Msg(MSGDISPATCH)
     case MSG_EntLeftClick: return OnClick();
     case MSG_EntDraw: return OnDraw(MPPTR);
     case MSG_EntDuplicate: return OnDuplicate(MPPTR);
-    case MSG_EntTransform: return OnTransform(MPPTR);
     case MSG_CmdSetColor: {
         MPARMPTR(const MSGS_EntSetColor*, m);
         if (m && m->selector == COLORSEL_TEXT)
@@ -137,14 +136,8 @@ std::vector<IMObject*> CKvwIndex::Sheets() const
 
 void* CKvwIndex::OnDraw(MSGP)
 {
-    IMObject* gp = BeginDraw(MPPTR);
+    IMObject* gp = BeginBoxDraw(MPPTR, PickAs::Fill);
     if (!gp)
-        return IM_RTN_NULL;
-    if (MsgBool(Msg(MSG_DbIsErased, nullptr)) || IsPickOrExtents(gp)) {
-        FillBox(gp);
-        return IM_RTN_NULL;
-    }
-    if (Outside(gp))
         return IM_RTN_NULL;
     FillBox(gp);
     gp->Msg(MSG_GPSetTextColor, MsgParm(m_box.textColor));
@@ -198,8 +191,7 @@ void* CKvwIndex::OnDraw(MSGP)
         Rect(gp, MSG_GPRect2);
     if (auto* engine = dynamic_cast<IGeoProc*>(gp); engine && MsgBool(Msg(MSG_DbAskHasContents, nullptr)))
         DrawContainerMarker(engine, m_box.origin.x, m_box.origin.y, m_box.size.cx, m_box.size.cy);
-    if (MsgBool(Msg(MSG_DbResizeFrame, nullptr)))
-        DrawBoxHandles(gp, m_box.origin, m_box.size);
+    DrawHandles(gp);
     return IM_RTN_NULL;
 }
 
@@ -224,16 +216,6 @@ void* CKvwIndex::OnDuplicate(MSGP)
     copy->m_numbered = m_numbered;
     copy->m_box.editing = 0;
     return EndCopy(copy, MPPTR, nullptr);
-}
-
-void* CKvwIndex::OnTransform(MSGP)
-{
-    MPARMPTR(TMATD*, m);
-    if (!m)
-        return IM_RTN_NULL;
-    TransformBox(m);
-    Msg(MSG_EntDataChanged, nullptr);
-    return IM_RTN_NULL;
 }
 
 void* CKvwIndex::OnEnumData(MSGP)

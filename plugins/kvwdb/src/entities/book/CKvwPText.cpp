@@ -145,7 +145,6 @@ void* CKvwPText::Msg(MSGDISPATCH)
         return IM_RTN_NULL;
     case MSG_EntDraw: return OnDraw(MPPTR);
     case MSG_EntDuplicate: return OnDuplicate(MPPTR);
-    case MSG_EntTransform: return OnTransform(MPPTR);
     case MSG_EntGetGeom:
         if (reinterpret_cast<uintptr_t>(MPPTR) != kStyleGeom)
             return IM_RTN_NULL;
@@ -248,8 +247,7 @@ void* CKvwPText::OnDraw(MSGP)
     DrawOutline(gp);
     if (auto* engine = dynamic_cast<IGeoProc*>(gp); engine && MsgBool(Msg(MSG_DbAskHasContents, nullptr)))
         DrawContainerMarker(engine, m_box.origin.x, m_box.origin.y, m_box.size.cx, m_box.size.cy);
-    if (MsgBool(Msg(MSG_DbResizeFrame, nullptr)))
-        DrawBoxHandles(gp, m_box.origin, m_box.size);
+    DrawHandles(gp);
     return IM_RTN_NULL;
 }
 
@@ -266,16 +264,6 @@ void* CKvwPText::OnDuplicate(MSGP)
     copy->m_shadow = m_shadow;
     copy->m_style = m_style;
     return EndCopy(copy, MPPTR, copy->m_text);
-}
-
-void* CKvwPText::OnTransform(MSGP)
-{
-    MPARMPTR(TMATD*, m);
-    if (!m)
-        return IM_RTN_NULL;
-    TransformBox(m);
-    Msg(MSG_EntDataChanged, nullptr);
-    return IM_RTN_NULL;
 }
 
 void* CKvwPText::OnSnap(MSGP)

@@ -76,7 +76,6 @@ void* CKvwPage::Msg(MSGDISPATCH)
     case MSG_EntLeftClick: return MsgParmBool(CKvwBoxEntity::Msg(MSGID, MPPTR) != nullptr);
     case MSG_EntDraw: return OnDraw(MPPTR);
     case MSG_EntDuplicate: return OnDuplicate(MPPTR);
-    case MSG_EntTransform: return OnTransform(MPPTR);
     case MSG_EntEditNewText:
         if (m_title)
             m_title->StrClear();
@@ -145,18 +144,8 @@ void* CKvwPage::OnHitTest(MSGP)
 
 void* CKvwPage::OnDraw(MSGP)
 {
-    IMObject* gp = BeginDraw(MPPTR);
+    IMObject* gp = BeginBoxDraw(MPPTR, PickAs::Outline);
     if (!gp)
-        return IM_RTN_NULL;
-    if (MsgBool(Msg(MSG_DbIsErased, nullptr))) {
-        FillBox(gp);
-        return IM_RTN_NULL;
-    }
-    if (IsPickOrExtents(gp)) {
-        Rect(gp, MSG_GPRect2);
-        return IM_RTN_NULL;
-    }
-    if (Outside(gp))
         return IM_RTN_NULL;
     FillBox(gp);
     gp->Msg(MSG_GPSetTextColor, MsgParm(m_box.textColor));
@@ -167,8 +156,7 @@ void* CKvwPage::OnDraw(MSGP)
     DrawOutline(gp);
     if (m_showMargin)
         DrawMarginGuide(gp);
-    if (MsgBool(Msg(MSG_DbResizeFrame, nullptr)))
-        DrawBoxHandles(gp, m_box.origin, m_box.size);
+    DrawHandles(gp);
     return IM_RTN_NULL;
 }
 
@@ -186,15 +174,9 @@ void* CKvwPage::OnDuplicate(MSGP)
     return EndCopy(copy, MPPTR, copy->m_title);
 }
 
-void* CKvwPage::OnTransform(MSGP)
+void CKvwPage::TransformMore(TMATD* m)
 {
-    MPARMPTR(TMATD*, m);
-    if (!m)
-        return IM_RTN_NULL;
-    TransformBox(m);
     TFormSublistEnts(m);
-    Msg(MSG_EntDataChanged, nullptr);
-    return IM_RTN_NULL;
 }
 
 void* CKvwPage::OnEnumData(MSGP)

@@ -26,6 +26,7 @@ public:
 
 private:
     void Layout() override;
+    void TransformMore(TMATD* m) override;
     KvwBoxDrag& Drag() override;
     const char16_t* ListTail() override { return m_title ? m_title->StrText() : u""; }
 
@@ -34,7 +35,6 @@ private:
     void* OnHitTest(MSGP);
     void* OnDraw(MSGP);
     void* OnDuplicate(MSGP);
-    void* OnTransform(MSGP);
     void* OnEnumData(MSGP);
     void* OnScript(MSGP);
     void* OnReadRec(MSGP);

@@ -273,8 +273,7 @@ void* CKvwCalendar::OnDraw(MSGP)
             DrawMonth(gp, scratch.Get());
     }
     Rect(gp, MSG_GPRect2);
-    if (MsgBool(Msg(MSG_DbResizeFrame, nullptr)))
-        DrawBoxHandles(gp, m_box.origin, m_box.size);
+    DrawHandles(gp);
     return IM_RTN_NULL;
 }
 

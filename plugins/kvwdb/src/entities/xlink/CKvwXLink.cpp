@@ -427,14 +427,8 @@ void CKvwXLink::DrawIconLabel(IMObject* gp)
 
 void* CKvwXLink::OnDraw(MSGP)
 {
-    IMObject* gp = BeginDraw(MPPTR);
+    IMObject* gp = BeginBoxDraw(MPPTR, PickAs::Fill);
     if (!gp)
-        return IM_RTN_NULL;
-    if (MsgBool(Msg(MSG_DbIsErased, nullptr)) || IsPickOrExtents(gp)) {
-        FillBox(gp);
-        return IM_RTN_NULL;
-    }
-    if (Outside(gp))
         return IM_RTN_NULL;
     // A link read from a file asks for its icon once its drawing is trusted.
     if (m_waiting && MayFetch()) {
