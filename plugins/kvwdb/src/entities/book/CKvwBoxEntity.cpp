@@ -277,6 +277,14 @@ void CKvwBoxEntity::StartTextEdit(IStr* text, bool enterEnds)
     StartCmdTxEdit(this, text, enterEnds);
 }
 
+void* CKvwBoxEntity::EditOnDblClick(void* parm, IStr* text)
+{
+    if (!ShiftDown() && CDbEntity::Msg(MSG_EntDblClick, parm))
+        return IM_RTN_TRUE;
+    StartTextEdit(text, false);
+    return IM_RTN_TRUE;
+}
+
 void CKvwBoxEntity::QuickEdit()
 {
     MakeDlgEntQuickEdit(this, Document());

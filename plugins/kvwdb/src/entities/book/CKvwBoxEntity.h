@@ -1,10 +1,12 @@
 #pragma once
 // What the box objects share (book, page, paragraph text, index, calendar,
 // external link): the box record (KvwBoxRecord), a fill record of their
-// own and the cached box. This base answers the ids whose behaviour does not depend on the kind: colours,
-// the fill record, the data change (corners, font, the kind's derived
-// boxes), font remap, box, snapping, scale, reference and key points and
-// the handle drag. Each kind answers its own ids first and passes the rest.
+// own and the cached box. This base answers the ids whose behaviour does
+// not depend on the kind: colours, the fill record, the data change
+// (corners, font, the kind's derived boxes), font remap, box, snapping,
+// scale, transform, reference and key points and the handle drag. Each
+// kind answers its own ids first and passes the rest; its own fields it
+// reads, writes and copies around the box record's.
 
 #include <cstdint>
 
@@ -73,6 +75,10 @@ protected:
     void RedrawDoc();
     // The starts of in-place editing and of the quick-edit dialog.
     void StartTextEdit(IStr* text, bool enterEnds);
+    // A double click on a box whose text is typed in place: the box's own
+    // double-click event runs, unless shift is down; without one the text
+    // is typed. Answers true.
+    void* EditOnDblClick(void* parm, IStr* text);
     void QuickEdit();
     bool ShiftDown() const;
     // A duplicate (KvwNewDuplicate) with this box record, or null; the kind

@@ -194,12 +194,7 @@ void* CKvwPText::OnLeftClick(MSGP)
 
 void* CKvwPText::OnDblClick(MSGP)
 {
-    if (m_box.factory || InCheckBox())
-        return IM_RTN_FALSE;
-    if (!ShiftDown() && CDbEntity::Msg(MSG_EntDblClick, MPPTR))
-        return IM_RTN_TRUE;
-    StartTextEdit(m_text, false);
-    return IM_RTN_TRUE;
+    return m_box.factory || InCheckBox() ? IM_RTN_FALSE : EditOnDblClick(MPPTR, m_text);
 }
 
 void* CKvwPText::OnDraw(MSGP)

@@ -116,12 +116,7 @@ void* CKvwPage::OnDropRcv(MSGP)
 
 void* CKvwPage::OnDblClick(MSGP)
 {
-    if (m_box.factory)
-        return IM_RTN_FALSE;
-    if (!ShiftDown() && CDbEntity::Msg(MSG_EntDblClick, MPPTR))
-        return IM_RTN_TRUE;
-    StartTextEdit(m_title, false);
-    return IM_RTN_TRUE;
+    return m_box.factory ? IM_RTN_FALSE : EditOnDblClick(MPPTR, m_title);
 }
 
 // The page, or the last of its children that the point hits.
