@@ -6,6 +6,7 @@
 // reads back into a new object that writes the same bytes, and a copy that
 // replaces the object writes them too.
 #include "../support/KvwDocFixture.h"
+#include "../support/KvwRecordIo.h"
 
 #include <DrawGen.h>
 
@@ -23,6 +24,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 using kvdrawgen::LeBytes;
+using kvwrecio::Read;
 
 std::string Hex(const Bytes& b)
 {
@@ -267,39 +269,17 @@ protected:
     {
         kvdrawgen::DrawingGen g(49);
         g.FilledObject(type, 700, body, kvdrawgen::FillFields{3, 0xFF445566, 0, 0});
-        Bytes file = g.File();
-        auto frames = kvdrawgen::ListFrames(file);
-        if (frames.size() != 1u)
-            return {};
-        return Bytes(file.begin() + static_cast<ptrdiff_t>(frames[0].offset),
-                     file.begin() + static_cast<ptrdiff_t>(frames[0].offset + frames[0].length));
-    }
-    // The whole record, common fields first.
-    static Bytes Written(IMObject* o, uint32_t version)
-    {
-        const int32_t own = MsgI32(o->Msg(MSG_DocRecSize, MsgParm(version)));
-        if (own < 0)
-            return {};
-        const uint32_t size = static_cast<uint32_t>(own) + MsgU32(o->Msg(MSG_EntPropsSize, MsgParm(version)));
-        Bytes b(size, 0);
-        MSGS_DocWriteRec w{b.data(), version};
-        EXPECT_EQ(static_cast<uint8_t*>(o->Msg(MSG_DocWriteRec, &w)), b.data() + size);
-        return b;
+        return kvwrecio::OnlyRecord(g);
     }
     // The object's own body as hex: what follows the common fields, whose
     // id and fill the drawing may renumber as it reads.
     static std::string Body(IMObject* o, uint32_t version)
     {
-        const Bytes all = Written(o, version);
+        const Bytes all = kvwrecio::Record(o, version);
         const auto own = static_cast<size_t>(MsgI32(o->Msg(MSG_DocRecSize, MsgParm(version))));
         if (all.size() < own)
             return "too short";
         return Hex(Bytes(all.end() - static_cast<ptrdiff_t>(own), all.end()));
-    }
-    static bool Read(IMObject* o, const Bytes& rec, uint32_t version)
-    {
-        MSGS_DocReadRec r{rec.data(), version, nullptr};
-        return o->Msg(MSG_DocReadRec, &r) == nullptr;
     }
 };
 
@@ -318,7 +298,7 @@ TEST_F(BoxRecordBytes, EveryFieldIsWrittenAsTheDrawingsHoldItAndComesBackAlike)
             EXPECT_EQ(body, version == 25 ? k.at25 : k.at49);
             IMObject* back = Make(k.type);
             ASSERT_NE(back, nullptr);
-            ASSERT_TRUE(Read(back, Written(original, version), version));
+            ASSERT_TRUE(Read(back, kvwrecio::Record(original, version), version));
             EXPECT_EQ(Body(back, version), body);
             MSGS_EntDuplicate dup{1, nullptr};
             auto* copy = static_cast<IMObject*>(back->Msg(MSG_EntDuplicate, &dup));
