@@ -7,6 +7,7 @@
 #include "../support/KvwClock.h"
 #include "../support/KvwDocFixture.h"
 #include "../support/KvwPluginTexts.h"
+#include "../support/KvwRecordIo.h"
 #include "../views/ViewFixture.h"
 
 #include <DrawGen.h>
@@ -25,6 +26,8 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using kvwrecio::Read;
+using kvwrecio::Record;
 
 // Midnight, universal time, as 100-ns steps since 1601.
 constexpr uint64_t kCalMarch5 = 134171424000000000ull;
@@ -193,29 +196,7 @@ protected:
             g.FilledObject(type, 5, body, kvdrawgen::FillFields{});
         else
             g.Object(type, 5, body);
-        Bytes file = g.File();
-        auto frames = kvdrawgen::ListFrames(file);
-        EXPECT_EQ(frames.size(), 1u);
-        if (frames.empty())
-            return {};
-        return Bytes(file.begin() + static_cast<ptrdiff_t>(frames[0].offset),
-            file.begin() + static_cast<ptrdiff_t>(frames[0].offset + frames[0].length));
-    }
-    static bool Read(IMObject* o, const Bytes& rec, uint32_t version)
-    {
-        MSGS_DocReadRec r{rec.data(), version, nullptr};
-        return o->Msg(MSG_DocReadRec, &r) == nullptr;
-    }
-    static Bytes Record(IMObject* o, uint32_t version)
-    {
-        const int32_t own = MsgI32(o->Msg(MSG_DocRecSize, MsgParm(version)));
-        if (own < 0)
-            return {};
-        const uint32_t size = static_cast<uint32_t>(own) + MsgU32(o->Msg(MSG_EntPropsSize, MsgParm(version)));
-        Bytes b(size, 0);
-        MSGS_DocWriteRec w{b.data(), version};
-        EXPECT_EQ(static_cast<uint8_t*>(o->Msg(MSG_DocWriteRec, &w)), b.data() + size);
-        return b;
+        return kvwrecio::OnlyRecord(g);
     }
     static Bytes Tail(const Bytes& rec, size_t n)
     {

@@ -3,6 +3,7 @@
 // only over the web schemes and, for a link read from a file, only once
 // its drawing is trusted.
 #include "../support/KvwDocFixture.h"
+#include "../support/KvwRecordIo.h"
 
 #include <DrawGen.h>
 
@@ -23,6 +24,7 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using kvwrecio::Record;
 
 TEST(LinkAddress, IconAddressKeepsTheSchemeAndOnlyTheHost)
 {
@@ -148,30 +150,11 @@ protected:
         }
         return out;
     }
-    static Bytes Record(IMObject* o, uint32_t version)
-    {
-        const int32_t own = MsgI32(o->Msg(MSG_DocRecSize, MsgParm(version)));
-        const uint32_t size = static_cast<uint32_t>(own) + MsgU32(o->Msg(MSG_EntPropsSize, MsgParm(version)));
-        Bytes b(size, 0);
-        MSGS_DocWriteRec w{b.data(), version};
-        EXPECT_EQ(static_cast<uint8_t*>(o->Msg(MSG_DocWriteRec, &w)), b.data() + size);
-        return b;
-    }
-    static bool ReadRecord(IMObject* o, const Bytes& rec, uint32_t version)
-    {
-        MSGS_DocReadRec r{rec.data(), version, nullptr};
-        return o->Msg(MSG_DocReadRec, &r) == nullptr;
-    }
     static Bytes Framed(uint32_t version, const Bytes& body)
     {
         kvdrawgen::DrawingGen g(version);
         g.FilledObject(kvdrawgen::kXLinkType, 5, body, kvdrawgen::FillFields{});
-        Bytes file = g.File();
-        auto frames = kvdrawgen::ListFrames(file);
-        if (frames.size() != 1u)
-            return {};
-        return Bytes(file.begin() + static_cast<ptrdiff_t>(frames[0].offset),
-                     file.begin() + static_cast<ptrdiff_t>(frames[0].offset + frames[0].length));
+        return kvwrecio::OnlyRecord(g);
     }
     // A link read from a record, numbered as the reader numbers it.
     CKvwXLink* Read(uint32_t version, const kvdrawgen::XLinkFields& f, const std::string& text,
@@ -179,7 +162,7 @@ protected:
     {
         auto* link = CKvwXLink::From(MakeKvwXLink(doc, Entities()));
         doc->Msg(MSG_DocAssignId, static_cast<IMObject*>(link));
-        EXPECT_TRUE(ReadRecord(link, Framed(version, kvdrawgen::XLinkBody(version, f, text, name)), version));
+        EXPECT_TRUE(kvwrecio::Read(link, Framed(version, kvdrawgen::XLinkBody(version, f, text, name)), version));
         return link;
     }
     // The reply the network service would post for request i.
@@ -301,7 +284,7 @@ TEST_F(XLinks, RecordsOfBothBodyVersionsRead)
         EXPECT_EQ(link->Image(), nullptr);
         const Bytes out = Record(link, c.file);
         auto* again = CKvwXLink::From(MakeKvwXLink(doc, Entities()));
-        ASSERT_TRUE(ReadRecord(again, out, c.file));
+        ASSERT_TRUE(kvwrecio::Read(again, out, c.file));
         EXPECT_EQ(std::u16string(again->Text()->StrText()), u"Plan");
         EXPECT_EQ(again->Mode(), link->Mode());
         EXPECT_TRUE(again->Shadow());
@@ -312,7 +295,7 @@ TEST_F(XLinks, RecordsOfBothBodyVersionsRead)
     Bytes cut(full.begin(), full.end() - 2);
     cut[0] = static_cast<uint8_t>(cut.size());
     cut[1] = static_cast<uint8_t>(cut.size() >> 8);
-    EXPECT_FALSE(ReadRecord(MakeKvwXLink(doc, Entities()), cut, 49));
+    EXPECT_FALSE(kvwrecio::Read(MakeKvwXLink(doc, Entities()), cut, 49));
 }
 
 // The factory flag travels in the property block, not in the body.
@@ -322,7 +305,7 @@ TEST_F(XLinks, FactoryFlagTravelsInThePropertyBlock)
     link->Msg(MSG_EntSetFactory, MsgParm(1));
     const Bytes rec = Record(link, 49);
     auto* again = CKvwXLink::From(MakeKvwXLink(doc, Entities()));
-    ASSERT_TRUE(ReadRecord(again, rec, 49));
+    ASSERT_TRUE(kvwrecio::Read(again, rec, 49));
     EXPECT_TRUE(MsgBool(again->Msg(MSG_EntIsFactory, nullptr)));
     EXPECT_FALSE(MsgBool(again->Msg(MSG_EntDblClick, nullptr))) << "a factory ignores double clicks";
 }

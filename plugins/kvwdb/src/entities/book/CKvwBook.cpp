@@ -14,8 +14,6 @@ constexpr KvwBoxKind kKind{KVWREC_BOOK, 114, 205, 206};
 constexpr uint32_t kBodyFixed = 133;
 constexpr uint32_t kReserved = 3;
 constexpr uint16_t kBodyVersion = 1;
-constexpr uint32_t kRtl = 0x200;
-constexpr uint32_t kEditColor = 0xFF0000FF;
 constexpr char16_t kCommands[] = u"RTL;\0OUTLINE;\0QEDIT;\0PRINTBKGND;\0NEXTPAGE;\0PRIORPAGE;\0ADDPAGE;\0"
                                  u"FIRSTPAGE;\0LASTPAGE;\0NAMEDPAGE;\0MAKEINDEX;\0PRINTALL;\0PRINTPAGE;\0"
                                  u"SHOWMARGIN;\0";
@@ -63,10 +61,8 @@ KvwBoxDrag& CKvwBook::Drag()
 
 void CKvwBook::Layout()
 {
-    m_titleBox[0] = m_origin.x + m_margin.cx;
-    m_titleBox[1] = m_origin.y - m_margin.cy;
-    m_titleBox[2] = m_origin.x + m_size.cx - m_margin.cx;
-    m_titleBox[3] = m_titleBox[1] - m_txHeight;
+    m_box.InnerBox(m_titleBox);
+    m_titleBox[3] = m_titleBox[1] - m_box.txHeight;
 }
 
 void* CKvwBook::Msg(MSGDISPATCH)
@@ -75,7 +71,7 @@ void* CKvwBook::Msg(MSGDISPATCH)
     case MSG_DbDropRcv: return OnDropRcv(MPPTR);
     case MSG_EntCanRcvDrop: return IM_RTN_TRUE;
     case MSG_EntDblClick:
-        if (m_factory)
+        if (m_box.factory)
             return IM_RTN_FALSE;
         return MsgParmBool(CKvwBoxEntity::Msg(MSGID, MPPTR) != nullptr);
     case MSG_EntLeftClick: return MsgParmBool(CKvwBoxEntity::Msg(MSGID, MPPTR) != nullptr);
@@ -83,13 +79,12 @@ void* CKvwBook::Msg(MSGDISPATCH)
     case MSG_EntTxEdit: StartTextEdit(m_title, false); return IM_RTN_NULL;
     case MSG_EntDraw: return OnDraw(MPPTR);
     case MSG_EntDuplicate: return OnDuplicate(MPPTR);
-    case MSG_EntTransform: return OnTransform(MPPTR);
     case MSG_EntGetTagValue: return OnTagValue(MPPTR);
     case MSG_MDMEnumObjData: return OnEnumData(MPPTR);
     case MSG_MDMEnumObjDataAlt:
-        return ShortFields(MPPTR, {{u"book_title", {&m_title, MDT_STR}}, {u"outline", {&m_outline, MDT_BOOL}},
-                                      {u"size", {&m_size, MDT_SIZE2}}, {u"txheight", {&m_txHeight, MDT_DOUBLE}},
-                                      {u"txcolor", {&m_textColor, MDT_COLOR}}});
+        return ShortFields(MPPTR, {{u"book_title", {&m_title, MDT_STR}}, {u"outline", {&m_box.outline, MDT_BOOL}},
+                                      {u"size", {&m_box.size, MDT_SIZE2}}, {u"txheight", {&m_box.txHeight, MDT_DOUBLE}},
+                                      {u"txcolor", {&m_box.textColor, MDT_COLOR}}});
     case MSG_ScriptRunText: return OnScript(MPPTR);
     case MSG_PrintRun: MsgTo(Document(), MSG_PrintRun, Document()); return IM_RTN_NULL;
     case MSG_PrintCancel:
@@ -206,7 +201,7 @@ void CKvwBook::MakeIndexPage()
         return;
     index->Msg(MSG_DbMoveToFirst, nullptr);
     index->SetIndexPage(true);
-    const double pitch = m_lineSpacing * m_txHeight;
+    const double pitch = m_lineSpacing * m_box.txHeight;
     GPOINT2D at{m_pageOrigin.x, m_pageOrigin.y - 2 * pitch};
     std::vector<CKvwPage*> pages;
     if (ObjRef<IDbEnumObj> walk{DbGetEnum()}) {
@@ -216,7 +211,7 @@ void CKvwBook::MakeIndexPage()
     }
     for (CKvwPage* page : pages) {
         m_pageTitleRef = page->Title();
-        KvwMakeIndexLine(Document(), index, at, {m_pageSize.cx, pitch}, m_txHeight, m_justify, page->Title());
+        KvwMakeIndexLine(Document(), index, at, {m_pageSize.cx, pitch}, m_box.txHeight, m_box.justify, page->Title());
         at.y -= pitch;
     }
     m_pageTitleRef = m_scratch;
@@ -272,7 +267,7 @@ void* CKvwBook::OnDropRcv(MSGP)
 void* CKvwBook::OnHitTest(MSGP)
 {
     MPARMPTR(MSGS_EntHitTest*, m);
-    if (!m || !KvwInBox(m_origin, m_size, m->pt))
+    if (!m || !KvwInBox(m_box.origin, m_box.size, m->pt))
         return IM_RTN_NULL;
     void* hit = static_cast<IMObject*>(this);
     uint32_t n = 0;
@@ -293,30 +288,17 @@ void* CKvwBook::OnHitTest(MSGP)
 
 void* CKvwBook::OnDraw(MSGP)
 {
-    IMObject* gp = BeginDraw(MPPTR);
+    IMObject* gp = BeginBoxDraw(MPPTR, PickAs::Outline);
     if (!gp)
-        return IM_RTN_NULL;
-    if (MsgBool(Msg(MSG_DbIsErased, nullptr))) {
-        FillBox(gp);
-        return IM_RTN_NULL;
-    }
-    if (IsPickOrExtents(gp)) {
-        Rect(gp, MSG_GPRect2);
-        return IM_RTN_NULL;
-    }
-    if (Outside(gp))
         return IM_RTN_NULL;
     FindCurPage();
     if (!m_printing || m_printBkgnd)
         FillBox(gp);
     if (m_showTitle) {
-        gp->Msg(MSG_GPSetTextColor, MsgParm(m_textColor));
+        gp->Msg(MSG_GPSetTextColor, MsgParm(m_box.textColor));
         DrawText(gp, m_title, m_titleBox, 0);
     }
-    if (m_editing)
-        gp->Msg(MSG_GPSetLineColor, MsgParm(kEditColor));
-    if ((m_outline || m_editing) && !m_printing)
-        Rect(gp, MSG_GPRect2);
+    DrawOutline(gp, !m_printing);
     uint32_t n = 0;
     if (ObjRef<IDbEnumObj> walk{DbGetEnum()}) {
         while (IDbObject* child = walk->DbEnumNext()) {
@@ -334,23 +316,18 @@ void* CKvwBook::OnDraw(MSGP)
         }
     }
     if (m_showMargin) {
-        gp->Msg(MSG_GPSetLineColor, MsgParm(GuideColor()));
-        Rect(gp, MSG_GPRect2, m_origin.x + m_margin.cx, m_origin.y - m_margin.cy, m_size.cx - 2 * m_margin.cx,
-            m_size.cy - 2 * m_margin.cy);
+        DrawMarginGuide(gp);
         Rect(gp, MSG_GPRect2, m_pageOrigin.x, m_pageOrigin.y, m_pageSize.cx, m_pageSize.cy);
     }
-    if (MsgBool(Msg(MSG_DbResizeFrame, nullptr)))
-        DrawBoxHandles(gp, m_origin, m_size);
+    DrawHandles(gp);
     return IM_RTN_NULL;
 }
 
 void* CKvwBook::OnDuplicate(MSGP)
 {
-    MPARMPTR(const MSGS_EntDuplicate*, m);
-    CKvwBook* copy = KvwNewDuplicate(this, MPPTR);
+    CKvwBook* copy = BeginCopy(this, MPPTR);
     if (!copy)
         return IM_RTN_NULL;
-    CopyBoxTo(copy);
     copy->m_pageOrigin = m_pageOrigin;
     copy->m_pageSize = m_pageSize;
     if (copy->m_title && m_title)
@@ -362,26 +339,14 @@ void* CKvwBook::OnDuplicate(MSGP)
     copy->m_pageFill = m_pageFill;
     copy->m_curPage = m_curPage;
     copy->m_lineSpacing = m_lineSpacing;
-    if (m && m->insert && pgp[hTxEdit]) {
-        MSGS_TxEditBind bind{copy, copy->m_title};
-        pgp[hTxEdit]->Msg(MSG_TxEditBind, &bind);
-        m_editing = 0;
-    }
-    copy->Msg(MSG_EntDataChanged, nullptr);
-    return copy;
+    return EndCopy(copy, MPPTR, copy->m_title);
 }
 
-void* CKvwBook::OnTransform(MSGP)
+void CKvwBook::TransformMore(TMATD* m)
 {
-    MPARMPTR(TMATD*, m);
-    if (!m)
-        return IM_RTN_NULL;
-    TransformBox(m);
     TFormP2(m, &m_pageOrigin);
     TFormSZ2(m, &m_pageSize);
     TFormSublistEnts(m);
-    Msg(MSG_EntDataChanged, nullptr);
-    return IM_RTN_NULL;
 }
 
 void* CKvwBook::OnEnumData(MSGP)
@@ -391,17 +356,17 @@ void* CKvwBook::OnEnumData(MSGP)
     CKvwPage* cur = FindCurPage();
     m_pageTitleRef = cur && cur->Title() ? cur->Title() : m_scratch;
     return KvwEnumFields(this, MPPTR, u"Book",
-        {{u"origin", &m_origin, MDT_PT2}, {u"size", &m_size, MDT_SIZE2}, {u"page_origin", &m_pageOrigin, MDT_PT2},
-            {u"page_size", &m_pageSize, MDT_SIZE2}, {u"page_margin", &m_margin, MDT_SIZE2},
-            {u"page_fill_props", &m_pageFill, MDT_FILLATR}, {u"outline", &m_outline, MDT_BOOL},
+        {{u"origin", &m_box.origin, MDT_PT2}, {u"size", &m_box.size, MDT_SIZE2}, {u"page_origin", &m_pageOrigin, MDT_PT2},
+            {u"page_size", &m_pageSize, MDT_SIZE2}, {u"page_margin", &m_box.margin, MDT_SIZE2},
+            {u"page_fill_props", &m_pageFill, MDT_FILLATR}, {u"outline", &m_box.outline, MDT_BOOL},
             {u"show_margin", &m_showMargin, MDT_BOOL}, {u"print_background", &m_printBkgnd, MDT_BOOL},
             {u"book_title", &m_title, MDT_STR}, {u"page_title", &m_pageTitleRef, MDT_STR},
-            {u"show_title", &m_showTitle, MDT_BOOL}, {u"txheight", &m_txHeight, MDT_DOUBLE},
-            {u"line_spacing", &m_lineSpacing, MDT_DOUBLE}, {u"txcolor", &m_textColor, MDT_COLOR},
-            {u"txflags", &m_txFlags, MDT_HEX}, {u"font", &m_fontId, MDT_REF66},
-            {u"justify", &m_justify, MDT_ENUM, kKvwJustifyTexts, kKvwJustifyValues},
+            {u"show_title", &m_showTitle, MDT_BOOL}, {u"txheight", &m_box.txHeight, MDT_DOUBLE},
+            {u"line_spacing", &m_lineSpacing, MDT_DOUBLE}, {u"txcolor", &m_box.textColor, MDT_COLOR},
+            {u"txflags", &m_box.txFlags, MDT_HEX}, {u"font", &m_box.fontId, MDT_REF66},
+            {u"justify", &m_box.justify, MDT_ENUM, kKvwJustifyTexts, kKvwJustifyValues},
             {u"title_format", &m_titleFormat, MDT_ENUM, kFormatTexts, kFormatValues},
-            {u"factory", &m_factory, MDT_BOOL}});
+            {u"factory", &m_box.factory, MDT_BOOL}});
 }
 
 // A command is its keyword up to its first ";" and the text up to the next
@@ -423,30 +388,11 @@ void* CKvwBook::OnScript(MSGP)
     MSGS_DocPrintWith print{reinterpret_cast<uintptr_t>(static_cast<IMObject*>(this)),
         reinterpret_cast<uintptr_t>(static_cast<IMObject*>(this))};
     switch (cmd) {
-    case kCmdRtl:
-        m_txFlags ^= kRtl;
-        Msg(MSG_EntDataChanged, nullptr);
-        RedrawSelf();
-        return IM_RTN_TRUE;
-    case kCmdOutline:
-        m_outline = m_outline ? 0 : 1;
-        Msg(MSG_EntDataChanged, nullptr);
-        if (m_outline)
-            RedrawSelf();
-        else
-            RedrawDoc();
-        return IM_RTN_TRUE;
+    case kCmdRtl: return FlipRtl();
+    case kCmdOutline: return FlipOutline();
     case kCmdQEdit: QuickEdit(); return IM_RTN_TRUE;
-    case kCmdPrintBkgnd:
-        m_printBkgnd = m_printBkgnd ? 0 : 1;
-        Msg(MSG_EntDataChanged, nullptr);
-        RedrawSelf();
-        return IM_RTN_TRUE;
-    case kCmdShowMargin:
-        m_showMargin = m_showMargin ? 0 : 1;
-        Msg(MSG_EntDataChanged, nullptr);
-        RedrawSelf();
-        return IM_RTN_TRUE;
+    case kCmdPrintBkgnd: return Flip(&m_printBkgnd);
+    case kCmdShowMargin: return Flip(&m_showMargin);
     case kCmdNext:
         if (m_curPage < m_pageCount)
             ++m_curPage;
@@ -549,20 +495,20 @@ void* CKvwBook::OnReadRec(MSGP)
 {
     ObjRef<IStr> title(MakeStr());
     void* r = KvwReadRecord(this, MPPTR, [this, &title](CBlockReader& in, uint32_t version) {
-        const uint16_t body = in.Get16();
-        const uint32_t color = in.Get32();
-        double d[12] = {};
-        for (double& v : d)
-            v = in.GetF64();
-        const uint32_t flags = in.Get32();
-        uint8_t b[4] = {};
-        for (uint8_t& v : b)
-            v = in.Get8() != 0 ? 1 : 0;
+        KvwBoxRecord box = m_box;
+        uint16_t body = 0;
+        GPOINT2D pageOrigin{};
+        GSIZE2 pageSize{};
+        double lineSpacing = 0;
+        uint8_t printBkgnd = 0, showTitle = 0;
         // The oldest books have no margin flag: their margins show.
-        const uint8_t margin = body >= 1 ? (in.Get8() != 0 ? 1 : 0) : 1;
-        const uint32_t justify = in.Get8();
-        const uint32_t format = in.Get8();
-        const uint32_t font = in.Get32();
+        uint8_t showMargin = 1;
+        uint32_t format = 0;
+        if (!box.ReadFramedHead(in, &body, {&pageOrigin.x, &pageOrigin.y, &pageSize.cx, &pageSize.cy},
+                {&lineSpacing}) ||
+            !KvwReadFlags(in, {&box.factory, &box.outline, &printBkgnd, &showTitle}) ||
+            (body >= 1 && !KvwReadFlags(in, {&showMargin})) || !box.ReadStyle(in, &format))
+            return false;
         const uint32_t cur = in.Get32();
         MSGS_FStyleFillRec fill{};
         fill.color = in.Get32();
@@ -573,29 +519,20 @@ void* CKvwBook::OnReadRec(MSGP)
         in.Skip(kReserved);
         if (!in.Ok())
             return false;
-        m_textColor = color;
-        m_origin = {d[0], d[1]};
-        m_size = {d[2], d[3]};
-        m_pageOrigin = {d[4], d[5]};
-        m_pageSize = {d[6], d[7]};
-        m_txHeight = d[8];
-        m_lineSpacing = d[9];
-        m_margin = {d[10], d[11]};
-        m_txFlags = flags;
-        m_factory = b[0];
-        m_outline = b[1];
-        m_printBkgnd = b[2];
-        m_showTitle = b[3];
-        m_showMargin = margin;
-        m_justify = justify;
+        m_box = box;
+        m_pageOrigin = pageOrigin;
+        m_pageSize = pageSize;
+        m_lineSpacing = lineSpacing;
+        m_printBkgnd = printBkgnd;
+        m_showTitle = showTitle;
+        m_showMargin = showMargin;
         m_titleFormat = format;
-        m_fontId = font;
         m_curPage = cur;
         m_pageFill = fill;
         m_title->StrSetStr(title.Get());
         return true;
     });
-    m_font = nullptr;
+    m_box.font = nullptr;
     Msg(MSG_EntDataChanged, nullptr);
     return r;
 }
@@ -605,17 +542,11 @@ void* CKvwBook::OnWriteRec(MSGP)
     auto* w = static_cast<const MSGS_DocWriteRec*>(MPPTR);
     const uint32_t version = w ? w->version : 0;
     return KvwWriteRecord(this, MPPTR, [this, version](CBlockWriter& out) {
-        out.Put16(kBodyVersion);
-        out.Put32(m_textColor);
-        for (double v : {m_origin.x, m_origin.y, m_size.cx, m_size.cy, m_pageOrigin.x, m_pageOrigin.y, m_pageSize.cx,
-                 m_pageSize.cy, m_txHeight, m_lineSpacing, m_margin.cx, m_margin.cy})
-            out.PutF64(v);
-        out.Put32(m_txFlags);
-        for (uint8_t v : {m_factory, m_outline, m_printBkgnd, m_showTitle, m_showMargin})
+        m_box.WriteFramedHead(out, kBodyVersion, {m_pageOrigin.x, m_pageOrigin.y, m_pageSize.cx, m_pageSize.cy},
+            {m_lineSpacing});
+        for (uint8_t v : {m_box.factory, m_box.outline, m_printBkgnd, m_showTitle, m_showMargin})
             out.Put8(v);
-        out.Put8(static_cast<uint8_t>(m_justify));
-        out.Put8(static_cast<uint8_t>(m_titleFormat));
-        out.Put32(m_fontId);
+        m_box.WriteStyle(out, static_cast<uint8_t>(m_titleFormat));
         out.Put32(m_curPage);
         out.Put32(m_pageFill.color);
         out.Put32(m_pageFill.styleId);

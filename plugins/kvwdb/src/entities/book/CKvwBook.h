@@ -31,13 +31,13 @@ public:
 private:
     KvwBoxDrag& Drag() override;
     void Layout() override;
+    void TransformMore(TMATD* m) override;
     const char16_t* ListTail() override { return m_title ? m_title->StrText() : u""; }
 
     void* OnDropRcv(MSGP);
     void* OnHitTest(MSGP);
     void* OnDraw(MSGP);
     void* OnDuplicate(MSGP);
-    void* OnTransform(MSGP);
     void* OnEnumData(MSGP);
     void* OnScript(MSGP);
     void* OnTagValue(MSGP);

@@ -10,6 +10,8 @@ const int32_t kKvwJustifyValues[] = {0, 1, 2, 3, -1};
 namespace {
 
 constexpr uint32_t kGuideMark = 0x80000000;
+constexpr uint32_t kRtl = 0x200;
+constexpr uint32_t kEditColor = 0xFF0000FF;
 constexpr uint32_t kSnapOrigin = 1;
 constexpr uint32_t kSnapSize = 2;
 
@@ -41,20 +43,21 @@ void* CKvwBoxEntity::Msg(MSGDISPATCH)
         return IM_RTN_NULL;
     case MSG_EntRightClick: return OnDfltRightClick(MPPTR);
     case MSG_EntDataChanged: return OnDataChanged(MPPTR);
-    case MSG_DocFontTableMade: KvwTakeCurrentFont(this, &m_fontId); return IM_RTN_NULL;
+    case MSG_DocFontTableMade: KvwTakeCurrentFont(this, &m_box.fontId); return IM_RTN_NULL;
     case MSG_EntRemapToDoc: return OnRemapToDoc(MPPTR);
     case MSG_EntGetExtents: return m_ext.valid ? &m_ext : IM_RTN_NULL;
-    case MSG_EntSetFactory: m_factory = MPPTR ? 1 : 0; return IM_RTN_NULL;
-    case MSG_EntIsFactory: return MRTNVAL(m_factory);
+    case MSG_EntSetFactory: m_box.factory = MPPTR ? 1 : 0; return IM_RTN_NULL;
+    case MSG_EntIsFactory: return MRTNVAL(m_box.factory);
     case MSG_EntSnapPoints: return OnSnap(MPPTR);
     case MSG_EntScale: return OnScale(MPPTR);
+    case MSG_EntTransform: return OnTransform(MPPTR);
     case MSG_EntCheckResize: return OnCheckResize(MPPTR);
     case MSG_EntPrepResize: return OnPrepResize(MPPTR);
-    case MSG_EntGetInfo: return GetInfoRefPoint(this, MPPTR, m_origin);
+    case MSG_EntGetInfo: return GetInfoRefPoint(this, MPPTR, m_box.origin);
     case MSG_EntGetKeyPoint: return OnKeyPoint(MPPTR);
     case MSG_DlgEditRedraw: return MsgTo(Document(), MSG_DocRedraw, MPPTR);
-    case MSG_TxEditBegin: m_editing = 1; return IM_RTN_NULL;
-    case MSG_TxEditEnd: m_editing = 0; return IM_RTN_NULL;
+    case MSG_TxEditBegin: m_box.editing = 1; return IM_RTN_NULL;
+    case MSG_TxEditEnd: m_box.editing = 0; return IM_RTN_NULL;
     case MSG_DocPostLoad: Msg(MSG_EntDataChanged, nullptr); return IM_RTN_NULL;
     }
     return CKvwEntity::Msg(MSGID, MPPTR);
@@ -63,7 +66,7 @@ void* CKvwBoxEntity::Msg(MSGDISPATCH)
 void* CKvwBoxEntity::OnGetColor(MSGP)
 {
     if (MsgI32(MPPTR) == COLORSEL_TEXT)
-        return MRTNVAL(m_textColor);
+        return MRTNVAL(m_box.textColor);
     return CKvwEntity::Msg(MSG_EntGetColor, MPPTR);
 }
 
@@ -71,7 +74,7 @@ void* CKvwBoxEntity::OnSetColor(MSGP)
 {
     MPARMPTR(const MSGS_EntSetColor*, m);
     if (m && m->selector == COLORSEL_TEXT) {
-        m_textColor = m->color;
+        m_box.textColor = m->color;
         return IM_RTN_NULL;
     }
     CKvwEntity::Msg(MSG_EntSetColor, MPPTR);
@@ -80,15 +83,15 @@ void* CKvwBoxEntity::OnSetColor(MSGP)
 
 void* CKvwBoxEntity::OnDataChanged(MSGP)
 {
-    KvwOrderBox(&m_origin, &m_size);
+    KvwOrderBox(&m_box.origin, &m_box.size);
     // A font id that names no entry keeps its value; the text is drawn in
     // the current font meanwhile.
-    KvwResolveFont(Document(), &m_fontId, &m_font, MPPTR, false);
-    if (!m_font)
-        m_font = KvwDrawingFontOf(Document(), KvwCurrentFontId(Document()));
+    KvwResolveFont(Document(), &m_box.fontId, &m_box.font, MPPTR, false);
+    if (!m_box.font)
+        m_box.font = KvwDrawingFontOf(Document(), KvwCurrentFontId(Document()));
     Layout();
-    m_ext.lo = {m_origin.x, m_origin.y - m_size.cy, 0.0};
-    m_ext.hi = {m_origin.x + m_size.cx, m_origin.y, 0.0};
+    m_ext.lo = {m_box.origin.x, m_box.origin.y - m_box.size.cy, 0.0};
+    m_ext.hi = {m_box.origin.x + m_box.size.cx, m_box.origin.y, 0.0};
     m_ext.valid = 1;
     return CKvwEntity::Msg(MSG_EntDataChanged, MPPTR);
 }
@@ -99,10 +102,10 @@ void* CKvwBoxEntity::OnRemapToDoc(MSGP)
     MPARMPTR(IMObject*, source);
     IMObject* doc = Document();
     if (source && doc) {
-        auto* entry = static_cast<IMObject*>(source->Msg(MSG_IndexGet, MsgParm(m_fontId)));
+        auto* entry = static_cast<IMObject*>(source->Msg(MSG_IndexGet, MsgParm(m_box.fontId)));
         if (entry) {
-            m_fontId = MsgU32(doc->Msg(MSG_FontImport, entry));
-            m_font = nullptr;
+            m_box.fontId = MsgU32(doc->Msg(MSG_FontImport, entry));
+            m_box.font = nullptr;
         }
     }
     return CKvwEntity::Msg(MSG_EntRemapToDoc, MPPTR);
@@ -114,9 +117,9 @@ void* CKvwBoxEntity::OnSnap(MSGP)
     MPARMPTR(const MSGS_EntSnapPoints*, m);
     if (m && m->collector) {
         if (m->flags & kSnapOrigin)
-            m->collector->Msg(MSG_GridSnap2, &m_origin);
+            m->collector->Msg(MSG_GridSnap2, &m_box.origin);
         if (m->flags & kSnapSize)
-            m->collector->Msg(MSG_GridSnap2, &m_size);
+            m->collector->Msg(MSG_GridSnap2, &m_box.size);
     }
     Msg(MSG_EntDataChanged, nullptr);
     return IM_RTN_NULL;
@@ -126,13 +129,24 @@ void* CKvwBoxEntity::OnScale(MSGP)
 {
     MPARMPTR(const double*, factor);
     if (factor && *factor > 0.0)
-        m_txHeight *= *factor;
+        m_box.txHeight *= *factor;
+    return IM_RTN_NULL;
+}
+
+void* CKvwBoxEntity::OnTransform(MSGP)
+{
+    MPARMPTR(TMATD*, m);
+    if (!m)
+        return IM_RTN_NULL;
+    TransformBox(m);
+    TransformMore(m);
+    Msg(MSG_EntDataChanged, nullptr);
     return IM_RTN_NULL;
 }
 
 void* CKvwBoxEntity::OnCheckResize(MSGP)
 {
-    void* found = KvwBoxCheckResize(Drag(), MPPTR, KvwEdgesFromOrigin(m_origin, m_size), pCsrPt0);
+    void* found = KvwBoxCheckResize(Drag(), MPPTR, KvwEdgesFromOrigin(m_box.origin, m_box.size), pCsrPt0);
     if (found)
         OnHandle(Drag().handle);
     return found;
@@ -140,14 +154,14 @@ void* CKvwBoxEntity::OnCheckResize(MSGP)
 
 void* CKvwBoxEntity::OnPrepResize(MSGP)
 {
-    return KvwBoxPrepResize(this, Drag(), MPPTR, KvwBoxRule::MovesOrigin, &m_origin, &m_size);
+    return KvwBoxPrepResize(this, Drag(), MPPTR, KvwBoxRule::MovesOrigin, &m_box.origin, &m_box.size);
 }
 
 void* CKvwBoxEntity::OnKeyPoint(MSGP)
 {
     MPARMPTR(const MSGS_EntGetLinkPt*, m);
     GPOINT3D at{};
-    if (!m || !BoxKeyPoint(m_origin, m_size, m->index, &at))
+    if (!m || !BoxKeyPoint(m_box.origin, m_box.size, m->index, &at))
         return IM_RTN_FALSE;
     return KvwAnswerKeyPoint(MPPTR, &at);
 }
@@ -155,7 +169,7 @@ void* CKvwBoxEntity::OnKeyPoint(MSGP)
 void* CKvwBoxEntity::OnListText(MSGP)
 {
     auto* out = static_cast<IStr*>(MPPTR);
-    KvwListText(this, MPPTR, KvwText(m_kind.listText), u"pp", &m_origin, reinterpret_cast<GPOINT2D*>(&m_size));
+    KvwListText(this, MPPTR, KvwText(m_kind.listText), u"pp", &m_box.origin, reinterpret_cast<GPOINT2D*>(&m_box.size));
     if (out) {
         const char16_t* tail = ListTail();
         if (tail && *tail) {
@@ -180,16 +194,41 @@ IMObject* CKvwBoxEntity::BeginDraw(void* parm)
     return gp;
 }
 
+IMObject* CKvwBoxEntity::BeginBoxDraw(void* parm, PickAs pickAs)
+{
+    IMObject* gp = BeginDraw(parm);
+    if (!gp)
+        return nullptr;
+    if (MsgBool(Msg(MSG_DbIsErased, nullptr))) {
+        FillBox(gp);
+        return nullptr;
+    }
+    if (IsPickOrExtents(gp)) {
+        if (pickAs == PickAs::Outline)
+            Rect(gp, MSG_GPRect2);
+        else
+            FillBox(gp);
+        return nullptr;
+    }
+    return Outside(gp) ? nullptr : gp;
+}
+
+void CKvwBoxEntity::DrawHandles(IMObject* gp)
+{
+    if (MsgBool(Msg(MSG_DbResizeFrame, nullptr)))
+        DrawBoxHandles(gp, m_box.origin, m_box.size);
+}
+
 void CKvwBoxEntity::DrawText(IMObject* gp, IStr* text, const double box[4], uint8_t flag)
 {
     double rect[4] = {box[0], box[1], box[2], box[3]};
     IMObject* editor = pgp[hTxEdit];
-    if (m_editing && editor) {
-        MSGS_TxEditDraw m{dynamic_cast<IGeoProc*>(gp), m_font, m_txHeight, text, rect, flag, m_justify};
+    if (m_box.editing && editor) {
+        MSGS_TxEditDraw m{dynamic_cast<IGeoProc*>(gp), m_box.font, m_box.txHeight, text, rect, flag, m_box.justify};
         editor->Msg(MSG_TxEditDraw, &m);
         return;
     }
-    MSGS_GPFontText2 m{m_font, m_txHeight, text, rect, flag, nullptr, nullptr, nullptr, m_justify};
+    MSGS_GPFontText2 m{m_box.font, m_box.txHeight, text, rect, flag, nullptr, nullptr, nullptr, m_box.justify};
     gp->Msg(MSG_GPFontText2, &m);
 }
 
@@ -205,7 +244,7 @@ bool CKvwBoxEntity::Outside(IMObject* gp)
 
 void CKvwBoxEntity::Rect(IMObject* gp, uint32_t msg) const
 {
-    Rect(gp, msg, m_origin.x, m_origin.y, m_size.cx, m_size.cy);
+    Rect(gp, msg, m_box.origin.x, m_box.origin.y, m_box.size.cx, m_box.size.cy);
 }
 
 void CKvwBoxEntity::Rect(IMObject* gp, uint32_t msg, double x, double y, double w, double h) const
@@ -238,6 +277,14 @@ void CKvwBoxEntity::StartTextEdit(IStr* text, bool enterEnds)
     StartCmdTxEdit(this, text, enterEnds);
 }
 
+void* CKvwBoxEntity::EditOnDblClick(void* parm, IStr* text)
+{
+    if (!ShiftDown() && CDbEntity::Msg(MSG_EntDblClick, parm))
+        return IM_RTN_TRUE;
+    StartTextEdit(text, false);
+    return IM_RTN_TRUE;
+}
+
 void CKvwBoxEntity::QuickEdit()
 {
     MakeDlgEntQuickEdit(this, Document());
@@ -248,20 +295,60 @@ bool CKvwBoxEntity::ShiftDown() const
     return MsgBool(MsgTo(pgp[hWinMgr], MSG_WinMgrIsShiftDown, nullptr));
 }
 
-void CKvwBoxEntity::CopyBoxTo(CKvwBoxEntity* c) const
+void* CKvwBoxEntity::EndCopy(CKvwBoxEntity* copy, const void* parm, IStr* copyText)
 {
-    c->m_origin = m_origin;
-    c->m_size = m_size;
-    c->m_margin = m_margin;
-    c->m_textColor = m_textColor;
-    c->m_fontId = m_fontId;
-    c->m_font = m_font;
-    c->m_txFlags = m_txFlags;
-    c->m_justify = m_justify;
-    c->m_txHeight = m_txHeight;
-    c->m_factory = m_factory;
-    c->m_outline = m_outline;
-    c->m_editing = m_editing;
+    auto* m = static_cast<const MSGS_EntDuplicate*>(parm);
+    if (copyText && m && m->insert && pgp[hTxEdit]) {
+        MSGS_TxEditBind bind{copy, copyText};
+        pgp[hTxEdit]->Msg(MSG_TxEditBind, &bind);
+        m_box.editing = 0;
+    }
+    copy->Msg(MSG_EntDataChanged, nullptr);
+    return static_cast<IMObject*>(copy);
+}
+
+void* CKvwBoxEntity::FlipRtl()
+{
+    m_box.txFlags ^= kRtl;
+    Msg(MSG_EntDataChanged, nullptr);
+    RedrawSelf();
+    return IM_RTN_TRUE;
+}
+
+// An outline that goes leaves its line on whatever lies below.
+void* CKvwBoxEntity::FlipOutline()
+{
+    m_box.outline = m_box.outline ? 0 : 1;
+    Msg(MSG_EntDataChanged, nullptr);
+    if (m_box.outline)
+        RedrawSelf();
+    else
+        RedrawDoc();
+    return IM_RTN_TRUE;
+}
+
+void* CKvwBoxEntity::Flip(uint8_t* flag)
+{
+    *flag = *flag ? 0 : 1;
+    Msg(MSG_EntDataChanged, nullptr);
+    RedrawSelf();
+    return IM_RTN_TRUE;
+}
+
+void CKvwBoxEntity::DrawOutline(IMObject* gp, bool frame)
+{
+    if (m_box.editing)
+        gp->Msg(MSG_GPSetLineColor, MsgParm(kEditColor));
+    if ((m_box.outline || m_box.editing) && frame)
+        Rect(gp, MSG_GPRect2);
+}
+
+void CKvwBoxEntity::DrawMarginGuide(IMObject* gp)
+{
+    const KvwBoxRecord& b = m_box;
+    gp->Msg(MSG_GPSetLineColor, MsgParm(GuideColor()));
+    Rect(gp, MSG_GPRect2, b.origin.x + b.margin.cx, b.origin.y - b.margin.cy, b.size.cx - 2 * b.margin.cx,
+        b.size.cy - 2 * b.margin.cy);
 }
 
 void* CKvwBoxEntity::ShortFields(
@@ -279,10 +366,10 @@ void* CKvwBoxEntity::ShortFields(
 
 void CKvwBoxEntity::TransformBox(const TMATD* m)
 {
-    TFormP2(m, &m_origin);
-    TFormSZ2(m, &m_margin);
-    TFormSZ2(m, &m_size);
-    double h = m_txHeight;
+    TFormP2(m, &m_box.origin);
+    TFormSZ2(m, &m_box.margin);
+    TFormSZ2(m, &m_box.size);
+    double h = m_box.txHeight;
     TFormD(m, 0.0, 1.0, 0.0, &h);
-    m_txHeight = h;
+    m_box.txHeight = h;
 }

@@ -1,18 +1,20 @@
 #pragma once
-// What the box objects share (book, page, paragraph text, index): a
-// rectangle from its top-left origin, a margin, a text colour and a font of
-// the document's font table, a fill record of their own, the cached box,
-// the factory and outline flags and the in-place editing flag. This base
-// answers the ids whose behaviour does not depend on the kind: colours,
-// the fill record, the data change (corners, font, the kind's derived
-// boxes), font remap, box, snapping, scale, reference and key points and
-// the handle drag. Each kind answers its own ids first and passes the rest.
+// What the box objects share (book, page, paragraph text, index, calendar,
+// external link): the box record (KvwBoxRecord), a fill record of their
+// own and the cached box. This base answers the ids whose behaviour does
+// not depend on the kind: colours, the fill record, the data change
+// (corners, font, the kind's derived boxes), font remap, box, snapping,
+// scale, transform, reference and key points and the handle drag. Each
+// kind answers its own ids first and passes the rest; its own fields it
+// reads, writes and copies around the box record's.
 
 #include <cstdint>
 
 #include <drawkit.h>
 
 #include "base/CKvwEntity.h"
+#include "entities/KvwEntityRecord.h"
+#include "entities/book/KvwBoxRecord.h"
 #include "entities/box/KvwBox.h"
 #include "entities/box/KvwBoxPoints.h"
 
@@ -30,10 +32,10 @@ public:
 
     void* Msg(MSGDISPATCH) override;
 
-    const GPOINT2D& Origin() const { return m_origin; }
-    const GSIZE2& Size() const { return m_size; }
-    IMObject* Font() const { return m_font; }
-    bool Editing() const { return m_editing != 0; }
+    const GPOINT2D& Origin() const { return m_box.origin; }
+    const GSIZE2& Size() const { return m_box.size; }
+    IMObject* Font() const { return m_box.font; }
+    bool Editing() const { return m_box.editing != 0; }
 
 protected:
     // The kind's derived boxes after the corners are in order.
@@ -44,9 +46,20 @@ protected:
     virtual KvwBoxDrag& Drag() = 0;
     // Run when a drag starts on the handle `code`.
     virtual void OnHandle(uint32_t code) { (void)code; }
+    // What a transform moves besides the box, its margin and its text
+    // height (MSG_EntTransform), before the data change.
+    virtual void TransformMore(TMATD* m) { (void)m; }
 
     // The processor of a draw message set up for this object, or null.
     IMObject* BeginDraw(void* parm);
+    // How a pick or extents pass sees a box: its outline or its fill.
+    enum class PickAs { Outline, Fill };
+    // The set-up processor when the box's own drawing follows, else null:
+    // an erased box fills the place it leaves, a pick or extents pass gets
+    // the box as `pickAs`, and a box outside the view draws nothing.
+    IMObject* BeginBoxDraw(void* parm, PickAs pickAs);
+    // The resize handles while the box shows its resize frame.
+    void DrawHandles(IMObject* gp);
     // Text in the box (left, top, right, bottom) through the in-place
     // editor while editing, else straight to the processor.
     void DrawText(IMObject* gp, IStr* text, const double box[4], uint8_t flag);
@@ -62,29 +75,45 @@ protected:
     void RedrawDoc();
     // The starts of in-place editing and of the quick-edit dialog.
     void StartTextEdit(IStr* text, bool enterEnds);
+    // A double click on a box whose text is typed in place: the box's own
+    // double-click event runs, unless shift is down; without one the text
+    // is typed. Answers true.
+    void* EditOnDblClick(void* parm, IStr* text);
     void QuickEdit();
     bool ShiftDown() const;
-    // The box fields of a duplicate.
-    void CopyBoxTo(CKvwBoxEntity* copy) const;
+    // A duplicate (KvwNewDuplicate) with this box record, or null; the kind
+    // copies its own fields and ends it with EndCopy.
+    template <class T>
+    static T* BeginCopy(T* self, const void* parm)
+    {
+        T* copy = KvwNewDuplicate(self, parm);
+        if (copy)
+            copy->m_box = self->m_box;
+        return copy;
+    }
+    // A copy that replaces this box while its text is typed in place takes
+    // the editor over with its own text (copyText, null for a kind that
+    // types none); then the copy's derived boxes follow its fields.
+    void* EndCopy(CKvwBoxEntity* copy, const void* parm, IStr* copyText);
+    // The script commands the framed boxes answer alike, each answering
+    // true: the text direction, the outline, and a flag of the kind's own
+    // that only this box shows.
+    void* FlipRtl();
+    void* FlipOutline();
+    void* Flip(uint8_t* flag);
+    // The outline, and the editing frame in its colour while the text is
+    // typed in place; `frame` false draws neither (the colour is still set).
+    void DrawOutline(IMObject* gp, bool frame = true);
+    // The margin's guide in the contrasting line colour.
+    void DrawMarginGuide(IMObject* gp);
     // The short report of MSG_MDMEnumObjDataAlt: items without the common fields.
     void* ShortFields(void* parm, std::initializer_list<std::pair<const char16_t*, std::pair<void*, uint32_t>>> items);
     // Font, margin and text height across a transform.
     void TransformBox(const TMATD* m);
 
-    GPOINT2D m_origin{0.0, 0.0};
-    GSIZE2 m_size{2.0, 1.0};
-    GSIZE2 m_margin{0.1, 0.05};
-    uint32_t m_textColor = 0;
-    uint32_t m_fontId = 0;
-    uint32_t m_txFlags = 0;
-    uint32_t m_justify = 3;
-    double m_txHeight = 0.12;
-    uint8_t m_factory = 0;
-    uint8_t m_outline = 1;
-    uint8_t m_editing = 0;
+    KvwBoxRecord m_box;
     MSGS_FStyleFillRec m_fill{};
     GEXT3REC m_ext{};
-    IMObject* m_font = nullptr;   // the font table's drawing font, not counted
 
 private:
     void* OnGetColor(MSGP);
@@ -93,6 +122,7 @@ private:
     void* OnRemapToDoc(MSGP);
     void* OnSnap(MSGP);
     void* OnScale(MSGP);
+    void* OnTransform(MSGP);
     void* OnCheckResize(MSGP);
     void* OnPrepResize(MSGP);
     void* OnKeyPoint(MSGP);

@@ -47,12 +47,12 @@ int64_t KvwIndexPosition(const KvwIndexLayout& l, uint32_t count, double x, doub
 
 CKvwIndex::CKvwIndex(IMObject* doc, IMObject* owner) : CKvwBoxEntity(doc, owner, kKind)
 {
-    m_margin = {0.1, 0.1};
-    m_txHeight = 0.3;
-    m_justify = 1;
+    m_box.margin = {0.1, 0.1};
+    m_box.txHeight = 0.3;
+    m_box.justify = 1;
     Msg(MSG_EntSetProps, nullptr);
     m_fill.color = 0;
-    m_textColor = 0xFFFF0000;
+    m_box.textColor = 0xFFFF0000;
     Msg(MSG_EntDataChanged, nullptr);
 }
 
@@ -68,10 +68,7 @@ KvwBoxDrag& CKvwIndex::Drag()
 
 void CKvwIndex::Layout()
 {
-    m_textBox[0] = m_origin.x + m_margin.cx;
-    m_textBox[1] = m_origin.y - m_margin.cy;
-    m_textBox[2] = m_origin.x + m_size.cx - m_margin.cx;
-    m_textBox[3] = m_origin.y - m_size.cy + m_margin.cy;
+    m_box.InnerBox(m_textBox);
 }
 
 const char16_t* CKvwIndex::ListTail()
@@ -87,16 +84,15 @@ void* CKvwIndex::Msg(MSGDISPATCH)
         if (!m)
             return IM_RTN_NULL;
         m_lastHit = m->pt;
-        return KvwInBox(m_origin, m_size, m->pt) ? static_cast<IMObject*>(this) : IM_RTN_NULL;
+        return KvwInBox(m_box.origin, m_box.size, m->pt) ? static_cast<IMObject*>(this) : IM_RTN_NULL;
     }
     case MSG_EntLeftClick: return OnClick();
     case MSG_EntDraw: return OnDraw(MPPTR);
     case MSG_EntDuplicate: return OnDuplicate(MPPTR);
-    case MSG_EntTransform: return OnTransform(MPPTR);
     case MSG_CmdSetColor: {
         MPARMPTR(const MSGS_EntSetColor*, m);
         if (m && m->selector == COLORSEL_TEXT)
-            m_textColor = m->color;
+            m_box.textColor = m->color;
         else
             CKvwEntity::Msg(MSG_EntSetColor, MPPTR);
         MSGS_DocDrawCursor cursor{pgp[hCurCmd], nullptr};
@@ -140,17 +136,11 @@ std::vector<IMObject*> CKvwIndex::Sheets() const
 
 void* CKvwIndex::OnDraw(MSGP)
 {
-    IMObject* gp = BeginDraw(MPPTR);
+    IMObject* gp = BeginBoxDraw(MPPTR, PickAs::Fill);
     if (!gp)
         return IM_RTN_NULL;
-    if (MsgBool(Msg(MSG_DbIsErased, nullptr)) || IsPickOrExtents(gp)) {
-        FillBox(gp);
-        return IM_RTN_NULL;
-    }
-    if (Outside(gp))
-        return IM_RTN_NULL;
     FillBox(gp);
-    gp->Msg(MSG_GPSetTextColor, MsgParm(m_textColor));
+    gp->Msg(MSG_GPSetTextColor, MsgParm(m_box.textColor));
     // The layout: as many rows as whole pitches fit, then as many columns
     // as the names need. A pitch that is not a positive number lays out
     // nothing, and a click then selects nothing.
@@ -160,7 +150,7 @@ void* CKvwIndex::OnDraw(MSGP)
     l = {};
     l.left = m_textBox[0];
     l.top = m_textBox[1];
-    l.pitch = 2 * m_margin.cy + m_txHeight;
+    l.pitch = 2 * m_box.margin.cy + m_box.txHeight;
     if (n != 0 && l.pitch > 0 && std::isfinite(l.pitch)) {
         double rows = std::floor((m_textBox[1] - m_textBox[3]) / l.pitch);
         if (!(rows >= 1))
@@ -183,7 +173,7 @@ void* CKvwIndex::OnDraw(MSGP)
             if (auto* name = static_cast<const char16_t*>(sheet->Msg(MSG_EntSheetName, nullptr)))
                 text += name;
             line->StrSet(text.c_str());
-            MSGS_GPFontText2 m{m_font, m_txHeight, line.Get(), box, 0, nullptr, nullptr, nullptr, m_justify};
+            MSGS_GPFontText2 m{m_box.font, m_box.txHeight, line.Get(), box, 0, nullptr, nullptr, nullptr, m_box.justify};
             gp->Msg(MSG_GPFontText2, &m);
             if (++row < l.rows) {
                 box[1] -= l.pitch;
@@ -197,12 +187,11 @@ void* CKvwIndex::OnDraw(MSGP)
             }
         }
     }
-    if (m_outline)
+    if (m_box.outline)
         Rect(gp, MSG_GPRect2);
     if (auto* engine = dynamic_cast<IGeoProc*>(gp); engine && MsgBool(Msg(MSG_DbAskHasContents, nullptr)))
-        DrawContainerMarker(engine, m_origin.x, m_origin.y, m_size.cx, m_size.cy);
-    if (MsgBool(Msg(MSG_DbResizeFrame, nullptr)))
-        DrawBoxHandles(gp, m_origin, m_size);
+        DrawContainerMarker(engine, m_box.origin.x, m_box.origin.y, m_box.size.cx, m_box.size.cy);
+    DrawHandles(gp);
     return IM_RTN_NULL;
 }
 
@@ -221,67 +210,42 @@ void* CKvwIndex::OnClick()
 
 void* CKvwIndex::OnDuplicate(MSGP)
 {
-    CKvwIndex* copy = KvwNewDuplicate(this, MPPTR);
+    CKvwIndex* copy = BeginCopy(this, MPPTR);
     if (!copy)
         return IM_RTN_NULL;
-    CopyBoxTo(copy);
     copy->m_numbered = m_numbered;
-    copy->m_editing = 0;
-    copy->Msg(MSG_EntDataChanged, nullptr);
-    return copy;
-}
-
-void* CKvwIndex::OnTransform(MSGP)
-{
-    MPARMPTR(TMATD*, m);
-    if (!m)
-        return IM_RTN_NULL;
-    TransformBox(m);
-    Msg(MSG_EntDataChanged, nullptr);
-    return IM_RTN_NULL;
+    copy->m_box.editing = 0;
+    return EndCopy(copy, MPPTR, nullptr);
 }
 
 void* CKvwIndex::OnEnumData(MSGP)
 {
     return KvwEnumFields(this, MPPTR, u"Index_Text",
-        {{u"index_type", &m_kind, MDT_ENUM, kKindTexts, kKindValues}, {u"origin", &m_origin, MDT_PT2},
-            {u"size", &m_size, MDT_SIZE2}, {u"txheight", &m_txHeight, MDT_DOUBLE},
-            {u"txmargin", &m_margin, MDT_SIZE2}, {u"txcolor", &m_textColor, MDT_COLOR},
-            {u"outline", &m_outline, MDT_BOOL}, {u"number", &m_numbered, MDT_BOOL},
-            {u"txflags", &m_txFlags, MDT_HEX}, {u"font", &m_fontId, MDT_REF66},
-            {u"justify", &m_justify, MDT_ENUM, kKvwJustifyTexts, kKvwJustifyValues}});
+        {{u"index_type", &m_kind, MDT_ENUM, kKindTexts, kKindValues}, {u"origin", &m_box.origin, MDT_PT2},
+            {u"size", &m_box.size, MDT_SIZE2}, {u"txheight", &m_box.txHeight, MDT_DOUBLE},
+            {u"txmargin", &m_box.margin, MDT_SIZE2}, {u"txcolor", &m_box.textColor, MDT_COLOR},
+            {u"outline", &m_box.outline, MDT_BOOL}, {u"number", &m_numbered, MDT_BOOL},
+            {u"txflags", &m_box.txFlags, MDT_HEX}, {u"font", &m_box.fontId, MDT_REF66},
+            {u"justify", &m_box.justify, MDT_ENUM, kKvwJustifyTexts, kKvwJustifyValues}});
 }
 
 void* CKvwIndex::OnReadRec(MSGP)
 {
     void* r = KvwReadRecord(this, MPPTR, [this](CBlockReader& in, uint32_t) {
-        in.Get16();   // the body's version: one layout so far
-        const uint32_t color = in.Get32();
-        double d[7] = {};
-        for (double& v : d)
-            v = in.GetF64();
-        const uint32_t flags = in.Get32();
-        const uint8_t outline = in.Get8() != 0 ? 1 : 0;
-        const uint32_t justify = in.Get8();
-        const uint32_t kind = in.Get8();
-        const uint32_t font = in.Get32();
+        KvwBoxRecord box = m_box;
+        uint16_t body = 0;   // one layout so far
+        uint32_t kind = 0;
+        if (!box.ReadFramedHead(in, &body) || !KvwReadFlags(in, {&box.outline}) || !box.ReadStyle(in, &kind))
+            return false;
         const uint32_t options = in.Get32();
         if (!in.Ok())
             return false;
-        m_textColor = color;
-        m_origin = {d[0], d[1]};
-        m_size = {d[2], d[3]};
-        m_txHeight = d[4];
-        m_margin = {d[5], d[6]};
-        m_txFlags = flags;
-        m_outline = outline;
-        m_justify = justify;
+        m_box = box;
         m_kind = kind;
-        m_fontId = font;
         m_numbered = (options & kNumbered) ? 1 : 0;
         return true;
     });
-    m_font = nullptr;
+    m_box.font = nullptr;
     Msg(MSG_EntDataChanged, nullptr);
     return r;
 }
@@ -289,15 +253,9 @@ void* CKvwIndex::OnReadRec(MSGP)
 void* CKvwIndex::OnWriteRec(MSGP)
 {
     return KvwWriteRecord(this, MPPTR, [this](CBlockWriter& out) {
-        out.Put16(0);
-        out.Put32(m_textColor);
-        for (double v : {m_origin.x, m_origin.y, m_size.cx, m_size.cy, m_txHeight, m_margin.cx, m_margin.cy})
-            out.PutF64(v);
-        out.Put32(m_txFlags);
-        out.Put8(m_outline);
-        out.Put8(static_cast<uint8_t>(m_justify));
-        out.Put8(static_cast<uint8_t>(m_kind));
-        out.Put32(m_fontId);
+        m_box.WriteFramedHead(out, 0);
+        out.Put8(m_box.outline);
+        m_box.WriteStyle(out, static_cast<uint8_t>(m_kind));
         out.Put32(m_numbered ? kNumbered : 0);
     });
 }

@@ -41,7 +41,6 @@ private:
     void* OnDraw(MSGP);
     void* OnClick();
     void* OnDuplicate(MSGP);
-    void* OnTransform(MSGP);
     void* OnEnumData(MSGP);
     void* OnReadRec(MSGP);
     void* OnWriteRec(MSGP);

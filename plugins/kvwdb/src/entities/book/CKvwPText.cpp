@@ -11,8 +11,6 @@ namespace {
 constexpr KvwBoxKind kKind{KVWREC_PTEXT, 107, 195, 196};
 constexpr uint32_t kBodyFixed = 77;
 constexpr uint16_t kLayout = 4;
-constexpr uint32_t kRtl = 0x200;
-constexpr uint32_t kEditColor = 0xFF0000FF;
 constexpr uint32_t kEmptyColor = 0xFF00FF00;
 constexpr uint32_t kCheckImage = 8;   // 8 + ticked: the framework's check box images
 constexpr uintptr_t kStyleGeom = 5;
@@ -27,10 +25,10 @@ enum : uint32_t { kCmdEdit = 1, kCmdRtl, kCmdOutline, kCmdAutosize, kCmdQEdit, k
 
 CKvwPText::CKvwPText(IMObject* doc, IMObject* owner) : CKvwBoxEntity(doc, owner, kKind), m_text(MakeStr())
 {
-    m_size = kNewSize;
-    m_margin = {0.1, 0.03};
-    m_txHeight = kNewHeight;
-    m_justify = 1;
+    m_box.size = kNewSize;
+    m_box.margin = {0.1, 0.03};
+    m_box.txHeight = kNewHeight;
+    m_box.justify = 1;
     m_style = {kNewHeight, 1.0, 1.5, 0.0, 0, 0, 16};
     Msg(MSG_EntSetProps, nullptr);
     Msg(MSG_EntDataChanged, nullptr);
@@ -49,9 +47,9 @@ IMObject* MakeKvwPText(IMObject* doc, IMObject* owner)
 
 void CKvwPText::Set(const GPOINT2D& origin, const GSIZE2& size, double txHeight, const char16_t* text)
 {
-    m_origin = origin;
-    m_size = size;
-    m_txHeight = txHeight;
+    m_box.origin = origin;
+    m_box.size = size;
+    m_box.txHeight = txHeight;
     if (m_text)
         m_text->StrSet(text ? text : u"");
     Msg(MSG_EntDataChanged, nullptr);
@@ -59,9 +57,9 @@ void CKvwPText::Set(const GPOINT2D& origin, const GSIZE2& size, double txHeight,
 
 void CKvwPText::SetLine(bool outline, bool checkBox, uint32_t justify)
 {
-    m_outline = outline ? 1 : 0;
+    m_box.outline = outline ? 1 : 0;
     m_hasCheck = checkBox ? 1 : 0;
-    m_justify = justify;
+    m_box.justify = justify;
     Msg(MSG_EntDataChanged, nullptr);
 }
 
@@ -118,12 +116,9 @@ void CKvwPText::OnHandle(uint32_t code)
 
 void CKvwPText::Layout()
 {
-    m_area[0] = m_origin.x + m_margin.cx;
-    m_area[1] = m_origin.y - m_margin.cy;
-    m_area[2] = m_origin.x + m_size.cx - m_margin.cx;
-    m_area[3] = m_origin.y - m_size.cy + m_margin.cy;
+    m_box.InnerBox(m_area);
     if (m_hasCheck) {
-        const double h = m_txHeight;
+        const double h = m_box.txHeight;
         m_check[0] = m_area[0];
         m_check[1] = m_area[1];
         m_check[2] = m_area[0] + h;
@@ -140,7 +135,7 @@ void* CKvwPText::Msg(MSGDISPATCH)
     case MSG_EntLeftClick: return OnLeftClick(MPPTR);
     case MSG_EntHitTest: {
         MPARMPTR(const MSGS_EntHitTest*, m);
-        return m && KvwInBox(m_origin, m_size, m->pt) ? static_cast<IMObject*>(this) : IM_RTN_NULL;
+        return m && KvwInBox(m_box.origin, m_box.size, m->pt) ? static_cast<IMObject*>(this) : IM_RTN_NULL;
     }
     case MSG_EntTxEdit: StartTextEdit(m_text, false); return IM_RTN_NULL;
     case MSG_EntEditNewText:
@@ -150,27 +145,26 @@ void* CKvwPText::Msg(MSGDISPATCH)
         return IM_RTN_NULL;
     case MSG_EntDraw: return OnDraw(MPPTR);
     case MSG_EntDuplicate: return OnDuplicate(MPPTR);
-    case MSG_EntTransform: return OnTransform(MPPTR);
     case MSG_EntGetGeom:
         if (reinterpret_cast<uintptr_t>(MPPTR) != kStyleGeom)
             return IM_RTN_NULL;
-        m_style.height = m_txHeight;
-        m_style.flags = m_txFlags;
+        m_style.height = m_box.txHeight;
+        m_style.flags = m_box.txFlags;
         return &m_style;
     case MSG_EntGetLinkPt:
-        if (!m_outline)
+        if (!m_box.outline)
             return IM_RTN_FALSE;
         return CKvwBoxEntity::Msg(MSG_EntGetKeyPoint, MPPTR);
     case MSG_EntSnapPoints: return OnSnap(MPPTR);
     case MSG_CmdSetColor: return OnCmdSetColor(MPPTR);
     case MSG_MDMEnumObjData: return OnEnumData(MPPTR);
     case MSG_MDMEnumObjDataAlt:
-        return ShortFields(MPPTR, {{u"text", {&m_text, MDT_STR}}, {u"outline", {&m_outline, MDT_BOOL}},
+        return ShortFields(MPPTR, {{u"text", {&m_text, MDT_STR}}, {u"outline", {&m_box.outline, MDT_BOOL}},
                                       {u"autosize", {&m_autosize, MDT_BOOL}},
                                       {u"hascheckbox", {&m_hasCheck, MDT_BOOL}},
                                       {u"checkstate", {&m_checked, MDT_BOOL}},
-                                      {u"txheight", {&m_txHeight, MDT_DOUBLE}},
-                                      {u"txcolor", {&m_textColor, MDT_COLOR}}});
+                                      {u"txheight", {&m_box.txHeight, MDT_DOUBLE}},
+                                      {u"txcolor", {&m_box.textColor, MDT_COLOR}}});
     case MSG_ScriptRunText: return OnScript(MPPTR);
     case MSG_DocReadRec: return OnReadRec(MPPTR);
     case MSG_DocWriteRec: return OnWriteRec(MPPTR);
@@ -200,12 +194,7 @@ void* CKvwPText::OnLeftClick(MSGP)
 
 void* CKvwPText::OnDblClick(MSGP)
 {
-    if (m_factory || InCheckBox())
-        return IM_RTN_FALSE;
-    if (!ShiftDown() && CDbEntity::Msg(MSG_EntDblClick, MPPTR))
-        return IM_RTN_TRUE;
-    StartTextEdit(m_text, false);
-    return IM_RTN_TRUE;
+    return m_box.factory || InCheckBox() ? IM_RTN_FALSE : EditOnDblClick(MPPTR, m_text);
 }
 
 void* CKvwPText::OnDraw(MSGP)
@@ -225,10 +214,10 @@ void* CKvwPText::OnDraw(MSGP)
     const bool empty = !m_text || m_text->StrLength() == 0;
     if (m_autosize) {
         if (!empty) {
-            double h = m_txHeight;
-            MSGS_GPFontTextExt2 m{m_font, m_txHeight, m_text->StrText(), m_area, &h};
+            double h = m_box.txHeight;
+            MSGS_GPFontTextExt2 m{m_box.font, m_box.txHeight, m_text->StrText(), m_area, &h};
             if (gp->Msg(MSG_GPFontTextExt2, &m))
-                m_size.cy = 2 * m_margin.cy + h;
+                m_box.size.cy = 2 * m_box.margin.cy + h;
         }
         Msg(MSG_EntDataChanged, nullptr);
     }
@@ -244,30 +233,24 @@ void* CKvwPText::OnDraw(MSGP)
             gp->Msg(MSG_GPImage2, &m);
         }
     }
-    gp->Msg(MSG_GPSetTextColor, MsgParm(m_textColor));
+    gp->Msg(MSG_GPSetTextColor, MsgParm(m_box.textColor));
     DrawText(gp, m_text, m_area, m_autosize);
-    if (empty && !m_outline) {
+    if (empty && !m_box.outline) {
         gp->Msg(MSG_GPSetLineColor, MsgParm(kEmptyColor));
         Rect(gp, MSG_GPRect2);
     }
-    if (m_editing)
-        gp->Msg(MSG_GPSetLineColor, MsgParm(kEditColor));
-    if (m_outline || m_editing)
-        Rect(gp, MSG_GPRect2);
+    DrawOutline(gp);
     if (auto* engine = dynamic_cast<IGeoProc*>(gp); engine && MsgBool(Msg(MSG_DbAskHasContents, nullptr)))
-        DrawContainerMarker(engine, m_origin.x, m_origin.y, m_size.cx, m_size.cy);
-    if (MsgBool(Msg(MSG_DbResizeFrame, nullptr)))
-        DrawBoxHandles(gp, m_origin, m_size);
+        DrawContainerMarker(engine, m_box.origin.x, m_box.origin.y, m_box.size.cx, m_box.size.cy);
+    DrawHandles(gp);
     return IM_RTN_NULL;
 }
 
 void* CKvwPText::OnDuplicate(MSGP)
 {
-    MPARMPTR(const MSGS_EntDuplicate*, m);
-    CKvwPText* copy = KvwNewDuplicate(this, MPPTR);
+    CKvwPText* copy = BeginCopy(this, MPPTR);
     if (!copy)
         return IM_RTN_NULL;
-    CopyBoxTo(copy);
     if (copy->m_text && m_text)
         copy->m_text->StrSetStr(m_text);
     copy->m_autosize = m_autosize;
@@ -275,30 +258,14 @@ void* CKvwPText::OnDuplicate(MSGP)
     copy->m_checked = m_checked;
     copy->m_shadow = m_shadow;
     copy->m_style = m_style;
-    if (m && m->insert && pgp[hTxEdit]) {
-        MSGS_TxEditBind bind{copy, copy->m_text};
-        pgp[hTxEdit]->Msg(MSG_TxEditBind, &bind);
-        m_editing = 0;
-    }
-    copy->Msg(MSG_EntDataChanged, nullptr);
-    return copy;
-}
-
-void* CKvwPText::OnTransform(MSGP)
-{
-    MPARMPTR(TMATD*, m);
-    if (!m)
-        return IM_RTN_NULL;
-    TransformBox(m);
-    Msg(MSG_EntDataChanged, nullptr);
-    return IM_RTN_NULL;
+    return EndCopy(copy, MPPTR, copy->m_text);
 }
 
 void* CKvwPText::OnSnap(MSGP)
 {
     MPARMPTR(const MSGS_EntSnapPoints*, m);
     if (m && m->collector && (m->flags & kSnapHeight)) {
-        MSGS_GridSnapLength len{&m_txHeight, kHeightAxis};
+        MSGS_GridSnapLength len{&m_box.txHeight, kHeightAxis};
         m->collector->Msg(MSG_GridSnapLength, &len);
     }
     return CKvwBoxEntity::Msg(MSG_EntSnapPoints, MPPTR);
@@ -315,14 +282,14 @@ void* CKvwPText::OnCmdSetColor(MSGP)
 void* CKvwPText::OnEnumData(MSGP)
 {
     return KvwEnumFields(this, MPPTR, u"Paragraph_Text",
-        {{u"origin", &m_origin, MDT_PT2}, {u"text", &m_text, MDT_STR}, {u"size", &m_size, MDT_SIZE2},
-            {u"txheight", &m_txHeight, MDT_DOUBLE}, {u"txmargin", &m_margin, MDT_SIZE2},
-            {u"txcolor", &m_textColor, MDT_COLOR}, {u"factory", &m_factory, MDT_BOOL},
-            {u"outline", &m_outline, MDT_BOOL}, {u"drop_shadow", &m_shadow, MDT_BOOL},
+        {{u"origin", &m_box.origin, MDT_PT2}, {u"text", &m_text, MDT_STR}, {u"size", &m_box.size, MDT_SIZE2},
+            {u"txheight", &m_box.txHeight, MDT_DOUBLE}, {u"txmargin", &m_box.margin, MDT_SIZE2},
+            {u"txcolor", &m_box.textColor, MDT_COLOR}, {u"factory", &m_box.factory, MDT_BOOL},
+            {u"outline", &m_box.outline, MDT_BOOL}, {u"drop_shadow", &m_shadow, MDT_BOOL},
             {u"autosize", &m_autosize, MDT_BOOL}, {u"hascheckbox", &m_hasCheck, MDT_BOOL},
-            {u"checkstate", &m_checked, MDT_BOOL}, {u"txflags", &m_txFlags, MDT_HEX},
-            {u"font", &m_fontId, MDT_REF66},
-            {u"justify", &m_justify, MDT_ENUM, kKvwJustifyTexts, kKvwJustifyValues}});
+            {u"checkstate", &m_checked, MDT_BOOL}, {u"txflags", &m_box.txFlags, MDT_HEX},
+            {u"font", &m_box.fontId, MDT_REF66},
+            {u"justify", &m_box.justify, MDT_ENUM, kKvwJustifyTexts, kKvwJustifyValues}});
 }
 
 void* CKvwPText::OnScript(MSGP)
@@ -332,19 +299,8 @@ void* CKvwPText::OnScript(MSGP)
     switch (text ? MsgU32(MsgTo(pgp[hServices], MSG_SvcFindStr, &find)) : 0) {
     case kCmdEdit:
     case kCmdTxEdit: StartTextEdit(m_text, false); return IM_RTN_TRUE;
-    case kCmdRtl:
-        m_txFlags ^= kRtl;
-        Msg(MSG_EntDataChanged, nullptr);
-        RedrawSelf();
-        return IM_RTN_TRUE;
-    case kCmdOutline:
-        m_outline = m_outline ? 0 : 1;
-        Msg(MSG_EntDataChanged, nullptr);
-        if (m_outline)
-            RedrawSelf();
-        else
-            RedrawDoc();
-        return IM_RTN_TRUE;
+    case kCmdRtl: return FlipRtl();
+    case kCmdOutline: return FlipOutline();
     case kCmdAutosize:
         m_autosize = m_autosize ? 0 : 1;
         Msg(MSG_EntDataChanged, nullptr);
@@ -369,49 +325,34 @@ void* CKvwPText::OnReadRec(MSGP)
 {
     ObjRef<IStr> text(MakeStr());
     void* r = KvwReadRecord(this, MPPTR, [this, &text](CBlockReader& in, uint32_t version) {
-        const uint16_t layout = in.Get16();
-        const uint32_t color = in.Get32();
-        double d[7] = {};
-        for (double& v : d)
-            v = in.GetF64();
-        const uint32_t flags = in.Get32();
-        uint8_t b[3] = {};
-        for (uint8_t& v : b)
-            v = in.Get8() != 0 ? 1 : 0;
-        uint8_t checked = 0, hasCheck = 0, shadow = 0;
-        uint32_t justify = 1, font = 0;
-        if (layout >= 1) {
-            checked = in.Get8() != 0 ? 1 : 0;
-            hasCheck = in.Get8() != 0 ? 1 : 0;
-        }
+        KvwBoxRecord box = m_box;
+        uint16_t layout = 0;
+        uint8_t autosize = 0, checked = 0, hasCheck = 0, shadow = 0;
+        box.justify = 1;
+        box.fontId = 0;
+        if (!box.ReadFramedHead(in, &layout) || !KvwReadFlags(in, {&box.factory, &box.outline, &autosize}))
+            return false;
+        if (layout >= 1)
+            KvwReadFlags(in, {&checked, &hasCheck});
         if (layout >= 2)
-            justify = in.Get8();
+            box.justify = in.Get8();
         if (layout >= 4)
-            shadow = in.Get8() != 0 ? 1 : 0;
+            KvwReadFlags(in, {&shadow});
         if (layout >= 3)
-            font = in.Get32();
+            box.fontId = in.Get32();
         if (!in.Ok() || !text || !KvwReadRecStr(text.Get(), in, version) || text->StrLength() == 0)
             return false;
-        m_textColor = color;
-        m_origin = {d[0], d[1]};
-        m_size = {d[2], d[3]};
-        m_txHeight = d[4];
-        m_margin = {d[5], d[6]};
-        m_txFlags = flags;
-        m_factory = b[0];
-        m_outline = b[1];
-        m_autosize = b[2];
+        m_box = box;
+        m_autosize = autosize;
         m_checked = checked;
         m_hasCheck = hasCheck;
-        m_justify = justify;
         m_shadow = shadow;
-        m_fontId = font;
         m_text->StrSetStr(text.Get());
         return true;
     });
     if (r)
         return r;
-    m_font = nullptr;
+    m_box.font = nullptr;
     Msg(MSG_EntDataChanged, nullptr);
     return IM_RTN_NULL;
 }
@@ -421,16 +362,10 @@ void* CKvwPText::OnWriteRec(MSGP)
     auto* w = static_cast<const MSGS_DocWriteRec*>(MPPTR);
     const uint32_t version = w ? w->version : 0;
     return KvwWriteRecord(this, MPPTR, [this, version](CBlockWriter& out) {
-        out.Put16(kLayout);
-        out.Put32(m_textColor);
-        for (double v : {m_origin.x, m_origin.y, m_size.cx, m_size.cy, m_txHeight, m_margin.cx, m_margin.cy})
-            out.PutF64(v);
-        out.Put32(m_txFlags);
-        for (uint8_t v : {m_factory, m_outline, m_autosize, m_checked, m_hasCheck})
+        m_box.WriteFramedHead(out, kLayout);
+        for (uint8_t v : {m_box.factory, m_box.outline, m_autosize, m_checked, m_hasCheck})
             out.Put8(v);
-        out.Put8(static_cast<uint8_t>(m_justify));
-        out.Put8(m_shadow);
-        out.Put32(m_fontId);
+        m_box.WriteStyle(out, m_shadow);
         KvwWriteRecStr(m_text, out, version);
     });
 }

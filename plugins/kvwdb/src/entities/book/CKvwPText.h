@@ -37,7 +37,6 @@ private:
     void* OnLeftClick(MSGP);
     void* OnDraw(MSGP);
     void* OnDuplicate(MSGP);
-    void* OnTransform(MSGP);
     void* OnEnumData(MSGP);
     void* OnScript(MSGP);
     void* OnSnap(MSGP);

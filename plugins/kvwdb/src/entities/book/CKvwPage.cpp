@@ -10,8 +10,6 @@ namespace {
 constexpr KvwBoxKind kKind{KVWREC_PAGE, 115, 203, 204};
 constexpr uint32_t kBodyFixed = 77;
 constexpr uint32_t kReserved = 3;
-constexpr uint32_t kRtl = 0x200;
-constexpr uint32_t kEditColor = 0xFF0000FF;
 constexpr char16_t kCommands[] = u"RTL;\0OUTLINE;\0QEDIT;\0SHOWMARGIN;\0";
 enum : uint32_t { kCmdRtl = 1, kCmdOutline, kCmdQEdit, kCmdShowMargin };
 constexpr char16_t kFormatTexts[] = u"none\0standard\0";
@@ -50,9 +48,9 @@ IMObject* MakeBookPage(IMObject* doc, const GPOINT2D& origin, const GSIZE2& size
 
 void CKvwPage::Place(const GPOINT2D& origin, const GSIZE2& size, double txHeight)
 {
-    m_origin = origin;
-    m_size = size;
-    m_txHeight = txHeight;
+    m_box.origin = origin;
+    m_box.size = size;
+    m_box.txHeight = txHeight;
     Msg(MSG_EntDataChanged, nullptr);
 }
 
@@ -63,10 +61,8 @@ KvwBoxDrag& CKvwPage::Drag()
 
 void CKvwPage::Layout()
 {
-    m_titleBox[0] = m_origin.x + m_margin.cx;
-    m_titleBox[1] = m_origin.y - m_margin.cy;
-    m_titleBox[2] = m_origin.x + m_size.cx - m_margin.cx;
-    m_titleBox[3] = m_titleBox[1] - m_txHeight - m_margin.cy;
+    m_box.InnerBox(m_titleBox);
+    m_titleBox[3] = m_titleBox[1] - m_box.txHeight - m_box.margin.cy;
 }
 
 void* CKvwPage::Msg(MSGDISPATCH)
@@ -80,7 +76,6 @@ void* CKvwPage::Msg(MSGDISPATCH)
     case MSG_EntLeftClick: return MsgParmBool(CKvwBoxEntity::Msg(MSGID, MPPTR) != nullptr);
     case MSG_EntDraw: return OnDraw(MPPTR);
     case MSG_EntDuplicate: return OnDuplicate(MPPTR);
-    case MSG_EntTransform: return OnTransform(MPPTR);
     case MSG_EntEditNewText:
         if (m_title)
             m_title->StrClear();
@@ -88,9 +83,9 @@ void* CKvwPage::Msg(MSGDISPATCH)
         return IM_RTN_NULL;
     case MSG_MDMEnumObjData: return OnEnumData(MPPTR);
     case MSG_MDMEnumObjDataAlt:
-        return ShortFields(MPPTR, {{u"text", {&m_title, MDT_STR}}, {u"outline", {&m_outline, MDT_BOOL}},
-                                      {u"size", {&m_size, MDT_SIZE2}}, {u"txheight", {&m_txHeight, MDT_DOUBLE}},
-                                      {u"txcolor", {&m_textColor, MDT_COLOR}}});
+        return ShortFields(MPPTR, {{u"text", {&m_title, MDT_STR}}, {u"outline", {&m_box.outline, MDT_BOOL}},
+                                      {u"size", {&m_box.size, MDT_SIZE2}}, {u"txheight", {&m_box.txHeight, MDT_DOUBLE}},
+                                      {u"txcolor", {&m_box.textColor, MDT_COLOR}}});
     case MSG_ScriptRunText: return OnScript(MPPTR);
     case MSG_DocReadRec: return OnReadRec(MPPTR);
     case MSG_DocWriteRec: return OnWriteRec(MPPTR);
@@ -121,19 +116,14 @@ void* CKvwPage::OnDropRcv(MSGP)
 
 void* CKvwPage::OnDblClick(MSGP)
 {
-    if (m_factory)
-        return IM_RTN_FALSE;
-    if (!ShiftDown() && CDbEntity::Msg(MSG_EntDblClick, MPPTR))
-        return IM_RTN_TRUE;
-    StartTextEdit(m_title, false);
-    return IM_RTN_TRUE;
+    return m_box.factory ? IM_RTN_FALSE : EditOnDblClick(MPPTR, m_title);
 }
 
 // The page, or the last of its children that the point hits.
 void* CKvwPage::OnHitTest(MSGP)
 {
     MPARMPTR(MSGS_EntHitTest*, m);
-    if (!m || !KvwInBox(m_origin, m_size, m->pt))
+    if (!m || !KvwInBox(m_box.origin, m_box.size, m->pt))
         return IM_RTN_NULL;
     void* hit = static_cast<IMObject*>(this);
     if (ObjRef<IDbEnumObj> walk{DbGetEnum()}) {
@@ -149,83 +139,52 @@ void* CKvwPage::OnHitTest(MSGP)
 
 void* CKvwPage::OnDraw(MSGP)
 {
-    IMObject* gp = BeginDraw(MPPTR);
+    IMObject* gp = BeginBoxDraw(MPPTR, PickAs::Outline);
     if (!gp)
         return IM_RTN_NULL;
-    if (MsgBool(Msg(MSG_DbIsErased, nullptr))) {
-        FillBox(gp);
-        return IM_RTN_NULL;
-    }
-    if (IsPickOrExtents(gp)) {
-        Rect(gp, MSG_GPRect2);
-        return IM_RTN_NULL;
-    }
-    if (Outside(gp))
-        return IM_RTN_NULL;
     FillBox(gp);
-    gp->Msg(MSG_GPSetTextColor, MsgParm(m_textColor));
+    gp->Msg(MSG_GPSetTextColor, MsgParm(m_box.textColor));
     if (m_showTitle)
         DrawText(gp, m_title, m_titleBox, 0);
     if (auto* engine = dynamic_cast<IGeoProc*>(gp))
         EnumSublistGeo(engine);
-    if (m_editing)
-        gp->Msg(MSG_GPSetLineColor, MsgParm(kEditColor));
-    if (m_outline || m_editing)
-        Rect(gp, MSG_GPRect2);
-    if (m_showMargin) {
-        gp->Msg(MSG_GPSetLineColor, MsgParm(GuideColor()));
-        Rect(gp, MSG_GPRect2, m_origin.x + m_margin.cx, m_origin.y - m_margin.cy, m_size.cx - 2 * m_margin.cx,
-            m_size.cy - 2 * m_margin.cy);
-    }
-    if (MsgBool(Msg(MSG_DbResizeFrame, nullptr)))
-        DrawBoxHandles(gp, m_origin, m_size);
+    DrawOutline(gp);
+    if (m_showMargin)
+        DrawMarginGuide(gp);
+    DrawHandles(gp);
     return IM_RTN_NULL;
 }
 
 void* CKvwPage::OnDuplicate(MSGP)
 {
-    MPARMPTR(const MSGS_EntDuplicate*, m);
-    CKvwPage* copy = KvwNewDuplicate(this, MPPTR);
+    CKvwPage* copy = BeginCopy(this, MPPTR);
     if (!copy)
         return IM_RTN_NULL;
-    CopyBoxTo(copy);
     if (copy->m_title && m_title)
         copy->m_title->StrSetStr(m_title);
     copy->m_showMargin = m_showMargin;
     copy->m_showTitle = m_showTitle;
     copy->m_indexPage = m_indexPage;
     copy->m_titleFormat = m_titleFormat;
-    if (m && m->insert && pgp[hTxEdit]) {
-        MSGS_TxEditBind bind{copy, copy->m_title};
-        pgp[hTxEdit]->Msg(MSG_TxEditBind, &bind);
-        m_editing = 0;
-    }
-    copy->Msg(MSG_EntDataChanged, nullptr);
-    return copy;
+    return EndCopy(copy, MPPTR, copy->m_title);
 }
 
-void* CKvwPage::OnTransform(MSGP)
+void CKvwPage::TransformMore(TMATD* m)
 {
-    MPARMPTR(TMATD*, m);
-    if (!m)
-        return IM_RTN_NULL;
-    TransformBox(m);
     TFormSublistEnts(m);
-    Msg(MSG_EntDataChanged, nullptr);
-    return IM_RTN_NULL;
 }
 
 void* CKvwPage::OnEnumData(MSGP)
 {
     return KvwEnumFields(this, MPPTR, u"Page",
-        {{u"origin", &m_origin, MDT_PT2}, {u"size", &m_size, MDT_SIZE2}, {u"page_margin", &m_margin, MDT_SIZE2},
-            {u"outline", &m_outline, MDT_BOOL}, {u"show_margin", &m_showMargin, MDT_BOOL},
+        {{u"origin", &m_box.origin, MDT_PT2}, {u"size", &m_box.size, MDT_SIZE2}, {u"page_margin", &m_box.margin, MDT_SIZE2},
+            {u"outline", &m_box.outline, MDT_BOOL}, {u"show_margin", &m_showMargin, MDT_BOOL},
             {u"page_title", &m_title, MDT_STR}, {u"show_title", &m_showTitle, MDT_BOOL},
-            {u"txheight", &m_txHeight, MDT_DOUBLE}, {u"txcolor", &m_textColor, MDT_COLOR},
-            {u"txflags", &m_txFlags, MDT_HEX}, {u"font", &m_fontId, MDT_REF66},
-            {u"justify", &m_justify, MDT_ENUM, kKvwJustifyTexts, kKvwJustifyValues},
+            {u"txheight", &m_box.txHeight, MDT_DOUBLE}, {u"txcolor", &m_box.textColor, MDT_COLOR},
+            {u"txflags", &m_box.txFlags, MDT_HEX}, {u"font", &m_box.fontId, MDT_REF66},
+            {u"justify", &m_box.justify, MDT_ENUM, kKvwJustifyTexts, kKvwJustifyValues},
             {u"title_format", &m_titleFormat, MDT_ENUM, kFormatTexts, kFormatValues},
-            {u"index_page", &m_indexPage, MDT_BOOL}, {u"factory", &m_factory, MDT_BOOL}});
+            {u"index_page", &m_indexPage, MDT_BOOL}, {u"factory", &m_box.factory, MDT_BOOL}});
 }
 
 void* CKvwPage::OnScript(MSGP)
@@ -233,25 +192,10 @@ void* CKvwPage::OnScript(MSGP)
     MPARMPTR(const char16_t*, text);
     MSGS_SvcFindStr find{kCommands, text ? text : u""};
     switch (text ? MsgU32(MsgTo(pgp[hServices], MSG_SvcFindStr, &find)) : 0) {
-    case kCmdRtl:
-        m_txFlags ^= kRtl;
-        Msg(MSG_EntDataChanged, nullptr);
-        RedrawSelf();
-        return IM_RTN_TRUE;
-    case kCmdOutline:
-        m_outline = m_outline ? 0 : 1;
-        Msg(MSG_EntDataChanged, nullptr);
-        if (m_outline)
-            RedrawSelf();
-        else
-            RedrawDoc();
-        return IM_RTN_TRUE;
+    case kCmdRtl: return FlipRtl();
+    case kCmdOutline: return FlipOutline();
     case kCmdQEdit: QuickEdit(); return IM_RTN_TRUE;
-    case kCmdShowMargin:
-        m_showMargin = m_showMargin ? 0 : 1;
-        Msg(MSG_EntDataChanged, nullptr);
-        RedrawSelf();
-        return IM_RTN_TRUE;
+    case kCmdShowMargin: return Flip(&m_showMargin);
     }
     return CKvwBoxEntity::Msg(MSG_ScriptRunText, MPPTR);
 }
@@ -260,41 +204,26 @@ void* CKvwPage::OnReadRec(MSGP)
 {
     ObjRef<IStr> title(MakeStr());
     void* r = KvwReadRecord(this, MPPTR, [this, &title](CBlockReader& in, uint32_t version) {
-        in.Get16();   // the body's version: one layout so far
-        const uint32_t color = in.Get32();
-        double d[7] = {};
-        for (double& v : d)
-            v = in.GetF64();
-        const uint32_t flags = in.Get32();
-        uint8_t b[5] = {};
-        for (uint8_t& v : b)
-            v = in.Get8() != 0 ? 1 : 0;
-        const uint32_t justify = in.Get8();
-        const uint32_t format = in.Get8();
-        const uint32_t font = in.Get32();
-        if (!in.Ok() || !title || !KvwReadRecStr(title.Get(), in, version))
+        KvwBoxRecord box = m_box;
+        uint16_t body = 0;   // one layout so far
+        uint8_t showMargin = 0, showTitle = 0, indexPage = 0;
+        uint32_t format = 0;
+        if (!box.ReadFramedHead(in, &body) ||
+            !KvwReadFlags(in, {&box.factory, &box.outline, &showMargin, &showTitle, &indexPage}) ||
+            !box.ReadStyle(in, &format) || !title || !KvwReadRecStr(title.Get(), in, version))
             return false;
         in.Skip(kReserved);
         if (!in.Ok())
             return false;
-        m_textColor = color;
-        m_origin = {d[0], d[1]};
-        m_size = {d[2], d[3]};
-        m_txHeight = d[4];
-        m_margin = {d[5], d[6]};
-        m_txFlags = flags;
-        m_factory = b[0];
-        m_outline = b[1];
-        m_showMargin = b[2];
-        m_showTitle = b[3];
-        m_indexPage = b[4];
-        m_justify = justify;
+        m_box = box;
+        m_showMargin = showMargin;
+        m_showTitle = showTitle;
+        m_indexPage = indexPage;
         m_titleFormat = format;
-        m_fontId = font;
         m_title->StrSetStr(title.Get());
         return true;
     });
-    m_font = nullptr;
+    m_box.font = nullptr;
     Msg(MSG_EntDataChanged, nullptr);
     return r;
 }
@@ -304,16 +233,10 @@ void* CKvwPage::OnWriteRec(MSGP)
     auto* w = static_cast<const MSGS_DocWriteRec*>(MPPTR);
     const uint32_t version = w ? w->version : 0;
     return KvwWriteRecord(this, MPPTR, [this, version](CBlockWriter& out) {
-        out.Put16(0);
-        out.Put32(m_textColor);
-        for (double v : {m_origin.x, m_origin.y, m_size.cx, m_size.cy, m_txHeight, m_margin.cx, m_margin.cy})
-            out.PutF64(v);
-        out.Put32(m_txFlags);
-        for (uint8_t v : {m_factory, m_outline, m_showMargin, m_showTitle, m_indexPage})
+        m_box.WriteFramedHead(out, 0);
+        for (uint8_t v : {m_box.factory, m_box.outline, m_showMargin, m_showTitle, m_indexPage})
             out.Put8(v);
-        out.Put8(static_cast<uint8_t>(m_justify));
-        out.Put8(static_cast<uint8_t>(m_titleFormat));
-        out.Put32(m_fontId);
+        m_box.WriteStyle(out, static_cast<uint8_t>(m_titleFormat));
         KvwWriteRecStr(m_title, out, version);
         for (uint32_t i = 0; i < kReserved; ++i)
             out.Put8(0);

@@ -18,7 +18,7 @@ public:
     IStr* Title() const { return m_title; }
     bool IsIndexPage() const { return m_indexPage != 0; }
     void SetIndexPage(bool on) { m_indexPage = on ? 1 : 0; }
-    void SetOutline(bool on) { m_outline = on ? 1 : 0; }
+    void SetOutline(bool on) { m_box.outline = on ? 1 : 0; }
     // Places the page: origin, size and title height, then the data change.
     void Place(const GPOINT2D& origin, const GSIZE2& size, double txHeight);
 
@@ -26,6 +26,7 @@ public:
 
 private:
     void Layout() override;
+    void TransformMore(TMATD* m) override;
     KvwBoxDrag& Drag() override;
     const char16_t* ListTail() override { return m_title ? m_title->StrText() : u""; }
 
@@ -34,7 +35,6 @@ private:
     void* OnHitTest(MSGP);
     void* OnDraw(MSGP);
     void* OnDuplicate(MSGP);
-    void* OnTransform(MSGP);
     void* OnEnumData(MSGP);
     void* OnScript(MSGP);
     void* OnReadRec(MSGP);

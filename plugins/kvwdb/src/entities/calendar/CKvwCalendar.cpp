@@ -49,7 +49,7 @@ CKvwCalendar::CKvwCalendar(IMObject* doc, IMObject* owner) : CKvwBoxEntity(doc, 
     m_date = KvwNow();
     if (const SESSIONDATA* s = KvSession())
         m_weekStarts = s->weekStarts == 1 ? 1 : 0;
-    m_item.geom.height = m_txHeight;
+    m_item.geom.height = m_box.txHeight;
     m_item.geom.widthFactor = 1.0;
     m_item.geom.align = kMiddleCenter;
     m_item.lineSpacing = 1.5;
@@ -170,7 +170,7 @@ void* CKvwCalendar::OnDropRcv(MSGP)
 
 void* CKvwCalendar::OnDblClick(MSGP)
 {
-    if (m_factory)
+    if (m_box.factory)
         return IM_RTN_NULL;
     if (m_hitDay == 0)
         return CKvwEntity::Msg(MSG_EntDblClick, MPPTR);
@@ -186,7 +186,7 @@ void* CKvwCalendar::OnDblClick(MSGP)
 void* CKvwCalendar::OnHitTest(MSGP)
 {
     MPARMPTR(const MSGS_EntHitTest*, m);
-    if (!m || !KvwInBox(m_origin, m_size, m->pt))
+    if (!m || !KvwInBox(m_box.origin, m_box.size, m->pt))
         return IM_RTN_NULL;
     m_hitDay = 0;
     for (uint32_t k = 1; k <= m_daysInMonth; ++k) {
@@ -230,12 +230,12 @@ void* CKvwCalendar::OnLeftClick(MSGP)
 void CKvwCalendar::Label(IMObject* gp, uint32_t justify, double x, double y, const char16_t* text)
 {
     GTEXTGEOM& g = m_item.geom;
-    g.height = m_txHeight;
+    g.height = m_box.txHeight;
     g.align = justify;
     g.insertPt = {x, y, 0.0};
     // One record serves every label: no box measured for one fits another.
     g.box.valid = 0;
-    MSGS_GPText2 t{m_font, &g, text, 0};
+    MSGS_GPText2 t{m_box.font, &g, text, 0};
     gp->Msg(MSG_GPText2, &t);
 }
 
@@ -261,20 +261,19 @@ void* CKvwCalendar::OnDraw(MSGP)
         return IM_RTN_NULL;
     }
     // A box or text height that is not a number draws the frame alone.
-    const bool finite = std::isfinite(m_origin.x) && std::isfinite(m_origin.y) && std::isfinite(m_size.cx) &&
-        std::isfinite(m_size.cy) && std::isfinite(m_txHeight);
+    const bool finite = std::isfinite(m_box.origin.x) && std::isfinite(m_box.origin.y) && std::isfinite(m_box.size.cx) &&
+        std::isfinite(m_box.size.cy) && std::isfinite(m_box.txHeight);
     if (finite) {
         if (m_dropShadow)
             Rect(gp, MSG_GPStyledRect2);
         FillBox(gp);
-        gp->Msg(MSG_GPSetTextColor, MsgParm(m_textColor));
+        gp->Msg(MSG_GPSetTextColor, MsgParm(m_box.textColor));
         ObjRef<IStr> scratch(MakeStr());
         if (scratch)
             DrawMonth(gp, scratch.Get());
     }
     Rect(gp, MSG_GPRect2);
-    if (MsgBool(Msg(MSG_DbResizeFrame, nullptr)))
-        DrawBoxHandles(gp, m_origin, m_size);
+    DrawHandles(gp);
     return IM_RTN_NULL;
 }
 
@@ -295,7 +294,7 @@ void CKvwCalendar::DrawMonth(IMObject* gp, IStr* scratch)
     uint64_t t = KvwJoin(first);
     const uint64_t dayLength = KvwDayLength();
 
-    const double x = m_origin.x, y = m_origin.y, w = m_size.cx, h = m_size.cy, th = m_txHeight;
+    const double x = m_box.origin.x, y = m_box.origin.y, w = m_box.size.cx, h = m_box.size.cy, th = m_box.txHeight;
     const double u = 0.6 * th, b = th + 2 * u;
     uint32_t c = f.firstWeekday % 7;
     if (m_weekStarts == 1)
@@ -386,7 +385,7 @@ void* CKvwCalendar::OnListText(MSGP)
         MSGS_SvcTimeText text{date.Get(), &when};
         MsgTo(pgp[hServices], MSG_SvcDateText, &text);
     }
-    KvwListText(this, out, KvwText(kKind.listText), u"ppss", &m_origin, reinterpret_cast<GPOINT2D*>(&m_size),
+    KvwListText(this, out, KvwText(kKind.listText), u"ppss", &m_box.origin, reinterpret_cast<GPOINT2D*>(&m_box.size),
         m_name ? m_name->StrText() : u"", date ? date->StrText() : u"");
     return IM_RTN_NULL;
 }
@@ -394,10 +393,9 @@ void* CKvwCalendar::OnListText(MSGP)
 // The day data come along with the copy; the month as last drawn too.
 void* CKvwCalendar::OnDuplicate(MSGP)
 {
-    CKvwCalendar* copy = KvwNewDuplicate(this, MPPTR);
+    CKvwCalendar* copy = BeginCopy(this, MPPTR);
     if (!copy)
         return IM_RTN_NULL;
-    CopyBoxTo(copy);
     copy->m_date = m_date;
     if (copy->m_name && m_name)
         copy->m_name->StrSetStr(m_name);
@@ -412,8 +410,7 @@ void* CKvwCalendar::OnDuplicate(MSGP)
     copy->m_cell = m_cell;
     std::copy(std::begin(m_corners), std::end(m_corners), copy->m_corners);
     std::copy(std::begin(m_buttons), std::end(m_buttons), copy->m_buttons);
-    copy->Msg(MSG_EntDataChanged, nullptr);
-    return static_cast<IEntity*>(copy);
+    return EndCopy(copy, MPPTR, nullptr);
 }
 
 // The sheet moves and scales; the objects of its days stay as they are.
@@ -422,11 +419,11 @@ void* CKvwCalendar::OnTransform(MSGP)
     MPARMPTR(TMATD*, m);
     if (!m)
         return IM_RTN_NULL;
-    TFormP2(m, &m_origin);
-    TFormSZ2(m, &m_size);
-    double h = m_txHeight;
+    TFormP2(m, &m_box.origin);
+    TFormSZ2(m, &m_box.size);
+    double h = m_box.txHeight;
     TFormD(m, 1.0, 0.0, 0.0, &h);
-    m_txHeight = h;
+    m_box.txHeight = h;
     Msg(MSG_EntDataChanged, nullptr);
     return IM_RTN_NULL;
 }
@@ -443,17 +440,17 @@ void* CKvwCalendar::OnEditNewText()
 void* CKvwCalendar::OnEnumData(MSGP)
 {
     return KvwEnumFields(this, MPPTR, u"Calendar",
-        {{u"origin", &m_origin, MDT_PT2}, {u"size", &m_size, MDT_SIZE2}, {u"name", &m_name, MDT_STR},
-            {u"txheight", &m_txHeight, MDT_DOUBLE}, {u"txcolor", &m_textColor, MDT_COLOR},
-            {u"font", &m_fontId, MDT_REF66}, {u"date", &m_date, MDT_TIME}, {u"autoToday", &m_autoToday, MDT_BOOL},
+        {{u"origin", &m_box.origin, MDT_PT2}, {u"size", &m_box.size, MDT_SIZE2}, {u"name", &m_name, MDT_STR},
+            {u"txheight", &m_box.txHeight, MDT_DOUBLE}, {u"txcolor", &m_box.textColor, MDT_COLOR},
+            {u"font", &m_box.fontId, MDT_REF66}, {u"date", &m_date, MDT_TIME}, {u"autoToday", &m_autoToday, MDT_BOOL},
             {u"week_starts", &m_weekStarts, MDT_ENUM, kWeekTexts, kWeekValues},
-            {u"drop_shadow", &m_dropShadow, MDT_BOOL}, {u"factory", &m_factory, MDT_BOOL}});
+            {u"drop_shadow", &m_dropShadow, MDT_BOOL}, {u"factory", &m_box.factory, MDT_BOOL}});
 }
 
 void* CKvwCalendar::OnShortFields(MSGP)
 {
-    return ShortFields(MPPTR, {{u"name", {&m_name, MDT_STR}}, {u"txheight", {&m_txHeight, MDT_DOUBLE}},
-                                  {u"txcolor", {&m_textColor, MDT_COLOR}}, {u"date", {&m_date, MDT_TIME}},
+    return ShortFields(MPPTR, {{u"name", {&m_name, MDT_STR}}, {u"txheight", {&m_box.txHeight, MDT_DOUBLE}},
+                                  {u"txcolor", {&m_box.textColor, MDT_COLOR}}, {u"date", {&m_date, MDT_TIME}},
                                   {u"autoToday", {&m_autoToday, MDT_BOOL}}});
 }
 
@@ -463,26 +460,19 @@ void* CKvwCalendar::OnReadRec(MSGP)
 {
     ObjRef<IStr> name(MakeStr());
     void* r = KvwReadRecord(this, MPPTR, [this, &name](CBlockReader& in, uint32_t version) {
-        in.Get16();   // the body's version: not looked at
-        double d[5] = {};
-        for (double& v : d)
-            v = in.GetF64();
+        KvwBoxRecord box = m_box;
+        uint16_t body = 0;   // not looked at
+        box.ReadShortHead(in, &body);
         const uint64_t lo = in.Get32();
         const uint64_t date = lo | uint64_t{in.Get32()} << 32;
-        const uint32_t color = in.Get32();
-        const uint32_t font = in.Get32();
+        box.textColor = in.Get32();
+        box.fontId = in.Get32();
         const uint32_t flags = in.Get32();
-        const uint8_t factory = in.Get8() != 0 ? 1 : 0;
-        if (!in.Ok() || !name || !KvwReadRecStr(name.Get(), in, version))
+        if (!KvwReadFlags(in, {&box.factory}) || !name || !KvwReadRecStr(name.Get(), in, version))
             return false;
-        m_origin = {d[0], d[1]};
-        m_size = {d[2], d[3]};
-        m_txHeight = d[4];
+        m_box = box;
         m_date = date;
-        m_textColor = color;
-        m_fontId = font;
         m_flags = flags;
-        m_factory = factory;
         m_autoToday = (flags & kFlagAutoToday) ? 1 : 0;
         if (m_autoToday)
             m_date = KvwNow();
@@ -492,7 +482,7 @@ void* CKvwCalendar::OnReadRec(MSGP)
             m_name->StrSetStr(name.Get());
         return true;
     });
-    m_font = nullptr;
+    m_box.font = nullptr;
     Msg(MSG_EntDataChanged, nullptr);
     return r;
 }
@@ -504,15 +494,13 @@ void* CKvwCalendar::OnWriteRec(MSGP)
     m_flags = (m_autoToday ? kFlagAutoToday : 0) | (m_dropShadow ? kFlagDropShadow : 0) |
         (m_weekStarts == 1 ? kFlagMonday : 0);
     return KvwWriteRecord(this, MPPTR, [this, version](CBlockWriter& out) {
-        out.Put16(kRecordVersion);
-        for (double v : {m_origin.x, m_origin.y, m_size.cx, m_size.cy, m_txHeight})
-            out.PutF64(v);
+        m_box.WriteShortHead(out, kRecordVersion);
         out.Put32(static_cast<uint32_t>(m_date));
         out.Put32(static_cast<uint32_t>(m_date >> 32));
-        out.Put32(m_textColor);
-        out.Put32(m_fontId);
+        out.Put32(m_box.textColor);
+        out.Put32(m_box.fontId);
         out.Put32(m_flags);
-        out.Put8(m_factory);
+        out.Put8(m_box.factory);
         KvwWriteRecStr(m_name, out, version);
         out.Put8(0);
     });

@@ -49,10 +49,10 @@ bool IsEmpty(IStr* s)
 
 CKvwXLink::CKvwXLink(IMObject* doc, IMObject* owner) : CKvwBoxEntity(doc, owner, kKind), m_text(MakeStr())
 {
-    m_origin = {0.0, 0.0};
-    m_size = {2.0, 1.0};
-    m_txHeight = 0.138;
-    m_textColor = MsgU32(MsgTo(doc, MSG_EntGetColor, MsgParm(COLORSEL_TEXT)));
+    m_box.origin = {0.0, 0.0};
+    m_box.size = {2.0, 1.0};
+    m_box.txHeight = 0.138;
+    m_box.textColor = MsgU32(MsgTo(doc, MSG_EntGetColor, MsgParm(COLORSEL_TEXT)));
     Msg(MSG_EntSetProps, nullptr);
     Msg(MSG_EntDataChanged, nullptr);
 }
@@ -243,13 +243,13 @@ void CKvwXLink::AskForIcon()
     CacheImage(nullptr);
     double w = 1.0, h = 1.0;
     ImageAspect(&w, &h);
-    m_imageHeight = m_imageWidth = 0.8 * m_size.cy;
+    m_imageHeight = m_imageWidth = 0.8 * m_box.size.cy;
     RedrawSelf();
 }
 
 void* CKvwXLink::OnDataChanged(MSGP)
 {
-    KvwOrderBox(&m_origin, &m_size);
+    KvwOrderBox(&m_box.origin, &m_box.size);
     m_flags = m_shadow ? (m_flags | kXLinkShadowBit) : (m_flags & ~kXLinkShadowBit);
     if (DbId() != 0) {
         CacheImage(MPPTR);
@@ -309,7 +309,7 @@ void* CKvwXLink::OnFetch(MSGP)
         return IM_RTN_NULL;
     if (url != (m_imageName ? m_imageName->StrText() : nullptr))
         SetImageName(url);
-    m_imageHeight = m_txHeight * kIconPerText;
+    m_imageHeight = m_box.txHeight * kIconPerText;
     IMObject* net = pgp[hWirehub];
     IMObject* refs = pgp[hRefList];
     if (!net || !refs || !m_imageName)
@@ -376,11 +376,11 @@ void CKvwXLink::DrawImage(IMObject* gp, double x0, double y0, double x1, double 
 
 void CKvwXLink::DrawBoxed(IMObject* gp)
 {
-    const double x0 = m_origin.x, x1 = m_origin.x + m_size.cx;
-    const double y0 = m_origin.y - m_size.cy, y1 = m_origin.y;
+    const double x0 = m_box.origin.x, x1 = m_box.origin.x + m_box.size.cx;
+    const double y0 = m_box.origin.y - m_box.size.cy, y1 = m_box.origin.y;
     DrawShadow(gp);
     FillBox(gp);
-    const double m = 0.25 * m_txHeight;
+    const double m = 0.25 * m_box.txHeight;
     double box[4] = {x0 + m, y1 - 2 * m, x1 - m, y0 + m};
     m_imageHeight = std::min(m_imageHeight, y1 - y0);
     const double iconBottom = y1 - m_imageHeight;
@@ -389,15 +389,15 @@ void CKvwXLink::DrawBoxed(IMObject* gp)
         ImageAspect(&w, &h);
         m_imageWidth = m_imageHeight * w / h;
         box[0] = x0 + m_imageWidth + m;
-        m_divider = {x0 + m_imageWidth, m_origin.y - m_size.cy / 2};
+        m_divider = {x0 + m_imageWidth, m_box.origin.y - m_box.size.cy / 2};
     }
     double need = 0.0;
-    MSGS_GPFontTextExt2 measure{m_font, m_txHeight, TextOf(m_text), box, &need};
+    MSGS_GPFontTextExt2 measure{m_box.font, m_box.txHeight, TextOf(m_text), box, &need};
     gp->Msg(MSG_GPFontTextExt2, &measure);
     const double room = box[1] - box[3];
     if (need > 0.0 && need < room)
         box[1] -= (room - need) / 2;
-    gp->Msg(MSG_GPSetTextColor, MsgParm(m_textColor));
+    gp->Msg(MSG_GPSetTextColor, MsgParm(m_box.textColor));
     if (Editing() || !IsEmpty(m_text))
         DrawText(gp, m_text, box, 0);
     if (m_image)
@@ -407,7 +407,7 @@ void CKvwXLink::DrawBoxed(IMObject* gp)
 void CKvwXLink::DrawImageOnly(IMObject* gp)
 {
     DrawShadow(gp);
-    DrawImage(gp, m_origin.x, m_origin.y, m_origin.x + m_size.cx, m_origin.y - m_size.cy);
+    DrawImage(gp, m_box.origin.x, m_box.origin.y, m_box.origin.x + m_box.size.cx, m_box.origin.y - m_box.size.cy);
 }
 
 void CKvwXLink::DrawIconLabel(IMObject* gp)
@@ -415,26 +415,20 @@ void CKvwXLink::DrawIconLabel(IMObject* gp)
     DrawShadow(gp);
     double w = 1.0, h = 1.0;
     ImageAspect(&w, &h);
-    const double x0 = m_origin.x, y0 = m_origin.y - m_size.cy, y1 = m_origin.y;
-    const double cx = x0 + m_size.cx / 2, t = m_txHeight;
-    const double ih = std::max(0.0, m_size.cy - t);
+    const double x0 = m_box.origin.x, y0 = m_box.origin.y - m_box.size.cy, y1 = m_box.origin.y;
+    const double cx = x0 + m_box.size.cx / 2, t = m_box.txHeight;
+    const double ih = std::max(0.0, m_box.size.cy - t);
     const double iw = ih * w / h;
     DrawImage(gp, cx - iw / 2, y1, cx + iw / 2, y0 + t);
-    gp->Msg(MSG_GPSetTextColor, MsgParm(m_textColor));
+    gp->Msg(MSG_GPSetTextColor, MsgParm(m_box.textColor));
     const double box[4] = {cx - iw / 2, y0 + t, cx + 1.4 * iw, y0};
     DrawText(gp, m_text, box, 0);
 }
 
 void* CKvwXLink::OnDraw(MSGP)
 {
-    IMObject* gp = BeginDraw(MPPTR);
+    IMObject* gp = BeginBoxDraw(MPPTR, PickAs::Fill);
     if (!gp)
-        return IM_RTN_NULL;
-    if (MsgBool(Msg(MSG_DbIsErased, nullptr)) || IsPickOrExtents(gp)) {
-        FillBox(gp);
-        return IM_RTN_NULL;
-    }
-    if (Outside(gp))
         return IM_RTN_NULL;
     // A link read from a file asks for its icon once its drawing is trusted.
     if (m_waiting && MayFetch()) {
@@ -456,15 +450,15 @@ void* CKvwXLink::OnDraw(MSGP)
         gp->Msg(MSG_GPSetLineColor, MsgParm(kFrameLine));
         gp->Msg(MSG_GPSetFillColor, MsgParm(kFrameFill));
         if (m_mode == kXLinkBoxed || !m_image) {
-            DrawBoxHandles(gp, m_origin, m_size);
+            DrawBoxHandles(gp, m_box.origin, m_box.size);
             if (m_image) {
                 GPOINT2D at = m_divider;
                 gp->Msg(MSG_GPDrawHandle, &at);
-                GLINE2D line{{m_divider.x, m_origin.y}, {m_divider.x, m_origin.y - m_size.cy}};
+                GLINE2D line{{m_divider.x, m_box.origin.y}, {m_divider.x, m_box.origin.y - m_box.size.cy}};
                 gp->Msg(MSG_GPLine2, &line);
             }
         } else {
-            GPOINT2D centre{m_origin.x + m_size.cx / 2, m_origin.y - m_size.cy / 2};
+            GPOINT2D centre{m_box.origin.x + m_box.size.cx / 2, m_box.origin.y - m_box.size.cy / 2};
             gp->Msg(MSG_GPDrawHandle, &centre);
         }
     }
@@ -476,12 +470,12 @@ void* CKvwXLink::OnDraw(MSGP)
 void* CKvwXLink::OnHitTest(MSGP)
 {
     MPARMPTR(const MSGS_EntHitTest*, m);
-    return m && KvwInBox(m_origin, m_size, m->pt) ? static_cast<IMObject*>(this) : IM_RTN_NULL;
+    return m && KvwInBox(m_box.origin, m_box.size, m->pt) ? static_cast<IMObject*>(this) : IM_RTN_NULL;
 }
 
 void* CKvwXLink::OnDblClick(MSGP)
 {
-    if (m_factory)
+    if (m_box.factory)
         return IM_RTN_FALSE;
     if (!ShiftDown() && CDbEntity::Msg(MSG_EntDblClick, MPPTR))
         return IM_RTN_TRUE;
@@ -515,8 +509,8 @@ void CKvwXLink::ConvertToImage()
     IMObject* doc = Document();
     MsgTo(pgp[hDbMasterList], MSG_DbMLMarkUndo);
     MsgTo(doc, MSG_DocSetModified, IM_RTN_TRUE);
-    const GPOINT3D centre{m_origin.x + m_size.cx / 2, m_origin.y - m_size.cy / 2, 0.0};
-    const GPOINT3D right{m_origin.x + m_size.cx, centre.y, 0.0};
+    const GPOINT3D centre{m_box.origin.x + m_box.size.cx / 2, m_box.origin.y - m_box.size.cy / 2, 0.0};
+    const GPOINT3D right{m_box.origin.x + m_box.size.cx, centre.y, 0.0};
     ObjRef<IStr> name(MakeStr(IsEmpty(m_imageName) ? kUnnamedImage : m_imageName->StrText()));
     auto* image = dynamic_cast<IEntity*>(MakeImageObjAt(doc, centre, right, m_image->ImgCopy(), name.Get()));
     if (!image)
@@ -553,7 +547,7 @@ void* CKvwXLink::OnCheckResize(MSGP)
     const GPOINT2D cursorAt = cursor3 ? GPOINT2D{cursor3->x, cursor3->y} : GPOINT2D{};
     const GPOINT2D* cursor = cursor3 ? &cursorAt : nullptr;
     if (m_image && m_mode != kXLinkBoxed) {
-        const GPOINT2D centre{m_origin.x + m_size.cx / 2, m_origin.y - m_size.cy / 2};
+        const GPOINT2D centre{m_box.origin.x + m_box.size.cx / 2, m_box.origin.y - m_box.size.cy / 2};
         if (!near(centre))
             return IM_RTN_FALSE;
         drag.handle = kCentreHandle;
@@ -565,7 +559,7 @@ void* CKvwXLink::OnCheckResize(MSGP)
         drag.last = cursor ? *cursor : m_divider;
         return IM_RTN_TRUE;
     }
-    return KvwBoxCheckResize(drag, MPPTR, KvwEdgesFromOrigin(m_origin, m_size), pCsrPt0);
+    return KvwBoxCheckResize(drag, MPPTR, KvwEdgesFromOrigin(m_box.origin, m_box.size), pCsrPt0);
 }
 
 void* CKvwXLink::OnPrepResize(MSGP)
@@ -583,9 +577,9 @@ void* CKvwXLink::OnPrepResize(MSGP)
             return IM_RTN_NULL;
         m_imageWidth += dx;
         m_imageHeight = m_imageWidth * h / w;
-        if (m_imageHeight > m_size.cy) {
-            m_imageHeight = m_size.cy;
-            m_imageWidth = m_size.cy * w / h;
+        if (m_imageHeight > m_box.size.cy) {
+            m_imageHeight = m_box.size.cy;
+            m_imageWidth = m_box.size.cy * w / h;
         }
         Msg(MSG_EntDataChanged, nullptr);
         return IM_RTN_NULL;
@@ -594,30 +588,28 @@ void* CKvwXLink::OnPrepResize(MSGP)
         // An image keeps its proportions about a fixed centre.
         const double dx = p->x - drag.last.x, dy = p->y - drag.last.y;
         drag.last = *p;
-        const GPOINT2D centre{m_origin.x + m_size.cx / 2, m_origin.y - m_size.cy / 2};
+        const GPOINT2D centre{m_box.origin.x + m_box.size.cx / 2, m_box.origin.y - m_box.size.cy / 2};
         if (std::fabs(dx) <= std::fabs(dy)) {
-            m_size.cy += 2 * dy;
-            m_size.cx = m_size.cy * w / h;
+            m_box.size.cy += 2 * dy;
+            m_box.size.cx = m_box.size.cy * w / h;
         } else {
-            m_size.cx += 2 * dx;
-            m_size.cy = m_size.cx * h / w;
+            m_box.size.cx += 2 * dx;
+            m_box.size.cy = m_box.size.cx * h / w;
         }
-        m_origin = {centre.x - m_size.cx / 2, centre.y + m_size.cy / 2};
+        m_box.origin = {centre.x - m_box.size.cx / 2, centre.y + m_box.size.cy / 2};
         Msg(MSG_EntDataChanged, nullptr);
         return IM_RTN_NULL;
     }
-    return KvwBoxPrepResize(this, drag, MPPTR, KvwBoxRule::MovesOrigin, &m_origin, &m_size);
+    return KvwBoxPrepResize(this, drag, MPPTR, KvwBoxRule::MovesOrigin, &m_box.origin, &m_box.size);
 }
 
 // ---- copies, transforms, reports ---------------------------------------------
 
 void* CKvwXLink::OnDuplicate(MSGP)
 {
-    MPARMPTR(const MSGS_EntDuplicate*, m);
-    CKvwXLink* copy = KvwNewDuplicate(this, MPPTR);
+    CKvwXLink* copy = BeginCopy(this, MPPTR);
     if (!copy)
         return IM_RTN_NULL;
-    CopyBoxTo(copy);
     copy->m_imageHeight = m_imageHeight;
     copy->m_imageWidth = m_imageWidth;
     copy->m_flags = m_flags & ~kXLinkIconAsked;
@@ -637,13 +629,7 @@ void* CKvwXLink::OnDuplicate(MSGP)
         copy->m_image = MakeImage(m_image);
         copy->m_ownsImage = copy->m_image != nullptr;
     }
-    if (m && m->insert && pgp[hTxEdit]) {
-        MSGS_TxEditBind bind{copy, copy->m_text};
-        pgp[hTxEdit]->Msg(MSG_TxEditBind, &bind);
-        m_editing = 0;
-    }
-    copy->Msg(MSG_EntDataChanged, nullptr);
-    return copy;
+    return EndCopy(copy, MPPTR, copy->m_text);
 }
 
 void* CKvwXLink::OnTransform(MSGP)
@@ -651,11 +637,11 @@ void* CKvwXLink::OnTransform(MSGP)
     MPARMPTR(TMATD*, m);
     if (!m)
         return IM_RTN_NULL;
-    TFormP2(m, &m_origin);
-    TFormSZ2(m, &m_size);
-    double h = m_txHeight;
+    TFormP2(m, &m_box.origin);
+    TFormSZ2(m, &m_box.size);
+    double h = m_box.txHeight;
     TFormD(m, 0.0, 1.0, 0.0, &h);
-    m_txHeight = h;
+    m_box.txHeight = h;
     Msg(MSG_EntDataChanged, nullptr);
     return IM_RTN_NULL;
 }
@@ -682,13 +668,13 @@ void* CKvwXLink::OnRemap(MSGP)
 void* CKvwXLink::OnEnumData(MSGP)
 {
     return KvwEnumFields(this, MPPTR, u"External_Link",
-        {{u"origin", &m_origin, MDT_PT2}, {u"size", &m_size, MDT_SIZE2}, {u"text", &m_text, MDT_STR},
-            {u"txheight", &m_txHeight, MDT_LENGTH}, {u"txcolor", &m_textColor, MDT_COLOR},
-            {u"font", &m_fontId, MDT_REF66}, {u"flags", &m_flags, MDT_HEX},
+        {{u"origin", &m_box.origin, MDT_PT2}, {u"size", &m_box.size, MDT_SIZE2}, {u"text", &m_text, MDT_STR},
+            {u"txheight", &m_box.txHeight, MDT_LENGTH}, {u"txcolor", &m_box.textColor, MDT_COLOR},
+            {u"font", &m_box.fontId, MDT_REF66}, {u"flags", &m_flags, MDT_HEX},
             {u"image", &m_image, MDT_OBJ, nullptr, nullptr, MDF_HIDDEN},
             {u"image_name", &m_imageName, MDT_STR}, {u"image_height", &m_imageHeight, MDT_LENGTH},
             {u"display_as", &m_mode, MDT_ENUM, kModeTexts, kModeValues}, {u"drop_shadow", &m_shadow, MDT_BOOL},
-            {u"factory", &m_factory, MDT_BOOL}});
+            {u"factory", &m_box.factory, MDT_BOOL}});
 }
 
 void* CKvwXLink::OnListText(MSGP)
@@ -697,8 +683,8 @@ void* CKvwXLink::OnListText(MSGP)
                            : m_mode == kXLinkIconLabel ? u"Icon with Label"
                                                        : u"Boxed Link";
     const std::u16string name = KvwShownAddress(TextOf(m_imageName));
-    return KvwListText(this, MPPTR, KvwText(198), u"ppsdxsdxsn", &m_origin, reinterpret_cast<GPOINT2D*>(&m_size),
-        TextOf(m_text), m_txHeight, m_textColor, name.c_str(), m_imageHeight, m_flags, mode, m_cacheIndex);
+    return KvwListText(this, MPPTR, KvwText(198), u"ppsdxsdxsn", &m_box.origin, reinterpret_cast<GPOINT2D*>(&m_box.size),
+        TextOf(m_text), m_box.txHeight, m_box.textColor, name.c_str(), m_imageHeight, m_flags, mode, m_cacheIndex);
 }
 
 // ---- the record ----------------------------------------------------------------
@@ -708,13 +694,12 @@ void* CKvwXLink::OnReadRec(MSGP)
     ObjRef<IStr> text(MakeStr());
     ObjRef<IStr> name(MakeStr());
     void* r = KvwReadRecord(this, MPPTR, [&](CBlockReader& in, uint32_t version) {
-        const uint32_t body = in.Get16();
-        double d[5] = {};
-        for (double& v : d)
-            v = in.GetF64();
-        const uint32_t color = in.Get32();
+        KvwBoxRecord box = m_box;
+        uint16_t body = 0;
+        box.ReadShortHead(in, &body);
+        box.textColor = in.Get32();
         const uint32_t flags = in.Get32();
-        const uint32_t font = in.Get32();
+        box.fontId = in.Get32();
         uint32_t cache = 0, mode = 0;
         if (body != 0) {
             cache = in.Get32();
@@ -723,23 +708,19 @@ void* CKvwXLink::OnReadRec(MSGP)
         if (!in.Ok() || !text || !name || !KvwReadRecStr(text.Get(), in, version) ||
             !KvwReadRecStr(name.Get(), in, version))
             return false;
-        m_origin = {d[0], d[1]};
-        m_size = {d[2], d[3]};
-        m_txHeight = d[4];
-        m_textColor = color;
+        m_box = box;
         m_flags = flags & ~kXLinkIconAsked;
         m_shadow = (flags & kXLinkShadowBit) ? 1 : 0;
-        m_fontId = font;
         m_cacheIndex = cache;
         m_mode = mode <= kXLinkIconLabel ? mode : kXLinkBoxed;
         m_text->StrSetStr(text.Get());
         if (name->StrLength())
             SetImageName(name->StrText());
-        m_factory = (Props()[ENTPROP_FLAGS] & ENTFLAG_FACTORY) ? 1 : 0;
+        m_box.factory = (Props()[ENTPROP_FLAGS] & ENTFLAG_FACTORY) ? 1 : 0;
         m_fromFile = 1;
         return true;
     });
-    m_font = nullptr;
+    m_box.font = nullptr;
     Msg(MSG_EntDataChanged, nullptr);
     return r;
 }
@@ -748,18 +729,16 @@ void* CKvwXLink::OnWriteRec(MSGP)
 {
     auto* w = static_cast<const MSGS_DocWriteRec*>(MPPTR);
     const uint32_t version = w ? w->version : 0;
-    if (m_factory)
+    if (m_box.factory)
         Props()[ENTPROP_FLAGS] |= ENTFLAG_FACTORY;
     else
         Props()[ENTPROP_FLAGS] &= ~ENTFLAG_FACTORY;
     m_flags = m_shadow ? (m_flags | kXLinkShadowBit) : (m_flags & ~kXLinkShadowBit);
     return KvwWriteRecord(this, MPPTR, [this, version](CBlockWriter& out) {
-        out.Put16(1);
-        for (double v : {m_origin.x, m_origin.y, m_size.cx, m_size.cy, m_txHeight})
-            out.PutF64(v);
-        out.Put32(m_textColor);
+        m_box.WriteShortHead(out, 1);
+        out.Put32(m_box.textColor);
         out.Put32(m_flags);
-        out.Put32(m_fontId);
+        out.Put32(m_box.fontId);
         out.Put32(m_cacheIndex);
         out.Put32(m_mode);
         KvwWriteRecStr(m_text, out, version);

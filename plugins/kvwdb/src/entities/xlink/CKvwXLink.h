@@ -47,7 +47,7 @@ public:
     uint32_t Mode() const { return m_mode; }
     uint32_t Flags() const { return m_flags; }
     uint32_t PendingRef() const { return m_pending; }
-    double TextHeight() const { return m_txHeight; }
+    double TextHeight() const { return m_box.txHeight; }
     double ImageHeight() const { return m_imageHeight; }
     bool Shadow() const { return m_shadow != 0; }
 

@@ -43,9 +43,9 @@ IMObject* MakeXLinkFromUrl(IMObject* doc, const GPOINT2D* origin, IStr* label, I
         return nullptr;
     }
     doc->Msg(MSG_DocAssignId, static_cast<IMObject*>(link));
-    link->m_origin = origin ? *origin : GPOINT2D{};
-    link->m_size = {6.0, 0.5};
-    link->m_txHeight = 0.22;
+    link->m_box.origin = origin ? *origin : GPOINT2D{};
+    link->m_box.size = {6.0, 0.5};
+    link->m_box.txHeight = 0.22;
     link->m_mode = kXLinkBoxed;
 
     // The label; an address is shown without any user name or password.
@@ -73,11 +73,11 @@ IMObject* MakeXLinkFromUrl(IMObject* doc, const GPOINT2D* origin, IStr* label, I
         link->ImageAspect(&w, &h);
         if (fileIcon) {
             link->m_mode = kXLinkIconLabel;
-            link->m_txHeight = 0.18;
-            link->m_size = {0.8, 0.8 * h / w};
+            link->m_box.txHeight = 0.18;
+            link->m_box.size = {0.8, 0.8 * h / w};
         } else {
             link->m_mode = kXLinkImageOnly;
-            link->m_size = {2.0, 2.0 * h / w};
+            link->m_box.size = {2.0, 2.0 * h / w};
         }
         if (Given(imageName) && Given(url) && kvtext::EqualNoCase(imageName->StrText(), url->StrText()))
             followsUrl = false;
