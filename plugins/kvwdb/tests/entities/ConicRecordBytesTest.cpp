@@ -213,4 +213,49 @@ TEST_F(ConicRecordBytes, EveryFieldIsWrittenAsTheDrawingsHoldItAndComesBackAlike
     }
 }
 
+// The bytes alone would not show two fields read and written in each
+// other's places: each number of the records above lands in the field
+// that the object reports under its name.
+TEST_F(ConicRecordBytes, EachStoredNumberLandsInItsNamedField)
+{
+    const struct {
+        uint32_t type;
+        const char16_t* key;
+        uint32_t mdt;
+        double want;
+    } rows[] = {
+        {KVWREC_CIRCLE2, u"radius", MDT_DOUBLE, 2.75},
+        {KVWREC_ARC2, u"radius", MDT_LENGTH, 2.75},
+        {KVWREC_ARC2, u"starting_angle", MDT_ANGLE, 0.625},
+        {KVWREC_ARC2, u"arc_width", MDT_ANGLE2, 1.875},
+        {KVWREC_ELLIPSE2, u"radius", MDT_DOUBLE, 2.75},
+        {KVWREC_ELLIPSE2, u"eccentricity", MDT_DOUBLE, 0.375},
+        {KVWREC_ELLIPSE2, u"inclination", MDT_ANGLE, 0.8125},
+        {KVWREC_ELLARC2, u"radius", MDT_DOUBLE, 2.75},
+        {KVWREC_ELLARC2, u"eccentricity", MDT_DOUBLE, 0.375},
+        {KVWREC_ELLARC2, u"inclination_angle", MDT_ANGLE, 0.8125},
+        {KVWREC_ELLARC2, u"starting_angle", MDT_ANGLE, 0.625},
+        {KVWREC_ELLARC2, u"arc_width", MDT_ANGLE2, 1.875},
+        {KVWREC_CIRCLE3, u"radius", MDT_DOUBLE, 2.75},
+        {KVWREC_ARC3, u"radius", MDT_DOUBLE, 2.75},
+        {KVWREC_ARC3, u"starting_angle", MDT_ANGLE, 0.625},
+        {KVWREC_ARC3, u"arc_width", MDT_ANGLE2, 1.875},
+    };
+    auto* mdm = AsView<IMetadata>(pgp[hMetadata]);
+    for (const auto& r : rows) {
+        const Kind* k = nullptr;
+        for (const Kind& each : kKinds)
+            if (each.type == r.type)
+                k = &each;
+        ASSERT_NE(k, nullptr);
+        SCOPED_TRACE(testing::Message() << k->name << " " << std::string(r.key, r.key + std::char_traits<char16_t>::length(r.key)));
+        IMObject* o = Make(r.type);
+        ASSERT_NE(o, nullptr);
+        ASSERT_TRUE(Read(o, Framed(*k), 49));
+        double got = 0;
+        ASSERT_TRUE(mdm->MDMObjGetData(o, r.key, &got, r.mdt));
+        EXPECT_EQ(got, r.want);
+    }
+}
+
 } // namespace kvconicbytes
