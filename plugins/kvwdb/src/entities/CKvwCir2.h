@@ -7,11 +7,10 @@
 
 #include <cstdint>
 
-#include "base/CKvwCachedExtents.h"
-#include "base/CKvwEntity.h"
 #include "basekit/protocol/ObjKinds.h"
+#include "entities/CKvwConic2.h"
 
-class CKvwCir2 final : public CKvwEntity {
+class CKvwCir2 final : public CKvwConic2<CKvwCir2, GCIR2D, true> {
 public:
     // Made in the document and, when an owner is given, appended to it;
     // takes the document's current properties and fill.
@@ -19,28 +18,18 @@ public:
 
     void* Msg(MSGDISPATCH) override;
 
-    const GCIR2D& Circle() const { return m_cir; }
+    const GCIR2D& Circle() const { return m_geom; }
 
 private:
     void* OnListText(MSGP);
     void* OnDraw(MSGP);
-    void* OnDataChanged(MSGP);
     void* OnHitTest(MSGP);
-    void* OnDuplicate(MSGP);
     void* OnTransform(MSGP);
     void* OnSnapPoints(MSGP);
     void* OnSplitAt(MSGP);
     void* OnGetGeom(MSGP);
-    void* OnGetInfo(MSGP);
     void* OnGetKeyPoint(MSGP);
-    void* OnSetFillRec(MSGP);
     void* OnEnumData(MSGP);
-    void* OnReadRec(MSGP);
-    void* OnWriteRec(MSGP);
-
-    MSGS_FStyleFillRec m_fill{};
-    GCIR2D m_cir{};
-    CKvwCachedExtents m_ext;
 };
 
 IMObject* MakeKvwCir2(IMObject* doc, IMObject* owner);
