@@ -3,7 +3,7 @@
 // (the geometry record Geom, whose rotation places the shape's plane) and
 // reads, writes and copies it in one place. The file keeps the rotation as
 // orientation angles between the centre and radius and an arc's angles
-// (KvwConicFields.h), and always as doubles. It answers the setters of the
+// (KvwGeomFields.h), and always as doubles. It answers the setters of the
 // centre and the rotation; each kind keeps its drawing, its other setters
 // and its field report. Duplicating and transforming are the base's.
 
@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "base/CKvwEntity.h"
-#include "entities/KvwConicFields.h"
+#include "entities/KvwGeomFields.h"
 #include "entities/KvwEntityRecord.h"
 
 template <class Geom>
