@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr uint32_t kTypeNameText = 107;
 constexpr uint32_t kListText = 108;
 // Geometry records by kind: 3 an arc.
 constexpr uintptr_t kArcGeomKind = 3;
@@ -36,14 +35,6 @@ IMObject* MakeKvwArc2(IMObject* doc, IMObject* owner)
 void* CKvwArc2::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(OBJKIND_ARC2);
-    case MSG_EntType: return MRTNVAL(KVWREC_ARC2);
-    case MSG_EntTypeName: return const_cast<char16_t*>(KvwText(kTypeNameText));
-    case MSG_EntListText: return OnListText(MPPTR);
-    case MSG_EntDraw:
-    case MSG_EntDraw2:
-    case MSG_EntDraw3:
-    case MSG_EntDraw4: return OnDraw(MPPTR);
     case MSG_EntTransform: return OnTransform(MPPTR);
     case MSG_EntSplitAt: return OnSplitAt(MPPTR);
     case MSG_EntPart: return OnPart(MPPTR);
@@ -52,8 +43,6 @@ void* CKvwArc2::Msg(MSGDISPATCH)
     case MSG_EntSetStart: return OnSetValue(MSGID, MPPTR);
     case MSG_EntSetPoint2: return OnSetCentre(MPPTR, true);
     case MSG_EntGetGeom: return OnGetGeom(MPPTR);
-    case MSG_EntGetKeyPoint: return OnGetKeyPoint(MPPTR);
-    case MSG_MDMEnumObjData: return OnEnumData(MPPTR);
     }
     return CKvwConic2::Msg(MSGID, MPPTR);
 }

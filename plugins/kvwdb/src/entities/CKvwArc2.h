@@ -12,6 +12,11 @@
 
 class CKvwArc2 final : public CKvwConic2<CKvwArc2, GARC2D, false> {
 public:
+    // What the base answers of the kind: its record type and the
+    // plug-in text of its name.
+    static constexpr uint32_t kRecordType = KVWREC_ARC2;
+    static constexpr uint32_t kTypeNameText = 107;
+
     CKvwArc2(IMObject* doc, IMObject* owner);
 
     void* Msg(MSGDISPATCH) override;
@@ -19,6 +24,9 @@ public:
     const GARC2D& Arc() const { return m_geom; }
 
 private:
+    friend class CKvwGeomEntity<CKvwArc2, GARC2D>;
+    friend class CKvwConic2<CKvwArc2, GARC2D, false>;
+
     void* OnListText(MSGP);
     void* OnDraw(MSGP);
     void* OnTransform(MSGP);

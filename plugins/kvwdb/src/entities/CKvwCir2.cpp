@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr uint32_t kTypeNameText = 105;
 constexpr uint32_t kListText = 106;
 // Geometry records by kind: 2 a circle, 3 an arc.
 constexpr uintptr_t kCircleGeomKind = 2;
@@ -43,21 +42,11 @@ IMObject* MakeKvwCir2(IMObject* doc, IMObject* owner)
 void* CKvwCir2::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(OBJKIND_CIRCLE2);
-    case MSG_EntType: return MRTNVAL(KVWREC_CIRCLE2);
-    case MSG_EntTypeName: return const_cast<char16_t*>(KvwText(kTypeNameText));
-    case MSG_EntListText: return OnListText(MPPTR);
-    case MSG_EntDraw:
-    case MSG_EntDraw2:
-    case MSG_EntDraw3:
-    case MSG_EntDraw4: return OnDraw(MPPTR);
     case MSG_EntHitTest: return OnHitTest(MPPTR);
     case MSG_EntTransform: return OnTransform(MPPTR);
     case MSG_EntSnapPoints: return OnSnapPoints(MPPTR);
     case MSG_EntSplitAt: return OnSplitAt(MPPTR);
     case MSG_EntGetGeom: return OnGetGeom(MPPTR);
-    case MSG_EntGetKeyPoint: return OnGetKeyPoint(MPPTR);
-    case MSG_MDMEnumObjData: return OnEnumData(MPPTR);
     }
     return CKvwConic2::Msg(MSGID, MPPTR);
 }

@@ -12,6 +12,11 @@
 
 class CKvwCir2 final : public CKvwConic2<CKvwCir2, GCIR2D, true> {
 public:
+    // What the base answers of the kind: its record type and the
+    // plug-in text of its name.
+    static constexpr uint32_t kRecordType = KVWREC_CIRCLE2;
+    static constexpr uint32_t kTypeNameText = 105;
+
     // Made in the document and, when an owner is given, appended to it;
     // takes the document's current properties and fill.
     CKvwCir2(IMObject* doc, IMObject* owner);
@@ -21,6 +26,9 @@ public:
     const GCIR2D& Circle() const { return m_geom; }
 
 private:
+    friend class CKvwGeomEntity<CKvwCir2, GCIR2D>;
+    friend class CKvwConic2<CKvwCir2, GCIR2D, true>;
+
     void* OnListText(MSGP);
     void* OnDraw(MSGP);
     void* OnHitTest(MSGP);

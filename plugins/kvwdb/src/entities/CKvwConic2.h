@@ -2,8 +2,8 @@
 // The flat circle, arc, ellipse and elliptic arc share this base: on the
 // geometry record that CKvwGeomEntity reads, writes and copies, it keeps
 // the box the last drawing measured, and for the closed shapes their fill
-// record, and answers what all four answer alike. Each kind keeps its
-// drawing, its setters, its transform and its field report.
+// record, and answers what all four answer alike; the drawing at every
+// stage is Self's OnDraw. Each kind keeps its setters and its transform.
 
 #include <cstdint>
 #include <type_traits>
@@ -19,6 +19,9 @@ public:
     void* Msg(MSGDISPATCH) override
     {
         switch (MSGID) {
+        case MSG_EntDraw2:
+        case MSG_EntDraw3:
+        case MSG_EntDraw4: return this->AsSelf()->OnDraw(MPPTR);
         case MSG_EntGetExtents: return m_ext.Answer();
         case MSG_EntDataChanged: return OnDataChanged(MPPTR);
         case MSG_EntCanRcvDrop:

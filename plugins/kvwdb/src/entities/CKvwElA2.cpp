@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr uint32_t kTypeNameText = 111;
 constexpr uint32_t kListText = 112;
 // Key points after the centre: the start, the middle and the end, as
 // fractions of the sweep.
@@ -25,22 +24,12 @@ CKvwElA2::CKvwElA2(IMObject* doc, IMObject* owner) : CKvwConic2(doc)
 void* CKvwElA2::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(OBJKIND_ELLARC2);
-    case MSG_EntType: return MRTNVAL(KVWREC_ELLARC2);
-    case MSG_EntTypeName: return const_cast<char16_t*>(KvwText(kTypeNameText));
-    case MSG_EntListText: return OnListText(MPPTR);
-    case MSG_EntDraw:
-    case MSG_EntDraw2:
-    case MSG_EntDraw3:
-    case MSG_EntDraw4: return OnDraw(MPPTR);
     case MSG_EntTransform: return OnMoveCentre(MPPTR);
     case MSG_EntSetRadius:
     case MSG_EntSetSweep:
     case MSG_EntSetStart:
     case MSG_EntSetRadius2: return OnSetValue(MSGID, MPPTR);
     case MSG_EntSetPoint2: return OnSetCentre(MPPTR, false);
-    case MSG_EntGetKeyPoint: return OnGetKeyPoint(MPPTR);
-    case MSG_MDMEnumObjData: return OnEnumData(MPPTR);
     }
     return CKvwConic2::Msg(MSGID, MPPTR);
 }

@@ -12,6 +12,11 @@
 
 class CKvwElA2 final : public CKvwConic2<CKvwElA2, GELA2D, false> {
 public:
+    // What the base answers of the kind: its record type and the
+    // plug-in text of its name.
+    static constexpr uint32_t kRecordType = KVWREC_ELLARC2;
+    static constexpr uint32_t kTypeNameText = 111;
+
     CKvwElA2(IMObject* doc, IMObject* owner);
 
     void* Msg(MSGDISPATCH) override;
@@ -19,6 +24,9 @@ public:
     const GELA2D& Arc() const { return m_geom; }
 
 private:
+    friend class CKvwGeomEntity<CKvwElA2, GELA2D>;
+    friend class CKvwConic2<CKvwElA2, GELA2D, false>;
+
     void* OnListText(MSGP);
     void* OnDraw(MSGP);
     void* OnSetValue(uint32_t msg, void* parm);

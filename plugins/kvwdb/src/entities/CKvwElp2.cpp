@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr uint32_t kTypeNameText = 109;
 constexpr uint32_t kListText = 110;
 constexpr int32_t kKeyPoints = 5;
 constexpr double kQuarterTurn = 1.5707963267948966;
@@ -26,21 +25,11 @@ CKvwElp2::CKvwElp2(IMObject* doc, IMObject* owner) : CKvwConic2(doc)
 void* CKvwElp2::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(OBJKIND_ELLIPSE2);
-    case MSG_EntType: return MRTNVAL(KVWREC_ELLIPSE2);
-    case MSG_EntTypeName: return const_cast<char16_t*>(KvwText(kTypeNameText));
-    case MSG_EntListText: return OnListText(MPPTR);
-    case MSG_EntDraw:
-    case MSG_EntDraw2:
-    case MSG_EntDraw3:
-    case MSG_EntDraw4: return OnDraw(MPPTR);
     case MSG_EntTransform: return OnMoveCentre(MPPTR);
     case MSG_EntSetRadius:
     case MSG_EntSetStart:
     case MSG_EntSetRadius2: return OnSetValue(MSGID, MPPTR);
     case MSG_EntSetPoint2: return OnSetCentre(MPPTR, false);
-    case MSG_EntGetKeyPoint: return OnGetKeyPoint(MPPTR);
-    case MSG_MDMEnumObjData: return OnEnumData(MPPTR);
     }
     return CKvwConic2::Msg(MSGID, MPPTR);
 }

@@ -12,6 +12,11 @@
 
 class CKvwElp2 final : public CKvwConic2<CKvwElp2, GELIP2D, true> {
 public:
+    // What the base answers of the kind: its record type and the
+    // plug-in text of its name.
+    static constexpr uint32_t kRecordType = KVWREC_ELLIPSE2;
+    static constexpr uint32_t kTypeNameText = 109;
+
     // Takes the document's current properties and fill.
     CKvwElp2(IMObject* doc, IMObject* owner);
 
@@ -20,6 +25,9 @@ public:
     const GELIP2D& Ellipse() const { return m_geom; }
 
 private:
+    friend class CKvwGeomEntity<CKvwElp2, GELIP2D>;
+    friend class CKvwConic2<CKvwElp2, GELIP2D, true>;
+
     void* OnListText(MSGP);
     void* OnDraw(MSGP);
     void* OnSetValue(uint32_t msg, void* parm);

@@ -3,15 +3,20 @@
 // point, the lines, the flat circles, arcs and ellipses) share this base:
 // it owns the record and reads, writes and copies it in one place, in the
 // field order of KvwGeomFields.h, and answers the geometric questions of
-// its kind. Each kind keeps its drawing, setters, transform and field
-// report. Self is the kind itself, so that a copy is made of the same
-// class.
+// its kind. It answers the kind's object kind, record type and name from
+// Self's kRecordType and kTypeNameText, and hands the drawing, the list
+// line, the key points and the field report to Self's OnDraw, OnListText,
+// OnGetKeyPoint and OnEnumData (a kind befriends its base for them). Each
+// kind keeps its setters and transform. Self is the kind itself, so that a
+// copy is made of the same class.
 
 #include <array>
 #include <cstdint>
 #include <utility>
 
 #include "base/CKvwEntity.h"
+#include "base/KvwText.h"
+#include "basekit/protocol/ObjKinds.h"
 #include "entities/KvwEntityRecord.h"
 #include "entities/KvwGeomFields.h"
 
@@ -21,7 +26,14 @@ public:
     void* Msg(MSGDISPATCH) override
     {
         switch (MSGID) {
+        case MSG_DbOType: return MRTNVAL(OBJKIND_ENTITY + Self::kRecordType);
+        case MSG_EntType: return MRTNVAL(Self::kRecordType);
         case MSG_EntKindCode: return MRTNVAL(kObjectMenuKind);
+        case MSG_EntTypeName: return const_cast<char16_t*>(KvwText(Self::kTypeNameText));
+        case MSG_EntListText: return AsSelf()->OnListText(MPPTR);
+        case MSG_EntDraw: return AsSelf()->OnDraw(MPPTR);
+        case MSG_EntGetKeyPoint: return AsSelf()->OnGetKeyPoint(MPPTR);
+        case MSG_MDMEnumObjData: return AsSelf()->OnEnumData(MPPTR);
         case MSG_EntDuplicate: return OnDuplicate(MPPTR);
         case MSG_EntGetInfo: return OnGetInfo(MPPTR);
         case MSG_EntRightClick: return OnDfltRightClick(MPPTR);
@@ -35,6 +47,8 @@ public:
 protected:
     CKvwGeomEntity(IMObject* doc) : CKvwEntity(doc, nullptr) {}
 
+    Self* AsSelf() { return static_cast<Self*>(this); }
+
     Geom m_geom{};
 
 private:
@@ -44,7 +58,7 @@ private:
 
     void* OnDuplicate(void* parm)
     {
-        Self* copy = KvwNewDuplicate(static_cast<Self*>(this), parm);
+        Self* copy = KvwNewDuplicate(AsSelf(), parm);
         if (!copy)
             return IM_RTN_NULL;
         static_cast<CKvwGeomEntity*>(copy)->m_geom = m_geom;

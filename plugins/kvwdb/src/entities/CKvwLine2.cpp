@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr uint32_t kTypeNameText = 101;
 constexpr uint32_t kListText = 102;
 // Geometry records by kind: 1 a line.
 constexpr uintptr_t kLineGeomKind = 1;
@@ -34,20 +33,13 @@ IMObject* MakeKvwLine2(IMObject* doc, IMObject* owner)
 void* CKvwLine2::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(OBJKIND_LINE2);
-    case MSG_EntType: return MRTNVAL(KVWREC_LINE2);
-    case MSG_EntTypeName: return const_cast<char16_t*>(KvwText(kTypeNameText));
-    case MSG_EntListText: return OnListText(MPPTR);
-    case MSG_EntDraw: return OnDraw(MPPTR);
     case MSG_EntTransform: return OnTransform(MPPTR);
     case MSG_EntSnapPoints: return OnSnapPoints(MPPTR);
     case MSG_EntSetPoint2: return OnSetPoint(MPPTR);
     case MSG_EntSplitAt: return OnSplitAt(MPPTR);
     case MSG_EntPart: return OnPart(MPPTR);
     case MSG_EntGetGeom: return OnGetGeom(MPPTR);
-    case MSG_EntGetKeyPoint: return OnGetKeyPoint(MPPTR);
     case MSG_EntDynEdit: return OnDynEdit(MPPTR);
-    case MSG_MDMEnumObjData: return OnEnumData(MPPTR);
     }
     return CKvwGeomEntity::Msg(MSGID, MPPTR);
 }

@@ -12,6 +12,11 @@
 
 class CKvwLine2 final : public CKvwGeomEntity<CKvwLine2, GLINE2D> {
 public:
+    // What the base answers of the kind: its record type and the
+    // plug-in text of its name.
+    static constexpr uint32_t kRecordType = KVWREC_LINE2;
+    static constexpr uint32_t kTypeNameText = 101;
+
     // Made in the document and, when an owner is given, appended to it.
     CKvwLine2(IMObject* doc, IMObject* owner);
 
@@ -20,6 +25,8 @@ public:
     const GLINE2D& Line() const { return m_geom; }
 
 private:
+    friend class CKvwGeomEntity<CKvwLine2, GLINE2D>;
+
     void* OnListText(MSGP);
     void* OnDraw(MSGP);
     void* OnTransform(MSGP);

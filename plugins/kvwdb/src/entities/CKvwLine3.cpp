@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr uint32_t kTypeNameText = 125;
 constexpr uint32_t kListText = 126;
 
 } // namespace
@@ -20,16 +19,9 @@ CKvwLine3::CKvwLine3(IMObject* doc, IMObject* owner) : CKvwGeomEntity(doc)
 void* CKvwLine3::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(OBJKIND_LINE3);
-    case MSG_EntType: return MRTNVAL(KVWREC_LINE3);
-    case MSG_EntTypeName: return const_cast<char16_t*>(KvwText(kTypeNameText));
-    case MSG_EntListText: return OnListText(MPPTR);
-    case MSG_EntDraw: return OnDraw(MPPTR);
     case MSG_EntTransform: return OnTransform(MPPTR);
     case MSG_EntSnapPoints: return OnSnapPoints(MPPTR);
     case MSG_EntSetPoint3: return OnSetPoint(MPPTR);
-    case MSG_EntGetKeyPoint: return OnGetKeyPoint(MPPTR);
-    case MSG_MDMEnumObjData: return OnEnumData(MPPTR);
     }
     return CKvwGeomEntity::Msg(MSGID, MPPTR);
 }

@@ -12,6 +12,11 @@
 
 class CKvwLine3 final : public CKvwGeomEntity<CKvwLine3, GLINE3D> {
 public:
+    // What the base answers of the kind: its record type and the
+    // plug-in text of its name.
+    static constexpr uint32_t kRecordType = KVWREC_LINE3;
+    static constexpr uint32_t kTypeNameText = 125;
+
     CKvwLine3(IMObject* doc, IMObject* owner);
 
     void* Msg(MSGDISPATCH) override;
@@ -19,6 +24,8 @@ public:
     const GLINE3D& Line() const { return m_geom; }
 
 private:
+    friend class CKvwGeomEntity<CKvwLine3, GLINE3D>;
+
     void* OnListText(MSGP);
     void* OnDraw(MSGP);
     void* OnTransform(MSGP);

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr uint32_t kTypeNameText = 103;
 constexpr uint32_t kListText = 104;
 // Geometry records by kind: 0 a point.
 constexpr uintptr_t kPointGeomKind = 0;
@@ -27,16 +26,9 @@ IMObject* MakeKvwPoint2(IMObject* doc, IMObject* owner)
 void* CKvwPoint2::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(OBJKIND_POINT2);
-    case MSG_EntType: return MRTNVAL(KVWREC_POINT2);
-    case MSG_EntTypeName: return const_cast<char16_t*>(KvwText(kTypeNameText));
-    case MSG_EntListText: return OnListText(MPPTR);
-    case MSG_EntDraw: return OnDraw(MPPTR);
     case MSG_EntTransform: return OnTransform(MPPTR);
     case MSG_EntSetPoint2: return OnSetPoint(MPPTR);
     case MSG_EntGetGeom: return OnGetGeom(MPPTR);
-    case MSG_EntGetKeyPoint: return OnGetKeyPoint(MPPTR);
-    case MSG_MDMEnumObjData: return OnEnumData(MPPTR);
     }
     return CKvwGeomEntity::Msg(MSGID, MPPTR);
 }

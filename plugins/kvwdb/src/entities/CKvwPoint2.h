@@ -10,6 +10,11 @@
 
 class CKvwPoint2 final : public CKvwGeomEntity<CKvwPoint2, GPOINT2D> {
 public:
+    // What the base answers of the kind: its record type and the
+    // plug-in text of its name.
+    static constexpr uint32_t kRecordType = KVWREC_POINT2;
+    static constexpr uint32_t kTypeNameText = 103;
+
     CKvwPoint2(IMObject* doc, IMObject* owner);
 
     void* Msg(MSGDISPATCH) override;
@@ -17,6 +22,8 @@ public:
     const GPOINT2D& Point() const { return m_geom; }
 
 private:
+    friend class CKvwGeomEntity<CKvwPoint2, GPOINT2D>;
+
     void* OnListText(MSGP);
     void* OnDraw(MSGP);
     void* OnTransform(MSGP);
