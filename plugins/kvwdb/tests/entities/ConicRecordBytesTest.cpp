@@ -5,6 +5,7 @@
 // generations hold. What it writes reads back into a new object that
 // writes the same bytes, and a copy of the object writes them too.
 #include "../support/KvwDocFixture.h"
+#include "../support/KvwRecordBytes.h"
 
 #include <DrawGen.h>
 
@@ -19,18 +20,11 @@ namespace kvconicbytes {
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-std::string Hex(const Bytes& b)
-{
-    static const char kDigits[] = "0123456789abcdef";
-    std::string out;
-    for (uint8_t v : b) {
-        out.push_back(kDigits[v >> 4]);
-        out.push_back(kDigits[v & 15]);
-    }
-    return out;
-}
+using kvrecordbytes::Bytes;
+using kvrecordbytes::Hex;
+using kvrecordbytes::Put32;
+using kvrecordbytes::Read;
+using kvrecordbytes::Written;
 
 // Away from a new object's in all three angles, and a rotation that the
 // file's angles and the kept form turn into each other without a rounding.
@@ -98,12 +92,6 @@ constexpr size_t kWeightAt = 14;
 // Each kind under an id of its own, which the drawing keeps for it.
 constexpr uint32_t kStoredIdBase = 700;
 
-void Put32(Bytes& b, size_t at, uint32_t v)
-{
-    for (size_t i = 0; i < 4; ++i)
-        b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
 class ConicRecordBytes : public KvwDocFixture {
 protected:
     void SetUp() override
@@ -148,17 +136,6 @@ protected:
         Put32(rec, kWeightAt, 3);
         return rec;
     }
-    static Bytes Written(IMObject* o, uint32_t version)
-    {
-        const int32_t own = MsgI32(o->Msg(MSG_DocRecSize, MsgParm(version)));
-        if (own < 0)
-            return {};
-        const uint32_t size = static_cast<uint32_t>(own) + MsgU32(o->Msg(MSG_EntPropsSize, MsgParm(version)));
-        Bytes b(size, 0);
-        MSGS_DocWriteRec w{b.data(), version};
-        EXPECT_EQ(static_cast<uint8_t*>(o->Msg(MSG_DocWriteRec, &w)), b.data() + size);
-        return b;
-    }
     // Below version 40 a closed shape keeps its fill as the fill table's
     // number, which the test drawing's table only stands in for: there the
     // common fields settle at the first reading, and the own fields (the
@@ -172,11 +149,6 @@ protected:
         }
         const auto from = static_cast<ptrdiff_t>(got.size() - own);
         EXPECT_EQ(Hex(Bytes(got.begin() + from, got.end())), Hex(Bytes(want.begin() + from, want.end())));
-    }
-    static bool Read(IMObject* o, const Bytes& rec, uint32_t version)
-    {
-        MSGS_DocReadRec r{rec.data(), version, nullptr};
-        return o->Msg(MSG_DocReadRec, &r) == nullptr;
     }
 };
 

@@ -4,6 +4,7 @@
 // of both generations hold. What it writes reads back into a new grid that
 // writes the same bytes. (Grids are not copied.)
 #include "../support/KvwDocFixture.h"
+#include "../support/KvwRecordBytes.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -19,18 +20,11 @@ namespace kvgridbytes {
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-std::string Hex(const Bytes& b)
-{
-    static const char kDigits[] = "0123456789abcdef";
-    std::string out;
-    for (uint8_t v : b) {
-        out.push_back(kDigits[v >> 4]);
-        out.push_back(kDigits[v & 15]);
-    }
-    return out;
-}
+using kvrecordbytes::Bytes;
+using kvrecordbytes::Hex;
+using kvrecordbytes::Put32;
+using kvrecordbytes::Read;
+using kvrecordbytes::Written;
 
 class Tail {
 public:
@@ -97,12 +91,6 @@ const Kind kKinds[] = {
 constexpr size_t kIdAt = 8;
 constexpr size_t kFlagsAt = 16;
 
-void Put32(Bytes& b, size_t at, uint32_t v)
-{
-    for (size_t i = 0; i < 4; ++i)
-        b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
 class GridRecordBytes : public KvwDocFixture {
 protected:
     void SetUp() override
@@ -114,20 +102,6 @@ protected:
     {
         MSGS_GridAdd add{kind, u"Survey", 0, 0xFFFFFFFF};
         return static_cast<IMObject*>(doc->Msg(MSG_GridAdd, &add));
-    }
-    static Bytes Written(IMObject* o, uint32_t version)
-    {
-        const uint32_t size = MsgU32(o->Msg(MSG_DocRecSize, MsgParm(version))) +
-            MsgU32(o->Msg(MSG_EntPropsSize, MsgParm(version)));
-        Bytes b(size, 0);
-        MSGS_DocWriteRec w{b.data(), version};
-        EXPECT_EQ(static_cast<uint8_t*>(o->Msg(MSG_DocWriteRec, &w)), b.data() + size);
-        return b;
-    }
-    static bool Read(IMObject* o, const Bytes& rec, uint32_t version)
-    {
-        MSGS_DocReadRec r{rec.data(), version, nullptr};
-        return o->Msg(MSG_DocReadRec, &r) == nullptr;
     }
     // A new grid's record of version 49 with the kind's flags and fields.
     Bytes Stored(const Kind& k)
