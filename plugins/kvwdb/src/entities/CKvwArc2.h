@@ -7,37 +7,35 @@
 
 #include <cstdint>
 
-#include "base/CKvwCachedExtents.h"
-#include "base/CKvwEntity.h"
 #include "basekit/protocol/ObjKinds.h"
+#include "entities/CKvwConic2.h"
 
-class CKvwArc2 final : public CKvwEntity {
+class CKvwArc2 final : public CKvwConic2<CKvwArc2, GARC2D, false> {
 public:
+    // What the base answers of the kind: its record type and the
+    // plug-in text of its name.
+    static constexpr uint32_t kRecordType = KVWREC_ARC2;
+    static constexpr uint32_t kTypeNameText = 107;
+
     CKvwArc2(IMObject* doc, IMObject* owner);
 
     void* Msg(MSGDISPATCH) override;
 
-    const GARC2D& Arc() const { return m_arc; }
+    const GARC2D& Arc() const { return m_geom; }
 
 private:
+    friend class CKvwGeomEntity<CKvwArc2, GARC2D>;
+    friend class CKvwConic2<CKvwArc2, GARC2D, false>;
+
     void* OnListText(MSGP);
     void* OnDraw(MSGP);
-    void* OnDataChanged(MSGP);
-    void* OnDuplicate(MSGP);
     void* OnTransform(MSGP);
     void* OnSplitAt(MSGP);
     void* OnPart(MSGP);
     void* OnSetValue(uint32_t msg, void* parm);
-    void* OnSetPoint(MSGP);
     void* OnGetGeom(MSGP);
-    void* OnGetInfo(MSGP);
     void* OnGetKeyPoint(MSGP);
     void* OnEnumData(MSGP);
-    void* OnReadRec(MSGP);
-    void* OnWriteRec(MSGP);
-
-    GARC2D m_arc{};
-    CKvwCachedExtents m_ext;
 };
 
 IMObject* MakeKvwArc2(IMObject* doc, IMObject* owner);

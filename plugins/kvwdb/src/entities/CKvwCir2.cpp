@@ -9,10 +9,7 @@
 
 namespace {
 
-constexpr uint32_t kObjectMenuKind = 104;
-constexpr uint32_t kTypeNameText = 105;
 constexpr uint32_t kListText = 106;
-constexpr int32_t kBodySize = 24;
 // Geometry records by kind: 2 a circle, 3 an arc.
 constexpr uintptr_t kCircleGeomKind = 2;
 constexpr uintptr_t kArcGeomKind = 3;
@@ -28,7 +25,7 @@ IEntity* s_splitPair[2] = {};
 
 } // namespace
 
-CKvwCir2::CKvwCir2(IMObject* doc, IMObject* owner) : CKvwEntity(doc, nullptr)
+CKvwCir2::CKvwCir2(IMObject* doc, IMObject* owner) : CKvwConic2(doc)
 {
     if (owner)
         owner->Msg(MSG_DbAppend, this);
@@ -45,52 +42,23 @@ IMObject* MakeKvwCir2(IMObject* doc, IMObject* owner)
 void* CKvwCir2::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(OBJKIND_CIRCLE2);
-    case MSG_EntType: return MRTNVAL(KVWREC_CIRCLE2);
-    case MSG_EntKindCode: return MRTNVAL(kObjectMenuKind);
-    case MSG_EntCanRcvDrop: return IM_RTN_TRUE;
-    case MSG_EntTypeName: return const_cast<char16_t*>(KvwText(kTypeNameText));
-    case MSG_EntListText: return OnListText(MPPTR);
-    case MSG_EntDraw:
-    case MSG_EntDraw2:
-    case MSG_EntDraw3:
-    case MSG_EntDraw4: return OnDraw(MPPTR);
-    case MSG_EntGetExtents: return m_ext.Answer();
-    case MSG_EntDataChanged: return OnDataChanged(MPPTR);
     case MSG_EntHitTest: return OnHitTest(MPPTR);
-    case MSG_EntDuplicate: return OnDuplicate(MPPTR);
     case MSG_EntTransform: return OnTransform(MPPTR);
     case MSG_EntSnapPoints: return OnSnapPoints(MPPTR);
     case MSG_EntSplitAt: return OnSplitAt(MPPTR);
     case MSG_EntGetGeom: return OnGetGeom(MPPTR);
-    case MSG_EntGetInfo: return OnGetInfo(MPPTR);
-    case MSG_EntGetKeyPoint: return OnGetKeyPoint(MPPTR);
-    case MSG_EntGetFillRec:
-    case MSG_FStyleGetFillRec: return &m_fill;
-    case MSG_FStyleSetFillRec: return OnSetFillRec(MPPTR);
-    case MSG_EntRightClick: return OnDfltRightClick(MPPTR);
-    case MSG_MDMEnumObjData: return OnEnumData(MPPTR);
-    case MSG_DocReadRec: return OnReadRec(MPPTR);
-    case MSG_DocWriteRec: return OnWriteRec(MPPTR);
-    case MSG_DocRecSize: return MRTNVAL(kBodySize);
     }
-    return CKvwEntity::Msg(MSGID, MPPTR);
+    return CKvwConic2::Msg(MSGID, MPPTR);
 }
 
 void* CKvwCir2::OnListText(MSGP)
 {
-    return KvwListText(this, MPPTR, KvwText(kListText), u"pd", &m_cir.center, m_cir.radius);
+    return KvwListText(this, MPPTR, KvwText(kListText), u"pd", &m_geom.center, m_geom.radius);
 }
 
 void* CKvwCir2::OnDraw(MSGP)
 {
-    return KvwDrawClosedShape(this, MPPTR, m_ext, kShape, &m_cir);
-}
-
-void* CKvwCir2::OnDataChanged(MSGP)
-{
-    m_ext.Clear();
-    return CKvwEntity::Msg(MSG_EntDataChanged, MPPTR);
+    return KvwDrawClosedShape(this, MPPTR, m_ext, kShape, &m_geom);
 }
 
 // A filled circle is hit anywhere inside it; an outline alone is left to
@@ -101,16 +69,7 @@ void* CKvwCir2::OnHitTest(MSGP)
     if (!m || !MsgBool(Msg(MSG_EntIsFilled, nullptr)))
         return CKvwEntity::Msg(MSG_EntHitTest, MPPTR);
     GPOINT2D at{m->pt.x, m->pt.y};
-    return Dist2Pts(&at, &m_cir.center) <= m_cir.radius ? static_cast<IMObject*>(this) : nullptr;
-}
-
-void* CKvwCir2::OnDuplicate(MSGP)
-{
-    CKvwCir2* copy = KvwNewDuplicate(this, MPPTR);
-    if (!copy)
-        return IM_RTN_NULL;
-    copy->m_cir = m_cir;
-    return static_cast<IEntity*>(copy);
+    return Dist2Pts(&at, &m_geom.center) <= m_geom.radius ? static_cast<IMObject*>(this) : nullptr;
 }
 
 // The radius follows the point above the centre: an uneven scale leaves a
@@ -120,10 +79,10 @@ void* CKvwCir2::OnTransform(MSGP)
     MPARMPTR(const TMATD*, m);
     if (!m)
         return IM_RTN_NULL;
-    GPOINT2D top{m_cir.center.x, m_cir.center.y + m_cir.radius};
-    TFormP2(m, &m_cir.center);
+    GPOINT2D top{m_geom.center.x, m_geom.center.y + m_geom.radius};
+    TFormP2(m, &m_geom.center);
     TFormP2(m, &top);
-    m_cir.radius = Dist2Pts(&m_cir.center, &top);
+    m_geom.radius = Dist2Pts(&m_geom.center, &top);
     Msg(MSG_EntDataChanged, nullptr);
     m_ext.Clear();
     return IM_RTN_NULL;
@@ -134,9 +93,9 @@ void* CKvwCir2::OnSnapPoints(MSGP)
     MPARMPTR(const MSGS_EntSnapPoints*, m);
     if (m && m->collector) {
         if (m->flags & kSnapPoints)
-            m->collector->Msg(MSG_GridSnap2, &m_cir.center);
+            m->collector->Msg(MSG_GridSnap2, &m_geom.center);
         if (m->flags & kSnapLengths) {
-            MSGS_GridSnapLength len{&m_cir.radius, 1};
+            MSGS_GridSnapLength len{&m_geom.radius, 1};
             m->collector->Msg(MSG_GridSnapLength, &len);
         }
     }
@@ -153,13 +112,13 @@ void* CKvwCir2::OnSplitAt(MSGP)
         return IM_RTN_NULL;
     double t = *tp;
     GPOINT3D at{};
-    if (!GetInfoGCir2(&m_cir, EGI_PT_AT_T, &t, &at))
+    if (!GetInfoGCir2(&m_geom, EGI_PT_AT_T, &t, &at))
         return IM_RTN_NULL;
     MSGS_DocMakeEnt make{OBJKIND_ARC2, nullptr};
     auto* arc = static_cast<IEntity*>(MsgTo(Document(), MSG_DocMakeEnt, &make));
     if (!arc)
         return IM_RTN_NULL;
-    GARC2D v{m_cir.center, m_cir.radius, t * kFullTurn, kFullTurn};
+    GARC2D v{m_geom.center, m_geom.radius, t * kFullTurn, kFullTurn};
     auto* rec = static_cast<GARC2D*>(arc->Msg(MSG_EntGetGeom, MsgParm(kArcGeomKind)));
     KvwSetByKey(arc, u"center", &v.center, MDT_PT2, rec ? &rec->center : nullptr, sizeof v.center);
     KvwSetByKey(arc, u"radius", &v.radius, MDT_LENGTH, rec ? &rec->radius : nullptr, sizeof v.radius);
@@ -173,15 +132,7 @@ void* CKvwCir2::OnSplitAt(MSGP)
 
 void* CKvwCir2::OnGetGeom(MSGP)
 {
-    return reinterpret_cast<uintptr_t>(MPPTR) == kCircleGeomKind ? &m_cir : IM_RTN_NULL;
-}
-
-void* CKvwCir2::OnGetInfo(MSGP)
-{
-    MPARMPTR(MSGS_EntGetInfo*, m);
-    if (m && GetInfoGCir2(&m_cir, static_cast<EGETINFO>(m->code), m->in, m->out))
-        return IM_RTN_TRUE;
-    return CKvwEntity::Msg(MSG_EntGetInfo, MPPTR);
+    return reinterpret_cast<uintptr_t>(MPPTR) == kCircleGeomKind ? &m_geom : IM_RTN_NULL;
 }
 
 // 0 the centre, then the quadrant points counter-clockwise from the right.
@@ -190,43 +141,16 @@ void* CKvwCir2::OnGetKeyPoint(MSGP)
     MPARMPTR(const MSGS_EntGetLinkPt*, m);
     if (!m)
         return IM_RTN_FALSE;
-    const double cx = m_cir.center.x, cy = m_cir.center.y, r = m_cir.radius;
+    const double cx = m_geom.center.x, cy = m_geom.center.y, r = m_geom.radius;
     const GPOINT3D keys[] = {{cx, cy, 0.0}, {cx + r, cy, 0.0}, {cx, cy + r, 0.0}, {cx - r, cy, 0.0}, {cx, cy - r, 0.0}};
     if (m->index < 0 || m->index >= static_cast<int32_t>(std::size(keys)))
         return IM_RTN_FALSE;
     return KvwAnswerKeyPoint(MPPTR, &keys[m->index]);
 }
 
-void* CKvwCir2::OnSetFillRec(MSGP)
-{
-    MPARMPTR(const MSGS_FStyleFillRec*, fill);
-    if (fill)
-        m_fill = *fill;
-    return IM_RTN_NULL;
-}
-
 void* CKvwCir2::OnEnumData(MSGP)
 {
     return KvwEnumFields(this, MPPTR, u"Circle_2D",
-        {{u"center", &m_cir.center, MDT_PT2}, {u"radius", &m_cir.radius, MDT_DOUBLE},
+        {{u"center", &m_geom.center, MDT_PT2}, {u"radius", &m_geom.radius, MDT_DOUBLE},
             {u"factory", &m_props[ENTPROP_FLAGS], MDT_FLAG, nullptr, reinterpret_cast<const void*>(uintptr_t{ENTFLAG_FACTORY})}});
-}
-
-void* CKvwCir2::OnReadRec(MSGP)
-{
-    return KvwReadRecord(this, MPPTR, [this](CBlockReader& in, uint32_t version) {
-        GCIR2D c{};
-        KvwGetDoubles(in, version, {&c.center.x, &c.center.y, &c.radius});
-        if (in.Ok())
-            m_cir = c;
-        return in.Ok();
-    });
-}
-
-void* CKvwCir2::OnWriteRec(MSGP)
-{
-    return KvwWriteRecord(this, MPPTR, [this](CBlockWriter& out) {
-        for (double v : {m_cir.center.x, m_cir.center.y, m_cir.radius})
-            out.PutF64(v);
-    });
 }

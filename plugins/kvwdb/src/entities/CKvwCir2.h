@@ -7,40 +7,37 @@
 
 #include <cstdint>
 
-#include "base/CKvwCachedExtents.h"
-#include "base/CKvwEntity.h"
 #include "basekit/protocol/ObjKinds.h"
+#include "entities/CKvwConic2.h"
 
-class CKvwCir2 final : public CKvwEntity {
+class CKvwCir2 final : public CKvwConic2<CKvwCir2, GCIR2D, true> {
 public:
+    // What the base answers of the kind: its record type and the
+    // plug-in text of its name.
+    static constexpr uint32_t kRecordType = KVWREC_CIRCLE2;
+    static constexpr uint32_t kTypeNameText = 105;
+
     // Made in the document and, when an owner is given, appended to it;
     // takes the document's current properties and fill.
     CKvwCir2(IMObject* doc, IMObject* owner);
 
     void* Msg(MSGDISPATCH) override;
 
-    const GCIR2D& Circle() const { return m_cir; }
+    const GCIR2D& Circle() const { return m_geom; }
 
 private:
+    friend class CKvwGeomEntity<CKvwCir2, GCIR2D>;
+    friend class CKvwConic2<CKvwCir2, GCIR2D, true>;
+
     void* OnListText(MSGP);
     void* OnDraw(MSGP);
-    void* OnDataChanged(MSGP);
     void* OnHitTest(MSGP);
-    void* OnDuplicate(MSGP);
     void* OnTransform(MSGP);
     void* OnSnapPoints(MSGP);
     void* OnSplitAt(MSGP);
     void* OnGetGeom(MSGP);
-    void* OnGetInfo(MSGP);
     void* OnGetKeyPoint(MSGP);
-    void* OnSetFillRec(MSGP);
     void* OnEnumData(MSGP);
-    void* OnReadRec(MSGP);
-    void* OnWriteRec(MSGP);
-
-    MSGS_FStyleFillRec m_fill{};
-    GCIR2D m_cir{};
-    CKvwCachedExtents m_ext;
 };
 
 IMObject* MakeKvwCir2(IMObject* doc, IMObject* owner);

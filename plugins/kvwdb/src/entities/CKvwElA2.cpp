@@ -8,17 +8,14 @@
 
 namespace {
 
-constexpr uint32_t kObjectMenuKind = 104;
-constexpr uint32_t kTypeNameText = 111;
 constexpr uint32_t kListText = 112;
-constexpr int32_t kBodySize = 56;
 // Key points after the centre: the start, the middle and the end, as
 // fractions of the sweep.
 constexpr double kKeyFractions[] = {0.0, 0.5, 1.0};
 
 } // namespace
 
-CKvwElA2::CKvwElA2(IMObject* doc, IMObject* owner) : CKvwEntity(doc, nullptr)
+CKvwElA2::CKvwElA2(IMObject* doc, IMObject* owner) : CKvwConic2(doc)
 {
     if (owner)
         owner->Msg(MSG_DbAppend, this);
@@ -27,39 +24,20 @@ CKvwElA2::CKvwElA2(IMObject* doc, IMObject* owner) : CKvwEntity(doc, nullptr)
 void* CKvwElA2::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(OBJKIND_ELLARC2);
-    case MSG_EntType: return MRTNVAL(KVWREC_ELLARC2);
-    case MSG_EntKindCode: return MRTNVAL(kObjectMenuKind);
-    case MSG_EntTypeName: return const_cast<char16_t*>(KvwText(kTypeNameText));
-    case MSG_EntListText: return OnListText(MPPTR);
-    case MSG_EntDraw:
-    case MSG_EntDraw2:
-    case MSG_EntDraw3:
-    case MSG_EntDraw4: return OnDraw(MPPTR);
-    case MSG_EntGetExtents: return m_ext.Answer();
-    case MSG_EntDataChanged: return OnDataChanged(MPPTR);
-    case MSG_EntDuplicate: return OnDuplicate(MPPTR);
-    case MSG_EntTransform: return OnTransform(MPPTR);
+    case MSG_EntTransform: return OnMoveCentre(MPPTR);
     case MSG_EntSetRadius:
     case MSG_EntSetSweep:
     case MSG_EntSetStart:
     case MSG_EntSetRadius2: return OnSetValue(MSGID, MPPTR);
-    case MSG_EntSetPoint2: return OnSetPoint(MPPTR);
-    case MSG_EntGetInfo: return OnGetInfo(MPPTR);
-    case MSG_EntGetKeyPoint: return OnGetKeyPoint(MPPTR);
-    case MSG_EntRightClick: return OnDfltRightClick(MPPTR);
-    case MSG_MDMEnumObjData: return OnEnumData(MPPTR);
-    case MSG_DocReadRec: return OnReadRec(MPPTR);
-    case MSG_DocWriteRec: return OnWriteRec(MPPTR);
-    case MSG_DocRecSize: return MRTNVAL(kBodySize);
+    case MSG_EntSetPoint2: return OnSetCentre(MPPTR, false);
     }
-    return CKvwEntity::Msg(MSGID, MPPTR);
+    return CKvwConic2::Msg(MSGID, MPPTR);
 }
 
 void* CKvwElA2::OnListText(MSGP)
 {
-    return KvwListText(this, MPPTR, KvwText(kListText), u"pdvbba", &m_arc.center, m_arc.radius, m_arc.ratio,
-        m_arc.rotation, m_arc.start, m_arc.sweep);
+    return KvwListText(this, MPPTR, KvwText(kListText), u"pdvbba", &m_geom.center, m_geom.radius, m_geom.ratio,
+        m_geom.rotation, m_geom.start, m_geom.sweep);
 }
 
 void* CKvwElA2::OnDraw(MSGP)
@@ -68,35 +46,9 @@ void* CKvwElA2::OnDraw(MSGP)
     if (!gp)
         return IM_RTN_NULL;
     SetupGeo(gp, FillSource::NoRecord);
-    if (!m_ext.Admit(this, gp, MSG_GPEllArc2, &m_arc))
+    if (!m_ext.Admit(this, gp, MSG_GPEllArc2, &m_geom))
         return IM_RTN_NULL;
-    gp->Msg(MSG_GPEllArc2, &m_arc);
-    return IM_RTN_NULL;
-}
-
-void* CKvwElA2::OnDataChanged(MSGP)
-{
-    m_ext.Clear();
-    return CKvwEntity::Msg(MSG_EntDataChanged, MPPTR);
-}
-
-void* CKvwElA2::OnDuplicate(MSGP)
-{
-    CKvwElA2* copy = KvwNewDuplicate(this, MPPTR);
-    if (!copy)
-        return IM_RTN_NULL;
-    copy->m_arc = m_arc;
-    return static_cast<IEntity*>(copy);
-}
-
-// Only the centre moves: the shape and its angles stay as they are.
-void* CKvwElA2::OnTransform(MSGP)
-{
-    MPARMPTR(const TMATD*, m);
-    if (!m)
-        return IM_RTN_NULL;
-    TFormP2(m, &m_arc.center);
-    m_ext.Clear();
+    gp->Msg(MSG_GPEllArc2, &m_geom);
     return IM_RTN_NULL;
 }
 
@@ -110,13 +62,13 @@ void* CKvwElA2::OnSetValue(uint32_t msg, void* parm)
     double* field = nullptr;
     if (m->index == 0) {
         switch (msg) {
-        case MSG_EntSetRadius: field = &m_arc.radius; break;
-        case MSG_EntSetSweep: field = &m_arc.sweep; break;
-        case MSG_EntSetStart: field = &m_arc.start; break;
-        default: field = &m_arc.ratio; break;
+        case MSG_EntSetRadius: field = &m_geom.radius; break;
+        case MSG_EntSetSweep: field = &m_geom.sweep; break;
+        case MSG_EntSetStart: field = &m_geom.start; break;
+        default: field = &m_geom.ratio; break;
         }
     } else if (m->index == 1 && msg == MSG_EntSetStart) {
-        field = &m_arc.rotation;
+        field = &m_geom.rotation;
     }
     if (!field)
         return IM_RTN_FALSE;
@@ -124,32 +76,15 @@ void* CKvwElA2::OnSetValue(uint32_t msg, void* parm)
     return IM_RTN_TRUE;
 }
 
-void* CKvwElA2::OnSetPoint(MSGP)
-{
-    MPARMPTR(const MSGS_EntSetPoint2*, m);
-    if (!m || m->index != 0)
-        return IM_RTN_FALSE;
-    m_arc.center = m->pt;
-    return IM_RTN_TRUE;
-}
-
-void* CKvwElA2::OnGetInfo(MSGP)
-{
-    MPARMPTR(MSGS_EntGetInfo*, m);
-    if (m && GetInfoGElA2(&m_arc, static_cast<EGETINFO>(m->code), m->in, m->out))
-        return IM_RTN_TRUE;
-    return CKvwEntity::Msg(MSG_EntGetInfo, MPPTR);
-}
-
 void* CKvwElA2::OnGetKeyPoint(MSGP)
 {
     MPARMPTR(const MSGS_EntGetLinkPt*, m);
     if (!m || m->index < 0 || m->index > static_cast<int32_t>(std::size(kKeyFractions)))
         return IM_RTN_FALSE;
-    GPOINT2D at = m_arc.center;
+    GPOINT2D at = m_geom.center;
     if (m->index > 0) {
-        const GELIP2D e{m_arc.center, m_arc.radius, m_arc.ratio, m_arc.rotation};
-        PtOnElip2(&e, m_arc.start + m_arc.sweep * kKeyFractions[m->index - 1], &at);
+        const GELIP2D e{m_geom.center, m_geom.radius, m_geom.ratio, m_geom.rotation};
+        PtOnElip2(&e, m_geom.start + m_geom.sweep * kKeyFractions[m->index - 1], &at);
     }
     GPOINT3D pt{at.x, at.y, 0.0};
     return KvwAnswerKeyPoint(MPPTR, &pt);
@@ -158,26 +93,7 @@ void* CKvwElA2::OnGetKeyPoint(MSGP)
 void* CKvwElA2::OnEnumData(MSGP)
 {
     return KvwEnumFields(this, MPPTR, u"Elliptical_Arc_2D",
-        {{u"center", &m_arc.center, MDT_PT2}, {u"radius", &m_arc.radius, MDT_DOUBLE},
-            {u"eccentricity", &m_arc.ratio, MDT_DOUBLE}, {u"inclination_angle", &m_arc.rotation, MDT_ANGLE},
-            {u"starting_angle", &m_arc.start, MDT_ANGLE}, {u"arc_width", &m_arc.sweep, MDT_ANGLE2}});
-}
-
-void* CKvwElA2::OnReadRec(MSGP)
-{
-    return KvwReadRecord(this, MPPTR, [this](CBlockReader& in, uint32_t version) {
-        GELA2D a{};
-        KvwGetDoubles(in, version, {&a.center.x, &a.center.y, &a.radius, &a.ratio, &a.rotation, &a.start, &a.sweep});
-        if (in.Ok())
-            m_arc = a;
-        return in.Ok();
-    });
-}
-
-void* CKvwElA2::OnWriteRec(MSGP)
-{
-    return KvwWriteRecord(this, MPPTR, [this](CBlockWriter& out) {
-        for (double v : {m_arc.center.x, m_arc.center.y, m_arc.radius, m_arc.ratio, m_arc.rotation, m_arc.start, m_arc.sweep})
-            out.PutF64(v);
-    });
+        {{u"center", &m_geom.center, MDT_PT2}, {u"radius", &m_geom.radius, MDT_DOUBLE},
+            {u"eccentricity", &m_geom.ratio, MDT_DOUBLE}, {u"inclination_angle", &m_geom.rotation, MDT_ANGLE},
+            {u"starting_angle", &m_geom.start, MDT_ANGLE}, {u"arc_width", &m_geom.sweep, MDT_ANGLE2}});
 }

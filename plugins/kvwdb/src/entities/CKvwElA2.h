@@ -7,32 +7,29 @@
 
 #include <cstdint>
 
-#include "base/CKvwCachedExtents.h"
-#include "base/CKvwEntity.h"
 #include "basekit/protocol/ObjKinds.h"
+#include "entities/CKvwConic2.h"
 
-class CKvwElA2 final : public CKvwEntity {
+class CKvwElA2 final : public CKvwConic2<CKvwElA2, GELA2D, false> {
 public:
+    // What the base answers of the kind: its record type and the
+    // plug-in text of its name.
+    static constexpr uint32_t kRecordType = KVWREC_ELLARC2;
+    static constexpr uint32_t kTypeNameText = 111;
+
     CKvwElA2(IMObject* doc, IMObject* owner);
 
     void* Msg(MSGDISPATCH) override;
 
-    const GELA2D& Arc() const { return m_arc; }
+    const GELA2D& Arc() const { return m_geom; }
 
 private:
+    friend class CKvwGeomEntity<CKvwElA2, GELA2D>;
+    friend class CKvwConic2<CKvwElA2, GELA2D, false>;
+
     void* OnListText(MSGP);
     void* OnDraw(MSGP);
-    void* OnDataChanged(MSGP);
-    void* OnDuplicate(MSGP);
-    void* OnTransform(MSGP);
     void* OnSetValue(uint32_t msg, void* parm);
-    void* OnSetPoint(MSGP);
-    void* OnGetInfo(MSGP);
     void* OnGetKeyPoint(MSGP);
     void* OnEnumData(MSGP);
-    void* OnReadRec(MSGP);
-    void* OnWriteRec(MSGP);
-
-    GELA2D m_arc{};
-    CKvwCachedExtents m_ext;
 };

@@ -7,35 +7,30 @@
 
 #include <cstdint>
 
-#include "base/CKvwCachedExtents.h"
-#include "base/CKvwEntity.h"
 #include "basekit/protocol/ObjKinds.h"
+#include "entities/CKvwConic2.h"
 
-class CKvwElp2 final : public CKvwEntity {
+class CKvwElp2 final : public CKvwConic2<CKvwElp2, GELIP2D, true> {
 public:
+    // What the base answers of the kind: its record type and the
+    // plug-in text of its name.
+    static constexpr uint32_t kRecordType = KVWREC_ELLIPSE2;
+    static constexpr uint32_t kTypeNameText = 109;
+
     // Takes the document's current properties and fill.
     CKvwElp2(IMObject* doc, IMObject* owner);
 
     void* Msg(MSGDISPATCH) override;
 
-    const GELIP2D& Ellipse() const { return m_elp; }
+    const GELIP2D& Ellipse() const { return m_geom; }
 
 private:
+    friend class CKvwGeomEntity<CKvwElp2, GELIP2D>;
+    friend class CKvwConic2<CKvwElp2, GELIP2D, true>;
+
     void* OnListText(MSGP);
     void* OnDraw(MSGP);
-    void* OnDataChanged(MSGP);
-    void* OnDuplicate(MSGP);
-    void* OnTransform(MSGP);
     void* OnSetValue(uint32_t msg, void* parm);
-    void* OnSetPoint(MSGP);
-    void* OnGetInfo(MSGP);
     void* OnGetKeyPoint(MSGP);
-    void* OnSetFillRec(MSGP);
     void* OnEnumData(MSGP);
-    void* OnReadRec(MSGP);
-    void* OnWriteRec(MSGP);
-
-    MSGS_FStyleFillRec m_fill{};
-    GELIP2D m_elp{};
-    CKvwCachedExtents m_ext;
 };

@@ -8,10 +8,7 @@
 
 namespace {
 
-constexpr uint32_t kObjectMenuKind = 104;
-constexpr uint32_t kTypeNameText = 101;
 constexpr uint32_t kListText = 102;
-constexpr int32_t kBodySize = 32;
 // Geometry records by kind: 1 a line.
 constexpr uintptr_t kLineGeomKind = 1;
 constexpr char16_t kDynEditRequest[] = u"$DELINE2";
@@ -22,7 +19,7 @@ IEntity* s_splitPair[2] = {};
 
 } // namespace
 
-CKvwLine2::CKvwLine2(IMObject* doc, IMObject* owner) : CKvwEntity(doc, nullptr)
+CKvwLine2::CKvwLine2(IMObject* doc, IMObject* owner) : CKvwGeomEntity(doc)
 {
     if (owner)
         owner->Msg(MSG_DbAppend, this);
@@ -36,63 +33,40 @@ IMObject* MakeKvwLine2(IMObject* doc, IMObject* owner)
 void* CKvwLine2::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(OBJKIND_LINE2);
-    case MSG_EntType: return MRTNVAL(KVWREC_LINE2);
-    case MSG_EntKindCode: return MRTNVAL(kObjectMenuKind);
-    case MSG_EntTypeName: return const_cast<char16_t*>(KvwText(kTypeNameText));
-    case MSG_EntListText: return OnListText(MPPTR);
-    case MSG_EntDraw: return OnDraw(MPPTR);
-    case MSG_EntDuplicate: return OnDuplicate(MPPTR);
     case MSG_EntTransform: return OnTransform(MPPTR);
     case MSG_EntSnapPoints: return OnSnapPoints(MPPTR);
     case MSG_EntSetPoint2: return OnSetPoint(MPPTR);
     case MSG_EntSplitAt: return OnSplitAt(MPPTR);
     case MSG_EntPart: return OnPart(MPPTR);
     case MSG_EntGetGeom: return OnGetGeom(MPPTR);
-    case MSG_EntGetInfo: return OnGetInfo(MPPTR);
-    case MSG_EntGetKeyPoint: return OnGetKeyPoint(MPPTR);
     case MSG_EntDynEdit: return OnDynEdit(MPPTR);
-    case MSG_EntRightClick: return OnDfltRightClick(MPPTR);
-    case MSG_MDMEnumObjData: return OnEnumData(MPPTR);
-    case MSG_DocReadRec: return OnReadRec(MPPTR);
-    case MSG_DocWriteRec: return OnWriteRec(MPPTR);
-    case MSG_DocRecSize: return MRTNVAL(kBodySize);
     }
-    return CKvwEntity::Msg(MSGID, MPPTR);
+    return CKvwGeomEntity::Msg(MSGID, MPPTR);
 }
 
 void* CKvwLine2::OnListText(MSGP)
 {
-    return KvwListText(this, MPPTR, KvwText(kListText), u"pp", &m_line.p1, &m_line.p2);
+    return KvwListText(this, MPPTR, KvwText(kListText), u"pp", &m_geom.p1, &m_geom.p2);
 }
 
 void* CKvwLine2::OnDraw(MSGP)
 {
-    MSGS_GPLineXY2 line{m_line.p1.x, m_line.p1.y, m_line.p2.x, m_line.p2.y};
+    MSGS_GPLineXY2 line{m_geom.p1.x, m_geom.p1.y, m_geom.p2.x, m_geom.p2.y};
     return KvwDrawOne(this, MPPTR, MSG_GPLine2XY, &line);
-}
-
-void* CKvwLine2::OnDuplicate(MSGP)
-{
-    CKvwLine2* copy = KvwNewDuplicate(this, MPPTR);
-    if (!copy)
-        return IM_RTN_NULL;
-    copy->m_line = m_line;
-    return static_cast<IEntity*>(copy);
 }
 
 void* CKvwLine2::OnTransform(MSGP)
 {
     MPARMPTR(const TMATD*, m);
-    TFormP2(m, &m_line.p1);
-    TFormP2(m, &m_line.p2);
+    TFormP2(m, &m_geom.p1);
+    TFormP2(m, &m_geom.p2);
     return IM_RTN_NULL;
 }
 
 void* CKvwLine2::OnSnapPoints(MSGP)
 {
     MPARMPTR(const MSGS_EntSnapPoints*, m);
-    KvwSnapLineEnds(this, m, MSG_GridSnap2, &m_line.p1, &m_line.p2);
+    KvwSnapLineEnds(this, m, MSG_GridSnap2, &m_geom.p1, &m_geom.p2);
     return IM_RTN_NULL;
 }
 
@@ -101,7 +75,7 @@ void* CKvwLine2::OnSnapPoints(MSGP)
 void* CKvwLine2::OnSetPoint(MSGP)
 {
     MPARMPTR(const MSGS_EntSetPoint2*, m);
-    return m && KvwSetLineEnd(this, m->index, m->pt, &m_line.p1, &m_line.p2) ? IM_RTN_TRUE : IM_RTN_FALSE;
+    return m && KvwSetLineEnd(this, m->index, m->pt, &m_geom.p1, &m_geom.p2) ? IM_RTN_TRUE : IM_RTN_FALSE;
 }
 
 // Through the metadata manager, which tells the copy what changed; without
@@ -117,7 +91,7 @@ void CKvwLine2::SetEnd(CKvwLine2* copy, const char16_t* key, GPOINT2D* field, GP
 GPOINT2D CKvwLine2::PointAt(double t)
 {
     GPOINT3D at{};
-    GetInfoGLine2(&m_line, EGI_PT_AT_T, &t, &at);
+    GetInfoGLine2(&m_geom, EGI_PT_AT_T, &t, &at);
     return {at.x, at.y};
 }
 
@@ -130,19 +104,19 @@ void* CKvwLine2::OnSplitAt(MSGP)
         return IM_RTN_NULL;
     double t = *tp;
     GPOINT3D at{};
-    if (!GetInfoGLine2(&m_line, EGI_PT_AT_T, &t, &at))
+    if (!GetInfoGLine2(&m_geom, EGI_PT_AT_T, &t, &at))
         return IM_RTN_NULL;
     GPOINT2D cut{at.x, at.y};
     // Both halves or neither: the drawing must have ids for two copies.
     if (!KvwRoomForIds(Document(), 2))
         return IM_RTN_NULL;
     MSGS_EntDuplicate dup{0, nullptr};
-    auto* first = static_cast<CKvwLine2*>(static_cast<IEntity*>(OnDuplicate(&dup)));
-    auto* second = static_cast<CKvwLine2*>(static_cast<IEntity*>(OnDuplicate(&dup)));
+    auto* first = static_cast<CKvwLine2*>(static_cast<IEntity*>(Msg(MSG_EntDuplicate, &dup)));
+    auto* second = static_cast<CKvwLine2*>(static_cast<IEntity*>(Msg(MSG_EntDuplicate, &dup)));
     if (!first || !second)
         return IM_RTN_NULL;
-    SetEnd(first, u"p2", &first->m_line.p2, cut);
-    SetEnd(second, u"p1", &second->m_line.p1, cut);
+    SetEnd(first, u"p2", &first->m_geom.p2, cut);
+    SetEnd(second, u"p1", &second->m_geom.p1, cut);
     s_splitPair[0] = first;
     s_splitPair[1] = second;
     return s_splitPair;
@@ -170,20 +144,12 @@ void* CKvwLine2::OnPart(MSGP)
 
 void* CKvwLine2::OnGetGeom(MSGP)
 {
-    return reinterpret_cast<uintptr_t>(MPPTR) == kLineGeomKind ? &m_line : IM_RTN_NULL;
-}
-
-void* CKvwLine2::OnGetInfo(MSGP)
-{
-    MPARMPTR(MSGS_EntGetInfo*, m);
-    if (m && GetInfoGLine2(&m_line, static_cast<EGETINFO>(m->code), m->in, m->out))
-        return IM_RTN_TRUE;
-    return CKvwEntity::Msg(MSG_EntGetInfo, MPPTR);
+    return reinterpret_cast<uintptr_t>(MPPTR) == kLineGeomKind ? &m_geom : IM_RTN_NULL;
 }
 
 void* CKvwLine2::OnGetKeyPoint(MSGP)
 {
-    return KvwLineKeyPoint(MPPTR, {m_line.p1.x, m_line.p1.y, 0.0}, {m_line.p2.x, m_line.p2.y, 0.0});
+    return KvwLineKeyPoint(MPPTR, {m_geom.p1.x, m_geom.p1.y, 0.0}, {m_geom.p2.x, m_geom.p2.y, 0.0});
 }
 
 // The dynamic editing command moves the end nearer the point.
@@ -194,37 +160,5 @@ void* CKvwLine2::OnDynEdit(MSGP)
 
 void* CKvwLine2::OnEnumData(MSGP)
 {
-    return KvwEnumFields(this, MPPTR, u"line2", {{u"p1", &m_line.p1, MDT_PT2}, {u"p2", &m_line.p2, MDT_PT2}});
-}
-
-// The oldest files keep the ends as floats; they are widened on reading.
-void* CKvwLine2::OnReadRec(MSGP)
-{
-    return KvwReadRecord(this, MPPTR, [this](CBlockReader& in, uint32_t version) {
-        GLINE2D l{};
-        if (version < KVW_V25) {
-            l.p1.x = in.GetF32();
-            l.p1.y = in.GetF32();
-            l.p2.x = in.GetF32();
-            l.p2.y = in.GetF32();
-        } else {
-            l.p1.x = in.GetF64();
-            l.p1.y = in.GetF64();
-            l.p2.x = in.GetF64();
-            l.p2.y = in.GetF64();
-        }
-        if (in.Ok())
-            m_line = l;
-        return in.Ok();
-    });
-}
-
-void* CKvwLine2::OnWriteRec(MSGP)
-{
-    return KvwWriteRecord(this, MPPTR, [this](CBlockWriter& out) {
-        out.PutF64(m_line.p1.x);
-        out.PutF64(m_line.p1.y);
-        out.PutF64(m_line.p2.x);
-        out.PutF64(m_line.p2.y);
-    });
+    return KvwEnumFields(this, MPPTR, u"line2", {{u"p1", &m_geom.p1, MDT_PT2}, {u"p2", &m_geom.p2, MDT_PT2}});
 }

@@ -7,29 +7,30 @@
 
 #include <cstdint>
 
-#include "base/CKvwEntity.h"
 #include "basekit/protocol/ObjKinds.h"
+#include "entities/CKvwGeomEntity.h"
 
-class CKvwLine3 final : public CKvwEntity {
+class CKvwLine3 final : public CKvwGeomEntity<CKvwLine3, GLINE3D> {
 public:
+    // What the base answers of the kind: its record type and the
+    // plug-in text of its name.
+    static constexpr uint32_t kRecordType = KVWREC_LINE3;
+    static constexpr uint32_t kTypeNameText = 125;
+
     CKvwLine3(IMObject* doc, IMObject* owner);
 
     void* Msg(MSGDISPATCH) override;
 
-    const GLINE3D& Line() const { return m_line; }
+    const GLINE3D& Line() const { return m_geom; }
 
 private:
+    friend class CKvwGeomEntity<CKvwLine3, GLINE3D>;
+
     void* OnListText(MSGP);
     void* OnDraw(MSGP);
-    void* OnDuplicate(MSGP);
     void* OnTransform(MSGP);
     void* OnSnapPoints(MSGP);
     void* OnSetPoint(MSGP);
-    void* OnGetInfo(MSGP);
     void* OnGetKeyPoint(MSGP);
     void* OnEnumData(MSGP);
-    void* OnReadRec(MSGP);
-    void* OnWriteRec(MSGP);
-
-    GLINE3D m_line{};
 };

@@ -5,31 +5,32 @@
 
 #include <cstdint>
 
-#include "base/CKvwEntity.h"
 #include "basekit/protocol/ObjKinds.h"
+#include "entities/CKvwGeomEntity.h"
 
-class CKvwPoint2 final : public CKvwEntity {
+class CKvwPoint2 final : public CKvwGeomEntity<CKvwPoint2, GPOINT2D> {
 public:
+    // What the base answers of the kind: its record type and the
+    // plug-in text of its name.
+    static constexpr uint32_t kRecordType = KVWREC_POINT2;
+    static constexpr uint32_t kTypeNameText = 103;
+
     CKvwPoint2(IMObject* doc, IMObject* owner);
 
     void* Msg(MSGDISPATCH) override;
 
-    const GPOINT2D& Point() const { return m_pt; }
+    const GPOINT2D& Point() const { return m_geom; }
 
 private:
+    friend class CKvwGeomEntity<CKvwPoint2, GPOINT2D>;
+
     void* OnListText(MSGP);
     void* OnDraw(MSGP);
-    void* OnDuplicate(MSGP);
     void* OnTransform(MSGP);
     void* OnSetPoint(MSGP);
     void* OnGetGeom(MSGP);
-    void* OnGetInfo(MSGP);
     void* OnGetKeyPoint(MSGP);
     void* OnEnumData(MSGP);
-    void* OnReadRec(MSGP);
-    void* OnWriteRec(MSGP);
-
-    GPOINT2D m_pt{};
 };
 
 IMObject* MakeKvwPoint2(IMObject* doc, IMObject* owner);

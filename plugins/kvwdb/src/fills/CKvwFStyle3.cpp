@@ -31,19 +31,15 @@ constexpr IArray* FSTYLEHATCHFAMILY::*kSegments = &FSTYLEHATCHFAMILY::segments;
 
 } // namespace
 
-CKvwFStyle3::CKvwFStyle3(IMObject* doc, IMObject* owner) : CKvwFStyleHatch(doc, owner, FSTYLE_HATCH)
+CKvwFStyle3::CKvwFStyle3(IMObject* doc, IMObject* owner) : CKvwFStyleRec(doc, owner)
 {
-    m_rec.name = MakeStr();
     m_rec.families = MakeArray(sizeof(FSTYLEHATCHFAMILY), 4, alignof(FSTYLEHATCHFAMILY));
     m_rec.sampleSize = kDefaultSampleSize;
     m_rec.scale = kDefaultScale;
-    SetFields({&m_rec.name, &m_rec.index, &m_rec.flags, &m_rec.ownId});
 }
 
 CKvwFStyle3::~CKvwFStyle3()
 {
-    if (m_rec.name)
-        m_rec.name->Release();
     ReleaseFamilies(m_rec.families, kSegments);
 }
 

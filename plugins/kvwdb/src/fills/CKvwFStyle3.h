@@ -4,32 +4,27 @@
 // lengths, with the style's sample size and scale.
 
 #include "fills/CKvwFStyleHatch.h"
+#include "fills/CKvwFStyleRec.h"
 
-class CKvwFStyle3 : public CKvwFStyleHatch {
+class CKvwFStyle3 : public CKvwFStyleRec<CKvwFStyle3, FSTYLEREC_HATCH, CKvwFStyleHatch, FSTYLE_HATCH, FSTYLETEXT_HATCH> {
 public:
     CKvwFStyle3(IMObject* doc, IMObject* owner);
     ~CKvwFStyle3() override;
 
     void* Msg(MSGDISPATCH) override;
 
-    FSTYLEREC_HATCH& Rec() { return m_rec; }
     // The template's flags, sample size, scale and a copy of every family.
     void TakeFrom(const FSTYLEREC_HATCH& tmpl);
 
 protected:
-    void* Record() override { return &m_rec; }
     uint32_t DataSize(uint32_t version) const override;
     bool ReadData(CBlockReader& in, uint32_t version) override;
     void WriteData(CBlockWriter& out, uint32_t version) const override;
     void CopyDataTo(CKvwFStyle* copy) const override;
-    CKvwFStyle* MakeSame(IMObject* doc, IMObject* parent) const override { return new CKvwFStyle3(doc, parent); }
-    uint32_t ClassText() const override { return FSTYLETEXT_HATCH; }
     void Families(std::vector<HatchFamily>& out) const override;
 
 private:
     bool ReadOld(CBlockReader& in);
     void WriteOld(CBlockWriter& out) const;
     void* OnEdit(MSGP);
-
-    FSTYLEREC_HATCH m_rec{};
 };

@@ -38,18 +38,14 @@ void DrawScaled(IMObject* draw, IImage* image, const RECT& dest, const RECT* src
 
 } // namespace
 
-CKvwFStyle4::CKvwFStyle4(IMObject* doc, IMObject* owner) : CKvwFStyle(doc, owner, FSTYLE_BITMAP)
+CKvwFStyle4::CKvwFStyle4(IMObject* doc, IMObject* owner) : CKvwFStyleRec(doc, owner)
 {
-    m_rec.name = MakeStr();
     m_rec.imageFile = MakeStr();
     m_rec.fillType = FSTYLEBMP_COVER;
-    SetFields({&m_rec.name, &m_rec.index, &m_rec.flags, &m_rec.ownId});
 }
 
 CKvwFStyle4::~CKvwFStyle4()
 {
-    if (m_rec.name)
-        m_rec.name->Release();
     if (m_rec.imageFile)
         m_rec.imageFile->Release();
     ReleaseImage();

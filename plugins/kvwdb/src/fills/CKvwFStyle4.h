@@ -6,28 +6,25 @@
 // read) and kept until the style changes.
 
 #include "fills/CKvwFStyle.h"
+#include "fills/CKvwFStyleRec.h"
 
-class CKvwFStyle4 : public CKvwFStyle {
+class CKvwFStyle4 : public CKvwFStyleRec<CKvwFStyle4, FSTYLEREC_BITMAP, CKvwFStyle, FSTYLE_BITMAP, FSTYLETEXT_BITMAP> {
 public:
     CKvwFStyle4(IMObject* doc, IMObject* owner);
     ~CKvwFStyle4() override;
 
     void* Msg(MSGDISPATCH) override;
 
-    FSTYLEREC_BITMAP& Rec() { return m_rec; }
     // The template's image file, flags, kept fields and fill type; then,
     // once the style is named, a copy of its loaded image.
     void TakeFrom(const FSTYLEREC_BITMAP& tmpl);
     void TakeImageOf(const FSTYLEREC_BITMAP& tmpl);
 
 protected:
-    void* Record() override { return &m_rec; }
     uint32_t DataSize(uint32_t version) const override;
     bool ReadData(CBlockReader& in, uint32_t version) override;
     void WriteData(CBlockWriter& out, uint32_t version) const override;
     void CopyDataTo(CKvwFStyle* copy) const override;
-    CKvwFStyle* MakeSame(IMObject* doc, IMObject* parent) const override { return new CKvwFStyle4(doc, parent); }
-    uint32_t ClassText() const override { return FSTYLETEXT_BITMAP; }
 
 private:
     void* OnDataChanged(MSGP);
@@ -36,6 +33,4 @@ private:
     void* OnEdit(MSGP);
     void Tile(IGeoProc* g, IMObject* draw, const RECT& r, int64_t iw, int64_t ih);
     void ReleaseImage();
-
-    FSTYLEREC_BITMAP m_rec{};
 };

@@ -203,17 +203,13 @@ void VisibleCopies(IGeoProc* g, CDbEntity* sub, double x0, double y0, double xs,
 
 } // namespace
 
-CKvwFStyle5::CKvwFStyle5(IMObject* doc, IMObject* owner) : CKvwFStyle(doc, owner, FSTYLE_SYMBOL)
+CKvwFStyle5::CKvwFStyle5(IMObject* doc, IMObject* owner) : CKvwFStyleRec(doc, owner)
 {
-    m_rec.name = MakeStr();
     m_rec.symbolName = MakeStr();
-    SetFields({&m_rec.name, &m_rec.index, &m_rec.flags, &m_rec.ownId});
 }
 
 CKvwFStyle5::~CKvwFStyle5()
 {
-    if (m_rec.name)
-        m_rec.name->Release();
     if (m_rec.symbolName)
         m_rec.symbolName->Release();
 }

@@ -10,15 +10,15 @@
 #include <cstdint>
 
 #include "fills/CKvwFStyle.h"
+#include "fills/CKvwFStyleRec.h"
 
-class CKvwFStyle5 : public CKvwFStyle {
+class CKvwFStyle5 : public CKvwFStyleRec<CKvwFStyle5, FSTYLEREC_SYMBOL, CKvwFStyle, FSTYLE_SYMBOL, FSTYLETEXT_SYMBOL> {
 public:
     CKvwFStyle5(IMObject* doc, IMObject* owner);
     ~CKvwFStyle5() override;
 
     void* Msg(MSGDISPATCH) override;
 
-    FSTYLEREC_SYMBOL& Rec() { return m_rec; }
     // The definition by the symbol name in the style's drawing (its id
     // becomes the cache), or null.
     IMObject* Definition();
@@ -27,13 +27,10 @@ public:
     static constexpr uint32_t kMaxNesting = 8;
 
 protected:
-    void* Record() override { return &m_rec; }
     uint32_t DataSize(uint32_t version) const override;
     bool ReadData(CBlockReader& in, uint32_t version) override;
     void WriteData(CBlockWriter& out, uint32_t version) const override;
     void CopyDataTo(CKvwFStyle* copy) const override;
-    CKvwFStyle* MakeSame(IMObject* doc, IMObject* parent) const override { return new CKvwFStyle5(doc, parent); }
-    uint32_t ClassText() const override { return FSTYLETEXT_SYMBOL; }
 
 private:
     void* OnSymbolFill(MSGP);
@@ -42,6 +39,5 @@ private:
     void DrawCopies(IGeoProc* g, IMObject* def, const GPOINT2D* box, bool overIdentity);
     uint32_t NameBytes(uint32_t version) const;
 
-    FSTYLEREC_SYMBOL m_rec{};
     bool m_filling = false;
 };

@@ -25,18 +25,14 @@ constexpr IArray* FSTYLEACADFAMILY::*kDashes = &FSTYLEACADFAMILY::dashes;
 
 } // namespace
 
-CKvwFStyle6::CKvwFStyle6(IMObject* doc, IMObject* owner) : CKvwFStyleHatch(doc, owner, FSTYLE_ACADHATCH)
+CKvwFStyle6::CKvwFStyle6(IMObject* doc, IMObject* owner) : CKvwFStyleRec(doc, owner)
 {
-    m_rec.name = MakeStr();
     m_rec.families = MakeArray(sizeof(FSTYLEACADFAMILY), 4, alignof(FSTYLEACADFAMILY));
     m_rec.kept1 = kDefaultKept1;
-    SetFields({&m_rec.name, &m_rec.index, &m_rec.flags, &m_rec.ownId});
 }
 
 CKvwFStyle6::~CKvwFStyle6()
 {
-    if (m_rec.name)
-        m_rec.name->Release();
     ReleaseFamilies(m_rec.families, kDashes);
 }
 

@@ -5,26 +5,23 @@
 // dashes are kept as f32 and the deltas as f64; files hold them all as f64.
 
 #include "fills/CKvwFStyleHatch.h"
+#include "fills/CKvwFStyleRec.h"
 
-class CKvwFStyle6 : public CKvwFStyleHatch {
+class CKvwFStyle6 : public CKvwFStyleRec<CKvwFStyle6, FSTYLEREC_ACADHATCH, CKvwFStyleHatch, FSTYLE_ACADHATCH, FSTYLETEXT_ACADHATCH> {
 public:
     CKvwFStyle6(IMObject* doc, IMObject* owner);
     ~CKvwFStyle6() override;
 
     void* Msg(MSGDISPATCH) override;
 
-    FSTYLEREC_ACADHATCH& Rec() { return m_rec; }
     // The template's flags, kept values and a copy of every family.
     void TakeFrom(const FSTYLEREC_ACADHATCH& tmpl);
 
 protected:
-    void* Record() override { return &m_rec; }
     uint32_t DataSize(uint32_t version) const override;
     bool ReadData(CBlockReader& in, uint32_t version) override;
     void WriteData(CBlockWriter& out, uint32_t version) const override;
     void CopyDataTo(CKvwFStyle* copy) const override;
-    CKvwFStyle* MakeSame(IMObject* doc, IMObject* parent) const override { return new CKvwFStyle6(doc, parent); }
-    uint32_t ClassText() const override { return FSTYLETEXT_ACADHATCH; }
     // The oldest files have no ACAD hatch: it is kept there as a hatch of
     // solid lines, delta y apart.
     uint32_t OldKind() const override { return FSTYLE_HATCH; }
@@ -32,6 +29,4 @@ protected:
 
 private:
     void* OnEdit(MSGP);
-
-    FSTYLEREC_ACADHATCH m_rec{};
 };

@@ -32,19 +32,11 @@ bool MidForm(uint32_t version)
 
 } // namespace
 
-CKvwFStyle7::CKvwFStyle7(IMObject* doc, IMObject* owner) : CKvwFStyle(doc, owner, FSTYLE_GRADIENT)
+CKvwFStyle7::CKvwFStyle7(IMObject* doc, IMObject* owner) : CKvwFStyleRec(doc, owner)
 {
-    m_rec.name = MakeStr();
     m_rec.colorType = FSGRAD_BLACK_TO_FILL;
     m_rec.startColor = kDefaultStart;
     m_rec.endColor = kDefaultEnd;
-    SetFields({&m_rec.name, &m_rec.index, &m_rec.flags, &m_rec.ownId});
-}
-
-CKvwFStyle7::~CKvwFStyle7()
-{
-    if (m_rec.name)
-        m_rec.name->Release();
 }
 
 void* CKvwFStyle7::Msg(MSGDISPATCH)

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "fills/CKvwFStyle.h"
+#include "fills/CKvwFStyleRec.h"
 
 // How the two colours of a gradient are made.
 enum : uint32_t {
@@ -15,32 +16,25 @@ enum : uint32_t {
     FSGRAD_FILL_TO_WHITE = 2, // the fill colour moved toward white by each
 };
 
-class CKvwFStyle7 : public CKvwFStyle {
+class CKvwFStyle7 : public CKvwFStyleRec<CKvwFStyle7, FSTYLEREC_GRADIENT, CKvwFStyle, FSTYLE_GRADIENT, FSTYLETEXT_GRADIENT> {
 public:
     CKvwFStyle7(IMObject* doc, IMObject* owner);
-    ~CKvwFStyle7() override;
 
     void* Msg(MSGDISPATCH) override;
 
-    FSTYLEREC_GRADIENT& Rec() { return m_rec; }
     // The colours a gradient with this style runs between over an object
     // whose resolved fill colour is `fill`.
     void Colors(uint32_t fill, uint32_t* c1, uint32_t* c2) const;
 
 protected:
-    void* Record() override { return &m_rec; }
     uint32_t DataSize(uint32_t version) const override;
     bool ReadData(CBlockReader& in, uint32_t version) override;
     void WriteData(CBlockWriter& out, uint32_t version) const override;
     void CopyDataTo(CKvwFStyle* copy) const override;
-    CKvwFStyle* MakeSame(IMObject* doc, IMObject* parent) const override { return new CKvwFStyle7(doc, parent); }
-    uint32_t ClassText() const override { return FSTYLETEXT_GRADIENT; }
     uint16_t IndexToRegister(uint16_t stored) override;
 
 private:
     void* OnPaint(MSGP);
     void* OnSampleDraw(MSGP);
     void* OnEdit(MSGP);
-
-    FSTYLEREC_GRADIENT m_rec{};
 };

@@ -2,14 +2,13 @@
 
 namespace {
 
-// Seven doubles, the snap divisions, three rotations; from 40 three words.
-constexpr uint32_t kFields = 84;
-constexpr uint32_t kNewFields = 96;
+// The steps: angle, radius, height and one more the grid keeps unused.
+constexpr uint32_t kCircularSteps = 4;
 constexpr uint32_t kNewFieldsRevision = 3;
 
 } // namespace
 
-CKvwGrid1::CKvwGrid1(IMObject* doc, IMObject* table) : CKvwGridRotated(doc, table, GRID_CIRC)
+CKvwGrid1::CKvwGrid1(IMObject* doc, IMObject* table) : CKvwGridRotated(doc, table, GRID_CIRC, kCircularSteps)
 {
     Derive();
 }
@@ -39,23 +38,11 @@ void CKvwGrid1::Report(MSGS_MDMEnumObjData* m)
     ReportTail(m);
 }
 
-uint32_t CKvwGrid1::FieldsSize(uint32_t version) const
+// The circular grid's newest words are read only from tables above
+// revision 3.
+bool CKvwGrid1::HasWords(uint32_t version)
 {
-    return version >= KVW_V40 ? kNewFields : kFields;
-}
-
-void CKvwGrid1::WriteFields(CBlockWriter& out, uint32_t version)
-{
-    for (double v : {m_origin.x, m_origin.y, m_origin.z, m_deltaa, m_deltar, m_deltaz, m_unnamed})
-        out.PutF64(v);
-    WriteTail(out, version);
-}
-
-void CKvwGrid1::ReadFields(CBlockReader& in, uint32_t version)
-{
-    for (double* v : {&m_origin.x, &m_origin.y, &m_origin.z, &m_deltaa, &m_deltar, &m_deltaz, &m_unnamed})
-        *v = in.GetF64();
-    ReadTail(in, version >= KVW_V40 && Revision() > kNewFieldsRevision);
+    return version >= KVW_V40 && Revision() > kNewFieldsRevision;
 }
 
 void CKvwGrid1::ReadOldestFields(CBlockReader& in)

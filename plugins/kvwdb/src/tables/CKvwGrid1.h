@@ -12,9 +12,8 @@ public:
     void* Msg(MSGDISPATCH) override;
 
 protected:
-    uint32_t FieldsSize(uint32_t version) const override;
-    void WriteFields(CBlockWriter& out, uint32_t version) override;
-    void ReadFields(CBlockReader& in, uint32_t version) override;
+    StepFields Steps() override { return {&m_deltaa, &m_deltar, &m_deltaz, &m_unnamed}; }
+    bool HasWords(uint32_t version) override;
     void ReadOldestFields(CBlockReader& in) override;
     void Derive() override;
     void Report(MSGS_MDMEnumObjData* m) override;

@@ -2,14 +2,13 @@
 
 namespace {
 
-// Six doubles, the snap divisions, three rotations; from 40 three words.
-constexpr uint32_t kFields = 76;
-constexpr uint32_t kNewFields = 88;
+// The steps along the three axes.
+constexpr uint32_t kAngularSteps = 3;
 constexpr uint32_t kOldestSkip = 13;
 
 } // namespace
 
-CKvwGrid2::CKvwGrid2(IMObject* doc, IMObject* table) : CKvwGridRotated(doc, table, GRID_ANGLE)
+CKvwGrid2::CKvwGrid2(IMObject* doc, IMObject* table) : CKvwGridRotated(doc, table, GRID_ANGLE, kAngularSteps)
 {
     Derive();
 }
@@ -35,26 +34,6 @@ void CKvwGrid2::Report(MSGS_MDMEnumObjData* m)
     ReportField(m, u"origin", &m_origin, MDT_PT3);
     ReportField(m, u"gdelta", &m_gdelta, MDT_PT3);
     ReportTail(m);
-}
-
-uint32_t CKvwGrid2::FieldsSize(uint32_t version) const
-{
-    return version >= KVW_V40 ? kNewFields : kFields;
-}
-
-void CKvwGrid2::WriteFields(CBlockWriter& out, uint32_t version)
-{
-    for (double v : {m_origin.x, m_origin.y, m_origin.z, m_gdelta.x, m_gdelta.y, m_gdelta.z})
-        out.PutF64(v);
-    WriteTail(out, version);
-}
-
-// The angular grid's newest words are read whatever the table's revision.
-void CKvwGrid2::ReadFields(CBlockReader& in, uint32_t version)
-{
-    for (double* v : {&m_origin.x, &m_origin.y, &m_origin.z, &m_gdelta.x, &m_gdelta.y, &m_gdelta.z})
-        *v = in.GetF64();
-    ReadTail(in, version >= KVW_V40);
 }
 
 void CKvwGrid2::ReadOldestFields(CBlockReader& in)

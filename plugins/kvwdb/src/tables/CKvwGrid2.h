@@ -14,9 +14,7 @@ public:
 protected:
     uint32_t KindFlags() const override { return m_flag ? 1u : 0u; }
     void SetKindFlags(uint32_t flags) override { m_flag = (flags & 1u) ? 1 : 0; }
-    uint32_t FieldsSize(uint32_t version) const override;
-    void WriteFields(CBlockWriter& out, uint32_t version) override;
-    void ReadFields(CBlockReader& in, uint32_t version) override;
+    StepFields Steps() override { return {&m_gdelta.x, &m_gdelta.y, &m_gdelta.z, nullptr}; }
     void ReadOldestFields(CBlockReader& in) override;
     void Derive() override;
     void Report(MSGS_MDMEnumObjData* m) override;

@@ -1,23 +1,36 @@
 #pragma once
 // What the circular and angular grids share beside their steps: the snap
 // divisions, the three rotations of their axes, every n-th step major and
-// its colour. Their records agree after the steps: the divisions, the
-// rotations, and from version 40 the major count and the two colours; so
-// do their reports after the steps.
+// its colour. Their records are alike but for the number of steps: the
+// origin, the kind's steps as doubles, the divisions, the rotations, and
+// from version 40 the major count and the two colours; this class reads,
+// writes and sizes them, and reports what follows the steps.
+
+#include <array>
+#include <cstdint>
 
 #include "tables/CKvwGrid.h"
 
 class CKvwGridRotated : public CKvwGrid {
 public:
-    CKvwGridRotated(IMObject* doc, IMObject* table, uint32_t kind) : CKvwGrid(doc, table, kind) {}
+    static constexpr uint32_t kMaxSteps = 4;
+    using StepFields = std::array<double*, kMaxSteps>;
+
+    // stepCount: how many doubles of the kind's record follow the origin.
+    CKvwGridRotated(IMObject* doc, IMObject* table, uint32_t kind, uint32_t stepCount);
 
 protected:
     bool IsColorField(const void* field) const override;
 
-    // The record after the steps; the three words only from version 40.
-    void WriteTail(CBlockWriter& out, uint32_t version);
-    // The same; withWords says whether the record holds the three words.
-    void ReadTail(CBlockReader& in, bool withWords);
+    // The kind's steps in file order; the first stepCount are stored.
+    virtual StepFields Steps() = 0;
+    // Whether a record of the version holds the three words after the
+    // rotations.
+    virtual bool HasWords(uint32_t version) { return version >= KVW_V40; }
+
+    uint32_t FieldsSize(uint32_t version) const override;
+    void WriteFields(CBlockWriter& out, uint32_t version) override;
+    void ReadFields(CBlockReader& in, uint32_t version) override;
     // The report after the steps.
     void ReportTail(MSGS_MDMEnumObjData* m);
 
@@ -27,4 +40,7 @@ protected:
     uint32_t m_nsnap = kKvwGridDivisions;
     uint32_t m_nmajor = kKvwGridMajorEvery;
     uint32_t m_mcolor = kKvwGridMajorColor;
+
+private:
+    uint32_t m_stepCount;
 };

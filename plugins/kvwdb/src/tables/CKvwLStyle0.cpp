@@ -22,17 +22,13 @@ uint32_t Clamped(uint32_t v, uint32_t hi)
 
 } // namespace
 
-CKvwLStyle0::CKvwLStyle0(IMObject* doc, IMObject* table) : CKvwLStyle(doc, table, kKvwLStyle0Sub)
+CKvwLStyle0::CKvwLStyle0(IMObject* doc, IMObject* table) : CKvwLStyleRec(doc, table)
 {
-    m_rec.name = Name();
     m_rec.repeats = 1;
     m_rec.validBits = 1;
     m_rec.pattern = kSolidPattern;
-    m_rec.scale = 1.0f;
     m_rec.kind = LSKIND_SOLID;
 }
-
-CKvwLStyle0::~CKvwLStyle0() = default;
 
 void* CKvwLStyle0::Msg(MSGDISPATCH)
 {

@@ -22,10 +22,8 @@ IArray* NewLengths()
 
 } // namespace
 
-CKvwLStyle1::CKvwLStyle1(IMObject* doc, IMObject* table) : CKvwLStyle(doc, table, kKvwLStyle1Sub)
+CKvwLStyle1::CKvwLStyle1(IMObject* doc, IMObject* table) : CKvwLStyleRec(doc, table)
 {
-    m_rec.name = Name();
-    m_rec.scale = 1.0f;
     m_rec.lengths = NewLengths();
 }
 
