@@ -1,14 +1,12 @@
 #include "entities/CKvwText2.h"
 
-#include "base/KvwFontRef.h"
 #include "base/KvwText.h"
 #include "entities/KvwEntityRecord.h"
 #include "basekit/protocol/ObjKinds.h"
 
 namespace {
 
-constexpr uint32_t kObjectMenuKind = 113;
-constexpr uint32_t kTypeNameText = 121;
+constexpr KvwTextKind kText2Kind{KVWREC_TEXT2, 113, 121};
 constexpr uint32_t kListText = 122;
 // Geometry records by kind: 5 the text item.
 constexpr uintptr_t kTextGeomKind = 5;
@@ -48,7 +46,8 @@ bool IsKeyword(const char16_t* text, const char16_t* keyword)
 
 } // namespace
 
-CKvwText2::CKvwText2(IMObject* doc, IMObject* owner) : CKvwEntity(doc, nullptr), m_text(MakeStr())
+CKvwText2::CKvwText2(IMObject* doc, IMObject* owner)
+    : CKvwTextEntity(doc, kText2Kind), m_text(MakeStr())
 {
     if (owner)
         owner->Msg(MSG_DbAppend, this);
@@ -68,17 +67,8 @@ IMObject* MakeKvwText2(IMObject* doc, IMObject* owner)
 void* CKvwText2::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(OBJKIND_TEXT2);
-    case MSG_EntType: return MRTNVAL(KVWREC_TEXT2);
-    case MSG_EntKindCode: return MRTNVAL(kObjectMenuKind);
-    case MSG_EntHasColor3: return IM_RTN_TRUE;
-    case MSG_EntTypeName: return const_cast<char16_t*>(KvwText(kTypeNameText));
-    case MSG_EntGetColor: return OnGetColor(MPPTR);
-    case MSG_EntSetColor: return OnSetColor(MPPTR);
-    case MSG_EntRightClick: return OnDfltRightClick(MPPTR);
     case MSG_EntHitTest: return OnHitTest(MPPTR);
     case MSG_EntDataChanged: return OnDataChanged(MPPTR);
-    case MSG_EntRemapToDoc: return OnRemapToDoc(MPPTR);
     case MSG_EntDraw:
     case MSG_EntDraw2:
     case MSG_EntDraw3:
@@ -100,12 +90,11 @@ void* CKvwText2::Msg(MSGDISPATCH)
     case MSG_DlgTextEdited: return OnTextEdited();
     case MSG_ScriptRunText: return OnRunText(MPPTR);
     case MSG_DocPostLoad: return OnPostLoad();
-    case MSG_DocFontTableMade: KvwTakeCurrentFont(this, &m_item.fontId); return IM_RTN_NULL;
     case MSG_DocReadRec: return OnReadRec(MPPTR);
     case MSG_DocWriteRec: return OnWriteRec(MPPTR);
     case MSG_DocRecSize: return OnRecSize(MPPTR);
     }
-    return CKvwEntity::Msg(MSGID, MPPTR);
+    return CKvwTextEntity::Msg(MSGID, MPPTR);
 }
 
 void CKvwText2::Stale()
@@ -114,53 +103,20 @@ void CKvwText2::Stale()
     m_item.Invalidate();
 }
 
-// The text's colour is the property block's.
-void* CKvwText2::OnGetColor(MSGP)
-{
-    if (MsgI32(MPPTR) == COLORSEL_TEXT)
-        return MRTNVAL(Props()[ENTPROP_COLOR]);
-    return CKvwEntity::Msg(MSG_EntGetColor, MPPTR);
-}
-
-void* CKvwText2::OnSetColor(MSGP)
-{
-    MPARMPTR(const MSGS_EntSetColor*, m);
-    if (m && m->selector == COLORSEL_TEXT) {
-        Props()[ENTPROP_COLOR] = m->color;
-        return IM_RTN_NULL;
-    }
-    CKvwEntity::Msg(MSG_EntSetColor, MPPTR);
-    return IM_RTN_NULL;
-}
-
 // A turned text is hit anywhere in its axis-parallel box.
 void* CKvwText2::OnHitTest(MSGP)
 {
     MPARMPTR(const MSGS_EntHitTest*, m);
     if (m && m_item.Hit(m->pt))
         return static_cast<IEntity*>(this);
-    return CKvwEntity::Msg(MSG_EntHitTest, MPPTR);
+    return CKvwTextEntity::Msg(MSG_EntHitTest, MPPTR);
 }
 
 void* CKvwText2::OnDataChanged(MSGP)
 {
     m_item.Resolve(Document(), MPPTR);
-    CKvwEntity::Msg(MSG_EntDataChanged, MPPTR);
+    CKvwTextEntity::Msg(MSG_EntDataChanged, MPPTR);
     return IM_RTN_NULL;
-}
-
-// The font entry of the same name in this document, added when it has none;
-// the cached drawing font stays until the next data change.
-void* CKvwText2::OnRemapToDoc(MSGP)
-{
-    MPARMPTR(IMObject*, source);
-    IMObject* doc = Document();
-    if (source && doc) {
-        auto* entry = static_cast<IMObject*>(source->Msg(MSG_IndexGet, MsgParm(m_item.fontId)));
-        if (entry)
-            m_item.fontId = MsgU32(doc->Msg(MSG_FontImport, entry));
-    }
-    return CKvwEntity::Msg(MSG_EntRemapToDoc, MPPTR);
 }
 
 void* CKvwText2::OnDraw(MSGP)
@@ -309,7 +265,7 @@ void* CKvwText2::OnTextEdited()
 void* CKvwText2::OnRunText(MSGP)
 {
     if (!IsKeyword(static_cast<const char16_t*>(MPPTR), kEditKeyword))
-        return CKvwEntity::Msg(MSG_ScriptRunText, MPPTR);
+        return CKvwTextEntity::Msg(MSG_ScriptRunText, MPPTR);
     if (IMObject* ml = pgp[hDbMasterList])
         ml->Msg(MSG_DbMLMarkUndo, nullptr);
     MSGS_EntDuplicate dup{1, nullptr};

@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
-#include "base/CKvwEntity.h"
+#include "entities/CKvwTextEntity.h"
 #include "entities/KvwTextItem.h"
 #include "basekit/protocol/ObjKinds.h"
 
-class CKvwText2 final : public CKvwEntity {
+class CKvwText2 final : public CKvwTextEntity {
 public:
     CKvwText2(IMObject* doc, IMObject* owner);
     ~CKvwText2() override;
@@ -22,11 +22,8 @@ public:
     IMObject* EditDialog() const { return m_dialog; }
 
 private:
-    void* OnGetColor(MSGP);
-    void* OnSetColor(MSGP);
     void* OnHitTest(MSGP);
     void* OnDataChanged(MSGP);
-    void* OnRemapToDoc(MSGP);
     void* OnDraw(MSGP);
     void* OnGetExtents();
     void* OnListText(MSGP);
@@ -47,6 +44,8 @@ private:
     void* OnReadRec(MSGP);
     void* OnWriteRec(MSGP);
     void* OnRecSize(MSGP);
+
+    uint32_t* FontIdField() override { return &m_item.fontId; }
 
     // Every setter's first step: the box is measured again at the next draw.
     void Stale();

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "base/CKvwEntity.h"
+#include "entities/CKvwTextEntity.h"
 #include "entities/KvwTextItem.h"
 #include "basekit/protocol/ObjKinds.h"
 
@@ -19,7 +19,7 @@ enum : uint32_t {
     kKvwTxItemTag = 3,
 };
 
-class CKvwTxItem final : public CKvwEntity {
+class CKvwTxItem final : public CKvwTextEntity {
 public:
     CKvwTxItem(IMObject* doc, IMObject* owner);
     ~CKvwTxItem() override;
@@ -30,11 +30,8 @@ public:
     IStr* Shown() const { return m_text; }
 
 private:
-    void* OnGetColor(MSGP);
-    void* OnSetColor(MSGP);
     void* OnHitTest(MSGP);
     void* OnDataChanged(MSGP);
-    void* OnRemapToDoc(MSGP);
     void* OnDraw(MSGP);
     void* OnGetExtents();
     void* OnListText(MSGP);
@@ -48,6 +45,8 @@ private:
     void* OnReadRec(MSGP);
     void* OnWriteRec(MSGP);
     void* OnRecSize(MSGP);
+
+    uint32_t* FontIdField() override { return &m_item.fontId; }
 
     // The value shown, computed again from the kind.
     void Compute();

@@ -8,8 +8,7 @@
 
 namespace {
 
-constexpr uint32_t kObjectMenuKind = 102;
-constexpr uint32_t kTypeNameText = 176;
+constexpr KvwTextKind kMTextKind{KVWREC_MTEXT, 102, 176};
 constexpr uint32_t kListText = 177;
 // The body before the text: the box as four doubles, the style as four
 // floats, style id, font id and flags as three words, the justification and
@@ -33,7 +32,8 @@ bool IsEditKeyword(const char16_t* text)
 
 } // namespace
 
-CKvwMText::CKvwMText(IMObject* doc, IMObject* owner) : CKvwEntity(doc, nullptr), m_style(kDefaultStyle), m_text(MakeStr())
+CKvwMText::CKvwMText(IMObject* doc, IMObject* owner)
+    : CKvwTextEntity(doc, kMTextKind), m_style(kDefaultStyle), m_text(MakeStr())
 {
     if (owner)
         owner->Msg(MSG_DbAppend, this);
@@ -56,18 +56,8 @@ IMObject* MakeKvwMText(IMObject* doc, IMObject* owner)
 void* CKvwMText::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(OBJKIND_MTEXT);
-    case MSG_EntType: return MRTNVAL(KVWREC_MTEXT);
-    case MSG_EntKindCode: return MRTNVAL(kObjectMenuKind);
-    case MSG_EntHasColor3: return IM_RTN_TRUE;
-    case MSG_EntTypeName: return const_cast<char16_t*>(KvwText(kTypeNameText));
-    case MSG_EntGetColor: return OnGetColor(MPPTR);
-    case MSG_EntSetColor: return OnSetColor(MPPTR);
-    case MSG_EntRightClick: return OnDfltRightClick(MPPTR);
     case MSG_EntHitTest: return OnHitTest(MPPTR);
     case MSG_EntDataChanged: return OnDataChanged(MPPTR);
-    case MSG_DocFontTableMade: KvwTakeCurrentFont(this, &m_fontId); return IM_RTN_NULL;
-    case MSG_EntRemapToDoc: return OnRemapToDoc(MPPTR);
     case MSG_EntDraw:
     case MSG_EntDraw2:
     case MSG_EntDraw3:
@@ -90,26 +80,7 @@ void* CKvwMText::Msg(MSGDISPATCH)
     case MSG_DocWriteRec: return OnWriteRec(MPPTR);
     case MSG_DocRecSize: return OnRecSize(MPPTR);
     }
-    return CKvwEntity::Msg(MSGID, MPPTR);
-}
-
-// The text's colour is the property block's.
-void* CKvwMText::OnGetColor(MSGP)
-{
-    if (MsgI32(MPPTR) == COLORSEL_TEXT)
-        return MRTNVAL(Props()[ENTPROP_COLOR]);
-    return CKvwEntity::Msg(MSG_EntGetColor, MPPTR);
-}
-
-void* CKvwMText::OnSetColor(MSGP)
-{
-    MPARMPTR(const MSGS_EntSetColor*, m);
-    if (m && m->selector == COLORSEL_TEXT) {
-        Props()[ENTPROP_COLOR] = m->color;
-        return IM_RTN_NULL;
-    }
-    CKvwEntity::Msg(MSG_EntSetColor, MPPTR);
-    return IM_RTN_NULL;
+    return CKvwTextEntity::Msg(MSGID, MPPTR);
 }
 
 // Picking the text means hitting its box.
@@ -130,19 +101,7 @@ void* CKvwMText::OnDataChanged(MSGP)
     m_ext.lo = GPOINT3D{m_origin.x, m_origin.y - m_size.cy, 0.0};
     m_ext.hi = GPOINT3D{m_origin.x + m_size.cx, m_origin.y, 0.0};
     m_ext.valid = 1;
-    return CKvwEntity::Msg(MSG_EntDataChanged, MPPTR);
-}
-
-// The font entry of the same name in this document, added when it has none.
-void* CKvwMText::OnRemapToDoc(MSGP)
-{
-    MPARMPTR(IMObject*, source);
-    IMObject* doc = Document();
-    if (source && doc) {
-        if (auto* entry = static_cast<IMObject*>(source->Msg(MSG_IndexGet, MsgParm(m_fontId))))
-            m_fontId = MsgU32(doc->Msg(MSG_FontImport, entry));
-    }
-    return CKvwEntity::Msg(MSG_EntRemapToDoc, MPPTR);
+    return CKvwTextEntity::Msg(MSG_EntDataChanged, MPPTR);
 }
 
 void* CKvwMText::OnDraw(MSGP)
@@ -262,7 +221,7 @@ void* CKvwMText::OnTextEdited()
 void* CKvwMText::OnRunText(MSGP)
 {
     if (!IsEditKeyword(static_cast<const char16_t*>(MPPTR)))
-        return CKvwEntity::Msg(MSG_ScriptRunText, MPPTR);
+        return CKvwTextEntity::Msg(MSG_ScriptRunText, MPPTR);
     if (IMObject* ml = pgp ? pgp[hDbMasterList] : nullptr)
         ml->Msg(MSG_DbMLMarkUndo, nullptr);
     MSGS_EntDuplicate dup{1, nullptr};

@@ -7,10 +7,10 @@
 
 #include <cstdint>
 
-#include "base/CKvwEntity.h"
+#include "entities/CKvwTextEntity.h"
 #include "basekit/protocol/ObjKinds.h"
 
-class CKvwMText final : public CKvwEntity {
+class CKvwMText final : public CKvwTextEntity {
 public:
     CKvwMText(IMObject* doc, IMObject* owner);
     ~CKvwMText() override;
@@ -25,11 +25,8 @@ public:
     IMObject* EditDialog() const { return m_dialog; }
 
 private:
-    void* OnGetColor(MSGP);
-    void* OnSetColor(MSGP);
     void* OnHitTest(MSGP);
     void* OnDataChanged(MSGP);
-    void* OnRemapToDoc(MSGP);
     void* OnDraw(MSGP);
     void* OnListText(MSGP);
     void* OnDuplicate(MSGP);
@@ -42,6 +39,8 @@ private:
     void* OnReadRec(MSGP);
     void* OnWriteRec(MSGP);
     void* OnRecSize(MSGP);
+
+    uint32_t* FontIdField() override { return &m_fontId; }
 
     TXSTYLE m_style{};
     GPOINT2D m_origin{};

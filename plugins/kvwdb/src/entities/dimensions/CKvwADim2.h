@@ -25,17 +25,15 @@ class CKvwADim2 final : public CKvwDim {
 public:
     CKvwADim2(IMObject* doc, IMObject* owner);
 
-    void* Msg(MSGDISPATCH) override;
-
     const KVWADIM2& Rec() const { return m_rec; }
 
 private:
-    void* OnDraw(MSGP);
-    void* OnDuplicate(MSGP);
-    void* OnTransform(MSGP);
-    void* OnEnumData(MSGP);
-    void* OnReadRec(MSGP);
-    void* OnWriteRec(MSGP);
+    void* OnDraw(MSGP) override;
+    void* OnDuplicate(MSGP) override;
+    void MovePoints(const TMATD& m) override;
+    void* OnEnumData(MSGP) override;
+    void* OnReadRec(MSGP) override;
+    void* OnWriteRec(MSGP) override;
 
     KVWADIM2 m_rec{};
 };

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr KvwDimKind kKind{KVWREC_CDIM2, 209, 210, 97};
+constexpr KvwDimKind kKind{KVWREC_CDIM2, 209, 210, 97, true};
 constexpr size_t kReserved = 8;
 constexpr double kPi = 3.141592654;
 constexpr int32_t kFlagDiameter = 0x01;
@@ -44,22 +44,6 @@ CKvwCDim2::CKvwCDim2(IMObject* doc, IMObject* owner) : CKvwDim(doc, owner, kKind
 IMObject* MakeKvwCDim2(IMObject* doc, IMObject* owner)
 {
     return new CKvwCDim2(doc, owner);
-}
-
-void* CKvwCDim2::Msg(MSGDISPATCH)
-{
-    switch (MSGID) {
-    case MSG_EntDraw:
-    case MSG_EntDraw2:
-    case MSG_EntDraw3:
-    case MSG_EntDraw4: return OnDraw(MPPTR);
-    case MSG_EntDuplicate: return OnDuplicate(MPPTR);
-    case MSG_EntTransform: return OnTransform(MPPTR);
-    case MSG_MDMEnumObjData: return OnEnumData(MPPTR);
-    case MSG_DocReadRec: return OnReadRec(MPPTR);
-    case MSG_DocWriteRec: return OnWriteRec(MPPTR);
-    }
-    return CKvwDim::Msg(MSGID, MPPTR);
 }
 
 void* CKvwCDim2::OnDraw(MSGP)
@@ -126,21 +110,16 @@ void* CKvwCDim2::OnDuplicate(MSGP)
     return static_cast<IEntity*>(DuplicateDim(this, MPPTR, &CKvwCDim2::m_rec));
 }
 
-void* CKvwCDim2::OnTransform(MSGP)
+void CKvwCDim2::MovePoints(const TMATD& m)
 {
-    MPARMPTR(const TMATD*, m);
-    if (!m)
-        return IM_RTN_NULL;
-    TFormP2(m, &m_rec.origin);
-    TFormP2(m, &m_rec.arworg);
+    TFormP2(&m, &m_rec.origin);
+    TFormP2(&m, &m_rec.arworg);
     if (m_rec.flags & kFlagLeader) {
-        TFormP2(m, &m_rec.bendorg);
-        TFormP2(m, &m_rec.ldrorg);
+        TFormP2(&m, &m_rec.bendorg);
+        TFormP2(&m, &m_rec.ldrorg);
     }
     if (m_rec.flags & kFlagTextMoves)
-        TFormP2(m, &m_rec.txorg);
-    Msg(MSG_DbSetExtInvalid, MsgParm(1));
-    return IM_RTN_NULL;
+        TFormP2(&m, &m_rec.txorg);
 }
 
 void* CKvwCDim2::OnEnumData(MSGP)

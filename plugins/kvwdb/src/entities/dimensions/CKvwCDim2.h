@@ -23,17 +23,15 @@ class CKvwCDim2 final : public CKvwDim {
 public:
     CKvwCDim2(IMObject* doc, IMObject* owner);
 
-    void* Msg(MSGDISPATCH) override;
-
     const KVWCDIM2& Rec() const { return m_rec; }
 
 private:
-    void* OnDraw(MSGP);
-    void* OnDuplicate(MSGP);
-    void* OnTransform(MSGP);
-    void* OnEnumData(MSGP);
-    void* OnReadRec(MSGP);
-    void* OnWriteRec(MSGP);
+    void* OnDraw(MSGP) override;
+    void* OnDuplicate(MSGP) override;
+    void MovePoints(const TMATD& m) override;
+    void* OnEnumData(MSGP) override;
+    void* OnReadRec(MSGP) override;
+    void* OnWriteRec(MSGP) override;
     void DrawCentreMarks(IMObject* gp);
 
     KVWCDIM2 m_rec{};

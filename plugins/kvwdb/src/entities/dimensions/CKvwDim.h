@@ -4,29 +4,33 @@
 // template, the font of the document's font table that measures and draws
 // the value, the text item, the arrowheads, the class colour, and the
 // answers that do not depend on the kind (colour, font remap, scale, base
-// point, type and listing). Each kind answers its own ids first (drawing,
-// fields, records, transform, duplicate) and passes the rest here.
+// point, transform, type and listing). The messages whose answer is the
+// kind's own (drawing, fields, records, duplicate, the points a transform
+// moves) come here and go to the kind's overrides.
 
 #include <cstdint>
+#include <initializer_list>
 
 #include <drawkit.h>
 
-#include "base/CKvwEntity.h"
+#include "entities/CKvwTextEntity.h"
 #include "entities/KvwEntityRecord.h"
 #include "entities/dimensions/KvwDimFormat.h"
 
 // The parts of a dimension that differ by kind and that this base answers
 // for: its record type, the plug-in texts of its type name and listing line,
-// and the size of its body after the shared front and before the dimension
-// text.
+// the size of its body after the shared front and before the dimension
+// text, and whether it draws for the second to fourth draw messages too (the
+// linear kind draws for the first only).
 struct KvwDimKind {
     uint32_t type;
     uint32_t nameText;
     uint32_t listText;
     uint32_t bodyFixed;
+    bool everyDraw;
 };
 
-class KV_EXPORT CKvwDim : public CKvwEntity {
+class KV_EXPORT CKvwDim : public CKvwTextEntity {
 public:
     CKvwDim(IMObject* doc, IMObject* owner, const KvwDimKind& kind);
     ~CKvwDim() override;
@@ -41,6 +45,19 @@ public:
     const GTEXT2D& TextItem() const { return m_item; }
 
 protected:
+    // The kind's answers.
+    virtual void* OnDraw(MSGP) = 0;
+    virtual void* OnDuplicate(MSGP) = 0;
+    virtual void* OnEnumData(MSGP) = 0;
+    virtual void* OnReadRec(MSGP) = 0;
+    virtual void* OnWriteRec(MSGP) = 0;
+    // The kind's points that a transform moves; the base marks the box stale.
+    virtual void MovePoints(const TMATD& m) = 0;
+    uint32_t* FontIdField() override { return &m_fontId; }
+    // The listing line and the stored size, for a kind that adds to them.
+    virtual void* OnListText(MSGP);
+    virtual void* OnRecSize(MSGP);
+
     // Run by each kind's constructor once its record is made. style: the
     // front of the kind's record (style, then geometry); base: its base
     // point. Sets the class colour, the texts and the style's first values;
@@ -73,6 +90,9 @@ protected:
         return {p.x + t * dir.x, p.y + t * dir.y};
     }
     static void Line(IMObject* gp, const GPOINT2D& a, const GPOINT2D& b);
+    // The doubles of a body in their order.
+    static void ReadDoubles(CBlockReader& in, std::initializer_list<double*> fields);
+    static void WriteDoubles(CBlockWriter& out, std::initializer_list<double> values);
     void ArrowHead(IMObject* gp, const GPOINT2D& tip, double direction);
 
     // A duplicate's share: font id and font, the dimension text and the
@@ -148,15 +168,11 @@ protected:
     uint32_t m_fontId = 0;
 
 private:
-    void* OnGetColor(MSGP);
-    void* OnSetColor(MSGP);
     void* OnDataChanged(MSGP);
-    void* OnRemapToDoc(MSGP);
-    void* OnListText(MSGP);
+    void* OnTransform(MSGP);
     void* OnScale(MSGP);
     void* OnGetInfo(MSGP);
     void* OnGetKeyPoint(MSGP);
-    void* OnRecSize(MSGP);
 
     KvwDimKind m_kind;
     DIMSTYLE* m_style = nullptr;

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr KvwDimKind kKind{KVWREC_LDIM2, 153, 154, 74};
+constexpr KvwDimKind kKind{KVWREC_LDIM2, 153, 154, 74, false};
 constexpr double kPi = 3.141592654;
 constexpr double kHalfPi = kPi / 2;
 constexpr int32_t kFlagTextAt = 0x02;
@@ -27,19 +27,6 @@ CKvwLDim2::CKvwLDim2(IMObject* doc, IMObject* owner) : CKvwDim(doc, owner, kKind
 IMObject* MakeKvwLDim2(IMObject* doc, IMObject* owner)
 {
     return new CKvwLDim2(doc, owner);
-}
-
-void* CKvwLDim2::Msg(MSGDISPATCH)
-{
-    switch (MSGID) {
-    case MSG_EntDraw: return OnDraw(MPPTR);
-    case MSG_EntDuplicate: return OnDuplicate(MPPTR);
-    case MSG_EntTransform: return OnTransform(MPPTR);
-    case MSG_MDMEnumObjData: return OnEnumData(MPPTR);
-    case MSG_DocReadRec: return OnReadRec(MPPTR);
-    case MSG_DocWriteRec: return OnWriteRec(MPPTR);
-    }
-    return CKvwDim::Msg(MSGID, MPPTR);
 }
 
 void* CKvwLDim2::OnDraw(MSGP)
@@ -111,16 +98,11 @@ void* CKvwLDim2::OnDuplicate(MSGP)
 }
 
 // The dimension keeps its bearing and distance wherever it goes.
-void* CKvwLDim2::OnTransform(MSGP)
+void CKvwLDim2::MovePoints(const TMATD& m)
 {
-    MPARMPTR(const TMATD*, m);
-    if (!m)
-        return IM_RTN_NULL;
-    TFormP2(m, &m_rec.origin);
+    TFormP2(&m, &m_rec.origin);
     if (m_rec.flags & kFlagTextAt)
-        TFormP2(m, &m_rec.txorg);
-    Msg(MSG_DbSetExtInvalid, MsgParm(1));
-    return IM_RTN_NULL;
+        TFormP2(&m, &m_rec.txorg);
 }
 
 void* CKvwLDim2::OnEnumData(MSGP)
@@ -137,9 +119,8 @@ void* CKvwLDim2::OnEnumData(MSGP)
 void* CKvwLDim2::OnReadRec(MSGP)
 {
     return ReadDimRecord(MPPTR, &m_rec, [](CBlockReader& in, KVWLDIM2& r) {
-        for (double* f : {&r.origin.x, &r.origin.y, &r.txorg.x, &r.txorg.y, &r.bang, &r.ldrlen0, &r.ldrlen1,
-                 &r.realdist, &r.dispdist})
-            *f = in.GetF64();
+        ReadDoubles(in, {&r.origin.x, &r.origin.y, &r.txorg.x, &r.txorg.y, &r.bang, &r.ldrlen0, &r.ldrlen1,
+                            &r.realdist, &r.dispdist});
         r.arrows = static_cast<int8_t>(in.Get8());
         r.flags = static_cast<int8_t>(in.Get8());
     });
@@ -149,9 +130,8 @@ void* CKvwLDim2::OnWriteRec(MSGP)
 {
     return WriteDimRecord(MPPTR, [this](CBlockWriter& out) {
         const KVWLDIM2& r = m_rec;
-        for (double v : {r.origin.x, r.origin.y, r.txorg.x, r.txorg.y, r.bang, r.ldrlen0, r.ldrlen1, r.realdist,
-                 r.dispdist})
-            out.PutF64(v);
+        WriteDoubles(out, {r.origin.x, r.origin.y, r.txorg.x, r.txorg.y, r.bang, r.ldrlen0, r.ldrlen1, r.realdist,
+                              r.dispdist});
         out.Put8(static_cast<uint8_t>(r.arrows));
         out.Put8(static_cast<uint8_t>(r.flags));
     });
