@@ -46,17 +46,10 @@ bool IsKeyword(const char16_t* text, const char16_t* keyword)
 
 } // namespace
 
-CKvwText2::CKvwText2(IMObject* doc, IMObject* owner)
-    : CKvwTextEntity(doc, kText2Kind), m_text(MakeStr())
+CKvwText2::CKvwText2(IMObject* doc, IMObject* owner) : CKvwTextLine(doc, kText2Kind)
 {
     if (owner)
         owner->Msg(MSG_DbAppend, this);
-}
-
-CKvwText2::~CKvwText2()
-{
-    if (m_text)
-        m_text->Release();
 }
 
 IMObject* MakeKvwText2(IMObject* doc, IMObject* owner)
@@ -67,13 +60,6 @@ IMObject* MakeKvwText2(IMObject* doc, IMObject* owner)
 void* CKvwText2::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_EntHitTest: return OnHitTest(MPPTR);
-    case MSG_EntDataChanged: return OnDataChanged(MPPTR);
-    case MSG_EntDraw:
-    case MSG_EntDraw2:
-    case MSG_EntDraw3:
-    case MSG_EntDraw4: return OnDraw(MPPTR);
-    case MSG_EntGetExtents: return OnGetExtents();
     case MSG_EntListText: return OnListText(MPPTR);
     case MSG_EntDuplicate: return OnDuplicate(MPPTR);
     case MSG_EntTransform: return OnTransform(MPPTR);
@@ -89,50 +75,17 @@ void* CKvwText2::Msg(MSGDISPATCH)
     case MSG_DlgEnd: return OnDialogEnd();
     case MSG_DlgTextEdited: return OnTextEdited();
     case MSG_ScriptRunText: return OnRunText(MPPTR);
-    case MSG_DocPostLoad: return OnPostLoad();
     case MSG_DocReadRec: return OnReadRec(MPPTR);
     case MSG_DocWriteRec: return OnWriteRec(MPPTR);
     case MSG_DocRecSize: return OnRecSize(MPPTR);
     }
-    return CKvwTextEntity::Msg(MSGID, MPPTR);
+    return CKvwTextLine::Msg(MSGID, MPPTR);
 }
 
 void CKvwText2::Stale()
 {
     Msg(MSG_DbSetExtInvalid, MsgParm(1));
     m_item.Invalidate();
-}
-
-// A turned text is hit anywhere in its axis-parallel box.
-void* CKvwText2::OnHitTest(MSGP)
-{
-    MPARMPTR(const MSGS_EntHitTest*, m);
-    if (m && m_item.Hit(m->pt))
-        return static_cast<IEntity*>(this);
-    return CKvwTextEntity::Msg(MSG_EntHitTest, MPPTR);
-}
-
-void* CKvwText2::OnDataChanged(MSGP)
-{
-    m_item.Resolve(Document(), MPPTR);
-    CKvwTextEntity::Msg(MSG_EntDataChanged, MPPTR);
-    return IM_RTN_NULL;
-}
-
-void* CKvwText2::OnDraw(MSGP)
-{
-    auto* gp = static_cast<IMObject*>(MPPTR);
-    if (!gp)
-        return IM_RTN_NULL;
-    SetupGeo(gp, CKvwEntity::FillSource::NoRecord);
-    m_item.Draw(this, gp, m_text ? m_text->StrText() : u"");
-    return IM_RTN_NULL;
-}
-
-void* CKvwText2::OnGetExtents()
-{
-    GEXT3REC& box = m_item.Box();
-    return box.valid ? &box : IM_RTN_NULL;
 }
 
 void* CKvwText2::OnListText(MSGP)
@@ -151,9 +104,7 @@ void* CKvwText2::OnDuplicate(MSGP)
     CKvwText2* copy = KvwNewDuplicate(this, MPPTR);
     if (!copy)
         return IM_RTN_NULL;
-    copy->m_item.CopyFrom(m_item);
-    if (copy->m_text && m_text)
-        copy->m_text->StrSetStr(m_text);
+    CopyLineTo(copy);
     if (m_dialog && m && m->insert) {
         MSGS_DlgTextEditInit init{copy, copy->m_text};
         m_dialog->Msg(MSG_DlgTextEditInit, &init);
@@ -265,7 +216,7 @@ void* CKvwText2::OnTextEdited()
 void* CKvwText2::OnRunText(MSGP)
 {
     if (!IsKeyword(static_cast<const char16_t*>(MPPTR), kEditKeyword))
-        return CKvwTextEntity::Msg(MSG_ScriptRunText, MPPTR);
+        return CKvwTextLine::Msg(MSG_ScriptRunText, MPPTR);
     if (IMObject* ml = pgp[hDbMasterList])
         ml->Msg(MSG_DbMLMarkUndo, nullptr);
     MSGS_EntDuplicate dup{1, nullptr};
@@ -274,13 +225,6 @@ void* CKvwText2::OnRunText(MSGP)
         return IM_RTN_TRUE;
     copy->m_dialog = MakeDlgTextEdit(copy->m_text, copy, MSG_DlgTextEdited);
     return IM_RTN_TRUE;
-}
-
-void* CKvwText2::OnPostLoad()
-{
-    m_item.SetFont(nullptr);
-    Msg(MSG_EntDataChanged, nullptr);
-    return IM_RTN_NULL;
 }
 
 // An empty text is no object: the answer makes the reader drop it with

@@ -6,26 +6,19 @@
 
 #include <cstdint>
 
-#include "entities/CKvwTextEntity.h"
-#include "entities/KvwTextItem.h"
+#include "entities/CKvwTextLine.h"
 #include "basekit/protocol/ObjKinds.h"
 
-class CKvwText2 final : public CKvwTextEntity {
+class CKvwText2 final : public CKvwTextLine {
 public:
     CKvwText2(IMObject* doc, IMObject* owner);
-    ~CKvwText2() override;
 
     void* Msg(MSGDISPATCH) override;
 
-    const KvwTextItem& Text() const { return m_item; }
     IStr* TextStr() const { return m_text; }
     IMObject* EditDialog() const { return m_dialog; }
 
 private:
-    void* OnHitTest(MSGP);
-    void* OnDataChanged(MSGP);
-    void* OnDraw(MSGP);
-    void* OnGetExtents();
     void* OnListText(MSGP);
     void* OnDuplicate(MSGP);
     void* OnTransform(MSGP);
@@ -40,18 +33,13 @@ private:
     void* OnDialogEnd();
     void* OnTextEdited();
     void* OnRunText(MSGP);
-    void* OnPostLoad();
     void* OnReadRec(MSGP);
     void* OnWriteRec(MSGP);
     void* OnRecSize(MSGP);
 
-    uint32_t* FontIdField() override { return &m_item.fontId; }
-
     // Every setter's first step: the box is measured again at the next draw.
     void Stale();
 
-    KvwTextItem m_item;
-    IStr* m_text = nullptr;         // owned
     IMObject* m_dialog = nullptr;   // the text-edit dialog open on the text, not counted
 };
 
