@@ -37,7 +37,7 @@ void* CKvwTextLine::OnHitTest(MSGP)
 
 void* CKvwTextLine::OnDataChanged(MSGP)
 {
-    m_item.Resolve(Document(), MPPTR);
+    m_item.Resolve(Document(), MPPTR, true);
     CKvwTextEntity::Msg(MSG_EntDataChanged, MPPTR);
     return IM_RTN_NULL;
 }

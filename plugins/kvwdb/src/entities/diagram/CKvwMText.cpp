@@ -1,6 +1,5 @@
 #include "entities/diagram/CKvwMText.h"
 
-#include "base/KvwFontRef.h"
 #include "base/KvwText.h"
 #include "entities/KvwEntityRecord.h"
 #include "entities/box/KvwBox.h"
@@ -33,8 +32,9 @@ bool IsEditKeyword(const char16_t* text)
 } // namespace
 
 CKvwMText::CKvwMText(IMObject* doc, IMObject* owner)
-    : CKvwTextEntity(doc, kMTextKind), m_style(kDefaultStyle), m_text(MakeStr())
+    : CKvwTextEntity(doc, kMTextKind), m_text(MakeStr())
 {
+    m_item.style = kDefaultStyle;
     if (owner)
         owner->Msg(MSG_DbAppend, this);
     if (doc)
@@ -69,9 +69,10 @@ void* CKvwMText::Msg(MSGDISPATCH)
     case MSG_EntScale: return OnScale(MPPTR);
     case MSG_EntGetTextStr: return MPPTR ? IM_RTN_NULL : m_text;
     case MSG_EntCheckResize:
-        return KvwBoxCheckResize(KvwBoxDragOf<CKvwMText>(), MPPTR, KvwEdgesFromOrigin(m_origin, m_size), pCsrPt);
+        return KvwBoxCheckResize(KvwBoxDragOf<CKvwMText>(), MPPTR, KvwEdgesFromOrigin(m_item.origin, m_size), pCsrPt);
     case MSG_EntPrepResize:
-        return KvwBoxPrepResize(this, KvwBoxDragOf<CKvwMText>(), MPPTR, KvwBoxRule::MovesOrigin, &m_origin, &m_size);
+        return KvwBoxPrepResize(this, KvwBoxDragOf<CKvwMText>(), MPPTR, KvwBoxRule::MovesOrigin, &m_item.origin,
+                                &m_size);
     case MSG_MDMEnumObjData: return OnEnumData(MPPTR);
     case MSG_DlgEnd: return OnDialogEnd();
     case MSG_DlgTextEdited: return OnTextEdited();
@@ -90,16 +91,16 @@ void* CKvwMText::OnHitTest(MSGP)
     if (!m)
         return IM_RTN_NULL;
     const GPOINT2D at{m->pt.x, m->pt.y};
-    return PtInRect2(&at, &m_origin, &m_size) ? static_cast<IEntity*>(this) : IM_RTN_NULL;
+    return PtInRect2(&at, &m_item.origin, &m_size) ? static_cast<IEntity*>(this) : IM_RTN_NULL;
 }
 
 // Keeps the box ordered and the font found; the box is the extents.
 void* CKvwMText::OnDataChanged(MSGP)
 {
-    KvwOrderBox(&m_origin, &m_size);
-    KvwResolveFont(Document(), &m_fontId, &m_font, MPPTR, false);
-    m_ext.lo = GPOINT3D{m_origin.x, m_origin.y - m_size.cy, 0.0};
-    m_ext.hi = GPOINT3D{m_origin.x + m_size.cx, m_origin.y, 0.0};
+    KvwOrderBox(&m_item.origin, &m_size);
+    m_item.Resolve(Document(), MPPTR, false);
+    m_ext.lo = GPOINT3D{m_item.origin.x, m_item.origin.y - m_size.cy, 0.0};
+    m_ext.hi = GPOINT3D{m_item.origin.x + m_size.cx, m_item.origin.y, 0.0};
     m_ext.valid = 1;
     return CKvwTextEntity::Msg(MSG_EntDataChanged, MPPTR);
 }
@@ -110,7 +111,7 @@ void* CKvwMText::OnDraw(MSGP)
     if (!gp)
         return IM_RTN_NULL;
     SetupGeo(gp, CKvwEntity::FillSource::NoRecord);
-    MSGS_GPRect2 box{m_origin.x, m_origin.y, m_size.cx, m_size.cy};
+    MSGS_GPRect2 box{m_item.origin.x, m_item.origin.y, m_size.cx, m_size.cy};
     if (m_ext.valid && MsgBool(gp->Msg(MSG_GPIsBoxOutside, &m_ext)))
         return IM_RTN_NULL;
     // Picking, measuring and erasing take the whole box.
@@ -124,15 +125,17 @@ void* CKvwMText::OnDraw(MSGP)
     gp->Msg(MSG_GPSetTextColor, MsgParm(Props()[ENTPROP_COLOR]));
     // Without a font of its own the text takes the manager's default font;
     // the manager keeps that font, so the text holds no reference.
-    if (!m_font)
+    if (!m_item.Font())
         if (IMObject* mgr = pgp ? pgp[hFontMgr] : nullptr)
-            if ((m_font = static_cast<IMObject*>(mgr->Msg(MSG_FontMgrLoad, nullptr))))
-                m_font->Release();
-    double rect[4] = {m_origin.x, m_origin.y, m_origin.x + m_size.cx, m_origin.y - m_size.cy};
-    MSGS_GPFontText2 text{m_font, m_style.height, m_text, rect, 0, nullptr, nullptr, nullptr, 0};
+            if (auto* font = static_cast<IMObject*>(mgr->Msg(MSG_FontMgrLoad, nullptr))) {
+                m_item.SetFont(font);
+                font->Release();
+            }
+    double rect[4] = {m_item.origin.x, m_item.origin.y, m_item.origin.x + m_size.cx, m_item.origin.y - m_size.cy};
+    MSGS_GPFontText2 text{m_item.Font(), m_item.style.height, m_text, rect, 0, nullptr, nullptr, nullptr, 0};
     gp->Msg(MSG_GPFontText2, &text);
     if (MsgBool(Msg(MSG_DbResizeFrame, nullptr))) {
-        double edges[4] = {m_origin.x, m_origin.y - m_size.cy, m_origin.x + m_size.cx, m_origin.y};
+        double edges[4] = {m_item.origin.x, m_item.origin.y - m_size.cy, m_item.origin.x + m_size.cx, m_item.origin.y};
         MSGS_GPDrawHandles h{edges, 0};
         gp->Msg(MSG_GPDrawHandles, &h);
     }
@@ -141,9 +144,9 @@ void* CKvwMText::OnDraw(MSGP)
 
 void* CKvwMText::OnListText(MSGP)
 {
-    return KvwListText(this, MPPTR, KvwText(kListText), u"sdavvsssp", u"TempFont", m_style.height, m_style.bearing,
-                       m_style.stretch, m_style.lineSpacing, u"Normal", u"Standard",
-                       m_text ? m_text->StrText() : u"", &m_origin);
+    const TXSTYLE& s = m_item.style;
+    return KvwListText(this, MPPTR, KvwText(kListText), u"sdavvsssp", u"TempFont", s.height, s.bearing, s.stretch,
+                       s.lineSpacing, u"Normal", u"Standard", m_text ? m_text->StrText() : u"", &m_item.origin);
 }
 
 // A dialog open on this text turns to the copy that replaces it.
@@ -153,13 +156,10 @@ void* CKvwMText::OnDuplicate(MSGP)
     CKvwMText* copy = KvwNewDuplicate(this, MPPTR);
     if (!copy)
         return IM_RTN_NULL;
-    copy->m_style = m_style;
-    copy->m_origin = m_origin;
+    copy->m_item.CopyFrom(m_item);
     copy->m_size = m_size;
     if (copy->m_text && m_text)
         copy->m_text->StrSetStr(m_text);
-    copy->m_fontId = m_fontId;
-    copy->m_font = m_font;
     if (m_dialog && m && m->insert) {
         MSGS_DlgTextEditInit init{copy, copy->m_text};
         m_dialog->Msg(MSG_DlgTextEditInit, &init);
@@ -175,7 +175,7 @@ void* CKvwMText::OnTransform(MSGP)
 {
     MPARMPTR(const TMATD*, m);
     if (m)
-        TFormP2(m, &m_origin);
+        TFormP2(m, &m_item.origin);
     Msg(MSG_EntDataChanged, nullptr);
     return IM_RTN_NULL;
 }
@@ -185,7 +185,7 @@ void* CKvwMText::OnScale(MSGP)
 {
     MPARMPTR(const double*, factor);
     if (factor && *factor > 0.0) {
-        m_style.height *= *factor;
+        m_item.style.height *= *factor;
         Msg(MSG_EntDataChanged, nullptr);
     }
     return IM_RTN_NULL;
@@ -194,13 +194,13 @@ void* CKvwMText::OnScale(MSGP)
 void* CKvwMText::OnEnumData(MSGP)
 {
     return KvwEnumFields(this, MPPTR, u"mline_text_2d",
-                         {{u"origin", &m_origin, MDT_PT2},
+                         {{u"origin", &m_item.origin, MDT_PT2},
                           {u"text", &m_text, MDT_STR},
                           {u"size", &m_size, MDT_SIZE2},
-                          {u"txstyle", &m_style, MDT_TEXTSTYLE},
+                          {u"txstyle", &m_item.style, MDT_TEXTSTYLE},
                           {u"factory", &m_props[ENTPROP_FLAGS], MDT_FLAG, nullptr,
                            reinterpret_cast<const void*>(uintptr_t{ENTFLAG_FACTORY})},
-                          {u"font", &m_fontId, MDT_REF66}});
+                          {u"font", &m_item.fontId, MDT_REF66}});
 }
 
 void* CKvwMText::OnDialogEnd()
@@ -237,7 +237,7 @@ void* CKvwMText::OnReadRec(MSGP)
     return KvwReadRecord(this, MPPTR, [this](CBlockReader& in, uint32_t version) {
         GPOINT2D origin{};
         GSIZE2 size{};
-        TXSTYLE style = m_style;
+        TXSTYLE style = m_item.style;
         origin.x = in.GetF64();
         origin.y = in.GetF64();
         size.cx = in.GetF64();
@@ -254,13 +254,13 @@ void* CKvwMText::OnReadRec(MSGP)
         ObjRef<IStr> text(MakeStr());
         if (!in.Ok() || !text || !KvwReadRecStr(text.Get(), in, version) || text->StrLength() == 0)
             return false;
-        m_origin = origin;
+        m_item.origin = origin;
         m_size = size;
-        m_style = style;
-        m_fontId = fontId;
+        m_item.style = style;
+        m_item.fontId = fontId;
         Msg(MSG_EntSetFactory, MsgParmBool(factory));
         m_text->StrSetStr(text.Get());
-        m_font = nullptr;
+        m_item.SetFont(nullptr);
         Msg(MSG_EntDataChanged, nullptr);
         return true;
     });
@@ -273,14 +273,14 @@ void* CKvwMText::OnWriteRec(MSGP)
         return m ? m->cursor : IM_RTN_NULL;
     const uint32_t version = m ? m->version : 0;
     return KvwWriteRecord(this, MPPTR, [this, version](CBlockWriter& out) {
-        for (double v : {m_origin.x, m_origin.y, m_size.cx, m_size.cy})
+        for (double v : {m_item.origin.x, m_item.origin.y, m_size.cx, m_size.cy})
             out.PutF64(v);
-        for (double v : {m_style.height, m_style.stretch, m_style.bearing, m_style.lineSpacing})
+        for (double v : {m_item.style.height, m_item.style.stretch, m_item.style.bearing, m_item.style.lineSpacing})
             out.PutF32(static_cast<float>(v));
-        out.Put16(m_style.styleId);
-        out.Put16(static_cast<uint16_t>(m_fontId));
-        out.Put16(static_cast<uint16_t>(m_style.flags));
-        out.Put8(static_cast<uint8_t>(m_style.justification));
+        out.Put16(m_item.style.styleId);
+        out.Put16(static_cast<uint16_t>(m_item.fontId));
+        out.Put16(static_cast<uint16_t>(m_item.style.flags));
+        out.Put8(static_cast<uint8_t>(m_item.style.justification));
         out.Put8(MsgBool(Msg(MSG_EntIsFactory, nullptr)) ? 1 : 0);
         KvwWriteRecStr(m_text, out, version);
     });

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "entities/CKvwTextEntity.h"
+#include "entities/KvwTextItem.h"
 #include "basekit/protocol/ObjKinds.h"
 
 class CKvwMText final : public CKvwTextEntity {
@@ -17,11 +18,11 @@ public:
 
     void* Msg(MSGDISPATCH) override;
 
-    const GPOINT2D& Origin() const { return m_origin; }
+    const GPOINT2D& Origin() const { return m_item.origin; }
     const GSIZE2& Size() const { return m_size; }
-    const TXSTYLE& Style() const { return m_style; }
+    const TXSTYLE& Style() const { return m_item.style; }
     IStr* TextStr() const { return m_text; }
-    uint32_t FontId() const { return m_fontId; }
+    uint32_t FontId() const { return m_item.fontId; }
     IMObject* EditDialog() const { return m_dialog; }
 
 private:
@@ -40,15 +41,13 @@ private:
     void* OnWriteRec(MSGP);
     void* OnRecSize(MSGP);
 
-    uint32_t* FontIdField() override { return &m_fontId; }
+    uint32_t* FontIdField() override { return &m_item.fontId; }
 
-    TXSTYLE m_style{};
-    GPOINT2D m_origin{};
+    // Style, top-left origin and font; the item's own box is not used.
+    KvwTextItem m_item;
     GSIZE2 m_size{};
     IStr* m_text = nullptr;         // owned
     GEXT3REC m_ext{};
-    uint32_t m_fontId = 0;
-    IMObject* m_font = nullptr;     // the font entry's drawing font, not held
     IMObject* m_dialog = nullptr;   // the text-edit dialog open on the text, not held
 };
 
