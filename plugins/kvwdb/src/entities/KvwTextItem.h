@@ -1,11 +1,11 @@
 #pragma once
-// What the text kinds share: the text style and insertion point that the
-// metadata manager sets by key, the engine's text record built from them
-// with its cached box, the font of the document's fonts table that measures
-// and draws them, and the style's packed form in the records, which the
-// single-line text and the text field item store alike from the style id to
-// the justification (the multi-line text packs its style in an order of its
-// own).
+// What the objects that show text share: the text style and insertion point
+// that the metadata manager sets by key, the engine's text record built from
+// them with its cached box, the font of the document's fonts table that
+// measures and draws them, and the style's packed form in the records, which
+// the single-line text and the text field item store alike from the style id
+// to the justification (the multi-line text packs its style in an order of
+// its own; a dimension sets the style afresh for each text it draws).
 
 #include <cstdint>
 

@@ -28,7 +28,7 @@ GPOINT2D Polar(const GPOINT2D& c, double angle, double dist)
 
 } // namespace
 
-CKvwADim2::CKvwADim2(IMObject* doc, IMObject* owner) : CKvwDim(doc, owner, kKind)
+CKvwADim2::CKvwADim2(IMObject* doc, IMObject* owner) : CKvwDimOf(doc, owner, kKind)
 {
     InitDim(&m_rec.style, &m_rec.arc.center, true);
     m_rec.arc.radius = 1.0;
@@ -107,11 +107,6 @@ void* CKvwADim2::OnDraw(MSGP)
     return IM_RTN_NULL;
 }
 
-void* CKvwADim2::OnDuplicate(MSGP)
-{
-    return static_cast<IEntity*>(DuplicateDim(this, MPPTR, &CKvwADim2::m_rec));
-}
-
 void CKvwADim2::MovePoints(const TMATD& m)
 {
     TFormP2(&m, &m_rec.arc.center);
@@ -128,26 +123,22 @@ void* CKvwADim2::OnEnumData(MSGP)
             {u"L1_radius", &m_rec.L1_radius, MDT_LENGTH}, {u"txorg", &m_rec.txorg, MDT_PT2},
             {u"dispdist", &m_rec.dispdist, MDT_LENGTH}, {u"flags", &m_rec.flags, MDT_UINT32},
             {u"arrows", &m_rec.arrows, MDT_UINT32}, {u"dimtext", DimTextField(), MDT_STR},
-            {u"font", &m_fontId, MDT_REF66}});
+            {u"font", FontIdField(), MDT_REF66}});
 }
 
-void* CKvwADim2::OnReadRec(MSGP)
+void CKvwADim2::ReadBody(CBlockReader& in, KVWADIM2& r) const
 {
-    return ReadDimRecord(MPPTR, &m_rec, [](CBlockReader& in, KVWADIM2& r) {
-        ReadDoubles(in, {&r.arc.center.x, &r.arc.center.y, &r.arc.radius, &r.arc.start, &r.arc.sweep, &r.L0_radius,
-                            &r.L1_radius, &r.txorg.x, &r.txorg.y, &r.dispdist});
-        r.arrows = static_cast<int8_t>(in.Get8());
-        r.flags = static_cast<int8_t>(in.Get8());
-    });
+    ReadDoubles(in, {&r.arc.center.x, &r.arc.center.y, &r.arc.radius, &r.arc.start, &r.arc.sweep, &r.L0_radius,
+                    &r.L1_radius, &r.txorg.x, &r.txorg.y, &r.dispdist});
+    r.arrows = static_cast<int8_t>(in.Get8());
+    r.flags = static_cast<int8_t>(in.Get8());
 }
 
-void* CKvwADim2::OnWriteRec(MSGP)
+void CKvwADim2::WriteBody(CBlockWriter& out) const
 {
-    return WriteDimRecord(MPPTR, [this](CBlockWriter& out) {
-        const KVWADIM2& r = m_rec;
-        WriteDoubles(out, {r.arc.center.x, r.arc.center.y, r.arc.radius, r.arc.start, r.arc.sweep, r.L0_radius,
-                              r.L1_radius, r.txorg.x, r.txorg.y, r.dispdist});
-        out.Put8(static_cast<uint8_t>(r.arrows));
-        out.Put8(static_cast<uint8_t>(r.flags));
-    });
+    const KVWADIM2& r = m_rec;
+    WriteDoubles(out, {r.arc.center.x, r.arc.center.y, r.arc.radius, r.arc.start, r.arc.sweep, r.L0_radius,
+                      r.L1_radius, r.txorg.x, r.txorg.y, r.dispdist});
+    out.Put8(static_cast<uint8_t>(r.arrows));
+    out.Put8(static_cast<uint8_t>(r.flags));
 }

@@ -35,7 +35,7 @@ uint32_t LeaderJustification(uint8_t vpos, bool right)
 
 } // namespace
 
-CKvwCDim2::CKvwCDim2(IMObject* doc, IMObject* owner) : CKvwDim(doc, owner, kKind)
+CKvwCDim2::CKvwCDim2(IMObject* doc, IMObject* owner) : CKvwDimOf(doc, owner, kKind)
 {
     InitDim(&m_rec.style, &m_rec.origin, true);
     Msg(MSG_EntDataChanged, nullptr);
@@ -105,11 +105,6 @@ void CKvwCDim2::DrawCentreMarks(IMObject* gp)
     Line(gp, {c.x, c.y - from}, {c.x, c.y - to});
 }
 
-void* CKvwCDim2::OnDuplicate(MSGP)
-{
-    return static_cast<IEntity*>(DuplicateDim(this, MPPTR, &CKvwCDim2::m_rec));
-}
-
 void CKvwCDim2::MovePoints(const TMATD& m)
 {
     TFormP2(&m, &m_rec.origin);
@@ -129,33 +124,29 @@ void* CKvwCDim2::OnEnumData(MSGP)
             {u"arworg", &m_rec.arworg, MDT_PT2}, {u"bendorg", &m_rec.bendorg, MDT_PT2},
             {u"ldrorg", &m_rec.ldrorg, MDT_PT2}, {u"txorg", &m_rec.txorg, MDT_PT2},
             {u"dispdist", &m_rec.dispdist, MDT_LENGTH}, {u"flags", &m_rec.flags, MDT_UINT32},
-            {u"dimtext", DimTextField(), MDT_STR}, {u"font", &m_fontId, MDT_REF66}});
+            {u"dimtext", DimTextField(), MDT_STR}, {u"font", FontIdField(), MDT_REF66}});
 }
 
-void* CKvwCDim2::OnReadRec(MSGP)
+void CKvwCDim2::ReadBody(CBlockReader& in, KVWCDIM2& r) const
 {
-    return ReadDimRecord(MPPTR, &m_rec, [](CBlockReader& in, KVWCDIM2& r) {
-        for (GPOINT2D* p : {&r.origin, &r.arworg, &r.bendorg, &r.ldrorg, &r.txorg}) {
-            p->x = in.GetF64();
-            p->y = in.GetF64();
-        }
-        r.dispdist = in.GetF64();
-        in.Skip(kReserved);
-        r.flags = static_cast<int8_t>(in.Get8());
-    });
+    for (GPOINT2D* p : {&r.origin, &r.arworg, &r.bendorg, &r.ldrorg, &r.txorg}) {
+        p->x = in.GetF64();
+        p->y = in.GetF64();
+    }
+    r.dispdist = in.GetF64();
+    in.Skip(kReserved);
+    r.flags = static_cast<int8_t>(in.Get8());
 }
 
-void* CKvwCDim2::OnWriteRec(MSGP)
+void CKvwCDim2::WriteBody(CBlockWriter& out) const
 {
-    return WriteDimRecord(MPPTR, [this](CBlockWriter& out) {
-        const KVWCDIM2& r = m_rec;
-        for (const GPOINT2D* p : {&r.origin, &r.arworg, &r.bendorg, &r.ldrorg, &r.txorg}) {
-            out.PutF64(p->x);
-            out.PutF64(p->y);
-        }
-        out.PutF64(r.dispdist);
-        for (size_t i = 0; i < kReserved; ++i)
-            out.Put8(0);
-        out.Put8(static_cast<uint8_t>(r.flags));
-    });
+    const KVWCDIM2& r = m_rec;
+    for (const GPOINT2D* p : {&r.origin, &r.arworg, &r.bendorg, &r.ldrorg, &r.txorg}) {
+        out.PutF64(p->x);
+        out.PutF64(p->y);
+    }
+    out.PutF64(r.dispdist);
+    for (size_t i = 0; i < kReserved; ++i)
+        out.Put8(0);
+    out.Put8(static_cast<uint8_t>(r.flags));
 }

@@ -1,7 +1,6 @@
 #include "entities/dimensions/CKvwDim.h"
 
 #include "base/CommonFields.h"
-#include "base/KvwFontRef.h"
 #include "base/KvwText.h"
 #include "entities/KvwEntityRecord.h"
 
@@ -71,7 +70,7 @@ void* CKvwDim::Msg(MSGDISPATCH)
 
 void* CKvwDim::OnDataChanged(MSGP)
 {
-    KvwResolveFont(Document(), &m_fontId, &m_font, MPPTR, m_fontFallBack);
+    m_textItem.Resolve(Document(), MPPTR, m_fontFallBack);
     return CKvwTextEntity::Msg(MSG_EntDataChanged, MPPTR);
 }
 
@@ -134,44 +133,41 @@ const char16_t* CKvwDim::Template() const
 
 void CKvwDim::SetText(const GPOINT2D& at, double bearing, uint32_t justification, uint32_t flags)
 {
-    GTEXTGEOM& g = m_item.geom;
-    g.height = m_style->txHeight;
-    g.widthFactor = 1.0;
-    g.angle = bearing;
-    g.align = justification;
-    g.insertPt = {at.x, at.y, 0.0};
-    g.box.valid = 0;
-    m_item.lineSpacing = kLineSpacing;
-    m_item.flags = flags;
-    m_item.styleId = 0;
+    m_textItem.style = {m_style->txHeight, 1.0, kLineSpacing, bearing, flags, 0, static_cast<int32_t>(justification)};
+    m_textItem.origin = at;
+    m_textItem.Invalidate();
 }
 
 double CKvwDim::TextWidth(IMObject* gp)
 {
     double w = 0.0;
-    if (!m_font || !m_work)
+    IMObject* font = m_textItem.Font();
+    if (!font || !m_work)
         return w;
-    MSGS_FontMeasure m{dynamic_cast<IGeoProc*>(gp), &m_item.geom, m_work->StrText(), &w};
-    m_font->Msg(MSG_FontTextWidth, &m);
+    MSGS_FontMeasure m{dynamic_cast<IGeoProc*>(gp), &m_textItem.Item().geom, m_work->StrText(), &w};
+    font->Msg(MSG_FontTextWidth, &m);
     return w;
 }
 
 void CKvwDim::DrawText(IMObject* gp, bool mask)
 {
     gp->Msg(MSG_GPSetFillColor, MsgTo(Document(), MSG_DocGetBkColor));
-    if (!m_font || !m_work)
+    IMObject* font = m_textItem.Font();
+    if (!font || !m_work)
         return;
-    MSGS_GPText2 t{m_font, &m_item.geom, m_work->StrText(), static_cast<uint8_t>(mask ? 1 : 0)};
+    MSGS_GPText2 t{font, &m_textItem.Item().geom, m_work->StrText(), static_cast<uint8_t>(mask ? 1 : 0)};
     gp->Msg(MSG_GPText2, &t);
 }
 
 void CKvwDim::DrawToleranceBox(IMObject* gp)
 {
-    if (!m_font)
+    IMObject* font = m_textItem.Font();
+    if (!font)
         return;
     GPOINT2D box[kBoxPoints] = {};
-    MSGS_FontBox m{&m_item.geom, TextWidth(gp), box};
-    m_font->Msg(MSG_FontOuterBox2, &m);
+    const double width = TextWidth(gp);
+    MSGS_FontBox m{&m_textItem.Item().geom, width, box};
+    font->Msg(MSG_FontOuterBox2, &m);
     MSGS_GPPointList2 line{kBoxPoints, box};
     gp->Msg(MSG_GPPolyline2, &line);
 }
@@ -214,8 +210,7 @@ void CKvwDim::ArrowHead(IMObject* gp, const GPOINT2D& tip, double direction)
 
 void CKvwDim::CopyDimTo(CKvwDim* copy) const
 {
-    copy->m_fontId = m_fontId;
-    copy->m_font = m_font;
+    copy->m_textItem.CopyFrom(m_textItem);
     if (copy->m_style->fmtText && m_style->fmtText)
         copy->m_style->fmtText->StrSetStr(m_style->fmtText);
     if (copy->m_dimText && m_dimText)

@@ -15,6 +15,7 @@
 
 #include "entities/CKvwTextEntity.h"
 #include "entities/KvwEntityRecord.h"
+#include "entities/KvwTextItem.h"
 #include "entities/dimensions/KvwDimFormat.h"
 
 // The parts of a dimension that differ by kind and that this base answers
@@ -40,9 +41,8 @@ public:
     const DIMSTYLE& Style() const { return *m_style; }
     IStr* DimText() const { return m_dimText; }
     IStr* WorkText() const { return m_work; }
-    uint32_t FontId() const { return m_fontId; }
-    IMObject* Font() const { return m_font; }
-    const GTEXT2D& TextItem() const { return m_item; }
+    uint32_t FontId() const { return m_textItem.fontId; }
+    IMObject* Font() const { return m_textItem.Font(); }
 
 protected:
     // The kind's answers.
@@ -53,7 +53,7 @@ protected:
     virtual void* OnWriteRec(MSGP) = 0;
     // The kind's points that a transform moves; the base marks the box stale.
     virtual void MovePoints(const TMATD& m) = 0;
-    uint32_t* FontIdField() override { return &m_fontId; }
+    uint32_t* FontIdField() override { return &m_textItem.fontId; }
     // The listing line and the stored size, for a kind that adds to them.
     virtual void* OnListText(MSGP);
     virtual void* OnRecSize(MSGP);
@@ -165,7 +165,6 @@ protected:
 
     // The linear kind takes the current font when its id names none.
     bool m_fontFallBack = false;
-    uint32_t m_fontId = 0;
 
 private:
     void* OnDataChanged(MSGP);
@@ -177,8 +176,8 @@ private:
     KvwDimKind m_kind;
     DIMSTYLE* m_style = nullptr;
     GPOINT2D* m_base = nullptr;
-    IMObject* m_font = nullptr;     // the font table's drawing font, not counted
     IStr* m_dimText = nullptr;      // owned
     IStr* m_work = nullptr;         // owned
-    GTEXT2D m_item{};
+    // The font and the record of the text drawn next.
+    KvwTextItem m_textItem;
 };

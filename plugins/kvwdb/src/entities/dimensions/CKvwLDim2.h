@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "entities/dimensions/CKvwDim.h"
+#include "entities/dimensions/CKvwDimOf.h"
 #include "basekit/protocol/ObjKinds.h"
 
 // The dimension record: the style, then the geometry.
@@ -23,21 +23,16 @@ struct KVWLDIM2 {
     int32_t flags;
 };
 
-class CKvwLDim2 final : public CKvwDim {
+class CKvwLDim2 final : public CKvwDimOf<CKvwLDim2, KVWLDIM2> {
 public:
     CKvwLDim2(IMObject* doc, IMObject* owner);
 
-    const KVWLDIM2& Rec() const { return m_rec; }
-
 private:
     void* OnDraw(MSGP) override;
-    void* OnDuplicate(MSGP) override;
     void MovePoints(const TMATD& m) override;
     void* OnEnumData(MSGP) override;
-    void* OnReadRec(MSGP) override;
-    void* OnWriteRec(MSGP) override;
-
-    KVWLDIM2 m_rec{};
+    void ReadBody(CBlockReader& in, KVWLDIM2& r) const override;
+    void WriteBody(CBlockWriter& out) const override;
 };
 
 IMObject* MakeKvwLDim2(IMObject* doc, IMObject* owner);

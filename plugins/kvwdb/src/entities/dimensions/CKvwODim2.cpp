@@ -123,7 +123,7 @@ void* CKvwODim2::OnEnumData(MSGP)
     return KvwEnumFields(this, MPPTR, u"ordinate_dim",
         {{u"dimstyle", &m_rec.style, MDT_DIMSTYLE}, {u"origin", &m_rec.origin, MDT_PT2},
             {u"bearing", &m_rec.bearing, MDT_ANGLE}, {u"orglen", &m_rec.orglen, MDT_LENGTH},
-            {u"odsets", &m_odsets, MDT_OBJ}, {u"font", &m_fontId, MDT_REF66}});
+            {u"odsets", &m_odsets, MDT_OBJ}, {u"font", FontIdField(), MDT_REF66}});
 }
 
 // The pairs are read only when the record holds all that its count gives.
