@@ -3,10 +3,10 @@
 // front of its record, the dimension text that replaces the style's
 // template, the font of the document's font table that measures and draws
 // the value, the text item, the arrowheads, the class colour, and the
-// answers that do not depend on the kind (colour, font remap, scale, base
-// point, transform, type and listing). The messages whose answer is the
-// kind's own (drawing, fields, records, duplicate, the points a transform
-// moves) come here and go to the kind's overrides.
+// answers that do not depend on the kind (scale, base point, transform and
+// listing; the text base answers colour, font remap and type). The messages
+// whose answer is the kind's own (drawing, fields, records, duplicate, the
+// points a transform moves) come here and go to the kind's overrides.
 
 #include <cstdint>
 #include <initializer_list>
