@@ -72,8 +72,6 @@ void* CKvwText2::Msg(MSGDISPATCH)
     case MSG_EntGetGeom: return OnGetGeom(MPPTR);
     case MSG_EntScale: return OnScale(MPPTR);
     case MSG_MDMEnumObjData: return OnEnumData(MPPTR);
-    case MSG_DlgEnd: return OnDialogEnd();
-    case MSG_DlgTextEdited: return OnTextEdited();
     case MSG_ScriptRunText: return OnRunText(MPPTR);
     case MSG_DocReadRec: return OnReadRec(MPPTR);
     case MSG_DocWriteRec: return OnWriteRec(MPPTR);
@@ -197,33 +195,12 @@ void* CKvwText2::OnEnumData(MSGP)
                           {u"txstyle", &m_item.style, MDT_TEXTSTYLE}});
 }
 
-void* CKvwText2::OnDialogEnd()
-{
-    m_dialog = nullptr;
-    return OnTextEdited();
-}
-
-// Every change typed in the dialog: measured again and redrawn.
-void* CKvwText2::OnTextEdited()
-{
-    Msg(MSG_EntDataChanged, &m_text);
-    Msg(MSG_EntRedraw, MsgParm(1));
-    return IM_RTN_NULL;
-}
-
-// "EDITTEXT;" edits a copy that takes this text's place in a new undo step,
-// so that one undo takes the whole edit back.
+// "EDITTEXT;" in any case edits a copy.
 void* CKvwText2::OnRunText(MSGP)
 {
     if (!IsKeyword(static_cast<const char16_t*>(MPPTR), kEditKeyword))
         return CKvwTextLine::Msg(MSG_ScriptRunText, MPPTR);
-    if (IMObject* ml = pgp[hDbMasterList])
-        ml->Msg(MSG_DbMLMarkUndo, nullptr);
-    MSGS_EntDuplicate dup{1, nullptr};
-    auto* copy = static_cast<CKvwText2*>(static_cast<IEntity*>(Msg(MSG_EntDuplicate, &dup)));
-    if (!copy)
-        return IM_RTN_TRUE;
-    copy->m_dialog = MakeDlgTextEdit(copy->m_text, copy, MSG_DlgTextEdited);
+    EditInCopy();
     return IM_RTN_TRUE;
 }
 

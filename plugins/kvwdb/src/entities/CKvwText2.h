@@ -16,7 +16,6 @@ public:
     void* Msg(MSGDISPATCH) override;
 
     IStr* TextStr() const { return m_text; }
-    IMObject* EditDialog() const { return m_dialog; }
 
 private:
     void* OnListText(MSGP);
@@ -30,8 +29,6 @@ private:
     void* OnGetGeom(MSGP);
     void* OnScale(MSGP);
     void* OnEnumData(MSGP);
-    void* OnDialogEnd();
-    void* OnTextEdited();
     void* OnRunText(MSGP);
     void* OnReadRec(MSGP);
     void* OnWriteRec(MSGP);
@@ -40,7 +37,7 @@ private:
     // Every setter's first step: the box is measured again at the next draw.
     void Stale();
 
-    IMObject* m_dialog = nullptr;   // the text-edit dialog open on the text, not counted
+    IStr** EditedTextField() override { return &m_text; }
 };
 
 IMObject* MakeKvwText2(IMObject* doc, IMObject* owner);

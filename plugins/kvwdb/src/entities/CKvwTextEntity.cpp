@@ -21,6 +21,8 @@ void* CKvwTextEntity::Msg(MSGDISPATCH)
     case MSG_EntRightClick: return OnDfltRightClick(MPPTR);
     case MSG_EntRemapToDoc: return OnRemapFont(MPPTR);
     case MSG_DocFontTableMade: KvwTakeCurrentFont(this, FontIdField()); return IM_RTN_NULL;
+    case MSG_DlgEnd: return OnDialogEnd(MPPTR);
+    case MSG_DlgTextEdited: return OnTextEdited(MPPTR);
     }
     return CKvwEntity::Msg(MSGID, MPPTR);
 }
@@ -54,4 +56,33 @@ void* CKvwTextEntity::OnRemapFont(MSGP)
             *fontId = MsgU32(doc->Msg(MSG_FontImport, entry));
     }
     return CKvwEntity::Msg(MSG_EntRemapToDoc, MPPTR);
+}
+
+void* CKvwTextEntity::OnDialogEnd(MSGP)
+{
+    if (!EditedTextField())
+        return CKvwEntity::Msg(MSG_DlgEnd, MPPTR);
+    m_dialog = nullptr;
+    return OnTextEdited(MPPTR);
+}
+
+// Every change typed in the dialog: measured again and redrawn.
+void* CKvwTextEntity::OnTextEdited(MSGP)
+{
+    IStr** text = EditedTextField();
+    if (!text)
+        return CKvwEntity::Msg(MSG_DlgTextEdited, MPPTR);
+    Msg(MSG_EntDataChanged, text);
+    Msg(MSG_EntRedraw, MsgParm(1));
+    return IM_RTN_NULL;
+}
+
+void CKvwTextEntity::EditInCopy()
+{
+    if (IMObject* ml = pgp ? pgp[hDbMasterList] : nullptr)
+        ml->Msg(MSG_DbMLMarkUndo, nullptr);
+    MSGS_EntDuplicate dup{1, nullptr};
+    auto* copy = static_cast<CKvwTextEntity*>(static_cast<IEntity*>(Msg(MSG_EntDuplicate, &dup)));
+    if (IStr** text = copy ? copy->EditedTextField() : nullptr)
+        copy->m_dialog = MakeDlgTextEdit(*text, copy, MSG_DlgTextEdited);
 }

@@ -74,8 +74,6 @@ void* CKvwMText::Msg(MSGDISPATCH)
         return KvwBoxPrepResize(this, KvwBoxDragOf<CKvwMText>(), MPPTR, KvwBoxRule::MovesOrigin, &m_item.origin,
                                 &m_size);
     case MSG_MDMEnumObjData: return OnEnumData(MPPTR);
-    case MSG_DlgEnd: return OnDialogEnd();
-    case MSG_DlgTextEdited: return OnTextEdited();
     case MSG_ScriptRunText: return OnRunText(MPPTR);
     case MSG_DocReadRec: return OnReadRec(MPPTR);
     case MSG_DocWriteRec: return OnWriteRec(MPPTR);
@@ -203,31 +201,12 @@ void* CKvwMText::OnEnumData(MSGP)
                           {u"font", &m_item.fontId, MDT_REF66}});
 }
 
-void* CKvwMText::OnDialogEnd()
-{
-    m_dialog = nullptr;
-    return OnTextEdited();
-}
-
-void* CKvwMText::OnTextEdited()
-{
-    Msg(MSG_EntDataChanged, &m_text);
-    Msg(MSG_EntRedraw, MsgParm(1));
-    return IM_RTN_NULL;
-}
-
-// "EDITTEXT;" edits a copy that takes this text's place in a new undo step,
-// so that one undo takes the whole edit back.
+// "EDITTEXT;" edits a copy.
 void* CKvwMText::OnRunText(MSGP)
 {
     if (!IsEditKeyword(static_cast<const char16_t*>(MPPTR)))
         return CKvwTextEntity::Msg(MSG_ScriptRunText, MPPTR);
-    if (IMObject* ml = pgp ? pgp[hDbMasterList] : nullptr)
-        ml->Msg(MSG_DbMLMarkUndo, nullptr);
-    MSGS_EntDuplicate dup{1, nullptr};
-    auto* copy = static_cast<CKvwMText*>(static_cast<IEntity*>(Msg(MSG_EntDuplicate, &dup)));
-    if (copy)
-        copy->m_dialog = MakeDlgTextEdit(copy->m_text, copy, MSG_DlgTextEdited);
+    EditInCopy();
     return IM_RTN_TRUE;
 }
 

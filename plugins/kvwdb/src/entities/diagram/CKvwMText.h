@@ -23,7 +23,6 @@ public:
     const TXSTYLE& Style() const { return m_item.style; }
     IStr* TextStr() const { return m_text; }
     uint32_t FontId() const { return m_item.fontId; }
-    IMObject* EditDialog() const { return m_dialog; }
 
 private:
     void* OnHitTest(MSGP);
@@ -34,21 +33,19 @@ private:
     void* OnTransform(MSGP);
     void* OnScale(MSGP);
     void* OnEnumData(MSGP);
-    void* OnDialogEnd();
-    void* OnTextEdited();
     void* OnRunText(MSGP);
     void* OnReadRec(MSGP);
     void* OnWriteRec(MSGP);
     void* OnRecSize(MSGP);
 
     uint32_t* FontIdField() override { return &m_item.fontId; }
+    IStr** EditedTextField() override { return &m_text; }
 
     // Style, top-left origin and font; the item's own box is not used.
     KvwTextItem m_item;
     GSIZE2 m_size{};
     IStr* m_text = nullptr;         // owned
     GEXT3REC m_ext{};
-    IMObject* m_dialog = nullptr;   // the text-edit dialog open on the text, not held
 };
 
 IMObject* MakeKvwMText(IMObject* doc, IMObject* owner);
