@@ -3,7 +3,7 @@
 // four dimensions: each made with every field away from its default is
 // written at 25 and at 49 as the bytes kept below, read back it writes them
 // again, and its copy writes them too.
-#include "../support/KvwDocFixture.h"
+#include "../support/KvwFontsFixture.h"
 
 #include <cstdio>
 #include <functional>
@@ -26,8 +26,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr uint32_t kCurrentFont = 900;
-constexpr uint32_t kOtherFont = 901;
 void* const kDimGeom = reinterpret_cast<void*>(uintptr_t{6});
 
 std::string Hex(const Bytes& b)
@@ -39,36 +37,6 @@ std::string Hex(const Bytes& b)
         out += two;
     }
     return out;
-}
-
-Bytes Record(IMObject* o, uint32_t version)
-{
-    const int32_t own = MsgI32(o->Msg(MSG_DocRecSize, MsgParm(version)));
-    EXPECT_GE(own, 0);
-    if (own < 0)
-        return {};
-    const uint32_t size = static_cast<uint32_t>(own) + MsgU32(o->Msg(MSG_EntPropsSize, MsgParm(version)));
-    Bytes b(size, 0);
-    MSGS_DocWriteRec w{b.data(), version};
-    EXPECT_EQ(static_cast<uint8_t*>(o->Msg(MSG_DocWriteRec, &w)), b.data() + size);
-    return b;
-}
-
-// The record written under another id: an object read back or copied takes
-// an id of its own, which is all its record may differ in.
-Bytes RecordAs(IMObject* o, uint32_t id, uint32_t version)
-{
-    const uint32_t own = MsgU32(o->Msg(MSG_DbId, nullptr));
-    o->Msg(MSG_DbSetId, MsgParm(id));
-    Bytes b = Record(o, version);
-    o->Msg(MSG_DbSetId, MsgParm(own));
-    return b;
-}
-
-bool ReadRecord(IMObject* o, const Bytes& rec, uint32_t version)
-{
-    MSGS_DocReadRec r{rec.data(), version, nullptr};
-    return o->Msg(MSG_DocReadRec, &r) == nullptr;
 }
 
 void SetStr(IMObject* o, const char16_t* key, const char16_t* text)
@@ -84,7 +52,7 @@ void SetShared(IMObject* o)
 {
     MSGS_EntSetColor color{0xFF123456, COLORSEL_TEXT};
     o->Msg(MSG_EntSetColor, &color);
-    const uint32_t font = kOtherFont;
+    const uint32_t font = kKvwOtherFont;
     EXPECT_TRUE(MDMObjSetData(o, u"font", &font, MDT_REF66));
 }
 
@@ -280,32 +248,18 @@ const KindCase kCases[] = {
 
 } // namespace
 
-class TextAndDimensionBytes : public KvwDocFixture {
+class TextAndDimensionBytes : public KvwFontsFixture<KvwRecorder> {
 protected:
-    void SetUp() override
+    // The record written under another id: an object read back or copied
+    // takes an id of its own, which is all its record may differ in.
+    static Bytes RecordAs(IMObject* o, uint32_t id, uint32_t version)
     {
-        KvwDocFixture::SetUp();
-        pgp[hMetadata] = MakeMetadata();
-        fonts.answers[MSG_FontGetCurId] = MsgParm(kCurrentFont);
-        doc->DocSetIBlock(IBLOCK_FONTS, &fonts);
-        current.answers[MSG_FontGetGFont] = &currentFont;
-        other.answers[MSG_FontGetGFont] = &otherFont;
-        Enter(kCurrentFont, &current);
-        Enter(kOtherFont, &other);
+        const uint32_t own = MsgU32(o->Msg(MSG_DbId, nullptr));
+        o->Msg(MSG_DbSetId, MsgParm(id));
+        Bytes b = Record(o, version);
+        o->Msg(MSG_DbSetId, MsgParm(own));
+        return b;
     }
-    void TearDown() override
-    {
-        if (pgp[hMetadata])
-            pgp[hMetadata]->Release();
-        pgp[hMetadata] = nullptr;
-        KvwDocFixture::TearDown();
-    }
-
-    KvwRecorder fonts;
-    KvwRecorder current;
-    KvwRecorder other;
-    KvwRecorder currentFont;
-    KvwRecorder otherFont;
 };
 
 TEST_F(TextAndDimensionBytes, EveryFieldIsWrittenAsBeforeReadBackAndCopied)
