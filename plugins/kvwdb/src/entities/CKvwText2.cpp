@@ -1,14 +1,12 @@
 #include "entities/CKvwText2.h"
 
-#include "base/KvwFontRef.h"
 #include "base/KvwText.h"
 #include "entities/KvwEntityRecord.h"
 #include "basekit/protocol/ObjKinds.h"
 
 namespace {
 
-constexpr uint32_t kObjectMenuKind = 113;
-constexpr uint32_t kTypeNameText = 121;
+constexpr KvwTextKind kText2Kind{KVWREC_TEXT2, 113, 121};
 constexpr uint32_t kListText = 122;
 // Geometry records by kind: 5 the text item.
 constexpr uintptr_t kTextGeomKind = 5;
@@ -48,16 +46,10 @@ bool IsKeyword(const char16_t* text, const char16_t* keyword)
 
 } // namespace
 
-CKvwText2::CKvwText2(IMObject* doc, IMObject* owner) : CKvwEntity(doc, nullptr), m_text(MakeStr())
+CKvwText2::CKvwText2(IMObject* doc, IMObject* owner) : CKvwTextLine(doc, kText2Kind)
 {
     if (owner)
         owner->Msg(MSG_DbAppend, this);
-}
-
-CKvwText2::~CKvwText2()
-{
-    if (m_text)
-        m_text->Release();
 }
 
 IMObject* MakeKvwText2(IMObject* doc, IMObject* owner)
@@ -68,22 +60,6 @@ IMObject* MakeKvwText2(IMObject* doc, IMObject* owner)
 void* CKvwText2::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(OBJKIND_TEXT2);
-    case MSG_EntType: return MRTNVAL(KVWREC_TEXT2);
-    case MSG_EntKindCode: return MRTNVAL(kObjectMenuKind);
-    case MSG_EntHasColor3: return IM_RTN_TRUE;
-    case MSG_EntTypeName: return const_cast<char16_t*>(KvwText(kTypeNameText));
-    case MSG_EntGetColor: return OnGetColor(MPPTR);
-    case MSG_EntSetColor: return OnSetColor(MPPTR);
-    case MSG_EntRightClick: return OnDfltRightClick(MPPTR);
-    case MSG_EntHitTest: return OnHitTest(MPPTR);
-    case MSG_EntDataChanged: return OnDataChanged(MPPTR);
-    case MSG_EntRemapToDoc: return OnRemapToDoc(MPPTR);
-    case MSG_EntDraw:
-    case MSG_EntDraw2:
-    case MSG_EntDraw3:
-    case MSG_EntDraw4: return OnDraw(MPPTR);
-    case MSG_EntGetExtents: return OnGetExtents();
     case MSG_EntListText: return OnListText(MPPTR);
     case MSG_EntDuplicate: return OnDuplicate(MPPTR);
     case MSG_EntTransform: return OnTransform(MPPTR);
@@ -96,87 +72,18 @@ void* CKvwText2::Msg(MSGDISPATCH)
     case MSG_EntGetGeom: return OnGetGeom(MPPTR);
     case MSG_EntScale: return OnScale(MPPTR);
     case MSG_MDMEnumObjData: return OnEnumData(MPPTR);
-    case MSG_DlgEnd: return OnDialogEnd();
-    case MSG_DlgTextEdited: return OnTextEdited();
     case MSG_ScriptRunText: return OnRunText(MPPTR);
-    case MSG_DocPostLoad: return OnPostLoad();
-    case MSG_DocFontTableMade: KvwTakeCurrentFont(this, &m_item.fontId); return IM_RTN_NULL;
     case MSG_DocReadRec: return OnReadRec(MPPTR);
     case MSG_DocWriteRec: return OnWriteRec(MPPTR);
     case MSG_DocRecSize: return OnRecSize(MPPTR);
     }
-    return CKvwEntity::Msg(MSGID, MPPTR);
+    return CKvwTextLine::Msg(MSGID, MPPTR);
 }
 
 void CKvwText2::Stale()
 {
     Msg(MSG_DbSetExtInvalid, MsgParm(1));
     m_item.Invalidate();
-}
-
-// The text's colour is the property block's.
-void* CKvwText2::OnGetColor(MSGP)
-{
-    if (MsgI32(MPPTR) == COLORSEL_TEXT)
-        return MRTNVAL(Props()[ENTPROP_COLOR]);
-    return CKvwEntity::Msg(MSG_EntGetColor, MPPTR);
-}
-
-void* CKvwText2::OnSetColor(MSGP)
-{
-    MPARMPTR(const MSGS_EntSetColor*, m);
-    if (m && m->selector == COLORSEL_TEXT) {
-        Props()[ENTPROP_COLOR] = m->color;
-        return IM_RTN_NULL;
-    }
-    CKvwEntity::Msg(MSG_EntSetColor, MPPTR);
-    return IM_RTN_NULL;
-}
-
-// A turned text is hit anywhere in its axis-parallel box.
-void* CKvwText2::OnHitTest(MSGP)
-{
-    MPARMPTR(const MSGS_EntHitTest*, m);
-    if (m && m_item.Hit(m->pt))
-        return static_cast<IEntity*>(this);
-    return CKvwEntity::Msg(MSG_EntHitTest, MPPTR);
-}
-
-void* CKvwText2::OnDataChanged(MSGP)
-{
-    m_item.Resolve(Document(), MPPTR);
-    CKvwEntity::Msg(MSG_EntDataChanged, MPPTR);
-    return IM_RTN_NULL;
-}
-
-// The font entry of the same name in this document, added when it has none;
-// the cached drawing font stays until the next data change.
-void* CKvwText2::OnRemapToDoc(MSGP)
-{
-    MPARMPTR(IMObject*, source);
-    IMObject* doc = Document();
-    if (source && doc) {
-        auto* entry = static_cast<IMObject*>(source->Msg(MSG_IndexGet, MsgParm(m_item.fontId)));
-        if (entry)
-            m_item.fontId = MsgU32(doc->Msg(MSG_FontImport, entry));
-    }
-    return CKvwEntity::Msg(MSG_EntRemapToDoc, MPPTR);
-}
-
-void* CKvwText2::OnDraw(MSGP)
-{
-    auto* gp = static_cast<IMObject*>(MPPTR);
-    if (!gp)
-        return IM_RTN_NULL;
-    SetupGeo(gp, CKvwEntity::FillSource::NoRecord);
-    m_item.Draw(this, gp, m_text ? m_text->StrText() : u"");
-    return IM_RTN_NULL;
-}
-
-void* CKvwText2::OnGetExtents()
-{
-    GEXT3REC& box = m_item.Box();
-    return box.valid ? &box : IM_RTN_NULL;
 }
 
 void* CKvwText2::OnListText(MSGP)
@@ -195,9 +102,7 @@ void* CKvwText2::OnDuplicate(MSGP)
     CKvwText2* copy = KvwNewDuplicate(this, MPPTR);
     if (!copy)
         return IM_RTN_NULL;
-    copy->m_item.CopyFrom(m_item);
-    if (copy->m_text && m_text)
-        copy->m_text->StrSetStr(m_text);
+    CopyLineTo(copy);
     if (m_dialog && m && m->insert) {
         MSGS_DlgTextEditInit init{copy, copy->m_text};
         m_dialog->Msg(MSG_DlgTextEditInit, &init);
@@ -290,41 +195,13 @@ void* CKvwText2::OnEnumData(MSGP)
                           {u"txstyle", &m_item.style, MDT_TEXTSTYLE}});
 }
 
-void* CKvwText2::OnDialogEnd()
-{
-    m_dialog = nullptr;
-    return OnTextEdited();
-}
-
-// Every change typed in the dialog: measured again and redrawn.
-void* CKvwText2::OnTextEdited()
-{
-    Msg(MSG_EntDataChanged, &m_text);
-    Msg(MSG_EntRedraw, MsgParm(1));
-    return IM_RTN_NULL;
-}
-
-// "EDITTEXT;" edits a copy that takes this text's place in a new undo step,
-// so that one undo takes the whole edit back.
+// "EDITTEXT;" in any case edits a copy.
 void* CKvwText2::OnRunText(MSGP)
 {
     if (!IsKeyword(static_cast<const char16_t*>(MPPTR), kEditKeyword))
-        return CKvwEntity::Msg(MSG_ScriptRunText, MPPTR);
-    if (IMObject* ml = pgp[hDbMasterList])
-        ml->Msg(MSG_DbMLMarkUndo, nullptr);
-    MSGS_EntDuplicate dup{1, nullptr};
-    auto* copy = static_cast<CKvwText2*>(static_cast<IEntity*>(Msg(MSG_EntDuplicate, &dup)));
-    if (!copy)
-        return IM_RTN_TRUE;
-    copy->m_dialog = MakeDlgTextEdit(copy->m_text, copy, MSG_DlgTextEdited);
+        return CKvwTextLine::Msg(MSG_ScriptRunText, MPPTR);
+    EditInCopy();
     return IM_RTN_TRUE;
-}
-
-void* CKvwText2::OnPostLoad()
-{
-    m_item.SetFont(nullptr);
-    Msg(MSG_EntDataChanged, nullptr);
-    return IM_RTN_NULL;
 }
 
 // An empty text is no object: the answer makes the reader drop it with

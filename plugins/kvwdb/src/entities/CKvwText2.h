@@ -6,29 +6,18 @@
 
 #include <cstdint>
 
-#include "base/CKvwEntity.h"
-#include "entities/KvwTextItem.h"
+#include "entities/CKvwTextLine.h"
 #include "basekit/protocol/ObjKinds.h"
 
-class CKvwText2 final : public CKvwEntity {
+class CKvwText2 final : public CKvwTextLine {
 public:
     CKvwText2(IMObject* doc, IMObject* owner);
-    ~CKvwText2() override;
 
     void* Msg(MSGDISPATCH) override;
 
-    const KvwTextItem& Text() const { return m_item; }
     IStr* TextStr() const { return m_text; }
-    IMObject* EditDialog() const { return m_dialog; }
 
 private:
-    void* OnGetColor(MSGP);
-    void* OnSetColor(MSGP);
-    void* OnHitTest(MSGP);
-    void* OnDataChanged(MSGP);
-    void* OnRemapToDoc(MSGP);
-    void* OnDraw(MSGP);
-    void* OnGetExtents();
     void* OnListText(MSGP);
     void* OnDuplicate(MSGP);
     void* OnTransform(MSGP);
@@ -40,10 +29,7 @@ private:
     void* OnGetGeom(MSGP);
     void* OnScale(MSGP);
     void* OnEnumData(MSGP);
-    void* OnDialogEnd();
-    void* OnTextEdited();
     void* OnRunText(MSGP);
-    void* OnPostLoad();
     void* OnReadRec(MSGP);
     void* OnWriteRec(MSGP);
     void* OnRecSize(MSGP);
@@ -51,9 +37,7 @@ private:
     // Every setter's first step: the box is measured again at the next draw.
     void Stale();
 
-    KvwTextItem m_item;
-    IStr* m_text = nullptr;         // owned
-    IMObject* m_dialog = nullptr;   // the text-edit dialog open on the text, not counted
+    IStr** EditedTextField() override { return &m_text; }
 };
 
 IMObject* MakeKvwText2(IMObject* doc, IMObject* owner);

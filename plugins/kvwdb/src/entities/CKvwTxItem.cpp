@@ -2,15 +2,13 @@
 
 #include <iterator>
 
-#include "base/KvwFontRef.h"
 #include "base/KvwText.h"
 #include "entities/KvwEntityRecord.h"
 #include "basekit/protocol/ObjKinds.h"
 
 namespace {
 
-constexpr uint32_t kObjectMenuKind = 104;
-constexpr uint32_t kTypeNameText = 207;
+constexpr KvwTextKind kTxItemKind{KVWREC_TXITEM, 104, 207};
 constexpr uint32_t kListText = 208;
 // The class's fixed name in the metadata and in stored XML; the plug-in's
 // type-name text reads the same, so no translation changes what is stored.
@@ -37,7 +35,7 @@ const char16_t* NameOf(const char16_t* const (&names)[N], int32_t value)
 } // namespace
 
 CKvwTxItem::CKvwTxItem(IMObject* doc, IMObject* owner)
-    : CKvwEntity(doc, nullptr), m_tagName(MakeStr()), m_text(MakeStr())
+    : CKvwTextLine(doc, kTxItemKind), m_tagName(MakeStr())
 {
     if (owner)
         owner->Msg(MSG_DbAppend, this);
@@ -47,8 +45,6 @@ CKvwTxItem::~CKvwTxItem()
 {
     if (m_tagName)
         m_tagName->Release();
-    if (m_text)
-        m_text->Release();
 }
 
 IMObject* MakeKvwTxItem(IMObject* doc, IMObject* owner)
@@ -59,22 +55,7 @@ IMObject* MakeKvwTxItem(IMObject* doc, IMObject* owner)
 void* CKvwTxItem::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(OBJKIND_TXITEM);
-    case MSG_EntType: return MRTNVAL(KVWREC_TXITEM);
-    case MSG_EntKindCode: return MRTNVAL(kObjectMenuKind);
-    case MSG_EntHasColor3: return IM_RTN_TRUE;
-    case MSG_EntTypeName: return const_cast<char16_t*>(KvwText(kTypeNameText));
-    case MSG_EntGetColor: return OnGetColor(MPPTR);
-    case MSG_EntSetColor: return OnSetColor(MPPTR);
-    case MSG_EntRightClick: return OnDfltRightClick(MPPTR);
-    case MSG_EntHitTest: return OnHitTest(MPPTR);
     case MSG_EntDataChanged: return OnDataChanged(MPPTR);
-    case MSG_EntRemapToDoc: return OnRemapToDoc(MPPTR);
-    case MSG_EntDraw:
-    case MSG_EntDraw2:
-    case MSG_EntDraw3:
-    case MSG_EntDraw4: return OnDraw(MPPTR);
-    case MSG_EntGetExtents: return OnGetExtents();
     case MSG_EntListText: return OnListText(MPPTR);
     case MSG_EntDuplicate: return OnDuplicate(MPPTR);
     case MSG_EntTransform: return OnTransform(MPPTR);
@@ -82,45 +63,16 @@ void* CKvwTxItem::Msg(MSGDISPATCH)
     case MSG_EntGetInfo: return OnGetInfo(MPPTR);
     case MSG_EntGetKeyPoint: return OnGetKeyPoint(MPPTR);
     case MSG_MDMEnumObjData: return OnEnumData(MPPTR);
-    case MSG_DocPostLoad: return OnPostLoad();
-    case MSG_DocFontTableMade: KvwTakeCurrentFont(this, &m_item.fontId); return IM_RTN_NULL;
     case MSG_DocReadRec: return OnReadRec(MPPTR);
     case MSG_DocWriteRec: return OnWriteRec(MPPTR);
     case MSG_DocRecSize: return OnRecSize(MPPTR);
     }
-    return CKvwEntity::Msg(MSGID, MPPTR);
-}
-
-void* CKvwTxItem::OnGetColor(MSGP)
-{
-    if (MsgI32(MPPTR) == COLORSEL_TEXT)
-        return MRTNVAL(Props()[ENTPROP_COLOR]);
-    return CKvwEntity::Msg(MSG_EntGetColor, MPPTR);
-}
-
-void* CKvwTxItem::OnSetColor(MSGP)
-{
-    MPARMPTR(const MSGS_EntSetColor*, m);
-    if (m && m->selector == COLORSEL_TEXT) {
-        Props()[ENTPROP_COLOR] = m->color;
-        return IM_RTN_NULL;
-    }
-    CKvwEntity::Msg(MSG_EntSetColor, MPPTR);
-    return IM_RTN_NULL;
-}
-
-void* CKvwTxItem::OnHitTest(MSGP)
-{
-    MPARMPTR(const MSGS_EntHitTest*, m);
-    if (m && m_item.Hit(m->pt))
-        return static_cast<IEntity*>(this);
-    return CKvwEntity::Msg(MSG_EntHitTest, MPPTR);
+    return CKvwTextLine::Msg(MSGID, MPPTR);
 }
 
 void* CKvwTxItem::OnDataChanged(MSGP)
 {
-    m_item.Resolve(Document(), MPPTR);
-    CKvwEntity::Msg(MSG_EntDataChanged, MPPTR);
+    CKvwTextLine::Msg(MSG_EntDataChanged, MPPTR);
     Compute();
     return IM_RTN_NULL;
 }
@@ -164,35 +116,11 @@ void CKvwTxItem::Compute()
         m_text->StrSetStr(m_tagName);
 }
 
-void* CKvwTxItem::OnRemapToDoc(MSGP)
-{
-    MPARMPTR(IMObject*, source);
-    IMObject* doc = Document();
-    if (source && doc) {
-        auto* entry = static_cast<IMObject*>(source->Msg(MSG_IndexGet, MsgParm(m_item.fontId)));
-        if (entry)
-            m_item.fontId = MsgU32(doc->Msg(MSG_FontImport, entry));
-    }
-    return CKvwEntity::Msg(MSG_EntRemapToDoc, MPPTR);
-}
-
 // The value is computed again for every drawing, so a date or a time shows
 // the moment it is drawn.
-void* CKvwTxItem::OnDraw(MSGP)
+void CKvwTxItem::BeforeDraw()
 {
-    auto* gp = static_cast<IMObject*>(MPPTR);
-    if (!gp)
-        return IM_RTN_NULL;
-    SetupGeo(gp, CKvwEntity::FillSource::NoRecord);
     Msg(MSG_EntDataChanged, nullptr);
-    m_item.Draw(this, gp, m_text ? m_text->StrText() : u"");
-    return IM_RTN_NULL;
-}
-
-void* CKvwTxItem::OnGetExtents()
-{
-    GEXT3REC& box = m_item.Box();
-    return box.valid ? &box : IM_RTN_NULL;
 }
 
 void* CKvwTxItem::OnListText(MSGP)
@@ -209,11 +137,9 @@ void* CKvwTxItem::OnDuplicate(MSGP)
     CKvwTxItem* copy = KvwNewDuplicate(this, MPPTR);
     if (!copy)
         return IM_RTN_NULL;
-    copy->m_item.CopyFrom(m_item);
+    CopyLineTo(copy);
     copy->m_type = m_type;
     copy->m_format = m_format;
-    if (copy->m_text && m_text)
-        copy->m_text->StrSetStr(m_text);
     if (copy->m_tagName && m_tagName)
         copy->m_tagName->StrSetStr(m_tagName);
     return static_cast<IEntity*>(copy);
@@ -245,7 +171,7 @@ void* CKvwTxItem::OnGetInfo(MSGP)
         *static_cast<GPOINT3D*>(m->out) = {m_item.origin.x, m_item.origin.y, 0.0};
         return IM_RTN_TRUE;
     }
-    return CKvwEntity::Msg(MSG_EntGetInfo, MPPTR);
+    return CKvwTextLine::Msg(MSG_EntGetInfo, MPPTR);
 }
 
 void* CKvwTxItem::OnGetKeyPoint(MSGP)
@@ -267,13 +193,6 @@ void* CKvwTxItem::OnEnumData(MSGP)
                           {u"tag_name", &m_tagName, MDT_STR},
                           {u"font", &m_item.fontId, MDT_REF66},
                           {u"txstyle", &m_item.style, MDT_TEXTSTYLE}});
-}
-
-void* CKvwTxItem::OnPostLoad()
-{
-    m_item.SetFont(nullptr);
-    Msg(MSG_EntDataChanged, nullptr);
-    return IM_RTN_NULL;
 }
 
 // The same layout in every version; only a tag item stores its tag's name.

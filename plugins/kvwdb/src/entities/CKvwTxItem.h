@@ -7,8 +7,7 @@
 
 #include <cstdint>
 
-#include "base/CKvwEntity.h"
-#include "entities/KvwTextItem.h"
+#include "entities/CKvwTextLine.h"
 #include "basekit/protocol/ObjKinds.h"
 
 // What an item shows (its "item_type").
@@ -19,24 +18,17 @@ enum : uint32_t {
     kKvwTxItemTag = 3,
 };
 
-class CKvwTxItem final : public CKvwEntity {
+class CKvwTxItem final : public CKvwTextLine {
 public:
     CKvwTxItem(IMObject* doc, IMObject* owner);
     ~CKvwTxItem() override;
 
     void* Msg(MSGDISPATCH) override;
 
-    const KvwTextItem& Text() const { return m_item; }
     IStr* Shown() const { return m_text; }
 
 private:
-    void* OnGetColor(MSGP);
-    void* OnSetColor(MSGP);
-    void* OnHitTest(MSGP);
     void* OnDataChanged(MSGP);
-    void* OnRemapToDoc(MSGP);
-    void* OnDraw(MSGP);
-    void* OnGetExtents();
     void* OnListText(MSGP);
     void* OnDuplicate(MSGP);
     void* OnTransform(MSGP);
@@ -44,7 +36,6 @@ private:
     void* OnGetInfo(MSGP);
     void* OnGetKeyPoint(MSGP);
     void* OnEnumData(MSGP);
-    void* OnPostLoad();
     void* OnReadRec(MSGP);
     void* OnWriteRec(MSGP);
     void* OnRecSize(MSGP);
@@ -52,11 +43,11 @@ private:
     // The value shown, computed again from the kind.
     void Compute();
 
-    KvwTextItem m_item;
+    void BeforeDraw() override;
+
     int32_t m_type = kKvwTxItemFileName;
     int32_t m_format = 0;
     IStr* m_tagName = nullptr;   // owned
-    IStr* m_text = nullptr;      // owned
 };
 
 IMObject* MakeKvwTxItem(IMObject* doc, IMObject* owner);

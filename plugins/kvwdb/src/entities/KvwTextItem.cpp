@@ -37,10 +37,10 @@ void KvwTextItem::Build()
     m_item.styleId = style.styleId;
 }
 
-void KvwTextItem::Resolve(IMObject* doc, const void* changed)
+void KvwTextItem::Resolve(IMObject* doc, const void* changed, bool fallBack)
 {
     Invalidate();
-    KvwResolveFont(doc, &fontId, &m_font, changed, true);
+    KvwResolveFont(doc, &fontId, &m_font, changed, fallBack);
     Build();
 }
 

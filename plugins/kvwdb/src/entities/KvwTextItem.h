@@ -1,10 +1,11 @@
 #pragma once
-// What a single-line text and a text field item share: the text style and
-// insertion point that the metadata manager sets by key, the engine's text
-// record built from them with its cached box, the font of the document's
-// fonts table that measures and draws them, and the style's packed form in
-// the records, which both store alike from the style id to the
-// justification.
+// What the objects that show text share: the text style and insertion point
+// that the metadata manager sets by key, the engine's text record built from
+// them with its cached box, the font of the document's fonts table that
+// measures and draws them, and the style's packed form in the records, which
+// the single-line text and the text field item store alike from the style id
+// to the justification (the multi-line text packs its style in an order of
+// its own; a dimension sets the style afresh for each text it draws).
 
 #include <cstdint>
 
@@ -34,9 +35,9 @@ public:
 
     // A data change: the box goes, and the font is found again when the
     // font id changed (changed is the field's address), when there is none
-    // yet, or when its entry has gone; a font id of 0 or of no entry becomes
-    // the document's current one.
-    void Resolve(IMObject* doc, const void* changed);
+    // yet, or when its entry has gone; a font id of 0 becomes the document's
+    // current one, and so does an id of no entry when fallBack is set.
+    void Resolve(IMObject* doc, const void* changed, bool fallBack);
 
     // Drawing into gp: the box measured first when it is stale (ExtInvalid
     // set or never measured), then the text. Without a drawing font nothing

@@ -4,7 +4,7 @@
 // font that measures every text at a set width; the font lookup; the
 // records of both generations, damaged ones among them; the metadata order,
 // duplicates, transforms and scaling.
-#include "../support/KvwDocFixture.h"
+#include "../support/KvwFontsFixture.h"
 #include "../support/KvwPluginTexts.h"
 
 #include <DrawGen.h>
@@ -33,8 +33,8 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr double kPi = 3.141592654;
 constexpr double kEps = 1e-6;
-constexpr uint32_t kCurrentFont = 900;
-constexpr uint32_t kOtherFont = 901;
+constexpr uint32_t kCurrentFont = kKvwCurrentFont;
+constexpr uint32_t kOtherFont = kKvwOtherFont;
 constexpr uint32_t kNoFont = 902;
 void* const kDimGeom = reinterpret_cast<void*>(uintptr_t{6});
 
@@ -274,26 +274,8 @@ void Expect(const DimRecorder& gp, const Want& w)
     EXPECT_DOUBLE_EQ(t.angle, w.text.angle);
 }
 
-class Dimensions : public KvwDocFixture {
+class Dimensions : public KvwFontsFixture<FontDouble> {
 protected:
-    void SetUp() override
-    {
-        KvwDocFixture::SetUp();
-        pgp[hMetadata] = MakeMetadata();
-        fonts.answers[MSG_FontGetCurId] = MsgParm(kCurrentFont);
-        doc->DocSetIBlock(IBLOCK_FONTS, &fonts);
-        current.answers[MSG_FontGetGFont] = &font;
-        other.answers[MSG_FontGetGFont] = &otherFont;
-        Enter(kCurrentFont, &current);
-        Enter(kOtherFont, &other);
-    }
-    void TearDown() override
-    {
-        if (pgp[hMetadata])
-            pgp[hMetadata]->Release();
-        pgp[hMetadata] = nullptr;
-        KvwDocFixture::TearDown();
-    }
     template <class Rec>
     static Rec& RecOf(IMObject* o)
     {
@@ -309,33 +291,6 @@ protected:
     {
         auto* style = static_cast<DIMSTYLE*>(o->Msg(MSG_EntGetGeom, kDimGeom));
         style->fmtText->StrSet(text);
-    }
-    static Bytes Record(IMObject* o, uint32_t version)
-    {
-        const int32_t own = MsgI32(o->Msg(MSG_DocRecSize, MsgParm(version)));
-        EXPECT_GE(own, 0);
-        const uint32_t size = static_cast<uint32_t>(own) + MsgU32(o->Msg(MSG_EntPropsSize, MsgParm(version)));
-        Bytes b(size, 0);
-        MSGS_DocWriteRec w{b.data(), version};
-        EXPECT_EQ(static_cast<uint8_t*>(o->Msg(MSG_DocWriteRec, &w)), b.data() + size);
-        return b;
-    }
-    static bool ReadRecord(IMObject* o, const Bytes& rec, uint32_t version)
-    {
-        MSGS_DocReadRec r{rec.data(), version, nullptr};
-        return o->Msg(MSG_DocReadRec, &r) == nullptr;
-    }
-    static Bytes Framed(uint32_t version, uint32_t type, const Bytes& body)
-    {
-        kvdrawgen::DrawingGen g(version);
-        g.Object(type, 5, body);
-        Bytes file = g.File();
-        auto frames = kvdrawgen::ListFrames(file);
-        EXPECT_EQ(frames.size(), 1u);
-        if (frames.empty())
-            return {};
-        return Bytes(file.begin() + static_cast<ptrdiff_t>(frames[0].offset),
-                     file.begin() + static_cast<ptrdiff_t>(frames[0].offset + frames[0].length));
     }
     // The keys the object reports, from its first own one on.
     static std::vector<std::u16string> Keys(IMObject* o, const char16_t* first)
@@ -364,12 +319,6 @@ protected:
         o->Msg(MSG_EntDraw, &gp);
         return gp;
     }
-
-    KvwRecorder fonts;
-    KvwRecorder current;
-    KvwRecorder other;
-    FontDouble font;
-    FontDouble otherFont;
 };
 
 // The default style: extension 0.18, gap 0.0625, arrows 0.18 long.

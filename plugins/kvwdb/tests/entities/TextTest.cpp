@@ -3,7 +3,7 @@
 // key and by index, transformed and scaled, edited by object command, their
 // items computed from an injected clock, and their records read from byte
 // fixtures and written back in every version.
-#include "../support/KvwDocFixture.h"
+#include "../support/KvwFontsFixture.h"
 #include "../support/KvwClock.h"
 #include "../support/KvwPluginTexts.h"
 
@@ -89,21 +89,14 @@ public:
 constexpr uint64_t kMarch5 = 134171424000000000ull;
 constexpr uint64_t kMinute = 600000000ull;
 
-constexpr uint32_t kCurrentFont = 900;
-constexpr uint32_t kOtherFont = 901;
+constexpr uint32_t kCurrentFont = kKvwCurrentFont;
+constexpr uint32_t kOtherFont = kKvwOtherFont;
 
-class Texts : public KvwDocFixture {
+class Texts : public KvwFontsFixture<FontDouble> {
 protected:
     void SetUp() override
     {
-        KvwDocFixture::SetUp();
-        pgp[hMetadata] = MakeMetadata();
-        fonts.answers[MSG_FontGetCurId] = MsgParm(kCurrentFont);
-        doc->DocSetIBlock(IBLOCK_FONTS, &fonts);
-        current.answers[MSG_FontGetGFont] = &font;
-        other.answers[MSG_FontGetGFont] = &otherFont;
-        Enter(kCurrentFont, &current);
-        Enter(kOtherFont, &other);
+        KvwFontsFixture::SetUp();
         realSystem = pgp[hSystem];
         clock.real = realSystem;
         pgp[hSystem] = &clock;
@@ -112,10 +105,7 @@ protected:
     void TearDown() override
     {
         pgp[hSystem] = realSystem;
-        if (pgp[hMetadata])
-            pgp[hMetadata]->Release();
-        pgp[hMetadata] = nullptr;
-        KvwDocFixture::TearDown();
+        KvwFontsFixture::TearDown();
     }
     CKvwText2* Text(const char16_t* chars, GPOINT2D at = {0, 0})
     {
@@ -147,35 +137,6 @@ protected:
         item->Msg(MSG_EntDataChanged, nullptr);
         return item->Shown()->StrText();
     }
-    static Bytes Record(IMObject* o, uint32_t version)
-    {
-        const int32_t own = MsgI32(o->Msg(MSG_DocRecSize, MsgParm(version)));
-        EXPECT_GE(own, 0);
-        const uint32_t size = static_cast<uint32_t>(own) + MsgU32(o->Msg(MSG_EntPropsSize, MsgParm(version)));
-        Bytes b(size, 0);
-        MSGS_DocWriteRec w{b.data(), version};
-        EXPECT_EQ(static_cast<uint8_t*>(o->Msg(MSG_DocWriteRec, &w)), b.data() + size);
-        return b;
-    }
-    static bool ReadRecord(IMObject* o, const Bytes& rec, uint32_t version)
-    {
-        MSGS_DocReadRec r{rec.data(), version, nullptr};
-        return o->Msg(MSG_DocReadRec, &r) == nullptr;
-    }
-    // The record of one object with the body, framed as a file of the
-    // version frames it.
-    static Bytes Framed(uint32_t version, uint32_t type, const Bytes& body)
-    {
-        kvdrawgen::DrawingGen g(version);
-        g.Object(type, 5, body);
-        Bytes file = g.File();
-        auto frames = kvdrawgen::ListFrames(file);
-        EXPECT_EQ(frames.size(), 1u);
-        if (frames.empty())
-            return {};
-        return Bytes(file.begin() + static_cast<ptrdiff_t>(frames[0].offset),
-                     file.begin() + static_cast<ptrdiff_t>(frames[0].offset + frames[0].length));
-    }
     std::vector<IMObject*> Objects()
     {
         std::vector<IMObject*> out;
@@ -187,11 +148,6 @@ protected:
     }
     static Bytes Body(const Bytes& rec, size_t n) { return Bytes(rec.end() - static_cast<ptrdiff_t>(n), rec.end()); }
 
-    KvwRecorder fonts;
-    KvwRecorder current;
-    KvwRecorder other;
-    FontDouble font;
-    FontDouble otherFont;
     KvwClockDouble clock;
     IMObject* realSystem = nullptr;
 };

@@ -1,6 +1,5 @@
 #include "entities/diagram/CKvwMText.h"
 
-#include "base/KvwFontRef.h"
 #include "base/KvwText.h"
 #include "entities/KvwEntityRecord.h"
 #include "entities/box/KvwBox.h"
@@ -8,8 +7,7 @@
 
 namespace {
 
-constexpr uint32_t kObjectMenuKind = 102;
-constexpr uint32_t kTypeNameText = 176;
+constexpr KvwTextKind kMTextKind{KVWREC_MTEXT, 102, 176};
 constexpr uint32_t kListText = 177;
 // The body before the text: the box as four doubles, the style as four
 // floats, style id, font id and flags as three words, the justification and
@@ -33,8 +31,10 @@ bool IsEditKeyword(const char16_t* text)
 
 } // namespace
 
-CKvwMText::CKvwMText(IMObject* doc, IMObject* owner) : CKvwEntity(doc, nullptr), m_style(kDefaultStyle), m_text(MakeStr())
+CKvwMText::CKvwMText(IMObject* doc, IMObject* owner)
+    : CKvwTextEntity(doc, kMTextKind), m_text(MakeStr())
 {
+    m_item.style = kDefaultStyle;
     if (owner)
         owner->Msg(MSG_DbAppend, this);
     if (doc)
@@ -56,18 +56,8 @@ IMObject* MakeKvwMText(IMObject* doc, IMObject* owner)
 void* CKvwMText::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(OBJKIND_MTEXT);
-    case MSG_EntType: return MRTNVAL(KVWREC_MTEXT);
-    case MSG_EntKindCode: return MRTNVAL(kObjectMenuKind);
-    case MSG_EntHasColor3: return IM_RTN_TRUE;
-    case MSG_EntTypeName: return const_cast<char16_t*>(KvwText(kTypeNameText));
-    case MSG_EntGetColor: return OnGetColor(MPPTR);
-    case MSG_EntSetColor: return OnSetColor(MPPTR);
-    case MSG_EntRightClick: return OnDfltRightClick(MPPTR);
     case MSG_EntHitTest: return OnHitTest(MPPTR);
     case MSG_EntDataChanged: return OnDataChanged(MPPTR);
-    case MSG_DocFontTableMade: KvwTakeCurrentFont(this, &m_fontId); return IM_RTN_NULL;
-    case MSG_EntRemapToDoc: return OnRemapToDoc(MPPTR);
     case MSG_EntDraw:
     case MSG_EntDraw2:
     case MSG_EntDraw3:
@@ -79,37 +69,17 @@ void* CKvwMText::Msg(MSGDISPATCH)
     case MSG_EntScale: return OnScale(MPPTR);
     case MSG_EntGetTextStr: return MPPTR ? IM_RTN_NULL : m_text;
     case MSG_EntCheckResize:
-        return KvwBoxCheckResize(KvwBoxDragOf<CKvwMText>(), MPPTR, KvwEdgesFromOrigin(m_origin, m_size), pCsrPt);
+        return KvwBoxCheckResize(KvwBoxDragOf<CKvwMText>(), MPPTR, KvwEdgesFromOrigin(m_item.origin, m_size), pCsrPt);
     case MSG_EntPrepResize:
-        return KvwBoxPrepResize(this, KvwBoxDragOf<CKvwMText>(), MPPTR, KvwBoxRule::MovesOrigin, &m_origin, &m_size);
+        return KvwBoxPrepResize(this, KvwBoxDragOf<CKvwMText>(), MPPTR, KvwBoxRule::MovesOrigin, &m_item.origin,
+                                &m_size);
     case MSG_MDMEnumObjData: return OnEnumData(MPPTR);
-    case MSG_DlgEnd: return OnDialogEnd();
-    case MSG_DlgTextEdited: return OnTextEdited();
     case MSG_ScriptRunText: return OnRunText(MPPTR);
     case MSG_DocReadRec: return OnReadRec(MPPTR);
     case MSG_DocWriteRec: return OnWriteRec(MPPTR);
     case MSG_DocRecSize: return OnRecSize(MPPTR);
     }
-    return CKvwEntity::Msg(MSGID, MPPTR);
-}
-
-// The text's colour is the property block's.
-void* CKvwMText::OnGetColor(MSGP)
-{
-    if (MsgI32(MPPTR) == COLORSEL_TEXT)
-        return MRTNVAL(Props()[ENTPROP_COLOR]);
-    return CKvwEntity::Msg(MSG_EntGetColor, MPPTR);
-}
-
-void* CKvwMText::OnSetColor(MSGP)
-{
-    MPARMPTR(const MSGS_EntSetColor*, m);
-    if (m && m->selector == COLORSEL_TEXT) {
-        Props()[ENTPROP_COLOR] = m->color;
-        return IM_RTN_NULL;
-    }
-    CKvwEntity::Msg(MSG_EntSetColor, MPPTR);
-    return IM_RTN_NULL;
+    return CKvwTextEntity::Msg(MSGID, MPPTR);
 }
 
 // Picking the text means hitting its box.
@@ -119,30 +89,18 @@ void* CKvwMText::OnHitTest(MSGP)
     if (!m)
         return IM_RTN_NULL;
     const GPOINT2D at{m->pt.x, m->pt.y};
-    return PtInRect2(&at, &m_origin, &m_size) ? static_cast<IEntity*>(this) : IM_RTN_NULL;
+    return PtInRect2(&at, &m_item.origin, &m_size) ? static_cast<IEntity*>(this) : IM_RTN_NULL;
 }
 
 // Keeps the box ordered and the font found; the box is the extents.
 void* CKvwMText::OnDataChanged(MSGP)
 {
-    KvwOrderBox(&m_origin, &m_size);
-    KvwResolveFont(Document(), &m_fontId, &m_font, MPPTR, false);
-    m_ext.lo = GPOINT3D{m_origin.x, m_origin.y - m_size.cy, 0.0};
-    m_ext.hi = GPOINT3D{m_origin.x + m_size.cx, m_origin.y, 0.0};
+    KvwOrderBox(&m_item.origin, &m_size);
+    m_item.Resolve(Document(), MPPTR, false);
+    m_ext.lo = GPOINT3D{m_item.origin.x, m_item.origin.y - m_size.cy, 0.0};
+    m_ext.hi = GPOINT3D{m_item.origin.x + m_size.cx, m_item.origin.y, 0.0};
     m_ext.valid = 1;
-    return CKvwEntity::Msg(MSG_EntDataChanged, MPPTR);
-}
-
-// The font entry of the same name in this document, added when it has none.
-void* CKvwMText::OnRemapToDoc(MSGP)
-{
-    MPARMPTR(IMObject*, source);
-    IMObject* doc = Document();
-    if (source && doc) {
-        if (auto* entry = static_cast<IMObject*>(source->Msg(MSG_IndexGet, MsgParm(m_fontId))))
-            m_fontId = MsgU32(doc->Msg(MSG_FontImport, entry));
-    }
-    return CKvwEntity::Msg(MSG_EntRemapToDoc, MPPTR);
+    return CKvwTextEntity::Msg(MSG_EntDataChanged, MPPTR);
 }
 
 void* CKvwMText::OnDraw(MSGP)
@@ -151,7 +109,7 @@ void* CKvwMText::OnDraw(MSGP)
     if (!gp)
         return IM_RTN_NULL;
     SetupGeo(gp, CKvwEntity::FillSource::NoRecord);
-    MSGS_GPRect2 box{m_origin.x, m_origin.y, m_size.cx, m_size.cy};
+    MSGS_GPRect2 box{m_item.origin.x, m_item.origin.y, m_size.cx, m_size.cy};
     if (m_ext.valid && MsgBool(gp->Msg(MSG_GPIsBoxOutside, &m_ext)))
         return IM_RTN_NULL;
     // Picking, measuring and erasing take the whole box.
@@ -165,15 +123,17 @@ void* CKvwMText::OnDraw(MSGP)
     gp->Msg(MSG_GPSetTextColor, MsgParm(Props()[ENTPROP_COLOR]));
     // Without a font of its own the text takes the manager's default font;
     // the manager keeps that font, so the text holds no reference.
-    if (!m_font)
+    if (!m_item.Font())
         if (IMObject* mgr = pgp ? pgp[hFontMgr] : nullptr)
-            if ((m_font = static_cast<IMObject*>(mgr->Msg(MSG_FontMgrLoad, nullptr))))
-                m_font->Release();
-    double rect[4] = {m_origin.x, m_origin.y, m_origin.x + m_size.cx, m_origin.y - m_size.cy};
-    MSGS_GPFontText2 text{m_font, m_style.height, m_text, rect, 0, nullptr, nullptr, nullptr, 0};
+            if (auto* font = static_cast<IMObject*>(mgr->Msg(MSG_FontMgrLoad, nullptr))) {
+                m_item.SetFont(font);
+                font->Release();
+            }
+    double rect[4] = {m_item.origin.x, m_item.origin.y, m_item.origin.x + m_size.cx, m_item.origin.y - m_size.cy};
+    MSGS_GPFontText2 text{m_item.Font(), m_item.style.height, m_text, rect, 0, nullptr, nullptr, nullptr, 0};
     gp->Msg(MSG_GPFontText2, &text);
     if (MsgBool(Msg(MSG_DbResizeFrame, nullptr))) {
-        double edges[4] = {m_origin.x, m_origin.y - m_size.cy, m_origin.x + m_size.cx, m_origin.y};
+        double edges[4] = {m_item.origin.x, m_item.origin.y - m_size.cy, m_item.origin.x + m_size.cx, m_item.origin.y};
         MSGS_GPDrawHandles h{edges, 0};
         gp->Msg(MSG_GPDrawHandles, &h);
     }
@@ -182,9 +142,9 @@ void* CKvwMText::OnDraw(MSGP)
 
 void* CKvwMText::OnListText(MSGP)
 {
-    return KvwListText(this, MPPTR, KvwText(kListText), u"sdavvsssp", u"TempFont", m_style.height, m_style.bearing,
-                       m_style.stretch, m_style.lineSpacing, u"Normal", u"Standard",
-                       m_text ? m_text->StrText() : u"", &m_origin);
+    const TXSTYLE& s = m_item.style;
+    return KvwListText(this, MPPTR, KvwText(kListText), u"sdavvsssp", u"TempFont", s.height, s.bearing, s.stretch,
+                       s.lineSpacing, u"Normal", u"Standard", m_text ? m_text->StrText() : u"", &m_item.origin);
 }
 
 // A dialog open on this text turns to the copy that replaces it.
@@ -194,13 +154,10 @@ void* CKvwMText::OnDuplicate(MSGP)
     CKvwMText* copy = KvwNewDuplicate(this, MPPTR);
     if (!copy)
         return IM_RTN_NULL;
-    copy->m_style = m_style;
-    copy->m_origin = m_origin;
+    copy->m_item.CopyFrom(m_item);
     copy->m_size = m_size;
     if (copy->m_text && m_text)
         copy->m_text->StrSetStr(m_text);
-    copy->m_fontId = m_fontId;
-    copy->m_font = m_font;
     if (m_dialog && m && m->insert) {
         MSGS_DlgTextEditInit init{copy, copy->m_text};
         m_dialog->Msg(MSG_DlgTextEditInit, &init);
@@ -216,7 +173,7 @@ void* CKvwMText::OnTransform(MSGP)
 {
     MPARMPTR(const TMATD*, m);
     if (m)
-        TFormP2(m, &m_origin);
+        TFormP2(m, &m_item.origin);
     Msg(MSG_EntDataChanged, nullptr);
     return IM_RTN_NULL;
 }
@@ -226,7 +183,7 @@ void* CKvwMText::OnScale(MSGP)
 {
     MPARMPTR(const double*, factor);
     if (factor && *factor > 0.0) {
-        m_style.height *= *factor;
+        m_item.style.height *= *factor;
         Msg(MSG_EntDataChanged, nullptr);
     }
     return IM_RTN_NULL;
@@ -235,40 +192,21 @@ void* CKvwMText::OnScale(MSGP)
 void* CKvwMText::OnEnumData(MSGP)
 {
     return KvwEnumFields(this, MPPTR, u"mline_text_2d",
-                         {{u"origin", &m_origin, MDT_PT2},
+                         {{u"origin", &m_item.origin, MDT_PT2},
                           {u"text", &m_text, MDT_STR},
                           {u"size", &m_size, MDT_SIZE2},
-                          {u"txstyle", &m_style, MDT_TEXTSTYLE},
+                          {u"txstyle", &m_item.style, MDT_TEXTSTYLE},
                           {u"factory", &m_props[ENTPROP_FLAGS], MDT_FLAG, nullptr,
                            reinterpret_cast<const void*>(uintptr_t{ENTFLAG_FACTORY})},
-                          {u"font", &m_fontId, MDT_REF66}});
+                          {u"font", &m_item.fontId, MDT_REF66}});
 }
 
-void* CKvwMText::OnDialogEnd()
-{
-    m_dialog = nullptr;
-    return OnTextEdited();
-}
-
-void* CKvwMText::OnTextEdited()
-{
-    Msg(MSG_EntDataChanged, &m_text);
-    Msg(MSG_EntRedraw, MsgParm(1));
-    return IM_RTN_NULL;
-}
-
-// "EDITTEXT;" edits a copy that takes this text's place in a new undo step,
-// so that one undo takes the whole edit back.
+// "EDITTEXT;" edits a copy.
 void* CKvwMText::OnRunText(MSGP)
 {
     if (!IsEditKeyword(static_cast<const char16_t*>(MPPTR)))
-        return CKvwEntity::Msg(MSG_ScriptRunText, MPPTR);
-    if (IMObject* ml = pgp ? pgp[hDbMasterList] : nullptr)
-        ml->Msg(MSG_DbMLMarkUndo, nullptr);
-    MSGS_EntDuplicate dup{1, nullptr};
-    auto* copy = static_cast<CKvwMText*>(static_cast<IEntity*>(Msg(MSG_EntDuplicate, &dup)));
-    if (copy)
-        copy->m_dialog = MakeDlgTextEdit(copy->m_text, copy, MSG_DlgTextEdited);
+        return CKvwTextEntity::Msg(MSG_ScriptRunText, MPPTR);
+    EditInCopy();
     return IM_RTN_TRUE;
 }
 
@@ -278,7 +216,7 @@ void* CKvwMText::OnReadRec(MSGP)
     return KvwReadRecord(this, MPPTR, [this](CBlockReader& in, uint32_t version) {
         GPOINT2D origin{};
         GSIZE2 size{};
-        TXSTYLE style = m_style;
+        TXSTYLE style = m_item.style;
         origin.x = in.GetF64();
         origin.y = in.GetF64();
         size.cx = in.GetF64();
@@ -295,13 +233,13 @@ void* CKvwMText::OnReadRec(MSGP)
         ObjRef<IStr> text(MakeStr());
         if (!in.Ok() || !text || !KvwReadRecStr(text.Get(), in, version) || text->StrLength() == 0)
             return false;
-        m_origin = origin;
+        m_item.origin = origin;
         m_size = size;
-        m_style = style;
-        m_fontId = fontId;
+        m_item.style = style;
+        m_item.fontId = fontId;
         Msg(MSG_EntSetFactory, MsgParmBool(factory));
         m_text->StrSetStr(text.Get());
-        m_font = nullptr;
+        m_item.SetFont(nullptr);
         Msg(MSG_EntDataChanged, nullptr);
         return true;
     });
@@ -314,14 +252,14 @@ void* CKvwMText::OnWriteRec(MSGP)
         return m ? m->cursor : IM_RTN_NULL;
     const uint32_t version = m ? m->version : 0;
     return KvwWriteRecord(this, MPPTR, [this, version](CBlockWriter& out) {
-        for (double v : {m_origin.x, m_origin.y, m_size.cx, m_size.cy})
+        for (double v : {m_item.origin.x, m_item.origin.y, m_size.cx, m_size.cy})
             out.PutF64(v);
-        for (double v : {m_style.height, m_style.stretch, m_style.bearing, m_style.lineSpacing})
+        for (double v : {m_item.style.height, m_item.style.stretch, m_item.style.bearing, m_item.style.lineSpacing})
             out.PutF32(static_cast<float>(v));
-        out.Put16(m_style.styleId);
-        out.Put16(static_cast<uint16_t>(m_fontId));
-        out.Put16(static_cast<uint16_t>(m_style.flags));
-        out.Put8(static_cast<uint8_t>(m_style.justification));
+        out.Put16(m_item.style.styleId);
+        out.Put16(static_cast<uint16_t>(m_item.fontId));
+        out.Put16(static_cast<uint16_t>(m_item.style.flags));
+        out.Put8(static_cast<uint8_t>(m_item.style.justification));
         out.Put8(MsgBool(Msg(MSG_EntIsFactory, nullptr)) ? 1 : 0);
         KvwWriteRecStr(m_text, out, version);
     });

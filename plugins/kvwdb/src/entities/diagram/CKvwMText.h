@@ -7,50 +7,45 @@
 
 #include <cstdint>
 
-#include "base/CKvwEntity.h"
+#include "entities/CKvwTextEntity.h"
+#include "entities/KvwTextItem.h"
 #include "basekit/protocol/ObjKinds.h"
 
-class CKvwMText final : public CKvwEntity {
+class CKvwMText final : public CKvwTextEntity {
 public:
     CKvwMText(IMObject* doc, IMObject* owner);
     ~CKvwMText() override;
 
     void* Msg(MSGDISPATCH) override;
 
-    const GPOINT2D& Origin() const { return m_origin; }
+    const GPOINT2D& Origin() const { return m_item.origin; }
     const GSIZE2& Size() const { return m_size; }
-    const TXSTYLE& Style() const { return m_style; }
+    const TXSTYLE& Style() const { return m_item.style; }
     IStr* TextStr() const { return m_text; }
-    uint32_t FontId() const { return m_fontId; }
-    IMObject* EditDialog() const { return m_dialog; }
+    uint32_t FontId() const { return m_item.fontId; }
 
 private:
-    void* OnGetColor(MSGP);
-    void* OnSetColor(MSGP);
     void* OnHitTest(MSGP);
     void* OnDataChanged(MSGP);
-    void* OnRemapToDoc(MSGP);
     void* OnDraw(MSGP);
     void* OnListText(MSGP);
     void* OnDuplicate(MSGP);
     void* OnTransform(MSGP);
     void* OnScale(MSGP);
     void* OnEnumData(MSGP);
-    void* OnDialogEnd();
-    void* OnTextEdited();
     void* OnRunText(MSGP);
     void* OnReadRec(MSGP);
     void* OnWriteRec(MSGP);
     void* OnRecSize(MSGP);
 
-    TXSTYLE m_style{};
-    GPOINT2D m_origin{};
+    uint32_t* FontIdField() override { return &m_item.fontId; }
+    IStr** EditedTextField() override { return &m_text; }
+
+    // Style, top-left origin and font; the item's own box is not used.
+    KvwTextItem m_item;
     GSIZE2 m_size{};
     IStr* m_text = nullptr;         // owned
     GEXT3REC m_ext{};
-    uint32_t m_fontId = 0;
-    IMObject* m_font = nullptr;     // the font entry's drawing font, not held
-    IMObject* m_dialog = nullptr;   // the text-edit dialog open on the text, not held
 };
 
 IMObject* MakeKvwMText(IMObject* doc, IMObject* owner);

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr KvwDimKind kKind{KVWREC_ADIM2, 211, 212, 82};
+constexpr KvwDimKind kKind{KVWREC_ADIM2, 211, 212, 82, true};
 constexpr double kPi = 3.141592654;
 constexpr double kHalfPi = kPi / 2;
 constexpr int32_t kFlagFirstLine = 0x01;
@@ -28,7 +28,7 @@ GPOINT2D Polar(const GPOINT2D& c, double angle, double dist)
 
 } // namespace
 
-CKvwADim2::CKvwADim2(IMObject* doc, IMObject* owner) : CKvwDim(doc, owner, kKind)
+CKvwADim2::CKvwADim2(IMObject* doc, IMObject* owner) : CKvwDimOf(doc, owner, kKind)
 {
     InitDim(&m_rec.style, &m_rec.arc.center, true);
     m_rec.arc.radius = 1.0;
@@ -41,22 +41,6 @@ CKvwADim2::CKvwADim2(IMObject* doc, IMObject* owner) : CKvwDim(doc, owner, kKind
 IMObject* MakeKvwADim2(IMObject* doc, IMObject* owner)
 {
     return new CKvwADim2(doc, owner);
-}
-
-void* CKvwADim2::Msg(MSGDISPATCH)
-{
-    switch (MSGID) {
-    case MSG_EntDraw:
-    case MSG_EntDraw2:
-    case MSG_EntDraw3:
-    case MSG_EntDraw4: return OnDraw(MPPTR);
-    case MSG_EntDuplicate: return OnDuplicate(MPPTR);
-    case MSG_EntTransform: return OnTransform(MPPTR);
-    case MSG_MDMEnumObjData: return OnEnumData(MPPTR);
-    case MSG_DocReadRec: return OnReadRec(MPPTR);
-    case MSG_DocWriteRec: return OnWriteRec(MPPTR);
-    }
-    return CKvwDim::Msg(MSGID, MPPTR);
 }
 
 void* CKvwADim2::OnDraw(MSGP)
@@ -123,21 +107,11 @@ void* CKvwADim2::OnDraw(MSGP)
     return IM_RTN_NULL;
 }
 
-void* CKvwADim2::OnDuplicate(MSGP)
+void CKvwADim2::MovePoints(const TMATD& m)
 {
-    return static_cast<IEntity*>(DuplicateDim(this, MPPTR, &CKvwADim2::m_rec));
-}
-
-void* CKvwADim2::OnTransform(MSGP)
-{
-    MPARMPTR(const TMATD*, m);
-    if (!m)
-        return IM_RTN_NULL;
-    TFormP2(m, &m_rec.arc.center);
+    TFormP2(&m, &m_rec.arc.center);
     if (m_rec.flags & kFlagTextAt)
-        TFormP2(m, &m_rec.txorg);
-    Msg(MSG_DbSetExtInvalid, MsgParm(1));
-    return IM_RTN_NULL;
+        TFormP2(&m, &m_rec.txorg);
 }
 
 void* CKvwADim2::OnEnumData(MSGP)
@@ -149,28 +123,22 @@ void* CKvwADim2::OnEnumData(MSGP)
             {u"L1_radius", &m_rec.L1_radius, MDT_LENGTH}, {u"txorg", &m_rec.txorg, MDT_PT2},
             {u"dispdist", &m_rec.dispdist, MDT_LENGTH}, {u"flags", &m_rec.flags, MDT_UINT32},
             {u"arrows", &m_rec.arrows, MDT_UINT32}, {u"dimtext", DimTextField(), MDT_STR},
-            {u"font", &m_fontId, MDT_REF66}});
+            {u"font", FontIdField(), MDT_REF66}});
 }
 
-void* CKvwADim2::OnReadRec(MSGP)
+void CKvwADim2::ReadBody(CBlockReader& in, KVWADIM2& r) const
 {
-    return ReadDimRecord(MPPTR, &m_rec, [](CBlockReader& in, KVWADIM2& r) {
-        for (double* f : {&r.arc.center.x, &r.arc.center.y, &r.arc.radius, &r.arc.start, &r.arc.sweep, &r.L0_radius,
-                 &r.L1_radius, &r.txorg.x, &r.txorg.y, &r.dispdist})
-            *f = in.GetF64();
-        r.arrows = static_cast<int8_t>(in.Get8());
-        r.flags = static_cast<int8_t>(in.Get8());
-    });
+    ReadDoubles(in, {&r.arc.center.x, &r.arc.center.y, &r.arc.radius, &r.arc.start, &r.arc.sweep, &r.L0_radius,
+                    &r.L1_radius, &r.txorg.x, &r.txorg.y, &r.dispdist});
+    r.arrows = static_cast<int8_t>(in.Get8());
+    r.flags = static_cast<int8_t>(in.Get8());
 }
 
-void* CKvwADim2::OnWriteRec(MSGP)
+void CKvwADim2::WriteBody(CBlockWriter& out) const
 {
-    return WriteDimRecord(MPPTR, [this](CBlockWriter& out) {
-        const KVWADIM2& r = m_rec;
-        for (double v : {r.arc.center.x, r.arc.center.y, r.arc.radius, r.arc.start, r.arc.sweep, r.L0_radius,
-                 r.L1_radius, r.txorg.x, r.txorg.y, r.dispdist})
-            out.PutF64(v);
-        out.Put8(static_cast<uint8_t>(r.arrows));
-        out.Put8(static_cast<uint8_t>(r.flags));
-    });
+    const KVWADIM2& r = m_rec;
+    WriteDoubles(out, {r.arc.center.x, r.arc.center.y, r.arc.radius, r.arc.start, r.arc.sweep, r.L0_radius,
+                      r.L1_radius, r.txorg.x, r.txorg.y, r.dispdist});
+    out.Put8(static_cast<uint8_t>(r.arrows));
+    out.Put8(static_cast<uint8_t>(r.flags));
 }

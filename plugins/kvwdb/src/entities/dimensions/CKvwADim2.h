@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "entities/dimensions/CKvwDim.h"
+#include "entities/dimensions/CKvwDimOf.h"
 #include "basekit/protocol/ObjKinds.h"
 
 struct KVWADIM2 {
@@ -21,23 +21,16 @@ struct KVWADIM2 {
     int32_t arrows;
 };
 
-class CKvwADim2 final : public CKvwDim {
+class CKvwADim2 final : public CKvwDimOf<CKvwADim2, KVWADIM2> {
 public:
     CKvwADim2(IMObject* doc, IMObject* owner);
 
-    void* Msg(MSGDISPATCH) override;
-
-    const KVWADIM2& Rec() const { return m_rec; }
-
 private:
-    void* OnDraw(MSGP);
-    void* OnDuplicate(MSGP);
-    void* OnTransform(MSGP);
-    void* OnEnumData(MSGP);
-    void* OnReadRec(MSGP);
-    void* OnWriteRec(MSGP);
-
-    KVWADIM2 m_rec{};
+    void* OnDraw(MSGP) override;
+    void MovePoints(const TMATD& m) override;
+    void* OnEnumData(MSGP) override;
+    void ReadBody(CBlockReader& in, KVWADIM2& r) const override;
+    void WriteBody(CBlockWriter& out) const override;
 };
 
 IMObject* MakeKvwADim2(IMObject* doc, IMObject* owner);

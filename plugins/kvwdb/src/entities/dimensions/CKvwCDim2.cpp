@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr KvwDimKind kKind{KVWREC_CDIM2, 209, 210, 97};
+constexpr KvwDimKind kKind{KVWREC_CDIM2, 209, 210, 97, true};
 constexpr size_t kReserved = 8;
 constexpr double kPi = 3.141592654;
 constexpr int32_t kFlagDiameter = 0x01;
@@ -35,7 +35,7 @@ uint32_t LeaderJustification(uint8_t vpos, bool right)
 
 } // namespace
 
-CKvwCDim2::CKvwCDim2(IMObject* doc, IMObject* owner) : CKvwDim(doc, owner, kKind)
+CKvwCDim2::CKvwCDim2(IMObject* doc, IMObject* owner) : CKvwDimOf(doc, owner, kKind)
 {
     InitDim(&m_rec.style, &m_rec.origin, true);
     Msg(MSG_EntDataChanged, nullptr);
@@ -44,22 +44,6 @@ CKvwCDim2::CKvwCDim2(IMObject* doc, IMObject* owner) : CKvwDim(doc, owner, kKind
 IMObject* MakeKvwCDim2(IMObject* doc, IMObject* owner)
 {
     return new CKvwCDim2(doc, owner);
-}
-
-void* CKvwCDim2::Msg(MSGDISPATCH)
-{
-    switch (MSGID) {
-    case MSG_EntDraw:
-    case MSG_EntDraw2:
-    case MSG_EntDraw3:
-    case MSG_EntDraw4: return OnDraw(MPPTR);
-    case MSG_EntDuplicate: return OnDuplicate(MPPTR);
-    case MSG_EntTransform: return OnTransform(MPPTR);
-    case MSG_MDMEnumObjData: return OnEnumData(MPPTR);
-    case MSG_DocReadRec: return OnReadRec(MPPTR);
-    case MSG_DocWriteRec: return OnWriteRec(MPPTR);
-    }
-    return CKvwDim::Msg(MSGID, MPPTR);
 }
 
 void* CKvwCDim2::OnDraw(MSGP)
@@ -121,26 +105,16 @@ void CKvwCDim2::DrawCentreMarks(IMObject* gp)
     Line(gp, {c.x, c.y - from}, {c.x, c.y - to});
 }
 
-void* CKvwCDim2::OnDuplicate(MSGP)
+void CKvwCDim2::MovePoints(const TMATD& m)
 {
-    return static_cast<IEntity*>(DuplicateDim(this, MPPTR, &CKvwCDim2::m_rec));
-}
-
-void* CKvwCDim2::OnTransform(MSGP)
-{
-    MPARMPTR(const TMATD*, m);
-    if (!m)
-        return IM_RTN_NULL;
-    TFormP2(m, &m_rec.origin);
-    TFormP2(m, &m_rec.arworg);
+    TFormP2(&m, &m_rec.origin);
+    TFormP2(&m, &m_rec.arworg);
     if (m_rec.flags & kFlagLeader) {
-        TFormP2(m, &m_rec.bendorg);
-        TFormP2(m, &m_rec.ldrorg);
+        TFormP2(&m, &m_rec.bendorg);
+        TFormP2(&m, &m_rec.ldrorg);
     }
     if (m_rec.flags & kFlagTextMoves)
-        TFormP2(m, &m_rec.txorg);
-    Msg(MSG_DbSetExtInvalid, MsgParm(1));
-    return IM_RTN_NULL;
+        TFormP2(&m, &m_rec.txorg);
 }
 
 void* CKvwCDim2::OnEnumData(MSGP)
@@ -150,33 +124,29 @@ void* CKvwCDim2::OnEnumData(MSGP)
             {u"arworg", &m_rec.arworg, MDT_PT2}, {u"bendorg", &m_rec.bendorg, MDT_PT2},
             {u"ldrorg", &m_rec.ldrorg, MDT_PT2}, {u"txorg", &m_rec.txorg, MDT_PT2},
             {u"dispdist", &m_rec.dispdist, MDT_LENGTH}, {u"flags", &m_rec.flags, MDT_UINT32},
-            {u"dimtext", DimTextField(), MDT_STR}, {u"font", &m_fontId, MDT_REF66}});
+            {u"dimtext", DimTextField(), MDT_STR}, {u"font", FontIdField(), MDT_REF66}});
 }
 
-void* CKvwCDim2::OnReadRec(MSGP)
+void CKvwCDim2::ReadBody(CBlockReader& in, KVWCDIM2& r) const
 {
-    return ReadDimRecord(MPPTR, &m_rec, [](CBlockReader& in, KVWCDIM2& r) {
-        for (GPOINT2D* p : {&r.origin, &r.arworg, &r.bendorg, &r.ldrorg, &r.txorg}) {
-            p->x = in.GetF64();
-            p->y = in.GetF64();
-        }
-        r.dispdist = in.GetF64();
-        in.Skip(kReserved);
-        r.flags = static_cast<int8_t>(in.Get8());
-    });
+    for (GPOINT2D* p : {&r.origin, &r.arworg, &r.bendorg, &r.ldrorg, &r.txorg}) {
+        p->x = in.GetF64();
+        p->y = in.GetF64();
+    }
+    r.dispdist = in.GetF64();
+    in.Skip(kReserved);
+    r.flags = static_cast<int8_t>(in.Get8());
 }
 
-void* CKvwCDim2::OnWriteRec(MSGP)
+void CKvwCDim2::WriteBody(CBlockWriter& out) const
 {
-    return WriteDimRecord(MPPTR, [this](CBlockWriter& out) {
-        const KVWCDIM2& r = m_rec;
-        for (const GPOINT2D* p : {&r.origin, &r.arworg, &r.bendorg, &r.ldrorg, &r.txorg}) {
-            out.PutF64(p->x);
-            out.PutF64(p->y);
-        }
-        out.PutF64(r.dispdist);
-        for (size_t i = 0; i < kReserved; ++i)
-            out.Put8(0);
-        out.Put8(static_cast<uint8_t>(r.flags));
-    });
+    const KVWCDIM2& r = m_rec;
+    for (const GPOINT2D* p : {&r.origin, &r.arworg, &r.bendorg, &r.ldrorg, &r.txorg}) {
+        out.PutF64(p->x);
+        out.PutF64(p->y);
+    }
+    out.PutF64(r.dispdist);
+    for (size_t i = 0; i < kReserved; ++i)
+        out.Put8(0);
+    out.Put8(static_cast<uint8_t>(r.flags));
 }

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "entities/dimensions/CKvwDim.h"
+#include "entities/dimensions/CKvwDimOf.h"
 #include "basekit/protocol/ObjKinds.h"
 
 struct KVWCDIM2 {
@@ -19,24 +19,17 @@ struct KVWCDIM2 {
     int32_t flags;       // 0x01 diameter, 0x04 txorg moves, 0x08 leader
 };
 
-class CKvwCDim2 final : public CKvwDim {
+class CKvwCDim2 final : public CKvwDimOf<CKvwCDim2, KVWCDIM2> {
 public:
     CKvwCDim2(IMObject* doc, IMObject* owner);
 
-    void* Msg(MSGDISPATCH) override;
-
-    const KVWCDIM2& Rec() const { return m_rec; }
-
 private:
-    void* OnDraw(MSGP);
-    void* OnDuplicate(MSGP);
-    void* OnTransform(MSGP);
-    void* OnEnumData(MSGP);
-    void* OnReadRec(MSGP);
-    void* OnWriteRec(MSGP);
+    void* OnDraw(MSGP) override;
+    void MovePoints(const TMATD& m) override;
+    void* OnEnumData(MSGP) override;
+    void ReadBody(CBlockReader& in, KVWCDIM2& r) const override;
+    void WriteBody(CBlockWriter& out) const override;
     void DrawCentreMarks(IMObject* gp);
-
-    KVWCDIM2 m_rec{};
 };
 
 IMObject* MakeKvwCDim2(IMObject* doc, IMObject* owner);

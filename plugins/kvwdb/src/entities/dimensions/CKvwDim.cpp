@@ -1,7 +1,6 @@
 #include "entities/dimensions/CKvwDim.h"
 
 #include "base/CommonFields.h"
-#include "base/KvwFontRef.h"
 #include "base/KvwText.h"
 #include "entities/KvwEntityRecord.h"
 
@@ -20,7 +19,7 @@ static_assert(offsetof(MDMARROW, style) == offsetof(MSGS_ArrowStyle, style));
 } // namespace
 
 CKvwDim::CKvwDim(IMObject* doc, IMObject* owner, const KvwDimKind& kind)
-    : CKvwEntity(doc, nullptr), m_kind(kind), m_work(MakeStr())
+    : CKvwTextEntity(doc, {kind.type, kObjectMenuKind, kind.nameText}), m_kind(kind), m_work(MakeStr())
 {
     if (owner)
         owner->Msg(MSG_DbAppend, this);
@@ -48,16 +47,16 @@ CKvwDim::~CKvwDim()
 void* CKvwDim::Msg(MSGDISPATCH)
 {
     switch (MSGID) {
-    case MSG_DbOType: return MRTNVAL(OBJKIND_ENTITY | m_kind.type);
-    case MSG_EntType: return MRTNVAL(m_kind.type);
-    case MSG_EntKindCode: return MRTNVAL(kObjectMenuKind);
-    case MSG_EntHasColor3: return IM_RTN_TRUE;
-    case MSG_EntTypeName: return const_cast<char16_t*>(KvwText(m_kind.nameText));
-    case MSG_EntGetColor: return OnGetColor(MPPTR);
-    case MSG_EntSetColor: return OnSetColor(MPPTR);
-    case MSG_EntRightClick: return OnDfltRightClick(MPPTR);
+    case MSG_EntDraw: return OnDraw(MPPTR);
+    case MSG_EntDraw2:
+    case MSG_EntDraw3:
+    case MSG_EntDraw4: return m_kind.everyDraw ? OnDraw(MPPTR) : CKvwTextEntity::Msg(MSGID, MPPTR);
+    case MSG_EntDuplicate: return OnDuplicate(MPPTR);
+    case MSG_EntTransform: return OnTransform(MPPTR);
+    case MSG_MDMEnumObjData: return OnEnumData(MPPTR);
+    case MSG_DocReadRec: return OnReadRec(MPPTR);
+    case MSG_DocWriteRec: return OnWriteRec(MPPTR);
     case MSG_EntDataChanged: return OnDataChanged(MPPTR);
-    case MSG_EntRemapToDoc: return OnRemapToDoc(MPPTR);
     case MSG_EntListText: return OnListText(MPPTR);
     case MSG_EntGetGeom: return reinterpret_cast<uintptr_t>(MPPTR) == kDimGeomKind ? m_style : IM_RTN_NULL;
     case MSG_EntScale: return OnScale(MPPTR);
@@ -65,51 +64,30 @@ void* CKvwDim::Msg(MSGDISPATCH)
     case MSG_EntGetKeyPoint: return OnGetKeyPoint(MPPTR);
     case MSG_DocRecSize: return OnRecSize(MPPTR);
     case MSG_DocPostLoad: Msg(MSG_EntDataChanged, nullptr); return IM_RTN_NULL;
-    case MSG_DocFontTableMade: KvwTakeCurrentFont(this, &m_fontId); return IM_RTN_NULL;
     }
-    return CKvwEntity::Msg(MSGID, MPPTR);
-}
-
-void* CKvwDim::OnGetColor(MSGP)
-{
-    if (MsgI32(MPPTR) == COLORSEL_TEXT)
-        return MRTNVAL(Props()[ENTPROP_COLOR]);
-    return CKvwEntity::Msg(MSG_EntGetColor, MPPTR);
-}
-
-void* CKvwDim::OnSetColor(MSGP)
-{
-    MPARMPTR(const MSGS_EntSetColor*, m);
-    if (m && m->selector == COLORSEL_TEXT) {
-        Props()[ENTPROP_COLOR] = m->color;
-        return IM_RTN_NULL;
-    }
-    CKvwEntity::Msg(MSG_EntSetColor, MPPTR);
-    return IM_RTN_NULL;
+    return CKvwTextEntity::Msg(MSGID, MPPTR);
 }
 
 void* CKvwDim::OnDataChanged(MSGP)
 {
-    KvwResolveFont(Document(), &m_fontId, &m_font, MPPTR, m_fontFallBack);
-    return CKvwEntity::Msg(MSG_EntDataChanged, MPPTR);
-}
-
-// The font entry of the same name in this document, added when it has none.
-void* CKvwDim::OnRemapToDoc(MSGP)
-{
-    MPARMPTR(IMObject*, source);
-    IMObject* doc = Document();
-    if (source && doc) {
-        auto* entry = static_cast<IMObject*>(source->Msg(MSG_IndexGet, MsgParm(m_fontId)));
-        if (entry)
-            m_fontId = MsgU32(doc->Msg(MSG_FontImport, entry));
-    }
-    return CKvwEntity::Msg(MSG_EntRemapToDoc, MPPTR);
+    m_textItem.Resolve(Document(), MPPTR, m_fontFallBack);
+    return CKvwTextEntity::Msg(MSG_EntDataChanged, MPPTR);
 }
 
 void* CKvwDim::OnListText(MSGP)
 {
     return KvwListText(this, MPPTR, KvwText(m_kind.listText), u"");
+}
+
+// The kind's points move; the box is measured again.
+void* CKvwDim::OnTransform(MSGP)
+{
+    MPARMPTR(const TMATD*, m);
+    if (!m)
+        return IM_RTN_NULL;
+    MovePoints(*m);
+    Msg(MSG_DbSetExtInvalid, MsgParm(1));
+    return IM_RTN_NULL;
 }
 
 // Factors that are not greater than 0 change nothing but the box.
@@ -155,44 +133,41 @@ const char16_t* CKvwDim::Template() const
 
 void CKvwDim::SetText(const GPOINT2D& at, double bearing, uint32_t justification, uint32_t flags)
 {
-    GTEXTGEOM& g = m_item.geom;
-    g.height = m_style->txHeight;
-    g.widthFactor = 1.0;
-    g.angle = bearing;
-    g.align = justification;
-    g.insertPt = {at.x, at.y, 0.0};
-    g.box.valid = 0;
-    m_item.lineSpacing = kLineSpacing;
-    m_item.flags = flags;
-    m_item.styleId = 0;
+    m_textItem.style = {m_style->txHeight, 1.0, kLineSpacing, bearing, flags, 0, static_cast<int32_t>(justification)};
+    m_textItem.origin = at;
+    m_textItem.Invalidate();
 }
 
 double CKvwDim::TextWidth(IMObject* gp)
 {
     double w = 0.0;
-    if (!m_font || !m_work)
+    IMObject* font = m_textItem.Font();
+    if (!font || !m_work)
         return w;
-    MSGS_FontMeasure m{dynamic_cast<IGeoProc*>(gp), &m_item.geom, m_work->StrText(), &w};
-    m_font->Msg(MSG_FontTextWidth, &m);
+    MSGS_FontMeasure m{dynamic_cast<IGeoProc*>(gp), &m_textItem.Item().geom, m_work->StrText(), &w};
+    font->Msg(MSG_FontTextWidth, &m);
     return w;
 }
 
 void CKvwDim::DrawText(IMObject* gp, bool mask)
 {
     gp->Msg(MSG_GPSetFillColor, MsgTo(Document(), MSG_DocGetBkColor));
-    if (!m_font || !m_work)
+    IMObject* font = m_textItem.Font();
+    if (!font || !m_work)
         return;
-    MSGS_GPText2 t{m_font, &m_item.geom, m_work->StrText(), static_cast<uint8_t>(mask ? 1 : 0)};
+    MSGS_GPText2 t{font, &m_textItem.Item().geom, m_work->StrText(), static_cast<uint8_t>(mask ? 1 : 0)};
     gp->Msg(MSG_GPText2, &t);
 }
 
 void CKvwDim::DrawToleranceBox(IMObject* gp)
 {
-    if (!m_font)
+    IMObject* font = m_textItem.Font();
+    if (!font)
         return;
     GPOINT2D box[kBoxPoints] = {};
-    MSGS_FontBox m{&m_item.geom, TextWidth(gp), box};
-    m_font->Msg(MSG_FontOuterBox2, &m);
+    const double width = TextWidth(gp);
+    MSGS_FontBox m{&m_textItem.Item().geom, width, box};
+    font->Msg(MSG_FontOuterBox2, &m);
     MSGS_GPPointList2 line{kBoxPoints, box};
     gp->Msg(MSG_GPPolyline2, &line);
 }
@@ -211,6 +186,18 @@ void CKvwDim::Line(IMObject* gp, const GPOINT2D& a, const GPOINT2D& b)
     gp->Msg(MSG_GPLine2XY, &m);
 }
 
+void CKvwDim::ReadDoubles(CBlockReader& in, std::initializer_list<double*> fields)
+{
+    for (double* f : fields)
+        *f = in.GetF64();
+}
+
+void CKvwDim::WriteDoubles(CBlockWriter& out, std::initializer_list<double> values)
+{
+    for (double v : values)
+        out.PutF64(v);
+}
+
 // The document draws a head only into a processor that is one.
 void CKvwDim::ArrowHead(IMObject* gp, const GPOINT2D& tip, double direction)
 {
@@ -223,8 +210,7 @@ void CKvwDim::ArrowHead(IMObject* gp, const GPOINT2D& tip, double direction)
 
 void CKvwDim::CopyDimTo(CKvwDim* copy) const
 {
-    copy->m_fontId = m_fontId;
-    copy->m_font = m_font;
+    copy->m_textItem.CopyFrom(m_textItem);
     if (copy->m_style->fmtText && m_style->fmtText)
         copy->m_style->fmtText->StrSetStr(m_style->fmtText);
     if (copy->m_dimText && m_dimText)

@@ -3,30 +3,35 @@
 // front of its record, the dimension text that replaces the style's
 // template, the font of the document's font table that measures and draws
 // the value, the text item, the arrowheads, the class colour, and the
-// answers that do not depend on the kind (colour, font remap, scale, base
-// point, type and listing). Each kind answers its own ids first (drawing,
-// fields, records, transform, duplicate) and passes the rest here.
+// answers that do not depend on the kind (scale, base point, transform and
+// listing; the text base answers colour, font remap and type). The messages
+// whose answer is the kind's own (drawing, fields, records, duplicate, the
+// points a transform moves) come here and go to the kind's overrides.
 
 #include <cstdint>
+#include <initializer_list>
 
 #include <drawkit.h>
 
-#include "base/CKvwEntity.h"
+#include "entities/CKvwTextEntity.h"
 #include "entities/KvwEntityRecord.h"
+#include "entities/KvwTextItem.h"
 #include "entities/dimensions/KvwDimFormat.h"
 
 // The parts of a dimension that differ by kind and that this base answers
 // for: its record type, the plug-in texts of its type name and listing line,
-// and the size of its body after the shared front and before the dimension
-// text.
+// the size of its body after the shared front and before the dimension
+// text, and whether it draws for the second to fourth draw messages too (the
+// linear kind draws for the first only).
 struct KvwDimKind {
     uint32_t type;
     uint32_t nameText;
     uint32_t listText;
     uint32_t bodyFixed;
+    bool everyDraw;
 };
 
-class KV_EXPORT CKvwDim : public CKvwEntity {
+class KV_EXPORT CKvwDim : public CKvwTextEntity {
 public:
     CKvwDim(IMObject* doc, IMObject* owner, const KvwDimKind& kind);
     ~CKvwDim() override;
@@ -36,11 +41,23 @@ public:
     const DIMSTYLE& Style() const { return *m_style; }
     IStr* DimText() const { return m_dimText; }
     IStr* WorkText() const { return m_work; }
-    uint32_t FontId() const { return m_fontId; }
-    IMObject* Font() const { return m_font; }
-    const GTEXT2D& TextItem() const { return m_item; }
+    uint32_t FontId() const { return m_textItem.fontId; }
+    IMObject* Font() const { return m_textItem.Font(); }
 
 protected:
+    // The kind's answers.
+    virtual void* OnDraw(MSGP) = 0;
+    virtual void* OnDuplicate(MSGP) = 0;
+    virtual void* OnEnumData(MSGP) = 0;
+    virtual void* OnReadRec(MSGP) = 0;
+    virtual void* OnWriteRec(MSGP) = 0;
+    // The kind's points that a transform moves; the base marks the box stale.
+    virtual void MovePoints(const TMATD& m) = 0;
+    uint32_t* FontIdField() override { return &m_textItem.fontId; }
+    // The listing line and the stored size, for a kind that adds to them.
+    virtual void* OnListText(MSGP);
+    virtual void* OnRecSize(MSGP);
+
     // Run by each kind's constructor once its record is made. style: the
     // front of the kind's record (style, then geometry); base: its base
     // point. Sets the class colour, the texts and the style's first values;
@@ -73,6 +90,9 @@ protected:
         return {p.x + t * dir.x, p.y + t * dir.y};
     }
     static void Line(IMObject* gp, const GPOINT2D& a, const GPOINT2D& b);
+    // The doubles of a body in their order.
+    static void ReadDoubles(CBlockReader& in, std::initializer_list<double*> fields);
+    static void WriteDoubles(CBlockWriter& out, std::initializer_list<double> values);
     void ArrowHead(IMObject* gp, const GPOINT2D& tip, double direction);
 
     // A duplicate's share: font id and font, the dimension text and the
@@ -145,24 +165,19 @@ protected:
 
     // The linear kind takes the current font when its id names none.
     bool m_fontFallBack = false;
-    uint32_t m_fontId = 0;
 
 private:
-    void* OnGetColor(MSGP);
-    void* OnSetColor(MSGP);
     void* OnDataChanged(MSGP);
-    void* OnRemapToDoc(MSGP);
-    void* OnListText(MSGP);
+    void* OnTransform(MSGP);
     void* OnScale(MSGP);
     void* OnGetInfo(MSGP);
     void* OnGetKeyPoint(MSGP);
-    void* OnRecSize(MSGP);
 
     KvwDimKind m_kind;
     DIMSTYLE* m_style = nullptr;
     GPOINT2D* m_base = nullptr;
-    IMObject* m_font = nullptr;     // the font table's drawing font, not counted
     IStr* m_dimText = nullptr;      // owned
     IStr* m_work = nullptr;         // owned
-    GTEXT2D m_item{};
+    // The font and the record of the text drawn next.
+    KvwTextItem m_textItem;
 };

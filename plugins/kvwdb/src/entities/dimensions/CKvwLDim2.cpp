@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr KvwDimKind kKind{KVWREC_LDIM2, 153, 154, 74};
+constexpr KvwDimKind kKind{KVWREC_LDIM2, 153, 154, 74, false};
 constexpr double kPi = 3.141592654;
 constexpr double kHalfPi = kPi / 2;
 constexpr int32_t kFlagTextAt = 0x02;
@@ -17,7 +17,7 @@ enum : uint32_t { kJustCentre = 4, kJustAfter = 9, kJustBefore = 10, kJustAbove 
 
 } // namespace
 
-CKvwLDim2::CKvwLDim2(IMObject* doc, IMObject* owner) : CKvwDim(doc, owner, kKind)
+CKvwLDim2::CKvwLDim2(IMObject* doc, IMObject* owner) : CKvwDimOf(doc, owner, kKind)
 {
     InitDim(&m_rec.style, &m_rec.origin, true);
     m_fontFallBack = true;
@@ -27,19 +27,6 @@ CKvwLDim2::CKvwLDim2(IMObject* doc, IMObject* owner) : CKvwDim(doc, owner, kKind
 IMObject* MakeKvwLDim2(IMObject* doc, IMObject* owner)
 {
     return new CKvwLDim2(doc, owner);
-}
-
-void* CKvwLDim2::Msg(MSGDISPATCH)
-{
-    switch (MSGID) {
-    case MSG_EntDraw: return OnDraw(MPPTR);
-    case MSG_EntDuplicate: return OnDuplicate(MPPTR);
-    case MSG_EntTransform: return OnTransform(MPPTR);
-    case MSG_MDMEnumObjData: return OnEnumData(MPPTR);
-    case MSG_DocReadRec: return OnReadRec(MPPTR);
-    case MSG_DocWriteRec: return OnWriteRec(MPPTR);
-    }
-    return CKvwDim::Msg(MSGID, MPPTR);
 }
 
 void* CKvwLDim2::OnDraw(MSGP)
@@ -105,22 +92,12 @@ void* CKvwLDim2::OnDraw(MSGP)
     return IM_RTN_NULL;
 }
 
-void* CKvwLDim2::OnDuplicate(MSGP)
-{
-    return static_cast<IEntity*>(DuplicateDim(this, MPPTR, &CKvwLDim2::m_rec));
-}
-
 // The dimension keeps its bearing and distance wherever it goes.
-void* CKvwLDim2::OnTransform(MSGP)
+void CKvwLDim2::MovePoints(const TMATD& m)
 {
-    MPARMPTR(const TMATD*, m);
-    if (!m)
-        return IM_RTN_NULL;
-    TFormP2(m, &m_rec.origin);
+    TFormP2(&m, &m_rec.origin);
     if (m_rec.flags & kFlagTextAt)
-        TFormP2(m, &m_rec.txorg);
-    Msg(MSG_DbSetExtInvalid, MsgParm(1));
-    return IM_RTN_NULL;
+        TFormP2(&m, &m_rec.txorg);
 }
 
 void* CKvwLDim2::OnEnumData(MSGP)
@@ -131,28 +108,22 @@ void* CKvwLDim2::OnEnumData(MSGP)
             {u"ldrlen0", &m_rec.ldrlen0, MDT_LENGTH}, {u"ldrlen1", &m_rec.ldrlen1, MDT_LENGTH},
             {u"realdist", &m_rec.realdist, MDT_LENGTH}, {u"dispdist", &m_rec.dispdist, MDT_LENGTH},
             {u"arrows", &m_rec.arrows, MDT_UINT32}, {u"flags", &m_rec.flags, MDT_UINT32},
-            {u"dimtext", DimTextField(), MDT_STR}, {u"font", &m_fontId, MDT_REF66}});
+            {u"dimtext", DimTextField(), MDT_STR}, {u"font", FontIdField(), MDT_REF66}});
 }
 
-void* CKvwLDim2::OnReadRec(MSGP)
+void CKvwLDim2::ReadBody(CBlockReader& in, KVWLDIM2& r) const
 {
-    return ReadDimRecord(MPPTR, &m_rec, [](CBlockReader& in, KVWLDIM2& r) {
-        for (double* f : {&r.origin.x, &r.origin.y, &r.txorg.x, &r.txorg.y, &r.bang, &r.ldrlen0, &r.ldrlen1,
-                 &r.realdist, &r.dispdist})
-            *f = in.GetF64();
-        r.arrows = static_cast<int8_t>(in.Get8());
-        r.flags = static_cast<int8_t>(in.Get8());
-    });
+    ReadDoubles(in, {&r.origin.x, &r.origin.y, &r.txorg.x, &r.txorg.y, &r.bang, &r.ldrlen0, &r.ldrlen1,
+                    &r.realdist, &r.dispdist});
+    r.arrows = static_cast<int8_t>(in.Get8());
+    r.flags = static_cast<int8_t>(in.Get8());
 }
 
-void* CKvwLDim2::OnWriteRec(MSGP)
+void CKvwLDim2::WriteBody(CBlockWriter& out) const
 {
-    return WriteDimRecord(MPPTR, [this](CBlockWriter& out) {
-        const KVWLDIM2& r = m_rec;
-        for (double v : {r.origin.x, r.origin.y, r.txorg.x, r.txorg.y, r.bang, r.ldrlen0, r.ldrlen1, r.realdist,
-                 r.dispdist})
-            out.PutF64(v);
-        out.Put8(static_cast<uint8_t>(r.arrows));
-        out.Put8(static_cast<uint8_t>(r.flags));
-    });
+    const KVWLDIM2& r = m_rec;
+    WriteDoubles(out, {r.origin.x, r.origin.y, r.txorg.x, r.txorg.y, r.bang, r.ldrlen0, r.ldrlen1, r.realdist,
+                      r.dispdist});
+    out.Put8(static_cast<uint8_t>(r.arrows));
+    out.Put8(static_cast<uint8_t>(r.flags));
 }

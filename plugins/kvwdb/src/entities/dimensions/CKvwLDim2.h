@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "entities/dimensions/CKvwDim.h"
+#include "entities/dimensions/CKvwDimOf.h"
 #include "basekit/protocol/ObjKinds.h"
 
 // The dimension record: the style, then the geometry.
@@ -23,23 +23,16 @@ struct KVWLDIM2 {
     int32_t flags;
 };
 
-class CKvwLDim2 final : public CKvwDim {
+class CKvwLDim2 final : public CKvwDimOf<CKvwLDim2, KVWLDIM2> {
 public:
     CKvwLDim2(IMObject* doc, IMObject* owner);
 
-    void* Msg(MSGDISPATCH) override;
-
-    const KVWLDIM2& Rec() const { return m_rec; }
-
 private:
-    void* OnDraw(MSGP);
-    void* OnDuplicate(MSGP);
-    void* OnTransform(MSGP);
-    void* OnEnumData(MSGP);
-    void* OnReadRec(MSGP);
-    void* OnWriteRec(MSGP);
-
-    KVWLDIM2 m_rec{};
+    void* OnDraw(MSGP) override;
+    void MovePoints(const TMATD& m) override;
+    void* OnEnumData(MSGP) override;
+    void ReadBody(CBlockReader& in, KVWLDIM2& r) const override;
+    void WriteBody(CBlockWriter& out) const override;
 };
 
 IMObject* MakeKvwLDim2(IMObject* doc, IMObject* owner);

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr uint32_t kBodyFixed = 30;
-constexpr KvwDimKind kKind{KVWREC_ODIM2, 221, 0, kBodyFixed};
+constexpr KvwDimKind kKind{KVWREC_ODIM2, 221, 0, kBodyFixed, true};
 constexpr uint32_t kHeaderText = 222;
 constexpr uint32_t kOrdinateText = 223;
 constexpr uint32_t kGrow = 128;
@@ -36,24 +36,6 @@ CKvwODim2::~CKvwODim2()
 IMObject* MakeKvwODim2(IMObject* doc, IMObject* owner)
 {
     return new CKvwODim2(doc, owner);
-}
-
-void* CKvwODim2::Msg(MSGDISPATCH)
-{
-    switch (MSGID) {
-    case MSG_EntDraw:
-    case MSG_EntDraw2:
-    case MSG_EntDraw3:
-    case MSG_EntDraw4: return OnDraw(MPPTR);
-    case MSG_EntListText: return OnListText(MPPTR);
-    case MSG_EntDuplicate: return OnDuplicate(MPPTR);
-    case MSG_EntTransform: return OnTransform(MPPTR);
-    case MSG_MDMEnumObjData: return OnEnumData(MPPTR);
-    case MSG_DocReadRec: return OnReadRec(MPPTR);
-    case MSG_DocWriteRec: return OnWriteRec(MPPTR);
-    case MSG_DocRecSize: return OnRecSize(MPPTR);
-    }
-    return CKvwDim::Msg(MSGID, MPPTR);
 }
 
 // A list handed over by key is used only when its elements are ordinates.
@@ -131,14 +113,9 @@ void* CKvwODim2::OnDuplicate(MSGP)
 }
 
 // The datum moves; the bearing and the ordinates stay as they are.
-void* CKvwODim2::OnTransform(MSGP)
+void CKvwODim2::MovePoints(const TMATD& m)
 {
-    MPARMPTR(const TMATD*, m);
-    if (!m)
-        return IM_RTN_NULL;
-    TFormP2(m, &m_rec.origin);
-    Msg(MSG_DbSetExtInvalid, MsgParm(1));
-    return IM_RTN_NULL;
+    TFormP2(&m, &m_rec.origin);
 }
 
 void* CKvwODim2::OnEnumData(MSGP)
@@ -146,7 +123,7 @@ void* CKvwODim2::OnEnumData(MSGP)
     return KvwEnumFields(this, MPPTR, u"ordinate_dim",
         {{u"dimstyle", &m_rec.style, MDT_DIMSTYLE}, {u"origin", &m_rec.origin, MDT_PT2},
             {u"bearing", &m_rec.bearing, MDT_ANGLE}, {u"orglen", &m_rec.orglen, MDT_LENGTH},
-            {u"odsets", &m_odsets, MDT_OBJ}, {u"font", &m_fontId, MDT_REF66}});
+            {u"odsets", &m_odsets, MDT_OBJ}, {u"font", FontIdField(), MDT_REF66}});
 }
 
 // The pairs are read only when the record holds all that its count gives.

@@ -30,20 +30,18 @@ public:
     CKvwODim2(IMObject* doc, IMObject* owner);
     ~CKvwODim2() override;
 
-    void* Msg(MSGDISPATCH) override;
-
     const KVWODIM2& Rec() const { return m_rec; }
     IArray* Ordinates() const { return m_odsets; }
 
 private:
-    void* OnDraw(MSGP);
-    void* OnListText(MSGP);
-    void* OnDuplicate(MSGP);
-    void* OnTransform(MSGP);
-    void* OnEnumData(MSGP);
-    void* OnReadRec(MSGP);
-    void* OnWriteRec(MSGP);
-    void* OnRecSize(MSGP);
+    void* OnDraw(MSGP) override;
+    void* OnListText(MSGP) override;
+    void* OnDuplicate(MSGP) override;
+    void MovePoints(const TMATD& m) override;
+    void* OnEnumData(MSGP) override;
+    void* OnReadRec(MSGP) override;
+    void* OnWriteRec(MSGP) override;
+    void* OnRecSize(MSGP) override;
     uint32_t Count() const;
 
     KVWODIM2 m_rec{};
