@@ -6,7 +6,7 @@
 // reads back into a new object that writes the same bytes, and a copy that
 // replaces the object writes them too.
 #include "../support/KvwDocFixture.h"
-#include "../support/KvwRecordIo.h"
+#include "../support/KvwRecordBytes.h"
 
 #include <DrawGen.h>
 
@@ -24,7 +24,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 using kvdrawgen::LeBytes;
-using kvwrecio::Read;
+using kvrecordbytes::Read;
 
 std::string Hex(const Bytes& b)
 {
@@ -269,13 +269,13 @@ protected:
     {
         kvdrawgen::DrawingGen g(49);
         g.FilledObject(type, 700, body, kvdrawgen::FillFields{3, 0xFF445566, 0, 0});
-        return kvwrecio::OnlyRecord(g);
+        return kvrecordbytes::OnlyRecord(g);
     }
     // The object's own body as hex: what follows the common fields, whose
     // id and fill the drawing may renumber as it reads.
     static std::string Body(IMObject* o, uint32_t version)
     {
-        const Bytes all = kvwrecio::Record(o, version);
+        const Bytes all = kvrecordbytes::Written(o, version);
         const auto own = static_cast<size_t>(MsgI32(o->Msg(MSG_DocRecSize, MsgParm(version))));
         if (all.size() < own)
             return "too short";
@@ -298,7 +298,7 @@ TEST_F(BoxRecordBytes, EveryFieldIsWrittenAsTheDrawingsHoldItAndComesBackAlike)
             EXPECT_EQ(body, version == 25 ? k.at25 : k.at49);
             IMObject* back = Make(k.type);
             ASSERT_NE(back, nullptr);
-            ASSERT_TRUE(Read(back, kvwrecio::Record(original, version), version));
+            ASSERT_TRUE(Read(back, kvrecordbytes::Written(original, version), version));
             EXPECT_EQ(Body(back, version), body);
             MSGS_EntDuplicate dup{1, nullptr};
             auto* copy = static_cast<IMObject*>(back->Msg(MSG_EntDuplicate, &dup));

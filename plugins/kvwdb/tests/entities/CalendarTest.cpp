@@ -7,7 +7,7 @@
 #include "../support/KvwClock.h"
 #include "../support/KvwDocFixture.h"
 #include "../support/KvwPluginTexts.h"
-#include "../support/KvwRecordIo.h"
+#include "../support/KvwRecordBytes.h"
 #include "../views/ViewFixture.h"
 
 #include <DrawGen.h>
@@ -26,8 +26,8 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using kvwrecio::Read;
-using kvwrecio::Record;
+using kvrecordbytes::Read;
+using kvrecordbytes::Written;
 
 // Midnight, universal time, as 100-ns steps since 1601.
 constexpr uint64_t kCalMarch5 = 134171424000000000ull;
@@ -196,7 +196,7 @@ protected:
             g.FilledObject(type, 5, body, kvdrawgen::FillFields{});
         else
             g.Object(type, 5, body);
-        return kvwrecio::OnlyRecord(g);
+        return kvrecordbytes::OnlyRecord(g);
     }
     static Bytes Tail(const Bytes& rec, size_t n)
     {
@@ -584,7 +584,7 @@ TEST_F(Calendars, RecordsReadAndWriteBack)
         EXPECT_TRUE(Md()->MDMObjGetData(cal, u"drop_shadow", &shadow, MDT_BOOL));
         EXPECT_EQ(week, c.week);
         EXPECT_EQ(shadow, c.shadow);
-        EXPECT_EQ(Tail(Record(cal, c.version), c.written.size()), c.written);
+        EXPECT_EQ(Tail(Written(cal, c.version), c.written.size()), c.written);
     }
     // A record short of its name is refused.
     Bytes cut = body(49, 0, kCalMarch20, true);
@@ -598,9 +598,9 @@ TEST_F(Calendars, RecordsReadAndWriteBack)
         ASSERT_TRUE(Read(day, Framed(version, KVWREC_DAYDATA, stored, false), version));
         EXPECT_EQ(day->Start(), kCalMarch10);
         EXPECT_EQ(day->End(), kCalMarch10 + kCalDay);
-        EXPECT_TRUE(Record(day, version).empty());
+        EXPECT_TRUE(Written(day, version).empty());
         new KvwLine(doc, day);
-        EXPECT_EQ(Tail(Record(day, version), stored.size()), stored);
+        EXPECT_EQ(Tail(Written(day, version), stored.size()), stored);
         Bytes shortOne = stored;
         shortOne.pop_back();
         EXPECT_FALSE(Read(MakeKvwDayData(doc, Entities()), Framed(version, KVWREC_DAYDATA, shortOne, false), version));

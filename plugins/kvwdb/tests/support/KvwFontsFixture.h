@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "KvwDocFixture.h"
+#include "KvwRecordBytes.h"
 
 constexpr uint32_t kKvwCurrentFont = 900;
 constexpr uint32_t kKvwOtherFont = 901;
@@ -42,20 +43,12 @@ protected:
     // The object's record: its common fields, then its own body.
     static Bytes Record(IMObject* o, uint32_t version)
     {
-        const int32_t own = MsgI32(o->Msg(MSG_DocRecSize, MsgParm(version)));
-        EXPECT_GE(own, 0);
-        if (own < 0)
-            return {};
-        const uint32_t size = static_cast<uint32_t>(own) + MsgU32(o->Msg(MSG_EntPropsSize, MsgParm(version)));
-        Bytes b(size, 0);
-        MSGS_DocWriteRec w{b.data(), version};
-        EXPECT_EQ(static_cast<uint8_t*>(o->Msg(MSG_DocWriteRec, &w)), b.data() + size);
-        return b;
+        EXPECT_GE(MsgI32(o->Msg(MSG_DocRecSize, MsgParm(version))), 0);
+        return kvrecordbytes::Written(o, version);
     }
     static bool ReadRecord(IMObject* o, const Bytes& rec, uint32_t version)
     {
-        MSGS_DocReadRec r{rec.data(), version, nullptr};
-        return o->Msg(MSG_DocReadRec, &r) == nullptr;
+        return kvrecordbytes::Read(o, rec, version);
     }
     // The record of one object with the body, framed as a file of the
     // version frames it.
@@ -63,13 +56,7 @@ protected:
     {
         kvdrawgen::DrawingGen g(version);
         g.Object(type, 5, body);
-        Bytes file = g.File();
-        auto frames = kvdrawgen::ListFrames(file);
-        EXPECT_EQ(frames.size(), 1u);
-        if (frames.empty())
-            return {};
-        return Bytes(file.begin() + static_cast<ptrdiff_t>(frames[0].offset),
-                     file.begin() + static_cast<ptrdiff_t>(frames[0].offset + frames[0].length));
+        return kvrecordbytes::OnlyRecord(g);
     }
 
     KvwRecorder fonts;

@@ -1,8 +1,10 @@
 #pragma once
 // One record of one object as the drawing writer lays it out, for the tests
-// that hold records byte for byte: writing it, reading it into an object,
-// showing it as hex, and setting a 32-bit word in it.
+// of the objects' records: writing it, reading it into an object, the one
+// record a generated drawing file frames, showing it as hex, and setting a
+// 32-bit word in it.
 
+#include <DrawGen.h>
 #include <gtest/gtest.h>
 #include <drawkit.h>
 
@@ -50,6 +52,18 @@ inline bool Read(IMObject* o, const Bytes& rec, uint32_t version)
 {
     MSGS_DocReadRec r{rec.data(), version, nullptr};
     return o->Msg(MSG_DocReadRec, &r) == nullptr;
+}
+
+// The one record of the generated file; empty when it holds another count.
+inline Bytes OnlyRecord(const kvdrawgen::DrawingGen& g)
+{
+    const Bytes file = g.File();
+    const auto frames = kvdrawgen::ListFrames(file);
+    EXPECT_EQ(frames.size(), 1u);
+    if (frames.size() != 1u)
+        return {};
+    return Bytes(file.begin() + static_cast<ptrdiff_t>(frames[0].offset),
+                 file.begin() + static_cast<ptrdiff_t>(frames[0].offset + frames[0].length));
 }
 
 } // namespace kvrecordbytes

@@ -3,7 +3,7 @@
 // only over the web schemes and, for a link read from a file, only once
 // its drawing is trusted.
 #include "../support/KvwDocFixture.h"
-#include "../support/KvwRecordIo.h"
+#include "../support/KvwRecordBytes.h"
 
 #include <DrawGen.h>
 
@@ -24,7 +24,7 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using kvwrecio::Record;
+using kvrecordbytes::Written;
 
 TEST(LinkAddress, IconAddressKeepsTheSchemeAndOnlyTheHost)
 {
@@ -154,7 +154,7 @@ protected:
     {
         kvdrawgen::DrawingGen g(version);
         g.FilledObject(kvdrawgen::kXLinkType, 5, body, kvdrawgen::FillFields{});
-        return kvwrecio::OnlyRecord(g);
+        return kvrecordbytes::OnlyRecord(g);
     }
     // A link read from a record, numbered as the reader numbers it.
     CKvwXLink* Read(uint32_t version, const kvdrawgen::XLinkFields& f, const std::string& text,
@@ -162,7 +162,7 @@ protected:
     {
         auto* link = CKvwXLink::From(MakeKvwXLink(doc, Entities()));
         doc->Msg(MSG_DocAssignId, static_cast<IMObject*>(link));
-        EXPECT_TRUE(kvwrecio::Read(link, Framed(version, kvdrawgen::XLinkBody(version, f, text, name)), version));
+        EXPECT_TRUE(kvrecordbytes::Read(link, Framed(version, kvdrawgen::XLinkBody(version, f, text, name)), version));
         return link;
     }
     // The reply the network service would post for request i.
@@ -282,9 +282,9 @@ TEST_F(XLinks, RecordsOfBothBodyVersionsRead)
         link->Msg(MSG_DocPostLoad, nullptr);
         EXPECT_EQ(link->CacheIndex(), 0u) << "an index out of range reads as none";
         EXPECT_EQ(link->Image(), nullptr);
-        const Bytes out = Record(link, c.file);
+        const Bytes out = Written(link, c.file);
         auto* again = CKvwXLink::From(MakeKvwXLink(doc, Entities()));
-        ASSERT_TRUE(kvwrecio::Read(again, out, c.file));
+        ASSERT_TRUE(kvrecordbytes::Read(again, out, c.file));
         EXPECT_EQ(std::u16string(again->Text()->StrText()), u"Plan");
         EXPECT_EQ(again->Mode(), link->Mode());
         EXPECT_TRUE(again->Shadow());
@@ -295,7 +295,7 @@ TEST_F(XLinks, RecordsOfBothBodyVersionsRead)
     Bytes cut(full.begin(), full.end() - 2);
     cut[0] = static_cast<uint8_t>(cut.size());
     cut[1] = static_cast<uint8_t>(cut.size() >> 8);
-    EXPECT_FALSE(kvwrecio::Read(MakeKvwXLink(doc, Entities()), cut, 49));
+    EXPECT_FALSE(kvrecordbytes::Read(MakeKvwXLink(doc, Entities()), cut, 49));
 }
 
 // The factory flag travels in the property block, not in the body.
@@ -303,9 +303,9 @@ TEST_F(XLinks, FactoryFlagTravelsInThePropertyBlock)
 {
     auto* link = CKvwXLink::From(MakeKvwXLink(doc, Entities()));
     link->Msg(MSG_EntSetFactory, MsgParm(1));
-    const Bytes rec = Record(link, 49);
+    const Bytes rec = Written(link, 49);
     auto* again = CKvwXLink::From(MakeKvwXLink(doc, Entities()));
-    ASSERT_TRUE(kvwrecio::Read(again, rec, 49));
+    ASSERT_TRUE(kvrecordbytes::Read(again, rec, 49));
     EXPECT_TRUE(MsgBool(again->Msg(MSG_EntIsFactory, nullptr)));
     EXPECT_FALSE(MsgBool(again->Msg(MSG_EntDblClick, nullptr))) << "a factory ignores double clicks";
 }
