@@ -4,7 +4,7 @@
 
 #include <drawkit/cmd/CmdStarts.h>
 #include "base/KvwCmdsText.h"
-#include "symbols/AskRelay.h"
+#include "basekit/protocol/DlgMsgs.h"
 #include "basekit/protocol/ObjKinds.h"
 
 namespace {
@@ -16,6 +16,8 @@ constexpr uint32_t kGrpTextName = 49;
 constexpr uint32_t kGrpTextBase = 50;
 constexpr char16_t kGrpTakenTitle[] = u"Symbol Name Already Defined";
 constexpr char16_t kGrpTakenQuestion[] = u"Please enter another name:";
+// The question dialog reports once, at its end.
+constexpr CRelay::Route kGrpAskRoutes[] = {{MSG_DlgAskResult, MSG_DlgAskResult, CRelay::Take::kLast}};
 
 IMObject* StartGroupCmd(uint32_t kind)
 {
@@ -53,7 +55,6 @@ CCmdGroup::CCmdGroup(uint32_t kind) : CCmd(CMDTYPE_NORMAL), m_kind(kind)
 
 CCmdGroup::~CCmdGroup()
 {
-    CAskRelay::Forget(m_question);
     if (m_name)
         m_name->Release();
 }
@@ -109,8 +110,18 @@ void* CCmdGroup::OnCmdText(MSGP)
         return IM_RTN_NOTHING;
     IMObject* csrDoc = pgp[hCsrDoc];
     if (csrDoc && csrDoc->Msg(MSG_DocFindSymDef, m_name)) {
+        // The dialog keeps its asker without a reference and may outlive
+        // the command: it asks through a relay it holds until it answers.
         IDialog* dialog = nullptr;
-        m_question = CAskRelay::Ask(this, kGrpTakenTitle, kGrpTakenQuestion, &dialog);
+        m_question.Reset(CRelay::ToAsker(this, kGrpAskRoutes));
+        if (m_question) {
+            m_question->Join();
+            dialog = MakeDlgAsk(m_question.Get(), nullptr, kGrpTakenTitle, kGrpTakenQuestion);
+            if (!dialog) {
+                m_question->Release();
+                m_question.Reset();
+            }
+        }
         if (dialog) {
             dialog->DlgAskSetup(DLGASKITEM_EDIT, u"");
             dialog->DlgAskSetup(DLGASKITEM_BUTTON120, u"Cancel");
@@ -131,7 +142,7 @@ void* CCmdGroup::OnCmdText(MSGP)
 void* CCmdGroup::OnAskResult(MSGP)
 {
     MPARMPTR(const MSGS_DlgAskResult*, r);
-    m_question = 0;
+    m_question.Reset();
     if (r && (r->code == DLGASK_BUTTON130 || r->code == DLGASK_ENTER))
         return Msg(MSG_CmdText, const_cast<char16_t*>(r->answer ? r->answer : u""));
     Release();

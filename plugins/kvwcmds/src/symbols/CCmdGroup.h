@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include <basekit/relay/CRelay.h>
 #include <drawkit.h>
 
 class CCmdGroup final : public CCmd {
@@ -36,7 +37,7 @@ private:
     int32_t m_state = 0;            // 0 the name, 1 the base point, 2 the objects
     IStr* m_name = nullptr;         // owned
     GPOINT3D m_base{};
-    uintptr_t m_question = 0;       // the open name question, or 0
+    RelayHold m_question;           // the open name question's relay, if any
 };
 
 IMObject* StartCmdGroup();
