@@ -5,8 +5,9 @@
 #include <new>
 #include <utility>
 
+#include "basekit/protocol/DlgMsgs.h"
+#include "basekit/protocol/DocMsgs.h"
 #include "dialogs/GridHeader.h"
-#include "pages/CEditAskerRelay.h"
 #include "pages/PSPageOpen.h"
 
 namespace {
@@ -24,6 +25,10 @@ constexpr int32_t kRowEdit = 3;
 constexpr char16_t kAddList[] = u"Rectangular\0Circular\0Cancel\0Angular\0Hexagonal\0";
 constexpr uint32_t kNoKind = 0xFFFFFFFFu;
 constexpr uint32_t kKindOfChoice[] = {kNoKind, 0, 1, kNoKind, 2, 3};
+
+// An editor tells its asker of every change, and of its end.
+constexpr CRelay::Route kEditorRoutes[] = {{MSG_DlgEditRedraw, MSG_DlgEditRedraw, CRelay::Take::kPass},
+                                           {MSG_DlgEnd, 0, CRelay::Take::kEnd}};
 
 const char16_t* KindText(uint32_t kind)
 {
@@ -61,18 +66,16 @@ IPSPage* MakeGridsPSPage(IDocFile* doc, IPSheetCtl* sheet)
 
 CGridsPSPage::CGridsPSPage(IDocFile* doc, IPSheetCtl* sheet) : IPSPage(sheet, 1), m_doc(doc), m_sheet(sheet)
 {
-    m_editAsker.Reset(new (std::nothrow) CEditAskerRelay(this));
+    m_editAsker.Reset(CRelay::ToAsker(this, kEditorRoutes));
     OpenPSPage(this, m_sheet, m_name, u"Grids", kLayout);
 }
 
 // The subscription ends with the page, and editors still open tell it
-// nothing more.
+// nothing more (the relay is detached as the page lets go of it).
 CGridsPSPage::~CGridsPSPage()
 {
     if (m_subscribed)
         MsgTo(m_doc, MSG_SubRemove, static_cast<IMObject*>(this));
-    if (m_editAsker)
-        m_editAsker->Detach();
 }
 
 void* CGridsPSPage::Msg(MSGDISPATCH)
@@ -281,7 +284,7 @@ void CGridsPSPage::OpenEditor(IMObject* grid)
         return;
     // Held before the editor can first speak to it; an editor that was not
     // made never ends, and gives its hold back here.
-    m_editAsker->EditorOpened();
+    m_editAsker->Join();
     if (!MakeDlgEntEdit(entity, m_editAsker.Get()))
         m_editAsker->Release();
 }

@@ -11,8 +11,8 @@
 
 #include <basekit.h>
 #include <panekit.h>
+#include <basekit/relay/CRelay.h>
 
-class CEditAskerRelay;
 class IDocFile;
 
 class CGridsPSPage : public IPSPage {
@@ -59,7 +59,11 @@ private:
     // stays valid until the next rebuild.
     std::vector<uint32_t> m_rowIds;
     std::vector<ObjRef<IMObject>> m_rowGrids;
-    ObjRef<CEditAskerRelay> m_editAsker;
+    // The asker the page hands the object editors it opens. An editor keeps
+    // its asker without a reference and may outlive the page (the sheet
+    // closes while it is open): each editor holds the relay until it ends,
+    // and the relay passes its change notices on while the page lives.
+    RelayHold m_editAsker;
 
     // The page that is handling a change of the current grid, for every
     // page of the program: the change it sends the document comes back to

@@ -7,6 +7,7 @@
 
 #include "basekit/log/ILogMgr.h"
 #include "basekit/plugins/IXPMgr.h"
+#include "basekit/relay/CRelay.h"
 #include "basekit/rsc/IRscMgr.h"
 #include "basekit/services/Services.h"
 #include "basekit/strings/IStr.h"
@@ -14,7 +15,6 @@
 #include "hostkit/Files.h"
 #include "hostkit/Modules.h"
 #include "hostkit/Utf.h"
-#include "ini/CIniFileRelay.h"
 #include "panekit/docs/IDocMgr.h"
 #include "panekit/menu/IMenuMgr.h"
 #include "panekit/session/ISessionMgr.h"
@@ -72,6 +72,18 @@ void EnumerateTo(IMObject* receiver, uint32_t msg, const std::u16string& folder,
     MSGS_SysEnumFiles m{receiver, msg, folder.c_str(), patterns.c_str(), 0, 0};
     sys->SysEnumFiles(&m);
 }
+
+// The resource manager reads a path, not the walk's file record; the
+// folders the walk reports are passed over.
+void* FoundFilePath(void* parm)
+{
+    const auto* found = static_cast<const MSGS_SysFileFound*>(parm);
+    if (!found || !found->path || !(found->bits & SYSFILE_FILE))
+        return nullptr;
+    return const_cast<char16_t*>(found->path);
+}
+
+constexpr CRelay::Route kRscFileRoutes[] = {{MSG_SysFileFound, MSG_RscLoadFile, CRelay::Take::kPass, FoundFilePath}};
 
 IMObject* DocMgr() { return pgp[hDocMgr]; }
 
@@ -264,7 +276,7 @@ CIniMgr::LineResult CIniMgr::OnEnumerate(const char16_t** cursor, int32_t keywor
     switch (keyword) {
     case kwLoadRsc: {
         // The resource manager reads a path, not a file record.
-        ObjRef<CIniFileRelay> relay(new CIniFileRelay(pgp[hRscMgr], MSG_RscLoadFile));
+        RelayHold relay(CRelay::ToAsker(pgp[hRscMgr], kRscFileRoutes));
         EnumerateTo(relay.Get(), MSG_SysFileFound, folder, pattern);
         if (IMObject* rsc = pgp[hRscMgr])
             rsc->Msg(MSG_RscAllocStd, nullptr);

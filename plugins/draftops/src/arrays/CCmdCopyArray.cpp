@@ -1,6 +1,7 @@
 #include "arrays/CCmdCopyArray.h"
 
 #include <algorithm>
+#include <cassert>
 #include <new>
 
 #include "arrays/ArraySettings.h"
@@ -152,6 +153,7 @@ void CCmdCopyArray::Ask()
         OnCmdRestore(nullptr);
         return;
     }
+    assert(state >= 0 && state <= kLastState);
     CmdMgrRunCmd(kQuestions[state].request);
     if (state != 12)
         return;

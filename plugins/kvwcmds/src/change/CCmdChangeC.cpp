@@ -1,5 +1,6 @@
 #include "change/CCmdChangeC.h"
 
+#include <cassert>
 #include <iterator>
 #include <new>
 
@@ -101,6 +102,7 @@ void* CCmdChangeC::OnCmdSelSet(MSGP)
 // value from the document's current one.
 void CCmdChangeC::AskValue()
 {
+    assert(m_kind >= 0 && m_kind < int32_t(std::size(kChgKinds)));
     DrawCmdRequest(kChgKinds[m_kind].request, false);
     IMObject* request = pgp[hCurCmd];
     switch (m_kind) {

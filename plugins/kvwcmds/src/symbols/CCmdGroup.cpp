@@ -4,7 +4,7 @@
 
 #include <drawkit/cmd/CmdStarts.h>
 #include "base/KvwCmdsText.h"
-#include "symbols/AskRelay.h"
+#include "basekit/protocol/DlgMsgs.h"
 #include "basekit/protocol/ObjKinds.h"
 
 namespace {
@@ -13,6 +13,8 @@ constexpr char16_t kGrpPickRequest[] = u"$REQPICKM";
 constexpr char16_t kGrpPointRequest[] = u"$REQPT3";
 constexpr char16_t kGrpTakenTitle[] = u"Symbol Name Already Defined";
 constexpr char16_t kGrpTakenQuestion[] = u"Please enter another name:";
+// The question dialog reports once, at its end.
+constexpr CRelay::Route kGrpAskRoutes[] = {{MSG_DlgAskResult, MSG_DlgAskResult, CRelay::Take::kLast}};
 
 // The states: 0 the name, 1 the base point, 2 the objects (no prompt).
 enum : int32_t {
@@ -58,7 +60,6 @@ CCmdGroup::CCmdGroup(uint32_t kind) : CEditCmd(kind == OBJKIND_SYMDEF ? kSymDefR
 
 CCmdGroup::~CCmdGroup()
 {
-    CAskRelay::Forget(m_question);
     if (m_name)
         m_name->Release();
 }
@@ -91,8 +92,18 @@ void* CCmdGroup::OnCmdText(MSGP)
         return IM_RTN_NOTHING;
     IMObject* csrDoc = pgp[hCsrDoc];
     if (csrDoc && csrDoc->Msg(MSG_DocFindSymDef, m_name)) {
+        // The dialog keeps its asker without a reference and may outlive
+        // the command: it asks through a relay it holds until it answers.
         IDialog* dialog = nullptr;
-        m_question = CAskRelay::Ask(this, kGrpTakenTitle, kGrpTakenQuestion, &dialog);
+        m_question.Reset(CRelay::ToAsker(this, kGrpAskRoutes));
+        if (m_question) {
+            m_question->Join();
+            dialog = MakeDlgAsk(m_question.Get(), nullptr, kGrpTakenTitle, kGrpTakenQuestion);
+            if (!dialog) {
+                m_question->Release();
+                m_question.Reset();
+            }
+        }
         if (dialog) {
             dialog->DlgAskSetup(DLGASKITEM_EDIT, u"");
             dialog->DlgAskSetup(DLGASKITEM_BUTTON120, u"Cancel");
@@ -113,7 +124,7 @@ void* CCmdGroup::OnCmdText(MSGP)
 void* CCmdGroup::OnAskResult(MSGP)
 {
     MPARMPTR(const MSGS_DlgAskResult*, r);
-    m_question = 0;
+    m_question.Reset();
     if (r && (r->code == DLGASK_BUTTON130 || r->code == DLGASK_ENTER))
         return Msg(MSG_CmdText, const_cast<char16_t*>(r->answer ? r->answer : u""));
     Release();

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include <basekit/relay/CRelay.h>
 #include <drawkit.h>
 #include <drawkit/cmd/CEditCmd.h>
 
@@ -34,7 +35,7 @@ private:
     uint32_t m_kind;
     IStr* m_name = nullptr;         // owned
     GPOINT3D m_base{};
-    uintptr_t m_question = 0;       // the open name question, or 0
+    RelayHold m_question;           // the open name question's relay, if any
 };
 
 IMObject* StartCmdGroup();

@@ -1,6 +1,7 @@
 #include "document/CKvwFile.h"
 
 #include <algorithm>
+#include <cassert>
 #include <utility>
 
 #include <panekit.h>
@@ -124,6 +125,7 @@ CKvwFile* CKvwFile::From(IMObject* doc)
 {
     if (!doc || MsgU32(doc->Msg(MSG_DbOType, nullptr)) != kKvwFileObjType)
         return nullptr;
+    assert(dynamic_cast<CKvwFile*>(doc) && "only a drawing of this plug-in answers its document type");
     return static_cast<CKvwFile*>(doc);
 }
 

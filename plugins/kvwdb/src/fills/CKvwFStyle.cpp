@@ -1,7 +1,9 @@
 #include "fills/CKvwFStyle.h"
 
 #include <algorithm>
+#include <cassert>
 #include <iterator>
+#include <typeinfo>
 
 #include "base/CommonFields.h"
 #include "base/IdRoom.h"
@@ -193,6 +195,8 @@ void* CKvwFStyle::OnDuplicate(MSGP)
     Msg(MSG_EntFinishCopy, &finish);
     copy->SetName(Name());
     copy->SetFlags(Flags());
+    // Each kind copies its fields into a copy it takes as its own class.
+    assert(typeid(*copy) == typeid(*this) && "a copy is made as its original's own class");
     CopyDataTo(copy);
     *copy->m_fields.ownId = MsgU32(copy->Msg(MSG_DbId, nullptr));
     IMObject* table = copy->Table();

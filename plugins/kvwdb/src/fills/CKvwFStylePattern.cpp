@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 
 namespace {
 
@@ -37,6 +38,7 @@ RECT RectOf(const int32_t* r)
 CKvwFStylePattern::CKvwFStylePattern(IMObject* doc, IMObject* owner, uint32_t kind) : CKvwFStyle(doc, owner, kind)
 {
     m_rec.name = MakeStr();
+    assert(kind < std::size(kKindPatterns) && "only the pattern kinds are made on this base");
     std::copy(std::begin(kKindPatterns[kind]), std::end(kKindPatterns[kind]), m_rec.pattern);
     SetFields({&m_rec.name, &m_rec.index, &m_rec.flags, &m_rec.ownId});
 }

@@ -1,6 +1,7 @@
 #include "tables/CKvwFontTbl.h"
 
 #include <algorithm>
+#include <cassert>
 #include <iterator>
 
 #include "base/CommonFields.h"
@@ -31,6 +32,7 @@ CKvwFont* AsFont(IMObject* o)
     if (!o || MsgU32(o->Msg(MSG_EntItemKind, nullptr)) != kKvwFontEntrySub ||
         (MsgU32(o->Msg(MSG_DbOType, nullptr)) & OBJKIND_CLASSMASK) != OBJKIND_ENTITY)
         return nullptr;
+    assert(dynamic_cast<CKvwFont*>(o) && "only this table's fonts answer the font entry kind");
     return static_cast<CKvwFont*>(o);
 }
 

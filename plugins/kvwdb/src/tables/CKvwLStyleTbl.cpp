@@ -1,5 +1,6 @@
 #include "tables/CKvwLStyleTbl.h"
 
+#include <cassert>
 #include <cmath>
 
 #include "base/CommonFields.h"
@@ -60,7 +61,9 @@ void CKvwLStyleTbl::MakeDefault(const char16_t* name, uint32_t pattern, uint32_t
     // The default keeps its own number whatever the counter stands at (a
     // table read from a file gains it after its styles), so that it is
     // written and read again under that number.
-    auto* style = static_cast<CKvwLStyle0*>(MakeStyle(kKvwLStyleStoredPattern));
+    CKvwLStyle* made = MakeStyle(kKvwLStyleStoredPattern);
+    assert(dynamic_cast<CKvwLStyle0*>(made) && "a stored pattern is made as the pattern style");
+    auto* style = static_cast<CKvwLStyle0*>(made);
     style->Rec().pattern = pattern;
     style->Named(name, kDefaultFlags, number);
 }

@@ -1,5 +1,7 @@
 #include "tables/CKvwLayerTbl.h"
 
+#include <cassert>
+
 #include "base/CommonFields.h"
 #include "tables/CKvwLayer.h"
 #include "tables/CKvwTableItem.h"
@@ -109,6 +111,7 @@ bool CKvwLayerTbl::SetCur(uint32_t id)
     if (!IsLayer(layer))
         return false;
     SetCurId(id);
+    assert(dynamic_cast<CKvwLayer*>(layer) && "only this table's layers answer the layer kind");
     static_cast<CKvwLayer*>(layer)->MakeShown();
     ToDoc(MSG_LayerChanged, MsgParm(id));
     return true;
@@ -217,6 +220,7 @@ void CKvwLayerTbl::Gain(const char16_t* name, uint32_t number)
     // rather than gain them again.
     if (auto* layer = static_cast<IMObject*>(Msg(MSG_LayerAdd, &add))) {
         Unregister(layer);
+        assert(dynamic_cast<CKvwLayer*>(layer) && "the table adds its own layers");
         static_cast<CKvwLayer*>(layer)->TakeDefaultNumber(number);
     }
 }

@@ -1,7 +1,34 @@
 #include "net/NetReply.h"
 
 #include "basekit/protocol/NetMsgs.h"
-#include "http/CReplyRelay.h"
+#include "basekit/relay/CRelay.h"
+
+namespace {
+
+void ReleaseResult(void* parm)
+{
+    static_cast<IData*>(parm)->Release();
+}
+
+// A reply to a number goes on to the object the number names when it is
+// delivered, and is let go when it names nobody then.
+constexpr CRelay::Route kReplyRoutes[] = {
+    {MSG_NetRelayReply, MSG_NetReply, CRelay::Take::kLast, nullptr, ReleaseResult}};
+
+// Posts the result to a relay made for it here, which the post hands over
+// whole to the main thread; false when nothing was posted.
+bool PostToNumber(IMsgQueue* mq, uint32_t ref, IData* result)
+{
+    CRelay* relay = mq ? CRelay::ToRef(ref, kReplyRoutes) : nullptr;
+    if (!relay)
+        return false;
+    if (mq->MQPost(relay, MSG_NetRelayReply, 0, result))
+        return true;
+    relay->Release();
+    return false;
+}
+
+} // namespace
 
 namespace netreply {
 
@@ -14,7 +41,7 @@ void Post(IData* result, int32_t code, IMObject* replyTo, uint32_t ref)
     // A number is looked up only when the reply is delivered, on the main
     // thread: the object it named may be gone by then.
     if (!replyTo && ref != 0) {
-        if (!CReplyRelay::Post(mq, ref, result))
+        if (!PostToNumber(mq, ref, result))
             result->Release();
         return;
     }

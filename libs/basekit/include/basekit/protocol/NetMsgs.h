@@ -43,9 +43,9 @@ enum : uint32_t {
     MSG_NetEMailAcctNew = 33842,    // account file path or null (the default file): new account
     MSG_NetEMailNew = 33843,        // const MSGS_NetEMailNew* -> a new mail object, or 0
     MSG_NetReply = 33982,           // IData*, to the reply target
-    // Posted by a worker to the network service's reply relay: {uint32_t
-    // reference number; IData* result}; the relay hands the result on with
-    // MSG_NetReply when the number still names an object -> 0.
+    // IData* result, posted by a worker to a relay that names the requester
+    // by reference number: the relay hands the result on with MSG_NetReply
+    // when the number still names an object, else releases it -> 0.
     MSG_NetRelayReply = 33983,
     MSG_NetServerStartAccept = 34022,
     MSG_NetSendNew = 34027,
