@@ -16,7 +16,7 @@
 #include "BenchCore.h"
 #include "BenchKvwDoc.h"
 #include "breaks/CCmdBreak.h"
-#include "entities/CKvwPath2.h"
+#include "entities/polys/CKvwPath2.h"
 
 namespace {
 

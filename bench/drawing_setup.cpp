@@ -15,7 +15,7 @@
 
 #include "BenchCore.h"
 #include "BenchDrawing.h"
-#include "entities/CKvwLine2.h"
+#include "entities/geom/CKvwLine2.h"
 #include "file/DefaultTables.h"
 
 namespace {

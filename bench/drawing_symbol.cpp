@@ -20,7 +20,7 @@
 
 #include "BenchDrawing.h"
 #include "base/CKvwEntity.h"
-#include "entities/CKvwLine2.h"
+#include "entities/geom/CKvwLine2.h"
 #include "fills/CKvwFStyle5.h"
 
 namespace {

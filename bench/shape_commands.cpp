@@ -28,9 +28,9 @@
 #include "BenchKvwCmdDoc.h"
 #include "BenchKvwScene.h"
 #include "BenchKvwDoc.h"
-#include "entities/CKvwArc3.h"
-#include "entities/CKvwCir2.h"
-#include "entities/CKvwElA2.h"
+#include "entities/geom/CKvwArc3.h"
+#include "entities/geom/CKvwCir2.h"
+#include "entities/geom/CKvwElA2.h"
 #include "views/CKvwView.h"
 
 namespace {

@@ -22,8 +22,8 @@
 #include "BenchKvwDoc.h"
 #include "BenchKvwScene.h"
 #include "document/CKvwFile.h"
-#include "entities/CKvwPoly2.h"
-#include "entities/CKvwSPoly2.h"
+#include "entities/polys/CKvwPoly2.h"
+#include "entities/splines/CKvwSPoly2.h"
 #include "views/CKvwView.h"
 
 namespace {

@@ -19,9 +19,9 @@
 
 #include "BenchCore.h"
 #include "BenchKvwCmdDoc.h"
-#include "entities/CKvwLine2.h"
-#include "entities/CKvwSymDef.h"
-#include "entities/CKvwSymRef.h"
+#include "entities/geom/CKvwLine2.h"
+#include "entities/symbols/CKvwSymDef.h"
+#include "entities/symbols/CKvwSymRef.h"
 
 namespace {
 

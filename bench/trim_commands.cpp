@@ -18,8 +18,8 @@
 
 #include "BenchCore.h"
 #include "BenchKvwDoc.h"
-#include "entities/CKvwLine2.h"
-#include "entities/CKvwPath2.h"
+#include "entities/geom/CKvwLine2.h"
+#include "entities/polys/CKvwPath2.h"
 #include "trim/CCmdTrimBounds.h"
 
 namespace {

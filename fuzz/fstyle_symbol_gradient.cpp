@@ -26,7 +26,7 @@
 #include <cstring>
 
 #include "base/PlacementBudget.h"
-#include "entities/CKvwLine2.h"
+#include "entities/geom/CKvwLine2.h"
 #include "fills/CKvwFStyle5.h"
 #include "fills/FStyleMakers.h"
 #include "tables/CKvwFStyleTbl.h"

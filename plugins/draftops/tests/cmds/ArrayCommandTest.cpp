@@ -22,7 +22,7 @@
 #include "arrays/ArraySettings.h"
 #include "arrays/CCmdCopyArray.h"
 #include "connect/CCmdConnect.h"
-#include "entities/CKvwGroup.h"
+#include "entities/symbols/CKvwGroup.h"
 #include "parts/CCmdPart.h"
 #include "plugin/CDraftops.h"
 

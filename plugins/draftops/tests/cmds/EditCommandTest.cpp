@@ -14,10 +14,10 @@
 #include <string>
 
 #include "RealDocFixture.h"
-#include "entities/CKvwArc2.h"
-#include "entities/CKvwCir2.h"
-#include "entities/CKvwCir3.h"
-#include "entities/CKvwPath2.h"
+#include "entities/geom/CKvwArc2.h"
+#include "entities/geom/CKvwCir2.h"
+#include "entities/geom/CKvwCir3.h"
+#include "entities/polys/CKvwPath2.h"
 #include "entities/dimensions/CKvwADim2.h"
 #include "entities/dimensions/CKvwCDim2.h"
 #include "entities/dimensions/CKvwLDim2.h"

@@ -32,7 +32,7 @@
 #include "KvwDocFixture.h"
 #include "KvwIconSite.h"
 #include "ProgramWindows.h"
-#include "entities/book/CKvwPText.h"
+#include "entities/text/CKvwPText.h"
 #include "entities/diagram/CKvwGSLink.h"
 #include "entities/diagram/CKvwGShape.h"
 #include "entities/xlink/CKvwXLink.h"

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "../support/SheetDocFixture.h"
-#include "entities/CKvwCir2.h"
-#include "entities/CKvwLine2.h"
+#include "entities/geom/CKvwCir2.h"
+#include "entities/geom/CKvwLine2.h"
 #include "file/DefaultTables.h"
-#include "entities/CKvwSymDef.h"
-#include "entities/CKvwSymRef.h"
+#include "entities/symbols/CKvwSymDef.h"
+#include "entities/symbols/CKvwSymRef.h"
 
 namespace {
 

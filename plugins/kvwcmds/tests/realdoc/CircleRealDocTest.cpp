@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "RealDocFixture.h"
-#include "entities/CKvwCir2.h"
+#include "entities/geom/CKvwCir2.h"
 
 // Named: the tests of this folder share one translation unit.
 namespace circle_realdoc {

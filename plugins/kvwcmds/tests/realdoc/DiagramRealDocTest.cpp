@@ -13,7 +13,7 @@
 #include "RealDocFixture.h"
 #include "base/KvwCmdsText.h"
 #include "diagram/CCmdGShape.h"
-#include "entities/book/CKvwPText.h"
+#include "entities/text/CKvwPText.h"
 #include "entities/diagram/CKvwGSLink.h"
 #include "entities/diagram/CKvwGShape.h"
 #include "entities/image/CKvwImageObj.h"

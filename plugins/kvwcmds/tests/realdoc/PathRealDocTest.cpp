@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "RealDocFixture.h"
-#include "entities/CKvwPath2.h"
-#include "entities/CKvwPoly2.h"
+#include "entities/polys/CKvwPath2.h"
+#include "entities/polys/CKvwPoly2.h"
 #include "file/DrawingReader.h"
 #include "file/DrawingWriter.h"
 

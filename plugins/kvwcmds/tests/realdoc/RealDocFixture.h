@@ -11,8 +11,8 @@
 #include "../support/LineCmdFixture.h"
 // The drawing plug-in's document and its tables' doubles.
 #include "KvwDocFixture.h"
-#include "entities/CKvwLine2.h"
-#include "entities/CKvwLine3.h"
+#include "entities/geom/CKvwLine2.h"
+#include "entities/geom/CKvwLine3.h"
 
 // A line of the document as it stands.
 struct Made {

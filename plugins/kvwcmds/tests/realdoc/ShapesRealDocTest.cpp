@@ -12,14 +12,14 @@
 
 #include "RealDocFixture.h"
 #include "base/KvwCmdsText.h"
-#include "entities/CKvwArc2.h"
-#include "entities/CKvwArc3.h"
-#include "entities/CKvwCir2.h"
-#include "entities/CKvwCir3.h"
-#include "entities/CKvwElA2.h"
-#include "entities/CKvwElp2.h"
-#include "entities/CKvwPoint2.h"
-#include "entities/CKvwPoly2.h"
+#include "entities/geom/CKvwArc2.h"
+#include "entities/geom/CKvwArc3.h"
+#include "entities/geom/CKvwCir2.h"
+#include "entities/geom/CKvwCir3.h"
+#include "entities/geom/CKvwElA2.h"
+#include "entities/geom/CKvwElp2.h"
+#include "entities/geom/CKvwPoint2.h"
+#include "entities/polys/CKvwPoly2.h"
 
 // Named: the tests of this folder share one translation unit.
 namespace shapes_realdoc {

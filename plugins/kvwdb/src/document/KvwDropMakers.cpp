@@ -1,7 +1,7 @@
 #include "document/KvwDropMakers.h"
 
 // A maker's header joins these includes when its row is filled.
-#include "entities/book/CKvwPText.h"
+#include "entities/text/CKvwPText.h"
 #include "entities/diagram/CKvwGShape.h"
 #include "entities/xlink/CKvwXLink.h"
 #include "entities/image/CKvwImageObj.h"

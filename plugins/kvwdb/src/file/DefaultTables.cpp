@@ -3,7 +3,7 @@
 #include <drawkit.h>
 
 #include "document/CKvwFile.h"
-#include "entities/CKvwSheet.h"
+#include "entities/sheet/CKvwSheet.h"
 #include "tables/CKvwFStyleTbl.h"
 #include "tables/CKvwFontTbl.h"
 #include "tables/CKvwHdr.h"

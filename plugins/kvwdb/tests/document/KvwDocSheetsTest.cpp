@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "entities/CKvwLine2.h"
-#include "entities/CKvwSheet.h"
+#include "entities/geom/CKvwLine2.h"
+#include "entities/sheet/CKvwSheet.h"
 
 namespace {
 

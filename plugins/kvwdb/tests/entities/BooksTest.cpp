@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "entities/CKvwSheet.h"
+#include "entities/sheet/CKvwSheet.h"
 #include "entities/book/CKvwBook.h"
 #include "entities/book/CKvwIndex.h"
-#include "entities/book/CKvwPText.h"
+#include "entities/text/CKvwPText.h"
 #include "entities/book/CKvwPage.h"
 
 // The file shares one unit with the other object tests: its names stay in

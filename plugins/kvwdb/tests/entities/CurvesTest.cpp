@@ -13,12 +13,12 @@
 
 #include "../support/KvwPluginTexts.h"
 #include "base/KvwText.h"
-#include "entities/CKvwArc2.h"
-#include "entities/CKvwArc3.h"
-#include "entities/CKvwCir2.h"
-#include "entities/CKvwCir3.h"
-#include "entities/CKvwElA2.h"
-#include "entities/CKvwElp2.h"
+#include "entities/geom/CKvwArc2.h"
+#include "entities/geom/CKvwArc3.h"
+#include "entities/geom/CKvwCir2.h"
+#include "entities/geom/CKvwCir3.h"
+#include "entities/geom/CKvwElA2.h"
+#include "entities/geom/CKvwElp2.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "entities/diagram/CKvwGSLink.h"
 #include "entities/diagram/CKvwGShape.h"
-#include "entities/diagram/CKvwMText.h"
+#include "entities/text/CKvwMText.h"
 #include "file/DrawingReader.h"
 #include "file/DrawingWriter.h"
 

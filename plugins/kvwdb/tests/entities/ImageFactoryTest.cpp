@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "entities/CKvwPoint2.h"
+#include "entities/geom/CKvwPoint2.h"
 #include "entities/KvwEntityRecord.h"
 #include "entities/factory/CKvwFactory.h"
 #include "entities/image/CKvwImageObj.h"

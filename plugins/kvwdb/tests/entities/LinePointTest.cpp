@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "../support/KvwPluginTexts.h"
-#include "entities/CKvwLine2.h"
-#include "entities/CKvwLine3.h"
-#include "entities/CKvwPoint2.h"
+#include "entities/geom/CKvwLine2.h"
+#include "entities/geom/CKvwLine3.h"
+#include "entities/geom/CKvwPoint2.h"
 #include "file/RecordDispatch.h"
 #include "base/KvwText.h"
 

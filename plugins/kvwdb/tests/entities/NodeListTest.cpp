@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "../support/KvwPluginTexts.h"
-#include "entities/CKvwPath2.h"
-#include "entities/CKvwPath3.h"
-#include "entities/CKvwPoly2.h"
-#include "entities/CKvwPoly3.h"
+#include "entities/polys/CKvwPath2.h"
+#include "entities/polys/CKvwPath3.h"
+#include "entities/polys/CKvwPoly2.h"
+#include "entities/polys/CKvwPoly3.h"
 
 namespace {
 

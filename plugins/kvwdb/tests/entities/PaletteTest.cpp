@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "entities/CKvwLine2.h"
+#include "entities/geom/CKvwLine2.h"
 #include "entities/KvwEntityRecord.h"
 #include "entities/book/CKvwBook.h"
 #include "entities/grid/CKvwDGrid.h"

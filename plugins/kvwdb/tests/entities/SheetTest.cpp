@@ -7,7 +7,7 @@
 
 #include "../support/KvwDocFixture.h"
 #include "base/CommonFields.h"
-#include "entities/CKvwSheet.h"
+#include "entities/sheet/CKvwSheet.h"
 #include "tables/CKvwHdr.h"
 
 namespace {

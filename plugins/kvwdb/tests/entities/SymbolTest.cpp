@@ -18,11 +18,11 @@
 #include "../support/KvwPluginTexts.h"
 #include "base/CommonFields.h"
 #include "base/KvwText.h"
-#include "entities/CKvwLine2.h"
+#include "entities/geom/CKvwLine2.h"
 #include "file/DrawingReader.h"
 #include "file/DrawingWriter.h"
-#include "entities/CKvwSymDef.h"
-#include "entities/CKvwSymRef.h"
+#include "entities/symbols/CKvwSymDef.h"
+#include "entities/symbols/CKvwSymRef.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "entities/CKvwText2.h"
-#include "entities/CKvwTxItem.h"
-#include "entities/diagram/CKvwMText.h"
+#include "entities/text/CKvwText2.h"
+#include "entities/text/CKvwTxItem.h"
+#include "entities/text/CKvwMText.h"
 #include "entities/dimensions/CKvwADim2.h"
 #include "entities/dimensions/CKvwCDim2.h"
 #include "entities/dimensions/CKvwLDim2.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "entities/CKvwText2.h"
-#include "entities/CKvwTxItem.h"
+#include "entities/text/CKvwText2.h"
+#include "entities/text/CKvwTxItem.h"
 #include "entities/dimensions/CKvwCDim2.h"
 #include "file/DrawingReader.h"
 #include "file/RecordDispatch.h"

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "../support/KvwDocFixture.h"
-#include "entities/CKvwPath2.h"
-#include "entities/CKvwPoly2.h"
-#include "entities/CKvwSPoly2.h"
-#include "entities/CKvwSPoly3.h"
+#include "entities/polys/CKvwPath2.h"
+#include "entities/polys/CKvwPoly2.h"
+#include "entities/splines/CKvwSPoly2.h"
+#include "entities/splines/CKvwSPoly3.h"
 #include "file/DrawingReader.h"
 #include "file/DrawingWriter.h"
 

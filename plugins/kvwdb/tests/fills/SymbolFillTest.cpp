@@ -10,7 +10,7 @@
 #include "../tables/TablesFixture.h"
 #include "FillTableAt.h"
 #include "fills/CKvwFStyle5.h"
-#include "entities/CKvwLine2.h"
+#include "entities/geom/CKvwLine2.h"
 #include "fills/FStyleMakers.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <DrawGen.h>
 
-#include "entities/CKvwCir2.h"
+#include "entities/geom/CKvwCir2.h"
 #include "file/DrawingReader.h"
 
 namespace {

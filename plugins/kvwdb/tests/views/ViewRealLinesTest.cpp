@@ -4,7 +4,7 @@
 
 #include "ViewFixture.h"
 
-#include "entities/CKvwLine2.h"
+#include "entities/geom/CKvwLine2.h"
 
 namespace {
 

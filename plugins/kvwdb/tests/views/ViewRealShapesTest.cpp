@@ -5,8 +5,8 @@
 
 #include "ViewFixture.h"
 
-#include "entities/CKvwPath2.h"
-#include "entities/CKvwPoly2.h"
+#include "entities/polys/CKvwPath2.h"
+#include "entities/polys/CKvwPoly2.h"
 
 namespace {
 

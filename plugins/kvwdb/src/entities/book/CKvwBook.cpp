@@ -4,7 +4,7 @@
 
 #include "base/CommonFields.h"
 #include "entities/KvwEntityRecord.h"
-#include "entities/book/CKvwPText.h"
+#include "entities/text/CKvwPText.h"
 #include "entities/book/CKvwPage.h"
 #include "tables/CKvwTableItem.h"
 

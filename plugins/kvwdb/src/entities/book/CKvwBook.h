@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "entities/book/CKvwBoxEntity.h"
+#include "entities/box/CKvwBoxEntity.h"
 #include "basekit/protocol/ObjKinds.h"
 
 class CKvwPage;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "entities/book/CKvwBoxEntity.h"
+#include "entities/box/CKvwBoxEntity.h"
 #include "basekit/protocol/ObjKinds.h"
 
 // Where a click falls in a list of `count` names laid out in `rows` rows

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "entities/book/CKvwBoxEntity.h"
+#include "entities/box/CKvwBoxEntity.h"
 #include "basekit/protocol/ObjKinds.h"
 
 class CKvwPage final : public CKvwBoxEntity {

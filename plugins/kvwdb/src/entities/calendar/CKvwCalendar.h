@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "entities/book/CKvwBoxEntity.h"
+#include "entities/box/CKvwBoxEntity.h"
 #include "basekit/protocol/ObjKinds.h"
 
 class CKvwCalendar final : public CKvwBoxEntity {

@@ -13,9 +13,9 @@
 
 #include <drawkit.h>
 
-#include "entities/CKvwTextEntity.h"
+#include "entities/text/CKvwTextEntity.h"
 #include "entities/KvwEntityRecord.h"
-#include "entities/KvwTextItem.h"
+#include "entities/text/KvwTextItem.h"
 #include "entities/dimensions/KvwDimFormat.h"
 
 // The parts of a dimension that differ by kind and that this base answers

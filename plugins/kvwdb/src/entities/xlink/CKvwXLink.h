@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "entities/book/CKvwBoxEntity.h"
+#include "entities/box/CKvwBoxEntity.h"
 #include "basekit/protocol/ObjKinds.h"
 
 // The link's own messages, sent only to itself: the icon address of a
