@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/KvwFontRef.h"
+#include "base/KvwKeyword.h"
 #include "base/KvwText.h"
 #include "entities/KvwEntityRecord.h"
 #include "entities/box/KvwBox.h"
@@ -39,17 +40,6 @@ constexpr const char16_t* kSheetPlaceholder = u"%CurSheet%";
 
 // The three passes over the outline: the shadow, the fill, the line.
 enum Figure : uint32_t { kShadow, kFill, kOutline };
-
-bool IsEditKeyword(const char16_t* text)
-{
-    if (!text)
-        return false;
-    MSGS_SvcFindStr m{kEditKeywords, text};
-    if (IMObject* svc = pgp ? pgp[hServices] : nullptr)
-        return MsgU32(svc->Msg(MSG_SvcFindStr, &m)) != 0;
-    ObjRef<IStr> s(MakeStr(text));
-    return s && s->StrCompareNoCase(kEditKeywords) == 0;
-}
 
 } // namespace
 
@@ -533,7 +523,7 @@ void* CKvwGShape::OnEnumData(MSGP)
 
 void* CKvwGShape::OnRunText(MSGP)
 {
-    if (!IsEditKeyword(static_cast<const char16_t*>(MPPTR)))
+    if (!KvwIsKeyword(kEditKeywords, static_cast<const char16_t*>(MPPTR)))
         return CKvwEntity::Msg(MSG_ScriptRunText, MPPTR);
     StartTextEntry();
     return IM_RTN_TRUE;

@@ -1,5 +1,6 @@
 #include "entities/text/CKvwMText.h"
 
+#include "base/KvwKeyword.h"
 #include "base/KvwText.h"
 #include "entities/KvwEntityRecord.h"
 #include "entities/box/KvwBox.h"
@@ -17,17 +18,6 @@ constexpr int32_t kNotWritten = -1;
 constexpr const char16_t* kEditKeywords = u"EDITTEXT;\0";
 
 constexpr TXSTYLE kDefaultStyle{0.16, 1.0, 1.25, 0.0, 0, 0, 0};
-
-bool IsEditKeyword(const char16_t* text)
-{
-    if (!text)
-        return false;
-    MSGS_SvcFindStr m{kEditKeywords, text};
-    if (IMObject* svc = pgp ? pgp[hServices] : nullptr)
-        return MsgU32(svc->Msg(MSG_SvcFindStr, &m)) != 0;
-    ObjRef<IStr> s(MakeStr(text));
-    return s && s->StrCompareNoCase(kEditKeywords) == 0;
-}
 
 } // namespace
 
@@ -204,7 +194,7 @@ void* CKvwMText::OnEnumData(MSGP)
 // "EDITTEXT;" edits a copy.
 void* CKvwMText::OnRunText(MSGP)
 {
-    if (!IsEditKeyword(static_cast<const char16_t*>(MPPTR)))
+    if (!KvwIsKeyword(kEditKeywords, static_cast<const char16_t*>(MPPTR)))
         return CKvwTextEntity::Msg(MSG_ScriptRunText, MPPTR);
     EditInCopy();
     return IM_RTN_TRUE;
